@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Set-up, a build of everything with AddressSanitizer and UndefinedBehaviorSanitizer, then every
+# test (headless). Exits non-zero on any failure. Extra arguments go to ctest (e.g. -R base).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+if [ "${TAFELWERK_SKIP_SETUP:-0}" != 1 ]; then
+  scripts/setup.sh
+fi
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+export QT_QPA_PLATFORM=offscreen
+jobs="$(nproc)"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+      -DTAFELWERK_SANITIZE=ON -DTAFELWERK_TESTS=ON -DTAFELWERK_BENCH=ON >/dev/null
+cmake --build build/test -j "$jobs"
+ctest --test-dir build/test --output-on-failure -j "$jobs" "$@"
