@@ -2,9 +2,9 @@
 // Colour values: the Windows colour (TColor) of sheets, colour controls and old records, the
 // ARGB colour of everything drawn, the conversions between them, the 144 named colours, the
 // brightness classes used to pick random colours, and RGB <-> HSV.
+#include "base/NamedValueList.h"
 #include "platform/gdiplus/GpBase.h"
 
-#include <QList>
 #include <QRandomGenerator>
 #include <QString>
 
@@ -35,14 +35,6 @@ constexpr TColor clInfoBk = SysColor(24);
 
 // A list of ARGB colours.
 using TGPColors = std::vector<ARGB>;
-
-// A string list entry carrying a value (a colour or a class number).
-struct TNamedValue {
-    QString Name;
-    int Value = 0;
-    bool operator==(const TNamedValue&) const = default;
-};
-using TNamedValueList = QList<TNamedValue>;
 
 // One entry of the named colour table.
 struct TNamedColor {
