@@ -1,0 +1,393 @@
+// The system printing backend: CUPS printers through Qt PrintSupport and the built-in PDF
+// printer, which writes each job into a PDF file of its own.
+#include "platform/printing/PrintBackend.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace Printing {
+
+namespace {
+
+struct TPaperCode {
+    int Code;
+    QPageSize::PageSizeId Id;
+    int Width;  // tenths of a millimetre
+    int Length;
+};
+
+constexpr TPaperCode PaperCodes[] = {
+    {PaperLetter, QPageSize::Letter, 2159, 2794},   {PaperLegal, QPageSize::Legal, 2159, 3556},
+    {PaperExecutive, QPageSize::Executive, 1841, 2667}, {PaperA3, QPageSize::A3, 2970, 4200},
+    {PaperA4, QPageSize::A4, 2100, 2970},           {PaperA5, QPageSize::A5, 1480, 2100},
+    {PaperB5, QPageSize::B5, 1820, 2570},           {PaperA6, QPageSize::A6, 1050, 1480},
+};
+
+// Paper sizes beyond these (tenths of a millimetre) are refused as nonsense.
+constexpr int MinPaper = 100;
+constexpr int MaxPaper = 50000;
+
+QString PdfFolderSetting;
+QString LastPdf;
+
+QPageSize PageSizeOf(const TDeviceMode& mode)
+{
+    if (mode.PaperSize != PaperUser) {
+        for (const auto& p : PaperCodes)
+            if (p.Code == mode.PaperSize)
+                return QPageSize(p.Id);
+    }
+    return QPageSize(QSizeF(mode.PaperWidth / 10.0, mode.PaperLength / 10.0), QPageSize::Millimeter,
+                     QString(), QPageSize::ExactMatch);
+}
+
+// Stores a page size into the mode: a known code, or the user size.
+void SetPageSizeOf(TDeviceMode& mode, const QPageSize& size)
+{
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    for (const auto& p : PaperCodes) {
+        if (p.Id == size.id()) {
+            mode.PaperSize = p.Code;
+            mode.PaperWidth = p.Width;
+            mode.PaperLength = p.Length;
+            return;
+        }
+    }
+    mode.PaperSize = PaperUser;
+    mode.PaperWidth = int(std::lround(mm.width() * 10));
+    mode.PaperLength = int(std::lround(mm.height() * 10));
+}
+
+bool PaperIsSane(const TDeviceMode& mode)
+{
+    if (mode.PaperSize != PaperUser) {
+        int w, l;
+        return PaperSizeOfCode(mode.PaperSize, w, l);
+    }
+    return mode.PaperWidth >= MinPaper && mode.PaperWidth <= MaxPaper && mode.PaperLength >= MinPaper
+        && mode.PaperLength <= MaxPaper;
+}
+
+QPageLayout::Orientation OrientationOf(const TDeviceMode& mode)
+{
+    return mode.Orientation == OrientLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+constexpr std::uint32_t AllFields = DmOrientation | DmPaperSize | DmPaperLength | DmPaperWidth | DmScale
+    | DmCopies | DmDefaultSource | DmPrintQuality | DmColor | DmDuplex | DmCollate;
+
+// ---------------------------------------------------------------------------------------
+// PDF printer
+
+constexpr int PdfDpi = 600;
+
+int MmToPixels(double mm, int dpi) { return int(std::lround(mm / 25.4 * dpi)); }
+
+QString SafeFileName(const QString& title)
+{
+    QString name;
+    for (QChar c : title) {
+        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
+            name += QLatin1Char('_');
+        else
+            name += c;
+    }
+    name = name.trimmed();
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    if (name.size() > 120)
+        name.truncate(120);
+    if (name.isEmpty())
+        name = QStringLiteral("Tafelwerk");
+    return name;
+}
+
+class TPdfJob final : public TPrintJob {
+public:
+    bool Start(const QString& path, const TDeviceMode& mode, const QString& title, QString& error)
+    {
+        file_.setFileName(path);
+        if (!file_.open(QIODevice::WriteOnly)) {
+            error = file_.errorString();
+            return false;
+        }
+        path_ = path;
+        writer_ = std::make_unique<QPdfWriter>(&file_);
+        writer_->setResolution(PdfDpi);
+        writer_->setTitle(title);
+        writer_->setCreator(QStringLiteral("Tafelwerk"));
+        writer_->setPageLayout(QPageLayout(PageSizeOf(mode), OrientationOf(mode), QMarginsF()));
+        if (!painter_.begin(writer_.get())) {
+            error = QStringLiteral("PDF-Datei kann nicht geschrieben werden");
+            file_.cancelWriting();
+            return false;
+        }
+        return true;
+    }
+    ~TPdfJob() override
+    {
+        if (painter_.isActive())
+            Abort();
+    }
+    QPaintDevice* Device() override { return writer_.get(); }
+    QPainter& Painter() override { return painter_; }
+    bool NewPage() override { return writer_->newPage(); }
+    bool Finish() override
+    {
+        if (!painter_.end()) {
+            file_.cancelWriting();
+            return false;
+        }
+        if (!file_.commit())
+            return false;
+        LastPdf = path_;
+        return true;
+    }
+    void Abort() override
+    {
+        if (painter_.isActive())
+            painter_.end();
+        file_.cancelWriting();
+    }
+
+private:
+    QSaveFile file_;
+    QString path_;
+    std::unique_ptr<QPdfWriter> writer_;
+    QPainter painter_;
+};
+
+// ---------------------------------------------------------------------------------------
+// CUPS printer through QPrinter
+
+void ApplyToPrinter(QPrinter& printer, const TDeviceMode& mode)
+{
+    printer.setPageSize(PageSizeOf(mode));
+    printer.setPageOrientation(OrientationOf(mode));
+    printer.setCopyCount(std::max(1, mode.Copies));
+    printer.setCollateCopies(mode.Collate != 0);
+    printer.setColorMode(mode.Color == ColorMonochrome ? QPrinter::GrayScale : QPrinter::Color);
+    printer.setDuplex(mode.Duplex == DuplexVertical     ? QPrinter::DuplexLongSide
+                          : mode.Duplex == DuplexHorizontal ? QPrinter::DuplexShortSide
+                                                            : QPrinter::DuplexNone);
+}
+
+class TCupsJob final : public TPrintJob {
+public:
+    TCupsJob(const QPrinterInfo& info, const TDeviceMode& mode, const QString& title)
+        : printer_(info, QPrinter::HighResolution)
+    {
+        ApplyToPrinter(printer_, mode);
+        printer_.setFullPage(true);
+        printer_.setDocName(title);
+    }
+    ~TCupsJob() override
+    {
+        if (painter_.isActive())
+            Abort();
+    }
+    bool Start() { return painter_.begin(&printer_); }
+    QPaintDevice* Device() override { return &printer_; }
+    QPainter& Painter() override { return painter_; }
+    bool NewPage() override { return printer_.newPage(); }
+    bool Finish() override { return painter_.end(); }
+    void Abort() override
+    {
+        printer_.abort();
+        if (painter_.isActive())
+            painter_.end();
+    }
+
+private:
+    QPrinter printer_;
+    QPainter painter_;
+};
+
+class TSystemBackend final : public TPrintBackend {
+public:
+    explicit TSystemBackend(bool withCups) : withCups_(withCups) {}
+
+    QStringList PrinterNames() override
+    {
+        QStringList names;
+        if (withCups_)
+            names = QPrinterInfo::availablePrinterNames();
+        names.removeAll(PdfPrinterName());
+        names.append(PdfPrinterName());
+        return names;
+    }
+
+    QString DefaultPrinterName() override
+    {
+        if (withCups_) {
+            const QString name = QPrinterInfo::defaultPrinterName();
+            if (!name.isEmpty())
+                return name;
+        }
+        return PdfPrinterName();
+    }
+
+    bool ReadDeviceMode(const QString& printer, TDeviceMode& mode) override
+    {
+        mode = TDeviceMode();
+        mode.Fields = AllFields;
+        if (printer == PdfPrinterName())
+            return true;
+        const QPrinterInfo info = CupsPrinter(printer);
+        if (info.isNull() || info.state() == QPrinter::Error)
+            return false;
+        SetPageSizeOf(mode, info.defaultPageSize().isValid() ? info.defaultPageSize() : QPageSize(QPageSize::A4));
+        mode.Duplex = info.defaultDuplexMode() == QPrinter::DuplexLongSide    ? DuplexVertical
+                      : info.defaultDuplexMode() == QPrinter::DuplexShortSide ? DuplexHorizontal
+                                                                              : DuplexSimplex;
+        mode.Color = info.defaultColorMode() == QPrinter::GrayScale ? ColorMonochrome : ColorColor;
+        return true;
+    }
+
+    bool ApplyDeviceMode(const QString& printer, TDeviceMode& mode) override
+    {
+        if (!PaperIsSane(mode))
+            return false;
+        if (mode.PaperSize != PaperUser)
+            PaperSizeOfCode(mode.PaperSize, mode.PaperWidth, mode.PaperLength);
+        mode.Copies = std::clamp(mode.Copies, 1, 9999);
+        if (printer == PdfPrinterName())
+            return true;
+        const QPrinterInfo info = CupsPrinter(printer);
+        if (info.isNull())
+            return false;
+        // The driver may snap a user size to one it knows; take back what it chose.
+        QPrinter p(info, QPrinter::HighResolution);
+        ApplyToPrinter(p, mode);
+        SetPageSizeOf(mode, p.pageLayout().pageSize());
+        return true;
+    }
+
+    bool ReadMetrics(const QString& printer, const TDeviceMode& mode, TPrinterMetrics& m) override
+    {
+        m = TPrinterMetrics();
+        if (!PaperIsSane(mode))
+            return false;
+        if (printer == PdfPrinterName()) {
+            const QSizeF mm = QPageLayout(PageSizeOf(mode), OrientationOf(mode), QMarginsF())
+                                  .fullRect(QPageLayout::Millimeter)
+                                  .size();
+            m.DpiX = m.DpiY = PdfDpi;
+            m.PhysWidth = m.HorzRes = MmToPixels(mm.width(), PdfDpi);
+            m.PhysHeight = m.VertRes = MmToPixels(mm.height(), PdfDpi);
+            m.HorzSizeMM = int(std::lround(mm.width()));
+            m.VertSizeMM = int(std::lround(mm.height()));
+            return true;
+        }
+        const QPrinterInfo info = CupsPrinter(printer);
+        if (info.isNull() || info.state() == QPrinter::Error)
+            return false;
+        QPrinter p(info, QPrinter::HighResolution);
+        ApplyToPrinter(p, mode);
+        const QRectF paper = p.paperRect(QPrinter::DevicePixel);
+        const QRectF page = p.pageRect(QPrinter::DevicePixel);
+        const QRectF pageMM = p.pageRect(QPrinter::Millimeter);
+        m.DpiX = m.DpiY = p.resolution();
+        m.BitsPerPixel = p.colorMode() == QPrinter::Color ? 24 : 1;
+        m.NumColors = p.colorMode() == QPrinter::Color ? -1 : 2;
+        m.PhysWidth = int(std::lround(paper.width()));
+        m.PhysHeight = int(std::lround(paper.height()));
+        m.HorzRes = int(std::lround(page.width()));
+        m.VertRes = int(std::lround(page.height()));
+        m.HorzSizeMM = int(std::lround(pageMM.width()));
+        m.VertSizeMM = int(std::lround(pageMM.height()));
+        m.OffsetX = int(std::lround(page.left()));
+        m.OffsetY = int(std::lround(page.top()));
+        return m.PhysWidth > 0 && m.PhysHeight > 0;
+    }
+
+    std::unique_ptr<TPrintJob> StartJob(const QString& printer, const TDeviceMode& mode,
+                                        const QString& title) override
+    {
+        lastError_.clear();
+        if (!PaperIsSane(mode)) {
+            lastError_ = QStringLiteral("Ungültiges Papierformat");
+            return nullptr;
+        }
+        if (printer == PdfPrinterName()) {
+            const QString folder = PdfOutputFolder();
+            if (!QDir().mkpath(folder)) {
+                lastError_ = QStringLiteral("Ordner \"%1\" kann nicht angelegt werden").arg(folder);
+                return nullptr;
+            }
+            const QString base = SafeFileName(title);
+            QString path = QDir(folder).filePath(base + QStringLiteral(".pdf"));
+            for (int n = 2; QFileInfo::exists(path) && n < 10000; ++n)
+                path = QDir(folder).filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
+            auto job = std::make_unique<TPdfJob>();
+            if (!job->Start(path, mode, title, lastError_))
+                return nullptr;
+            return job;
+        }
+        const QPrinterInfo info = CupsPrinter(printer);
+        if (info.isNull())
+            return nullptr;
+        auto job = std::make_unique<TCupsJob>(info, mode, title);
+        if (!job->Start())
+            return nullptr;
+        return job;
+    }
+
+    QString LastJobError() const override { return lastError_; }
+
+private:
+    QPrinterInfo CupsPrinter(const QString& name) const
+    {
+        if (!withCups_)
+            return QPrinterInfo();
+        return QPrinterInfo::printerInfo(name);
+    }
+
+    bool withCups_;
+    QString lastError_;
+};
+
+} // namespace
+
+bool PaperSizeOfCode(int code, int& width, int& length)
+{
+    for (const auto& p : PaperCodes) {
+        if (p.Code == code) {
+            width = p.Width;
+            length = p.Length;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString PdfPrinterName() { return QStringLiteral("Tafelwerk-PDF"); }
+
+QString PdfOutputFolder()
+{
+    if (!PdfFolderSetting.isEmpty())
+        return PdfFolderSetting;
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return docs.isEmpty() ? QDir::homePath() : docs;
+}
+
+void SetPdfOutputFolder(const QString& folder) { PdfFolderSetting = folder; }
+
+QString LastPdfFile() { return LastPdf; }
+
+std::unique_ptr<TPrintBackend> CreateSystemPrintBackend(bool withCups)
+{
+    return std::make_unique<TSystemBackend>(withCups);
+}
+
+} // namespace Printing

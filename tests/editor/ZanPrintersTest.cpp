@@ -1,0 +1,562 @@
+// The printer object over a fake printing system and over the built-in PDF printer.
+#include "editor/ZanPrinters.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+#include "TestSupport.h"
+
+using namespace Printing;
+
+namespace {
+
+struct FakePrinter {
+    QString Name;
+    bool Usable = true;
+    int Dpi = 600;
+    int Offset = 100; // unprintable margin on every side, device pixels
+    int Angle = 90;
+};
+
+// What the fake printing system saw; shared with the test after the backend is handed over.
+struct FakeLog {
+    std::vector<FakePrinter> Printers;
+    QString Default;
+    std::vector<QImage> Pages;
+    QString JobTitle;
+    TDeviceMode JobMode;
+    int Jobs = 0;
+    bool Finished = false;
+    bool RefuseJobs = false;
+};
+
+class FakeJob final : public TPrintJob {
+public:
+    FakeJob(std::shared_ptr<FakeLog> log, QSize size) : log_(std::move(log)), size_(size) { StartPage(); }
+    ~FakeJob() override
+    {
+        if (painter_.isActive())
+            painter_.end();
+    }
+    QPaintDevice* Device() override { return &log_->Pages.back(); }
+    QPainter& Painter() override { return painter_; }
+    bool NewPage() override
+    {
+        painter_.end();
+        StartPage();
+        return true;
+    }
+    bool Finish() override
+    {
+        painter_.end();
+        log_->Finished = true;
+        return true;
+    }
+    void Abort() override { painter_.end(); }
+
+private:
+    void StartPage()
+    {
+        QImage page(size_, QImage::Format_ARGB32);
+        page.fill(Qt::white);
+        log_->Pages.push_back(page);
+        painter_.begin(&log_->Pages.back());
+    }
+    std::shared_ptr<FakeLog> log_;
+    QSize size_;
+    QPainter painter_;
+};
+
+class FakeBackend final : public TPrintBackend {
+public:
+    explicit FakeBackend(std::shared_ptr<FakeLog> log) : log_(std::move(log)) {}
+
+    QStringList PrinterNames() override
+    {
+        QStringList names;
+        for (const auto& p : log_->Printers)
+            names << p.Name;
+        return names;
+    }
+    QString DefaultPrinterName() override { return log_->Default; }
+    bool ReadDeviceMode(const QString& printer, TDeviceMode& mode) override
+    {
+        const FakePrinter* p = Find(printer);
+        if (!p || !p->Usable)
+            return false;
+        mode = TDeviceMode();
+        mode.Fields = DmOrientation | DmPaperSize | DmCopies | DmCollate;
+        return true;
+    }
+    bool ApplyDeviceMode(const QString& printer, TDeviceMode& mode) override
+    {
+        if (mode.PaperSize == PaperUser && (mode.PaperWidth < 100 || mode.PaperLength < 100 || mode.PaperWidth > 20000
+                                            || mode.PaperLength > 20000))
+            return false;
+        return Find(printer) != nullptr;
+    }
+    bool ReadMetrics(const QString& printer, const TDeviceMode& mode, TPrinterMetrics& m) override
+    {
+        const FakePrinter* p = Find(printer);
+        if (!p || !p->Usable)
+            return false;
+        int w = mode.PaperWidth, l = mode.PaperLength;
+        if (mode.PaperSize != PaperUser)
+            PaperSizeOfCode(mode.PaperSize, w, l);
+        if (mode.Orientation == OrientLandscape)
+            std::swap(w, l);
+        m = TPrinterMetrics();
+        m.DpiX = m.DpiY = p->Dpi;
+        m.LandscapeAngle = p->Angle;
+        m.PhysWidth = int(std::lround(w / 254.0 * p->Dpi));
+        m.PhysHeight = int(std::lround(l / 254.0 * p->Dpi));
+        m.OffsetX = m.OffsetY = p->Offset;
+        // A wider margin on the far sides, so that every side can be told apart.
+        m.HorzRes = m.PhysWidth - 2 * p->Offset - 10;
+        m.VertRes = m.PhysHeight - 2 * p->Offset - 20;
+        return true;
+    }
+    std::unique_ptr<TPrintJob> StartJob(const QString& printer, const TDeviceMode& mode, const QString& title) override
+    {
+        if (log_->RefuseJobs)
+            return nullptr;
+        TPrinterMetrics m;
+        if (!ReadMetrics(printer, mode, m))
+            return nullptr;
+        ++log_->Jobs;
+        log_->JobTitle = title;
+        log_->JobMode = mode;
+        log_->Pages.clear();
+        log_->Pages.reserve(16); // the job paints into the vector's images
+        return std::make_unique<FakeJob>(log_, QSize(m.PhysWidth, m.PhysHeight));
+    }
+
+private:
+    const FakePrinter* Find(const QString& name) const
+    {
+        for (const auto& p : log_->Printers)
+            if (p.Name == name)
+                return &p;
+        return nullptr;
+    }
+    std::shared_ptr<FakeLog> log_;
+};
+
+class PrinterTest : public ::testing::Test {
+protected:
+    std::shared_ptr<FakeLog> log = std::make_shared<FakeLog>();
+
+    void TearDown() override { FreePrinter(); }
+
+    TPrinter& Install()
+    {
+        SetPrinterBackend(std::make_unique<FakeBackend>(log));
+        return Printer();
+    }
+    void ThreePrinters()
+    {
+        log->Printers = {{"Laser"}, {"Büro-Fax"}, {"Tinte", true, 100, 0}};
+        log->Default = "Tinte";
+    }
+};
+
+#define EXPECT_PRINTER_ERROR(statement, text)                                                                     \
+    do {                                                                                                           \
+        try {                                                                                                      \
+            statement;                                                                                             \
+            ADD_FAILURE() << "no EPrinter from " #statement;                                                       \
+        } catch (const EPrinter& e) {                                                                              \
+            EXPECT_EQ(e.Message(), QString::fromUtf8(text));                                                       \
+        }                                                                                                          \
+    } while (0)
+
+} // namespace
+
+TEST_F(PrinterTest, ListDefaultAndSelectionByName)
+{
+    ThreePrinters();
+    TPrinter& p = Install();
+    EXPECT_EQ(p.GetPrinters(), QStringList({"Laser", "Büro-Fax", "Tinte"}));
+    EXPECT_EQ(p.GetPrinterIndex(), 2) << "the default printer is chosen on first use";
+    EXPECT_EQ(p.ResolutionX(), 100) << "the default printer's capabilities are read at creation";
+
+    p.SetPrinterByName("LASER");
+    EXPECT_EQ(p.GetPrinterIndex(), 0);
+    EXPECT_EQ(p.ResolutionX(), 600);
+    p.SetPrinterByName("Nicht installiert");
+    EXPECT_EQ(p.GetPrinterIndex(), 2);
+    EXPECT_EQ(p.GetPrinterName(), "Tinte");
+
+    EXPECT_PRINTER_ERROR(p.SetPrinterIndex(3), PrinterMsg::IndexOutOfRange);
+    EXPECT_PRINTER_ERROR(p.SetPrinterIndex(-2), PrinterMsg::IndexOutOfRange);
+    EXPECT_EQ(p.GetPrinterIndex(), 2);
+}
+
+TEST_F(PrinterTest, NoDefaultAndNoPrinters)
+{
+    log->Printers = {{"Laser"}};
+    log->Default = "Weg";
+    TPrinter& p = Install();
+    EXPECT_EQ(p.GetPrinters().size(), 1);
+    EXPECT_PRINTER_ERROR(p.GetPrinterIndex(), PrinterMsg::NoDefault);
+    EXPECT_FALSE(HasCurrentPrinter());
+    EXPECT_TRUE(HasRealPrinter());
+    EXPECT_EQ(p.GetPrinterIndex(), 0);
+
+    log->Printers.clear();
+    log->Default.clear();
+    Install();
+    EXPECT_TRUE(Printer().GetPrinters().isEmpty());
+    EXPECT_FALSE(HasCurrentPrinter());
+    EXPECT_FALSE(HasRealPrinter());
+}
+
+TEST_F(PrinterTest, UnusablePrinterCanBeSelectedButNotChanged)
+{
+    log->Printers = {{"Fax"}, {"Netz", false}, {"Laser"}};
+    log->Default = "Netz";
+    TPrinter& p = Install();
+    EXPECT_EQ(p.GetPrinterIndex(), 1);
+    EXPECT_FALSE(p.DeviceMode().has_value());
+    EXPECT_FALSE(HasCurrentPrinter());
+    EXPECT_PRINTER_ERROR(p.SetOrientation(true), PrinterMsg::NotAvailable);
+    EXPECT_PRINTER_ERROR(p.SetUserPaperSize(2100, 2970), PrinterMsg::NotAvailable);
+    EXPECT_PRINTER_ERROR(p.BeginDoc(), PrinterMsg::InvalidPrinter);
+
+    EXPECT_TRUE(HasRealPrinter()) << "the fax and the unusable printer are passed over";
+    EXPECT_EQ(p.GetPrinterName(), "Laser");
+    EXPECT_TRUE(HasCurrentPrinter());
+}
+
+TEST_F(PrinterTest, PageMetricsInTenthsOfMillimetre)
+{
+    log->Printers = {{"Laser", true, 600, 100, 90}, {"Matrix", true, 600, 100, 270}};
+    log->Default = "Laser";
+    TPrinter& p = Install();
+    p.SetUnits(UnitTenthMM);
+    EXPECT_EQ(p.PageWidth(), 2100);
+    EXPECT_EQ(p.PageHeight(), 2970);
+    // 100 / 600 × 254 = 42.3; the far sides have 10 and 20 pixels more.
+    EXPECT_EQ(p.MarginLeft(), 42);
+    EXPECT_EQ(p.MarginTop(), 42);
+    EXPECT_EQ(p.MarginRight(), 47);
+    EXPECT_EQ(p.MarginBottom(), 51);
+    EXPECT_EQ(p.PrintRect(), QRect(QPoint(42, 42), QPoint(2100 - 47, 2970 - 51)));
+    EXPECT_NEAR(p.PixelsPerMMX(), 600 / 25.4, 1e-9);
+
+    p.SetOrientation(true);
+    EXPECT_TRUE(p.GetOrientation());
+    EXPECT_EQ(p.PageWidth(), 2970);
+    EXPECT_EQ(p.PageHeight(), 2100);
+    EXPECT_EQ(p.MarginTop(), 42) << "angle 90: top stays top";
+    EXPECT_EQ(p.MarginBottom(), 51);
+
+    p.SetPrinterIndex(1);
+    p.SetOrientation(true);
+    EXPECT_EQ(p.MarginBottom(), 42) << "angle 270: the vertical offset is the bottom margin";
+    EXPECT_EQ(p.MarginTop(), 51);
+
+    // Other units and the conversions.
+    p.SetUnits(UnitPixel);
+    EXPECT_EQ(p.MarginLeft(), 100);
+    EXPECT_EQ(p.PixelsToUnitsX(600), 600);
+    p.SetUnits(UnitThouInch);
+    EXPECT_EQ(p.MarginLeft(), 167); // 100 / 600 × 1000 = 166.7
+    EXPECT_EQ(p.PixelsToUnitsX(601), 1001);
+    EXPECT_DOUBLE_EQ(p.UnitsToPixelsX(1000), 600.0);
+    p.SetUnits(UnitHundredthMM);
+    EXPECT_EQ(p.MarginLeft(), 423);
+}
+
+TEST_F(PrinterTest, UserMarginsKeepTheirLengthWhenTheUnitChanges)
+{
+    log->Printers = {{"Laser", true, 600, 0}};
+    log->Default = "Laser";
+    TPrinter& p = Install();
+    p.SetUnits(UnitTenthMM);
+    p.SetMargins(254, 100, 50, 127);
+    EXPECT_EQ(p.UserPrintRect(), QRect(QPoint(254, 100), QPoint(2100 - 127, 2970 - 50)));
+    p.SetUnits(UnitThouInch);
+    EXPECT_EQ(p.UserMarginLeft(), 1000);
+    EXPECT_EQ(p.UserMarginRight(), 500);
+    EXPECT_EQ(p.UserMarginTop(), 393); // 100 / 254 inch = 393.7 thousandths, truncated by the conversion
+}
+
+TEST_F(PrinterTest, UserPaperSize)
+{
+    log->Printers = {{"Laser"}};
+    log->Default = "Laser";
+    TPrinter& p = Install();
+    p.SetUnits(UnitTenthMM);
+    p.SetUserPaperSize(2100, 2970);
+    ASSERT_TRUE(p.DeviceMode());
+    EXPECT_EQ(p.DeviceMode()->PaperSize, PaperUser);
+    EXPECT_EQ(p.DeviceMode()->PaperWidth, 2100);
+    EXPECT_EQ(p.DeviceMode()->PaperLength, 2970);
+    EXPECT_TRUE(p.DeviceMode()->Fields & DmPaperWidth);
+    EXPECT_TRUE(p.DeviceMode()->Fields & DmPaperLength);
+
+    p.SetUserPaperSize(1000, 620);
+    EXPECT_EQ(p.PageWidth(), 1000);
+    EXPECT_EQ(p.PageHeight(), 620);
+
+    // A size the printer refuses leaves the settings as they were.
+    EXPECT_PRINTER_ERROR(p.SetUserPaperSize(-5, 2970), PrinterMsg::NotAvailable);
+    EXPECT_PRINTER_ERROR(p.SetUserPaperSize(2100, 2000000000), PrinterMsg::NotAvailable);
+    EXPECT_EQ(p.DeviceMode()->PaperWidth, 1000);
+    EXPECT_EQ(p.PageWidth(), 1000);
+}
+
+TEST_F(PrinterTest, JobRulesAndPages)
+{
+    log->Printers = {{"Laser", true, 100, 0}, {"Tinte", true, 100, 0}};
+    log->Default = "Laser";
+    TPrinter& p = Install();
+    p.SetUnits(UnitTenthMM);
+    EXPECT_PRINTER_ERROR(p.NewPage(true), PrinterMsg::NotPrinting);
+    EXPECT_PRINTER_ERROR(p.EndDoc(), PrinterMsg::NotPrinting);
+    EXPECT_PRINTER_ERROR(p.SetFontSize(10), PrinterMsg::NotPrinting);
+    EXPECT_EQ(p.GetCanvas().Painter(), nullptr);
+
+    p.Title = "Etiketten";
+    p.BeginDoc();
+    EXPECT_TRUE(p.Printing());
+    EXPECT_EQ(p.PageNumber(), 1);
+    EXPECT_EQ(log->JobTitle, "Etiketten");
+    EXPECT_PRINTER_ERROR(p.BeginDoc(), PrinterMsg::Printing);
+    EXPECT_PRINTER_ERROR(p.SetPrinterIndex(1), PrinterMsg::Printing);
+    EXPECT_PRINTER_ERROR(p.SetOrientation(true), PrinterMsg::Printing);
+    EXPECT_PRINTER_ERROR(p.SetUserPaperSize(1000, 1000), PrinterMsg::Printing);
+    p.SetUnits(UnitPixel);
+    EXPECT_EQ(p.Units(), UnitTenthMM) << "units are not changed during a job";
+
+    QPainter* painter = p.GetCanvas().Painter();
+    ASSERT_NE(painter, nullptr);
+    // 10 mm from the paper corner: 39.4 pixels at 100 dpi.
+    painter->fillRect(QRectF(100, 100, 100, 100), Qt::black);
+
+    p.NewPage(false);
+    p.NewPage(false);
+    EXPECT_EQ(p.PageNumber(), 2) << "a pending page is counted once";
+    EXPECT_EQ(log->Pages.size(), 1u) << "the page starts only when the canvas draws";
+    p.GetCanvas().MoveTo(0, 0);
+    p.GetCanvas().LineTo(2100, 2970);
+    p.GetCanvas().Painter()->setPen(QPen(Qt::black, 10)); // a 1 mm pen for the next line
+    p.GetCanvas().LineTo(0, 2970);
+    EXPECT_EQ(log->Pages.size(), 2u);
+    p.NewPage(true);
+    EXPECT_EQ(p.PageNumber(), 3);
+    EXPECT_EQ(log->Pages.size(), 3u);
+    p.EndDoc();
+    EXPECT_FALSE(p.Printing());
+    EXPECT_EQ(p.PageNumber(), 0);
+    EXPECT_TRUE(log->Finished);
+
+    const QImage& first = log->Pages[0];
+    EXPECT_EQ(first.size(), QSize(827, 1169));
+    EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(first, 38, 38), 0xFFFFFFFF));
+    EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(first, 41, 41), 0xFF000000));
+    EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(first, 77, 77), 0xFF000000));
+    EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(first, 80, 80), 0xFFFFFFFF));
+    // The pen position carries over to the page the canvas started: the second line runs
+    // along the bottom edge from the end of the first.
+    EXPECT_LT(qGray(TestSupport::PixelAt(log->Pages[1], 413, 1167)), 100);
+    EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(log->Pages[1], 413, 1150), 0xFFFFFFFF));
+}
+
+TEST_F(PrinterTest, FontSizeFollowsTheUnit)
+{
+    log->Printers = {{"Laser", true, 100, 0}};
+    log->Default = "Laser";
+    TPrinter& p = Install();
+    p.SetUnits(UnitTenthMM);
+    p.BeginDoc();
+    p.SetFontSize(12);
+    EXPECT_EQ(p.GetCanvas().Font().pixelSize(), 42); // 254 × 12 / 72 = 42.3
+    p.NewPage(true);
+    EXPECT_EQ(p.GetCanvas().Painter()->font().pixelSize(), 42) << "a new page keeps the font";
+    p.EndDoc();
+}
+
+TEST_F(PrinterTest, RefusedJob)
+{
+    log->Printers = {{"Laser"}};
+    log->Default = "Laser";
+    log->RefuseJobs = true;
+    TPrinter& p = Install();
+    EXPECT_PRINTER_ERROR(p.BeginDoc(), PrinterMsg::InvalidPrinter);
+    EXPECT_FALSE(p.Printing());
+}
+
+TEST_F(PrinterTest, FreeingTheObjectEndsARunningJob)
+{
+    log->Printers = {{"Laser", true, 50, 0}};
+    log->Default = "Laser";
+    TPrinter& p = Install();
+    p.BeginDoc();
+    FreePrinter();
+    EXPECT_TRUE(log->Finished);
+}
+
+TEST_F(PrinterTest, SetupDialogChangesPrinterAndSettings)
+{
+    log->Printers = {{"Laser"}, {"Tinte"}};
+    log->Default = "Laser";
+    TPrinter& p = Install();
+    TZanPrinterSetup setup;
+    setup.OnShow = [](QDialog& dialog) {
+        QMetaObject::invokeMethod(
+            &dialog,
+            [&dialog] {
+                auto* printers = dialog.findChildren<QComboBox*>().at(0);
+                printers->setCurrentIndex(1);
+                for (auto* radio : dialog.findChildren<QRadioButton*>())
+                    if (radio->text() == "&Querformat")
+                        radio->setChecked(true);
+                dialog.findChild<QSpinBox*>()->setValue(3);
+                dialog.accept();
+            },
+            Qt::QueuedConnection);
+    };
+    ASSERT_TRUE(setup.Execute());
+    EXPECT_EQ(p.GetPrinterName(), "Tinte");
+    ASSERT_TRUE(p.DeviceMode());
+    EXPECT_EQ(p.DeviceMode()->Orientation, OrientLandscape);
+    EXPECT_EQ(p.DeviceMode()->Copies, 3);
+    EXPECT_TRUE(p.GetOrientation());
+
+    setup.OnShow = [](QDialog& dialog) {
+        QMetaObject::invokeMethod(&dialog, [&dialog] { dialog.reject(); }, Qt::QueuedConnection);
+    };
+    EXPECT_FALSE(setup.Execute());
+    EXPECT_EQ(p.GetPrinterName(), "Tinte");
+}
+
+// ---------------------------------------------------------------------------------------
+// The built-in PDF printer
+
+namespace {
+
+struct PdfFacts {
+    int Pages = 0;
+    QStringList MediaBoxes;
+};
+
+PdfFacts ReadPdf(const QString& path)
+{
+    QFile f(path);
+    PdfFacts facts;
+    if (!f.open(QIODevice::ReadOnly))
+        return facts;
+    const QString text = QString::fromLatin1(f.readAll());
+    facts.Pages = int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
+    auto it = QRegularExpression(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]")).globalMatch(text);
+    while (it.hasNext())
+        facts.MediaBoxes << it.next().captured(1).simplified();
+    return facts;
+}
+
+} // namespace
+
+class PdfPrinterTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        SetPdfOutputFolder(dir.path() + "/Ausgabe");
+        SetPrinterBackend(CreateSystemPrintBackend(false));
+    }
+    void TearDown() override
+    {
+        FreePrinter();
+        SetPdfOutputFolder(QString());
+    }
+};
+
+TEST_F(PdfPrinterTest, AlwaysListedAndDefault)
+{
+    TPrinter& p = Printer();
+    EXPECT_EQ(p.GetPrinters(), QStringList({PdfPrinterName()}));
+    EXPECT_EQ(p.GetPrinterName(), PdfPrinterName());
+    EXPECT_TRUE(HasCurrentPrinter());
+    EXPECT_TRUE(HasRealPrinter());
+    p.SetUnits(UnitTenthMM);
+    EXPECT_EQ(p.PageWidth(), 2100);
+    EXPECT_EQ(p.PageHeight(), 2970);
+    EXPECT_EQ(p.MarginLeft(), 0);
+    EXPECT_EQ(p.PrintRect(), QRect(QPoint(0, 0), QPoint(2100, 2970)));
+}
+
+TEST_F(PdfPrinterTest, WritesTwoPageA4)
+{
+    TPrinter& p = Printer();
+    p.SetUnits(UnitTenthMM);
+    p.SetOrientation(false);
+    p.Title = "Adressen/Test";
+    p.BeginDoc();
+    p.GetCanvas().Painter()->fillRect(QRectF(100, 100, 500, 300), Qt::red);
+    p.NewPage(true);
+    p.GetCanvas().Painter()->drawEllipse(QRectF(200, 200, 800, 800));
+    p.EndDoc();
+
+    const QString expected = dir.path() + "/Ausgabe/Adressen_Test.pdf";
+    EXPECT_EQ(LastPdfFile(), expected);
+    ASSERT_TRUE(QFile::exists(expected));
+    const PdfFacts facts = ReadPdf(expected);
+    EXPECT_EQ(facts.Pages, 2);
+    ASSERT_EQ(facts.MediaBoxes.size(), 2);
+    for (const QString& box : facts.MediaBoxes) {
+        const QStringList v = box.split(' ');
+        ASSERT_EQ(v.size(), 4) << box.toStdString();
+        // 210 × 297 mm in points; the PDF writer gives whole points.
+        EXPECT_NEAR(v[2].toDouble(), 595.28, 0.5);
+        EXPECT_NEAR(v[3].toDouble(), 841.89, 0.5);
+    }
+
+    // A second job of the same title does not overwrite the first file.
+    p.BeginDoc();
+    p.EndDoc();
+    EXPECT_EQ(LastPdfFile(), dir.path() + "/Ausgabe/Adressen_Test (2).pdf");
+    EXPECT_EQ(ReadPdf(expected).Pages, 2);
+}
+
+TEST_F(PdfPrinterTest, UserPaperAndLandscape)
+{
+    TPrinter& p = Printer();
+    p.SetUnits(UnitTenthMM);
+    p.SetUserPaperSize(1000, 1500);
+    p.SetOrientation(true);
+    EXPECT_EQ(p.PageWidth(), 1500);
+    EXPECT_EQ(p.PageHeight(), 1000);
+    p.Title = "Quer";
+    p.BeginDoc();
+    p.GetCanvas().Painter()->drawLine(0, 0, 1500, 1000);
+    p.EndDoc();
+    const PdfFacts facts = ReadPdf(LastPdfFile());
+    ASSERT_EQ(facts.MediaBoxes.size(), 1);
+    const QStringList v = facts.MediaBoxes[0].split(' ');
+    ASSERT_EQ(v.size(), 4);
+    EXPECT_NEAR(v[2].toDouble(), 150 / 25.4 * 72, 0.5);
+    EXPECT_NEAR(v[3].toDouble(), 100 / 25.4 * 72, 0.5);
+}
+
+TEST_F(PdfPrinterTest, UnwritableFolderRefusesTheJob)
+{
+    QFile blocker(dir.path() + "/Datei");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SetPdfOutputFolder(dir.path() + "/Datei/Unterordner");
+    TPrinter& p = Printer();
+    EXPECT_PRINTER_ERROR(p.BeginDoc(), PrinterMsg::InvalidPrinter);
+    EXPECT_FALSE(p.Printing());
+}
