@@ -1,0 +1,84 @@
+// Decoding a 12-megapixel JPEG photo into a 256-pixel thumbnail, the way picture lists and the
+// picture gallery show pictures: once by decoding in full and scaling down, once by letting
+// the decoder scale while it decodes.
+#include "platform/gdiplus/ImageCodecs.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+// A photo-like 4000 x 3000 picture: soft gradients, shapes and fine noise, as JPEG quality 90.
+const QByteArray& TwelveMegapixelJpeg()
+{
+    static const QByteArray jpeg = [] {
+        QImage image(4000, 3000, QImage::Format_RGB32);
+        QRandomGenerator random(12);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int noise = int(random.bounded(24));
+                line[x] = qRgb((x * 255 / 4000 + noise) & 0xFF, (y * 255 / 3000 + noise) & 0xFF,
+                               ((x + y) * 255 / 7000 + noise / 2) & 0xFF);
+            }
+        }
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < 60; ++i) {
+            painter.setBrush(QColor::fromRgb(random.generate() | 0xFF000000u));
+            painter.drawEllipse(QPointF(random.bounded(4000), random.bounded(3000)), 50 + random.bounded(400),
+                                50 + random.bounded(300));
+        }
+        painter.end();
+        QByteArray out;
+        ImageCodecs::Encode(image, ImageCodecs::TImageFormat::Jpeg, out, 90);
+        return out;
+    }();
+    return jpeg;
+}
+
+constexpr int ThumbnailSize = 256;
+
+void DecodeFullThenScale(benchmark::State& state)
+{
+    const QByteArray& jpeg = TwelveMegapixelJpeg();
+    for (auto _ : state) {
+        const ImageCodecs::TDecodedImage decoded = ImageCodecs::Decode(jpeg);
+        const QImage thumbnail = decoded.Image.scaled(ThumbnailSize, ThumbnailSize, Qt::KeepAspectRatio,
+                                                      Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(thumbnail.constBits());
+        if (thumbnail.width() != ThumbnailSize)
+            state.SkipWithError("wrong thumbnail size");
+    }
+    state.counters["jpeg_MB"] = double(jpeg.size()) / 1e6;
+}
+BENCHMARK(DecodeFullThenScale)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void DecodeScaled(benchmark::State& state)
+{
+    const QByteArray& jpeg = TwelveMegapixelJpeg();
+    for (auto _ : state) {
+        const ImageCodecs::TDecodedImage decoded = ImageCodecs::Decode(jpeg, QSize(ThumbnailSize, ThumbnailSize * 3 / 4));
+        benchmark::DoNotOptimize(decoded.Image.constBits());
+        if (decoded.Image.width() != ThumbnailSize)
+            state.SkipWithError("wrong thumbnail size");
+    }
+}
+BENCHMARK(DecodeScaled)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
