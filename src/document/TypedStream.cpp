@@ -1,0 +1,665 @@
+#include "document/TypedStream.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+
+#include "platform/codepage/CodePage.h"
+
+// ---------------------------------------------------------------------------------------------
+// 80-bit extended floats
+
+namespace Extended80 {
+
+namespace {
+constexpr std::uint64_t kIntegerBit = std::uint64_t(1) << 63;
+constexpr std::uint64_t kDoubleFraction = (std::uint64_t(1) << 52) - 1;
+constexpr int kExtendedBias = 16383;
+constexpr int kDoubleBias = 1023;
+} // namespace
+
+void FromDouble(double value, unsigned char out[Size])
+{
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = bits >> 63;
+    const int exponent = int((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & kDoubleFraction;
+
+    std::uint64_t significand = 0;
+    int biased = 0;
+    if (exponent == 0x7FF) {
+        biased = 0x7FFF;
+        // Infinity, or a NaN that keeps its payload and becomes quiet.
+        significand = fraction == 0 ? kIntegerBit : (kIntegerBit | (std::uint64_t(1) << 62) | (fraction << 11));
+    } else if (exponent == 0) {
+        if (fraction != 0) {
+            // Subnormal double: normalise; the extended range holds it as a normal number.
+            const int shift = std::countl_zero(fraction);
+            significand = fraction << shift;
+            biased = kExtendedBias - 1011 - shift;
+        }
+    } else {
+        significand = kIntegerBit | (fraction << 11);
+        biased = exponent - kDoubleBias + kExtendedBias;
+    }
+    qToLittleEndian<std::uint64_t>(significand, out);
+    qToLittleEndian<std::uint16_t>(std::uint16_t((negative ? 0x8000 : 0) | biased), out + 8);
+}
+
+double ToDouble(const unsigned char in[Size])
+{
+    std::uint64_t significand = qFromLittleEndian<std::uint64_t>(in);
+    const unsigned signExponent = qFromLittleEndian<std::uint16_t>(in + 8);
+    const std::uint64_t sign = std::uint64_t(signExponent >> 15) << 63;
+    const int biased = int(signExponent & 0x7FFF);
+    const std::uint64_t infinity = sign | (std::uint64_t(0x7FF) << 52);
+    const std::uint64_t quietNaN = (std::uint64_t(0x7FF) << 52) | (std::uint64_t(1) << 51);
+
+    if (biased == 0x7FFF) {
+        if (!(significand & kIntegerBit))
+            return std::bit_cast<double>(sign | quietNaN); // pseudo-infinity or pseudo-NaN
+        if ((significand << 1) == 0)
+            return std::bit_cast<double>(infinity);
+        return std::bit_cast<double>(sign | quietNaN | ((significand & ~kIntegerBit) >> 11));
+    }
+    if (biased != 0 && !(significand & kIntegerBit))
+        return std::bit_cast<double>(sign | quietNaN); // unnormal
+    if (significand == 0)
+        return std::bit_cast<double>(sign);
+
+    // value = significand * 2^(max(biased, 1) - bias - 63); normalise so that bit 63 is set and
+    // the value is 1.f * 2^unbiased.
+    const int shift = std::countl_zero(significand);
+    significand <<= shift;
+    int unbiased = std::max(biased, 1) - kExtendedBias - shift;
+    if (unbiased > kDoubleBias)
+        return std::bit_cast<double>(infinity);
+
+    if (unbiased >= 1 - kDoubleBias) {
+        // Normal double: keep 53 bits, round the 11 dropped bits half to even.
+        std::uint64_t mantissa = significand >> 11;
+        const std::uint64_t rest = significand & 0x7FF;
+        if (rest > 0x400 || (rest == 0x400 && (mantissa & 1))) {
+            ++mantissa;
+            if (mantissa >> 53) {
+                mantissa >>= 1;
+                if (++unbiased > kDoubleBias)
+                    return std::bit_cast<double>(infinity);
+            }
+        }
+        return std::bit_cast<double>(sign | (std::uint64_t(unbiased + kDoubleBias) << 52) | (mantissa & kDoubleFraction));
+    }
+
+    // Subnormal double: the result is mantissa * 2^-1074 with mantissa = significand * 2^-drop.
+    const int drop = -(unbiased + 1011); // more than 11
+    if (drop > 64)
+        return std::bit_cast<double>(sign); // below half the smallest subnormal
+    std::uint64_t mantissa;
+    std::uint64_t rest;
+    std::uint64_t half;
+    if (drop == 64) {
+        mantissa = 0;
+        rest = significand;
+        half = kIntegerBit;
+    } else {
+        mantissa = significand >> drop;
+        rest = significand & ((std::uint64_t(1) << drop) - 1);
+        half = std::uint64_t(1) << (drop - 1);
+    }
+    if (rest > half || (rest == half && (mantissa & 1)))
+        ++mantissa; // a carry into bit 52 gives the smallest normal number, as it should
+    return std::bit_cast<double>(sign | mantissa);
+}
+
+} // namespace Extended80
+
+// ---------------------------------------------------------------------------------------------
+// Windows-1252 text
+
+namespace {
+
+// The text in Windows-1252; characters it lacks (a surrogate pair counting as one) become '?'.
+QByteArray AnsiBytes(QStringView text)
+{
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    QByteArray out(n, Qt::Uninitialized);
+    char* o = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c < 0x80) {
+            *o++ = char(c);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+            *o++ = '?';
+            ++i;
+        } else {
+            const int b = CodePage::UnicodeToCp1252(c);
+            *o++ = b < 0 ? '?' : char(b);
+        }
+    }
+    out.truncate(o - out.constData());
+    return out;
+}
+
+QString AnsiText(const QString& text)
+{
+    return CodePage::FromCp1252(AnsiBytes(text));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TWriter
+
+TWriter::TWriter()
+{
+    fBuffer.resize(1024);
+    SetBuffer(0);
+}
+
+TWriter::TWriter(QIODevice& device, qsizetype bufferSize)
+    : fDevice(&device)
+    , fBase(device.isSequential() ? 0 : device.pos())
+{
+    fBuffer.resize(std::max<qsizetype>(bufferSize, 64));
+    SetBuffer(0);
+}
+
+TWriter::~TWriter()
+{
+    if (fDevice) {
+        try {
+            FlushBuffer();
+        } catch (const EWriteError&) {
+            // kept in the device's error state
+        }
+    }
+}
+
+void TWriter::SetBuffer(qsizetype used)
+{
+    fBegin = fBuffer.data();
+    fCur = fBegin + used;
+    fLimit = fBegin + fBuffer.size();
+}
+
+void TWriter::Grow(qsizetype count)
+{
+    const qsizetype used = fCur - fBegin;
+    if (fDevice) {
+        FlushBuffer();
+        if (count > fBuffer.size()) {
+            fBuffer.resize(count);
+            SetBuffer(0);
+        }
+        return;
+    }
+    fBuffer.resize(std::max({fBuffer.size() * 2, used + count, qsizetype(1024)}));
+    SetBuffer(used);
+}
+
+void TWriter::PutToDevice(const char* data, qint64 count)
+{
+    qint64 done = 0;
+    while (done < count) {
+        const qint64 written = fDevice->write(data + done, count - done);
+        if (written <= 0)
+            throw EWriteError(SWriteError.toString());
+        done += written;
+    }
+}
+
+void TWriter::FlushBuffer()
+{
+    if (!fDevice || fCur == fBegin)
+        return;
+    const qint64 used = fCur - fBegin;
+    PutToDevice(fBegin, used);
+    fBase += used;
+    fCur = fBegin;
+}
+
+QByteArray TWriter::TakeData()
+{
+    fBuffer.truncate(fCur - fBegin);
+    QByteArray result = std::move(fBuffer);
+    fBuffer = QByteArray();
+    fBase = 0;
+    SetBuffer(0);
+    return result;
+}
+
+void TWriter::WriteFloat(double value)
+{
+    char* p = Reserve(1 + Extended80::Size);
+    p[0] = char(TValueType::vaExtended);
+    Extended80::FromDouble(value, reinterpret_cast<unsigned char*>(p + 1));
+    fCur = p + 1 + Extended80::Size;
+}
+
+char* TWriter::StringHead(qint64 length, bool utf8)
+{
+    if (length > std::numeric_limits<qint32>::max())
+        throw EWriteError(SWriteError.toString());
+    char* p = Reserve(5 + length);
+    if (!utf8 && length <= 255) {
+        p[0] = char(TValueType::vaString);
+        p[1] = char(length);
+        fCur = p + 2 + length;
+        return p + 2;
+    }
+    p[0] = char(utf8 ? TValueType::vaUTF8String : TValueType::vaLString);
+    qToLittleEndian<qint32>(qint32(length), p + 1);
+    fCur = p + 5 + length;
+    return p + 5;
+}
+
+void TWriter::WriteString(QStringView text)
+{
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype ascii = 0;
+    while (ascii < n && s[ascii] < 0x80)
+        ++ascii;
+    if (ascii == n) {
+        char* p = StringHead(n, false);
+        for (qsizetype i = 0; i < n; ++i)
+            p[i] = char(s[i]);
+        return;
+    }
+
+    const QByteArray ansi = AnsiBytes(text);
+    qint64 utf8Length = 0;
+    for (const char c : ansi) {
+        const auto b = static_cast<unsigned char>(c);
+        utf8Length += b < 0x80 ? 1 : (CodePage::Cp1252ToUnicode(b) < 0x800 ? 2 : 3);
+    }
+    if (utf8Length == ansi.size()) {
+        // Only characters without a Windows-1252 byte were above 0x7F; they became '?'.
+        char* p = StringHead(ansi.size(), false);
+        std::memcpy(p, ansi.constData(), size_t(ansi.size()));
+        return;
+    }
+    char* p = StringHead(utf8Length, true);
+    for (const char c : ansi) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            *p++ = char(b);
+            continue;
+        }
+        const char16_t u = CodePage::Cp1252ToUnicode(b);
+        if (u < 0x800) {
+            *p++ = char(0xC0 | (u >> 6));
+        } else {
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+        }
+        *p++ = char(0x80 | (u & 0x3F));
+    }
+}
+
+void TWriter::WriteBinary(QByteArrayView bytes)
+{
+    if (bytes.size() > std::numeric_limits<qint32>::max())
+        throw EWriteError(SWriteError.toString());
+    char* p = Reserve(5);
+    p[0] = char(TValueType::vaBinary);
+    qToLittleEndian<qint32>(qint32(bytes.size()), p + 1);
+    fCur = p + 5;
+    Write(bytes);
+}
+
+void TWriter::WriteRawBlock(QByteArrayView bytes)
+{
+    WriteInteger(bytes.size());
+    Write(bytes);
+}
+
+void TWriter::Write(const void* data, qint64 count)
+{
+    if (count <= 0)
+        return;
+    if (count > fLimit - fCur) {
+        if (fDevice) {
+            FlushBuffer();
+            if (count >= fBuffer.size()) {
+                PutToDevice(static_cast<const char*>(data), count);
+                fBase += count;
+                return;
+            }
+        } else {
+            Grow(count);
+        }
+    }
+    std::memcpy(fCur, data, size_t(count));
+    fCur += count;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TReader
+
+TReader::TReader(QByteArray data)
+    : fData(std::move(data))
+{
+    fBuf = fPos = fData.constData();
+    fEnd = fBuf + fData.size();
+}
+
+TReader::TReader(const char* data, qsizetype size)
+    : fBuf(data)
+    , fPos(data)
+    , fEnd(data + size)
+{
+}
+
+TReader::TReader(QIODevice& device, qsizetype bufferSize)
+    : fBufPos(device.isSequential() ? 0 : device.pos())
+    , fDevice(&device)
+    , fSequential(device.isSequential())
+{
+    fData.resize(std::max<qsizetype>(bufferSize, 64));
+    fBuf = fPos = fEnd = fData.data();
+}
+
+TReader::~TReader()
+{
+    FlushBuffer();
+}
+
+void TReader::ReadError()
+{
+    throw EReadError(SReadError.toString());
+}
+
+void TReader::InvalidValue()
+{
+    throw EReadError(SInvalidPropertyValue.toString());
+}
+
+void TReader::Fill(qsizetype count)
+{
+    if (!fDevice)
+        ReadError();
+    Q_ASSERT(count <= fData.size());
+    char* buffer = fData.data();
+    if (fSequential) {
+        // The device still stands at the first buffered byte: pass over what was consumed and
+        // look at what follows afresh.
+        FlushBuffer();
+        const qint64 got = fDevice->peek(buffer, fData.size());
+        fEnd = buffer + std::max<qint64>(got, 0);
+    } else {
+        const qsizetype rest = fEnd - fPos;
+        std::memmove(buffer, fPos, size_t(rest));
+        fBufPos += fPos - fBuf;
+        fBuf = fPos = buffer;
+        fEnd = buffer + rest;
+        while (fEnd - fPos < count) {
+            const qint64 got = fDevice->read(buffer + (fEnd - buffer), fData.size() - (fEnd - buffer));
+            if (got <= 0)
+                break;
+            fEnd += got;
+        }
+    }
+    if (fEnd - fPos < count)
+        ReadError();
+}
+
+void TReader::FlushBuffer()
+{
+    if (!fDevice)
+        return;
+    if (fSequential) {
+        const qint64 consumed = fPos - fBuf;
+        if (consumed > 0)
+            fDevice->skip(consumed); // peeked before, so it is there
+        fBufPos += consumed;
+    } else {
+        if (fEnd != fPos)
+            fDevice->seek(Position());
+        fBufPos = Position();
+    }
+    fBuf = fPos = fEnd = fData.data();
+}
+
+qint64 TReader::Remaining() const
+{
+    const qint64 buffered = fEnd - fPos;
+    if (!fDevice)
+        return buffered;
+    if (fSequential)
+        return -1;
+    const qint64 deviceRest = fDevice->size() - (fBufPos + (fEnd - fBuf));
+    return buffered + std::max<qint64>(deviceRest, 0);
+}
+
+void TReader::CheckRemaining(qint64 count) const
+{
+    const qint64 remaining = Remaining();
+    if (remaining >= 0 && count > remaining)
+        ReadError();
+}
+
+void TReader::CheckValue(TValueType type)
+{
+    if (ReadValue() != type)
+        InvalidValue();
+}
+
+qint32 TReader::ReadLength()
+{
+    const auto length = TakeLE<qint32>();
+    if (length < 0)
+        InvalidValue();
+    return length;
+}
+
+qint64 TReader::ReadInt64()
+{
+    if (NextValue() != TValueType::vaInt64)
+        return ReadInteger();
+    ++fPos;
+    return TakeLE<qint64>();
+}
+
+double TReader::ReadFloat()
+{
+    if (NextValue() != TValueType::vaExtended)
+        return double(ReadInt64());
+    ++fPos;
+    return Extended80::ToDouble(reinterpret_cast<const unsigned char*>(Take(Extended80::Size)));
+}
+
+QString TReader::ReadAnsi(qint64 length)
+{
+    if (length <= fEnd - fPos) {
+        QString text = CodePage::FromCp1252(QByteArrayView(fPos, length));
+        fPos += length;
+        return text;
+    }
+    return CodePage::FromCp1252(ReadBytes(length));
+}
+
+QString TReader::ReadString()
+{
+    switch (ReadValue()) {
+    case TValueType::vaString:
+        return ReadAnsi(quint8(*Take(1)));
+    case TValueType::vaLString:
+        return ReadAnsi(ReadLength());
+    case TValueType::vaUTF8String: {
+        const qint32 length = ReadLength();
+        if (length <= fEnd - fPos) {
+            const QString text = QString::fromUtf8(fPos, length);
+            fPos += length;
+            return AnsiText(text);
+        }
+        return AnsiText(QString::fromUtf8(ReadBytes(length)));
+    }
+    case TValueType::vaWString: {
+        const qint64 length = ReadLength();
+        const QByteArray bytes = ReadBytes(2 * length);
+        QString text(length, Qt::Uninitialized);
+        for (qint64 i = 0; i < length; ++i)
+            text[i] = QChar(qFromLittleEndian<char16_t>(bytes.constData() + 2 * i));
+        return AnsiText(text);
+    }
+    default:
+        InvalidValue();
+    }
+}
+
+QChar TReader::ReadChar()
+{
+    const QString text = ReadString();
+    if (text.size() != 1)
+        InvalidValue();
+    return text[0];
+}
+
+void TReader::SkipValue()
+{
+    qint64 depth = 0; // open lists; iterative, so deep nesting cannot exhaust the stack
+    do {
+        switch (ReadValue()) {
+        case TValueType::vaNull:
+            if (depth > 0)
+                --depth;
+            break;
+        case TValueType::vaList:
+            ++depth;
+            break;
+        case TValueType::vaFalse:
+        case TValueType::vaTrue:
+            break;
+        case TValueType::vaInt8:
+            SkipBytes(1);
+            break;
+        case TValueType::vaInt16:
+            SkipBytes(2);
+            break;
+        case TValueType::vaInt32:
+            SkipBytes(4);
+            break;
+        case TValueType::vaInt64:
+            SkipBytes(8);
+            break;
+        case TValueType::vaExtended:
+            SkipBytes(Extended80::Size);
+            break;
+        case TValueType::vaString:
+            SkipBytes(quint8(*Take(1)));
+            break;
+        case TValueType::vaBinary:
+        case TValueType::vaLString:
+        case TValueType::vaUTF8String:
+            SkipBytes(ReadLength());
+            break;
+        case TValueType::vaWString:
+            SkipBytes(2 * qint64(ReadLength()));
+            break;
+        default:
+            InvalidValue();
+        }
+    } while (depth > 0);
+}
+
+void TReader::Read(void* data, qint64 count)
+{
+    if (count <= 0) {
+        if (count < 0)
+            InvalidValue();
+        return;
+    }
+    const qint64 buffered = fEnd - fPos;
+    if (count <= buffered) {
+        std::memcpy(data, fPos, size_t(count));
+        fPos += count;
+        return;
+    }
+    CheckRemaining(count);
+    if (!fDevice)
+        ReadError();
+    char* out = static_cast<char*>(data);
+    std::memcpy(out, fPos, size_t(buffered));
+    fPos += buffered;
+    out += buffered;
+    qint64 left = count - buffered;
+    if (left <= fData.size() / 2) {
+        std::memcpy(out, Take(left), size_t(left));
+        return;
+    }
+    // Large: straight from the device.
+    FlushBuffer();
+    while (left > 0) {
+        const qint64 got = fDevice->read(out, left);
+        if (got <= 0)
+            ReadError();
+        out += got;
+        left -= got;
+        fBufPos += got;
+    }
+}
+
+QByteArray TReader::ReadBytes(qint64 count)
+{
+    if (count < 0)
+        InvalidValue();
+    if (Remaining() >= 0) {
+        CheckRemaining(count);
+        QByteArray bytes(count, Qt::Uninitialized);
+        Read(bytes.data(), count);
+        return bytes;
+    }
+    // Length of the data unknown: grow only with the data that actually comes.
+    constexpr qint64 chunk = 1 << 20;
+    QByteArray bytes;
+    for (qint64 done = 0; done < count;) {
+        const qint64 step = std::min(chunk, count - done);
+        bytes.resize(done + step);
+        Read(bytes.data() + done, step);
+        done += step;
+    }
+    return bytes;
+}
+
+void TReader::SkipBytes(qint64 count)
+{
+    if (count < 0)
+        InvalidValue();
+    const qint64 buffered = fEnd - fPos;
+    if (count <= buffered) {
+        fPos += count;
+        return;
+    }
+    CheckRemaining(count);
+    if (!fDevice)
+        ReadError();
+    fPos = fEnd;
+    FlushBuffer();
+    const qint64 left = count - buffered;
+    if (fSequential) {
+        const qint64 skipped = std::max<qint64>(fDevice->skip(left), 0);
+        fBufPos += skipped;
+        if (skipped < left)
+            ReadError();
+    } else {
+        if (!fDevice->seek(fBufPos + left))
+            ReadError();
+        fBufPos += left;
+    }
+}
+
+QByteArray TReader::ReadRawBlock()
+{
+    return ReadBytes(ReadInt64());
+}
+
+std::optional<QByteArray> TReader::ReadBinaryBlock()
+{
+    if (ReadValue() != TValueType::vaBinary)
+        return std::nullopt;
+    return ReadBytes(ReadLength());
+}
