@@ -10,5 +10,5 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug 
 cmake --build build/fuzz --target "fuzz_$name"
 mkdir -p "build/fuzz/corpus-$name"
 export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-"build/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
+"build/fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
   "build/fuzz/corpus-$name" "fuzz/corpus/$name"

@@ -120,38 +120,37 @@ double ToDouble(const unsigned char in[Size])
 
 namespace {
 
-// The text in Windows-1252; characters it lacks (a surrogate pair counting as one) become '?'.
-QByteArray AnsiBytes(QStringView text)
+// Calls put with each character of the text as Windows-1252 holds it: characters it lacks
+// become '?', a surrogate pair a single '?'.
+template <typename Put> void ForEachAnsiChar(const char16_t* s, qsizetype n, Put&& put)
 {
-    const char16_t* s = text.utf16();
-    const qsizetype n = text.size();
-    QByteArray out(n, Qt::Uninitialized);
-    char* o = out.data();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
-        if (c < 0x80) {
-            *o++ = char(c);
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            put(c);
         } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
-            *o++ = '?';
+            put(u'?');
             ++i;
         } else {
-            const int b = CodePage::UnicodeToCp1252(c);
-            *o++ = b < 0 ? '?' : char(b);
+            put(CodePage::UnicodeToCp1252(c) < 0 ? u'?' : c);
         }
     }
-    out.truncate(o - out.constData());
-    return out;
 }
 
 QString AnsiText(const QString& text)
 {
-    return CodePage::FromCp1252(AnsiBytes(text));
+    QString result(text.size(), Qt::Uninitialized);
+    QChar* out = result.data();
+    ForEachAnsiChar(QStringView(text).utf16(), text.size(), [&](char16_t c) { *out++ = QChar(c); });
+    result.truncate(out - result.constData());
+    return result;
 }
 
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 // TWriter
+
 
 TWriter::TWriter()
 {
@@ -196,7 +195,9 @@ void TWriter::Grow(qsizetype count)
         }
         return;
     }
-    fBuffer.resize(std::max({fBuffer.size() * 2, used + count, qsizetype(1024)}));
+    // Growing by four copies less and touches fewer fresh pages than doubling; the capacity
+    // beyond the data is not touched and costs address space only.
+    fBuffer.resize(std::max({fBuffer.size() * 4, used + count, qsizetype(1024)}));
     SetBuffer(used);
 }
 
@@ -270,34 +271,33 @@ void TWriter::WriteString(QStringView text)
         return;
     }
 
-    const QByteArray ansi = AnsiBytes(text);
+    // The UTF-8 form of the Windows-1252 text, when a character above 0x7F remains.
     qint64 utf8Length = 0;
-    for (const char c : ansi) {
-        const auto b = static_cast<unsigned char>(c);
-        utf8Length += b < 0x80 ? 1 : (CodePage::Cp1252ToUnicode(b) < 0x800 ? 2 : 3);
-    }
-    if (utf8Length == ansi.size()) {
-        // Only characters without a Windows-1252 byte were above 0x7F; they became '?'.
-        char* p = StringHead(ansi.size(), false);
-        std::memcpy(p, ansi.constData(), size_t(ansi.size()));
+    bool high = false;
+    ForEachAnsiChar(s, n, [&](char16_t c) {
+        utf8Length += c < 0x80 ? 1 : (c < 0x800 ? 2 : 3);
+        high |= c >= 0x80;
+    });
+    if (!high) {
+        // Only characters that Windows-1252 lacks were above 0x7F; they became '?'.
+        char* p = StringHead(utf8Length, false);
+        ForEachAnsiChar(s, n, [&](char16_t c) { *p++ = char(c); });
         return;
     }
     char* p = StringHead(utf8Length, true);
-    for (const char c : ansi) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            *p++ = char(b);
-            continue;
+    ForEachAnsiChar(s, n, [&](char16_t c) {
+        if (c < 0x80) {
+            *p++ = char(c);
+            return;
         }
-        const char16_t u = CodePage::Cp1252ToUnicode(b);
-        if (u < 0x800) {
-            *p++ = char(0xC0 | (u >> 6));
+        if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
         } else {
-            *p++ = char(0xE0 | (u >> 12));
-            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
         }
-        *p++ = char(0x80 | (u & 0x3F));
-    }
+        *p++ = char(0x80 | (c & 0x3F));
+    });
 }
 
 void TWriter::WriteBinary(QByteArrayView bytes)

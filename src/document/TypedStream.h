@@ -21,7 +21,7 @@
 #include <cstring>
 #include <optional>
 
-#include "base/Exceptions.h"
+#include "platform/vcl/SysUtils.h"
 
 class QIODevice;
 

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "SequentialDevice.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -41,32 +43,6 @@ template <typename F> ::testing::AssertionResult RaisesReadError(F&& f, QStringV
     return ::testing::AssertionFailure() << "no read error";
 }
 
-// A read-only device that cannot seek, as a pipe or socket.
-class SequentialDevice : public QIODevice {
-public:
-    explicit SequentialDevice(QByteArray data)
-        : fBytes(std::move(data))
-    {
-        open(QIODevice::ReadOnly);
-    }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return fBytes.size() - fAt + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const qint64 n = std::min(maxSize, qint64(fBytes.size() - fAt));
-        if (data) // skip() reads into nothing
-            std::memcpy(data, fBytes.constData() + fAt, size_t(n));
-        fAt += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray fBytes;
-    qint64 fAt = 0;
-};
 
 // The same stream in the three reader forms: memory, random-access device, sequential device.
 // Device readers get a tiny buffer so that values straddle refills.

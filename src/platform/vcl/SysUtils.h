@@ -1,22 +1,22 @@
 #pragma once
-// The program's exception classes. Every failure that the user gets to see is an exception
-// carrying its German message; the application-wide handler shows it.
+// The program's exception classes. Every error the program raises carries its German message;
+// the application-wide handler shows it.
 #include <QByteArray>
 #include <QString>
 
 #include <exception>
 
-// Base of all exceptions of the program.
+// Base of every exception the program raises itself.
 class Exception : public std::exception {
 public:
-    explicit Exception(QString message);
+    explicit Exception(const QString& message);
 
-    const QString& Message() const noexcept { return fMessage; }
-    const char* what() const noexcept override { return fUtf8.constData(); }
+    const QString& Message() const { return FMessage; }
+    const char* what() const noexcept override { return FUtf8.constData(); }
 
 private:
-    QString fMessage;
-    QByteArray fUtf8;
+    QString FMessage;
+    QByteArray FUtf8;
 };
 
 // Failures of byte streams and of the typed value stream.
@@ -25,7 +25,7 @@ public:
     using Exception::Exception;
 };
 
-// Reading failed: data ended early or held a value of the wrong kind.
+// Reading failed: the data ended early or held a value of another kind than expected.
 class EReadError : public EStreamError {
 public:
     using EStreamError::EStreamError;
