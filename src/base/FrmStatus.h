@@ -1,0 +1,59 @@
+#pragma once
+// The status window: a small borderless window with a message and a progress bar, shown during
+// long operations. While it is visible its bar is the registered StatusProgressBar, so the
+// progress line moves the bar instead of drawing its line.
+#include <QWidget>
+
+class IProgressBar;
+class QFrame;
+class QLabel;
+
+class TFrmStatus : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrmStatus(QWidget* parent = nullptr);
+    ~TFrmStatus() override;
+
+    // Shows the message; with marquee the bar runs its marquee instead of showing progress.
+    void ShowStatus(const QString& message, bool marquee);
+    // Shows the message and a bar from 0 to maximum steps.
+    void ShowProgress(const QString& message, double maximum);
+    void ResetProgress(double maximum);
+    void StepProgress();
+    // Negative values count as 0.
+    void SetProgress(double value);
+    // Hides the window; noAnimation skips the closing animation.
+    void HideStatus(bool noAnimation);
+
+    QLabel* TxtMsg() const { return fTxtMsg; }
+    IProgressBar* MyProgressBar() const { return fBar; }
+    double Maximum() const { return fMaximum; }
+    double Position() const { return fPosition; }
+    // The percentage the bar shows now.
+    int ShownPercent() const { return fShownPercent; }
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void UpdateBar();
+    void ShowWindow();
+    void Animate(bool in);
+
+    QFrame* fPnStatus = nullptr;
+    QLabel* fTxtMsg = nullptr;
+    IProgressBar* fBar = nullptr;
+    double fMaximum = 0;
+    double fPosition = 0;
+    int fLastPercent = 0;
+    int fShownPercent = 0;
+    bool fAnimate = false;
+};
+
+// The one status window, created by the program's start once the controls library has started.
+extern TFrmStatus* FrmStatus;
+
+// Start and end of the status window's unit: create and free FrmStatus.
+void StartStatusWindowUnit();
+void EndStatusWindowUnit();

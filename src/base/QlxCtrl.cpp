@@ -1,0 +1,197 @@
+#include "base/QlxCtrl.h"
+
+#include "platform/help/HelpViewer.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTextStream>
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
+
+bool HelpInDesktopBrowser = false;
+
+namespace {
+
+const char* const kHelpContextProperty = "HelpContext";
+
+QString& HelpFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QString& LastPage()
+{
+    static QString page;
+    return page;
+}
+
+QPointer<THelpViewer>& Viewer()
+{
+    static QPointer<THelpViewer> viewer;
+    return viewer;
+}
+
+QString ContentsFile(const QString& helpFile)
+{
+    return QDir::cleanPath(helpFile + QStringLiteral("/index.htm"));
+}
+
+// Shows an existing page; a missing one shows nothing.
+bool ShowPage(const QString& file)
+{
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return false;
+    LastPage() = file;
+    const QUrl url = QUrl::fromLocalFile(file);
+    if (HelpInDesktopBrowser)
+        return QDesktopServices::openUrl(url);
+    if (!Viewer())
+        Viewer() = new THelpViewer();
+    const QString contents = ContentsFile(ApplicationHelpFile());
+    Viewer()->ShowPage(url, QFileInfo(contents).isFile() ? QUrl::fromLocalFile(contents) : QUrl());
+    return true;
+}
+
+// F1 asks for the help of the focused control, or of the nearest parent that has a context.
+class THelpKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1
+            && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+            QWidget* widget = QApplication::focusWidget();
+            if (!widget)
+                widget = qobject_cast<QWidget*>(watched);
+            if (const int context = NearestHelpContext(widget)) {
+                ApplicationHelpContext(context);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QPointer<THelpKeyFilter>& KeyFilter()
+{
+    static QPointer<THelpKeyFilter> filter;
+    return filter;
+}
+
+} // namespace
+
+void SetHelpContext(QWidget* widget, int context)
+{
+    if (widget)
+        widget->setProperty(kHelpContextProperty, context);
+}
+
+int HelpContextOf(const QWidget* widget)
+{
+    return widget ? widget->property(kHelpContextProperty).toInt() : 0;
+}
+
+int NearestHelpContext(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (const int context = HelpContextOf(widget))
+            return context;
+    }
+    return 0;
+}
+
+void SetApplicationHelpFile(const QString& folder)
+{
+    HelpFolder() = folder;
+}
+
+QString ApplicationHelpFile()
+{
+    return HelpFolder();
+}
+
+QString HelpTopicFile(const QString& helpFile, const QString& topic)
+{
+    QString page = topic.trimmed();
+    if (page.isEmpty() || helpFile.trimmed().isEmpty())
+        return {};
+    if (!page.endsWith(QLatin1String(".htm")))
+        page += QLatin1String(".htm");
+    return QDir::cleanPath(helpFile.trimmed() + QStringLiteral("/html/") + page);
+}
+
+QString HelpContextFile(const QString& helpFile, int context)
+{
+    QFile table(helpFile + QStringLiteral("/alias.txt"));
+    if (context == 0 || !table.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QTextStream in(&table);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        bool ok = false;
+        const int number = line.left(equals).trimmed().toInt(&ok);
+        if (ok && number == context)
+            return QDir::cleanPath(helpFile + QLatin1Char('/') + line.mid(equals + 1).trimmed());
+    }
+    return {};
+}
+
+bool ApplicationHelpContext(int context)
+{
+    return ShowPage(HelpContextFile(ApplicationHelpFile(), context));
+}
+
+bool ApplicationHelpJump(const QString& topic)
+{
+    return ShowPage(HelpTopicFile(ApplicationHelpFile(), topic));
+}
+
+bool ApplicationHelpKeyword(const QString& keyword)
+{
+    // A keyword naming a page opens it; otherwise the contents are shown.
+    if (ShowPage(HelpTopicFile(ApplicationHelpFile(), keyword)))
+        return true;
+    return ApplicationHelpShowTableOfContents();
+}
+
+bool ApplicationHelpShowTableOfContents()
+{
+    if (ApplicationHelpFile().isEmpty())
+        return false;
+    return ShowPage(ContentsFile(ApplicationHelpFile()));
+}
+
+QString LastHelpPage()
+{
+    return LastPage();
+}
+
+void StartHelpUnit()
+{
+    if (!KeyFilter() && qApp) {
+        KeyFilter() = new THelpKeyFilter(qApp);
+        qApp->installEventFilter(KeyFilter());
+    }
+}
+
+void EndHelpUnit()
+{
+    delete Viewer();
+    Viewer() = nullptr;
+    delete KeyFilter();
+    KeyFilter() = nullptr;
+}

@@ -1,0 +1,810 @@
+#include "controls/ButtonGlyphs.h"
+
+#include "controls/MyImgList.h"
+#include "platform/resources/Resources.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+// Every picture is designed on a 24 x 24 grid and scaled to the size asked for.
+namespace {
+
+const QColor kGreen(0x2e, 0x9a, 0x2e);
+const QColor kRed(0xd0, 0x28, 0x28);
+const QColor kBlue(0x2a, 0x62, 0xc8);
+const QColor kYellow(0xf0, 0xc0, 0x20);
+const QColor kOrange(0xe8, 0x80, 0x10);
+const QColor kGrey(0x60, 0x60, 0x60);
+const QColor kDark(0x30, 0x30, 0x30);
+const QColor kPaper(0xfa, 0xfa, 0xf6);
+const QColor kFolder(0xe8, 0xb8, 0x40);
+
+enum Dir { Up, Down, Left, Right };
+
+class Glyph {
+public:
+    explicit Glyph(QPainter& p)
+        : p(p)
+    {
+    }
+
+    void Pen(const QColor& c, double w)
+    {
+        p.setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+    }
+    void Fill(const QColor& c, const QColor& outline = QColor(), double w = 1.0)
+    {
+        p.setPen(outline.isValid() ? QPen(outline, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)
+                                   : QPen(Qt::NoPen));
+        p.setBrush(c);
+    }
+
+    void Check(const QColor& c, double dx = 0, double dy = 0, double w = 3.2)
+    {
+        Pen(c, w);
+        p.drawPolyline(QPolygonF({QPointF(4 + dx, 12.5 + dy), QPointF(9.5 + dx, 18 + dy),
+                                  QPointF(20 + dx, 6 + dy)}));
+    }
+    void Cross(const QColor& c, double w = 3.2, QRectF r = QRectF(6, 6, 12, 12))
+    {
+        Pen(c, w);
+        p.drawLine(r.topLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomLeft());
+    }
+    void Letter(const QString& text, const QColor& c, QRectF r, double pixel, bool bold = true)
+    {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(int(pixel));
+        font.setBold(bold);
+        p.setFont(font);
+        p.setPen(c);
+        p.drawText(r, Qt::AlignCenter, text);
+    }
+    void Disc(const QColor& c, const QString& text, QRectF r = QRectF(2, 2, 20, 20))
+    {
+        Fill(c, c.darker(130), 1.0);
+        p.drawEllipse(r);
+        Letter(text, Qt::white, r, r.height() * 0.75);
+    }
+    // A filled arrow pointing in dir, centred in the rectangle.
+    void Arrow(Dir dir, const QColor& c, QRectF r = QRectF(3, 3, 18, 18))
+    {
+        QPolygonF poly;
+        const double l = r.left(), t = r.top(), w = r.width(), h = r.height();
+        // Pointing right; turned afterwards.
+        const QPolygonF right({QPointF(0, 0.35), QPointF(0.5, 0.35), QPointF(0.5, 0.05), QPointF(1, 0.5),
+                               QPointF(0.5, 0.95), QPointF(0.5, 0.65), QPointF(0, 0.65)});
+        for (const QPointF& q : right) {
+            QPointF v;
+            switch (dir) {
+            case Right: v = q; break;
+            case Left: v = QPointF(1 - q.x(), q.y()); break;
+            case Down: v = QPointF(q.y(), q.x()); break;
+            case Up: v = QPointF(q.y(), 1 - q.x()); break;
+            }
+            poly << QPointF(l + v.x() * w, t + v.y() * h);
+        }
+        Fill(c, c.darker(140), 1.0);
+        p.drawPolygon(poly);
+    }
+    // A head-only arrow (chevron-like triangle).
+    void Triangle(Dir dir, const QColor& c, QRectF r)
+    {
+        QPolygonF poly;
+        switch (dir) {
+        case Right: poly << r.topLeft() << QPointF(r.right(), r.center().y()) << r.bottomLeft(); break;
+        case Left: poly << r.topRight() << QPointF(r.left(), r.center().y()) << r.bottomRight(); break;
+        case Down: poly << r.topLeft() << r.topRight() << QPointF(r.center().x(), r.bottom()); break;
+        case Up: poly << r.bottomLeft() << r.bottomRight() << QPointF(r.center().x(), r.top()); break;
+        }
+        Fill(c, c.darker(140), 1.0);
+        p.drawPolygon(poly);
+    }
+    void Page(QRectF r = QRectF(5, 2, 14, 20))
+    {
+        const double fold = 5;
+        QPainterPath path;
+        path.moveTo(r.topLeft());
+        path.lineTo(r.right() - fold, r.top());
+        path.lineTo(r.right(), r.top() + fold);
+        path.lineTo(r.bottomRight());
+        path.lineTo(r.bottomLeft());
+        path.closeSubpath();
+        Fill(kPaper, kGrey, 1.0);
+        p.drawPath(path);
+        Pen(kGrey, 1.0);
+        p.drawPolyline(QPolygonF({QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold),
+                                  QPointF(r.right(), r.top() + fold)}));
+    }
+    void TextLines(QRectF r, int lines)
+    {
+        Pen(QColor(0x90, 0x90, 0x90), 1.0);
+        for (int i = 0; i < lines; ++i) {
+            const double y = r.top() + i * 3;
+            p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+        }
+    }
+    void Folder(bool open, QRectF r = QRectF(2, 5, 20, 15))
+    {
+        Fill(kFolder.darker(115), kFolder.darker(160), 1.0);
+        QPainterPath back;
+        back.moveTo(r.left(), r.bottom());
+        back.lineTo(r.left(), r.top());
+        back.lineTo(r.left() + r.width() * 0.4, r.top());
+        back.lineTo(r.left() + r.width() * 0.5, r.top() + 3);
+        back.lineTo(r.right(), r.top() + 3);
+        back.lineTo(r.right(), r.bottom());
+        back.closeSubpath();
+        p.drawPath(back);
+        Fill(kFolder, kFolder.darker(160), 1.0);
+        if (open) {
+            p.drawPolygon(QPolygonF({QPointF(r.left() + 3, r.top() + 6), QPointF(r.right() + 1, r.top() + 6),
+                                     QPointF(r.right() - 2, r.bottom()), QPointF(r.left(), r.bottom())}));
+        } else {
+            p.drawRect(QRectF(r.left(), r.top() + 5, r.width(), r.height() - 5));
+        }
+    }
+    void Badge(const QColor& c, const QString& sign, QRectF r = QRectF(12, 12, 11, 11))
+    {
+        Fill(c, c.darker(140), 1.0);
+        p.drawEllipse(r);
+        Pen(Qt::white, 2.0);
+        const QPointF m = r.center();
+        const double s = r.width() * 0.28;
+        if (sign == QLatin1String("+") || sign == QLatin1String("-"))
+            p.drawLine(QPointF(m.x() - s, m.y()), QPointF(m.x() + s, m.y()));
+        if (sign == QLatin1String("+"))
+            p.drawLine(QPointF(m.x(), m.y() - s), QPointF(m.x(), m.y() + s));
+        if (sign == QLatin1String("x")) {
+            p.drawLine(QPointF(m.x() - s, m.y() - s), QPointF(m.x() + s, m.y() + s));
+            p.drawLine(QPointF(m.x() + s, m.y() - s), QPointF(m.x() - s, m.y() + s));
+        }
+    }
+    void Star(const QColor& c, QPointF centre = QPointF(12, 12.5), double radius = 10)
+    {
+        QPolygonF poly;
+        for (int i = 0; i < 10; ++i) {
+            const double a = -M_PI / 2 + i * M_PI / 5;
+            const double rr = (i % 2) ? radius * 0.42 : radius;
+            poly << QPointF(centre.x() + rr * std::cos(a), centre.y() + rr * std::sin(a));
+        }
+        Fill(c, c.darker(150), 1.0);
+        p.drawPolygon(poly);
+    }
+    // A circular arrow (refresh, retry, undo, redo).
+    void CircleArrow(const QColor& c, double startDeg, double spanDeg, QRectF r = QRectF(4, 4, 16, 16))
+    {
+        Pen(c, 2.6);
+        p.drawArc(r, int(startDeg * 16), int(spanDeg * 16));
+        const double end = (startDeg + spanDeg) * M_PI / 180.0;
+        const QPointF centre = r.center();
+        const double radius = r.width() / 2;
+        const QPointF tip(centre.x() + radius * std::cos(end), centre.y() - radius * std::sin(end));
+        // The head points along the direction of travel.
+        const double dir = spanDeg >= 0 ? 1 : -1;
+        const QPointF tangent(-std::sin(end) * dir, -std::cos(end) * dir);
+        const QPointF normal(tangent.y(), -tangent.x());
+        Fill(c);
+        p.drawPolygon(QPolygonF({tip + tangent * 4.5, tip + normal * 4.0, tip - normal * 4.0}));
+    }
+    void Printer()
+    {
+        Page(QRectF(7, 2, 10, 8));
+        Fill(QColor(0xb0, 0xb0, 0xb8), kDark, 1.0);
+        p.drawRoundedRect(QRectF(2.5, 9, 19, 9), 2, 2);
+        Fill(kPaper, kGrey, 1.0);
+        p.drawRect(QRectF(6.5, 15, 11, 6.5));
+        Fill(kGreen);
+        p.drawEllipse(QRectF(17, 11, 2.5, 2.5));
+    }
+    void Gear(const QColor& c, QPointF centre = QPointF(12, 12), double radius = 9.5)
+    {
+        QPolygonF poly;
+        for (int i = 0; i < 32; ++i) {
+            const double a = i * 2 * M_PI / 32;
+            const double rr = (i / 2) % 2 ? radius * 0.72 : radius;
+            poly << QPointF(centre.x() + rr * std::cos(a), centre.y() + rr * std::sin(a));
+        }
+        Fill(c, c.darker(150), 1.0);
+        p.drawPolygon(poly);
+        Fill(Qt::white, c.darker(150), 1.0);
+        p.drawEllipse(centre, radius * 0.3, radius * 0.3);
+    }
+    void Picture(QRectF r = QRectF(2, 4, 20, 16))
+    {
+        Fill(QColor(0xbf, 0xe0, 0xff), kGrey, 1.0);
+        p.drawRect(r);
+        Fill(QColor(0x4c, 0xa0, 0x40));
+        p.drawPolygon(QPolygonF({QPointF(r.left() + 1, r.bottom() - 1), QPointF(r.left() + r.width() * 0.35, r.top() + r.height() * 0.45),
+                                 QPointF(r.left() + r.width() * 0.6, r.bottom() - 1)}));
+        Fill(QColor(0x2f, 0x80, 0x30));
+        p.drawPolygon(QPolygonF({QPointF(r.left() + r.width() * 0.4, r.bottom() - 1),
+                                 QPointF(r.left() + r.width() * 0.7, r.top() + r.height() * 0.35),
+                                 QPointF(r.right() - 1, r.bottom() - 1)}));
+        Fill(kYellow);
+        p.drawEllipse(QRectF(r.right() - 6, r.top() + 2, 4, 4));
+    }
+    void Pencil(QPointF from = QPointF(5, 19), QPointF to = QPointF(19, 5))
+    {
+        Pen(kOrange.darker(130), 4.0);
+        p.drawLine(from + (to - from) * 0.18, to);
+        Pen(kDark, 1.5);
+        p.drawLine(from, from + (to - from) * 0.18);
+    }
+    void Magnifier(const QColor& glass, const QString& sign)
+    {
+        Pen(kDark, 3.2);
+        p.drawLine(QPointF(14.5, 14.5), QPointF(21, 21));
+        Fill(glass, kDark, 2.0);
+        p.drawEllipse(QRectF(2.5, 2.5, 14, 14));
+        Pen(kDark, 2.0);
+        if (!sign.isEmpty())
+            p.drawLine(QPointF(6, 9.5), QPointF(13, 9.5));
+        if (sign == QLatin1String("+"))
+            p.drawLine(QPointF(9.5, 6), QPointF(9.5, 13));
+    }
+    void Door(bool arrow)
+    {
+        Fill(QColor(0xa0, 0x6a, 0x30), kDark, 1.0);
+        p.drawRect(QRectF(4, 2, 11, 20));
+        Fill(kYellow);
+        p.drawEllipse(QRectF(11.5, 11, 2, 2));
+        if (arrow)
+            Arrow(Right, kGreen, QRectF(12, 7, 11, 10));
+    }
+    void Hand(bool up)
+    {
+        p.save();
+        if (!up) {
+            p.translate(0, 24);
+            p.scale(1, -1);
+        }
+        Fill(QColor(0xf2, 0xc0, 0x90), QColor(0x90, 0x60, 0x30), 1.0);
+        p.drawRoundedRect(QRectF(9, 10, 11, 11), 2.5, 2.5);
+        p.drawRoundedRect(QRectF(10, 2.5, 4.5, 10), 2.2, 2.2);
+        Fill(up ? kBlue : kRed, kDark, 1.0);
+        p.drawRect(QRectF(3, 10, 5, 11));
+        p.restore();
+    }
+    void Sliders()
+    {
+        Pen(kGrey, 2.0);
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(3, 6 + i * 6), QPointF(21, 6 + i * 6));
+        Fill(kBlue, kDark, 1.0);
+        p.drawRect(QRectF(6, 3.5, 4, 5));
+        p.drawRect(QRectF(14, 9.5, 4, 5));
+        p.drawRect(QRectF(9, 15.5, 4, 5));
+    }
+
+    QPainter& p;
+};
+
+void DrawGlyph(Glyph& g, int index)
+{
+    QPainter& p = g.p;
+    switch (index + 1) {
+    case 1: // OK
+        g.Check(kGreen);
+        break;
+    case 2: // Cancel
+        g.Cross(kRed);
+        break;
+    case 3: // Help
+    case 18: // HelpNew
+        g.Disc(index + 1 == 3 ? kBlue : kGreen, QStringLiteral("?"));
+        break;
+    case 4: // Yes
+        g.Check(kGreen, 0, 0, 3.6);
+        break;
+    case 5: // No
+        g.Disc(kRed, QString());
+        g.Cross(Qt::white, 2.6, QRectF(8, 8, 8, 8));
+        break;
+    case 6: // Close
+        g.Door(false);
+        g.Cross(kRed, 2.4, QRectF(14, 14, 7, 7));
+        break;
+    case 7: { // Abort: a stop sign
+        QPolygonF octagon;
+        for (int i = 0; i < 8; ++i) {
+            const double a = M_PI / 8 + i * M_PI / 4;
+            octagon << QPointF(12 + 10 * std::cos(a), 12 + 10 * std::sin(a));
+        }
+        g.Fill(kRed, kRed.darker(150), 1.0);
+        p.drawPolygon(octagon);
+        g.Pen(Qt::white, 2.5);
+        p.drawLine(QPointF(7, 12), QPointF(17, 12));
+        break;
+    }
+    case 8: // Retry
+        g.CircleArrow(kGreen, 90, -300);
+        break;
+    case 9: // Ignore: an arrow jumping over a bar
+        g.Pen(kGrey, 2.0);
+        p.drawLine(QPointF(12, 12), QPointF(12, 21));
+        g.Pen(kBlue, 2.6);
+        p.drawArc(QRectF(3, 5, 18, 14), 0, 180 * 16);
+        g.Triangle(Down, kBlue, QRectF(17, 11, 8, 6));
+        break;
+    case 10: // All
+        g.Check(kGreen, -2, 2, 2.6);
+        g.Check(kGreen, 2, -2, 2.6);
+        break;
+    case 11: // Back: a return arrow
+        g.Pen(kBlue, 3.0);
+        p.drawPolyline(QPolygonF({QPointF(19, 4), QPointF(19, 14), QPointF(9, 14)}));
+        g.Triangle(Left, kBlue, QRectF(3, 8.5, 8, 11));
+        break;
+    case 54: // GoBack
+        g.Arrow(Left, kGreen);
+        break;
+    case 12: // Exit
+        g.Door(true);
+        break;
+    case 13: // Delete: a waste bin
+    case 45: // EditDelete
+        g.Fill(QColor(0xc8, 0xc8, 0xd0), kDark, 1.0);
+        p.drawRect(QRectF(6, 7, 12, 14));
+        p.drawRect(QRectF(4, 4.5, 16, 2.5));
+        g.Pen(kGrey, 1.2);
+        for (double x : {9.0, 12.0, 15.0})
+            p.drawLine(QPointF(x, 9.5), QPointF(x, 18.5));
+        if (index + 1 == 45)
+            g.Cross(kRed, 2.2, QRectF(14, 14, 7, 7));
+        break;
+    case 14: // Erase: an eraser
+        p.save();
+        p.translate(12, 12);
+        p.rotate(-35);
+        g.Fill(QColor(0xf0, 0x90, 0xa0), kDark, 1.0);
+        p.drawRect(QRectF(-9, -4.5, 11, 9));
+        g.Fill(QColor(0x70, 0x90, 0xe0), kDark, 1.0);
+        p.drawRect(QRectF(2, -4.5, 7, 9));
+        p.restore();
+        break;
+    case 15: // New
+        g.Page();
+        g.Star(kYellow, QPointF(17, 17), 6);
+        break;
+    case 35: // FileNew: a written page and a star
+        g.Page();
+        g.TextLines(QRectF(7, 9, 8, 6), 3);
+        g.Star(kYellow, QPointF(17, 17), 6);
+        break;
+    case 16: // Edit
+        g.Page();
+        g.TextLines(QRectF(7, 9, 7, 10), 4);
+        g.Pencil(QPointF(8, 22), QPointF(22, 8));
+        break;
+    case 17: // Info
+        g.Disc(kBlue, QStringLiteral("i"));
+        break;
+    case 19: { // Colour: three paint spots
+        g.Fill(kRed, kDark, 1.0);
+        p.drawEllipse(QRectF(3, 3, 10, 10));
+        g.Fill(kGreen, kDark, 1.0);
+        p.drawEllipse(QRectF(11, 3, 10, 10));
+        g.Fill(kBlue, kDark, 1.0);
+        p.drawEllipse(QRectF(7, 11, 10, 10));
+        break;
+    }
+    case 20: { // Question: a speech bubble with "?"
+        QPainterPath bubble;
+        bubble.addRoundedRect(QRectF(2, 2, 20, 15), 4, 4);
+        bubble.moveTo(6, 16);
+        bubble.lineTo(5, 22);
+        bubble.lineTo(11, 16);
+        g.Fill(QColor(0xff, 0xf8, 0xd0), kGrey, 1.0);
+        p.drawPath(bubble.simplified());
+        g.Letter(QStringLiteral("?"), kBlue, QRectF(2, 2, 20, 15), 13);
+        break;
+    }
+    case 21: // ChkMarkGreen
+        g.Check(kGreen, 0, 0, 4.0);
+        break;
+    case 22: // ChkMarkYellow
+        g.Check(kYellow.darker(110), 0, 0, 4.0);
+        break;
+    case 23: g.Arrow(Up, kBlue); break;
+    case 24: g.Arrow(Down, kBlue); break;
+    case 25: g.Arrow(Left, kBlue); break;
+    case 26: g.Arrow(Right, kBlue); break;
+    case 27: // Printer
+        g.Printer();
+        break;
+    case 28: // PrntChoise: printer and a list
+        g.Printer();
+        g.Triangle(Down, kBlue, QRectF(15, 1, 8, 6));
+        break;
+    case 29: // PrntProp: printer and a gear
+        g.Printer();
+        g.Gear(kGrey, QPointF(18, 6), 5.5);
+        break;
+    case 30: // StartPrint: printer and a green start arrow
+        g.Printer();
+        g.Triangle(Right, kGreen, QRectF(15, 1, 8, 9));
+        break;
+    case 31: // Options
+        g.Gear(kGrey);
+        break;
+    case 32: // Font
+        g.Letter(QStringLiteral("A"), kDark, QRectF(0, 0, 18, 22), 20);
+        g.Letter(QStringLiteral("a"), kBlue, QRectF(12, 8, 12, 16), 13);
+        break;
+    case 33: // ArrowTop
+        g.Arrow(Up, kBlue, QRectF(3, 6, 18, 16));
+        g.Fill(kDark);
+        p.drawRect(QRectF(4, 2, 16, 2.5));
+        break;
+    case 34: // ArrowBottom
+        g.Arrow(Down, kBlue, QRectF(3, 2, 18, 16));
+        g.Fill(kDark);
+        p.drawRect(QRectF(4, 19.5, 16, 2.5));
+        break;
+    case 36: // FileOpen
+        g.Folder(true);
+        break;
+    case 37: { // FileSave: a disk
+        g.Fill(kBlue, kDark, 1.0);
+        p.drawRoundedRect(QRectF(3, 3, 18, 18), 1.5, 1.5);
+        g.Fill(kPaper, kGrey, 0.8);
+        p.drawRect(QRectF(6, 3, 12, 7));
+        g.Fill(QColor(0xd0, 0xd0, 0xd0), kDark, 0.8);
+        p.drawRect(QRectF(7, 14, 10, 7));
+        break;
+    }
+    case 38: // FileAs: a disk and a pencil
+        g.Fill(kBlue, kDark, 1.0);
+        p.drawRoundedRect(QRectF(2, 3, 16, 16), 1.5, 1.5);
+        g.Fill(kPaper, kGrey, 0.8);
+        p.drawRect(QRectF(5, 3, 10, 6));
+        g.Pencil(QPointF(11, 22), QPointF(22, 11));
+        break;
+    case 39: // Undo
+        g.CircleArrow(kBlue, 0, 200, QRectF(3, 5, 18, 16));
+        break;
+    case 40: { // Cut: scissors
+        g.Pen(kDark, 1.8);
+        p.drawLine(QPointF(6, 2), QPointF(15, 15));
+        p.drawLine(QPointF(18, 2), QPointF(9, 15));
+        g.Fill(Qt::transparent, kRed, 2.0);
+        p.drawEllipse(QRectF(3.5, 14, 7, 7));
+        p.drawEllipse(QRectF(13.5, 14, 7, 7));
+        break;
+    }
+    case 41: // Copy: two pages
+        g.Page(QRectF(3, 2, 12, 15));
+        g.Page(QRectF(9, 7, 12, 15));
+        break;
+    case 42: // Paste: a clipboard with a page
+        g.Fill(QColor(0xb0, 0x80, 0x50), kDark, 1.0);
+        p.drawRoundedRect(QRectF(3, 4, 15, 18), 1.5, 1.5);
+        g.Fill(QColor(0xc0, 0xc0, 0xc0), kDark, 1.0);
+        p.drawRect(QRectF(7, 2, 7, 4));
+        g.Page(QRectF(10, 8, 12, 15));
+        break;
+    case 43: // ArrowStart
+        g.Triangle(Left, kBlue, QRectF(7, 4, 14, 16));
+        g.Fill(kDark);
+        p.drawRect(QRectF(3, 4, 2.5, 16));
+        break;
+    case 44: // ArrowEnd
+        g.Triangle(Right, kBlue, QRectF(3, 4, 14, 16));
+        g.Fill(kDark);
+        p.drawRect(QRectF(18.5, 4, 2.5, 16));
+        break;
+    case 46: // Redo
+        g.CircleArrow(kBlue, 180, -200, QRectF(3, 5, 18, 16));
+        break;
+    case 47: // Refresh
+        g.CircleArrow(kGreen, 60, 300);
+        break;
+    case 48: // AlphaSort
+        g.Letter(QStringLiteral("A"), kDark, QRectF(1, 0, 12, 12), 10);
+        g.Letter(QStringLiteral("Z"), kDark, QRectF(1, 12, 12, 12), 10);
+        g.Arrow(Down, kBlue, QRectF(12, 2, 10, 20));
+        break;
+    case 49: // FolderNew
+        g.Folder(false);
+        g.Star(kYellow, QPointF(17, 16), 6);
+        break;
+    case 50: // FolderFind
+        g.Folder(false);
+        p.save();
+        p.translate(9, 9);
+        p.scale(0.6, 0.6);
+        g.Magnifier(QColor(0xe0, 0xf0, 0xff), QString());
+        p.restore();
+        break;
+    case 51: // HelpContext: a book and "?"
+        g.Fill(kBlue, kDark, 1.0);
+        p.drawRect(QRectF(3, 3, 14, 18));
+        g.Fill(kPaper, kGrey, 0.8);
+        p.drawRect(QRectF(15, 4, 2, 16));
+        g.Disc(kGreen, QStringLiteral("?"), QRectF(11, 11, 12, 12));
+        break;
+    case 52: // Options2
+        g.Sliders();
+        break;
+    case 53: // Options3: a check list
+        g.Fill(kPaper, kGrey, 1.0);
+        p.drawRect(QRectF(3, 2, 18, 20));
+        for (int i = 0; i < 3; ++i) {
+            g.Pen(kGreen, 1.8);
+            p.drawPolyline(QPolygonF({QPointF(5, 6.5 + i * 6), QPointF(6.5, 8 + i * 6), QPointF(9, 5 + i * 6)}));
+            g.Pen(kGrey, 1.5);
+            p.drawLine(QPointF(11, 6.5 + i * 6), QPointF(19, 6.5 + i * 6));
+        }
+        break;
+    case 55: // Image
+        g.Picture();
+        break;
+    case 56: // ImageAdd
+        g.Picture(QRectF(1, 2, 18, 14));
+        g.Badge(kGreen, QStringLiteral("+"));
+        break;
+    case 57: // ImageDel
+        g.Picture(QRectF(1, 2, 18, 14));
+        g.Badge(kRed, QStringLiteral("x"));
+        break;
+    case 58: // ImageEdit
+        g.Picture(QRectF(1, 2, 18, 14));
+        g.Pencil(QPointF(10, 23), QPointF(23, 10));
+        break;
+    case 59: // Scanner
+        g.Fill(QColor(0xd0, 0xd0, 0xd8), kDark, 1.0);
+        p.drawRoundedRect(QRectF(2, 10, 20, 10), 2, 2);
+        g.Fill(QColor(0x80, 0xb0, 0xff), kDark, 1.0);
+        p.drawPolygon(QPolygonF({QPointF(2, 10), QPointF(5, 4), QPointF(22, 4), QPointF(22, 10)}));
+        g.Fill(kGreen);
+        p.drawRect(QRectF(5, 14, 14, 1.8));
+        break;
+    case 60: // DblArrowLeft
+        g.Triangle(Left, kBlue, QRectF(2, 5, 10, 14));
+        g.Triangle(Left, kBlue, QRectF(11, 5, 10, 14));
+        break;
+    case 61: // DblArrowRight
+        g.Triangle(Right, kBlue, QRectF(3, 5, 10, 14));
+        g.Triangle(Right, kBlue, QRectF(12, 5, 10, 14));
+        break;
+    case 62: // DblArrowUp
+        g.Triangle(Up, kBlue, QRectF(5, 2, 14, 10));
+        g.Triangle(Up, kBlue, QRectF(5, 11, 14, 10));
+        break;
+    case 63: // DblArrowDown
+        g.Triangle(Down, kBlue, QRectF(5, 3, 14, 10));
+        g.Triangle(Down, kBlue, QRectF(5, 12, 14, 10));
+        break;
+    case 64: // ZoomIn
+        g.Magnifier(QColor(0xe0, 0xf0, 0xff), QStringLiteral("+"));
+        break;
+    case 65: // ZoomOut
+        g.Magnifier(QColor(0xe0, 0xf0, 0xff), QStringLiteral("-"));
+        break;
+    case 66: // YellowStar
+        g.Star(kYellow);
+        break;
+    case 67: // BlueChkMark
+        g.Check(kBlue, 0, 0, 4.0);
+        break;
+    case 68: // Refresh2
+        g.CircleArrow(kBlue, 60, 300);
+        break;
+    case 69: // Refresh3: two half circles
+        g.CircleArrow(kGreen, 20, 140);
+        g.CircleArrow(kGreen, 200, 140);
+        break;
+    case 70: // Replace: two pages and arrows
+        g.Page(QRectF(2, 2, 10, 13));
+        g.Page(QRectF(12, 9, 10, 13));
+        g.Arrow(Right, kGreen, QRectF(4, 16, 8, 7));
+        break;
+    case 71: // YellowRefresh
+        g.CircleArrow(kOrange, 60, 300);
+        break;
+    case 72: // Download1: an arrow onto a tray
+    case 73: // Download2
+        g.Arrow(Down, index + 1 == 72 ? kGreen : kBlue, QRectF(5, 1, 14, 15));
+        g.Pen(kDark, 2.2);
+        p.drawPolyline(QPolygonF({QPointF(3, 16), QPointF(3, 21), QPointF(21, 21), QPointF(21, 16)}));
+        break;
+    case 74: // ThumbUp
+        g.Hand(true);
+        break;
+    case 75: // ThumbDown
+        g.Hand(false);
+        break;
+    case 76: // Tools: a wrench
+        p.save();
+        p.translate(12, 12);
+        p.rotate(45);
+        g.Fill(QColor(0x90, 0x98, 0xa8), kDark, 1.0);
+        p.drawRect(QRectF(-2, -4, 4, 13));
+        p.drawEllipse(QRectF(-5.5, -11, 11, 9));
+        g.Fill(Qt::white, kDark, 1.0);
+        p.drawRect(QRectF(-1.8, -11.5, 3.6, 4.5));
+        p.restore();
+        break;
+    case 77: // Action: a green start triangle
+        g.Triangle(Right, kGreen, QRectF(6, 3, 14, 18));
+        break;
+    default:
+        break;
+    }
+}
+
+QImage NewCanvas(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// The shapes and signs of the message symbols.
+enum SymbolShape { Circle, Triangle, Square, Octagon, Bubble, Diamond };
+struct SymbolDef {
+    SymbolShape shape;
+    QRgb colour;
+    const char* sign; // UTF-8
+};
+constexpr SymbolDef kSymbols[DialogSymbolCount] = {
+    {Triangle, 0xfff0c020, "!"}, {Octagon, 0xffd02828, "x"},  {Circle, 0xff2a62c8, "i"},
+    {Circle, 0xff2a62c8, "?"},   {Circle, 0xffd02828, "!"},   {Circle, 0xff2e9a2e, "\u2713"},
+    {Triangle, 0xffe88010, "!"}, {Square, 0xff2a62c8, "i"},   {Square, 0xff2e9a2e, "?"},
+    {Bubble, 0xfff6f0c0, "?"},   {Bubble, 0xfff6f0c0, "!"},   {Bubble, 0xfff6f0c0, "i"},
+    {Diamond, 0xfff0c020, "!"},  {Diamond, 0xffd02828, "!"},  {Circle, 0xff606060, "i"},
+    {Circle, 0xff2e9a2e, "i"},   {Circle, 0xffe88010, "?"},   {Octagon, 0xffd02828, "!"},
+    {Square, 0xffd02828, "x"},   {Square, 0xff2e9a2e, "\u2713"}, {Circle, 0xff8040c0, "?"},
+    {Circle, 0xff8040c0, "i"},   {Triangle, 0xffd02828, "!"}, {Diamond, 0xff2a62c8, "i"},
+    {Diamond, 0xff2e9a2e, "\u2713"}, {Square, 0xffe88010, "!"}, {Octagon, 0xff606060, "x"},
+    {Bubble, 0xffdff0ff, "?"},   {Bubble, 0xffdff0ff, "i"},   {Circle, 0xff20a0a0, "i"},
+    {Circle, 0xff20a0a0, "?"},   {Square, 0xff606060, "?"},   {Triangle, 0xff2a62c8, "!"},
+    {Circle, 0xffd02828, "x"},   {Circle, 0xff2a62c8, "\u2713"}, {Square, 0xff8040c0, "!"},
+    {Diamond, 0xffe88010, "?"},  {Octagon, 0xff2e9a2e, "\u2713"}, {Circle, 0xff606060, "?"},
+    {Triangle, 0xff606060, "!"}, {Square, 0xff20a0a0, "i"},   {Bubble, 0xffffe0e0, "!"},
+    {Circle, 0xfff0c020, "\u2605"},
+};
+
+} // namespace
+
+QImage ButtonGlyph(int index, int size)
+{
+    if (index < 0 || index >= ButtonGlyphCount || size <= 0)
+        return {};
+    QImage image = NewCanvas(size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(size / 24.0, size / 24.0);
+    Glyph glyph(painter);
+    DrawGlyph(glyph, index);
+    painter.end();
+    return image;
+}
+
+QImage DialogSymbol(int index)
+{
+    if (index < 0 || index >= DialogSymbolCount)
+        return {};
+    const SymbolDef& def = kSymbols[index];
+    QImage image = NewCanvas(32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QColor fill = QColor::fromRgba(def.colour);
+    const bool light = fill.lightness() > 200;
+    p.setPen(QPen(fill.darker(light ? 200 : 140), 1.2));
+    p.setBrush(fill);
+    QRectF signBox(2, 2, 28, 28);
+    switch (def.shape) {
+    case Circle:
+        p.drawEllipse(QRectF(1.5, 1.5, 29, 29));
+        break;
+    case Triangle:
+        p.drawPolygon(QPolygonF({QPointF(16, 1.5), QPointF(30.5, 29), QPointF(1.5, 29)}));
+        signBox = QRectF(2, 9, 28, 20);
+        break;
+    case Square:
+        p.drawRoundedRect(QRectF(2, 2, 28, 28), 4, 4);
+        break;
+    case Octagon: {
+        QPolygonF octagon;
+        for (int i = 0; i < 8; ++i) {
+            const double a = M_PI / 8 + i * M_PI / 4;
+            octagon << QPointF(16 + 14.5 * std::cos(a), 16 + 14.5 * std::sin(a));
+        }
+        p.drawPolygon(octagon);
+        break;
+    }
+    case Bubble: {
+        QPainterPath bubble;
+        bubble.addRoundedRect(QRectF(1.5, 1.5, 29, 22), 6, 6);
+        bubble.moveTo(7, 22);
+        bubble.lineTo(6, 30.5);
+        bubble.lineTo(15, 22);
+        p.drawPath(bubble.simplified());
+        signBox = QRectF(1.5, 1.5, 29, 22);
+        break;
+    }
+    case Diamond:
+        p.drawPolygon(QPolygonF({QPointF(16, 1), QPointF(31, 16), QPointF(16, 31), QPointF(1, 16)}));
+        break;
+    }
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(int(signBox.height() * 0.7));
+    p.setFont(font);
+    p.setPen(light ? QColor(0x2a, 0x62, 0xc8) : (fill.lightness() > 150 ? QColor(0x30, 0x30, 0x30) : QColor(Qt::white)));
+    p.drawText(signBox, Qt::AlignCenter, QString::fromUtf8(def.sign));
+    p.end();
+    return image;
+}
+
+namespace {
+
+int TrailingIndex(const QString& name, int prefixLength)
+{
+    bool ok = false;
+    const QString digits = name.mid(prefixLength);
+    const int index = digits.size() >= 2 ? digits.toInt(&ok) : -1;
+    return ok ? index : -1;
+}
+
+QImage Strip18(bool disabled)
+{
+    constexpr int count = 44;
+    QImage strip(18 * count, 18, QImage::Format_ARGB32);
+    strip.fill(Qt::transparent);
+    QPainter painter(&strip);
+    for (int i = 0; i < count; ++i) {
+        const QImage glyph = ButtonGlyph(i, 18);
+        painter.drawImage(i * 18, 0, disabled ? GreyedImage(glyph) : glyph);
+    }
+    painter.end();
+    if (disabled) {
+        // The ready-made disabled look: grey and faded.
+        for (int y = 0; y < strip.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(strip.scanLine(y));
+            for (int x = 0; x < strip.width(); ++x)
+                line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), qAlpha(line[x]) * 5 / 8);
+        }
+    }
+    return strip;
+}
+
+QImage PaintStdImage(const QString& name)
+{
+    // "STDIMAGE22Enn" or "STDIMAGE32Enn"
+    const int size = name.mid(8, 2).toInt();
+    if (size != 22 && size != 32)
+        return {};
+    return ButtonGlyph(TrailingIndex(name, 11), size);
+}
+
+QImage PaintDialogSymbol(const QString& name)
+{
+    return DialogSymbol(TrailingIndex(name, 10));
+}
+
+QImage PaintButtonStrip(const QString& name)
+{
+    if (name == QLatin1String("BM_DEFBUTTONS_E"))
+        return Strip18(false);
+    if (name == QLatin1String("BM_DEFBUTTONS_D"))
+        return Strip18(true);
+    return {};
+}
+
+} // namespace
+
+void RegisterButtonGlyphResources()
+{
+    RegisterResourcePainter(QStringLiteral("STDIMAGE22E"), PaintStdImage);
+    RegisterResourcePainter(QStringLiteral("STDIMAGE32E"), PaintStdImage);
+    RegisterResourcePainter(QStringLiteral("EXTDLGICON"), PaintDialogSymbol);
+    RegisterResourcePainter(QStringLiteral("BM_DEFBUTTONS_"), PaintButtonStrip);
+}

@@ -1,0 +1,164 @@
+#include "controls/MyImgList.h"
+
+#include "platform/resources/Resources.h"
+
+#include <QPainter>
+#include <QPalette>
+
+EResNotFound::EResNotFound(const QString& name)
+    : Exception(QStringLiteral("Ressource %1 wurde nicht gefunden").arg(name))
+{
+}
+
+TCustomImageList::TCustomImageList(int width, int height, QObject* owner)
+    : QObject(owner)
+    , fWidth(width)
+    , fHeight(height)
+{
+}
+
+void TCustomImageList::SetSize(int width, int height)
+{
+    if (width == fWidth && height == fHeight)
+        return;
+    fWidth = width;
+    fHeight = height;
+    Change();
+}
+
+int TCustomImageList::AddImageCopy(const QImage& image)
+{
+    fImages.push_back(image.convertToFormat(QImage::Format_ARGB32));
+    return int(fImages.size()) - 1;
+}
+
+int TCustomImageList::AddImage(const QImage& image)
+{
+    const int index = AddImageCopy(image);
+    Change();
+    return index;
+}
+
+void TCustomImageList::AddImageFromStream(const QByteArray& data, const QString& name)
+{
+    const QImage image = QImage::fromData(data);
+    if (image.isNull())
+        throw EResNotFound(name);
+    AddImage(image);
+}
+
+void TCustomImageList::AddImageFromResource(const QString& name)
+{
+    const QImage image = ResourceImage(name);
+    if (image.isNull())
+        throw EResNotFound(name);
+    AddImage(image);
+}
+
+void TCustomImageList::ClearImages()
+{
+    fImages.clear();
+    Change();
+}
+
+void TCustomImageList::Assign(const TCustomImageList& source)
+{
+    if (&source == this)
+        return;
+    fWidth = source.fWidth;
+    fHeight = source.fHeight;
+    fImages = source.fImages;
+    Change();
+}
+
+void TCustomImageList::Change()
+{
+    Q_EMIT Changed();
+}
+
+void TCustomImageList::Draw(QPainter& painter, int x, int y, int index, bool enabled) const
+{
+    if (index < 0 || index >= Count() || fWidth <= 0 || fHeight <= 0)
+        return;
+    DoDraw(painter, x, y, fImages[size_t(index)], enabled);
+}
+
+QImage GreyedImage(const QImage& image)
+{
+    QImage grey = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < grey.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
+        for (int x = 0; x < grey.width(); ++x) {
+            const QRgb c = line[x];
+            const double l = 0.3 * qRed(c) + 0.59 * qGreen(c) + 0.11 * qBlue(c);
+            const int v = std::clamp(int(l), 0, 255);
+            line[x] = qRgba(v, v, v, qAlpha(c));
+        }
+    }
+    return grey;
+}
+
+QImage EmbossMask(const QImage& image, const QColor& color)
+{
+    QImage mask(image.size(), QImage::Format_ARGB32);
+    mask.fill(Qt::transparent);
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb ink = color.rgba();
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(mask.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            // A pixel drawn onto white that stays white is not part of the mask.
+            const QRgb c = in[x];
+            if (qAlpha(c) >= 128 && (qRed(c) < 255 || qGreen(c) < 255 || qBlue(c) < 255))
+                out[x] = ink;
+        }
+    }
+    return mask;
+}
+
+void TImageList::DoDraw(QPainter& painter, int x, int y, const QImage& image, bool enabled) const
+{
+    if (enabled) {
+        painter.drawImage(x, y, image);
+        return;
+    }
+    const QPalette palette;
+    painter.drawImage(x, y, EmbossMask(image, palette.color(QPalette::Disabled, QPalette::Shadow)));
+}
+
+TMyImageList::TMyImageList(QObject* owner)
+    : TCustomImageList(22, 22, owner)
+{
+}
+
+TMyImageList::TMyImageList(int width, int height, QObject* owner)
+    : TCustomImageList(width, height, owner)
+{
+}
+
+bool TMyImageList::SameImages(const TMyImageList& other) const
+{
+    if (Count() != other.Count())
+        return false;
+    for (int i = 0; i < Count(); ++i) {
+        if (Image(i) != other.Image(i))
+            return false;
+    }
+    return true;
+}
+
+void TMyImageList::DoDraw(QPainter& painter, int x, int y, const QImage& image, bool enabled) const
+{
+    const QRectF target(x, y, Width(), Height());
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, enabled ? image : GreyedImage(image), QRectF(image.rect()));
+    painter.restore();
+}
+
+void LoadResourceImages(TCustomImageList& list, const QString& prefix, int last)
+{
+    for (int i = 0; i <= last; ++i)
+        list.AddImageFromResource(prefix + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+}
