@@ -21,8 +21,6 @@
 
 using namespace Printing;
 
-EPrinter::EPrinter(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
-
 namespace {
 
 // A device that only answers the metrics of the printer: what an information context is

@@ -12,9 +12,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
+#include "platform/vcl/SysUtils.h"
 #include "platform/printing/PrintBackend.h"
 
 class QComboBox;
@@ -24,13 +24,9 @@ class QRadioButton;
 class QDoubleSpinBox;
 
 // The error of the printer unit.
-class EPrinter : public std::runtime_error {
+class EPrinter : public Exception {
 public:
-    explicit EPrinter(const QString& message);
-    QString Message() const { return message_; }
-
-private:
-    QString message_;
+    using Exception::Exception;
 };
 
 // Messages of EPrinter.

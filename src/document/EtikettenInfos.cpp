@@ -1,0 +1,473 @@
+// Label sheet formats: records, order, label positions, regions and texts.
+#include "document/EtikettenInfos.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/TypedStream.h"
+
+int SheetFormatVersion = CurrentSheetFormatVersion;
+
+namespace {
+
+const char* const LongNames[] = {
+    "rechteckige Form, alle Etiketten gleich",
+    "rechteckige Form, zwei Etikettenarten",
+    "abgerundete Form, alle Etiketten gleich",
+    "abgerundete Form, zwei Etikettenarten",
+    "runde Form",
+    "ovale Form",
+    "CD-Etiketten",
+    "Etiketten für Orderrücken",
+};
+
+const char* const ShortNames[] = {
+    "rechteckige Form, alle gleich",
+    "rechteckige Form, zwei Arten",
+    "abgerundete Form, alle gleich",
+    "abgerundete Form, zwei Arten",
+    "runde Form",
+    "ovale Form",
+    "CD-Etiketten",
+    "Etiketten für Orderrücken",
+};
+
+[[noreturn]] void Damaged() { throw EReadError(SInvalidPropertyValue.toString()); }
+
+// A float length of a record; non-finite or absurd values mean a damaged record.
+float ReadLength(TReader& reader, bool asInteger)
+{
+    const double v = asInteger ? double(reader.ReadInteger()) : reader.ReadFloat();
+    if (!std::isfinite(v) || std::fabs(v) > MaxLength)
+        Damaged();
+    return float(v);
+}
+
+std::int32_t ReadCount(TReader& reader, int limit)
+{
+    const std::int32_t v = reader.ReadInteger();
+    if (v < 0 || v > limit)
+        Damaged();
+    return v;
+}
+
+int Cmp(float a, float b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int Cmp(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+} // namespace
+
+QString MMText(double tenths, int decimals)
+{
+    static const QLocale german = [] {
+        QLocale l(QLocale::German, QLocale::Germany);
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
+    return german.toString(tenths / 10.0, 'f', decimals);
+}
+
+bool ShapeHasTwoKinds(int t) { return t == efRechteck2 || t == efAbgerundet2; }
+bool ShapeIsRounded(int t) { return t == efAbgerundet || t == efAbgerundet2; }
+bool ShapeIsCircle(int t) { return t == efRund || t == efCD; }
+bool ShapeMayBeStaggered(int t) { return t == efRund || t == efOval || t == efCD; }
+
+QString ShapeLongName(int t)
+{
+    return t >= 0 && t <= efLast ? QString::fromUtf8(LongNames[t]) : QString();
+}
+
+QString ShapeShortName(int t)
+{
+    return t >= 0 && t <= efLast ? QString::fromUtf8(ShortNames[t]) : QString();
+}
+
+std::vector<TShapeEntry> SheetShapeList(bool withTwoKinds)
+{
+    std::vector<TShapeEntry> list;
+    for (int t = 0; t <= efLast; ++t)
+        if (withTwoKinds || !ShapeHasTwoKinds(t))
+            list.push_back({ShapeLongName(t), t});
+    return list;
+}
+
+// ---------------------------------------------------------------------------------------
+// TEtikettenInfo
+
+void TEtikettenInfo::ReadFromReader(TReader& reader)
+{
+    const bool integers = SheetFormatVersion < 4;
+    TEtikettenInfo r = *this; // fields an old record lacks keep their values
+    r.Hoehe = ReadLength(reader, integers);
+    r.Breite = ReadLength(reader, integers);
+    r.RandOben = ReadLength(reader, integers);
+    r.RandLinks = ReadLength(reader, integers);
+    r.Spalten = ReadCount(reader, MaxLabelColumns);
+    r.SpAbst = ReadLength(reader, integers);
+    r.Reihen = ReadCount(reader, MaxLabelRows);
+    r.ReiAbst = ReadLength(reader, integers);
+    r.Reserviert = reader.ReadBoolean();
+    if (SheetFormatVersion >= 2) {
+        r.InnenKreis = ReadLength(reader, integers);
+        r.GriffLoch = ReadLength(reader, integers);
+        r.Versatz = std::uint8_t(ReadCount(reader, vaReihen));
+        r.VersRandL = ReadLength(reader, integers);
+        r.VersRandO = ReadLength(reader, integers);
+        r.VersWeniger = reader.ReadBoolean();
+    }
+    r.CheckSane();
+    *this = r;
+}
+
+void TEtikettenInfo::CheckSane() const
+{
+    if (std::int64_t(Spalten) * Reihen > MaxLabelsPerKind)
+        Damaged();
+}
+
+void TEtikettenInfo::WriteToWriter(TWriter& w) const
+{
+    w.WriteFloat(Hoehe);
+    w.WriteFloat(Breite);
+    w.WriteFloat(RandOben);
+    w.WriteFloat(RandLinks);
+    w.WriteInteger(Spalten);
+    w.WriteFloat(SpAbst);
+    w.WriteInteger(Reihen);
+    w.WriteFloat(ReiAbst);
+    w.WriteBoolean(Reserviert);
+    w.WriteFloat(InnenKreis);
+    w.WriteFloat(GriffLoch);
+    w.WriteInteger(Versatz);
+    w.WriteFloat(VersRandL);
+    w.WriteFloat(VersRandO);
+    w.WriteBoolean(VersWeniger);
+}
+
+int TEtikettenInfo::Compare(const TEtikettenInfo& o, int shapeType) const
+{
+    if (int c = Cmp(Breite, o.Breite))
+        return c;
+    if (int c = Cmp(Hoehe, o.Hoehe))
+        return c;
+    if (int c = Cmp(Spalten, o.Spalten))
+        return c;
+    if (int c = Cmp(Reihen, o.Reihen))
+        return c;
+    if (int c = Cmp(SpAbst, o.SpAbst))
+        return c;
+    if (int c = Cmp(ReiAbst, o.ReiAbst))
+        return c;
+    if (int c = Cmp(RandLinks, o.RandLinks))
+        return c;
+    if (int c = Cmp(RandOben, o.RandOben))
+        return c;
+    if (int c = Cmp(int(Reserviert), int(o.Reserviert)))
+        return c;
+    switch (shapeType) {
+    case efOrdnerruecken:
+        return Cmp(GriffLoch, o.GriffLoch);
+    case efCD:
+        if (int c = Cmp(InnenKreis, o.InnenKreis))
+            return c;
+        [[fallthrough]];
+    case efRund:
+    case efOval:
+        if (int c = Cmp(int(Versatz), int(o.Versatz)))
+            return c;
+        if (int c = Cmp(VersRandL, o.VersRandL))
+            return c;
+        if (int c = Cmp(VersRandO, o.VersRandO))
+            return c;
+        return Cmp(int(VersWeniger), int(o.VersWeniger));
+    default:
+        return 0;
+    }
+}
+
+TGPRectF TEtikettenInfo::GetBlockRect() const
+{
+    return TGPRectF{RandLinks, RandOben, Spalten * Breite + (Spalten - 1) * SpAbst,
+                    Reihen * Hoehe + (Reihen - 1) * ReiAbst};
+}
+
+QString TEtikettenInfo::GetSizeText() const
+{
+    return QStringLiteral("%1 × %2 mm").arg(MMText(Breite, 1), MMText(Hoehe, 1));
+}
+
+std::vector<TLabelPos> TEtikettenInfo::LabelPositions(int shapeType) const
+{
+    std::vector<TLabelPos> out;
+    const int columns = std::clamp(Spalten, 0, MaxLabelColumns);
+    const int rows = std::clamp(Reihen, 0, MaxLabelRows);
+    out.reserve(size_t(columns) * size_t(rows));
+    const float px = Breite + SpAbst;
+    const float py = Hoehe + ReiAbst;
+    const int mode = ShapeMayBeStaggered(shapeType) ? int(Versatz) : int(vaKeinVersatz);
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= columns; ++c) {
+            if (mode == vaSpalten) {
+                if (c % 2 == 1)
+                    out.push_back({c, r, RandLinks + float((c - 1) / 2) * px, RandOben + float(r - 1) * py});
+                else if (!(VersWeniger && r == rows))
+                    out.push_back({c, r, VersRandL + float((c - 2) / 2) * px, VersRandO + float(r - 1) * py});
+            } else if (mode == vaReihen) {
+                if (r % 2 == 1)
+                    out.push_back({c, r, RandLinks + float(c - 1) * px, RandOben + float((r - 1) / 2) * py});
+                else if (!(VersWeniger && c == columns))
+                    out.push_back({c, r, VersRandL + float(c - 1) * px, VersRandO + float((r - 2) / 2) * py});
+            } else {
+                out.push_back({c, r, RandLinks + float(c - 1) * px, RandOben + float(r - 1) * py});
+            }
+        }
+    }
+    return out;
+}
+
+int TEtikettenInfo::LabelCount(int shapeType) const { return int(LabelPositions(shapeType).size()); }
+
+TGPRectF RotateLabelRect(const TGPRectF& r, float pageHeight)
+{
+    return TGPRectF{pageHeight - r.Y - r.Height, r.X, r.Height, r.Width};
+}
+
+void ComputeBleedRects(const TEtikettenInfo& info, int column, int row, float bleed, bool rotated,
+                       const TGPRectF& sheetRect, const TGPRectF& labelRect, TGPRectF& grownRect,
+                       TGPRectF& extRect)
+{
+    grownRect = labelRect;
+    extRect = labelRect;
+    if (!(bleed > 0))
+        return;
+    grownRect = TGPRectF{labelRect.X - bleed, labelRect.Y - bleed, labelRect.Width + 2 * bleed,
+                         labelRect.Height + 2 * bleed};
+
+    // Columns run from left to right, or from the top down on a rotated sheet; rows from the
+    // top down, or from the right to the left.
+    const bool firstCol = column == 1, lastCol = column == info.Spalten;
+    const bool firstRow = row == 1, lastRow = row == info.Reihen;
+    const bool outerLeft = rotated ? lastRow : firstCol;
+    const bool outerRight = rotated ? firstRow : lastCol;
+    const bool outerTop = rotated ? firstCol : firstRow;
+    const bool outerBottom = rotated ? lastCol : lastRow;
+    const float gapAcross = rotated ? info.ReiAbst : info.SpAbst; // between horizontal neighbours
+    const float gapDown = rotated ? info.SpAbst : info.ReiAbst;    // between vertical neighbours
+    // An outer side grows by the whole bleed, up to the sheet's edge; an inner side into at
+    // most half the gap, and not at all without a gap.
+    auto inner = [bleed](float gap) { return gap > 0 ? std::min(gap / 2, bleed) : 0.0f; };
+    float left = outerLeft ? std::max(labelRect.X - bleed, sheetRect.X) : labelRect.X - inner(gapAcross);
+    float top = outerTop ? std::max(labelRect.Y - bleed, sheetRect.Y) : labelRect.Y - inner(gapDown);
+    float right = labelRect.X + labelRect.Width;
+    right = outerRight ? std::min(right + bleed, sheetRect.X + sheetRect.Width) : right + inner(gapAcross);
+    float bottom = labelRect.Y + labelRect.Height;
+    bottom = outerBottom ? std::min(bottom + bleed, sheetRect.Y + sheetRect.Height) : bottom + inner(gapDown);
+    extRect = TGPRectF{left, top, right - left, bottom - top};
+}
+
+// ---------------------------------------------------------------------------------------
+// TEtikettenBlatt
+
+std::unique_ptr<TEtikettenBlatt> TEtikettenBlatt::CreateCopy(const TEtikettenBlatt* source, std::uint8_t origin)
+{
+    auto sheet = std::make_unique<TEtikettenBlatt>();
+    if (source)
+        sheet->Assign(*source);
+    sheet->Herkunft = origin;
+    return sheet;
+}
+
+void TEtikettenBlatt::Assign(const TEtikettenBlatt& s)
+{
+    if (&s == this)
+        return;
+    PapierArt = s.PapierArt;
+    BlattHoehe = s.BlattHoehe;
+    BlattBreite = s.BlattBreite;
+    Querformat = s.Querformat;
+    Form = s.Form;
+    Etikett1->Assign(*s.Etikett1);
+    if (s.Etikett2) {
+        if (!Etikett2)
+            Etikett2 = std::make_unique<TEtikettenInfo>();
+        Etikett2->Assign(*s.Etikett2);
+    } else {
+        Etikett2.reset();
+    }
+}
+
+void TEtikettenBlatt::SetShapeType(std::uint8_t shapeType)
+{
+    if (shapeType == Form)
+        return;
+    if (ShapeHasTwoKinds(Form))
+        Etikett2.reset();
+    Form = shapeType;
+    if (ShapeHasTwoKinds(Form))
+        Etikett2 = std::make_unique<TEtikettenInfo>();
+}
+
+void TEtikettenBlatt::ReadFromReader(TReader& reader)
+{
+    if (SheetFormatVersion < 3) {
+        reader.ReadInteger();
+        reader.ReadInteger();
+        reader.ReadString();
+        reader.ReadString();
+    }
+    const std::int32_t paper = reader.ReadInteger();
+    const std::int32_t height = reader.ReadInteger();
+    const std::int32_t width = reader.ReadInteger();
+    const std::int32_t landscape = reader.ReadInteger();
+    const std::int32_t form = reader.ReadInteger();
+    if (paper < paEndlos || paper > paA5 || height < 0 || height > MaxSheetSize || width < 0
+        || width > MaxSheetSize || landscape < 0 || landscape > 1 || form < 0 || form > efLast)
+        Damaged();
+    // Read into copies so that a damaged record leaves this sheet as it was.
+    TEtikettenInfo kind1 = *Etikett1;
+    kind1.ReadFromReader(reader);
+    std::unique_ptr<TEtikettenInfo> kind2;
+    if (ShapeHasTwoKinds(form)) {
+        kind2 = Etikett2 ? std::make_unique<TEtikettenInfo>(*Etikett2) : std::make_unique<TEtikettenInfo>();
+        kind2->ReadFromReader(reader);
+    }
+    PapierArt = std::int8_t(paper);
+    BlattHoehe = height;
+    BlattBreite = width;
+    Querformat = std::uint8_t(landscape);
+    Form = std::uint8_t(form);
+    *Etikett1 = kind1;
+    Etikett2 = std::move(kind2);
+}
+
+void TEtikettenBlatt::WriteToWriter(TWriter& w) const
+{
+    w.WriteInteger(PapierArt);
+    w.WriteInteger(BlattHoehe);
+    w.WriteInteger(BlattBreite);
+    w.WriteInteger(Querformat);
+    w.WriteInteger(Form);
+    Etikett1->WriteToWriter(w);
+    if (HasTwoLabelKinds() && Etikett2)
+        Etikett2->WriteToWriter(w);
+}
+
+void TEtikettenBlatt::WriteIfOrigin(TWriter& w, std::uint8_t origin) const
+{
+    if (Herkunft != origin)
+        return;
+    w.WriteBoolean(true);
+    WriteToWriter(w);
+}
+
+int TEtikettenBlatt::Compare(const TEtikettenBlatt& o) const
+{
+    if (int c = Cmp(int(PapierArt), int(o.PapierArt)))
+        return c;
+    if (PapierArt == paFrei && o.PapierArt == paFrei) {
+        if (int c = Cmp(BlattHoehe, o.BlattHoehe))
+            return c;
+        if (int c = Cmp(BlattBreite, o.BlattBreite))
+            return c;
+    }
+    if (int c = Cmp(int(Querformat), int(o.Querformat)))
+        return c;
+    if (int c = Cmp(int(Form), int(o.Form)))
+        return c;
+    return Etikett1->Compare(*o.Etikett1, Form);
+}
+
+QString TEtikettenBlatt::GetDescription() const
+{
+    QString shape;
+    const QString size1 = Etikett1->GetSizeText();
+    const QString size2 = Etikett2 ? Etikett2->GetSizeText() : size1;
+    switch (Form) {
+    case efRechteck: shape = QStringLiteral("Rechteck: ") + size1; break;
+    case efRechteck2: shape = QStringLiteral("Rechteck: ") + size1 + QStringLiteral(" + ") + size2; break;
+    case efAbgerundet: shape = QStringLiteral("Abger. Rechteck: ") + size1; break;
+    case efAbgerundet2: shape = QStringLiteral("Abger. Rechteck: ") + size1 + QStringLiteral(" + ") + size2; break;
+    case efRund: shape = QStringLiteral("Kreisförmig: Ø %1 mm").arg(MMText(Etikett1->Breite, 1)); break;
+    case efOval: shape = QStringLiteral("Oval: ") + size1; break;
+    case efCD: shape = QStringLiteral("CD/DVD: Ø %1 mm").arg(MMText(Etikett1->Breite, 1)); break;
+    case efOrdnerruecken: shape = QStringLiteral("Ordner: ") + size1; break;
+    }
+    QString paper;
+    switch (PapierArt) {
+    case paEndlos: paper = QStringLiteral("Endlos: "); break;
+    case paA4: paper = QStringLiteral("DIN A4: "); break;
+    case paA5: paper = QStringLiteral("DIN A5: "); break;
+    default: paper = QStringLiteral("%1 × %2: ").arg(MMText(BlattBreite, 0), MMText(BlattHoehe, 0)); break;
+    }
+    return paper + shape;
+}
+
+QString TEtikettenBlatt::DescriptionOf(const TEtikettenBlatt* sheet)
+{
+    return sheet ? sheet->GetDescription() : QStringLiteral("???");
+}
+
+QString TEtikettenBlatt::GetFormatText() const
+{
+    QString text;
+    switch (PapierArt) {
+    case paFrei: text = QStringLiteral("Sonder-"); break;
+    case paA4: text = QStringLiteral("DIN A4-"); break;
+    case paA5: text = QStringLiteral("DIN A5-"); break;
+    default: break;
+    }
+    return text + (Querformat ? QStringLiteral("Querformat: ") : QStringLiteral("Hochformat: "));
+}
+
+QString TEtikettenBlatt::GetSheetSizeText() const
+{
+    return QStringLiteral("%1 × %2 mm").arg(MMText(BlattHoehe, 0), MMText(BlattBreite, 0));
+}
+
+void TEtikettenBlatt::GetKindRects(bool rotated, TGPRectF& kind1, TGPRectF& kind2) const
+{
+    const bool landscape = (Querformat != 0) != rotated;
+    const TGPRectF sheet = landscape ? TGPRectF{0, 0, float(BlattHoehe), float(BlattBreite)}
+                                     : TGPRectF{0, 0, float(BlattBreite), float(BlattHoehe)};
+    kind1 = sheet;
+    kind2 = TGPRectF{};
+    if (!HasTwoLabelKinds() || !Etikett2)
+        return;
+    TGPRectF b1 = Etikett1->GetBlockRect();
+    TGPRectF b2 = Etikett2->GetBlockRect();
+    if (rotated) {
+        // The blocks lie where the rotated sheet puts their labels.
+        b1 = RotateLabelRect(b1, float(LayoutPageHeight()));
+        b2 = RotateLabelRect(b2, float(LayoutPageHeight()));
+    }
+    const float r1 = b1.X + b1.Width, bot1 = b1.Y + b1.Height;
+    const float r2 = b2.X + b2.Width, bot2 = b2.Y + b2.Height;
+    const float sheetRight = sheet.X + sheet.Width, sheetBottom = sheet.Y + sheet.Height;
+    auto splitX = [&](float x, bool kind1Left) {
+        const TGPRectF left{sheet.X, sheet.Y, x - sheet.X, sheet.Height};
+        const TGPRectF right{x, sheet.Y, sheetRight - x, sheet.Height};
+        kind1 = kind1Left ? left : right;
+        kind2 = kind1Left ? right : left;
+    };
+    auto splitY = [&](float y, bool kind1Top) {
+        const TGPRectF top{sheet.X, sheet.Y, sheet.Width, y - sheet.Y};
+        const TGPRectF bottom{sheet.X, y, sheet.Width, sheetBottom - y};
+        kind1 = kind1Top ? top : bottom;
+        kind2 = kind1Top ? bottom : top;
+    };
+    if (b2.X >= r1 && b2.Y < bot1)
+        splitX((b2.X + r1) / 2, true);
+    else if (b2.Y >= bot1 && b2.X < r1)
+        splitY((b2.Y + bot1) / 2, true);
+    else if (b1.X >= r2 && b1.Y < bot2)
+        splitX((b1.X + r2) / 2, false);
+    else if (b1.Y >= bot2 && b1.X < r2)
+        splitY((b1.Y + bot2) / 2, false);
+}
+
+const TEtikettenBlatt& DefaultSheetFormat()
+{
+    static const TEtikettenBlatt sheet;
+    return sheet;
+}
