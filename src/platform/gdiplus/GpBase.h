@@ -48,6 +48,10 @@ enum class TFillMode { Alternate = 0, Winding = 1 };
 
 enum class TMatrixOrder { Prepend = 0, Append = 1 };
 
+// World coordinates are those of the drawing calls; page coordinates follow after the world
+// transform, device coordinates after the page unit and scale.
+enum class TCoordinateSpace { World = 0, Page = 1, Device = 2 };
+
 enum class TCombineMode { Replace = 0, Intersect = 1, Union = 2, Xor = 3, Exclude = 4, Complement = 5 };
 
 // Units of the page transform.

@@ -103,4 +103,5 @@ inline TGPRectF FromQRectF(const QRectF& r)
     return TGPRectF{float(r.x()), float(r.y()), float(r.width()), float(r.height())};
 }
 inline QRectF ToQRectF(const TGPRect& r) { return QRectF(r.X, r.Y, r.Width, r.Height); }
+inline TGPRectF GpToRectF(const TGPRect& r) { return TGPRectF{float(r.X), float(r.Y), float(r.Width), float(r.Height)}; }
 inline QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }

@@ -1,0 +1,622 @@
+// Flattening, stroking and contour ordering for the drawing layer.
+#include "platform/gdiplus/GpInternal.h"
+
+#include <QPainterPathStroker>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace GpInternal {
+
+namespace {
+
+using namespace PathPointType;
+
+// Upper bounds that keep hostile geometry from eating time or memory.
+constexpr int MaxBezierSteps = 1000;
+constexpr double MaxDashPieces = 200000;
+
+double Length(const QPointF& v) { return std::hypot(v.x(), v.y()); }
+
+void RemoveDuplicates(std::vector<QPointF>& pts)
+{
+    pts.erase(std::unique(pts.begin(), pts.end(),
+                          [](const QPointF& a, const QPointF& b) {
+                              return std::abs(a.x() - b.x()) < 1e-9 && std::abs(a.y() - b.y()) < 1e-9;
+                          }),
+              pts.end());
+}
+
+bool Finite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+double PathSignedArea2(const QPainterPath& path)
+{
+    double sum = 0;
+    QPointF start, prev;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF p(e.x, e.y);
+        if (e.isMoveTo()) {
+            sum += prev.x() * start.y() - start.x() * prev.y();
+            start = prev = p;
+            continue;
+        }
+        sum += prev.x() * p.y() - p.x() * prev.y();
+        prev = p;
+    }
+    sum += prev.x() * start.y() - start.x() * prev.y();
+    return sum;
+}
+
+// Appends a piece so that it adds positively under the winding rule.
+void AddPositive(QPainterPath& to, const QPainterPath& piece)
+{
+    if (piece.isEmpty())
+        return;
+    if (PathSignedArea2(piece) < 0)
+        to.addPath(piece.toReversed());
+    else
+        to.addPath(piece);
+}
+
+QPainterPath CapShape(const QPointF& end, const QPointF& dir, double half, TLineCap cap)
+{
+    QPainterPath p;
+    const QPointF n(-dir.y(), dir.x());
+    switch (cap) {
+    case TLineCap::Square:
+        p.moveTo(end + n * half);
+        p.lineTo(end + n * half + dir * half);
+        p.lineTo(end - n * half + dir * half);
+        p.lineTo(end - n * half);
+        p.closeSubpath();
+        break;
+    case TLineCap::Round:
+        p.addEllipse(end, half, half);
+        break;
+    case TLineCap::Triangle:
+        p.moveTo(end + n * half);
+        p.lineTo(end + dir * half);
+        p.lineTo(end - n * half);
+        p.closeSubpath();
+        break;
+    case TLineCap::Flat:
+        break;
+    }
+    return p;
+}
+
+TLineCap FromDashCap(TDashCap cap)
+{
+    switch (cap) {
+    case TDashCap::Round:
+        return TLineCap::Round;
+    case TDashCap::Triangle:
+        return TLineCap::Triangle;
+    case TDashCap::Flat:
+        break;
+    }
+    return TLineCap::Flat;
+}
+
+struct TPiece {
+    TPolyline Line;
+    TLineCap Start = TLineCap::Flat;
+    TLineCap End = TLineCap::Flat;
+};
+
+// The stroke of one polyline with the given width (caps included), oriented positively.
+QPainterPath StrokePiece(const TPiece& piece, double width, const TStrokeStyle& style)
+{
+    std::vector<QPointF> pts = piece.Line.Points;
+    RemoveDuplicates(pts);
+    bool closed = piece.Line.Closed;
+    if (closed && pts.size() > 1 && Length(pts.front() - pts.back()) < 1e-9)
+        pts.pop_back();
+    QPainterPath out;
+    out.setFillRule(Qt::WindingFill);
+    if (pts.size() < 2 || !(width > 0))
+        return out;
+    if (pts.size() == 2)
+        closed = false;
+    QPainterPath line;
+    line.moveTo(pts[0]);
+    for (size_t i = 1; i < pts.size(); ++i)
+        line.lineTo(pts[i]);
+    if (closed)
+        line.closeSubpath();
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::FlatCap);
+    switch (style.Join) {
+    case TLineJoin::Bevel:
+        stroker.setJoinStyle(Qt::BevelJoin);
+        break;
+    case TLineJoin::Round:
+        stroker.setJoinStyle(Qt::RoundJoin);
+        break;
+    case TLineJoin::Miter:
+        stroker.setJoinStyle(Qt::MiterJoin);
+        break;
+    case TLineJoin::MiterClipped:
+        stroker.setJoinStyle(Qt::SvgMiterJoin);
+        break;
+    }
+    stroker.setMiterLimit(std::max(1.0, style.MiterLimit));
+    stroker.setCurveThreshold(std::max(0.01, width / 50));
+    AddPositive(out, stroker.createStroke(line));
+    if (!closed) {
+        const double half = width / 2;
+        QPointF d0 = pts[0] - pts[1];
+        QPointF d1 = pts.back() - pts[pts.size() - 2];
+        d0 /= Length(d0);
+        d1 /= Length(d1);
+        AddPositive(out, CapShape(pts[0], d0, half, piece.Start));
+        AddPositive(out, CapShape(pts.back(), d1, half, piece.End));
+    }
+    return out;
+}
+
+// Splits a figure into its dashes; the figure's own ends keep the start and end caps.
+std::vector<TPiece> DashFigure(const TPolyline& fig, const TStrokeStyle& style)
+{
+    std::vector<TPiece> pieces;
+    const TLineCap dashCap = FromDashCap(style.DashCap);
+    std::vector<QPointF> pts = fig.Points;
+    RemoveDuplicates(pts);
+    if (fig.Closed && pts.size() > 2) {
+        if (Length(pts.front() - pts.back()) > 1e-9)
+            pts.push_back(pts.front());
+    }
+    double total = 0;
+    for (size_t i = 1; i < pts.size(); ++i)
+        total += Length(pts[i] - pts[i - 1]);
+    double period = 0;
+    for (double d : style.Dashes)
+        period += d;
+    const bool solid = style.Dashes.size() < 2 || !(period > 1e-9) || total / period * style.Dashes.size() > MaxDashPieces;
+    if (solid || pts.size() < 2) {
+        TPiece p;
+        p.Line.Points = pts;
+        p.Line.Closed = fig.Closed;
+        if (fig.Closed && !p.Line.Points.empty())
+            p.Line.Points.pop_back();
+        p.Start = style.StartCap;
+        p.End = style.EndCap;
+        pieces.push_back(std::move(p));
+        return pieces;
+    }
+    // Position in the pattern at the figure's start.
+    double phase = std::fmod(style.DashOffset, period);
+    if (phase < 0)
+        phase += period;
+    size_t index = 0;
+    while (phase >= style.Dashes[index]) {
+        phase -= style.Dashes[index];
+        index = (index + 1) % style.Dashes.size();
+    }
+    double remain = style.Dashes[index] - phase;
+    bool on = index % 2 == 0;
+    TPiece current;
+    bool firstStartsAtZero = on;
+    if (on) {
+        current.Line.Points.push_back(pts[0]);
+        current.Start = fig.Closed ? dashCap : style.StartCap;
+    }
+    double walked = 0;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        QPointF a = pts[i - 1];
+        const QPointF b = pts[i];
+        double segLen = Length(b - a);
+        while (segLen > remain) {
+            const QPointF cut = a + (b - a) * (remain / segLen);
+            walked += remain;
+            segLen -= remain;
+            a = cut;
+            if (on) {
+                current.Line.Points.push_back(cut);
+                current.End = dashCap;
+                pieces.push_back(std::move(current));
+                current = TPiece();
+            } else {
+                current.Line.Points.push_back(cut);
+                current.Start = dashCap;
+            }
+            on = !on;
+            index = (index + 1) % style.Dashes.size();
+            remain = style.Dashes[index];
+        }
+        remain -= segLen;
+        walked += segLen;
+        if (on)
+            current.Line.Points.push_back(b);
+    }
+    if (on && current.Line.Points.size() > 1) {
+        current.End = fig.Closed ? dashCap : style.EndCap;
+        // On a closed figure a dash that runs over the start joins the first dash.
+        if (fig.Closed && firstStartsAtZero && !pieces.empty()) {
+            TPiece& first = pieces.front();
+            std::vector<QPointF> joined = current.Line.Points;
+            joined.insert(joined.end(), first.Line.Points.begin() + 1, first.Line.Points.end());
+            first.Line.Points = std::move(joined);
+            first.Start = dashCap;
+        } else
+            pieces.push_back(std::move(current));
+    } else if (on && fig.Closed && firstStartsAtZero && !pieces.empty())
+        pieces.front().Start = dashCap;
+    (void)walked;
+    return pieces;
+}
+
+// The region within half the width of every dash of the figure.
+QPainterPath DashedStroke(const std::vector<TPiece>& pieces, double width, const TStrokeStyle& style)
+{
+    QPainterPath out;
+    out.setFillRule(Qt::WindingFill);
+    for (const TPiece& p : pieces)
+        out.addPath(StrokePiece(p, width, style));
+    return out;
+}
+
+// One side of an open polyline, reaching the given distance: quads along the segments and
+// wedges at the bends.
+QPainterPath SideRegion(const std::vector<QPointF>& pts, double reach, bool right)
+{
+    QPainterPath out;
+    out.setFillRule(Qt::WindingFill);
+    const double s = right ? 1 : -1;
+    QPointF prevN;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        QPointF d = pts[i] - pts[i - 1];
+        const double len = Length(d);
+        if (len < 1e-12)
+            continue;
+        d /= len;
+        const QPointF n = QPointF(-d.y(), d.x()) * (s * reach);
+        QPainterPath q;
+        q.moveTo(pts[i - 1]);
+        q.lineTo(pts[i]);
+        q.lineTo(pts[i] + n);
+        q.lineTo(pts[i - 1] + n);
+        q.closeSubpath();
+        AddPositive(out, q);
+        if (i > 1 && !prevN.isNull()) {
+            QPainterPath w;
+            w.moveTo(pts[i - 1]);
+            w.lineTo(pts[i - 1] + prevN);
+            w.lineTo(pts[i - 1] + n);
+            w.closeSubpath();
+            AddPositive(out, w);
+        }
+        prevN = n;
+    }
+    return out;
+}
+
+QPainterPath Simplified(const QPainterPath& p)
+{
+    QPainterPath s = p.simplified();
+    return s;
+}
+
+} // namespace
+
+void FlattenBezier(const QPointF& p0, const QPointF& p1, const QPointF& p2, const QPointF& p3, double tolerance,
+                   std::vector<QPointF>& out)
+{
+    const double dd = std::max(Length(p0 - 2 * p1 + p2), Length(p1 - 2 * p2 + p3));
+    int n = 1;
+    if (tolerance > 0 && std::isfinite(dd) && dd > 0)
+        n = int(std::ceil(std::sqrt(0.75 * dd / tolerance)));
+    n = std::clamp(n, 1, MaxBezierSteps);
+    for (int i = 1; i < n; ++i) {
+        const double t = double(i) / n, u = 1 - t;
+        out.push_back(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
+    }
+    out.push_back(p3);
+}
+
+std::vector<TPolyline> FlattenFigures(const std::vector<TGPPointF>& points, const std::vector<std::uint8_t>& types,
+                                      int begin, int end, const QTransform& transform, double tolerance)
+{
+    std::vector<TPolyline> figures;
+    for (int i = begin; i <= end; ++i) {
+        const std::uint8_t kind = types[size_t(i)] & TypeMask;
+        const QPointF p = transform.map(ToQPointF(points[size_t(i)]));
+        int last = i;
+        if (i == begin || kind == Start || figures.empty()) {
+            figures.emplace_back();
+            figures.back().Points.push_back(p);
+        } else if (kind == Bezier && i + 2 <= end && (types[size_t(i + 1)] & TypeMask) == Bezier
+                   && (types[size_t(i + 2)] & TypeMask) == Bezier) {
+            const QPointF p0 = figures.back().Points.back();
+            FlattenBezier(p0, p, transform.map(ToQPointF(points[size_t(i + 1)])),
+                          transform.map(ToQPointF(points[size_t(i + 2)])), tolerance, figures.back().Points);
+            last = i + 2;
+        } else
+            figures.back().Points.push_back(p);
+        if (types[size_t(last)] & CloseSubpath)
+            figures.back().Closed = true;
+        i = last;
+    }
+    return figures;
+}
+
+std::vector<TPolyline> FlattenQPainterPath(const QPainterPath& path, double tolerance)
+{
+    std::vector<TPolyline> lines;
+    const int n = path.elementCount();
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF p(e.x, e.y);
+        if (e.isMoveTo() || lines.empty()) {
+            lines.emplace_back();
+            lines.back().Points.push_back(p);
+        } else if (e.isCurveTo() && i + 2 < n) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1), c3 = path.elementAt(i + 2);
+            FlattenBezier(lines.back().Points.back(), p, QPointF(c2.x, c2.y), QPointF(c3.x, c3.y), tolerance,
+                          lines.back().Points);
+            i += 2;
+        } else
+            lines.back().Points.push_back(p);
+    }
+    for (TPolyline& l : lines) {
+        RemoveDuplicates(l.Points);
+        if (l.Points.size() > 2 && Length(l.Points.front() - l.Points.back()) < 1e-9) {
+            l.Points.pop_back();
+            l.Closed = true;
+        }
+    }
+    return lines;
+}
+
+QPainterPath PolylinesToPath(const std::vector<TPolyline>& lines, Qt::FillRule rule)
+{
+    QPainterPath p;
+    p.setFillRule(rule);
+    for (const TPolyline& l : lines) {
+        if (l.Points.empty())
+            continue;
+        p.moveTo(l.Points[0]);
+        for (size_t i = 1; i < l.Points.size(); ++i)
+            p.lineTo(l.Points[i]);
+        if (l.Closed)
+            p.closeSubpath();
+    }
+    return p;
+}
+
+double SignedArea2(const std::vector<QPointF>& points)
+{
+    double sum = 0;
+    const size_t n = points.size();
+    for (size_t i = 0; i < n; ++i) {
+        const QPointF& a = points[i];
+        const QPointF& b = points[(i + 1) % n];
+        sum += a.x() * b.y() - b.x() * a.y();
+    }
+    return sum;
+}
+
+QPainterPath StrokeArea(const std::vector<TPolyline>& figures, const TStrokeStyle& style)
+{
+    QPainterPath result;
+    result.setFillRule(Qt::WindingFill);
+    const double w = style.Width;
+    if (!(w > 0) || !std::isfinite(w))
+        return result;
+    for (const TPolyline& fig : figures) {
+        if (!std::all_of(fig.Points.begin(), fig.Points.end(), Finite))
+            continue;
+        const std::vector<TPiece> pieces = DashFigure(fig, style);
+        const bool closed = fig.Closed && fig.Points.size() > 2;
+        const bool inset = closed && style.Alignment == TPenAlignment::Inset;
+        std::vector<float> compound = style.Compound;
+        if (compound.size() < 2 || compound.size() % 2 != 0)
+            compound.clear();
+        if (!inset && compound.empty()) {
+            result.addPath(DashedStroke(pieces, w, style));
+            continue;
+        }
+        // Signed offsets across the pen, positive on the right of the direction of travel.
+        std::vector<QPointF> pts = fig.Points;
+        RemoveDuplicates(pts);
+        const double orient = closed ? SignedArea2(pts) : 0;
+        const bool insideRight = orient >= 0; // clockwise figures have their inside on the right
+        double lo = -w / 2; // offset of compound fraction 0
+        if (inset)
+            lo = insideRight ? 0 : -w;
+        if (compound.empty())
+            compound = {0.f, 1.f};
+        // Sides of the figure.
+        QPainterPath right, left;
+        double reach = 0;
+        for (size_t i = 0; i < compound.size(); ++i)
+            reach = std::max(reach, std::abs(lo + compound[i] * w));
+        if (closed) {
+            TPolyline inner;
+            inner.Points = pts;
+            inner.Closed = true;
+            QPainterPath in = PolylinesToPath({inner}, Qt::WindingFill);
+            QPainterPath box;
+            box.addRect(in.boundingRect().adjusted(-reach - w - 1, -reach - w - 1, reach + w + 1, reach + w + 1));
+            QPainterPath out = box.subtracted(in);
+            right = insideRight ? in : out;
+            left = insideRight ? out : in;
+        } else {
+            right = SideRegion(pts, reach + w, true);
+            left = SideRegion(pts, reach + w, false);
+        }
+        auto within = [&](double d) { return DashedStroke(pieces, 2 * d, style); };
+        QPainterPath area;
+        for (size_t i = 0; i + 1 < compound.size(); i += 2) {
+            const double a = lo + std::clamp(double(compound[i]), 0.0, 1.0) * w;
+            const double b = lo + std::clamp(double(compound[i + 1]), 0.0, 1.0) * w;
+            if (!(b > a))
+                continue;
+            QPainterPath band;
+            if (a >= 0) {
+                band = within(b);
+                if (a > 0)
+                    band = band.subtracted(within(a));
+                band = band.intersected(right);
+            } else if (b <= 0) {
+                band = within(-a);
+                if (b < 0)
+                    band = band.subtracted(within(-b));
+                band = band.intersected(left);
+            } else
+                band = within(-a).intersected(left).united(within(b).intersected(right));
+            area = area.isEmpty() ? band : area.united(band);
+        }
+        result.addPath(WindingConsistent(area, w / 100));
+    }
+    return result;
+}
+
+namespace {
+
+struct TContour {
+    TPolyline Line;
+    QRectF Bounds;
+    double Area = 0; // absolute
+    int Depth = 0;
+    int Parent = -1;
+};
+
+bool PointInPolygon(const QPointF& p, const std::vector<QPointF>& poly)
+{
+    bool inside = false;
+    const size_t n = poly.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const QPointF& a = poly[i];
+        const QPointF& b = poly[j];
+        if ((a.y() > p.y()) != (b.y() > p.y())) {
+            const double x = (b.x() - a.x()) * (p.y() - a.y()) / (b.y() - a.y()) + a.x();
+            if (p.x() < x)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+QRectF BoundsOf(const std::vector<QPointF>& pts)
+{
+    double x0 = pts[0].x(), x1 = x0, y0 = pts[0].y(), y1 = y0;
+    for (const QPointF& p : pts) {
+        x0 = std::min(x0, p.x());
+        x1 = std::max(x1, p.x());
+        y0 = std::min(y0, p.y());
+        y1 = std::max(y1, p.y());
+    }
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+// A point that lies inside the contour's polygon region near its first edge, to test nesting
+// without hitting shared vertices.
+QPointF ProbePoint(const std::vector<QPointF>& pts)
+{
+    // The middle of the longest edge, nudged a little inward.
+    size_t best = 0;
+    double bestLen = -1;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const double l = Length(pts[(i + 1) % pts.size()] - pts[i]);
+        if (l > bestLen) {
+            bestLen = l;
+            best = i;
+        }
+    }
+    const QPointF a = pts[best], b = pts[(best + 1) % pts.size()];
+    const QPointF mid = (a + b) / 2;
+    QPointF d = b - a;
+    const double len = Length(d);
+    if (len <= 0)
+        return mid;
+    d /= len;
+    const QPointF n(-d.y(), d.x());
+    const double eps = std::min(len * 1e-3, 1e-3);
+    const QPointF c1 = mid + n * eps, c2 = mid - n * eps;
+    return PointInPolygon(c1, pts) ? c1 : c2;
+}
+
+std::vector<TContour> NestedContours(const QPainterPath& area, double tolerance)
+{
+    std::vector<TContour> contours;
+    for (TPolyline& l : FlattenQPainterPath(Simplified(area), tolerance)) {
+        if (l.Points.size() < 3)
+            continue;
+        TContour c;
+        c.Line = std::move(l);
+        c.Line.Closed = true;
+        c.Bounds = BoundsOf(c.Line.Points);
+        c.Area = std::abs(SignedArea2(c.Line.Points));
+        if (c.Area < 1e-12)
+            continue;
+        contours.push_back(std::move(c));
+    }
+    const size_t m = contours.size();
+    for (size_t i = 0; i < m; ++i) {
+        const QPointF probe = ProbePoint(contours[i].Line.Points);
+        double parentArea = -1;
+        for (size_t j = 0; j < m; ++j) {
+            if (i == j || contours[j].Area <= contours[i].Area)
+                continue;
+            if (!contours[j].Bounds.contains(contours[i].Bounds))
+                continue;
+            if (PointInPolygon(probe, contours[j].Line.Points)) {
+                ++contours[i].Depth;
+                if (parentArea < 0 || contours[j].Area < parentArea) {
+                    parentArea = contours[j].Area;
+                    contours[i].Parent = int(j);
+                }
+            }
+        }
+    }
+    for (TContour& c : contours) {
+        const bool clockwise = SignedArea2(c.Line.Points) > 0;
+        if (clockwise != (c.Depth % 2 == 0))
+            std::reverse(c.Line.Points.begin(), c.Line.Points.end());
+    }
+    return contours;
+}
+
+bool TopLeftFirst(const TContour& a, const TContour& b)
+{
+    if (a.Bounds.top() != b.Bounds.top())
+        return a.Bounds.top() < b.Bounds.top();
+    return a.Bounds.left() < b.Bounds.left();
+}
+
+} // namespace
+
+std::vector<TPolyline> OutlineContours(const QPainterPath& area, double tolerance)
+{
+    std::vector<TContour> contours = NestedContours(area, tolerance);
+    std::vector<size_t> order(contours.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return TopLeftFirst(contours[a], contours[b]); });
+    std::vector<TPolyline> out;
+    out.reserve(contours.size());
+    // Outer contours (even depth) in order, each followed by its holes.
+    for (size_t i : order) {
+        if (contours[i].Depth % 2 != 0)
+            continue;
+        out.push_back(contours[i].Line);
+        for (size_t j : order)
+            if (contours[j].Parent == int(i) && contours[j].Depth % 2 != 0)
+                out.push_back(contours[j].Line);
+    }
+    return out;
+}
+
+QPainterPath WindingConsistent(const QPainterPath& area, double tolerance)
+{
+    std::vector<TPolyline> lines;
+    for (TContour& c : NestedContours(area, tolerance))
+        lines.push_back(std::move(c.Line));
+    return PolylinesToPath(lines, Qt::WindingFill);
+}
+
+} // namespace GpInternal

@@ -1,0 +1,940 @@
+#include "platform/gdiplus/GpGraphics.h"
+
+#include "platform/gdiplus/GpBrush.h"
+#include "platform/gdiplus/GpImage.h"
+#include "platform/gdiplus/GpImageAttributes.h"
+#include "platform/gdiplus/GpInternal.h"
+#include "platform/gdiplus/GpPath.h"
+#include "platform/gdiplus/GpPen.h"
+#include "platform/gdiplus/GpRegion.h"
+
+#include <QPaintDevice>
+#include <QPaintEngine>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QPainterPath RectPath(const QRectF& r)
+{
+    QPainterPath p;
+    p.addRect(r.normalized());
+    return p;
+}
+
+bool AllFinite(const TGPPointF* points, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!std::isfinite(points[i].X) || !std::isfinite(points[i].Y))
+            return false;
+    return true;
+}
+
+bool Finite(const TGPRectF& r)
+{
+    return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
+}
+
+} // namespace
+
+TGPGraphics::TGPGraphics(TGPImage* image)
+{
+    if (!image || image->Image().isNull()) {
+        SetStatus(TStatus::InvalidParameter);
+        return;
+    }
+    QImage& target = image->ImageRef();
+    if (target.format() == QImage::Format_Indexed8 || target.depth() < 8 || target.format() == QImage::Format_Grayscale16)
+        target = target.convertToFormat(QImage::Format_ARGB32);
+    target.detach();
+    FOwnPainter = std::make_unique<QPainter>();
+    if (!FOwnPainter->begin(&target)) {
+        FOwnPainter.reset();
+        SetStatus(TStatus::GenericError);
+        return;
+    }
+    FPainter = FOwnPainter.get();
+    FDpiX = image->GetHorizontalResolution();
+    FDpiY = image->GetVerticalResolution();
+    InitPainter();
+}
+
+TGPGraphics::TGPGraphics(QPainter* painter) : FPainter(painter), FExternal(true)
+{
+    if (!painter || !painter->isActive()) {
+        FPainter = nullptr;
+        SetStatus(TStatus::InvalidParameter);
+        return;
+    }
+    painter->save();
+    QPaintDevice* device = painter->device();
+    FDpiX = device ? float(device->logicalDpiX()) : 96;
+    FDpiY = device ? float(device->logicalDpiY()) : 96;
+    const QPaintEngine* engine = painter->paintEngine();
+    FPrinterLike = engine && engine->type() != QPaintEngine::Raster && engine->type() != QPaintEngine::OpenGL2;
+    FBaseTransform = painter->transform();
+    if (painter->hasClipping()) {
+        FHasBaseClip = true;
+        FBaseClip = painter->clipPath();
+    }
+    InitPainter();
+}
+
+TGPGraphics::~TGPGraphics()
+{
+    if (FExternal && FPainter)
+        FPainter->restore();
+    else if (FOwnPainter)
+        FOwnPainter->end();
+}
+
+void TGPGraphics::InitPainter()
+{
+    FPainter->setPen(Qt::NoPen);
+    FPainter->setBrush(Qt::NoBrush);
+    FClipApplied = false;
+}
+
+// --- settings -------------------------------------------------------------------------------
+
+TStatus TGPGraphics::SetPageUnit(TUnit unit)
+{
+    if (int(unit) < int(TUnit::Display) || int(unit) > int(TUnit::Millimeter))
+        return SetStatus(TStatus::InvalidParameter);
+    FState.PageUnit = unit;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::SetPageScale(float scale)
+{
+    if (!std::isfinite(scale) || !(scale > 0) || scale > 1e9f)
+        return SetStatus(TStatus::InvalidParameter);
+    FState.PageScale = scale;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::SetSmoothingMode(TSmoothingMode mode)
+{
+    if (mode == TSmoothingMode::Invalid)
+        return SetStatus(TStatus::InvalidParameter);
+    FState.Smoothing = mode;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::SetTextRenderingHint(TTextRenderingHint hint)
+{
+    FState.TextHint = hint;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::SetTextContrast(unsigned contrast)
+{
+    if (contrast > 12)
+        return SetStatus(TStatus::InvalidParameter);
+    FState.TextContrast = contrast;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::SetInterpolationMode(TInterpolationMode mode)
+{
+    if (mode == TInterpolationMode::Invalid)
+        return SetStatus(TStatus::InvalidParameter);
+    FState.Interpolation = mode;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::SetCompositingMode(TCompositingMode mode)
+{
+    FState.Compositing = mode;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::SetCompositingQuality(TCompositingQuality quality)
+{
+    FState.CompositingQuality = quality;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::SetPixelOffsetMode(TPixelOffsetMode mode)
+{
+    if (mode == TPixelOffsetMode::Invalid)
+        return SetStatus(TStatus::InvalidParameter);
+    FState.PixelOffset = mode;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::SetRenderingOrigin(int x, int y)
+{
+    FState.RenderingOrigin = QPoint(x, y);
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::GetRenderingOrigin(int& x, int& y) const
+{
+    x = FState.RenderingOrigin.x();
+    y = FState.RenderingOrigin.y();
+    return SetStatus(TStatus::Ok);
+}
+
+// --- transforms -----------------------------------------------------------------------------
+
+QTransform TGPGraphics::PageTransform() const
+{
+    double perUnitX = 1, perUnitY = 1; // device pixels per page unit
+    switch (FState.PageUnit) {
+    case TUnit::World:
+    case TUnit::Pixel:
+        break;
+    case TUnit::Display:
+        if (FPrinterLike) {
+            perUnitX = FDpiX / 100.0;
+            perUnitY = FDpiY / 100.0;
+        }
+        break;
+    case TUnit::Point:
+        perUnitX = FDpiX / 72.0;
+        perUnitY = FDpiY / 72.0;
+        break;
+    case TUnit::Inch:
+        perUnitX = FDpiX;
+        perUnitY = FDpiY;
+        break;
+    case TUnit::Document:
+        perUnitX = FDpiX / 300.0;
+        perUnitY = FDpiY / 300.0;
+        break;
+    case TUnit::Millimeter:
+        perUnitX = FDpiX / 25.4;
+        perUnitY = FDpiY / 25.4;
+        break;
+    }
+    return QTransform::fromScale(perUnitX * FState.PageScale, perUnitY * FState.PageScale);
+}
+
+QTransform TGPGraphics::WorldToDevice() const { return FState.World * PageTransform(); }
+
+TStatus TGPGraphics::SetTransform(const TGPMatrix* matrix)
+{
+    if (!matrix)
+        return SetStatus(TStatus::InvalidParameter);
+    FState.World = matrix->ToQTransform();
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::GetTransform(TGPMatrix* matrix) const
+{
+    if (!matrix)
+        return SetStatus(TStatus::InvalidParameter);
+    matrix->SetQTransform(FState.World);
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::ResetTransform()
+{
+    FState.World.reset();
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::MultiplyTransform(const TGPMatrix* matrix, TMatrixOrder order)
+{
+    if (!matrix)
+        return SetStatus(TStatus::InvalidParameter);
+    TGPMatrix m(FState.World);
+    m.Multiply(*matrix, order);
+    FState.World = m.ToQTransform();
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::TranslateTransform(float dx, float dy, TMatrixOrder order)
+{
+    TGPMatrix m(FState.World);
+    m.Translate(dx, dy, order);
+    FState.World = m.ToQTransform();
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::ScaleTransform(float sx, float sy, TMatrixOrder order)
+{
+    TGPMatrix m(FState.World);
+    m.Scale(sx, sy, order);
+    FState.World = m.ToQTransform();
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::RotateTransform(float angle, TMatrixOrder order)
+{
+    TGPMatrix m(FState.World);
+    m.Rotate(angle, order);
+    FState.World = m.ToQTransform();
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::TransformPoints(TCoordinateSpace destSpace, TCoordinateSpace srcSpace, TGPPointF* points, int count)
+{
+    if (!points || count < 0)
+        return SetStatus(TStatus::InvalidParameter);
+    auto toDevice = [&](TCoordinateSpace s) {
+        switch (s) {
+        case TCoordinateSpace::World:
+            return WorldToDevice();
+        case TCoordinateSpace::Page:
+            return PageTransform();
+        case TCoordinateSpace::Device:
+            break;
+        }
+        return QTransform();
+    };
+    bool ok = false;
+    const QTransform t = toDevice(srcSpace) * toDevice(destSpace).inverted(&ok);
+    if (!ok)
+        return SetStatus(TStatus::InvalidParameter);
+    for (int i = 0; i < count; ++i)
+        points[i] = FromQPointF(t.map(ToQPointF(points[i])));
+    return SetStatus(TStatus::Ok);
+}
+
+// --- state ----------------------------------------------------------------------------------
+
+TGraphicsState TGPGraphics::Save()
+{
+    const TGraphicsState token = FNextToken++;
+    FSaved.emplace_back(token, FState);
+    SetStatus(TStatus::Ok);
+    return token;
+}
+
+TStatus TGPGraphics::Restore(TGraphicsState state)
+{
+    for (size_t i = FSaved.size(); i-- > 0;) {
+        if (FSaved[i].first == state) {
+            FState = FSaved[i].second;
+            FSaved.resize(i);
+            FClipApplied = false;
+            return SetStatus(TStatus::Ok);
+        }
+    }
+    return SetStatus(TStatus::Ok);
+}
+
+// --- clip -----------------------------------------------------------------------------------
+
+QRectF TGPGraphics::DeviceBounds() const
+{
+    if (!FPainter || !FPainter->device())
+        return QRectF();
+    const QPaintDevice* d = FPainter->device();
+    bool ok = false;
+    const QTransform inv = FBaseTransform.inverted(&ok);
+    const QRectF all(0, 0, d->width(), d->height());
+    return ok ? inv.mapRect(all) : all;
+}
+
+TStatus TGPGraphics::CombineClip(const QPainterPath& deviceArea, bool infinite, TCombineMode mode)
+{
+    TClip& c = FState.Clip;
+    // A finite stand-in for the unclipped area: the device surface with a margin.
+    const QRectF dev = DeviceBounds().adjusted(-16, -16, 16, 16);
+    const QPainterPath mine = c.Infinite ? RectPath(dev) : c.Area;
+    const QPainterPath theirs = infinite ? RectPath(dev) : deviceArea;
+    switch (mode) {
+    case TCombineMode::Replace:
+        c.Infinite = infinite;
+        c.Area = infinite ? QPainterPath() : deviceArea;
+        break;
+    case TCombineMode::Intersect:
+        if (c.Infinite) {
+            c.Infinite = infinite;
+            c.Area = infinite ? QPainterPath() : deviceArea;
+        } else if (!infinite)
+            c.Area = mine.intersected(theirs);
+        break;
+    case TCombineMode::Union:
+        if (c.Infinite || infinite) {
+            c.Infinite = true;
+            c.Area = QPainterPath();
+        } else
+            c.Area = mine.united(theirs);
+        break;
+    case TCombineMode::Xor:
+        c.Area = mine.united(theirs).subtracted(mine.intersected(theirs));
+        c.Infinite = false;
+        break;
+    case TCombineMode::Exclude:
+        c.Area = mine.subtracted(theirs);
+        c.Infinite = false;
+        break;
+    case TCombineMode::Complement:
+        c.Area = theirs.subtracted(mine);
+        c.Infinite = false;
+        break;
+    default:
+        return SetStatus(TStatus::InvalidParameter);
+    }
+    FClipApplied = false;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::SetClip(const TGPGraphics* graphics, TCombineMode mode)
+{
+    if (!graphics)
+        return SetStatus(TStatus::InvalidParameter);
+    return CombineClip(graphics->FState.Clip.Area, graphics->FState.Clip.Infinite, mode);
+}
+
+TStatus TGPGraphics::SetClip(const TGPRectF& rect, TCombineMode mode)
+{
+    if (!Finite(rect))
+        return SetStatus(TStatus::InvalidParameter);
+    QPainterPath p;
+    if (rect.Width != 0 && rect.Height != 0)
+        p = WorldToDevice().map(RectPath(ToQRectF(rect)));
+    return CombineClip(p, false, mode);
+}
+
+TStatus TGPGraphics::SetClip(const TGPRect& rect, TCombineMode mode) { return SetClip(GpToRectF(rect), mode); }
+
+TStatus TGPGraphics::SetClip(const TGPGraphicsPath* path, TCombineMode mode)
+{
+    if (!path)
+        return SetStatus(TStatus::InvalidParameter);
+    return CombineClip(path->ToQPainterPath(WorldToDevice()), false, mode);
+}
+
+TStatus TGPGraphics::SetClip(const TGPRegion* region, TCombineMode mode)
+{
+    if (!region)
+        return SetStatus(TStatus::InvalidParameter);
+    if (region->Infinite())
+        return CombineClip(QPainterPath(), true, mode);
+    return CombineClip(WorldToDevice().map(region->Path()), false, mode);
+}
+
+TStatus TGPGraphics::IntersectClip(const TGPRectF& rect) { return SetClip(rect, TCombineMode::Intersect); }
+TStatus TGPGraphics::IntersectClip(const TGPRegion* region) { return SetClip(region, TCombineMode::Intersect); }
+TStatus TGPGraphics::ExcludeClip(const TGPRectF& rect) { return SetClip(rect, TCombineMode::Exclude); }
+TStatus TGPGraphics::ExcludeClip(const TGPRegion* region) { return SetClip(region, TCombineMode::Exclude); }
+
+TStatus TGPGraphics::ResetClip()
+{
+    FState.Clip = TClip();
+    FClipApplied = false;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::TranslateClip(float dx, float dy)
+{
+    if (!FState.Clip.Infinite) {
+        const QTransform w2d = WorldToDevice();
+        const QPointF v = w2d.map(QPointF(dx, dy)) - w2d.map(QPointF(0, 0));
+        FState.Clip.Area.translate(v);
+        FClipApplied = false;
+    }
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::GetClip(TGPRegion* region) const
+{
+    if (!region)
+        return SetStatus(TStatus::InvalidParameter);
+    if (FState.Clip.Infinite) {
+        region->MakeInfinite();
+        return SetStatus(TStatus::Ok);
+    }
+    bool ok = false;
+    const QTransform inv = WorldToDevice().inverted(&ok);
+    if (!ok)
+        return SetStatus(TStatus::InvalidParameter);
+    TGPGraphicsPath path;
+    path.AddQPainterPath(inv.map(FState.Clip.Area));
+    path.SetFillMode(FState.Clip.Area.fillRule() == Qt::WindingFill ? TFillMode::Winding : TFillMode::Alternate);
+    *region = TGPRegion(&path);
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::GetClipBounds(TGPRectF& rect) const
+{
+    bool ok = false;
+    const QTransform inv = WorldToDevice().inverted(&ok);
+    if (!ok)
+        return SetStatus(TStatus::InvalidParameter);
+    if (FState.Clip.Infinite)
+        rect = FromQRectF(inv.mapRect(QRectF(InfiniteRegionOrigin, InfiniteRegionOrigin, InfiniteRegionSize,
+                                             InfiniteRegionSize)));
+    else
+        rect = FromQRectF(inv.mapRect(FState.Clip.Area.boundingRect()));
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::GetVisibleClipBounds(TGPRectF& rect) const
+{
+    bool ok = false;
+    const QTransform inv = WorldToDevice().inverted(&ok);
+    if (!ok)
+        return SetStatus(TStatus::InvalidParameter);
+    QRectF r = DeviceBounds();
+    if (!FState.Clip.Infinite)
+        r = r.intersected(FState.Clip.Area.boundingRect());
+    rect = FromQRectF(inv.mapRect(r));
+    return SetStatus(TStatus::Ok);
+}
+
+bool TGPGraphics::IsClipEmpty() const
+{
+    return !FState.Clip.Infinite && GpInternal::ScanConvert(FState.Clip.Area).empty();
+}
+
+bool TGPGraphics::IsVisibleClipEmpty() const
+{
+    QPainterPath visible = RectPath(DeviceBounds());
+    if (!FState.Clip.Infinite)
+        visible = visible.intersected(FState.Clip.Area);
+    return GpInternal::ScanConvert(visible).empty();
+}
+
+bool TGPGraphics::IsVisible(const TGPPointF& point) const
+{
+    const QPointF d = WorldToDevice().map(ToQPointF(point));
+    const QPointF centre(std::floor(d.x()) + 0.5, std::floor(d.y()) + 0.5);
+    if (!DeviceBounds().contains(centre))
+        return false;
+    return FState.Clip.Infinite || FState.Clip.Area.contains(centre);
+}
+
+bool TGPGraphics::IsVisible(const TGPRectF& rect) const
+{
+    QPainterPath visible = RectPath(DeviceBounds()).intersected(WorldToDevice().map(RectPath(ToQRectF(rect))));
+    if (!FState.Clip.Infinite)
+        visible = visible.intersected(FState.Clip.Area);
+    return !GpInternal::ScanConvert(visible).empty();
+}
+
+// --- painting -------------------------------------------------------------------------------
+
+QPainter* TGPGraphics::PrepareDevicePainter()
+{
+    if (!FPainter)
+        return nullptr;
+    FPainter->setTransform(FBaseTransform);
+    if (!FClipApplied) {
+        if (FHasBaseClip) {
+            FPainter->setClipPath(FBaseClip, Qt::ReplaceClip);
+            if (!FState.Clip.Infinite)
+                FPainter->setClipPath(FState.Clip.Area, Qt::IntersectClip);
+        } else if (FState.Clip.Infinite)
+            FPainter->setClipping(false);
+        else
+            FPainter->setClipPath(FState.Clip.Area, Qt::ReplaceClip);
+        FClipApplied = true;
+    }
+    const bool aa = FState.Smoothing == TSmoothingMode::AntiAlias || FState.Smoothing == TSmoothingMode::HighQuality;
+    FPainter->setRenderHint(QPainter::Antialiasing, aa);
+    FPainter->setRenderHint(QPainter::SmoothPixmapTransform, FState.Interpolation != TInterpolationMode::NearestNeighbor);
+    FPainter->setCompositionMode(FState.Compositing == TCompositingMode::SourceCopy ? QPainter::CompositionMode_Source
+                                                                                   : QPainter::CompositionMode_SourceOver);
+    FPainter->setPen(Qt::NoPen);
+    FPainter->setBrushOrigin(0, 0);
+    return FPainter;
+}
+
+TStatus TGPGraphics::FillDevicePath(const TGPBrush* brush, const QPainterPath& devicePath)
+{
+    if (!brush)
+        return SetStatus(TStatus::InvalidParameter);
+    if (!Ready())
+        return SetStatus(TStatus::WrongState);
+    QPainter* p = PrepareDevicePainter();
+    GpInternal::TFillContext ctx;
+    ctx.Painter = p;
+    ctx.WorldToDevice = WorldToDevice();
+    ctx.RenderingOrigin = FState.RenderingOrigin;
+    ctx.Antialias = p->testRenderHint(QPainter::Antialiasing);
+    ctx.SmoothImages = FState.Interpolation != TInterpolationMode::NearestNeighbor;
+    QRectF area = DeviceBounds();
+    if (!FState.Clip.Infinite)
+        area = area.intersected(FState.Clip.Area.boundingRect());
+    if (FHasBaseClip)
+        area = area.intersected(FBaseClip.boundingRect());
+    ctx.PaintableArea = area;
+    brush->FillDevicePath(ctx, devicePath);
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::Clear(ARGB color)
+{
+    if (!Ready())
+        return SetStatus(TStatus::WrongState);
+    QPainter* p = PrepareDevicePainter();
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    p->fillRect(DeviceBounds(), QColor::fromRgba(color));
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::FillWorldPath(const TGPBrush* brush, const TGPGraphicsPath& path)
+{
+    if (!brush)
+        return SetStatus(TStatus::InvalidParameter);
+    return FillDevicePath(brush, path.ToQPainterPath(WorldToDevice()));
+}
+
+TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
+{
+    if (!pen)
+        return SetStatus(TStatus::InvalidParameter);
+    if (!Ready())
+        return SetStatus(TStatus::WrongState);
+    if (path.GetPointCount() == 0)
+        return SetStatus(TStatus::Ok);
+    const QTransform w2d = WorldToDevice();
+    const double scale = std::sqrt(std::abs(w2d.determinant()));
+    const int last = path.GetPointCount() - 1;
+    QPainterPath deviceArea;
+    if (!(pen->GetWidth() > 0) || !(scale > 0) || !std::isfinite(scale)) {
+        // A pen of width 0 is one device pixel wide whatever the transform.
+        const auto figures = GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, w2d, 0.1);
+        deviceArea = GpInternal::StrokeArea(figures, pen->StrokeStyle(1.0));
+    } else {
+        const auto figures = GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, QTransform(), 0.1 / scale);
+        deviceArea = w2d.map(GpInternal::StrokeArea(figures, pen->StrokeStyle(pen->GetWidth())));
+    }
+    return FillDevicePath(pen->GetBrush(), deviceArea);
+}
+
+TStatus TGPGraphics::DrawLine(const TGPPen* pen, float x1, float y1, float x2, float y2)
+{
+    return DrawLine(pen, TGPPointF{x1, y1}, TGPPointF{x2, y2});
+}
+
+TStatus TGPGraphics::DrawLine(const TGPPen* pen, const TGPPointF& pt1, const TGPPointF& pt2)
+{
+    TGPGraphicsPath path;
+    path.AddLine(pt1, pt2);
+    return StrokePath(pen, path);
+}
+
+TStatus TGPGraphics::DrawLines(const TGPPen* pen, const TGPPointF* points, int count)
+{
+    if (!points || count < 2 || !AllFinite(points, count))
+        return SetStatus(TStatus::InvalidParameter);
+    TGPGraphicsPath path;
+    path.AddLines(points, count);
+    return StrokePath(pen, path);
+}
+
+TStatus TGPGraphics::DrawArc(const TGPPen* pen, const TGPRectF& rect, float startAngle, float sweepAngle)
+{
+    TGPGraphicsPath path;
+    if (path.AddArc(rect, startAngle, sweepAngle) != TStatus::Ok)
+        return SetStatus(path.GetLastStatus());
+    return StrokePath(pen, path);
+}
+
+TStatus TGPGraphics::DrawBezier(const TGPPen* pen, const TGPPointF& pt1, const TGPPointF& pt2, const TGPPointF& pt3,
+                                const TGPPointF& pt4)
+{
+    TGPGraphicsPath path;
+    path.AddBezier(pt1, pt2, pt3, pt4);
+    return StrokePath(pen, path);
+}
+
+TStatus TGPGraphics::DrawBeziers(const TGPPen* pen, const TGPPointF* points, int count)
+{
+    TGPGraphicsPath path;
+    if (path.AddBeziers(points, count) != TStatus::Ok)
+        return SetStatus(path.GetLastStatus());
+    return StrokePath(pen, path);
+}
+
+TStatus TGPGraphics::DrawRectangle(const TGPPen* pen, const TGPRectF& rect)
+{
+    if (!Finite(rect))
+        return SetStatus(TStatus::InvalidParameter);
+    TGPGraphicsPath path;
+    path.AddRectangle(rect);
+    return StrokePath(pen, path);
+}
+
+TStatus TGPGraphics::DrawRectangle(const TGPPen* pen, float x, float y, float width, float height)
+{
+    return DrawRectangle(pen, TGPRectF{x, y, width, height});
+}
+
+TStatus TGPGraphics::DrawRectangles(const TGPPen* pen, const TGPRectF* rects, int count)
+{
+    if (!rects || count < 0)
+        return SetStatus(TStatus::InvalidParameter);
+    TGPGraphicsPath path;
+    path.AddRectangles(rects, count);
+    return StrokePath(pen, path);
+}
+
+TStatus TGPGraphics::DrawEllipse(const TGPPen* pen, const TGPRectF& rect)
+{
+    TGPGraphicsPath path;
+    if (path.AddEllipse(rect) != TStatus::Ok)
+        return SetStatus(path.GetLastStatus());
+    return StrokePath(pen, path);
+}
+
+TStatus TGPGraphics::DrawEllipse(const TGPPen* pen, float x, float y, float width, float height)
+{
+    return DrawEllipse(pen, TGPRectF{x, y, width, height});
+}
+
+TStatus TGPGraphics::DrawPie(const TGPPen* pen, const TGPRectF& rect, float startAngle, float sweepAngle)
+{
+    TGPGraphicsPath path;
+    if (path.AddPie(rect, startAngle, sweepAngle) != TStatus::Ok)
+        return SetStatus(path.GetLastStatus());
+    return StrokePath(pen, path);
+}
+
+TStatus TGPGraphics::DrawPolygon(const TGPPen* pen, const TGPPointF* points, int count)
+{
+    if (!points || !AllFinite(points, count))
+        return SetStatus(TStatus::InvalidParameter);
+    TGPGraphicsPath path;
+    if (path.AddPolygon(points, count) != TStatus::Ok)
+        return SetStatus(path.GetLastStatus());
+    return StrokePath(pen, path);
+}
+
+TStatus TGPGraphics::DrawCurve(const TGPPen* pen, const TGPPointF* points, int count, float tension)
+{
+    if (!points || !AllFinite(points, count))
+        return SetStatus(TStatus::InvalidParameter);
+    TGPGraphicsPath path;
+    if (path.AddCurve(points, count, tension) != TStatus::Ok)
+        return SetStatus(path.GetLastStatus());
+    return StrokePath(pen, path);
+}
+
+TStatus TGPGraphics::DrawClosedCurve(const TGPPen* pen, const TGPPointF* points, int count, float tension)
+{
+    if (!points || !AllFinite(points, count))
+        return SetStatus(TStatus::InvalidParameter);
+    TGPGraphicsPath path;
+    if (path.AddClosedCurve(points, count, tension) != TStatus::Ok)
+        return SetStatus(path.GetLastStatus());
+    return StrokePath(pen, path);
+}
+
+TStatus TGPGraphics::DrawPath(const TGPPen* pen, const TGPGraphicsPath* path)
+{
+    if (!path)
+        return SetStatus(TStatus::InvalidParameter);
+    return StrokePath(pen, *path);
+}
+
+TStatus TGPGraphics::FillRectangle(const TGPBrush* brush, const TGPRectF& rect)
+{
+    if (!Finite(rect))
+        return SetStatus(TStatus::InvalidParameter);
+    if (!brush)
+        return SetStatus(TStatus::InvalidParameter);
+    return FillDevicePath(brush, WorldToDevice().map(RectPath(ToQRectF(rect))));
+}
+
+TStatus TGPGraphics::FillRectangle(const TGPBrush* brush, float x, float y, float width, float height)
+{
+    return FillRectangle(brush, TGPRectF{x, y, width, height});
+}
+
+TStatus TGPGraphics::FillRectangle(const TGPBrush* brush, const TGPRect& rect)
+{
+    return FillRectangle(brush, GpToRectF(rect));
+}
+
+TStatus TGPGraphics::FillRectangles(const TGPBrush* brush, const TGPRectF* rects, int count)
+{
+    if (!rects || count < 0)
+        return SetStatus(TStatus::InvalidParameter);
+    TGPGraphicsPath path(TFillMode::Winding);
+    path.AddRectangles(rects, count);
+    return FillWorldPath(brush, path);
+}
+
+TStatus TGPGraphics::FillPolygon(const TGPBrush* brush, const TGPPointF* points, int count, TFillMode fillMode)
+{
+    if (!points || !AllFinite(points, count))
+        return SetStatus(TStatus::InvalidParameter);
+    TGPGraphicsPath path(fillMode);
+    if (path.AddPolygon(points, count) != TStatus::Ok)
+        return SetStatus(path.GetLastStatus());
+    return FillWorldPath(brush, path);
+}
+
+TStatus TGPGraphics::FillEllipse(const TGPBrush* brush, const TGPRectF& rect)
+{
+    TGPGraphicsPath path;
+    if (path.AddEllipse(rect) != TStatus::Ok)
+        return SetStatus(path.GetLastStatus());
+    return FillWorldPath(brush, path);
+}
+
+TStatus TGPGraphics::FillEllipse(const TGPBrush* brush, float x, float y, float width, float height)
+{
+    return FillEllipse(brush, TGPRectF{x, y, width, height});
+}
+
+TStatus TGPGraphics::FillPie(const TGPBrush* brush, const TGPRectF& rect, float startAngle, float sweepAngle)
+{
+    TGPGraphicsPath path;
+    if (path.AddPie(rect, startAngle, sweepAngle) != TStatus::Ok)
+        return SetStatus(path.GetLastStatus());
+    return FillWorldPath(brush, path);
+}
+
+TStatus TGPGraphics::FillClosedCurve(const TGPBrush* brush, const TGPPointF* points, int count, TFillMode fillMode,
+                                     float tension)
+{
+    if (!points || !AllFinite(points, count))
+        return SetStatus(TStatus::InvalidParameter);
+    TGPGraphicsPath path(fillMode);
+    if (path.AddClosedCurve(points, count, tension) != TStatus::Ok)
+        return SetStatus(path.GetLastStatus());
+    return FillWorldPath(brush, path);
+}
+
+TStatus TGPGraphics::FillPath(const TGPBrush* brush, const TGPGraphicsPath* path)
+{
+    if (!path)
+        return SetStatus(TStatus::InvalidParameter);
+    return FillWorldPath(brush, *path);
+}
+
+TStatus TGPGraphics::FillRegion(const TGPBrush* brush, const TGPRegion* region)
+{
+    if (!region || !brush)
+        return SetStatus(TStatus::InvalidParameter);
+    if (region->Infinite())
+        return FillDevicePath(brush, RectPath(DeviceBounds()));
+    return FillDevicePath(brush, WorldToDevice().map(region->Path()));
+}
+
+// --- images ---------------------------------------------------------------------------------
+
+TStatus TGPGraphics::DrawImageMapped(const TGPImage* image, const QTransform& imageToWorld, const QRectF& srcPixels,
+                                     const TGPImageAttributes* attributes)
+{
+    if (!image || image->Image().isNull())
+        return SetStatus(TStatus::InvalidParameter);
+    if (!Ready())
+        return SetStatus(TStatus::WrongState);
+    const QRect whole = image->Image().rect();
+    const QRect src = srcPixels.toAlignedRect().intersected(whole);
+    if (src.isEmpty())
+        return SetStatus(TStatus::Ok);
+    QImage part = src == whole ? image->Image() : image->Image().copy(src);
+    if (attributes && attributes->HasBitmapAdjustments())
+        part = attributes->Apply(part);
+    // The part's pixel (0, 0) stands where the source rectangle's corner maps to.
+    QTransform toDevice = QTransform::fromTranslate(src.x() - srcPixels.x(), src.y() - srcPixels.y()) * imageToWorld
+        * WorldToDevice();
+    QPainter* p = PrepareDevicePainter();
+    const bool smooth = FState.Interpolation != TInterpolationMode::NearestNeighbor;
+    // Strong reductions are prefiltered so that thin detail averages instead of aliasing.
+    if (smooth && !toDevice.isRotating()) {
+        const double sx = std::abs(toDevice.m11()), sy = std::abs(toDevice.m22());
+        if ((sx < 0.5 || sy < 0.5) && part.width() > 1 && part.height() > 1) {
+            const int w = std::max(1, int(std::ceil(part.width() * sx)));
+            const int h = std::max(1, int(std::ceil(part.height() * sy)));
+            const QImage reduced = part.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            toDevice = QTransform::fromScale(double(part.width()) / w, double(part.height()) / h) * toDevice;
+            part = reduced;
+        }
+    }
+    p->setTransform(toDevice * FBaseTransform);
+    p->drawImage(QPointF(0, 0), part);
+    p->setTransform(FBaseTransform);
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::DrawImage(const TGPImage* image, float x, float y)
+{
+    if (!image)
+        return SetStatus(TStatus::InvalidParameter);
+    // The image's physical size, in world units of this graphics.
+    const double wInch = image->GetWidth() / double(image->GetHorizontalResolution());
+    const double hInch = image->GetHeight() / double(image->GetVerticalResolution());
+    const QTransform page = PageTransform();
+    const double w = wInch * FDpiX / page.m11(), h = hInch * FDpiY / page.m22();
+    return DrawImage(image, TGPRectF{x, y, float(w), float(h)});
+}
+
+TStatus TGPGraphics::DrawImage(const TGPImage* image, const TGPRectF& destRect)
+{
+    if (!image)
+        return SetStatus(TStatus::InvalidParameter);
+    return DrawImage(image, destRect, 0, 0, float(image->GetWidth()), float(image->GetHeight()), TUnit::Pixel, nullptr);
+}
+
+TStatus TGPGraphics::DrawImage(const TGPImage* image, float x, float y, float width, float height)
+{
+    return DrawImage(image, TGPRectF{x, y, width, height});
+}
+
+TStatus TGPGraphics::DrawImage(const TGPImage* image, const TGPRect& destRect)
+{
+    return DrawImage(image, GpToRectF(destRect));
+}
+
+TStatus TGPGraphics::DrawImage(const TGPImage* image, const TGPPointF* destPoints, int count)
+{
+    if (!image)
+        return SetStatus(TStatus::InvalidParameter);
+    return DrawImage(image, destPoints, count, 0, 0, float(image->GetWidth()), float(image->GetHeight()), TUnit::Pixel,
+                     nullptr);
+}
+
+namespace {
+
+// Source size in pixels from a source unit.
+double SourceFactor(const TGPImage* image, TUnit unit, bool horizontal)
+{
+    const double dpi = horizontal ? image->GetHorizontalResolution() : image->GetVerticalResolution();
+    switch (unit) {
+    case TUnit::Point:
+        return dpi / 72.0;
+    case TUnit::Inch:
+        return dpi;
+    case TUnit::Document:
+        return dpi / 300.0;
+    case TUnit::Millimeter:
+        return dpi / 25.4;
+    default:
+        return 1.0;
+    }
+}
+
+} // namespace
+
+TStatus TGPGraphics::DrawImage(const TGPImage* image, const TGPRectF& destRect, float srcX, float srcY, float srcWidth,
+                               float srcHeight, TUnit srcUnit, const TGPImageAttributes* attributes)
+{
+    const TGPPointF pts[3] = {{destRect.X, destRect.Y},
+                              {destRect.X + destRect.Width, destRect.Y},
+                              {destRect.X, destRect.Y + destRect.Height}};
+    return DrawImage(image, pts, 3, srcX, srcY, srcWidth, srcHeight, srcUnit, attributes);
+}
+
+TStatus TGPGraphics::DrawImage(const TGPImage* image, const TGPPointF* destPoints, int count, float srcX, float srcY,
+                               float srcWidth, float srcHeight, TUnit srcUnit, const TGPImageAttributes* attributes)
+{
+    if (!image || !destPoints || count != 3 || !AllFinite(destPoints, 3) || !std::isfinite(srcX)
+        || !std::isfinite(srcY) || !std::isfinite(srcWidth) || !std::isfinite(srcHeight))
+        return SetStatus(TStatus::InvalidParameter);
+    const double fx = SourceFactor(image, srcUnit, true), fy = SourceFactor(image, srcUnit, false);
+    const QRectF src(srcX * fx, srcY * fy, srcWidth * fx, srcHeight * fy);
+    if (!(src.width() > 0) || !(src.height() > 0))
+        return SetStatus(TStatus::InvalidParameter);
+    // Source pixel space onto the parallelogram.
+    const QPointF p0 = ToQPointF(destPoints[0]), p1 = ToQPointF(destPoints[1]), p2 = ToQPointF(destPoints[2]);
+    const QPointF ax = (p1 - p0) / src.width(), ay = (p2 - p0) / src.height();
+    const QTransform imageToWorld(ax.x(), ax.y(), ay.x(), ay.y(), p0.x(), p0.y());
+    return DrawImageMapped(image, imageToWorld, QRectF(0, 0, src.width(), src.height()).translated(src.topLeft()),
+                           attributes);
+}
+
+TStatus TGPGraphics::Flush() { return SetStatus(TStatus::Ok); }

@@ -1,0 +1,208 @@
+#pragma once
+// The drawing surface: draws with pens and brushes on an image or on an active painter (a
+// widget in its paint event, a pixmap, a printer page). World coordinates go through the world
+// transform, then the page unit and page scale, to device pixels. The clip is a device area set
+// from rectangles, paths and regions with the combine modes replace, intersect, union, xor,
+// exclude and complement. Save and Restore keep the transform, the clip and the settings.
+//
+// A painter given from outside stays the caller's: its state is saved here and restored when
+// the graphics is freed, its transform and clip at that moment are the device coordinates and
+// the outermost clip. Nobody else may paint with it while the graphics lives.
+#include "platform/gdiplus/GpMatrix.h"
+#include "platform/gdiplus/GpObject.h"
+#include "platform/gdiplus/GpTypes.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <memory>
+#include <vector>
+
+class TGPBrush;
+class TGPGraphicsPath;
+class TGPImage;
+class TGPImageAttributes;
+class TGPPen;
+class TGPRegion;
+
+using TGraphicsState = std::uint32_t;
+
+class TGPGraphics : public TGPObject {
+public:
+    // Draws on the image (converted to a paintable format first when it has a palette).
+    explicit TGPGraphics(TGPImage* image);
+    // Draws with an active painter that the caller owns.
+    explicit TGPGraphics(QPainter* painter);
+    virtual ~TGPGraphics();
+    TGPGraphics(const TGPGraphics&) = delete;
+    TGPGraphics& operator=(const TGPGraphics&) = delete;
+
+    // --- settings --------------------------------------------------------------------------------
+    TStatus SetPageUnit(TUnit unit);
+    TUnit GetPageUnit() const { return FState.PageUnit; }
+    TStatus SetPageScale(float scale);
+    float GetPageScale() const { return FState.PageScale; }
+    float GetDpiX() const { return FDpiX; }
+    float GetDpiY() const { return FDpiY; }
+    TStatus SetSmoothingMode(TSmoothingMode mode);
+    TSmoothingMode GetSmoothingMode() const { return FState.Smoothing; }
+    TStatus SetTextRenderingHint(TTextRenderingHint hint);
+    TTextRenderingHint GetTextRenderingHint() const { return FState.TextHint; }
+    TStatus SetTextContrast(unsigned contrast);
+    unsigned GetTextContrast() const { return FState.TextContrast; }
+    TStatus SetInterpolationMode(TInterpolationMode mode);
+    TInterpolationMode GetInterpolationMode() const { return FState.Interpolation; }
+    TStatus SetCompositingMode(TCompositingMode mode);
+    TCompositingMode GetCompositingMode() const { return FState.Compositing; }
+    TStatus SetCompositingQuality(TCompositingQuality quality);
+    TCompositingQuality GetCompositingQuality() const { return FState.CompositingQuality; }
+    // Pixel centres lie at half-integer device coordinates whatever this says; kept for callers.
+    TStatus SetPixelOffsetMode(TPixelOffsetMode mode);
+    TPixelOffsetMode GetPixelOffsetMode() const { return FState.PixelOffset; }
+    // Device pixel where the hatch patterns start.
+    TStatus SetRenderingOrigin(int x, int y);
+    TStatus GetRenderingOrigin(int& x, int& y) const;
+
+    // --- world transform -------------------------------------------------------------------------
+    TStatus SetTransform(const TGPMatrix* matrix);
+    TStatus GetTransform(TGPMatrix* matrix) const;
+    TStatus ResetTransform();
+    TStatus MultiplyTransform(const TGPMatrix* matrix, TMatrixOrder order = TMatrixOrder::Prepend);
+    TStatus TranslateTransform(float dx, float dy, TMatrixOrder order = TMatrixOrder::Prepend);
+    TStatus ScaleTransform(float sx, float sy, TMatrixOrder order = TMatrixOrder::Prepend);
+    TStatus RotateTransform(float angle, TMatrixOrder order = TMatrixOrder::Prepend);
+    TStatus TransformPoints(TCoordinateSpace destSpace, TCoordinateSpace srcSpace, TGPPointF* points, int count);
+    // World to device, page transform included.
+    QTransform WorldToDevice() const;
+
+    // --- state -----------------------------------------------------------------------------------
+    TGraphicsState Save();
+    // Returns to the state saved under the token; later saved states are dropped.
+    TStatus Restore(TGraphicsState state);
+
+    // --- clip ------------------------------------------------------------------------------------
+    TStatus SetClip(const TGPGraphics* graphics, TCombineMode mode = TCombineMode::Replace);
+    TStatus SetClip(const TGPRectF& rect, TCombineMode mode = TCombineMode::Replace);
+    TStatus SetClip(const TGPRect& rect, TCombineMode mode = TCombineMode::Replace);
+    TStatus SetClip(const TGPGraphicsPath* path, TCombineMode mode = TCombineMode::Replace);
+    TStatus SetClip(const TGPRegion* region, TCombineMode mode = TCombineMode::Replace);
+    TStatus IntersectClip(const TGPRectF& rect);
+    TStatus IntersectClip(const TGPRegion* region);
+    TStatus ExcludeClip(const TGPRectF& rect);
+    TStatus ExcludeClip(const TGPRegion* region);
+    TStatus ResetClip();
+    TStatus TranslateClip(float dx, float dy);
+    // The clip as a region in world coordinates (infinite when unclipped).
+    TStatus GetClip(TGPRegion* region) const;
+    TStatus GetClipBounds(TGPRectF& rect) const;
+    // Bounds of the clip within the device surface, in world coordinates.
+    TStatus GetVisibleClipBounds(TGPRectF& rect) const;
+    bool IsClipEmpty() const;
+    bool IsVisibleClipEmpty() const;
+    bool IsVisible(const TGPPointF& point) const;
+    bool IsVisible(const TGPRectF& rect) const;
+
+    // --- drawing ---------------------------------------------------------------------------------
+    // Fills the clip area with the colour, replacing what was there.
+    TStatus Clear(ARGB color);
+    TStatus DrawLine(const TGPPen* pen, float x1, float y1, float x2, float y2);
+    TStatus DrawLine(const TGPPen* pen, const TGPPointF& pt1, const TGPPointF& pt2);
+    TStatus DrawLines(const TGPPen* pen, const TGPPointF* points, int count);
+    TStatus DrawArc(const TGPPen* pen, const TGPRectF& rect, float startAngle, float sweepAngle);
+    TStatus DrawBezier(const TGPPen* pen, const TGPPointF& pt1, const TGPPointF& pt2, const TGPPointF& pt3,
+                       const TGPPointF& pt4);
+    TStatus DrawBeziers(const TGPPen* pen, const TGPPointF* points, int count);
+    TStatus DrawRectangle(const TGPPen* pen, const TGPRectF& rect);
+    TStatus DrawRectangle(const TGPPen* pen, float x, float y, float width, float height);
+    TStatus DrawRectangles(const TGPPen* pen, const TGPRectF* rects, int count);
+    TStatus DrawEllipse(const TGPPen* pen, const TGPRectF& rect);
+    TStatus DrawEllipse(const TGPPen* pen, float x, float y, float width, float height);
+    TStatus DrawPie(const TGPPen* pen, const TGPRectF& rect, float startAngle, float sweepAngle);
+    TStatus DrawPolygon(const TGPPen* pen, const TGPPointF* points, int count);
+    TStatus DrawCurve(const TGPPen* pen, const TGPPointF* points, int count, float tension = 0.5f);
+    TStatus DrawClosedCurve(const TGPPen* pen, const TGPPointF* points, int count, float tension = 0.5f);
+    TStatus DrawPath(const TGPPen* pen, const TGPGraphicsPath* path);
+
+    TStatus FillRectangle(const TGPBrush* brush, const TGPRectF& rect);
+    TStatus FillRectangle(const TGPBrush* brush, float x, float y, float width, float height);
+    TStatus FillRectangle(const TGPBrush* brush, const TGPRect& rect);
+    TStatus FillRectangles(const TGPBrush* brush, const TGPRectF* rects, int count);
+    TStatus FillPolygon(const TGPBrush* brush, const TGPPointF* points, int count,
+                        TFillMode fillMode = TFillMode::Alternate);
+    TStatus FillEllipse(const TGPBrush* brush, const TGPRectF& rect);
+    TStatus FillEllipse(const TGPBrush* brush, float x, float y, float width, float height);
+    TStatus FillPie(const TGPBrush* brush, const TGPRectF& rect, float startAngle, float sweepAngle);
+    TStatus FillClosedCurve(const TGPBrush* brush, const TGPPointF* points, int count,
+                            TFillMode fillMode = TFillMode::Alternate, float tension = 0.5f);
+    TStatus FillPath(const TGPBrush* brush, const TGPGraphicsPath* path);
+    TStatus FillRegion(const TGPBrush* brush, const TGPRegion* region);
+
+    // At the image's size in its own resolution.
+    TStatus DrawImage(const TGPImage* image, float x, float y);
+    TStatus DrawImage(const TGPImage* image, const TGPRectF& destRect);
+    TStatus DrawImage(const TGPImage* image, float x, float y, float width, float height);
+    TStatus DrawImage(const TGPImage* image, const TGPRect& destRect);
+    // Onto the parallelogram of three points: top-left, top-right, bottom-left.
+    TStatus DrawImage(const TGPImage* image, const TGPPointF* destPoints, int count);
+    // A part of the image (in srcUnit, pixels normally) into the rectangle, through the
+    // attributes when given.
+    TStatus DrawImage(const TGPImage* image, const TGPRectF& destRect, float srcX, float srcY, float srcWidth,
+                      float srcHeight, TUnit srcUnit, const TGPImageAttributes* attributes = nullptr);
+    TStatus DrawImage(const TGPImage* image, const TGPPointF* destPoints, int count, float srcX, float srcY,
+                      float srcWidth, float srcHeight, TUnit srcUnit, const TGPImageAttributes* attributes = nullptr);
+    TStatus Flush();
+
+    // --- text output -----------------------------------------------------------------------------
+    // The text operations (drawing and measuring strings, string paths) belong here; they draw
+    // glyph outlines through FillDevicePath below.
+
+    // --- for the drawing layer's own operations --------------------------------------------------
+    // Fills a path given in device coordinates with the brush, under the clip and settings.
+    TStatus FillDevicePath(const TGPBrush* brush, const QPainterPath& devicePath);
+    // The painter, set up for drawing in device coordinates with the clip and settings applied.
+    QPainter* PrepareDevicePainter();
+    // The device surface in device coordinates.
+    QRectF DeviceBounds() const;
+
+private:
+    struct TClip {
+        bool Infinite = true;
+        QPainterPath Area; // device coordinates
+    };
+    struct TState {
+        QTransform World;
+        TUnit PageUnit = TUnit::Display;
+        float PageScale = 1;
+        TSmoothingMode Smoothing = TSmoothingMode::None;
+        TTextRenderingHint TextHint = TTextRenderingHint::SystemDefault;
+        unsigned TextContrast = 4;
+        TInterpolationMode Interpolation = TInterpolationMode::Bilinear;
+        TCompositingMode Compositing = TCompositingMode::SourceOver;
+        TCompositingQuality CompositingQuality = TCompositingQuality::Default;
+        TPixelOffsetMode PixelOffset = TPixelOffsetMode::Default;
+        QPoint RenderingOrigin;
+        TClip Clip;
+    };
+
+    void InitPainter();
+    QTransform PageTransform() const;
+    TStatus CombineClip(const QPainterPath& deviceArea, bool infinite, TCombineMode mode);
+    TStatus StrokePath(const TGPPen* pen, const TGPGraphicsPath& path);
+    TStatus FillWorldPath(const TGPBrush* brush, const TGPGraphicsPath& path);
+    TStatus DrawImageMapped(const TGPImage* image, const QTransform& imageToWorld, const QRectF& srcPixels,
+                            const TGPImageAttributes* attributes);
+    bool Ready() const { return FPainter != nullptr; }
+
+    std::unique_ptr<QPainter> FOwnPainter;
+    QPainter* FPainter = nullptr;
+    bool FExternal = false;
+    QTransform FBaseTransform;
+    bool FHasBaseClip = false;
+    QPainterPath FBaseClip;
+    bool FClipApplied = false;
+    float FDpiX = 96, FDpiY = 96;
+    bool FPrinterLike = false;
+    TState FState;
+    std::vector<std::pair<TGraphicsState, TState>> FSaved;
+    TGraphicsState FNextToken = 1;
+};

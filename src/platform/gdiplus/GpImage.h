@@ -1,0 +1,97 @@
+#pragma once
+// Images and bitmaps. A bitmap holds its pixels in the form of its pixel format (32-bit ARGB
+// is kept non-premultiplied, with the colour of fully transparent pixels intact; in memory each
+// pixel is blue, green, red, alpha), its resolution and the name of the file format it was read
+// from. Lock bits gives direct access to the rows, or to a converted copy that is written back
+// on unlock when the lock asked for writing.
+#include "platform/gdiplus/GpObject.h"
+#include "platform/gdiplus/GpTypes.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+class QImageReader;
+
+struct TGPBitmapData {
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+    std::int32_t Stride = 0;
+    TPixelFormat PixelFormat = TPixelFormat::Undefined;
+    void* Scan0 = nullptr;
+    std::uintptr_t Reserved = 0;
+};
+
+class TGPImage : public TGPObject {
+public:
+    virtual ~TGPImage();
+    virtual std::unique_ptr<TGPImage> Clone() const;
+
+    std::uint32_t GetWidth() const { return std::uint32_t(FImage.width()); }
+    std::uint32_t GetHeight() const { return std::uint32_t(FImage.height()); }
+    TPixelFormat GetPixelFormat() const { return FPixelFormat; }
+    float GetHorizontalResolution() const;
+    float GetVerticalResolution() const;
+    TStatus GetBounds(TGPRectF& rect, TUnit& unit) const;
+    // Lower-case name of the file format it was decoded from ("png", "jpeg", "gif", "tiff",
+    // "bmp"), empty for a bitmap made in memory.
+    const QByteArray& GetRawFormat() const { return FRawFormat; }
+    void SetRawFormat(const QByteArray& format) { FRawFormat = format; }
+
+    // The pixels (in the stored form) for drawing; the reference stays valid while the image lives.
+    const QImage& Image() const { return FImage; }
+    QImage& ImageRef() { return FImage; }
+    bool IsLocked() const { return FLocked; }
+
+protected:
+    TGPImage();
+    TGPImage(const TGPImage& other);
+    QImage FImage;
+    TPixelFormat FPixelFormat = TPixelFormat::Undefined;
+    QByteArray FRawFormat;
+    bool FLocked = false;
+};
+
+class TGPBitmap : public TGPImage {
+public:
+    // A cleared bitmap (transparent black; opaque black for formats without alpha).
+    TGPBitmap(int width, int height, TPixelFormat format = TPixelFormat::Format32bppARGB);
+    // A copy of pixels in memory, rows stride bytes apart.
+    TGPBitmap(int width, int height, int stride, TPixelFormat format, const std::uint8_t* scan0);
+    // Takes a Qt image; its format decides the pixel format.
+    explicit TGPBitmap(const QImage& image);
+    TGPBitmap(const TGPBitmap& other);
+
+    // Decoding; a failed decode gives a bitmap of size 0 whose status is the failure.
+    static std::unique_ptr<TGPBitmap> FromFile(const QString& fileName);
+    static std::unique_ptr<TGPBitmap> FromData(const QByteArray& data);
+
+    std::unique_ptr<TGPImage> Clone() const override;
+    // A part of the bitmap converted to the format.
+    std::unique_ptr<TGPBitmap> Clone(const TGPRect& rect, TPixelFormat format) const;
+
+    TStatus GetPixel(int x, int y, ARGB& color) const;
+    TStatus SetPixel(int x, int y, ARGB color);
+    TStatus SetResolution(float xdpi, float ydpi);
+
+    // Formats: 32-bit ARGB, premultiplied ARGB, RGB and 24-bit RGB. With the flag
+    // UserInputBuffer the caller's Scan0 and Stride are used.
+    TStatus LockBits(const TGPRect* rect, unsigned flags, TPixelFormat format, TGPBitmapData& lockedData);
+    TStatus UnlockBits(TGPBitmapData& lockedData);
+
+private:
+    void InitFromQImage(const QImage& image);
+    static std::unique_ptr<TGPBitmap> Failed(TStatus status);
+    static std::unique_ptr<TGPBitmap> Decode(QImageReader& reader);
+    QImage FLockCopy;
+    TGPRect FLockRect;
+    unsigned FLockFlags = 0;
+    TPixelFormat FLockFormat = TPixelFormat::Undefined;
+    void* FLockUserBuffer = nullptr;
+};
+
+// Qt form of a pixel format; Format_Invalid for those that have none.
+QImage::Format QtFormatOf(TPixelFormat format);
+int BitsPerPixel(TPixelFormat format);

@@ -1,0 +1,77 @@
+#pragma once
+// Geometry workers shared by the classes of the drawing layer: flattening, stroking with dash
+// patterns, caps, joins, inset alignment and compound bands, and the ordered contours of an area.
+// Not for use outside src/platform/gdiplus.
+#include "platform/gdiplus/GpBase.h"
+#include "platform/gdiplus/GpTypes.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointF>
+#include <QTransform>
+
+#include <vector>
+
+namespace GpInternal {
+
+struct TPolyline {
+    std::vector<QPointF> Points;
+    bool Closed = false;
+};
+
+// Appends the flattened points of the cubic Bézier (without p0) so that no point of the curve
+// lies farther than tolerance from the lines.
+void FlattenBezier(const QPointF& p0, const QPointF& p1, const QPointF& p2, const QPointF& p3, double tolerance,
+                   std::vector<QPointF>& out);
+
+// The figures of points [begin, end] of a path after the transform, flattened.
+std::vector<TPolyline> FlattenFigures(const std::vector<TGPPointF>& points, const std::vector<std::uint8_t>& types,
+                                      int begin, int end, const QTransform& transform, double tolerance);
+
+// The subpaths of a Qt path flattened; a subpath that ends at its start counts as closed.
+std::vector<TPolyline> FlattenQPainterPath(const QPainterPath& path, double tolerance);
+
+// A Qt path of polylines.
+QPainterPath PolylinesToPath(const std::vector<TPolyline>& lines, Qt::FillRule rule);
+
+// Twice the signed area; positive for figures that run clockwise on screen (y down).
+double SignedArea2(const std::vector<QPointF>& points);
+
+// How a pen covers its path, in the coordinates of the figures.
+struct TStrokeStyle {
+    double Width = 1;
+    std::vector<double> Dashes; // absolute dash and gap lengths, starting with a dash; empty = solid
+    double DashOffset = 0;      // absolute
+    TLineCap StartCap = TLineCap::Flat;
+    TLineCap EndCap = TLineCap::Flat;
+    TDashCap DashCap = TDashCap::Flat;
+    TLineJoin Join = TLineJoin::Miter;
+    double MiterLimit = 10;
+    TPenAlignment Alignment = TPenAlignment::Center;
+    std::vector<float> Compound; // pairs of fractions across the width, ascending
+};
+
+// The area the pen covers along the figures. The result is filled with the winding rule; its
+// subpaths are oriented so that overlaps add up.
+QPainterPath StrokeArea(const std::vector<TPolyline>& figures, const TStrokeStyle& style);
+
+// The contours of an area: overlaps merged, each outer contour (clockwise) followed by its
+// holes (anticlockwise); outer contours from top to bottom, then left to right.
+std::vector<TPolyline> OutlineContours(const QPainterPath& area, double tolerance);
+
+// A path whose non-overlapping contours are oriented by nesting depth, for the winding rule.
+QPainterPath WindingConsistent(const QPainterPath& area, double tolerance);
+
+// What a brush needs to paint: the painter in device coordinates (its clip already set), the
+// transform from world to device coordinates and the graphics' settings.
+struct TFillContext {
+    QPainter* Painter = nullptr;
+    QTransform WorldToDevice;
+    QPoint RenderingOrigin;
+    bool Antialias = false;
+    bool SmoothImages = true;
+    // Device area that can be painted at all (the clip bounds), for brushes that render images.
+    QRectF PaintableArea;
+};
+
+} // namespace GpInternal

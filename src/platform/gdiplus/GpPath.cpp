@@ -1,0 +1,663 @@
+// Paths: building, reading, transforms, reversing and iteration. Flattening, widening and
+// outlines are in GpPathOps.cpp.
+#include "platform/gdiplus/GpPath.h"
+
+#include "platform/gdiplus/GpMatrix.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using namespace PathPointType;
+
+std::uint8_t Kind(std::uint8_t type) { return type & TypeMask; }
+
+// Parametric angle of the ellipse point that lies in the direction of the given angle.
+double ParamAngle(double theta, double rx, double ry)
+{
+    const double t = std::atan2(rx * std::sin(theta), ry * std::cos(theta));
+    double d = std::remainder(t - theta, 2 * M_PI);
+    return theta + d;
+}
+
+} // namespace
+
+TGPGraphicsPath::TGPGraphicsPath(TFillMode fillMode) : FFillMode(fillMode) {}
+
+TGPGraphicsPath::TGPGraphicsPath(const TGPPointF* points, const std::uint8_t* types, int count, TFillMode fillMode)
+    : FFillMode(fillMode)
+{
+    if (!points || !types || count < 0) {
+        SetStatus(TStatus::InvalidParameter);
+        return;
+    }
+    FPoints.assign(points, points + count);
+    FTypes.assign(types, types + count);
+    if (!FTypes.empty())
+        FTypes[0] = (FTypes[0] & ~TypeMask) | Start;
+    FNewFigure = FTypes.empty() || (FTypes.back() & CloseSubpath);
+}
+
+TGPGraphicsPath::TGPGraphicsPath(const TGPGraphicsPath& other)
+    : TGPObject(), FPoints(other.FPoints), FTypes(other.FTypes), FFillMode(other.FFillMode), FNewFigure(other.FNewFigure)
+{
+}
+
+TGPGraphicsPath& TGPGraphicsPath::operator=(const TGPGraphicsPath& other)
+{
+    FPoints = other.FPoints;
+    FTypes = other.FTypes;
+    FFillMode = other.FFillMode;
+    FNewFigure = other.FNewFigure;
+    return *this;
+}
+
+std::unique_ptr<TGPGraphicsPath> TGPGraphicsPath::Clone() const { return std::make_unique<TGPGraphicsPath>(*this); }
+
+TStatus TGPGraphicsPath::Reset()
+{
+    FPoints.clear();
+    FTypes.clear();
+    FFillMode = TFillMode::Alternate;
+    FNewFigure = true;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::SetFillMode(TFillMode fillMode)
+{
+    FFillMode = fillMode;
+    return SetStatus(TStatus::Ok);
+}
+
+void TGPGraphicsPath::AddPoint(const TGPPointF& p, std::uint8_t type)
+{
+    FPoints.push_back(p);
+    FTypes.push_back(type);
+}
+
+void TGPGraphicsPath::JoinOrStart(const TGPPointF& p)
+{
+    if (FigureOpen()) {
+        if (!(FPoints.back() == p))
+            AddPoint(p, Line);
+        return;
+    }
+    AddPoint(p, Start);
+    FNewFigure = false;
+}
+
+TStatus TGPGraphicsPath::StartFigure()
+{
+    FNewFigure = true;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::CloseFigure()
+{
+    if (!FTypes.empty() && !FNewFigure)
+        FTypes.back() |= CloseSubpath;
+    FNewFigure = true;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::CloseAllFigures()
+{
+    for (size_t i = 0; i < FTypes.size(); ++i) {
+        const bool last = i + 1 == FTypes.size() || Kind(FTypes[i + 1]) == Start;
+        if (last)
+            FTypes[i] |= CloseSubpath;
+    }
+    FNewFigure = true;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::SetMarker()
+{
+    if (!FTypes.empty())
+        FTypes.back() |= Marker;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::ClearMarkers()
+{
+    for (auto& t : FTypes)
+        t &= ~Marker;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::AddLine(const TGPPointF& pt1, const TGPPointF& pt2)
+{
+    JoinOrStart(pt1);
+    AddPoint(pt2, Line);
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::AddLine(float x1, float y1, float x2, float y2)
+{
+    return AddLine(TGPPointF{x1, y1}, TGPPointF{x2, y2});
+}
+
+TStatus TGPGraphicsPath::AddLines(const TGPPointF* points, int count)
+{
+    if (!points || count < 1)
+        return SetStatus(TStatus::InvalidParameter);
+    JoinOrStart(points[0]);
+    for (int i = 1; i < count; ++i)
+        AddPoint(points[i], Line);
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::AddBezier(const TGPPointF& pt1, const TGPPointF& pt2, const TGPPointF& pt3,
+                                   const TGPPointF& pt4)
+{
+    JoinOrStart(pt1);
+    AddPoint(pt2, Bezier);
+    AddPoint(pt3, Bezier);
+    AddPoint(pt4, Bezier);
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::AddBeziers(const TGPPointF* points, int count)
+{
+    if (!points || count < 4 || (count - 1) % 3 != 0)
+        return SetStatus(TStatus::InvalidParameter);
+    JoinOrStart(points[0]);
+    for (int i = 1; i < count; ++i)
+        AddPoint(points[i], Bezier);
+    return SetStatus(TStatus::Ok);
+}
+
+void TGPGraphicsPath::AppendArcBeziers(const TGPRectF& rect, double startAngle, double sweepAngle, bool joinFirst)
+{
+    const double rx = rect.Width / 2.0, ry = rect.Height / 2.0;
+    const double cx = rect.X + rx, cy = rect.Y + ry;
+    sweepAngle = std::clamp(sweepAngle, -360.0, 360.0);
+    const double a0 = startAngle * M_PI / 180.0, a1 = (startAngle + sweepAngle) * M_PI / 180.0;
+    const double t0 = ParamAngle(a0, rx, ry);
+    double t1 = ParamAngle(a1, rx, ry);
+    if (std::abs(sweepAngle) >= 360.0)
+        t1 = t0 + (sweepAngle > 0 ? 2 * M_PI : -2 * M_PI);
+    auto at = [&](double t) { return TGPPointF{float(cx + rx * std::cos(t)), float(cy + ry * std::sin(t))}; };
+    const TGPPointF first = at(t0);
+    if (joinFirst)
+        JoinOrStart(first);
+    else {
+        AddPoint(first, Start);
+        FNewFigure = false;
+    }
+    const double total = t1 - t0;
+    const int n = std::max(1, int(std::ceil(std::abs(total) / (M_PI / 2) - 1e-9)));
+    if (total == 0)
+        return;
+    const double step = total / n;
+    const double k = 4.0 / 3.0 * std::tan(step / 4);
+    for (int i = 0; i < n; ++i) {
+        const double s = t0 + i * step, e = (i + 1 == n) ? t1 : s + step;
+        const double sx = cx + rx * std::cos(s), sy = cy + ry * std::sin(s);
+        const double ex = cx + rx * std::cos(e), ey = cy + ry * std::sin(e);
+        AddPoint(TGPPointF{float(sx - k * rx * std::sin(s)), float(sy + k * ry * std::cos(s))}, Bezier);
+        AddPoint(TGPPointF{float(ex + k * rx * std::sin(e)), float(ey - k * ry * std::cos(e))}, Bezier);
+        AddPoint(TGPPointF{float(ex), float(ey)}, Bezier);
+    }
+}
+
+TStatus TGPGraphicsPath::AddArc(const TGPRectF& rect, float startAngle, float sweepAngle)
+{
+    if (!(rect.Width > 0) || !(rect.Height > 0) || !std::isfinite(startAngle) || !std::isfinite(sweepAngle))
+        return SetStatus(TStatus::InvalidParameter);
+    AppendArcBeziers(rect, startAngle, sweepAngle, true);
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::AddArc(float x, float y, float width, float height, float startAngle, float sweepAngle)
+{
+    return AddArc(TGPRectF{x, y, width, height}, startAngle, sweepAngle);
+}
+
+void TGPGraphicsPath::AppendCardinal(const std::vector<TGPPointF>& pts, float tension, bool closed)
+{
+    const int n = int(pts.size());
+    const double a = tension / 3.0;
+    auto P = [&](int i) -> const TGPPointF& {
+        if (closed)
+            return pts[size_t(((i % n) + n) % n)];
+        return pts[size_t(std::clamp(i, 0, n - 1))];
+    };
+    if (closed) {
+        AddPoint(pts[0], Start);
+        FNewFigure = false;
+    } else
+        JoinOrStart(pts[0]);
+    const int segments = closed ? n : n - 1;
+    for (int i = 0; i < segments; ++i) {
+        const TGPPointF& p0 = P(i - 1);
+        const TGPPointF& p1 = P(i);
+        const TGPPointF& p2 = P(i + 1);
+        const TGPPointF& p3 = P(i + 2);
+        AddPoint(TGPPointF{float(p1.X + a * (p2.X - p0.X)), float(p1.Y + a * (p2.Y - p0.Y))}, Bezier);
+        AddPoint(TGPPointF{float(p2.X - a * (p3.X - p1.X)), float(p2.Y - a * (p3.Y - p1.Y))}, Bezier);
+        AddPoint(p2, Bezier);
+    }
+}
+
+TStatus TGPGraphicsPath::AddCurve(const TGPPointF* points, int count, float tension)
+{
+    if (!points || count < 2 || !std::isfinite(tension))
+        return SetStatus(TStatus::InvalidParameter);
+    AppendCardinal(std::vector<TGPPointF>(points, points + count), tension, false);
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::AddClosedCurve(const TGPPointF* points, int count, float tension)
+{
+    if (!points || count < 3 || !std::isfinite(tension))
+        return SetStatus(TStatus::InvalidParameter);
+    AppendCardinal(std::vector<TGPPointF>(points, points + count), tension, true);
+    FTypes.back() |= CloseSubpath;
+    FNewFigure = true;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::AddRectangle(const TGPRectF& rect)
+{
+    if (!std::isfinite(rect.X) || !std::isfinite(rect.Y) || !std::isfinite(rect.Width) || !std::isfinite(rect.Height))
+        return SetStatus(TStatus::InvalidParameter);
+    if (rect.Width == 0 || rect.Height == 0)
+        return SetStatus(TStatus::Ok);
+    AddPoint(TGPPointF{rect.X, rect.Y}, Start);
+    AddPoint(TGPPointF{rect.X + rect.Width, rect.Y}, Line);
+    AddPoint(TGPPointF{rect.X + rect.Width, rect.Y + rect.Height}, Line);
+    AddPoint(TGPPointF{rect.X, rect.Y + rect.Height}, Line | CloseSubpath);
+    FNewFigure = true;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::AddRectangles(const TGPRectF* rects, int count)
+{
+    if (!rects || count < 0)
+        return SetStatus(TStatus::InvalidParameter);
+    for (int i = 0; i < count; ++i)
+        if (AddRectangle(rects[i]) != TStatus::Ok)
+            return GetLastStatus();
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::AddEllipse(const TGPRectF& rect)
+{
+    if (!(rect.Width > 0) || !(rect.Height > 0))
+        return SetStatus(rect.Width == 0 || rect.Height == 0 ? TStatus::Ok : TStatus::InvalidParameter);
+    AppendArcBeziers(rect, 0, 360, false);
+    FTypes.back() |= CloseSubpath;
+    FNewFigure = true;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::AddEllipse(float x, float y, float width, float height)
+{
+    return AddEllipse(TGPRectF{x, y, width, height});
+}
+
+TStatus TGPGraphicsPath::AddPie(const TGPRectF& rect, float startAngle, float sweepAngle)
+{
+    if (!(rect.Width > 0) || !(rect.Height > 0) || !std::isfinite(startAngle) || !std::isfinite(sweepAngle))
+        return SetStatus(TStatus::InvalidParameter);
+    AddPoint(TGPPointF{rect.X + rect.Width / 2, rect.Y + rect.Height / 2}, Start);
+    FNewFigure = false;
+    AppendArcBeziers(rect, startAngle, sweepAngle, true);
+    FTypes.back() |= CloseSubpath;
+    FNewFigure = true;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::AddPolygon(const TGPPointF* points, int count)
+{
+    if (!points || count < 2)
+        return SetStatus(TStatus::InvalidParameter);
+    AddPoint(points[0], Start);
+    for (int i = 1; i < count; ++i)
+        AddPoint(points[i], Line);
+    FTypes.back() |= CloseSubpath;
+    FNewFigure = true;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::AddRoundRect(const TGPRectF& rect, float radiusX, float radiusY)
+{
+    const float rx = std::min(radiusX, rect.Width / 2), ry = std::min(radiusY, rect.Height / 2);
+    if (!(rx > 0) || !(ry > 0))
+        return AddRectangle(rect);
+    const float dx = 2 * rx, dy = 2 * ry;
+    const float r = rect.X + rect.Width, b = rect.Y + rect.Height;
+    FNewFigure = true;
+    AppendArcBeziers(TGPRectF{rect.X, rect.Y, dx, dy}, 180, 90, true);
+    AppendArcBeziers(TGPRectF{r - dx, rect.Y, dx, dy}, 270, 90, true);
+    AppendArcBeziers(TGPRectF{r - dx, b - dy, dx, dy}, 0, 90, true);
+    AppendArcBeziers(TGPRectF{rect.X, b - dy, dx, dy}, 90, 90, true);
+    FTypes.back() |= CloseSubpath;
+    FNewFigure = true;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::AddPath(const TGPGraphicsPath& path, bool connect)
+{
+    if (path.FPoints.empty())
+        return SetStatus(TStatus::Ok);
+    const std::vector<TGPPointF> pts = path.FPoints; // the path may be this one
+    std::vector<std::uint8_t> types = path.FTypes;
+    const bool join = connect && FigureOpen() && !(types[0] & CloseSubpath);
+    if (join)
+        types[0] = (types[0] & ~TypeMask) | Line;
+    FPoints.insert(FPoints.end(), pts.begin(), pts.end());
+    FTypes.insert(FTypes.end(), types.begin(), types.end());
+    FNewFigure = (FTypes.back() & CloseSubpath) != 0 || path.FNewFigure;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::AddQPainterPath(const QPainterPath& path, bool connect)
+{
+    const int n = path.elementCount();
+    int subStart = -1; // index into FPoints of the current subpath's first point
+    bool first = true;
+    auto finishSubpath = [&](bool lastWasLine) {
+        if (subStart < 0 || int(FPoints.size()) - subStart < 3)
+            return;
+        if (FPoints.back() == FPoints[size_t(subStart)]) {
+            if (lastWasLine) {
+                FPoints.pop_back();
+                FTypes.pop_back();
+            }
+            FTypes.back() |= CloseSubpath;
+            FNewFigure = true;
+        }
+    };
+    bool lastWasLine = false;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const TGPPointF p{float(e.x), float(e.y)};
+        if (e.isMoveTo()) {
+            finishSubpath(lastWasLine);
+            if (first && connect && FigureOpen())
+                JoinOrStart(p);
+            else {
+                AddPoint(p, Start);
+                FNewFigure = false;
+            }
+            subStart = int(FPoints.size()) - 1;
+            lastWasLine = false;
+        } else if (e.isLineTo()) {
+            AddPoint(p, Line);
+            lastWasLine = true;
+        } else if (e.isCurveTo() && i + 2 < n) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1), c3 = path.elementAt(i + 2);
+            AddPoint(p, Bezier);
+            AddPoint(TGPPointF{float(c2.x), float(c2.y)}, Bezier);
+            AddPoint(TGPPointF{float(c3.x), float(c3.y)}, Bezier);
+            i += 2;
+            lastWasLine = false;
+        }
+        first = false;
+    }
+    finishSubpath(lastWasLine);
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::GetPathPoints(TGPPointF* points, int count) const
+{
+    if (!points || count < int(FPoints.size()))
+        return SetStatus(TStatus::InsufficientBuffer);
+    std::copy(FPoints.begin(), FPoints.end(), points);
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::GetPathTypes(std::uint8_t* types, int count) const
+{
+    if (!types || count < int(FTypes.size()))
+        return SetStatus(TStatus::InsufficientBuffer);
+    std::copy(FTypes.begin(), FTypes.end(), types);
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::GetPathData(TGPPathData& data) const
+{
+    data.Points = FPoints;
+    data.Types = FTypes;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::GetLastPoint(TGPPointF& lastPoint) const
+{
+    if (FPoints.empty())
+        return SetStatus(TStatus::InvalidParameter);
+    lastPoint = FPoints.back();
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::Transform(const TGPMatrix* matrix)
+{
+    if (!matrix)
+        return SetStatus(TStatus::Ok);
+    const QTransform& t = matrix->ToQTransform();
+    for (auto& p : FPoints)
+        p = FromQPointF(t.map(ToQPointF(p)));
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::Reverse()
+{
+    const size_t n = FPoints.size();
+    if (n == 0)
+        return SetStatus(TStatus::Ok);
+    std::vector<bool> markerAfter(n, false);
+    for (size_t i = 0; i < n; ++i)
+        markerAfter[i] = (FTypes[i] & Marker) != 0;
+    // Figures as [start, end] of the old order.
+    std::vector<std::pair<size_t, size_t>> figures;
+    for (size_t i = 0; i < n; ++i) {
+        if (i == 0 || Kind(FTypes[i]) == Start)
+            figures.emplace_back(i, i);
+        figures.back().second = i;
+    }
+    std::vector<TGPPointF> pts;
+    std::vector<std::uint8_t> types;
+    pts.reserve(n);
+    types.reserve(n);
+    for (auto f = figures.rbegin(); f != figures.rend(); ++f) {
+        const size_t s = f->first, e = f->second;
+        const bool closed = (FTypes[e] & CloseSubpath) != 0;
+        for (size_t j = 0; j <= e - s; ++j) {
+            const size_t old = e - j;
+            pts.push_back(FPoints[old]);
+            types.push_back(j == 0 ? Start : Kind(FTypes[old + 1]));
+        }
+        if (closed)
+            types.back() |= CloseSubpath;
+    }
+    // A section boundary after old point i lies after new point n - 2 - i; a marker on the
+    // very last point stays at the end.
+    for (size_t i = 0; i < n; ++i) {
+        if (!markerAfter[i])
+            continue;
+        const size_t j = i + 1 < n ? n - 2 - i : n - 1;
+        types[j] |= Marker;
+    }
+    FPoints = std::move(pts);
+    FTypes = std::move(types);
+    return SetStatus(TStatus::Ok);
+}
+
+QPainterPath TGPGraphicsPath::ToQPainterPath() const
+{
+    QPainterPath qp;
+    qp.setFillRule(FFillMode == TFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    const size_t n = FPoints.size();
+    for (size_t i = 0; i < n; ++i) {
+        const std::uint8_t kind = Kind(FTypes[i]);
+        const QPointF p = ToQPointF(FPoints[i]);
+        size_t last = i;
+        if (i == 0 || kind == Start)
+            qp.moveTo(p);
+        else if (kind == Bezier && i + 2 < n && Kind(FTypes[i + 1]) == Bezier && Kind(FTypes[i + 2]) == Bezier) {
+            qp.cubicTo(p, ToQPointF(FPoints[i + 1]), ToQPointF(FPoints[i + 2]));
+            last = i + 2;
+        } else
+            qp.lineTo(p); // lines, and the points of a cut-off Bézier
+        i = last;
+        if (FTypes[last] & CloseSubpath)
+            qp.closeSubpath();
+    }
+    return qp;
+}
+
+QPainterPath TGPGraphicsPath::ToQPainterPath(const QTransform& transform) const
+{
+    return transform.map(ToQPainterPath());
+}
+
+bool TGPGraphicsPath::IsVisible(const TGPPointF& point) const
+{
+    return ToQPainterPath().contains(ToQPointF(point));
+}
+
+// --- iterator -------------------------------------------------------------------------------
+
+TGPGraphicsPathIterator::TGPGraphicsPathIterator(const TGPGraphicsPath* path) : FPath(path)
+{
+    if (!path)
+        SetStatus(TStatus::InvalidParameter);
+}
+
+int TGPGraphicsPathIterator::GetCount() const { return FPath ? FPath->GetPointCount() : 0; }
+
+int TGPGraphicsPathIterator::GetSubpathCount() const
+{
+    if (!FPath)
+        return 0;
+    int count = 0;
+    for (size_t i = 0; i < FPath->FTypes.size(); ++i)
+        if (i == 0 || Kind(FPath->FTypes[i]) == Start)
+            ++count;
+    return count;
+}
+
+bool TGPGraphicsPathIterator::HasCurve() const
+{
+    if (!FPath)
+        return false;
+    return std::any_of(FPath->FTypes.begin(), FPath->FTypes.end(), [](std::uint8_t t) { return Kind(t) == Bezier; });
+}
+
+void TGPGraphicsPathIterator::Rewind()
+{
+    FSubpathPos = 0;
+    FMarkerPos = 0;
+    FSubpathStart = 0;
+    FSubpathEnd = -1;
+    FTypePos = 0;
+}
+
+int TGPGraphicsPathIterator::NextSubpath(int& startIndex, int& endIndex, bool& isClosed)
+{
+    const int n = GetCount();
+    if (FSubpathPos >= n) {
+        startIndex = endIndex = 0;
+        isClosed = false;
+        return 0;
+    }
+    int e = FSubpathPos + 1;
+    while (e < n && Kind(FPath->FTypes[size_t(e)]) != PathPointType::Start)
+        ++e;
+    startIndex = FSubpathPos;
+    endIndex = e - 1;
+    isClosed = (FPath->FTypes[size_t(endIndex)] & PathPointType::CloseSubpath) != 0;
+    FSubpathStart = startIndex;
+    FSubpathEnd = endIndex;
+    FTypePos = startIndex;
+    FSubpathPos = e;
+    return endIndex - startIndex + 1;
+}
+
+int TGPGraphicsPathIterator::CopyRange(TGPGraphicsPath* path, int startIndex, int endIndex) const
+{
+    path->Reset();
+    if (endIndex < startIndex)
+        return 0;
+    std::vector<TGPPointF> pts(FPath->FPoints.begin() + startIndex, FPath->FPoints.begin() + endIndex + 1);
+    std::vector<std::uint8_t> types(FPath->FTypes.begin() + startIndex, FPath->FTypes.begin() + endIndex + 1);
+    *path = TGPGraphicsPath(pts.data(), types.data(), int(pts.size()), FPath->GetFillMode());
+    return endIndex - startIndex + 1;
+}
+
+int TGPGraphicsPathIterator::NextSubpath(TGPGraphicsPath* path, bool& isClosed)
+{
+    int s = 0, e = 0;
+    const int count = NextSubpath(s, e, isClosed);
+    return CopyOut(path, count, s, e);
+}
+
+int TGPGraphicsPathIterator::NextPathType(std::uint8_t& pathType, int& startIndex, int& endIndex)
+{
+    if (!FPath || FTypePos >= FSubpathEnd) {
+        startIndex = endIndex = 0;
+        return 0;
+    }
+    const auto& types = FPath->FTypes;
+    const std::uint8_t kind = Kind(types[size_t(FTypePos + 1)]);
+    int e = FTypePos + 1;
+    while (e + 1 <= FSubpathEnd && Kind(types[size_t(e + 1)]) == kind)
+        ++e;
+    pathType = kind;
+    startIndex = FTypePos;
+    endIndex = e;
+    FTypePos = e;
+    return endIndex - startIndex + 1;
+}
+
+int TGPGraphicsPathIterator::NextMarker(int& startIndex, int& endIndex)
+{
+    const int n = GetCount();
+    if (FMarkerPos >= n) {
+        startIndex = endIndex = 0;
+        return 0;
+    }
+    int e = FMarkerPos;
+    while (e < n - 1 && !(FPath->FTypes[size_t(e)] & PathPointType::Marker))
+        ++e;
+    startIndex = FMarkerPos;
+    endIndex = e;
+    FMarkerPos = e + 1;
+    return endIndex - startIndex + 1;
+}
+
+int TGPGraphicsPathIterator::NextMarker(TGPGraphicsPath* path)
+{
+    int s = 0, e = 0;
+    const int count = NextMarker(s, e);
+    return CopyOut(path, count, s, e);
+}
+
+int TGPGraphicsPathIterator::CopyOut(TGPGraphicsPath* path, int count, int startIndex, int endIndex) const
+{
+    if (path) {
+        if (count)
+            CopyRange(path, startIndex, endIndex);
+        else
+            path->Reset();
+    }
+    return count;
+}
+
+int TGPGraphicsPathIterator::CopyData(TGPPointF* points, std::uint8_t* types, int startIndex, int endIndex) const
+{
+    const int n = GetCount();
+    if (!points || !types || startIndex < 0 || endIndex >= n || endIndex < startIndex) {
+        SetStatus(TStatus::InvalidParameter);
+        return 0;
+    }
+    for (int i = startIndex; i <= endIndex; ++i) {
+        points[i - startIndex] = FPath->FPoints[size_t(i)];
+        types[i - startIndex] = FPath->FTypes[size_t(i)];
+    }
+    SetStatus(TStatus::Ok);
+    return endIndex - startIndex + 1;
+}

@@ -1,0 +1,165 @@
+#pragma once
+// Paths of points with point types: figures of lines and cubic Béziers that may be closed, with
+// markers that split a path into sections (one marker group per glyph of a text path), a fill
+// mode, flattening, widening by a pen, outlines, transforms, reversing and cardinal splines.
+//
+// Point types: the low three bits are 0 (start of a figure), 1 (line to the point) or 3 (one of
+// the three points of a cubic Bézier); flag 0x20 marks the end of a marker section, flag 0x80
+// closes the figure at that point. Arc angles are degrees, clockwise in y-down coordinates.
+#include "platform/gdiplus/GpObject.h"
+#include "platform/gdiplus/GpTypes.h"
+
+#include <QPainterPath>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TGPMatrix;
+class TGPPen;
+namespace GpInternal {
+struct TPolyline;
+}
+
+// Default flatness: the largest distance between a curve and its flattened lines.
+constexpr float FlatnessDefault = 0.25f;
+
+struct TGPPathData {
+    std::vector<TGPPointF> Points;
+    std::vector<std::uint8_t> Types;
+    int Count() const { return int(Points.size()); }
+};
+
+class TGPGraphicsPath : public TGPObject {
+public:
+    explicit TGPGraphicsPath(TFillMode fillMode = TFillMode::Alternate);
+    TGPGraphicsPath(const TGPPointF* points, const std::uint8_t* types, int count,
+                    TFillMode fillMode = TFillMode::Alternate);
+    TGPGraphicsPath(const TGPGraphicsPath& other);
+    TGPGraphicsPath& operator=(const TGPGraphicsPath& other);
+    std::unique_ptr<TGPGraphicsPath> Clone() const;
+
+    TStatus Reset();
+    TFillMode GetFillMode() const { return FFillMode; }
+    TStatus SetFillMode(TFillMode fillMode);
+
+    // --- building ------------------------------------------------------------------------------
+    // Lines, Béziers, arcs and curves join the current figure when it is open; rectangles,
+    // ellipses, polygons, pies and closed curves are figures of their own.
+    TStatus StartFigure();
+    TStatus CloseFigure();
+    TStatus CloseAllFigures();
+    TStatus SetMarker();
+    TStatus ClearMarkers();
+
+    TStatus AddLine(const TGPPointF& pt1, const TGPPointF& pt2);
+    TStatus AddLine(float x1, float y1, float x2, float y2);
+    TStatus AddLines(const TGPPointF* points, int count);
+    TStatus AddBezier(const TGPPointF& pt1, const TGPPointF& pt2, const TGPPointF& pt3, const TGPPointF& pt4);
+    // 3n + 1 points: a start point and n segments of three.
+    TStatus AddBeziers(const TGPPointF* points, int count);
+    TStatus AddArc(const TGPRectF& rect, float startAngle, float sweepAngle);
+    TStatus AddArc(float x, float y, float width, float height, float startAngle, float sweepAngle);
+    // Cardinal spline through the points; tension 0 gives straight lines, 0.5 is the default.
+    TStatus AddCurve(const TGPPointF* points, int count, float tension = 0.5f);
+    TStatus AddClosedCurve(const TGPPointF* points, int count, float tension = 0.5f);
+    TStatus AddRectangle(const TGPRectF& rect);
+    TStatus AddRectangles(const TGPRectF* rects, int count);
+    TStatus AddEllipse(const TGPRectF& rect);
+    TStatus AddEllipse(float x, float y, float width, float height);
+    TStatus AddPie(const TGPRectF& rect, float startAngle, float sweepAngle);
+    TStatus AddPolygon(const TGPPointF* points, int count);
+    // Closed figure of four edges and four quarter arcs of the given radii.
+    TStatus AddRoundRect(const TGPRectF& rect, float radiusX, float radiusY);
+    // With connect, the first figure of the added path continues the current open figure.
+    TStatus AddPath(const TGPGraphicsPath& path, bool connect);
+    // Figures of a Qt path; closed subpaths stay closed.
+    TStatus AddQPainterPath(const QPainterPath& path, bool connect = false);
+
+    // --- reading -------------------------------------------------------------------------------
+    int GetPointCount() const { return int(FPoints.size()); }
+    TStatus GetPathPoints(TGPPointF* points, int count) const;
+    TStatus GetPathTypes(std::uint8_t* types, int count) const;
+    TStatus GetPathData(TGPPathData& data) const;
+    const std::vector<TGPPointF>& Points() const { return FPoints; }
+    const std::vector<std::uint8_t>& Types() const { return FTypes; }
+    TStatus GetLastPoint(TGPPointF& lastPoint) const;
+    // Bounds of the points (Bézier control points included) after the matrix; with a pen, the
+    // bounds of the area the pen covers.
+    TStatus GetBounds(TGPRectF& bounds, const TGPMatrix* matrix = nullptr, const TGPPen* pen = nullptr) const;
+    // Point inside the filled area (by the fill mode).
+    bool IsVisible(const TGPPointF& point) const;
+    bool IsVisible(float x, float y) const { return IsVisible(TGPPointF{x, y}); }
+    // Point on the area the pen covers along the path.
+    bool IsOutlineVisible(const TGPPointF& point, const TGPPen& pen) const;
+
+    // --- changing ------------------------------------------------------------------------------
+    TStatus Transform(const TGPMatrix* matrix);
+    // Replaces curves by lines within the flatness, after the matrix; close flags and markers
+    // stay on the point that ends their segment.
+    TStatus Flatten(const TGPMatrix* matrix = nullptr, float flatness = FlatnessDefault);
+    // Replaces the path by the closed figures enclosing the area the pen covers (filled with the
+    // winding rule), after the matrix. Each marker section is widened by itself and keeps its
+    // marker.
+    TStatus Widen(const TGPPen* pen, const TGPMatrix* matrix = nullptr, float flatness = FlatnessDefault);
+    // Replaces the path by the contours of its filled area, after the matrix: overlaps merged,
+    // for each piece the outer contour first and then its holes. Marker sections are outlined
+    // one by one and keep their markers. The fill mode becomes winding.
+    TStatus Outline(const TGPMatrix* matrix = nullptr, float flatness = FlatnessDefault);
+    // Reverses the order of the points; figures keep their closing and marker sections their
+    // boundaries.
+    TStatus Reverse();
+
+    // Qt form of the path for filling (closed figures closed, curves kept).
+    QPainterPath ToQPainterPath() const;
+    // Qt form after a transform.
+    QPainterPath ToQPainterPath(const QTransform& transform) const;
+
+private:
+    friend class TGPGraphicsPathIterator;
+    void AddPoint(const TGPPointF& p, std::uint8_t type);
+    // Begins a figure at p, or joins the current open figure with a line to p.
+    void JoinOrStart(const TGPPointF& p);
+    void AppendArcBeziers(const TGPRectF& rect, double startAngle, double sweepAngle, bool joinFirst);
+    void AppendCardinal(const std::vector<TGPPointF>& pts, float tension, bool closed);
+    bool FigureOpen() const { return !FNewFigure && !FPoints.empty(); }
+    // Replaces each marker section by the closed figures the work makes of its flattened
+    // figures, keeping the markers.
+    TStatus ReplaceBySections(const QTransform& transform, double tolerance,
+                              const std::function<std::vector<GpInternal::TPolyline>(std::vector<GpInternal::TPolyline>&&)>& work);
+
+    std::vector<TGPPointF> FPoints;
+    std::vector<std::uint8_t> FTypes;
+    TFillMode FFillMode;
+    bool FNewFigure = true;
+};
+
+// Walks a path by figures, by runs of one point type and by marker sections.
+class TGPGraphicsPathIterator : public TGPObject {
+public:
+    explicit TGPGraphicsPathIterator(const TGPGraphicsPath* path);
+
+    // The next figure's first and last index; returns its point count, 0 after the last.
+    int NextSubpath(int& startIndex, int& endIndex, bool& isClosed);
+    int NextSubpath(TGPGraphicsPath* path, bool& isClosed);
+    // Within the figure of the last NextSubpath: the next run of points of one kind.
+    int NextPathType(std::uint8_t& pathType, int& startIndex, int& endIndex);
+    // The next marker section; a path without markers is one section.
+    int NextMarker(int& startIndex, int& endIndex);
+    int NextMarker(TGPGraphicsPath* path);
+    int GetCount() const;
+    int GetSubpathCount() const;
+    bool HasCurve() const;
+    void Rewind();
+    int CopyData(TGPPointF* points, std::uint8_t* types, int startIndex, int endIndex) const;
+
+private:
+    int CopyRange(TGPGraphicsPath* path, int startIndex, int endIndex) const;
+    int CopyOut(TGPGraphicsPath* path, int count, int startIndex, int endIndex) const;
+    const TGPGraphicsPath* FPath;
+    int FSubpathPos = 0;
+    int FMarkerPos = 0;
+    int FSubpathStart = 0;
+    int FSubpathEnd = -1;
+    int FTypePos = 0;
+};
