@@ -1,5 +1,15 @@
 #include "base/Zentral.h"
 
+#include "base/ExtDlg.h"
+
+#include <QColor>
+#include <QFileInfo>
+#include <QPalette>
+#include <QWidget>
+
+#include <cmath>
+#include <new>
+
 int ProgMajorVersion = 19;
 int ProgMinorVersion = 27;
 
@@ -10,4 +20,155 @@ void UseProgramReadVersions()
 {
     ReadMajorVersion = ProgMajorVersion;
     ReadMinorVersion = ProgMinorVersion;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared services
+
+bool (*IsTableErrorProc)(const std::exception& error) = nullptr;
+bool (*IsPrinterErrorProc)(const std::exception& error) = nullptr;
+QString (*SelectedPrinterNameProc)() = nullptr;
+bool (*HasCurrentPrinterProc)() = nullptr;
+bool (*HasRealPrinterProc)() = nullptr;
+
+namespace {
+
+const QChar CR = QLatin1Char('\r');
+const QString kAdviceToQuit = QStringLiteral("Es wird empfohlen, das Programm zu beenden!");
+
+QString SelectedPrinterName()
+{
+    return SelectedPrinterNameProc ? SelectedPrinterNameProc() : QString();
+}
+
+// The lines joined by CR.
+QString Lines(std::initializer_list<const char*> lines)
+{
+    QStringList list;
+    for (const char* line : lines)
+        list << QString::fromUtf8(line);
+    return list.join(CR);
+}
+
+} // namespace
+
+QString ExceptionText(const std::exception& error)
+{
+    if (const auto* own = dynamic_cast<const Exception*>(&error))
+        return own->Message();
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return QStringLiteral("Zu wenig Arbeitsspeicher");
+    return QString::fromUtf8(error.what());
+}
+
+QVariantList ExceptionMessageArgs(const std::exception& error)
+{
+    const QString message = ExceptionText(error);
+    if (dynamic_cast<const EOutOfResources*>(&error)) {
+        return {message + CR + QStringLiteral("Grund: Die in Windows verfügbaren Ressourcen sind erschöpft."),
+                Lines({"Beenden Sie ggf. andere Programme,", "damit verwendete Ressourcen wieder freigegeben werden!"})};
+    }
+    if (dynamic_cast<const EOutOfMemory*>(&error) || dynamic_cast<const std::bad_alloc*>(&error))
+        return {message + CR + QStringLiteral("Grund: Kein Arbeitsspeicher mehr verfügbar."), kAdviceToQuit};
+    if (IsTableErrorProc && IsTableErrorProc(error)) {
+        return {QStringLiteral("Der Zugriff auf die Datenbank erzeugte folgenden Fehler:") + CR + message,
+                Lines({"Die gewünschten Daten werden vermutlich nicht", "oder nicht vollständig zur Verfügung stehen!"})};
+    }
+    if (IsPrinterErrorProc && IsPrinterErrorProc(error)) {
+        QString hint;
+        if (message == QStringLiteral("Ausgewählter Drucker ist ungültig")
+            || message == QStringLiteral("Operation auf ausgewähltem Drucker nicht verfügbar")) {
+            hint = QString(2, CR)
+                   + Lines({"Vermutlich ist der ausgewählte Drucker ein Netzwerk-Drucker",
+                            "und derzeit wegen Netzproblemen nicht verfügbar!", "",
+                            "Eventuell kann das Problem dadurch gelöst werden,",
+                            "dass über \"Systemsteuerung/Drucker\" ein anderer",
+                            "(verfügbarer) Drucker als Standard-Drucker ausgewählt",
+                            "und dieses Programm neu gestartet wird."});
+        }
+        return {SelectedPrinterName(), message, hint};
+    }
+    return {message, kAdviceToQuit};
+}
+
+void ShowExceptionMessage(TExtDialog& dialog, const std::exception& error)
+{
+    // Showing the error must not raise another one.
+    try {
+        dialog.ExecuteFmt(ExceptionMessageArgs(error));
+    } catch (const std::exception&) {
+        dialog.Execute();
+    }
+}
+
+QVariantList PrinterWarningArgs(bool chooseOther)
+{
+    if (!HasCurrentPrinterProc || HasCurrentPrinterProc())
+        return {};
+    const QString selected = SelectedPrinterName();
+    QString what;
+    if (chooseOther) {
+        if (HasRealPrinterProc && HasRealPrinterProc()) {
+            what = QStringLiteral("Es wurde automatisch der Drucker \"") + SelectedPrinterName()
+                   + QStringLiteral("\" ausgewählt.");
+        } else {
+            what = QStringLiteral("Aus diesem Grund kann das Dialog-Fenster \"Drucker einrichten\" nicht angezeigt werden!");
+        }
+    } else {
+        what = Lines({"Es wird empfohlen einen anderen, verfügbaren Drucker auszuwählen!",
+                      "(Einige Funktionen des Programms könnten sonst fehlerhaft",
+                      "oder überhaupt nicht funktionieren!)"});
+    }
+    return {selected, what};
+}
+
+void ShowPrinterWarning(TExtDialog& dialog, bool chooseOther)
+{
+    const QVariantList args = PrinterWarningArgs(chooseOther);
+    if (!args.isEmpty())
+        dialog.ExecuteFmt(args);
+}
+
+ARGB ContrastARGB(std::uint32_t color)
+{
+    const int red = int(color & 0xFF);
+    const int green = int((color >> 8) & 0xFF);
+    const int blue = int((color >> 16) & 0xFF);
+    const bool dark = std::nearbyint(0.3 * red + 0.6 * green + 0.1 * blue) < 192;
+    return dark ? ARGB(0xFFFFFFFF) : ARGB(0xFF808080);
+}
+
+void SetContrastBackground(QWidget* panel)
+{
+    if (!panel)
+        return;
+    const QColor font = panel->palette().color(QPalette::WindowText);
+    const std::uint32_t windowsColor = std::uint32_t(font.red()) | (std::uint32_t(font.green()) << 8)
+                                       | (std::uint32_t(font.blue()) << 16);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(ContrastARGB(windowsColor)));
+    panel->setAutoFillBackground(true);
+    panel->setPalette(palette);
+}
+
+bool SplitPictureFiles(const QStringList& fileNames, QStringList& pictures, QStringList& metafiles)
+{
+    static const QStringList pictureExtensions{QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png"),
+                                               QStringLiteral(".tif"), QStringLiteral(".tiff"), QStringLiteral(".bmp")};
+    static const QStringList metafileExtensions{QStringLiteral(".wmf"), QStringLiteral(".emf")};
+    pictures.clear();
+    metafiles.clear();
+    for (qsizetype i = fileNames.size() - 1; i >= 0; --i) {
+        // The extension from the last dot of the name part, compared as a whole.
+        const QString name = QFileInfo(fileNames[i]).fileName();
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot < 0)
+            continue;
+        const QString extension = name.mid(dot).toLower();
+        if (pictureExtensions.contains(extension))
+            pictures << fileNames[i];
+        else if (metafileExtensions.contains(extension))
+            metafiles << fileNames[i];
+    }
+    return !pictures.isEmpty() || !metafiles.isEmpty();
 }

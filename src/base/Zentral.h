@@ -1,5 +1,18 @@
 #pragma once
-// Process-wide values of the program's central start.
+// The central unit: process-wide values of the program's central start, and services that the
+// editor, the dialogs and the readers share.
+#include "platform/gdiplus/GpBase.h"
+#include "platform/vcl/SysUtils.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <cstdint>
+#include <exception>
+
+class QWidget;
+class TExtDialog;
 
 // The layout versions the program writes.
 extern int ProgMajorVersion; // 19
@@ -14,3 +27,54 @@ extern int ReadMinorVersion;
 // Sets the versions being read to the program's own (for data the program wrote itself in this
 // run: undo snapshots, the field clipboard).
 void UseProgramReadVersions();
+
+// ---------------------------------------------------------------------------------------------
+// Services shared by the editor, the dialogs and the readers.
+
+
+// Memory ran out.
+class EOutOfMemory : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The system's resources (windows, device contexts, fonts) ran out.
+class EOutOfResources : public EOutOfMemory {
+public:
+    using EOutOfMemory::EOutOfMemory;
+};
+
+// Hooks that the higher units fill at their start: which errors are the table errors of the
+// data sources and the errors of the printer object, and what the printer object says.
+extern bool (*IsTableErrorProc)(const std::exception& error);
+extern bool (*IsPrinterErrorProc)(const std::exception& error);
+extern QString (*SelectedPrinterNameProc)();
+extern bool (*HasCurrentPrinterProc)();
+extern bool (*HasRealPrinterProc)();
+
+// The text of an error: the program's own message, else the library's text.
+QString ExceptionText(const std::exception& error);
+
+// The values that the error dialog's placeholders are filled with, by the error's class: the
+// message with the reason and an advice; for a printer error the printer's name, the message
+// and the advice for a network printer.
+QVariantList ExceptionMessageArgs(const std::exception& error);
+// Shows the error through the caller's dialog.
+void ShowExceptionMessage(TExtDialog& dialog, const std::exception& error);
+
+// The values of the printer warning: the selected printer's name and what happens now; empty
+// when the current printer is usable. With chooseOther another usable printer is selected.
+QVariantList PrinterWarningArgs(bool chooseOther);
+// Shows the printer warning through the dialog when the current printer is not usable.
+void ShowPrinterWarning(TExtDialog& dialog, bool chooseOther);
+
+// A colour that stands out on the colour (Windows layout, red in the lowest byte): opaque white
+// on dark colours, opaque grey on light ones.
+ARGB ContrastARGB(std::uint32_t color);
+// The panel's background becomes white under a dark font colour, grey under a light one.
+void SetContrastBackground(QWidget* panel);
+
+// Splits dropped files, last to first, into pictures (.jpg .jpeg .png .tif .tiff .bmp) and
+// metafiles (.wmf .emf) by their extension in any letter case; other files are left out.
+// True when either list is not empty.
+bool SplitPictureFiles(const QStringList& fileNames, QStringList& pictures, QStringList& metafiles);
