@@ -1,12 +1,19 @@
 #include "base/Zentral.h"
 
 #include "base/ExtDlg.h"
+#include "platform/gdi/FontEnum.h"
+#include "platform/resources/Resources.h"
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QFileInfo>
 #include <QPalette>
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 
@@ -171,4 +178,107 @@ bool SplitPictureFiles(const QStringList& fileNames, QStringList& pictures, QStr
             metafiles << fileNames[i];
     }
     return !pictures.isEmpty() || !metafiles.isEmpty();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Central start
+
+QStringList SymbolFonts;
+const QString CommonFieldClipFormatName = QStringLiteral("KMZ: ZRW-Field");
+QString CommonFieldClipFormat;
+
+void (*LoadTexturePoolProc)(const QString& folder, const QStringList& extensions) = nullptr;
+void (*LoadStructurePoolProc)(const QString& folder, const QStringList& extensions) = nullptr;
+void (*CreateScannerProc)(const QString& productName) = nullptr;
+void (*FreeScannerProc)() = nullptr;
+
+namespace {
+
+std::array<QImage, FontFamilyPictureCount>& FamilyBitmaps()
+{
+    static std::array<QImage, FontFamilyPictureCount> bitmaps;
+    return bitmaps;
+}
+
+const char* const kFamilyPictureNames[FontFamilyPictureCount] = {
+    "BM_FONT_DECORATIVE", "BM_FONT_MODERN", "BM_FONT_ROMAN", "BM_FONT_SCRIPT",
+    "BM_FONT_SWISS",      "BM_FONT_SYMBOL", "BM_FONT_DONTCARE",
+};
+
+// The family pictures: a sample letter in a face of that class, 20 x 14 pixels.
+QImage PaintFontFamilyPicture(const QString& name)
+{
+    struct Sample {
+        const char* name;
+        const char* family;
+        const char* text; // UTF-8
+        bool bold;
+        bool italic;
+        QRgb colour;
+    };
+    static const Sample samples[] = {
+        {"BM_FONT_DECORATIVE", "DejaVu Serif", "Aa", true, false, 0xFF8040C0},
+        {"BM_FONT_MODERN", "DejaVu Sans Mono", "Aa", false, false, 0xFF404040},
+        {"BM_FONT_ROMAN", "DejaVu Serif", "Aa", false, false, 0xFF2A62C8},
+        {"BM_FONT_SCRIPT", "DejaVu Serif", "Aa", false, true, 0xFFC04040},
+        {"BM_FONT_SWISS", "DejaVu Sans", "Aa", false, false, 0xFF2E9A2E},
+        {"BM_FONT_SYMBOL", "DejaVu Sans", "\u03A9\u2663", false, false, 0xFFE88010},
+        {"BM_FONT_DONTCARE", "DejaVu Sans", "?", true, false, 0xFF808080},
+    };
+    for (const Sample& s : samples) {
+        if (name != QLatin1String(s.name))
+            continue;
+        QImage image(20, 14, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        QFont font(QString::fromLatin1(s.family));
+        font.setPixelSize(12);
+        font.setBold(s.bold);
+        font.setItalic(s.italic);
+        painter.setFont(font);
+        painter.setPen(QColor::fromRgba(s.colour));
+        painter.drawText(image.rect(), Qt::AlignCenter, QString::fromUtf8(s.text));
+        return image;
+    }
+    return {};
+}
+
+} // namespace
+
+QStringList SymbolFontNames(const QList<TSymbolFontCandidate>& families)
+{
+    QStringList names;
+    QString last;
+    for (const TSymbolFontCandidate& family : families) {
+        if (!family.Symbol || family.Name.compare(last, Qt::CaseInsensitive) == 0)
+            continue;
+        names << family.Name;
+        last = family.Name;
+    }
+    // Sorted without letter case; equal names (in any case) once.
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    names.erase(std::unique(names.begin(), names.end(),
+                            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }),
+                names.end());
+    return names;
+}
+
+void FillSymbolFontList()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        throw EOutOfResources(QStringLiteral("Systemressourcen erschöpft."));
+    QList<TSymbolFontCandidate> candidates;
+    for (const FontEnum::TFontFamily& family : FontEnum::EnumerateFontFamilies())
+        candidates.push_back({family.Name, family.FamilyClass == FontEnum::fcSymbol});
+    SymbolFonts = SymbolFontNames(candidates);
+}
+
+const QImage& FontFamilyBitmap(TFontFamilyPicture which)
+{
+    static const QImage none;
+    if (which < 0 || which >= FontFamilyPictureCount)
+        return none;
+    return FamilyBitmaps()[size_t(which)];
 }

@@ -78,3 +78,40 @@ void SetContrastBackground(QWidget* panel);
 // metafiles (.wmf .emf) by their extension in any letter case; other files are left out.
 // True when either list is not empty.
 bool SplitPictureFiles(const QStringList& fileNames, QStringList& pictures, QStringList& metafiles);
+
+// ---------------------------------------------------------------------------------------------
+// Central start: the shared data of drawing and dialogs, prepared before the first window.
+
+class QImage;
+
+// Names of the installed outline font families of the symbol character set, sorted; a family
+// that is installed under names differing only in letter case is listed once.
+extern QStringList SymbolFonts;
+// Fills SymbolFonts; without a screen (no GUI application) raises EOutOfResources
+// "Systemressourcen erschöpft.".
+void FillSymbolFontList();
+// The symbol families of a family list, as FillSymbolFontList takes them.
+struct TSymbolFontCandidate {
+    QString Name;
+    bool Symbol = false;
+};
+QStringList SymbolFontNames(const QList<TSymbolFontCandidate>& families);
+
+// The pictures of the font family classes shown by the font name lists, by class: decorative,
+// modern, roman, script, swiss, symbol and any.
+enum TFontFamilyPicture { ffpDecorative, ffpModern, ffpRoman, ffpScript, ffpSwiss, ffpSymbol, ffpDontCare };
+constexpr int FontFamilyPictureCount = 7;
+const QImage& FontFamilyBitmap(TFontFamilyPicture which);
+
+// The clipboard format of copied fields that the maker's programs share, "KMZ: ZRW-Field", as
+// the private MIME type under which it is put on the clipboard.
+extern const QString CommonFieldClipFormatName;
+extern QString CommonFieldClipFormat;
+
+// Filled by the units that own them, before the central start runs; the start calls them.
+// Loads a pool of tiling pictures from a folder, with the file extensions given.
+extern void (*LoadTexturePoolProc)(const QString& folder, const QStringList& extensions);
+extern void (*LoadStructurePoolProc)(const QString& folder, const QStringList& extensions);
+// Creates the one scanner object under the product's name and version; frees it.
+extern void (*CreateScannerProc)(const QString& productName);
+extern void (*FreeScannerProc)();

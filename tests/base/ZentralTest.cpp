@@ -3,6 +3,7 @@
 #include "base/ModalForm.h"
 #include "base/Zentral.h"
 #include "controls/ControlsStart.h"
+#include "platform/gdi/FontEnum.h"
 
 #include "TestSupport.h"
 
@@ -202,4 +203,32 @@ TEST_F(ZentralServices, SplitPictureFilesByWholeExtensions)
     EXPECT_TRUE(SplitPictureFiles({"/a/1.png", "/a/2.TIFF", "/a/3.wmf", "/a/4.jpeg", "/a/5.EMF"}, pictures, metafiles));
     EXPECT_EQ(pictures, (QStringList{"/a/4.jpeg", "/a/2.TIFF", "/a/1.png"}));
     EXPECT_EQ(metafiles, (QStringList{"/a/5.EMF", "/a/3.wmf"}));
+}
+
+TEST(ZentralStart, SymbolFontNamesSortedOnceInAnyLetterCase)
+{
+    const QList<TSymbolFontCandidate> families{
+        {QStringLiteral("Wingdings"), true},      {QStringLiteral("WINGDINGS"), true},
+        {QStringLiteral("Arial"), false},         {QStringLiteral("Symbol"), true},
+        {QStringLiteral("Marlett"), true},        {QStringLiteral("symbol"), true},
+        {QStringLiteral("Webdings"), true},       {QStringLiteral("Liberation Sans"), false},
+    };
+    EXPECT_EQ(SymbolFontNames(families),
+              (QStringList{QStringLiteral("Marlett"), QStringLiteral("Symbol"), QStringLiteral("Webdings"),
+                           QStringLiteral("Wingdings")}));
+    EXPECT_TRUE(SymbolFontNames({}).isEmpty());
+}
+
+TEST(ZentralStart, SymbolFontListOfTheInstalledFonts)
+{
+    FillSymbolFontList();
+    // Every listed family is one of the installed symbol families, each once.
+    QStringList lower;
+    for (const QString& name : SymbolFonts)
+        lower << name.toLower();
+    lower.removeDuplicates();
+    EXPECT_EQ(lower.size(), SymbolFonts.size());
+    for (const FontEnum::TFontFamily& family : FontEnum::EnumerateFontFamilies())
+        if (SymbolFonts.contains(family.Name))
+            EXPECT_EQ(family.FamilyClass, FontEnum::fcSymbol) << family.Name.toStdString();
 }
