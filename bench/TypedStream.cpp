@@ -101,16 +101,19 @@ const QByteArray& Stream()
 
 void BM_WriteMemory(benchmark::State& state)
 {
+    Stream(); // the records and the stream are made before the timing
     for (auto _ : state) {
         TWriter writer;
         WriteAll(writer);
         benchmark::DoNotOptimize(writer.TakeData());
     }
     state.SetBytesProcessed(state.iterations() * Stream().size());
+    state.counters["stream_MiB"] = double(Stream().size()) / (1024 * 1024);
 }
 
 void BM_ReadMemory(benchmark::State& state)
 {
+    Stream(); // the records and the stream are made before the timing
     for (auto _ : state) {
         TReader reader(Stream());
         ReadAll(reader);
@@ -124,6 +127,7 @@ void BM_WriteDevice(benchmark::State& state)
 {
     QByteArray target;
     target.reserve(Stream().size());
+    Stream(); // the records and the stream are made before the timing
     for (auto _ : state) {
         target.clear();
         QBuffer device(&target);
@@ -140,6 +144,7 @@ void BM_WriteDevice(benchmark::State& state)
 void BM_ReadDevice(benchmark::State& state)
 {
     QByteArray source = Stream();
+    Stream(); // the records and the stream are made before the timing
     for (auto _ : state) {
         QBuffer device(&source);
         device.open(QIODevice::ReadOnly);

@@ -195,9 +195,9 @@ void TWriter::Grow(qsizetype count)
         }
         return;
     }
-    // Growing by four copies less and touches fewer fresh pages than doubling; the capacity
-    // beyond the data is not touched and costs address space only.
-    fBuffer.resize(std::max({fBuffer.size() * 4, used + count, qsizetype(1024)}));
+    // Double, in the array's own block sizes, and use all that it allocated.
+    fBuffer.resize(std::max(used + count, fBuffer.size() * 2));
+    fBuffer.resize(fBuffer.capacity());
     SetBuffer(used);
 }
 
