@@ -36,3 +36,21 @@ class EWriteError : public EStreamError {
 public:
     using EStreamError::EStreamError;
 };
+
+// An index outside a list's bounds, and other misuse of lists.
+class EListError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A file that cannot be opened, read or written.
+class EInOutError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// An integer division by zero or a quotient that does not fit.
+class EDivByZero : public Exception {
+public:
+    using Exception::Exception;
+};

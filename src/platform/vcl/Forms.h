@@ -1,0 +1,16 @@
+#pragma once
+// The windows that placement helpers refer to: the program's main window, the active window and
+// the screen.
+#include "platform/vcl/Types.h"
+
+class QWidget;
+
+// The program's main window; nullptr until the main window registers itself (and after it is gone).
+QWidget* MainForm();
+void SetMainForm(QWidget* form);
+
+// The window that has the keyboard focus, or nullptr.
+QWidget* ActiveForm();
+
+// The primary screen in pixels, (0, 0, width, height) for a single screen.
+TRect ScreenRect();
