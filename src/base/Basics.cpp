@@ -373,18 +373,6 @@ void DivModWord(std::uint32_t dividend, std::uint16_t divisor, std::uint16_t& qu
     remainder = std::uint16_t(dividend % divisor);
 }
 
-int RoundToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double r = std::nearbyint(value);
-    if (r >= double(INT_MAX))
-        return INT_MAX;
-    if (r <= double(INT_MIN))
-        return INT_MIN;
-    return int(r);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Rectangle helpers
 
@@ -467,10 +455,10 @@ TRect FitRectAspect(const TRect& source, const TRect& target)
     int w, h;
     if (double(tw) * sh <= double(th) * sw) {
         w = tw;
-        h = RoundToInt(tw * sh / sw);
+        h = GpRound(tw * sh / sw);
     } else {
         h = th;
-        w = RoundToInt(th * sw / sh);
+        w = GpRound(th * sw / sh);
     }
     return CenterRect(SizedRect(0, 0, w, h), target);
 }
@@ -484,8 +472,8 @@ TPoint RotatePointCosSin(TPoint point, TPoint centre, double cosAngle, double si
 {
     const double dx = double(point.X) - centre.X;
     const double dy = double(point.Y) - centre.Y;
-    return {RoundToInt(centre.X + std::nearbyint(cosAngle * dx - sinAngle * dy)),
-            RoundToInt(centre.Y + std::nearbyint(sinAngle * dx + cosAngle * dy))};
+    return {GpRound(centre.X + std::nearbyint(cosAngle * dx - sinAngle * dy)),
+            GpRound(centre.Y + std::nearbyint(sinAngle * dx + cosAngle * dy))};
 }
 
 int RectHitZone(const TRect& rect, int x, int y, int tolerance, int borderWidth)
@@ -513,7 +501,7 @@ namespace {
 
 TRect FrameOf(const QWidget* form)
 {
-    return TRect::FromQRect(form->frameGeometry());
+    return FromQRect(form->frameGeometry());
 }
 
 // Moves the window so that its frame is centred on the reference.
@@ -604,19 +592,19 @@ void DrawImageMenuItem(const QAction* item, QPainter& canvas, const TRect& rect,
     const TRect textRect{imageRect.Right + 2, rect.Top, rect.Right, rect.Bottom};
 
     canvas.save();
-    canvas.fillRect(textRect.ToQRect(), canvas.brush());
+    canvas.fillRect(ToQRect(textRect), canvas.brush());
     const int mnemonic = (state & odNoAccel) ? Qt::TextHideMnemonic : Qt::TextShowMnemonic;
-    canvas.drawText(textRect.ToQRect().adjusted(1, 0, 0, 0),
+    canvas.drawText(ToQRect(textRect).adjusted(1, 0, 0, 0),
                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs | mnemonic,
                     item->text());
     if (!item->shortcut().isEmpty()) {
         const TRect shortCutRect{textRect.Left, textRect.Top, textRect.Right - 10, textRect.Bottom};
-        canvas.drawText(shortCutRect.ToQRect(), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+        canvas.drawText(ToQRect(shortCutRect), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
                         item->shortcut().toString(QKeySequence::NativeText));
     }
 
     const QPalette palette = QApplication::palette();
-    canvas.fillRect(imageRect.ToQRect(), QApplication::palette("QMenu").color(QPalette::Window));
+    canvas.fillRect(ToQRect(imageRect), QApplication::palette("QMenu").color(QPalette::Window));
     if (imageWidth > 0 && !item->icon().isNull()) {
         const QColor light = palette.color(QPalette::Light);
         const QColor dark = palette.color(QPalette::Dark);

@@ -147,9 +147,6 @@ bool DecAndCheckZero(int& counter);
 // of 65536 or more raises EDivByZero.
 void DivModWord(std::uint32_t dividend, std::uint16_t divisor, std::uint16_t& quotient,
                 std::uint16_t& remainder);
-// Nearest integer, halves to the even neighbour; NaN gives 0, values beyond the integer range
-// the nearest end of it.
-int RoundToInt(double value);
 
 // ---------------------------------------------------------------------------------------------
 // Rectangle helpers

@@ -242,17 +242,6 @@ TEST(NumberHelpers, DivModWord)
     EXPECT_THROW(DivModWord(1, 0, q, r), EDivByZero);
 }
 
-TEST(NumberHelpers, RoundToIntHalvesToEven)
-{
-    EXPECT_EQ(RoundToInt(2.5), 2);
-    EXPECT_EQ(RoundToInt(3.5), 4);
-    EXPECT_EQ(RoundToInt(-2.5), -2);
-    EXPECT_EQ(RoundToInt(-2.6), -3);
-    EXPECT_EQ(RoundToInt(NAN), 0);
-    EXPECT_EQ(RoundToInt(1e20), INT_MAX);
-    EXPECT_EQ(RoundToInt(-1e20), INT_MIN);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Rectangle helpers
 

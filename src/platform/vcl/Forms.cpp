@@ -33,5 +33,5 @@ QWidget* ActiveForm()
 TRect ScreenRect()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? TRect::FromQRect(screen->geometry()) : TRect{};
+    return screen ? FromQRect(screen->geometry()) : TRect{};
 }
