@@ -1,5 +1,6 @@
 #include "base/FileStuff.h"
 
+#include "base/ProgressLine.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <QDateTime>
@@ -18,13 +19,14 @@
 
 namespace {
 
-void NoProgressStep()
+void StepProgressLine()
 {
+    ProgressLine().Step();
 }
 
 } // namespace
 
-TProgressStepProc ProgressStepProc = NoProgressStep;
+TProgressStepProc ProgressStepProc = StepProgressLine;
 
 // ---------------------------------------------------------------------------------------------
 // File names

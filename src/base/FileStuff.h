@@ -13,8 +13,8 @@
 // ---------------------------------------------------------------------------------------------
 // Progress
 
-// Called once per file by CopyFolderFiles and MoveFolderFiles; the progress line sets it at
-// start to advance itself. Never null: the default does nothing.
+// Called once per file by CopyFolderFiles and MoveFolderFiles. Never null: it steps the
+// program's progress line unless another reporter is put in its place.
 using TProgressStepProc = void (*)();
 extern TProgressStepProc ProgressStepProc;
 

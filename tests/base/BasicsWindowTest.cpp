@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QTest>
@@ -274,4 +275,16 @@ TEST(ShiftState, FollowsKeyAndMouseEvents)
     QTest::mousePress(&widget, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(GetShiftState() & (ssLeft | ssRight | ssMiddle), ssRight);
     QTest::mouseRelease(&widget, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+}
+
+TEST(FormPlacement, MainFormFallsBackToTheVisibleMainWindow)
+{
+    TMainFormGuard guard;
+    EXPECT_EQ(MainForm(), nullptr);
+    QMainWindow window;
+    window.show();
+    EXPECT_EQ(MainForm(), &window);
+    auto registered = MakeForm(0, 0, 10, 10);
+    SetMainForm(registered.get());
+    EXPECT_EQ(MainForm(), registered.get());
 }

@@ -1,5 +1,6 @@
 #include "base/FileStuff.h"
 
+#include "base/ProgressLine.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <QDateTime>
@@ -7,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <pwd.h>
@@ -41,13 +45,17 @@ void CountStep()
 }
 
 // Counts the progress steps while it lives.
-struct TStepCounter {
+class TStepCounter {
+public:
     TStepCounter()
     {
         Steps = 0;
         ProgressStepProc = CountStep;
     }
-    ~TStepCounter() { ProgressStepProc = [] {}; }
+    ~TStepCounter() { ProgressStepProc = FSaved; }
+
+private:
+    TProgressStepProc FSaved = ProgressStepProc;
 };
 
 } // namespace
@@ -463,4 +471,25 @@ TEST(System, StreamSum32)
     EXPECT_EQ(StreamSum32(QByteArray("\x01\0\0\0\x02\0\0\0\x09", 9)), 3u);
     EXPECT_EQ(StreamSum32(QByteArray("\x78\x56\x34\x12", 4)), 0x12345678u);
     EXPECT_EQ(StreamSum32(QByteArray("\xFF\xFF\xFF\xFF\x02\0\0\0", 8)), 1u);
+}
+
+TEST(ProgressOfFileCopies, StepsTheProgramsProgressLine)
+{
+    QTemporaryDir dir;
+    const QString source = dir.path() + "/src";
+    const QString target = dir.path() + "/dst";
+    QDir().mkpath(source);
+    QDir().mkpath(target);
+    for (const char* name : {"a", "b", "c"})
+        WriteFile(source + "/" + name, name);
+    QWidget form;
+    form.resize(300, 100);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 1000));
+    ProgressLine().Start(10, true, false);
+    ASSERT_EQ(ProgressLine().Target(), &form);
+    EXPECT_TRUE(CopyFolderFiles(source, target, "*.*"));
+    EXPECT_EQ(ProgressLine().Position(), 3);
+    ProgressLine().Start(1, true, false);
 }

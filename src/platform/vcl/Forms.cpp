@@ -1,6 +1,7 @@
 #include "platform/vcl/Forms.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -17,7 +18,13 @@ QPointer<QWidget>& MainFormPointer()
 
 QWidget* MainForm()
 {
-    return MainFormPointer().data();
+    if (QWidget* form = MainFormPointer().data())
+        return form;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible())
+            return w;
+    return nullptr;
 }
 
 void SetMainForm(QWidget* form)

@@ -5,7 +5,8 @@
 
 class QWidget;
 
-// The program's main window; nullptr until the main window registers itself (and after it is gone).
+// The program's main window: the one that registered itself, else the first visible
+// QMainWindow; nullptr when there is none.
 QWidget* MainForm();
 void SetMainForm(QWidget* form);
 
