@@ -1,10 +1,16 @@
 #pragma once
-// Float geometry of all drawing code: makers of points and rectangles (every maker takes its
-// arguments in the order of the record's fields, X before Y), conversions between the float,
-// integer and edge forms, and the small rectangle and point operations renderers share.
-// Angles of the point operations are radians; in the y-down drawing coordinates a positive
-// angle turns clockwise on screen.
+// The drawing base of the program: float geometry and the drawing context with its shared
+// pens, brushes and formats.
+//
+// Float geometry: makers of points and rectangles (every maker takes its arguments in the order
+// of the record's fields, X before Y), conversions between the float, integer and edge forms,
+// and the small rectangle and point operations renderers share. Angles of the point operations
+// are radians; in the y-down drawing coordinates a positive angle turns clockwise on screen.
+#include "drawing/ColorStuff.h"
+#include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GpTypes.h"
+
+#include <memory>
 
 // --- makers and conversions ------------------------------------------------------------------
 
@@ -74,3 +80,114 @@ double PointAngle(const TGPPointF& From, const TGPPointF& To);
 float PointDistance(const TGPPointF& A, const TGPPointF& B);
 bool PointNear(const TGPPointF& A, const TGPPointF& B, float MaxDistance);
 TGPPointF RotatePoint(const TGPPointF& Centre, const TGPPointF& P, double Angle);
+
+// =============================================================================================
+// The drawing context of all rendering: on a canvas (a painter on a widget, pixmap or image),
+// on a printer page or on a bitmap, in device pixels or in millimetres. In the millimetre form
+// the page scale is MMPerPixel, so that one world unit is one device pixel.
+
+class QPainter;
+class QPagedPaintDevice;
+
+// What a drawing context on a printer page needs of the printer: the painter of the page being
+// printed and the printer's resolution. The printer unit provides one.
+class TPrintTarget {
+public:
+    virtual ~TPrintTarget() = default;
+    // The painter of the current page, nullptr outside a print job.
+    virtual QPainter* PagePainter() = 0;
+    // Horizontal and vertical resolution in dots per inch.
+    virtual int ResolutionX() const = 0;
+    virtual int ResolutionY() const = 0;
+};
+
+// A print target on a Qt paged device (a PDF writer or a Qt printer): painting on it begins
+// with the target and ends when it is freed.
+class TPagedPrintTarget : public TPrintTarget {
+public:
+    explicit TPagedPrintTarget(QPagedPaintDevice* device);
+    ~TPagedPrintTarget() override;
+    QPainter* PagePainter() override;
+    int ResolutionX() const override;
+    int ResolutionY() const override;
+    // Starts the next page.
+    bool NewPage();
+
+private:
+    QPagedPaintDevice* FDevice;
+    std::unique_ptr<QPainter> FPainter;
+};
+
+// Logical pixels per inch of the screen (96 without one).
+int ScreenPixelsPerInch();
+
+class TMyGraphics : public TGPGraphics {
+public:
+    // On the device of an active painter (a widget in its paint event, a pixmap, an image).
+    // With Clear the surface is filled opaque white first. With PixelUnit the page unit is
+    // pixel, otherwise millimetre with page scale MMPerPixel. Smoothing and text are
+    // anti-aliased.
+    static std::unique_ptr<TMyGraphics> CreateCanvas(QPainter* Canvas, bool Clear, bool PixelUnit);
+    // On the current page of a printer, in millimetres with page scale MMPerPixel and in the
+    // printer's device pixels; smoothing and text anti-aliased.
+    static std::unique_ptr<TMyGraphics> CreatePrinter(TPrintTarget& Printer, bool Clear);
+    // On a bitmap, in pixels, smoothing and text hint at their defaults.
+    static std::unique_ptr<TMyGraphics> CreateBitmap(TGPBitmap* Bitmap);
+
+    // Size of a device pixel in millimetres: 25.4 / resolution.
+    float MMPerPixel = 25.4f / 96;
+
+    // The text operations of the drawing context belong here.
+
+private:
+    TMyGraphics(QPainter* painter, bool devicePixels) : TGPGraphics(painter, devicePixels) {}
+    explicit TMyGraphics(TGPBitmap* bitmap) : TGPGraphics(bitmap) {}
+    void SetUp(bool clear, bool pixelUnit, int dpi);
+};
+
+// --- shared objects, made at program start and freed at its end ------------------------------
+// Renderers may change the colour, width, dash style or alignment of these for their own
+// drawing, and never free them.
+
+extern TGPPen* SharedPen;                   // opaque black, width 1
+extern TGPSolidBrush* SharedBrush;          // scratch brush, recoloured before each use
+extern TGPSolidBrush* SharedBlackBrush;     // opaque black
+extern TGPSolidBrush* SharedWhiteBrush;     // opaque white
+extern TGPSolidBrush* SharedGreyBrush;      // opaque grey 0x808080
+extern TGPHatchBrush* SharedCheckerBrush;   // large checkerboard, painted behind transparent colours
+extern TGPStringFormat* SharedTrimFormat;   // trimming by word
+extern TGPStringFormat* SharedCenterFormat; // centred both ways
+extern TGPStringFormat* SharedTypographicFormat; // a copy of the generic typographic format
+extern TGPFontFamily* ArialFamily;
+extern TGPImageAttributes* SharedGreyAttributes; // greyscale colour matrix
+
+// The greyscale colour matrix: R' = G' = B' = 0.3 R + 0.59 G + 0.11 B, alpha kept.
+TGPColorMatrix GreyColorMatrix();
+
+// Colour, width and dash style of SharedPen, with a flat dash cap.
+void SetSharedPenARGB(ARGB Color, TDashStyle DashStyle, float Width);
+void SetSharedPen(TColor Color, TDashStyle DashStyle, float Width);
+
+// --- path, region and transform operations ---------------------------------------------------
+
+// Replays the path as a path of integer points (a GDI path): figures begin at start points,
+// lines and cubic Béziers follow, closed figures are closed. An incomplete Bézier at the end
+// is left out.
+void PathToGdiPath(QPainterPath& DC, const TGPGraphicsPath& Path);
+// Tight bounds of the path's curves (of a copy outlined at flatness 0.25).
+TStatus FlattenedPathBounds(const TGPGraphicsPath& Path, TGPRectF& Bounds);
+// One contour of the path widened by Width and outlined: the first (for a closed figure the
+// outer one) when First is set, else the second; a single contour whatever First says.
+TStatus PathOutline(const TGPGraphicsPath& Path, TGPGraphicsPath& Result, bool First, float Width);
+TStatus PathOutlineInner(const TGPGraphicsPath& Path, TGPGraphicsPath& Result, bool Inner, float Width);
+// Grows the path so that its bounds grow by Distance on every side, about their centre. An
+// axis along which the path has no extent is left alone.
+TStatus InflatePath(TGPGraphicsPath& Path, float Distance);
+TStatus FillPathAt(TGPGraphics& Graphics, const TGPBrush& Brush, const TGPGraphicsPath& Path, const TGPPointF& Offset);
+// Turns the world transform about Centre by Angle degrees (clockwise on screen); an angle of
+// exactly 0 changes nothing.
+TStatus RotateTransformAt(TGPGraphics& Graphics, const TGPPointF& Centre, float Angle);
+// Whether the regions share at least one device pixel (under the identity, or on the
+// graphics); regions that only touch do not.
+bool RegionsOverlap(const TGPRegion& A, const TGPRegion& B);
+bool RegionsIntersectOn(const TGPGraphics& Graphics, const TGPRegion& A, const TGPRegion& B);

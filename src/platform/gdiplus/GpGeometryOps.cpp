@@ -1,6 +1,7 @@
 // Flattening, stroking and contour ordering for the drawing layer.
 #include "platform/gdiplus/GpInternal.h"
 
+#include <QImage>
 #include <QPainterPathStroker>
 #include <QPolygonF>
 
@@ -617,6 +618,40 @@ QPainterPath WindingConsistent(const QPainterPath& area, double tolerance)
     for (TContour& c : NestedContours(area, tolerance))
         lines.push_back(std::move(c.Line));
     return PolylinesToPath(lines, Qt::WindingFill);
+}
+
+void PaintInBands(QPainter* target, const QRect& area, const QPainterPath& devicePath, bool antialias,
+                  const std::function<QImage(const QRect& band)>& render)
+{
+    if (area.isEmpty())
+        return;
+    // Patterns must stay exact: no lossy compression on vector devices.
+    const bool lossless = target->testRenderHint(QPainter::LosslessImageRendering);
+    target->setRenderHint(QPainter::LosslessImageRendering, true);
+    // Bands of at most about four million pixels.
+    const int rows = std::max(1, std::min(area.height(), int(4'000'000 / std::max(1, area.width()))));
+    for (int top = area.top(); top <= area.bottom(); top += rows) {
+        const QRect band(area.left(), top, area.width(), std::min(rows, area.bottom() + 1 - top));
+        QImage img = render(band);
+        if (img.isNull())
+            continue;
+        QImage coverage(band.size(), QImage::Format_Alpha8);
+        coverage.fill(0);
+        {
+            QPainter cp(&coverage);
+            cp.setRenderHint(QPainter::Antialiasing, antialias);
+            cp.translate(-band.left(), -band.top());
+            cp.fillPath(devicePath, Qt::black);
+        }
+        {
+            // The path's coverage multiplies every pixel, those outside it included.
+            QPainter mask(&img);
+            mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            mask.drawImage(0, 0, coverage);
+        }
+        target->drawImage(band.topLeft(), img);
+    }
+    target->setRenderHint(QPainter::LosslessImageRendering, lossless);
 }
 
 } // namespace GpInternal

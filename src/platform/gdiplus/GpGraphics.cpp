@@ -60,7 +60,7 @@ TGPGraphics::TGPGraphics(TGPImage* image)
     InitPainter();
 }
 
-TGPGraphics::TGPGraphics(QPainter* painter) : FPainter(painter), FExternal(true)
+TGPGraphics::TGPGraphics(QPainter* painter, bool devicePixels) : FPainter(painter), FExternal(true)
 {
     if (!painter || !painter->isActive()) {
         FPainter = nullptr;
@@ -73,6 +73,10 @@ TGPGraphics::TGPGraphics(QPainter* painter) : FPainter(painter), FExternal(true)
     FDpiY = device ? float(device->logicalDpiY()) : 96;
     const QPaintEngine* engine = painter->paintEngine();
     FPrinterLike = engine && engine->type() != QPaintEngine::Raster && engine->type() != QPaintEngine::OpenGL2;
+    if (devicePixels) {
+        painter->setViewTransformEnabled(false);
+        painter->resetTransform();
+    }
     FBaseTransform = painter->transform();
     if (painter->hasClipping()) {
         FHasBaseClip = true;
@@ -94,6 +98,14 @@ void TGPGraphics::InitPainter()
     FPainter->setPen(Qt::NoPen);
     FPainter->setBrush(Qt::NoBrush);
     FClipApplied = false;
+}
+
+void TGPGraphics::SetResolution(float dpiX, float dpiY)
+{
+    if (dpiX > 0 && dpiY > 0 && std::isfinite(dpiX) && std::isfinite(dpiY)) {
+        FDpiX = dpiX;
+        FDpiY = dpiY;
+    }
 }
 
 // --- settings -------------------------------------------------------------------------------
@@ -556,7 +568,27 @@ TStatus TGPGraphics::FillDevicePath(const TGPBrush* brush, const QPainterPath& d
     if (FHasBaseClip)
         area = area.intersected(FBaseClip.boundingRect());
     ctx.PaintableArea = area;
-    brush->FillDevicePath(ctx, devicePath);
+    const TBrushType kind = brush->GetType();
+    if (FPrinterLike && (kind == TBrushType::HatchFill || kind == TBrushType::TextureFill)) {
+        // Vector devices place and smooth patterns their own way; the pattern goes to them as
+        // pixels at the device's resolution instead.
+        GpInternal::PaintInBands(p, devicePath.boundingRect().intersected(area).toAlignedRect(), devicePath,
+                                 ctx.Antialias, [&](const QRect& band) {
+                                     QImage img(band.size(), QImage::Format_ARGB32_Premultiplied);
+                                     img.fill(0);
+                                     QPainter ip(&img);
+                                     ip.translate(-band.left(), -band.top());
+                                     ip.setRenderHint(QPainter::SmoothPixmapTransform, ctx.SmoothImages);
+                                     GpInternal::TFillContext bandContext = ctx;
+                                     bandContext.Painter = &ip;
+                                     bandContext.PaintableArea = QRectF(band);
+                                     QPainterPath all;
+                                     all.addRect(QRectF(band));
+                                     brush->FillDevicePath(bandContext, all);
+                                     return img;
+                                 });
+    } else
+        brush->FillDevicePath(ctx, devicePath);
     return SetStatus(TStatus::Ok);
 }
 

@@ -31,8 +31,10 @@ class TGPGraphics : public TGPObject {
 public:
     // Draws on the image (converted to a paintable format first when it has a palette).
     explicit TGPGraphics(TGPImage* image);
-    // Draws with an active painter that the caller owns.
-    explicit TGPGraphics(QPainter* painter);
+    // Draws with an active painter that the caller owns. With devicePixels the device
+    // coordinates are the pixels of the painter's device whatever its transform; otherwise
+    // they are the painter's logical coordinates at this moment.
+    explicit TGPGraphics(QPainter* painter, bool devicePixels = false);
     virtual ~TGPGraphics();
     TGPGraphics(const TGPGraphics&) = delete;
     TGPGraphics& operator=(const TGPGraphics&) = delete;
@@ -163,6 +165,10 @@ public:
     QPainter* PrepareDevicePainter();
     // The device surface in device coordinates.
     QRectF DeviceBounds() const;
+
+protected:
+    // The resolution the page units are measured against (by default that of the device).
+    void SetResolution(float dpiX, float dpiY);
 
 private:
     struct TClip {

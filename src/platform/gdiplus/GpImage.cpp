@@ -1,9 +1,7 @@
 #include "platform/gdiplus/GpImage.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QFile>
-#include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
@@ -209,36 +207,30 @@ std::unique_ptr<TGPBitmap> TGPBitmap::Failed(TStatus status)
     return empty;
 }
 
-std::unique_ptr<TGPBitmap> TGPBitmap::Decode(QImageReader& reader)
+std::unique_ptr<TGPBitmap> TGPBitmap::FromFile(const QString& fileName)
 {
-    QImage image;
-    const QByteArray format = reader.format().toLower();
-    if (!reader.read(&image) || image.isNull())
-        return Failed(reader.error() == QImageReader::UnsupportedFormatError ? TStatus::UnknownImageFormat
-                                                                            : TStatus::InvalidParameter);
+    QFile file(fileName);
+    if (!file.exists())
+        return Failed(TStatus::FileNotFound);
+    if (!file.open(QIODevice::ReadOnly))
+        return Failed(TStatus::AccessDenied);
+    if (file.size() > ImageCodecs::MaxDecodedImageBytes)
+        return Failed(TStatus::OutOfMemory);
+    return FromData(file.readAll());
+}
+
+std::unique_ptr<TGPBitmap> TGPBitmap::FromData(QByteArrayView data)
+{
+    ImageCodecs::TDecodedImage decoded = ImageCodecs::Decode(data);
+    if (decoded.Status != TStatus::Ok || decoded.Image.isNull())
+        return Failed(decoded.Status == TStatus::Ok ? TStatus::GenericError : decoded.Status);
+    QImage image = std::move(decoded.Image);
     // Opaque true-colour pictures are kept as 24-bit RGB, as their files hold them.
     if (!image.hasAlphaChannel() && (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32))
         image = image.convertToFormat(QImage::Format_BGR888);
     auto bitmap = std::make_unique<TGPBitmap>(image);
-    bitmap->SetRawFormat(format == "jpg" ? QByteArray("jpeg") : format == "tif" ? QByteArray("tiff") : format);
+    bitmap->SetRawFormat(decoded.RawFormat);
     return bitmap;
-}
-
-std::unique_ptr<TGPBitmap> TGPBitmap::FromFile(const QString& fileName)
-{
-    if (!QFile::exists(fileName))
-        return Failed(TStatus::FileNotFound);
-    QImageReader reader(fileName);
-    return Decode(reader);
-}
-
-std::unique_ptr<TGPBitmap> TGPBitmap::FromData(const QByteArray& data)
-{
-    QByteArray copy = data;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return Decode(reader);
 }
 
 std::unique_ptr<TGPImage> TGPBitmap::Clone() const { return std::make_unique<TGPBitmap>(*this); }
@@ -254,7 +246,7 @@ std::unique_ptr<TGPBitmap> TGPBitmap::Clone(const TGPRect& rect, TPixelFormat fo
     QImage part = FImage.copy(rect.X, rect.Y, rect.Width, rect.Height).convertToFormat(qf);
     auto bitmap = std::make_unique<TGPBitmap>(part);
     bitmap->FPixelFormat = format;
-    bitmap->SetRawFormat(QByteArray());
+    bitmap->SetRawFormat(ImageCodecs::TImageFormat::Unknown);
     SetStatus(TStatus::Ok);
     return bitmap;
 }

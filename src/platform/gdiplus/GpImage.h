@@ -6,14 +6,13 @@
 // on unlock when the lock asked for writing.
 #include "platform/gdiplus/GpObject.h"
 #include "platform/gdiplus/GpTypes.h"
+#include "platform/gdiplus/ImageCodecs.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 
 #include <memory>
-
-class QImageReader;
 
 struct TGPBitmapData {
     std::uint32_t Width = 0;
@@ -35,10 +34,9 @@ public:
     float GetHorizontalResolution() const;
     float GetVerticalResolution() const;
     TStatus GetBounds(TGPRectF& rect, TUnit& unit) const;
-    // Lower-case name of the file format it was decoded from ("png", "jpeg", "gif", "tiff",
-    // "bmp"), empty for a bitmap made in memory.
-    const QByteArray& GetRawFormat() const { return FRawFormat; }
-    void SetRawFormat(const QByteArray& format) { FRawFormat = format; }
+    // The file format it was decoded from; Unknown for a bitmap made in memory.
+    ImageCodecs::TImageFormat GetRawFormat() const { return FRawFormat; }
+    void SetRawFormat(ImageCodecs::TImageFormat format) { FRawFormat = format; }
 
     // The pixels (in the stored form) for drawing; the reference stays valid while the image lives.
     const QImage& Image() const { return FImage; }
@@ -50,7 +48,7 @@ protected:
     TGPImage(const TGPImage& other);
     QImage FImage;
     TPixelFormat FPixelFormat = TPixelFormat::Undefined;
-    QByteArray FRawFormat;
+    ImageCodecs::TImageFormat FRawFormat = ImageCodecs::TImageFormat::Unknown;
     bool FLocked = false;
 };
 
@@ -64,9 +62,10 @@ public:
     explicit TGPBitmap(const QImage& image);
     TGPBitmap(const TGPBitmap& other);
 
-    // Decoding; a failed decode gives a bitmap of size 0 whose status is the failure.
+    // Decoding (BMP, JPEG, GIF, TIFF, PNG, icons); a failed decode gives a bitmap of size 0
+    // whose status is the failure.
     static std::unique_ptr<TGPBitmap> FromFile(const QString& fileName);
-    static std::unique_ptr<TGPBitmap> FromData(const QByteArray& data);
+    static std::unique_ptr<TGPBitmap> FromData(QByteArrayView data);
 
     std::unique_ptr<TGPImage> Clone() const override;
     // A part of the bitmap converted to the format.
@@ -84,7 +83,6 @@ public:
 private:
     void InitFromQImage(const QImage& image);
     static std::unique_ptr<TGPBitmap> Failed(TStatus status);
-    static std::unique_ptr<TGPBitmap> Decode(QImageReader& reader);
     QImage FLockCopy;
     TGPRect FLockRect;
     unsigned FLockFlags = 0;

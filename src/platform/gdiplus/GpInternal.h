@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QTransform>
 
+#include <functional>
 #include <vector>
 
 namespace GpInternal {
@@ -73,5 +74,11 @@ struct TFillContext {
     // Device area that can be painted at all (the clip bounds), for brushes that render images.
     QRectF PaintableArea;
 };
+
+// Paints an area in device pixels through images: the area is cut into bands, render gives
+// each band's pixels (premultiplied, pixel (0, 0) at the band's corner), and each band is
+// drawn masked by the path's coverage. Works on any device, vector ones included.
+void PaintInBands(QPainter* target, const QRect& area, const QPainterPath& devicePath, bool antialias,
+                  const std::function<QImage(const QRect& band)>& render);
 
 } // namespace GpInternal

@@ -17,8 +17,6 @@ namespace {
 using namespace PathPointType;
 
 constexpr int LutSize = 1024;
-// Largest rendered image; larger areas are rendered at a lower resolution and stretched.
-constexpr double MaxRenderPixels = 4096.0 * 4096.0;
 
 struct TRgba {
     float A, R, G, B;
@@ -408,34 +406,6 @@ void TGPPathGradientBrush::FillDevicePath(const GpInternal::TFillContext& contex
     if (FFigures.empty())
         return;
     const QRect area = devicePath.boundingRect().intersected(context.PaintableArea).toAlignedRect();
-    if (area.isEmpty())
-        return;
-    QPainter* p = context.Painter;
-    const double pixels = double(area.width()) * double(area.height());
-    if (pixels > MaxRenderPixels) {
-        // Lower resolution, stretched, clipped to the path.
-        const double k = std::sqrt(MaxRenderPixels / pixels);
-        const QRect small(0, 0, std::max(1, int(area.width() * k)), std::max(1, int(area.height() * k)));
-        const QTransform toSmall = QTransform::fromTranslate(-area.x(), -area.y())
-            * QTransform::fromScale(double(small.width()) / area.width(), double(small.height()) / area.height());
-        const QImage img = Render(context.WorldToDevice * toSmall, small);
-        p->save();
-        p->setClipPath(devicePath, Qt::IntersectClip);
-        p->setRenderHint(QPainter::SmoothPixmapTransform, true);
-        p->drawImage(QRectF(area), img);
-        p->restore();
-        return;
-    }
-    QImage img = Render(context.WorldToDevice, area);
-    if (img.isNull())
-        return;
-    {
-        // Keep only the path's area, with its anti-aliased edge.
-        QPainter mask(&img);
-        mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        mask.setRenderHint(QPainter::Antialiasing, context.Antialias);
-        mask.translate(-area.x(), -area.y());
-        mask.fillPath(devicePath, Qt::black);
-    }
-    p->drawImage(area.topLeft(), img);
+    GpInternal::PaintInBands(context.Painter, area, devicePath, context.Antialias,
+                             [&](const QRect& band) { return Render(context.WorldToDevice, band); });
 }
