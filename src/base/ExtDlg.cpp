@@ -1,18 +1,18 @@
 #include "base/ExtDlg.h"
 
+#include "base/Basics.h"
 #include "base/FormatStr.h"
 #include "base/ModalForm.h"
 #include "base/QlxCtrl.h"
+#include "platform/vcl/Forms.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 
@@ -20,54 +20,17 @@
 
 namespace {
 
-// The main form: the first visible main window of the application.
-QWidget* MainForm()
+// Centres the window on the screen, the main form, its owner or the active form, with the
+// fallbacks of CenterFormOn.
+void PlaceForm(QWidget& form, TDlgPos position)
 {
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* w : windows) {
-        if (qobject_cast<QMainWindow*>(w) && w->isVisible())
-            return w;
-    }
-    return nullptr;
-}
-
-QRect ScreenRect()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-}
-
-void CenterOn(QWidget& form, const QRect& reference)
-{
-    form.move(reference.left() + (reference.width() - form.width()) / 2,
-              reference.top() + (reference.height() - form.height()) / 2);
-}
-
-// Centres on the owner's form, the active form, the main form or the screen, in this order of
-// fallbacks as far as the placement asks for them.
-void PlaceForm(QWidget& form, TDlgPos position, QWidget* owner)
-{
-    QWidget* reference = nullptr;
     switch (position) {
-    case TDlgPos::poDefault:
-        return;
-    case TDlgPos::poScreenCenter:
-        break;
-    case TDlgPos::poParentCenter:
-        reference = owner ? owner->window() : MainForm();
-        break;
-    case TDlgPos::poActiveCenter:
-        reference = QApplication::activeWindow();
-        if (reference == &form)
-            reference = nullptr;
-        if (!reference)
-            reference = MainForm();
-        break;
-    case TDlgPos::poAppCenter:
-        reference = MainForm();
-        break;
+    case TDlgPos::poDefault: return;
+    case TDlgPos::poScreenCenter: CenterFormOn(&form, ckScreen); return;
+    case TDlgPos::poAppCenter: CenterFormOn(&form, ckMainForm); return;
+    case TDlgPos::poParentCenter: CenterFormOn(&form, ckOwner); return;
+    case TDlgPos::poActiveCenter: CenterFormOn(&form, ckActiveForm); return;
     }
-    CenterOn(form, reference ? reference->frameGeometry() : ScreenRect());
 }
 
 int TextFlags(TDlgAlignment alignment, bool accel)
@@ -320,7 +283,8 @@ int TExtDialog::ExecuteFmt(const QVariantList& args)
 
 int TExtDialog::ShowDialog(const QString& message)
 {
-    auto window = std::make_unique<TExtDlgWindow>(nullptr);
+    // The owner's form is the window's parent, so that it is centred on it and stays above it.
+    auto window = std::make_unique<TExtDlgWindow>(fOwner ? fOwner->window() : nullptr);
     TExtDlgWindow& w = *window;
     w.setWindowTitle(fTitle.isEmpty() ? DialogTypeCaption(fDialogType) : fTitle);
     const QFont font = Font();
@@ -358,7 +322,7 @@ int TExtDialog::ShowDialog(const QString& message)
 
     // The text, measured word-wrapped in half the screen's width.
     const QFontMetrics metrics(font);
-    const QRect measured = metrics.boundingRect(QRect(0, 0, ScreenRect().width() / 2, 0), w.textFlags, w.text);
+    const QRect measured = metrics.boundingRect(QRect(0, 0, RectWidth(ScreenRect()) / 2, 0), w.textFlags, w.text);
     QRect textRect(0, 0, w.text.isEmpty() ? 0 : measured.width(), w.text.isEmpty() ? 0 : measured.height());
     const int textHeight = textRect.height();
 
@@ -510,7 +474,7 @@ int TExtDialog::ShowDialog(const QString& message)
     w.textRect = QRect(textRect.left(), textRect.top(), textRect.width(), textHeight);
     w.symbolBox = symbolBox;
     w.setFixedSize(clientWidth, clientHeight);
-    PlaceForm(w, fPosition, fOwner);
+    PlaceForm(w, fPosition);
 
     // Show.
     std::unique_ptr<QTimer> autoClose;
@@ -539,8 +503,8 @@ bool ExtInputQuery(const QString& caption, const QString& prompt, QString& value
 bool ExtInputQueryEx(const QString& caption, const QString& prompt, QString& value, int maxLength, int minWidth,
                      bool yesNo)
 {
-    QWidget* owner = QApplication::activeWindow();
-    TModalForm form(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    QWidget* owner = ActiveForm();
+    TModalForm form(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     form.setWindowTitle(caption);
     // The active form's font; the application's when no form is active.
     form.setFont(owner ? owner->font() : QApplication::font());
@@ -595,7 +559,7 @@ bool ExtInputQueryEx(const QString& caption, const QString& prompt, QString& val
     edit->setFocus();
 
     form.setFixedSize(clientWidth, buttonTop + 30 + 8);
-    CenterOn(form, owner ? owner->frameGeometry() : ScreenRect());
+    CenterFormOn(&form, ckOwner);
 
     if (ShowModalForm(form) != mrOk)
         return false;

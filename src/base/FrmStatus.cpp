@@ -1,5 +1,6 @@
 #include "base/FrmStatus.h"
 
+#include "base/Basics.h"
 #include "base/ControlServices.h"
 #include "base/ProgressLine.h"
 
@@ -8,7 +9,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QThread>
 
 #include <cmath>
@@ -41,10 +41,7 @@ TFrmStatus::TFrmStatus(QWidget* parent)
         fBar->SetMax(100);
     }
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    CenterFormOn(this, ckScreen);
 }
 
 TFrmStatus::~TFrmStatus()

@@ -1,10 +1,14 @@
 #include "base/Zentral.h"
 
+#include "base/Basics.h"
 #include "base/ExtDlg.h"
+#include "base/FileStuff.h"
+#include "base/FrmStatus.h"
 #include "platform/gdi/FontEnum.h"
 #include "platform/resources/Resources.h"
 
 #include <QColor>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -156,6 +160,28 @@ void SetContrastBackground(QWidget* panel)
     palette.setColor(QPalette::Window, QColor::fromRgba(ContrastARGB(windowsColor)));
     panel->setAutoFillBackground(true);
     panel->setPalette(palette);
+}
+
+int IndexOfStdColor(std::int32_t color)
+{
+    for (size_t i = 1; i < StdColors.size(); ++i) {
+        if (StdColors[i].Color == color)
+            return int(i) - 1;
+    }
+    return -1;
+}
+
+bool MoveFolder(const QString& sourceFolder, const QString& targetFolder)
+{
+    QDir().mkpath(targetFolder);
+    int count = 0;
+    CountFiles(sourceFolder, QStringLiteral("*.*"), count);
+    if (count > 0) {
+        if (FrmStatus)
+            FrmStatus->ResetProgress(count);
+        MoveFolderFiles(sourceFolder, targetFolder, QStringLiteral("*.*"));
+    }
+    return QDir().rmdir(sourceFolder);
 }
 
 bool SplitPictureFiles(const QStringList& fileNames, QStringList& pictures, QStringList& metafiles)

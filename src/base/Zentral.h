@@ -74,6 +74,13 @@ ARGB ContrastARGB(std::uint32_t color);
 // The panel's background becomes white under a dark font colour, grey under a light one.
 void SetContrastBackground(QWidget* panel);
 
+// Position (0 to 17) of the colour among the named standard colours 1 to 18; -1 when absent.
+int IndexOfStdColor(std::int32_t color);
+
+// Moves the files of a folder into another (created with its parents), resetting the status
+// window's progress to their number, then removes the source folder. True when it was removed.
+bool MoveFolder(const QString& sourceFolder, const QString& targetFolder);
+
 // Splits dropped files, last to first, into pictures (.jpg .jpeg .png .tif .tiff .bmp) and
 // metafiles (.wmf .emf) by their extension in any letter case; other files are left out.
 // True when either list is not empty.

@@ -1,5 +1,6 @@
 // The central unit's services: error reports, printer warning, contrast colours, dropped files.
 #include "base/ExtDlg.h"
+#include "base/FrmStatus.h"
 #include "base/ModalForm.h"
 #include "base/Zentral.h"
 #include "controls/ControlsStart.h"
@@ -7,7 +8,11 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include <new>
 #include <stdexcept>
@@ -231,4 +236,41 @@ TEST(ZentralStart, SymbolFontListOfTheInstalledFonts)
     for (const FontEnum::TFontFamily& family : FontEnum::EnumerateFontFamilies())
         if (SymbolFonts.contains(family.Name))
             EXPECT_EQ(family.FamilyClass, FontEnum::fcSymbol) << family.Name.toStdString();
+}
+
+TEST(ZentralServicesColours, IndexOfStdColor)
+{
+    EXPECT_EQ(IndexOfStdColor(0x1FFFFFFF), 16);
+    EXPECT_EQ(IndexOfStdColor(0x000000), 0);
+    EXPECT_EQ(IndexOfStdColor(0x0000FF), 9);
+    EXPECT_EQ(IndexOfStdColor(std::int32_t(0xFF000008)), 17);
+    EXPECT_EQ(IndexOfStdColor(0x123456), -1);
+}
+
+TEST(ZentralServicesFiles, MoveFolderMovesFilesAndRemovesTheSource)
+{
+    StartControls();
+    StartStatusWindowUnit();
+    QTemporaryDir root;
+    const QString source = root.path() + QStringLiteral("/alt/");
+    const QString target = root.path() + QStringLiteral("/neu/tief/");
+    QDir().mkpath(source);
+    for (const char* name : {"a.txt", "b.png", "c"}) {
+        QFile file(source + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name);
+    }
+    EXPECT_TRUE(MoveFolder(source, target));
+    EXPECT_FALSE(QFileInfo::exists(source));
+    EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name), (QStringList{"a.txt", "b.png", "c"}));
+    EXPECT_EQ(FrmStatus->Maximum(), 3);
+
+    // A file whose name the target holds stays behind, and so does the source folder.
+    QDir().mkpath(source);
+    QFile again(source + QStringLiteral("a.txt"));
+    ASSERT_TRUE(again.open(QIODevice::WriteOnly));
+    again.close();
+    EXPECT_FALSE(MoveFolder(source, target));
+    EXPECT_TRUE(QFileInfo::exists(source + QStringLiteral("a.txt")));
+    EndStatusWindowUnit();
 }
