@@ -2,11 +2,16 @@
 #include "document/EtikettenInfos.h"
 
 #include <QLocale>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
 #include "document/TypedStream.h"
+#include "platform/gdiplus/GpBrush.h"
+#include "platform/gdiplus/GpGraphics.h"
+#include "platform/gdiplus/GpPath.h"
+#include "platform/gdiplus/GpPen.h"
 
 int SheetFormatVersion = CurrentSheetFormatVersion;
 
@@ -55,6 +60,42 @@ std::int32_t ReadCount(TReader& reader, int limit)
 
 int Cmp(float a, float b) { return a < b ? -1 : (a > b ? 1 : 0); }
 int Cmp(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+// Shared brushes and pens of the sheet drawing.
+constexpr ARGB SheetBackground = 0xFFB0E0E6; // RGB (176, 224, 230)
+constexpr ARGB White = 0xFFFFFFFF;
+constexpr ARGB Silver = 0xFFC0C0C0;
+constexpr ARGB CrossRed = 0xFFFF0000;
+
+struct TSheetTools {
+    TGPSolidBrush Background{SheetBackground};
+    TGPSolidBrush WhiteBrush{White};
+    TGPSolidBrush SilverBrush{Silver};
+    TGPPen Pen{0xFF000000, 1.0f};   // colour and width set by each drawing call
+    TGPPen RedPen{CrossRed, 5.0f}; // crossed-out labels
+};
+
+TSheetTools& Tools()
+{
+    static TSheetTools tools;
+    return tools;
+}
+
+TGPRectF Inflated(const TGPRectF& r, float d) { return TGPRectF{r.X - d, r.Y - d, r.Width + 2 * d, r.Height + 2 * d}; }
+
+// The inner circle of a CD label, centred in the rectangle.
+TGPRectF InnerCircle(const TGPRectF& r, float diameter)
+{
+    return TGPRectF{r.X + (r.Width - diameter) / 2, r.Y + (r.Height - diameter) / 2, diameter, diameter};
+}
+
+// The finger hole of a folder spine label; shrink makes it smaller concentrically.
+TGPRectF FingerHole(const TGPRectF& r, float breite, float griffLoch, float shrink = 0)
+{
+    return TGPRectF{r.X + (breite - FingerHoleDiameter) / 2 + shrink,
+                    r.Y + r.Height - griffLoch - FingerHoleDiameter + shrink, FingerHoleDiameter - 2 * shrink,
+                    FingerHoleDiameter - 2 * shrink};
+}
 
 } // namespace
 
@@ -227,6 +268,169 @@ std::vector<TLabelPos> TEtikettenInfo::LabelPositions(int shapeType) const
 }
 
 int TEtikettenInfo::LabelCount(int shapeType) const { return int(LabelPositions(shapeType).size()); }
+
+void TEtikettenInfo::FillAndClip(TGPGraphics& g, int shapeType, bool showWaste, const TGPRectF& rect) const
+{
+    TSheetTools& t = Tools();
+    switch (shapeType) {
+    case efAbgerundet:
+    case efAbgerundet2: {
+        TGPGraphicsPath path;
+        path.AddRoundRect(rect, RoundedCornerRadius, RoundedCornerRadius);
+        g.SetClip(&path);
+        g.FillPath(&t.WhiteBrush, &path);
+        break;
+    }
+    case efRund:
+    case efOval: {
+        if (showWaste)
+            g.FillRectangle(&t.SilverBrush, rect);
+        g.FillEllipse(&t.WhiteBrush, rect);
+        TGPGraphicsPath path;
+        path.AddEllipse(rect);
+        g.SetClip(&path);
+        break;
+    }
+    case efCD: {
+        if (showWaste)
+            g.FillRectangle(&t.SilverBrush, rect);
+        // The alternate fill rule leaves the inner circle out: only the ring is painted.
+        TGPGraphicsPath path(TFillMode::Alternate);
+        path.AddEllipse(rect);
+        path.AddEllipse(InnerCircle(rect, InnenKreis));
+        g.SetClip(&path);
+        g.FillRectangle(&t.WhiteBrush, rect);
+        break;
+    }
+    case efOrdnerruecken: {
+        TGPGraphicsPath path(TFillMode::Alternate);
+        path.AddRectangle(rect);
+        path.AddEllipse(FingerHole(rect, Breite, GriffLoch));
+        g.SetClip(&path);
+        g.FillRectangle(&t.WhiteBrush, rect);
+        break;
+    }
+    default:
+        g.FillRectangle(&t.WhiteBrush, rect);
+        g.SetClip(rect);
+        break;
+    }
+}
+
+void TEtikettenInfo::PrepareLabelClip(TGPGraphics& g, int shapeType, int column, int row, float bleed, bool rotated,
+                                      bool showWaste, const TGPRectF& sheetRect, const TGPRectF& labelRect,
+                                      TGPRectF& grownRect) const
+{
+    TSheetTools& t = Tools();
+    TGPRectF extRect;
+    ComputeBleedRects(*this, column, row, bleed, rotated, sheetRect, labelRect, grownRect, extRect);
+    g.ResetClip();
+    switch (shapeType) {
+    case efAbgerundet:
+    case efAbgerundet2: {
+        TGPGraphicsPath path;
+        path.AddRoundRect(labelRect, RoundedCornerRadius, RoundedCornerRadius);
+        g.SetClip(&path);
+        g.FillPath(&t.WhiteBrush, &path);
+        g.SetClip(extRect);
+        break;
+    }
+    case efRund:
+    case efOval: {
+        if (showWaste)
+            g.FillRectangle(&t.SilverBrush, labelRect);
+        g.FillEllipse(&t.WhiteBrush, labelRect);
+        TGPGraphicsPath path;
+        path.AddEllipse(grownRect);
+        g.SetClip(&path);
+        break;
+    }
+    case efCD: {
+        if (showWaste)
+            g.FillRectangle(&t.SilverBrush, labelRect);
+        TGPGraphicsPath path(TFillMode::Alternate);
+        path.AddEllipse(grownRect);
+        path.AddEllipse(InnerCircle(labelRect, InnenKreis));
+        g.SetClip(&path);
+        g.FillRectangle(&t.WhiteBrush, grownRect);
+        break;
+    }
+    case efOrdnerruecken: {
+        TGPGraphicsPath path(TFillMode::Alternate);
+        path.AddRectangle(labelRect);
+        path.AddEllipse(FingerHole(labelRect, Breite, GriffLoch));
+        g.SetClip(&path);
+        g.FillRectangle(&t.WhiteBrush, labelRect);
+        if (bleed > 0) {
+            TGPGraphicsPath grown(TFillMode::Alternate);
+            grown.AddRectangle(extRect);
+            grown.AddEllipse(FingerHole(labelRect, Breite, GriffLoch, bleed));
+            g.SetClip(&grown);
+        }
+        break;
+    }
+    default:
+        g.FillRectangle(&t.WhiteBrush, labelRect);
+        g.SetClip(extRect);
+        break;
+    }
+}
+
+void TEtikettenInfo::DrawCutMarks(TGPGraphics& g, int shapeType, ARGB colour, float width, const TGPRectF& r) const
+{
+    if (shapeType == efRund || shapeType == efOval || shapeType == efCD)
+        return;
+    TGPPen& pen = Tools().Pen;
+    pen.SetColor(colour);
+    pen.SetWidth(width);
+    const float dx = std::min(r.Width / 4, 50.0f);
+    const float dy = std::min(r.Height / 4, 50.0f);
+    const float left = r.X, top = r.Y, right = r.X + r.Width, bottom = r.Y + r.Height;
+    const TGPPointF marks[4][3] = {
+        {{left, top + dy}, {left, top}, {left + dx, top}},
+        {{right - dx, top}, {right, top}, {right, top + dy}},
+        {{right, bottom - dy}, {right, bottom}, {right - dx, bottom}},
+        {{left + dx, bottom}, {left, bottom}, {left, bottom - dy}},
+    };
+    for (const auto& mark : marks)
+        g.DrawLines(&pen, mark, 3);
+}
+
+void TEtikettenInfo::DrawOutline(TGPGraphics& g, int shapeType, ARGB colour, float width, const TGPRectF& r) const
+{
+    TGPPen& pen = Tools().Pen;
+    pen.SetColor(colour);
+    pen.SetWidth(width);
+    switch (shapeType) {
+    case efAbgerundet:
+    case efAbgerundet2: {
+        TGPGraphicsPath path;
+        path.AddRoundRect(r, RoundedCornerRadius, RoundedCornerRadius);
+        g.DrawPath(&pen, &path);
+        break;
+    }
+    case efRund:
+    case efOval: g.DrawEllipse(&pen, r); break;
+    case efCD:
+        g.DrawEllipse(&pen, r);
+        g.DrawEllipse(&pen, InnerCircle(r, InnenKreis));
+        break;
+    case efOrdnerruecken:
+        g.DrawRectangle(&pen, r);
+        g.DrawEllipse(&pen, FingerHole(r, Breite, GriffLoch));
+        break;
+    default: g.DrawRectangle(&pen, r); break;
+    }
+}
+
+void TEtikettenInfo::DrawCrossedLabel(TGPGraphics& g, int shapeType, const TGPRectF& rect) const
+{
+    FillAndClip(g, shapeType, false, rect);
+    const TGPRectF r = Inflated(rect, -10);
+    TGPPen& red = Tools().RedPen;
+    g.DrawLine(&red, r.X, r.Y, r.X + r.Width, r.Y + r.Height);
+    g.DrawLine(&red, r.X + r.Width, r.Y, r.X, r.Y + r.Height);
+}
 
 TGPRectF RotateLabelRect(const TGPRectF& r, float pageHeight)
 {
@@ -464,6 +668,45 @@ void TEtikettenBlatt::GetKindRects(bool rotated, TGPRectF& kind1, TGPRectF& kind
         splitX((b1.X + r2) / 2, false);
     else if (b1.Y >= bot2 && b1.X < r2)
         splitY((b1.Y + bot2) / 2, false);
+}
+
+void TEtikettenBlatt::FillAndClipLabel1(TGPGraphics& g, const TGPRectF& rect) const
+{
+    Etikett1->FillAndClip(g, Form, true, rect);
+}
+
+void TEtikettenBlatt::FillAndClipLabel2(TGPGraphics& g, const TGPRectF& rect) const
+{
+    (Etikett2 ? *Etikett2 : *Etikett1).FillAndClip(g, Form, true, rect);
+}
+
+void TEtikettenBlatt::FillSheet(TGPGraphics& g, bool rotated) const
+{
+    const float w = float(rotated ? BlattHoehe : BlattBreite);
+    const float h = float(rotated ? BlattBreite : BlattHoehe);
+    g.FillRectangle(&Tools().Background, TGPRectF{0, 0, w, h});
+}
+
+void TEtikettenBlatt::DrawPrinterMargins(QPainter& canvas, bool rotated, TSheetPrinter& printer) const
+{
+    int left, top, right, bottom, pageWidth, pageHeight;
+    printer.GetPageMargins(left, top, right, bottom, pageWidth, pageHeight);
+    const bool upright = (Querformat != 0) == rotated;
+    const int sheetWidth = upright ? BlattBreite : BlattHoehe;
+    const int sheetHeight = upright ? BlattHoehe : BlattBreite;
+    canvas.save();
+    canvas.setPen(Qt::NoPen);
+    canvas.setBrush(QBrush(Qt::yellow, Qt::DiagCrossPattern));
+    if (left > 0)
+        canvas.drawRect(QRect(0, 0, left, sheetHeight));
+    if (top > 0)
+        canvas.drawRect(QRect(0, 0, sheetWidth, top));
+    if (right > 0)
+        canvas.drawRect(QRect(pageWidth - right, 0, right, sheetHeight));
+    if (bottom > 0)
+        canvas.drawRect(QRect(0, pageHeight - bottom, sheetWidth, bottom));
+    canvas.setBrush(Qt::NoBrush);
+    canvas.restore();
 }
 
 const TEtikettenBlatt& DefaultSheetFormat()

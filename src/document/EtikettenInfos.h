@@ -9,10 +9,23 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gdiplus/GpBase.h"
 #include "platform/gdiplus/GpTypes.h"
 
+class QPainter;
+class TGPGraphics;
 class TReader;
 class TWriter;
+
+// What a sheet format needs of the printer object; the printer unit implements it.
+class TSheetPrinter {
+public:
+    virtual ~TSheetPrinter() = default;
+    // Sets a user-defined paper of that width and length (tenths of a millimetre).
+    virtual void SetUserPaperSize(int width, int length) = 0;
+    // The unprintable margins and the page size, in the printer's current unit.
+    virtual void GetPageMargins(int& left, int& top, int& right, int& bottom, int& pageWidth, int& pageHeight) = 0;
+};
 
 // Shape types (one byte).
 enum : std::uint8_t {
@@ -120,6 +133,20 @@ public:
     std::vector<TLabelPos> LabelPositions(int shapeType) const;
     int LabelCount(int shapeType) const;
 
+    // Paints the label's shape white and clips the drawing to it; with showWaste the parts of
+    // the rectangle outside a round shape are painted silver.
+    void FillAndClip(TGPGraphics& g, int shapeType, bool showWaste, const TGPRectF& rect) const;
+    // Prepares the clip before a label's fields are painted with the document's bleed.
+    void PrepareLabelClip(TGPGraphics& g, int shapeType, int column, int row, float bleed, bool rotated,
+                          bool showWaste, const TGPRectF& sheetRect, const TGPRectF& labelRect,
+                          TGPRectF& grownRect) const;
+    // L-shaped marks at the corners (none for round, oval and CD labels).
+    void DrawCutMarks(TGPGraphics& g, int shapeType, ARGB colour, float width, const TGPRectF& rect) const;
+    // The cut line of the label's shape.
+    void DrawOutline(TGPGraphics& g, int shapeType, ARGB colour, float width, const TGPRectF& rect) const;
+    // A label that will not be printed: its shape, crossed out in red.
+    void DrawCrossedLabel(TGPGraphics& g, int shapeType, const TGPRectF& rect) const;
+
 private:
     void CheckSane() const;
 };
@@ -171,6 +198,16 @@ public:
     // The parts of the sheet that belong to each label kind, for a document sheet that is
     // rotated or not; the second part is empty for one label kind.
     void GetKindRects(bool rotated, TGPRectF& kind1, TGPRectF& kind2) const;
+
+    // FillAndClip of the first or second label kind, the waste shown silver.
+    void FillAndClipLabel1(TGPGraphics& g, const TGPRectF& rect) const;
+    void FillAndClipLabel2(TGPGraphics& g, const TGPRectF& rect) const;
+    // The sheet in its background colour, width and height exchanged when rotated.
+    void FillSheet(TGPGraphics& g, bool rotated) const;
+    // Hatches the printer's unprintable margins on a printer page (in the printer's unit).
+    void DrawPrinterMargins(QPainter& canvas, bool rotated, TSheetPrinter& printer) const;
+    // The printer's user paper becomes the sheet's size.
+    void SetPrinterPaper(TSheetPrinter& printer) const { printer.SetUserPaperSize(BlattBreite, BlattHoehe); }
 };
 
 // A label rectangle on a document sheet rotated by 90 degrees: (pageHeight - y - h, x) with

@@ -1,6 +1,8 @@
 // The program's printer object over the printing backend.
 #include "editor/ZanPrinters.h"
 
+#include "base/Zentral.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -65,6 +67,22 @@ int RoundInt(double v) { return int(std::nearbyint(v)); }
 
 std::unique_ptr<TPrinter> ThePrinter;
 std::unique_ptr<TPrintBackend> PendingBackend;
+
+// The base services ask the printer object through hooks: which errors are printer errors,
+// the selected printer's name and whether a usable printer exists.
+[[maybe_unused]] const bool HooksInstalled = [] {
+    IsPrinterErrorProc = [](const std::exception& e) { return dynamic_cast<const EPrinter*>(&e) != nullptr; };
+    SelectedPrinterNameProc = [] {
+        try {
+            return Printer().GetPrinterName();
+        } catch (const EPrinter&) {
+            return QString();
+        }
+    };
+    HasCurrentPrinterProc = [] { return HasCurrentPrinter(); };
+    HasRealPrinterProc = [] { return HasRealPrinter(); };
+    return true;
+}();
 
 } // namespace
 
@@ -371,6 +389,16 @@ void TPrinter::SetUserPaperSize(int width, int length)
         throw EPrinter(QString::fromUtf8(PrinterMsg::NotAvailable));
     devMode_ = mode;
     RefreshPageMetrics();
+}
+
+void TPrinter::GetPageMargins(int& left, int& top, int& right, int& bottom, int& pageWidth, int& pageHeight)
+{
+    left = margin_[0];
+    top = margin_[1];
+    right = margin_[2];
+    bottom = margin_[3];
+    pageWidth = PageSizeInUnit(metrics_.PhysWidth, dpiX_);
+    pageHeight = PageSizeInUnit(metrics_.PhysHeight, dpiY_);
 }
 
 void TPrinter::ApplyDeviceMode()

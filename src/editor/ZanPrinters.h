@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/EtikettenInfos.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/printing/PrintBackend.h"
 
@@ -72,10 +73,10 @@ private:
     QFont font_;
 };
 
-class TPrinter {
+class TPrinter : public TSheetPrinter {
 public:
     explicit TPrinter(std::unique_ptr<Printing::TPrintBackend> backend);
-    ~TPrinter();
+    ~TPrinter() override;
     TPrinter(const TPrinter&) = delete;
     TPrinter& operator=(const TPrinter&) = delete;
 
@@ -97,7 +98,9 @@ public:
 
     bool GetOrientation();
     void SetOrientation(bool landscape);
-    void SetUserPaperSize(int width, int length);
+    void SetUserPaperSize(int width, int length) override;
+    // The unprintable margins and the page size in the current unit.
+    void GetPageMargins(int& left, int& top, int& right, int& bottom, int& pageWidth, int& pageHeight) override;
 
     void SetUnits(int unit);
     int Units() const { return unit_; }

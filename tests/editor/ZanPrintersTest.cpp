@@ -1,6 +1,8 @@
 // The printer object over a fake printing system and over the built-in PDF printer.
 #include "editor/ZanPrinters.h"
 
+#include "base/Zentral.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QRadioButton>
@@ -235,6 +237,28 @@ TEST_F(PrinterTest, UnusablePrinterCanBeSelectedButNotChanged)
     EXPECT_TRUE(HasRealPrinter()) << "the fax and the unusable printer are passed over";
     EXPECT_EQ(p.GetPrinterName(), "Laser");
     EXPECT_TRUE(HasCurrentPrinter());
+}
+
+TEST_F(PrinterTest, BaseServicesAskThePrinterObject)
+{
+    log->Printers = {{"Netz", false}, {"Laser"}};
+    log->Default = "Netz";
+    Install();
+    // The warning at start names the unusable printer and the one chosen in its place.
+    const QVariantList args = PrinterWarningArgs(true);
+    ASSERT_EQ(args.size(), 2);
+    EXPECT_EQ(args[0].toString(), "Netz");
+    EXPECT_EQ(args[1].toString(), QString::fromUtf8("Es wurde automatisch der Drucker \"Laser\" ausgewählt."));
+    EXPECT_TRUE(PrinterWarningArgs(true).isEmpty()) << "a usable printer needs no warning";
+
+    // Printer errors are shown with the printer's name and, for these two, the network hint.
+    const EPrinter invalid(QString::fromUtf8(PrinterMsg::InvalidPrinter));
+    const QVariantList shown = ExceptionMessageArgs(invalid);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0].toString(), "Laser");
+    EXPECT_EQ(shown[1].toString(), QString::fromUtf8(PrinterMsg::InvalidPrinter));
+    EXPECT_TRUE(shown[2].toString().contains("Netzwerk-Drucker"));
+    EXPECT_TRUE(ExceptionMessageArgs(EPrinter(QString::fromUtf8(PrinterMsg::Printing)))[2].toString().isEmpty());
 }
 
 TEST_F(PrinterTest, PageMetricsInTenthsOfMillimetre)
