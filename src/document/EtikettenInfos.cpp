@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "document/TypedStream.h"
+#include "drawing/Region.h"
 #include "platform/gdiplus/GpBrush.h"
 #include "platform/gdiplus/GpGraphics.h"
 #include "platform/gdiplus/GpPath.h"
@@ -668,6 +669,27 @@ void TEtikettenBlatt::GetKindRects(bool rotated, TGPRectF& kind1, TGPRectF& kind
         splitX((b1.X + r2) / 2, false);
     else if (b1.Y >= bot2 && b1.X < r2)
         splitY((b1.Y + bot2) / 2, false);
+}
+
+namespace {
+std::unique_ptr<TRegion> RegionOf(const TGPRectF& r)
+{
+    return TRegion::CreateRect(TRect{GpRound(r.X), GpRound(r.Y), GpRound(r.X + r.Width), GpRound(r.Y + r.Height)});
+}
+} // namespace
+
+std::unique_ptr<TRegion> TEtikettenBlatt::GetKind1Region(bool rotated) const
+{
+    TGPRectF kind1, kind2;
+    GetKindRects(rotated, kind1, kind2);
+    return RegionOf(kind1);
+}
+
+std::unique_ptr<TRegion> TEtikettenBlatt::GetKind2Region(bool rotated) const
+{
+    TGPRectF kind1, kind2;
+    GetKindRects(rotated, kind1, kind2);
+    return RegionOf(kind2);
 }
 
 void TEtikettenBlatt::FillAndClipLabel1(TGPGraphics& g, const TGPRectF& rect) const

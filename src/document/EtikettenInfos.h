@@ -14,6 +14,7 @@
 
 class QPainter;
 class TGPGraphics;
+class TRegion;
 class TReader;
 class TWriter;
 
@@ -198,6 +199,8 @@ public:
     // The parts of the sheet that belong to each label kind, for a document sheet that is
     // rotated or not; the second part is empty for one label kind.
     void GetKindRects(bool rotated, TGPRectF& kind1, TGPRectF& kind2) const;
+    std::unique_ptr<TRegion> GetKind1Region(bool rotated) const;
+    std::unique_ptr<TRegion> GetKind2Region(bool rotated) const;
 
     // FillAndClip of the first or second label kind, the waste shown silver.
     void FillAndClipLabel1(TGPGraphics& g, const TGPRectF& rect) const;

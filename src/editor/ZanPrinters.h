@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "document/EtikettenInfos.h"
+#include "drawing/GdiPStuff.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/printing/PrintBackend.h"
 
@@ -73,7 +74,7 @@ private:
     QFont font_;
 };
 
-class TPrinter : public TSheetPrinter {
+class TPrinter : public TSheetPrinter, public TPrintTarget {
 public:
     explicit TPrinter(std::unique_ptr<Printing::TPrintBackend> backend);
     ~TPrinter() override;
@@ -136,8 +137,11 @@ public:
 
     // Device data.
     int Technology() const { return metrics_.Technology; }
-    int ResolutionX() const { return dpiX_; }
-    int ResolutionY() const { return dpiY_; }
+    int ResolutionX() const override { return dpiX_; }
+    int ResolutionY() const override { return dpiY_; }
+    // The painter of the page being printed (a pending page is started first); for a drawing
+    // context on the printer (TMyGraphics::CreatePrinter).
+    QPainter* PagePainter() override { return GetCanvas().Painter(); }
     int ColorDepth() const { return metrics_.BitsPerPixel * metrics_.Planes; }
     int NumColors() const { return metrics_.NumColors; }
     int LandscapeAngle() const { return metrics_.LandscapeAngle; }

@@ -2,6 +2,7 @@
 #include "document/EtikettenInfos.h"
 
 #include "document/TypedStream.h"
+#include "drawing/Region.h"
 
 #include "TestSupport.h"
 
@@ -520,6 +521,15 @@ TEST(EtikettenBlatt, KindRegions)
         EXPECT_EQ(r1, c.kind1);
         EXPECT_EQ(r2, c.kind2);
     }
+    // The regions are these parts in whole units; the empty second part contains nothing.
+    const auto region1 = cases[0].sheet->GetKind1Region(false);
+    const auto region2 = cases[0].sheet->GetKind2Region(false);
+    EXPECT_TRUE(TRegion::ContainsPoint(region1.get(), 1049, 100));
+    EXPECT_FALSE(TRegion::ContainsPoint(region1.get(), 1050, 100));
+    EXPECT_TRUE(TRegion::ContainsPoint(region2.get(), 1050, 2969));
+    EXPECT_FALSE(TRegion::ContainsPoint(TEtikettenBlatt().GetKind2Region(false).get(), 0, 0));
+    EXPECT_TRUE(TRegion::ContainsPoint(TEtikettenBlatt().GetKind1Region(true).get(), 2969, 0));
+
     // On a rotated sheet the split follows the labels: kind 2 to the right becomes kind 2 below.
     cases[0].sheet->GetKindRects(true, r1, r2);
     EXPECT_EQ(r1, (TGPRectF{0, 0, 2970, 1050}));

@@ -2,6 +2,7 @@
 #include "editor/ZanPrinters.h"
 
 #include "base/Zentral.h"
+#include "platform/gdiplus/GpBrush.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -395,6 +396,34 @@ TEST_F(PrinterTest, JobRulesAndPages)
     // along the bottom edge from the end of the first.
     EXPECT_LT(qGray(TestSupport::PixelAt(log->Pages[1], 413, 1167)), 100);
     EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(log->Pages[1], 413, 1150), 0xFFFFFFFF));
+}
+
+TEST_F(PrinterTest, DrawingContextOnThePage)
+{
+    log->Printers = {{"Laser", true, 100, 0}};
+    log->Default = "Laser";
+    TPrinter& p = Install();
+    p.SetUnits(UnitTenthMM);
+    EXPECT_EQ(p.PagePainter(), nullptr) << "no page outside a job";
+    p.BeginDoc();
+    for (int page = 0; page < 2; ++page) {
+        if (page)
+            p.NewPage(false); // the drawing context starts the pending page
+        auto g = TMyGraphics::CreatePrinter(p, false);
+        EXPECT_FLOAT_EQ(g->MMPerPixel, 25.4f / 100);
+        TGPSolidBrush black(0xFF000000);
+        // Device pixels from the corner of the paper, whatever the printer's own unit: a square
+        // of 10 mm at 10 mm (and at 20 mm on the second page).
+        const float mm = 1 / g->MMPerPixel;
+        g->FillRectangle(&black, TGPRectF{(10.0f + page * 10) * mm, 10 * mm, 10 * mm, 10 * mm});
+    }
+    p.EndDoc();
+    ASSERT_EQ(log->Pages.size(), 2u);
+    EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(log->Pages[0], 41, 41), 0xFF000000));
+    EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(log->Pages[0], 37, 41), 0xFFFFFFFF));
+    EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(log->Pages[0], 80, 41), 0xFFFFFFFF));
+    EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(log->Pages[1], 41, 41), 0xFFFFFFFF));
+    EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(log->Pages[1], 81, 41), 0xFF000000));
 }
 
 TEST_F(PrinterTest, FontSizeFollowsTheUnit)
