@@ -1,9 +1,13 @@
 #include "controls/MyImgList.h"
 
+#include "drawing/GdiPStuff.h"
+#include "platform/gdiplus/GpImage.h"
 #include "platform/resources/Resources.h"
 
 #include <QPainter>
 #include <QPalette>
+
+#include <memory>
 
 EResNotFound::EResNotFound(const QString& name)
     : Exception(QStringLiteral("Ressource %1 wurde nicht gefunden").arg(name))
@@ -85,17 +89,7 @@ void TCustomImageList::Draw(QPainter& painter, int x, int y, int index, bool ena
 
 QImage GreyedImage(const QImage& image)
 {
-    QImage grey = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < grey.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
-        for (int x = 0; x < grey.width(); ++x) {
-            const QRgb c = line[x];
-            const double l = 0.3 * qRed(c) + 0.59 * qGreen(c) + 0.11 * qBlue(c);
-            const int v = std::clamp(int(l), 0, 255);
-            line[x] = qRgba(v, v, v, qAlpha(c));
-        }
-    }
-    return grey;
+    return SharedGreyAttributes->Apply(image);
 }
 
 QImage EmbossMask(const QImage& image, const QColor& color)
@@ -150,11 +144,13 @@ bool TMyImageList::SameImages(const TMyImageList& other) const
 
 void TMyImageList::DoDraw(QPainter& painter, int x, int y, const QImage& image, bool enabled) const
 {
-    const QRectF target(x, y, Width(), Height());
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, enabled ? image : GreyedImage(image), QRectF(image.rect()));
-    painter.restore();
+    // Through the drawing layer in pixels: scaled into the list's size, greyed when disabled.
+    const std::unique_ptr<TMyGraphics> graphics = TMyGraphics::CreateCanvas(&painter, false, true);
+    const TGPBitmap bitmap(image);
+    const TGPRectF target{float(x), float(y), float(Width()), float(Height())};
+    graphics->SetInterpolationMode(TInterpolationMode::HighQualityBicubic);
+    graphics->DrawImage(&bitmap, target, 0, 0, float(image.width()), float(image.height()), TUnit::Pixel,
+                        enabled ? nullptr : SharedGreyAttributes);
 }
 
 void LoadResourceImages(TCustomImageList& list, const QString& prefix, int last)
