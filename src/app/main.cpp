@@ -1,5 +1,12 @@
 // Tafelwerk: entry point.
+#include "base/BasicsStart.h"
+#include "base/MyRegistry.h"
+#include "base/Optionen.h"
+#include "datasources/TWK_Zentral.h"
+#include "platform/registry/WriteProblem.h"
+
 #include <QApplication>
+#include <QMessageBox>
 
 int main(int argc, char** argv)
 {
@@ -7,6 +14,22 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tafelwerk"));
     QApplication::setOrganizationName(QStringLiteral("K+M Zandt"));
     QApplication::setApplicationVersion(QStringLiteral(TAFELWERK_VERSION));
-    // The start-up of the base units runs here as it grows; the main window follows later.
+    WriteProblem::SetHandler([](const QString& message) {
+        QMessageBox::warning(nullptr, QStringLiteral("Fehler!"), message);
+    });
+
+    // The starts of the units, in their order; the ends run in reverse.
+    BasicsStart();
+    MyRegistryStart();
+    StartSharedFolders();
+    TWK_ZentralStart();
+    OptionenStart();
+    StartOptions(nullptr);
+    // The main window follows later.
+
+    OptionenEnd();
+    TWK_ZentralEnd();
+    MyRegistryEnd();
+    BasicsEnd();
     return 0;
 }
