@@ -21,11 +21,12 @@ int main(int argc, char** argv)
     // The starts of the units, in their order; the ends run in reverse.
     BasicsStart();
     MyRegistryStart();
-    StartSharedFolders();
+    CentralStartFolders();
     TWK_ZentralStart();
     OptionenStart();
     StartOptions(nullptr);
-    // The main window follows later.
+    // The main window follows later; it saves the options when it is destroyed.
+    SaveOptions();
 
     OptionenEnd();
     TWK_ZentralEnd();

@@ -2,6 +2,7 @@
 
 #include "base/Cursors.h"
 #include "base/MyRegistry.h"
+#include "base/Zentral.h"
 #include "platform/shell/KnownFolders.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ void CreateFolder(const QString& path)
 // A known folder, or the fallback below the home folder, which is then created.
 QString KnownFolderOr(TKnownFolder folder, const QString& fallback)
 {
-    const QString path = KnownFolderPath(folder);
+    const QString path = GetShellFolder(folder);
     if (!path.isEmpty())
         return path;
     const QString result = WithSlash(QDir::homePath()) + fallback;
@@ -185,10 +186,15 @@ QString GetParamValueTrim(const QString& prefix)
     return GetParamValue(prefix).left(255).trimmed();
 }
 
+QString GetShellFolder(int knownFolder)
+{
+    return KnownFolderPath(static_cast<TKnownFolder>(knownFolder));
+}
+
 QString GetCommonDataDir()
 {
     if (gCommonDataDir.isEmpty()) {
-        const QString base = KnownFolderPath(CSIDL_COMMON_APPDATA);
+        const QString base = GetShellFolder(CSIDL_COMMON_APPDATA);
         gCommonDataDir = base.isEmpty() ? WithSlash(QDir::homePath()) + QStringLiteral("Gemeinsame Dateien/") + kMakerFolder
                                         : base + kMakerFolder;
         CreateFolder(gCommonDataDir);
@@ -209,7 +215,7 @@ QString GetLocalDataDir()
 
 void SetUserDataDir(const QString& subFolder)
 {
-    const QString base = KnownFolderPath(CSIDL_APPDATA);
+    const QString base = GetShellFolder(CSIDL_APPDATA);
     UserDataDir = base.isEmpty() ? WithSlash(QCoreApplication::applicationDirPath()) + QStringLiteral("Data/")
                                  : base + kMakerFolder;
     CreateFolder(UserDataDir);
@@ -273,9 +279,10 @@ void BasicsEnd()
     gLocalDataDir.clear();
 }
 
-void StartSharedFolders(const std::function<void()>& progressStep)
+void CentralStartFolders(const std::function<void()>& progressStep)
 {
     LowMemory = IsLowMemory(TotalPhysicalMegabytes());
+    ProgMinorVersion = 27;
     SharedFilesSourceDir = WithSlash(ProgramFilesDir) + QStringLiteral("Gemeinsame Dateien/");
     SharedFilesDir = GetCommonDataDir() + QStringLiteral("Gemeinsame Dateien/");
     FillPatternDir = SharedFilesDir + kSharedSubFolders[0];

@@ -51,6 +51,9 @@ bool HasParamPrefix(const QString& prefix);
 QString GetParamValue(const QString& prefix);
 QString GetParamValueTrim(const QString& prefix);
 
+// A known folder with a trailing "/"; empty when the system cannot give it.
+QString GetShellFolder(int knownFolder);
+
 // The maker folders, computed on first request, created, and kept for the run.
 QString GetCommonDataDir();
 QString GetLocalDataDir();
@@ -74,9 +77,9 @@ bool IsLowMemory(quint64 totalMegabytes);
 void BasicsStart();
 void BasicsEnd();
 
-// The folder steps of the central start: LowMemory, the shared folders, their copy on the
-// first start, and UserDataDir. The progress step runs once per copied file.
-void StartSharedFolders(const std::function<void()>& progressStep = {});
+// The first steps of the central start: LowMemory, the layout minor version, the shared folders,
+// their copy on the first start, and UserDataDir. The progress step runs once per copied file.
+void CentralStartFolders(const std::function<void()>& progressStep = {});
 
 // When FillPatternDir does not exist: creates "Füllmuster/", "Strukturen/" and "R-Symbole/" below
 // SharedFilesDir and copies the files of the same folders of SharedFilesSourceDir into them.

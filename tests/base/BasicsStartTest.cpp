@@ -228,7 +228,7 @@ TEST(SharedFolders, FirstStartCopiesEveryFileAndLaterStartsNothing)
     WriteFile(GetCommonDataDir() + "Gemeinsame Dateien/Strukturen/Leinen.jpg", "leinen alt");
 
     int steps = 0;
-    StartSharedFolders([&] { ++steps; });
+    CentralStartFolders([&] { ++steps; });
     EXPECT_EQ(SharedFilesSourceDir, src);
     EXPECT_EQ(SharedFilesDir, GetCommonDataDir() + "Gemeinsame Dateien/");
     EXPECT_EQ(FillPatternDir, SharedFilesDir + QString::fromUtf8("Füllmuster/"));
@@ -254,7 +254,7 @@ TEST(SharedFolders, FirstStartCopiesEveryFileAndLaterStartsNothing)
     // Missing installed folders only give empty shared folders.
     QDir(SharedFilesDir).removeRecursively();
     ProgramFilesDir = installed.path() + "/nirgends";
-    StartSharedFolders();
+    CentralStartFolders();
     EXPECT_TRUE(QFileInfo(FillPatternDir).isDir());
     EXPECT_TRUE(QFileInfo(RSymbolDir).isDir());
     ProgramFilesDir = savedProgramFiles;

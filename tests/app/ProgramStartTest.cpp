@@ -1,0 +1,72 @@
+// The program itself, started with a fresh home: its start-up finds or creates its folders and
+// files, and a second start keeps them.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString ProgramPath()
+{
+    return QCoreApplication::applicationDirPath() + "/../tafelwerk";
+}
+
+int RunProgram(const QString& home, const QStringList& args)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
+    env.insert("XDG_CACHE_HOME", home + "/.cache");
+    env.remove("XDG_DOCUMENTS_DIR");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(ProgramPath(), args);
+    if (!program.waitForFinished(60000))
+        return -1;
+    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+}
+
+} // namespace
+
+TEST(ProgramStart, FirstRunCreatesTheFoldersAndTheOptionsFile)
+{
+    ASSERT_TRUE(QFileInfo(ProgramPath()).isExecutable()) << "build the program first";
+    QTemporaryDir home;
+    ASSERT_EQ(RunProgram(home.path(), {"-Debug"}), 0);
+    const QString maker = home.path() + "/.local/share/K+M Zandt/";
+    EXPECT_TRUE(QFileInfo(maker + QString::fromUtf8("Gemeinsame Dateien/Füllmuster")).isDir());
+    EXPECT_TRUE(QFileInfo(maker + "Gemeinsame Dateien/Strukturen").isDir());
+    EXPECT_TRUE(QFileInfo(maker + "Gemeinsame Dateien/R-Symbole").isDir());
+    EXPECT_TRUE(QFileInfo(home.path() + "/.config/K+M Zandt").isDir());
+    const QStringList logs = QDir(maker).entryList({"@DebugProt-*.txt"}, QDir::Files);
+    EXPECT_EQ(logs.size(), 1);
+
+    QFile options(maker + "TWK.opt");
+    ASSERT_TRUE(options.open(QIODevice::ReadOnly));
+    const QByteArray text = options.readAll();
+    EXPECT_TRUE(text.startsWith("[Main]\r\nNewFunc=0\r\n\r\n[Status]\r\n"));
+    EXPECT_TRUE(text.contains("\r\nPfad=" + home.path().toUtf8() + "/.local/share/Sicherungen/\r\n"));
+    options.close();
+
+    // A second start reads the file and writes the same back.
+    ASSERT_EQ(RunProgram(home.path(), {}), 0);
+    ASSERT_TRUE(options.open(QIODevice::ReadOnly));
+    EXPECT_EQ(options.readAll(), text);
+}
+
+TEST(ProgramStart, SaveFolderOnTheCommandLineIsStored)
+{
+    ASSERT_TRUE(QFileInfo(ProgramPath()).isExecutable()) << "build the program first";
+    QTemporaryDir home;
+    ASSERT_EQ(RunProgram(home.path(), {}), 0);
+    ASSERT_EQ(RunProgram(home.path(), {"/SAVE=/media/usb/Sicherung"}), 0);
+    QFile options(home.path() + "/.local/share/K+M Zandt/TWK.opt");
+    ASSERT_TRUE(options.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(options.readAll().contains("\r\nPfad=/media/usb/Sicherung\r\n"));
+}
