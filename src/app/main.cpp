@@ -1,5 +1,5 @@
 // Tafelwerk: entry point.
-#include "base/BasicsStart.h"
+#include "base/Basics.h"
 #include "base/MyRegistry.h"
 #include "base/Optionen.h"
 #include "datasources/TWK_Zentral.h"

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 // ---------------------------------------------------------------------------------------------
@@ -641,8 +642,21 @@ TShiftState GetShiftState()
 // ---------------------------------------------------------------------------------------------
 // Command-line switches
 
+namespace {
+
+std::optional<QStringList> gCommandLine;
+
+} // namespace
+
+void SetCommandLineParams(const QStringList& params)
+{
+    gCommandLine = params;
+}
+
 QStringList CommandLineParams()
 {
+    if (gCommandLine)
+        return *gCommandLine;
     if (!QCoreApplication::instance())
         return QStringList();
     return QCoreApplication::arguments().mid(1);

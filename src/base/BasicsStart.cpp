@@ -1,23 +1,19 @@
-#include "base/BasicsStart.h"
+// The start of the unit Basics: folders, debug switch and log, cursors, fixed number format;
+// and the folder steps of the central start.
+#include "base/Basics.h"
 
 #include "base/Cursors.h"
+#include "base/FileStuff.h"
 #include "base/MyRegistry.h"
 #include "base/Zentral.h"
 #include "platform/shell/KnownFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 #include <memory>
-#include <optional>
-
-#include <pwd.h>
-#include <unistd.h>
 
 QString TempDir;
 QString LocalAppDataDir;
@@ -30,7 +26,7 @@ QString StructureDir;
 QString RSymbolDir;
 bool LowMemory = false;
 bool DebugMode = false;
-TFormatSettings FixedFormatSettings{QLatin1Char('.'), QLatin1Char(',')};
+TFormatSettings FixedFormatSettings;
 
 namespace {
 
@@ -42,7 +38,6 @@ const QString kSharedSubFolders[] = {QStringLiteral("Füllmuster/"), QStringLite
 bool gStarted = false;
 QString gCommonDataDir;
 QString gLocalDataDir;
-std::optional<QStringList> gParams;
 std::unique_ptr<QFile> gDebugFile;
 
 QString WithSlash(QString path)
@@ -69,13 +64,6 @@ QString KnownFolderOr(TKnownFolder folder, const QString& fallback)
     return result;
 }
 
-QString LoginName()
-{
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name)
-        return QString::fromLocal8Bit(pw->pw_name);
-    return qEnvironmentVariable("USER");
-}
-
 void OpenDebugLog()
 {
     auto file = std::make_unique<QFile>(DebugLogFileName());
@@ -90,41 +78,6 @@ void FindUserFolders()
         TempDir = QStringLiteral("/tmp/");
     LocalAppDataDir = KnownFolderOr(CSIDL_LOCAL_APPDATA, QStringLiteral("Eigene Dateien/Programmdaten/"));
     PersonalDir = KnownFolderOr(CSIDL_PERSONAL, QStringLiteral("Eigene Dateien/"));
-}
-
-quint64 TotalPhysicalMegabytes()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return 0;
-    return quint64(pages) * quint64(pageSize) / (1024 * 1024);
-}
-
-// Copies a file over an existing one of the same name without ever leaving half a file.
-bool CopyReplacing(const QString& source, const QString& target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
-            out.cancelWriting();
-            return false;
-        }
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    return out.commit();
 }
 
 } // namespace
@@ -148,42 +101,6 @@ bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& fo
         return false;
     value = v;
     return true;
-}
-
-QStringList ParamList()
-{
-    if (gParams)
-        return *gParams;
-    QStringList args = QCoreApplication::arguments();
-    if (!args.isEmpty())
-        args.removeFirst();
-    return args;
-}
-
-void SetParamList(const QStringList& params)
-{
-    gParams = params;
-}
-
-bool HasParamPrefix(const QString& prefix)
-{
-    for (const QString& p : ParamList())
-        if (p.startsWith(prefix, Qt::CaseInsensitive))
-            return true;
-    return false;
-}
-
-QString GetParamValue(const QString& prefix)
-{
-    for (const QString& p : ParamList())
-        if (p.startsWith(prefix, Qt::CaseInsensitive))
-            return p.mid(prefix.size(), 256);
-    return QString();
-}
-
-QString GetParamValueTrim(const QString& prefix)
-{
-    return GetParamValue(prefix).left(255).trimmed();
 }
 
 QString GetShellFolder(int knownFolder)
@@ -230,7 +147,7 @@ void EnsureUserDataDir()
 
 QString DebugLogFileName()
 {
-    return GetLocalDataDir() + QStringLiteral("@DebugProt-") + LoginName() + QStringLiteral(".txt");
+    return GetLocalDataDir() + QStringLiteral("@DebugProt-") + GetLoginUserName() + QStringLiteral(".txt");
 }
 
 void DebugLog(const QString& text)
@@ -246,7 +163,7 @@ void DebugLog(const QString& text)
     gDebugFile->flush();
 }
 
-bool IsLowMemory(quint64 totalMegabytes)
+bool IsLowMemory(int totalMegabytes)
 {
     return totalMegabytes <= 512;
 }
@@ -261,7 +178,9 @@ void BasicsStart()
     RegisterBaseCursors();
     if (DebugMode)
         OpenDebugLog();
-    FixedFormatSettings = TFormatSettings{QLatin1Char('.'), QLatin1Char(',')};
+    FixedFormatSettings = TFormatSettings::FromLocale(QLocale());
+    FixedFormatSettings.DecimalSeparator = QLatin1Char('.');
+    FixedFormatSettings.ThousandSeparator = QLatin1Char(',');
 }
 
 void BasicsEnd()
@@ -279,36 +198,26 @@ void BasicsEnd()
     gLocalDataDir.clear();
 }
 
-void CentralStartFolders(const std::function<void()>& progressStep)
+void CentralStartFolders()
 {
-    LowMemory = IsLowMemory(TotalPhysicalMegabytes());
+    LowMemory = IsLowMemory(GetTotalMemoryMB());
     ProgMinorVersion = 27;
     SharedFilesSourceDir = WithSlash(ProgramFilesDir) + QStringLiteral("Gemeinsame Dateien/");
     SharedFilesDir = GetCommonDataDir() + QStringLiteral("Gemeinsame Dateien/");
     FillPatternDir = SharedFilesDir + kSharedSubFolders[0];
     StructureDir = SharedFilesDir + kSharedSubFolders[1];
     RSymbolDir = SharedFilesDir + kSharedSubFolders[2];
-    CopySharedFoldersOnFirstStart(progressStep);
+    CopySharedFoldersOnFirstStart();
     EnsureUserDataDir();
 }
 
-int CopySharedFoldersOnFirstStart(const std::function<void()>& progressStep)
+bool CopySharedFoldersOnFirstStart()
 {
-    if (QFileInfo(FillPatternDir).isDir())
-        return 0;
-    int copied = 0;
+    if (IsDirectory(FillPatternDir))
+        return false;
     for (const QString& sub : kSharedSubFolders) {
-        const QString target = SharedFilesDir + sub;
-        CreateFolder(target);
-        QDir source(SharedFilesSourceDir + sub);
-        const QFileInfoList files =
-            source.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo& file : files) {
-            if (CopyReplacing(file.filePath(), target + file.fileName()))
-                ++copied;
-            if (progressStep)
-                progressStep();
-        }
+        CreateFolder(SharedFilesDir + sub);
+        CopyFolderFiles(SharedFilesSourceDir + sub, SharedFilesDir + sub, QStringLiteral("*.*"));
     }
-    return copied;
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "base/MyIniFile.h"
 
+#include "base/FileStuff.h"
 #include "base/MyRegistry.h"
 #include "platform/codepage/CodePage.h"
 
@@ -8,21 +9,13 @@
 
 namespace {
 
-// A UTF-16 little-endian text file; its first two bytes (the byte-order mark) are skipped.
-QString ReadUtf16File(const QString& fileName)
+// The bytes of a file that is not larger than an INI file may be; empty otherwise.
+QByteArray ReadLimited(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly) || file.size() > TMemIniFile::MaxFileSize)
-        return QString();
-    const QByteArray bytes = file.read(TMemIniFile::MaxFileSize);
-    if (bytes.size() < 2)
-        return QString();
-    const qsizetype chars = (bytes.size() - 2) / 2;
-    QString text(chars, Qt::Uninitialized);
-    for (qsizetype i = 0; i < chars; ++i)
-        text[i] = QChar(static_cast<unsigned char>(bytes[2 + 2 * i]) |
-                        static_cast<unsigned char>(bytes[3 + 2 * i]) << 8);
-    return text;
+        return QByteArray();
+    return file.read(TMemIniFile::MaxFileSize);
 }
 
 } // namespace
@@ -30,7 +23,7 @@ QString ReadUtf16File(const QString& fileName)
 std::unique_ptr<TMyMemIniFile> TMyMemIniFile::CreateUnicode(const QString& fileName)
 {
     auto ini = std::make_unique<TMyMemIniFile>();
-    const QString ansi = CodePage::FromCp1252(CodePage::ToCp1252(ReadUtf16File(fileName)));
+    const QString ansi = CodePage::FromCp1252(CodePage::ToCp1252(ReadUnicodeText(ReadLimited(fileName))));
     ini->SetText(ansi);
     ini->Rename(fileName, false);
     return ini;

@@ -1,7 +1,7 @@
 #include "base/MyRegistry.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "base/Basics.h"
+
 #include <QWidget>
 
 #include <cstdlib>
@@ -103,11 +103,7 @@ double RegReadFloat(const QString& subKey, const QString& name, double def)
 void ApplyFormPlacement(QWidget* form, const TFormPlacement& placement)
 {
     if (placement.WinLeft < 0 || placement.WinTop < 0) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect desktop = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-        const QSize size = form->size();
-        form->setGeometry(QRect(desktop.x() + (desktop.width() - size.width()) / 2,
-                                desktop.y() + (desktop.height() - size.height()) / 2, size.width(), size.height()));
+        CenterFormOn(form, ckScreen);
         return;
     }
     const int width = placement.WinWidth > 0 ? qMin(placement.WinWidth, kMaxWindowSize) : form->width();

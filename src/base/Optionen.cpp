@@ -1,6 +1,7 @@
 #include "base/Optionen.h"
 
-#include "base/BasicsStart.h"
+#include "base/Basics.h"
+#include "base/FileStuff.h"
 #include "base/MyRegistry.h"
 #include "base/ProductInfo.h"
 
@@ -51,15 +52,10 @@ const QString kRootPath = QStringLiteral("RootPath");
 const QString kNewFunc = QStringLiteral("NewFunc");
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Paths stored by the program on Windows use backslashes.
-QString LocalPath(QString path)
-{
-    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
-
 QString LocalFolder(const QString& path)
 {
-    QString folder = LocalPath(path);
+    // Paths stored by the program on Windows use backslashes.
+    QString folder = NativePath(path);
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;
@@ -136,7 +132,7 @@ void LoadStatus(TOptionSource& src, bool fromFile)
         HistoryList = SplitLines(src.Str(kStatus, QStringLiteral("History"), QString()));
     }
     for (QString& entry : HistoryList)
-        entry = LocalPath(entry);
+        entry = NativePath(entry);
     OptWarnKeinDrucker = src.Bool(kStatus, QStringLiteral("WarnKeinDrucker"), true);
     OptBackupFile = src.Bool(kStatus, QStringLiteral("BackupFile"), true);
     OptInternetConfirm = src.Bool(kStatus, QStringLiteral("InternetConfirm"), true);
@@ -148,7 +144,7 @@ void LoadStatus(TOptionSource& src, bool fromFile)
     if (fromFile) {
         const QString root = src.Str(kMain, kRootPath, QString());
         OptRootPath = root.isEmpty() ? DefaultRootPath() : LocalFolder(root);
-        OptGSPath = LocalPath(src.Str(kStatus, QStringLiteral("GSPath"), QString()));
+        OptGSPath = NativePath(src.Str(kStatus, QStringLiteral("GSPath"), QString()));
     }
     OptDlgAutoUpdate = src.Bool(kStatus, QStringLiteral("DlgAutoUpdate"), true);
     OptDatenArt = src.Int(kStatus, QStringLiteral("Daten-Art"), 0);
@@ -177,7 +173,7 @@ void LoadAutoBackup(TOptionSource& src)
     const QString saveFolder = GetParamValueTrim(QStringLiteral("/SAVE="));
     AutoBackupDir = !saveFolder.isEmpty()
                         ? saveFolder
-                        : LocalPath(src.Str(kAutoBackup, QStringLiteral("Pfad"), LocalAppDataDir + QStringLiteral("Sicherungen/")));
+                        : NativePath(src.Str(kAutoBackup, QStringLiteral("Pfad"), LocalAppDataDir + QStringLiteral("Sicherungen/")));
     AutoBackupGenerations = qBound(1, src.Int(kAutoBackup, QStringLiteral("Generationen"), 3), 9);
     AutoBackupInterval = qBound(0, src.Int(kAutoBackup, QStringLiteral("Intervall"), 1), 99);
     AutoBackupDate = src.DateTime(kAutoBackup, QStringLiteral("Datum"), 0);
@@ -383,7 +379,7 @@ QString GetGreetingDesignerDataDir()
         const TMemIniFile ini(greetingOptions);
         const QString root = ini.ReadString(kMain, kRootPath, QString());
         if (!root.isEmpty())
-            return LocalPath(root);
+            return NativePath(root);
     }
     return SiblingDataDir(GreetingDesignerProductCode, true);
 }

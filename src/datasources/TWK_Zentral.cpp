@@ -1,6 +1,6 @@
 #include "datasources/TWK_Zentral.h"
 
-#include "base/BasicsStart.h"
+#include "base/Basics.h"
 #include "base/MyRegistry.h"
 #include "base/ProductInfo.h"
 #include "base/Zentral.h"

@@ -2,6 +2,10 @@
 // Helpers of the tests of the base services.
 #include "base/Basics.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <ostream>
 
 inline void PrintTo(const TRect& r, std::ostream* os)
@@ -30,3 +34,18 @@ public:
 private:
     TFormatSettings FSaved;
 };
+
+// The bytes of a file; empty when it cannot be read.
+inline QByteArray ReadFileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes a file, creating its folder; false when that fails.
+inline bool WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}

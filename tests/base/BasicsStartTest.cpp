@@ -1,7 +1,9 @@
-#include "base/BasicsStart.h"
+#include "base/Basics.h"
 #include "base/Cursors.h"
+#include "base/FileStuff.h"
 #include "base/MyRegistry.h"
 
+#include "BaseTestSupport.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -14,18 +16,10 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
+int gSteps = 0;
+void CountStep()
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    ++gSteps;
 }
 
 // Each test starts the unit anew with its own command line.
@@ -34,7 +28,7 @@ protected:
     void Restart(const QStringList& params)
     {
         BasicsEnd();
-        SetParamList(params);
+        SetCommandLineParams(params);
         BasicsStart();
     }
     void TearDown() override { Restart({}); }
@@ -66,7 +60,7 @@ TEST_F(BasicsTest, DebugSwitch)
 TEST_F(BasicsTest, SecondStartDoesNothing)
 {
     Restart({});
-    SetParamList({"-Debug"});
+    SetCommandLineParams({"-Debug"});
     BasicsStart();
     EXPECT_FALSE(DebugMode);
 }
@@ -83,19 +77,18 @@ TEST_F(BasicsTest, DebugLogLinesAreFlushedAndARerunReplacesTheLog)
 {
     Restart({"-Debug"});
     const QString log = DebugLogFileName();
-    EXPECT_TRUE(log.endsWith("/K+M Zandt/@DebugProt-" + QFileInfo(log).fileName().mid(11)));
-    EXPECT_TRUE(QFileInfo(log).fileName().startsWith("@DebugProt-"));
-    EXPECT_TRUE(log.endsWith(".txt"));
+    EXPECT_EQ(log, GetLocalDataDir() + "@DebugProt-" + GetLoginUserName() + ".txt");
+    EXPECT_FALSE(GetLoginUserName().isEmpty());
     DebugLog("eins");
     DebugLog(QString::fromUtf8("zwei: Füllmuster"));
     DebugLog("");
     // Still open: every line is on disk already.
-    EXPECT_EQ(ReadAll(log), QByteArray("eins\r\nzwei: F\xC3\xBCllmuster\r\n\r\n"));
+    EXPECT_EQ(ReadFileBytes(log), QByteArray("eins\r\nzwei: F\xC3\xBCllmuster\r\n\r\n"));
 
     Restart({"-Debug"});
-    EXPECT_EQ(ReadAll(log), QByteArray());
+    EXPECT_EQ(ReadFileBytes(log), QByteArray());
     DebugLog("drei");
-    EXPECT_EQ(ReadAll(log), QByteArray("drei\r\n"));
+    EXPECT_EQ(ReadFileBytes(log), QByteArray("drei\r\n"));
 }
 
 TEST_F(BasicsTest, FoldersFollowTheXdgFolders)
@@ -121,19 +114,6 @@ TEST_F(BasicsTest, FoldersFollowTheXdgFolders)
     EXPECT_EQ(UserDataDir, home + "/.config/K+M Zandt/");
 }
 
-TEST_F(BasicsTest, CommandLineValues)
-{
-    SetParamList({"/save=  /srv/Sicherung  ", "/SAVE=/zweiter", "-x"});
-    EXPECT_TRUE(HasParamPrefix("/SAVE="));
-    EXPECT_FALSE(HasParamPrefix("/SAVEX"));
-    EXPECT_EQ(GetParamValue("/SAVE="), "  /srv/Sicherung  ");
-    EXPECT_EQ(GetParamValueTrim("/Save="), "/srv/Sicherung");
-    EXPECT_EQ(GetParamValueTrim("/none="), "");
-    SetParamList({"/SAVE=" + QString(300, 'a')});
-    EXPECT_EQ(GetParamValue("/SAVE=").size(), 256);
-    EXPECT_EQ(GetParamValueTrim("/SAVE=").size(), 255);
-}
-
 TEST_F(BasicsTest, LowMemoryAtHalfAGigabyteOrLess)
 {
     EXPECT_TRUE(IsLowMemory(256));
@@ -157,7 +137,8 @@ TEST_F(BasicsTest, FixedFormatUsesAPointOnAGermanSystem)
     EXPECT_TRUE(TryStrToFloat(" 2.25 ", v, FixedFormatSettings));
     EXPECT_EQ(v, 2.25);
     EXPECT_FALSE(TryStrToFloat("2,25", v, FixedFormatSettings));
-    const TFormatSettings german{QLatin1Char(','), QLatin1Char('.')};
+    const TFormatSettings german = TFormatSettings::FromLocale(QLocale());
+    ASSERT_EQ(german.DecimalSeparator, QLatin1Char(','));
     EXPECT_EQ(FloatToStr(1234.5, german), "1234,5");
     EXPECT_TRUE(TryStrToFloat("2,5", v, german));
     EXPECT_EQ(v, 2.5);
@@ -213,41 +194,43 @@ TEST_F(BasicsTest, EditorCursorsAreRegistered)
 TEST(SharedFolders, FirstStartCopiesEveryFileAndLaterStartsNothing)
 {
     BasicsEnd();
-    SetParamList({});
+    SetCommandLineParams({});
     BasicsStart();
     QTemporaryDir installed;
     const QString savedProgramFiles = ProgramFilesDir;
     ProgramFilesDir = installed.path();
     const QString src = installed.path() + "/Gemeinsame Dateien/";
-    WriteFile(src + QString::fromUtf8("Füllmuster/Holz.bmp"), "holz");
-    WriteFile(src + QString::fromUtf8("Füllmuster/.versteckt.png"), "hidden");
-    WriteFile(src + QString::fromUtf8("Füllmuster/Unterordner/nicht.bmp"), "no");
-    WriteFile(src + "Strukturen/Leinen.jpg", "leinen neu");
-    WriteFile(src + "R-Symbole/R.emf", "r");
+    ASSERT_TRUE(WriteFileBytes(src + QString::fromUtf8("Füllmuster/Holz.bmp"), "holz"));
+    ASSERT_TRUE(WriteFileBytes(src + QString::fromUtf8("Füllmuster/.versteckt.png"), "hidden"));
+    ASSERT_TRUE(WriteFileBytes(src + QString::fromUtf8("Füllmuster/Unterordner/nicht.bmp"), "no"));
+    ASSERT_TRUE(WriteFileBytes(src + "Strukturen/Leinen.jpg", "leinen neu"));
+    ASSERT_TRUE(WriteFileBytes(src + "R-Symbole/R.emf", "r"));
     QDir(GetCommonDataDir() + "Gemeinsame Dateien").removeRecursively();
-    WriteFile(GetCommonDataDir() + "Gemeinsame Dateien/Strukturen/Leinen.jpg", "leinen alt");
+    ASSERT_TRUE(WriteFileBytes(GetCommonDataDir() + "Gemeinsame Dateien/Strukturen/Leinen.jpg", "leinen alt"));
 
-    int steps = 0;
-    CentralStartFolders([&] { ++steps; });
+    gSteps = 0;
+    const TProgressStepProc savedStep = ProgressStepProc;
+    ProgressStepProc = CountStep;
+    CentralStartFolders();
     EXPECT_EQ(SharedFilesSourceDir, src);
     EXPECT_EQ(SharedFilesDir, GetCommonDataDir() + "Gemeinsame Dateien/");
     EXPECT_EQ(FillPatternDir, SharedFilesDir + QString::fromUtf8("Füllmuster/"));
     EXPECT_EQ(StructureDir, SharedFilesDir + "Strukturen/");
     EXPECT_EQ(RSymbolDir, SharedFilesDir + "R-Symbole/");
-    EXPECT_EQ(steps, 4);
-    EXPECT_EQ(ReadAll(FillPatternDir + "Holz.bmp"), "holz");
-    EXPECT_EQ(ReadAll(FillPatternDir + ".versteckt.png"), "hidden");
+    EXPECT_EQ(gSteps, 4);
+    EXPECT_EQ(ReadFileBytes(FillPatternDir + "Holz.bmp"), "holz");
+    EXPECT_EQ(ReadFileBytes(FillPatternDir + ".versteckt.png"), "hidden");
     EXPECT_FALSE(QFileInfo::exists(FillPatternDir + "Unterordner"));
-    EXPECT_EQ(ReadAll(StructureDir + "Leinen.jpg"), "leinen neu");
-    EXPECT_EQ(ReadAll(RSymbolDir + "R.emf"), "r");
+    EXPECT_EQ(ReadFileBytes(StructureDir + "Leinen.jpg"), "leinen neu");
+    EXPECT_EQ(ReadFileBytes(RSymbolDir + "R.emf"), "r");
     EXPECT_TRUE(QFileInfo(UserDataDir).isDir());
 
     // With "Füllmuster" there, nothing is copied, even when the others are missing.
     QDir(RSymbolDir).removeRecursively();
     QFile::remove(StructureDir + "Leinen.jpg");
-    steps = 0;
-    EXPECT_EQ(CopySharedFoldersOnFirstStart([&] { ++steps; }), 0);
-    EXPECT_EQ(steps, 0);
+    gSteps = 0;
+    EXPECT_FALSE(CopySharedFoldersOnFirstStart());
+    EXPECT_EQ(gSteps, 0);
     EXPECT_FALSE(QFileInfo::exists(RSymbolDir));
     EXPECT_FALSE(QFileInfo::exists(StructureDir + "Leinen.jpg"));
 
@@ -258,4 +241,5 @@ TEST(SharedFolders, FirstStartCopiesEveryFileAndLaterStartsNothing)
     EXPECT_TRUE(QFileInfo(FillPatternDir).isDir());
     EXPECT_TRUE(QFileInfo(RSymbolDir).isDir());
     ProgramFilesDir = savedProgramFiles;
+    ProgressStepProc = savedStep;
 }

@@ -1,4 +1,4 @@
-#include "base/BasicsStart.h"
+#include "base/Basics.h"
 #include "base/MyRegistry.h"
 #include "base/Optionen.h"
 #include "base/ProductInfo.h"
@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "BaseTestSupport.h"
 
 namespace {
 
@@ -121,20 +123,6 @@ TValues Changed()
             true, true, 2, "/media/sicherung/", 9, 14, 45436.5};
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QByteArray Utf16File(const QString& text)
 {
     QByteArray bytes("\xFF\xFE");
@@ -163,7 +151,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         BasicsEnd();
-        SetParamList({});
+        SetCommandLineParams({});
         BasicsStart();
         RegistryStore::SetFileName(dir.filePath("Registry.ini"));
         MyRegistryStart();
@@ -181,7 +169,7 @@ protected:
         ProgRegKey.clear();
         ProgRegistry.SetRootKey(HKEY_LOCAL_MACHINE);
         RegistryStore::SetFileName(QString());
-        SetParamList({});
+        SetCommandLineParams({});
         WriteProblem::SetHandler({});
         WriteProblem::ResetReported();
     }
@@ -201,7 +189,7 @@ TEST_F(OptionenTest, TheOptionsUnitSelectsTheProgramsKey)
 
 TEST_F(OptionenTest, FileWithoutStatusGivesEveryDefault)
 {
-    WriteFile(OptionsFile(), "[Main]\r\nNewFunc=1\r\n");
+    ASSERT_TRUE(WriteFileBytes(OptionsFile(), "[Main]\r\nNewFunc=1\r\n"));
     Put(Changed());
     EXPECT_TRUE(OpenOptions(OptionsFile()));
     EXPECT_EQ(Take(), DefaultsKeepingCassettes());
@@ -230,7 +218,7 @@ TEST_F(OptionenTest, FullRoundTrip)
                            "Mark-DruBereich", "Mark-SchnittM", "Mark-SchnittL", "SDVariabel", "DQVariabel"}));
     EXPECT_EQ(written.ReadSection("Datensicherung\\Automatisch"),
               QStringList({"Aktiviert", "Pfad", "Generationen", "Intervall", "Datum"}));
-    const QByteArray bytes = ReadAll(OptionsFile());
+    const QByteArray bytes = ReadFileBytes(OptionsFile());
     EXPECT_TRUE(bytes.startsWith("[Status]\r\nHistory=/home/anna/Etiketten/Layouts/Regal|Kisten\r\n"
                                  "WarnKeinDrucker=0\r\n"));
     EXPECT_TRUE(bytes.contains("\r\nDatum=24.05.2024 12:00:00\r\n"));
@@ -246,8 +234,8 @@ TEST_F(OptionenTest, FullRoundTrip)
 
 TEST_F(OptionenTest, SaveParameterWinsAndIsSaved)
 {
-    WriteFile(OptionsFile(), "[Datensicherung\\Automatisch]\r\nPfad=/alt/Sicherung/\r\nGenerationen=4\r\n");
-    SetParamList({"Etikett.twl", "/save=  /neu/Sicherung  ", "/SAVE=/zweite"});
+    ASSERT_TRUE(WriteFileBytes(OptionsFile(), "[Datensicherung\\Automatisch]\r\nPfad=/alt/Sicherung/\r\nGenerationen=4\r\n"));
+    SetCommandLineParams({"Etikett.twl", "/save=  /neu/Sicherung  ", "/SAVE=/zweite"});
     ASSERT_TRUE(OpenOptions(OptionsFile()));
     EXPECT_EQ(AutoBackupDir, "/neu/Sicherung");
     EXPECT_EQ(AutoBackupGenerations, 4);
@@ -256,29 +244,29 @@ TEST_F(OptionenTest, SaveParameterWinsAndIsSaved)
 
     // An empty folder after the switch gives none: the stored folder stays in use.
     OptionsIni.reset();
-    SetParamList({"/SAVE=  "});
+    SetCommandLineParams({"/SAVE=  "});
     ASSERT_TRUE(OpenOptions(OptionsFile()));
     EXPECT_EQ(AutoBackupDir, "/alt/Sicherung/");
 }
 
 TEST_F(OptionenTest, HistoryLoadsAsLinesAndSavesBackTheSame)
 {
-    WriteFile(OptionsFile(), "[Status]\r\nHistory=/daten/Layouts/Regal 1|Kisten\r\n");
+    ASSERT_TRUE(WriteFileBytes(OptionsFile(), "[Status]\r\nHistory=/daten/Layouts/Regal 1|Kisten\r\n"));
     ASSERT_TRUE(OpenOptions(OptionsFile()));
     EXPECT_EQ(HistoryList, QStringList({"/daten/Layouts/Regal 1", "Kisten"}));
     SaveOptions();
     EXPECT_EQ(OptionsIni->ReadString("Status", "History", ""), "/daten/Layouts/Regal 1|Kisten");
 
     OptionsIni.reset();
-    WriteFile(OptionsFile(), "[Status]\r\nHistory=C:\\TWP-Daten\\Layouts\\Alt|\r\n");
+    ASSERT_TRUE(WriteFileBytes(OptionsFile(), "[Status]\r\nHistory=C:\\TWP-Daten\\Layouts\\Alt|\r\n"));
     ASSERT_TRUE(OpenOptions(OptionsFile()));
     EXPECT_EQ(HistoryList, QStringList({"C:/TWP-Daten/Layouts/Alt"}));
 }
 
 TEST_F(OptionenTest, DamagedValuesAreLimited)
 {
-    WriteFile(OptionsFile(), "[Datensicherung\\Automatisch]\r\nAktiviert=9\r\nGenerationen=1000\r\n"
-                             "Intervall=-4\r\nDatum=kaputt\r\n\x01\x02\xFF garbage\r\n[Status]\r\nLineal=ja\r\n");
+    ASSERT_TRUE(WriteFileBytes(OptionsFile(), "[Datensicherung\\Automatisch]\r\nAktiviert=9\r\nGenerationen=1000\r\n"
+                             "Intervall=-4\r\nDatum=kaputt\r\n\x01\x02\xFF garbage\r\n[Status]\r\nLineal=ja\r\n"));
     ASSERT_TRUE(OpenOptions(OptionsFile()));
     EXPECT_EQ(AutoBackupWhen, 0);
     EXPECT_EQ(AutoBackupGenerations, 9);
@@ -366,7 +354,7 @@ TEST_F(OptionenTest, UnreadableOrUnwritableFileGivesDefaultsAndOneMessage)
 
 TEST_F(OptionenTest, StoredCassetteThatIsGoneMakesTheFirstCurrent)
 {
-    WriteFile(OptionsFile(), "[Status]\r\nZFR-Kass-Nr=42\r\nZBA-Kass-Nr=7\r\n");
+    ASSERT_TRUE(WriteFileBytes(OptionsFile(), "[Status]\r\nZFR-Kass-Nr=42\r\nZBA-Kass-Nr=7\r\n"));
     const auto known = [](int n) { return n == 3 || n == 7; };
     struct Case { TKassDatabaseHooks zfr; int expectedZfr; };
     const Case cases[] = {
@@ -388,7 +376,7 @@ TEST_F(OptionenTest, StoredCassetteThatIsGoneMakesTheFirstCurrent)
 
 TEST_F(OptionenTest, RegistryExportImport)
 {
-    WriteFile(OptionsFile(), "[Main]\r\nRootPath=/meine/Daten/\r\n[Status]\r\nLineal=1\r\nWarnKeinDrucker=1\r\n");
+    ASSERT_TRUE(WriteFileBytes(OptionsFile(), "[Main]\r\nRootPath=/meine/Daten/\r\n[Status]\r\nLineal=1\r\nWarnKeinDrucker=1\r\n"));
     ASSERT_TRUE(OpenOptions(OptionsFile()));
     ASSERT_TRUE(OptLineal);
     const QString reg = QString::fromUtf8(
@@ -409,7 +397,7 @@ TEST_F(OptionenTest, RegistryExportImport)
         "[HKEY_CURRENT_USER\\Software\\Zandt Software\\Zandt's Tafelwerk\\2.xx\\Datensicherung\\Automatisch]\r\n"
         "\"Generationen\"=dword:00000005\r\n\r\n"
         "[HKEY_CURRENT_USER\\Software\\Zandt Software\\Zandt's Tafelwerk\\2.xx\\Leer]\r\n");
-    WriteFile(dir.filePath("Optionen.reg"), Utf16File(reg));
+    ASSERT_TRUE(WriteFileBytes(dir.filePath("Optionen.reg"), Utf16File(reg)));
 
     EXPECT_TRUE(ImportRegFile(dir.filePath("Optionen.reg")));
     TMyMemIniFile written(OptionsFile());
@@ -435,10 +423,10 @@ TEST_F(OptionenTest, RegistryExportImport)
 
 TEST_F(OptionenTest, ImportOfAMissingOrBrokenFileChangesNothing)
 {
-    WriteFile(OptionsFile(), "[Status]\r\nLineal=0\r\n");
+    ASSERT_TRUE(WriteFileBytes(OptionsFile(), "[Status]\r\nLineal=0\r\n"));
     ASSERT_TRUE(OpenOptions(OptionsFile()));
     EXPECT_TRUE(ImportRegFile(dir.filePath("fehlt.reg")));
-    WriteFile(dir.filePath("kaputt.reg"), QByteArray("\xFF"));
+    ASSERT_TRUE(WriteFileBytes(dir.filePath("kaputt.reg"), QByteArray("\xFF")));
     EXPECT_TRUE(ImportRegFile(dir.filePath("kaputt.reg")));
     EXPECT_FALSE(OptLineal);
     EXPECT_EQ(TMyMemIniFile(OptionsFile()).ReadSections(), QStringList({"Status"}));
@@ -462,9 +450,9 @@ TEST_F(OptionenTest, GreetingDesignerDataFolder)
     EXPECT_EQ(ProgRegistry.RootKey(), HKEY_CURRENT_USER);
 
     // Its own options file comes first, and its data root is used as it stands.
-    WriteFile(GetLocalDataDir() + "ZGW.opt", "[Main]\r\nRootPath=/home/anna/Gruss/\r\n");
+    ASSERT_TRUE(WriteFileBytes(GetLocalDataDir() + "ZGW.opt", "[Main]\r\nRootPath=/home/anna/Gruss/\r\n"));
     EXPECT_EQ(GetGreetingDesignerDataDir(), "/home/anna/Gruss/");
-    WriteFile(GetLocalDataDir() + "ZGW.opt", "[Main]\r\nRootPath=\r\n");
+    ASSERT_TRUE(WriteFileBytes(GetLocalDataDir() + "ZGW.opt", "[Main]\r\nRootPath=\r\n"));
     EXPECT_EQ(GetGreetingDesignerDataDir(), "C:/Gruss/Daten/");
     QFile::remove(GetLocalDataDir() + "ZGW.opt");
     EXPECT_EQ(ProgRegKey, ownKey);

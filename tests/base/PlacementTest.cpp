@@ -11,7 +11,7 @@ namespace {
 
 QRect Desktop()
 {
-    return QGuiApplication::primaryScreen()->availableGeometry();
+    return QGuiApplication::primaryScreen()->geometry();
 }
 
 std::unique_ptr<QWidget> Form(const QString& name, QSize size = QSize(300, 200))

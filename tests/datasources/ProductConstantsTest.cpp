@@ -1,4 +1,4 @@
-#include "base/BasicsStart.h"
+#include "base/Basics.h"
 #include "base/MyRegistry.h"
 #include "base/ProductInfo.h"
 #include "base/Zentral.h"
