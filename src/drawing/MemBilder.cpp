@@ -1,0 +1,338 @@
+#include "drawing/MemBilder.h"
+
+#include "base/FileStuff.h"
+#include "base/FrmStatus.h"
+#include "base/ObjPool.h"
+#include "base/ProgressLine.h"
+#include "platform/gdiplus/ImageCodecs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+qint64 ComputeMemPictureThreshold(int freeMegabytes)
+{
+    return qint64(std::max(qint64(freeMegabytes) * 1024 / 250, qint64(1024))) * 1014;
+}
+
+qint64 MemPictureThreshold = ComputeMemPictureThreshold(GetFreeMemoryMB());
+bool ClearingFields = false;
+
+TMemPictureCounters& MemPictureCounters()
+{
+    static TMemPictureCounters counters;
+    return counters;
+}
+
+std::int64_t ReadIdentityValue(QByteArrayView data)
+{
+    unsigned char bytes[8] = {};
+    if (data.size() > 128)
+        std::memcpy(bytes, data.data() + 128, size_t(std::min<qsizetype>(8, data.size() - 128)));
+    return qFromLittleEndian<qint64>(bytes);
+}
+
+namespace {
+
+[[noreturn]] void InvalidRecord()
+{
+    throw EReadError(SInvalidPropertyValue.toString());
+}
+
+QByteArray EncodePng(const QImage& image)
+{
+    QByteArray png;
+    if (image.isNull() || ImageCodecs::Encode(image, ImageCodecs::TImageFormat::Png, png) != TStatus::Ok)
+        return {};
+    return png;
+}
+
+int Compare64(std::int64_t a, std::int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+int CompareMemBild(const TMemBild* a, const TMemBild* b)
+{
+    const int bySize = Compare64(a->Size(), b->Size());
+    return bySize != 0 ? bySize : Compare64(a->Identity(), b->Identity());
+}
+
+} // namespace
+
+// --- TMemBild --------------------------------------------------------------------------------
+
+TMemBild::~TMemBild() = default; // the temporary file goes with its object
+
+void TMemBild::SetData(QByteArray data)
+{
+    FSize = data.size();
+    FIdentity = ReadIdentityValue(data);
+    FData.clear();
+    FDataInFile = false;
+    if (FSize > MemPictureThreshold && WriteTempFile(data))
+        return;
+    FData = std::move(data);
+}
+
+bool TMemBild::WriteTempFile(const QByteArray& data)
+{
+    // A private file (owner only) with a name nobody can predict, removed with the object.
+    if (!FTempFile) {
+        FTempFile = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/~TWP-XXXXXX.tmp"));
+        if (!FTempFile->open()) {
+            FTempFile.reset();
+            return false;
+        }
+    } else if (!FTempFile->open()) {
+        return false;
+    }
+    const bool written = FTempFile->resize(0) && FTempFile->write(data) == data.size() && FTempFile->flush();
+    FTempFile->close();
+    if (written)
+        FDataInFile = true;
+    return written;
+}
+
+std::unique_ptr<TMemBild> TMemBild::CreateFromStream(QByteArrayView data)
+{
+    std::unique_ptr<TMemBild> picture(new TMemBild);
+    picture->SetData(data.toByteArray());
+    picture->FUseCount = 1;
+    return picture;
+}
+
+std::unique_ptr<TMemBild> TMemBild::CreateFromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return nullptr;
+    std::unique_ptr<TMemBild> picture(new TMemBild);
+    picture->SetData(std::move(data));
+    picture->FUseCount = 1;
+    return picture;
+}
+
+std::unique_ptr<TMemBild> TMemBild::CreateFromImage(const QImage& image)
+{
+    QByteArray png = EncodePng(image);
+    if (png.isEmpty())
+        return nullptr;
+    std::unique_ptr<TMemBild> picture(new TMemBild);
+    picture->SetData(std::move(png));
+    picture->FUseCount = 1;
+    return picture;
+}
+
+std::unique_ptr<TMemBild> TMemBild::CreateFromReader(TReader& reader)
+{
+    std::unique_ptr<TMemBild> picture(new TMemBild);
+    picture->ReadFromReader(reader);
+    return picture;
+}
+
+bool TMemBild::InTempFile() const { return FDataInFile; }
+
+QString TMemBild::TempFileName() const { return FTempFile ? FTempFile->fileName() : QString(); }
+
+QByteArray TMemBild::Data() const
+{
+    if (!FDataInFile)
+        return FData;
+    QFile file(FTempFile->fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray data = file.readAll();
+    return data.size() == FSize ? data : QByteArray();
+}
+
+int TMemBild::AddRef()
+{
+    if (FUseCount == 0 && FDataInFile && FSize <= MemPictureThreshold) {
+        QByteArray data = Data();
+        if (data.size() == FSize) {
+            FData = std::move(data);
+            FDataInFile = false;
+        }
+    }
+    return ++FUseCount;
+}
+
+int TMemBild::Release()
+{
+    if (FUseCount == 1 && !ClearingFields && !FDataInFile && FSize > 0) {
+        if (!WriteTempFile(FData))
+            return -1;
+        FData.clear();
+        FData.squeeze();
+    }
+    return --FUseCount;
+}
+
+std::unique_ptr<TGPBitmap> TMemBild::Decode() const
+{
+    ++MemPictureCounters().Decodes;
+    ImageCodecs::TDecodedImage decoded = ImageCodecs::Decode(Data());
+    if (decoded.Status != TStatus::Ok)
+        return std::make_unique<TGPBitmap>(QImage()); // a bitmap without pixels and a failed status
+    static const char* const kRawNames[] = {"", "bmp", "jpeg", "gif", "tiff", "png", "ico"};
+    auto bitmap = std::make_unique<TGPBitmap>(decoded.Image);
+    bitmap->SetRawFormat(kRawNames[int(decoded.RawFormat)]);
+    return bitmap;
+}
+
+void TMemBild::WriteRef(TWriter& writer) const { WriteRef(writer, this); }
+
+void TMemBild::WriteRef(TWriter& writer, const TMemBild* picture)
+{
+    writer.WriteBoolean(picture != nullptr);
+    if (!picture)
+        return;
+    writer.WriteInteger(picture->FSize);
+    writer.WriteInteger(picture->FIdentity);
+}
+
+void TMemBild::WriteToWriter(TWriter& writer)
+{
+    if (FUseCount <= 0)
+        return;
+    const QByteArray data = Data();
+    writer.WriteBoolean(true);
+    writer.WriteInteger(FSize);
+    writer.WriteInteger(FIdentity);
+    writer.WriteInteger(data.size());
+    writer.Write(data);
+    if (FrmStatus)
+        FrmStatus->StepProgress();
+}
+
+void TMemBild::ReadFromReader(TReader& reader)
+{
+    const qint64 size = reader.ReadInt64();
+    const std::int64_t identity = reader.ReadInt64();
+    const qint64 length = reader.ReadInt64();
+    if (length != size)
+        InvalidRecord();
+    QByteArray data = reader.ReadBytes(length); // checked against what remains
+    SetData(std::move(data));
+    FIdentity = identity; // the stored key stays as it was written
+}
+
+// --- TMemBilder ------------------------------------------------------------------------------
+
+TMemBilder::TMemBilder() : FPool(TObjPool<TMemBild>::CreateSorted(&CompareMemBild, true)) {}
+
+TMemBilder::~TMemBilder() = default;
+
+TMemBild* TMemBilder::Find(qint64 size, std::int64_t identity) const
+{
+    FKey.FSize = size;
+    FKey.FIdentity = identity;
+    return FPool->Find(&FKey);
+}
+
+TMemBild* TMemBilder::Share(std::unique_ptr<TMemBild> candidate, const QByteArray& bytes)
+{
+    // Walk the identities from the candidate's: an entry with the same bytes is shared; a key
+    // taken by other bytes moves the candidate on to the next identity.
+    for (;;) {
+        TMemBild* pooled = Find(candidate->FSize, candidate->FIdentity);
+        if (!pooled)
+            break;
+        if (pooled->Data() == bytes) {
+            pooled->AddRef();
+            return pooled;
+        }
+        candidate->FIdentity = std::int64_t(std::uint64_t(candidate->FIdentity) + 1);
+    }
+    if (candidate->FUseCount == 0)
+        candidate->AddRef();
+    TMemBild* added = candidate.release();
+    FPool->Add(added);
+    return added;
+}
+
+TMemBild* TMemBilder::AddStream(QByteArrayView data)
+{
+    const QByteArray bytes = data.toByteArray();
+    return Share(TMemBild::CreateFromStream(bytes), bytes);
+}
+
+TMemBild* TMemBilder::AddFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return nullptr;
+    if (QFileInfo(path).suffix().toLower() == QStringLiteral("bmp")) {
+        const ImageCodecs::TDecodedImage decoded = ImageCodecs::Decode(data);
+        if (decoded.Status != TStatus::Ok)
+            return nullptr;
+        data = EncodePng(decoded.Image);
+        if (data.isEmpty())
+            return nullptr;
+    }
+    return AddStream(data);
+}
+
+TMemBild* TMemBilder::AddImage(const QImage& image)
+{
+    const QByteArray png = EncodePng(image);
+    return png.isEmpty() ? nullptr : AddStream(png);
+}
+
+TMemBild* TMemBilder::FindRef(TReader& reader)
+{
+    if (!reader.ReadBoolean())
+        return nullptr;
+    const qint64 size = reader.ReadInt64();
+    const std::int64_t identity = reader.ReadInt64();
+    TMemBild* pooled = Find(size, identity);
+    if (pooled)
+        pooled->AddRef();
+    return pooled;
+}
+
+TMemBild* TMemBilder::ReadShared(TReader& reader)
+{
+    if (!reader.ReadBoolean())
+        return nullptr;
+    std::unique_ptr<TMemBild> read = TMemBild::CreateFromReader(reader);
+    const QByteArray bytes = read->Data();
+    return Share(std::move(read), bytes);
+}
+
+int TMemBilder::GetCount() const { return FPool->Count(); }
+
+TMemBild* TMemBilder::Items(int index) const { return FPool->Items(index); }
+
+void TMemBilder::Clear() { FPool->Clear(); }
+
+void TMemBilder::WriteToWriter(TWriter& writer)
+{
+    for (int i = 0; i < FPool->Count(); ++i)
+        FPool->Items(i)->WriteToWriter(writer);
+    writer.WriteBoolean(false);
+}
+
+void TMemBilder::ReadFromReader(TReader& reader)
+{
+    Clear();
+    while (reader.ReadBoolean()) {
+        FPool->Add(TMemBild::CreateFromReader(reader).release());
+        ProgressLine().SetPosition(int(std::min<qint64>(reader.Position(), INT32_MAX)));
+    }
+}
+
+TMemBilder& MemBilder()
+{
+    static TMemBilder pool;
+    return pool;
+}
