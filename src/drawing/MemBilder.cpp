@@ -180,9 +180,8 @@ std::unique_ptr<TGPBitmap> TMemBild::Decode() const
     ImageCodecs::TDecodedImage decoded = ImageCodecs::Decode(Data());
     if (decoded.Status != TStatus::Ok)
         return std::make_unique<TGPBitmap>(QImage()); // a bitmap without pixels and a failed status
-    static const char* const kRawNames[] = {"", "bmp", "jpeg", "gif", "tiff", "png", "ico"};
     auto bitmap = std::make_unique<TGPBitmap>(decoded.Image);
-    bitmap->SetRawFormat(kRawNames[int(decoded.RawFormat)]);
+    bitmap->SetRawFormat(decoded.RawFormat);
     return bitmap;
 }
 
