@@ -268,6 +268,17 @@ TEST(ImageCodecs, HugePictureRefusedBeforeDecoding)
     const TDecodedImage big = Decode(bmp);
     EXPECT_NE(big.Status, TStatus::Ok);
     EXPECT_TRUE(big.Image.isNull());
+
+    // Few pixels, but a side longer than any encoder can write back: 6 x 100000.
+    qToLittleEndian<qint32>(6, bmp.data() + 18);
+    bmp.append(QByteArray(24 * 100000, '\0'));
+    const TDecodedImage tall = Decode(bmp);
+    EXPECT_EQ(tall.Status, TStatus::OutOfMemory);
+    EXPECT_TRUE(tall.Image.isNull());
+    qToLittleEndian<qint32>(MaxImageSide, bmp.data() + 22);
+    const TDecodedImage longest = Decode(bmp);
+    EXPECT_EQ(longest.Status, TStatus::Ok);
+    EXPECT_EQ(longest.Image.size(), QSize(6, MaxImageSide));
 }
 
 TEST(ImageCodecs, EncoderErrors)

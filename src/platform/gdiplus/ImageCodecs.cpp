@@ -64,6 +64,12 @@ void LimitQtAllocations()
     (void)done;
 }
 
+bool FitsLimits(QSize size)
+{
+    return size.width() <= MaxImageSide && size.height() <= MaxImageSide &&
+           qint64(size.width()) * qint64(size.height()) * 4 <= MaxDecodedImageBytes;
+}
+
 // --- GIF ---------------------------------------------------------------------------------------
 
 struct GifSink {
@@ -240,16 +246,15 @@ TDecodedImage Decode(QByteArrayView data, QSize scaledSize)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, QtFormatName(format));
     reader.setAutoTransform(false);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * qint64(size.height()) * 4 > MaxDecodedImageBytes) {
+    if (const QSize size = reader.size(); size.isValid() && !FitsLimits(size)) {
         result.Status = TStatus::OutOfMemory;
         return result;
     }
     if (scaledSize.isValid() && !scaledSize.isEmpty())
         reader.setScaledSize(scaledSize);
     QImage image = reader.read();
-    if (image.isNull()) {
-        result.Status = TStatus::GenericError;
+    if (image.isNull() || !FitsLimits(image.size())) {
+        result.Status = image.isNull() ? TStatus::GenericError : TStatus::OutOfMemory;
         return result;
     }
     result.Image = std::move(image);

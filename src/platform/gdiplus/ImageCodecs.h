@@ -2,7 +2,7 @@
 // The image decoders and encoders of the drawing layer: BMP, JPEG (with a quality), GIF, TIFF
 // and PNG files to and from QImage, plus reading icons. Decoding treats its input as
 // untrusted: damaged or foreign bytes give a failed status and a null image, and no image
-// is decoded whose pixels would need more than MaxDecodedImageBytes.
+// is decoded beyond MaxDecodedImageBytes or MaxImageSide.
 #include "platform/gdiplus/GpBase.h"
 
 #include <QByteArray>
@@ -26,8 +26,10 @@ enum class TImageFormat {
     Icon,
 };
 
-// Largest decoded image: 256 MiB of 32-bit pixels (64 megapixels).
+// Largest decoded image: 256 MiB of 32-bit pixels (64 megapixels), and no side longer than
+// 65535 pixels (the longest every encoder can write back).
 constexpr qint64 MaxDecodedImageBytes = qint64(256) * 1024 * 1024;
+constexpr int MaxImageSide = 65535;
 
 struct TDecodedImage {
     QImage Image;                  // null unless Status is Ok
