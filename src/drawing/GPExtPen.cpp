@@ -1,5 +1,9 @@
 #include "drawing/GPExtPen.h"
 
+#include "platform/gdiplus/GpGraphics.h"
+
+#include <QPainter>
+
 #include <array>
 
 namespace {
@@ -60,4 +64,71 @@ std::uint8_t OldPenStyleToDashStyle(int penStyle)
     case 4: return 11;
     default: return 0;
     }
+}
+
+void TGPExtPen::SetDashStyle(std::uint8_t style)
+{
+    if (style == FDashStyle)
+        return;
+    FDashStyle = style;
+    ApplyDash();
+}
+
+void TGPExtPen::SetGapMode(bool on)
+{
+    if (on == FGapMode)
+        return;
+    FGapMode = on;
+    ApplyDash();
+}
+
+void TGPExtPen::ApplyDash()
+{
+    const TDashPattern dash = DashPatternOf(FDashStyle, FGapMode);
+    if (dash.Solid) {
+        TGPPen::SetDashStyle(TDashStyle::Solid);
+        return;
+    }
+    TGPPen::SetDashStyle(TDashStyle::Custom);
+    if (dash.Pattern.empty())
+        return;
+    SetDashOffset(dash.Offset);
+    SetDashPattern(dash.Pattern.data(), int(dash.Pattern.size()));
+}
+
+TGPExtPen* SharedExtPen = nullptr;
+
+namespace {
+struct TSharedExtPen {
+    TSharedExtPen() { SharedExtPen = new TGPExtPen(0xFF000000, 1); }
+    ~TSharedExtPen()
+    {
+        delete SharedExtPen;
+        SharedExtPen = nullptr;
+    }
+};
+const TSharedExtPen SharedExtPenOwner;
+} // namespace
+
+void SetSharedExtPen(ARGB color, std::uint8_t dashStyle, float width)
+{
+    SharedExtPen->SetColor(color);
+    SharedExtPen->SetWidth(width);
+    SharedExtPen->SetDashStyle(dashStyle);
+    SharedExtPen->SetDashCap(TDashCap::Flat);
+}
+
+void DrawLineStyleSample(QPainter* canvas, TDashStyle gdiPlusDashStyle, const TRect& rect, bool enabled)
+{
+    if (!canvas || !canvas->isActive())
+        return;
+    canvas->fillRect(QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top), canvas->brush());
+    TGPGraphics graphics(canvas);
+    graphics.SetPageUnit(TUnit::Pixel);
+    TGPPen pen(enabled ? 0xFF000000 : 0xFF808080, 3);
+    pen.SetDashStyle(gdiPlusDashStyle);
+    const int left = rect.Left + 2;
+    const int right = rect.Right - 2;
+    const int middle = (rect.Top + 2 + rect.Bottom - 2) / 2;
+    graphics.DrawLine(&pen, float(left), float(middle), float(right), float(middle));
 }
