@@ -1,6 +1,7 @@
 // Decoding a 12-megapixel JPEG photo into a 256-pixel thumbnail, the way picture lists and the
-// picture gallery show pictures: once by decoding in full and scaling down, once by letting
-// the decoder scale while it decodes.
+// picture gallery show pictures: by decoding in full and scaling down, by letting the decoder
+// scale while it decodes, and through a bitmap and the thumbnail function of the drawing layer.
+#include "drawing/GPImages.h"
 #include "platform/gdiplus/ImageCodecs.h"
 
 #include <QGuiApplication>
@@ -70,6 +71,21 @@ void DecodeScaled(benchmark::State& state)
     }
 }
 BENCHMARK(DecodeScaled)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The drawing layer's road: a bitmap decoded from the record bytes, then the thumbnail bitmap
+// with the picture drawn fitted into it.
+void BitmapThenImageThumbnail(benchmark::State& state)
+{
+    const QByteArray& jpeg = TwelveMegapixelJpeg();
+    for (auto _ : state) {
+        const std::unique_ptr<TGPBitmap> bitmap = TGPBitmap::FromData(jpeg);
+        const std::unique_ptr<TGPBitmap> thumbnail = ImageThumbnail(bitmap.get(), ThumbnailSize, ThumbnailSize);
+        benchmark::DoNotOptimize(thumbnail->Image().constBits());
+        if (bitmap->GetWidth() != 4000)
+            state.SkipWithError("not decoded");
+    }
+}
+BENCHMARK(BitmapThenImageThumbnail)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -1,6 +1,14 @@
 #include "drawing/GPImages.h"
 
+#include "drawing/BitmapEffects.h"
+#include "drawing/GdiPStuff.h"
+#include "platform/resources/Resources.h"
+
+#include <QIODevice>
+#include <QPainter>
+
 #include <algorithm>
+#include <cmath>
 
 using ImageCodecs::TImageFormat;
 
@@ -96,4 +104,301 @@ void ReadColorArray(TReader& reader, TGPColors& colors)
     for (qsizetype i = 0; i < count; ++i)
         read.push_back(ARGB(quint64(reader.ReadInt64()) & 0xFFFFFFFFu));
     colors = std::move(read);
+}
+
+// --- encoders and saving ------------------------------------------------------------------------
+
+namespace {
+
+TStatus SaveAs(const TGPImage* image, QIODevice& stream, TImageFormat format, int quality = -1)
+{
+    if (!image)
+        return TStatus::InvalidParameter;
+    return ImageCodecs::Encode(image->Image(), format, stream, quality);
+}
+
+// An image of size 0 that carries a failure.
+class TFailedBitmap : public TGPBitmap {
+public:
+    explicit TFailedBitmap(TStatus status) : TGPBitmap(QImage()) { SetStatus(status); }
+};
+
+// The bytes from the stream's position to its end; false when there are more than an
+// encoded picture may have.
+bool ReadRest(QIODevice& stream, QByteArray& bytes)
+{
+    bytes.clear();
+    if (!stream.isReadable())
+        return true;
+    if (!stream.isSequential()) {
+        const qint64 rest = stream.size() - stream.pos();
+        if (rest > MaxEncodedImageBytes)
+            return false;
+        bytes = stream.read(std::max<qint64>(rest, 0));
+        return true;
+    }
+    constexpr qint64 chunk = 1 << 20;
+    while (!stream.atEnd() || stream.waitForReadyRead(0)) {
+        const QByteArray part = stream.read(chunk);
+        if (part.isEmpty())
+            break;
+        if (bytes.size() + part.size() > MaxEncodedImageBytes)
+            return false;
+        bytes.append(part);
+    }
+    return true;
+}
+
+} // namespace
+
+int GetEncoderClsid(const QString& mimeType, TImageFormat& clsid) { return ImageCodecs::GetEncoder(mimeType, clsid); }
+
+TStatus SaveBitmapAsBmp(const TGPBitmap* bitmap, QIODevice& stream) { return SaveAs(bitmap, stream, TImageFormat::Bmp); }
+TStatus SaveBitmapAsGif(const TGPBitmap* bitmap, QIODevice& stream) { return SaveAs(bitmap, stream, TImageFormat::Gif); }
+TStatus SaveBitmapAsTiff(const TGPBitmap* bitmap, QIODevice& stream) { return SaveAs(bitmap, stream, TImageFormat::Tiff); }
+TStatus SaveImageAsPng(const TGPImage* image, QIODevice& stream) { return SaveAs(image, stream, TImageFormat::Png); }
+
+TStatus SaveBitmapAsJpeg(const TGPBitmap* bitmap, QIODevice& stream, int quality)
+{
+    return SaveAs(bitmap, stream, TImageFormat::Jpeg, std::clamp(quality, 0, 100));
+}
+
+TStatus SaveImageNative(const TGPImage* image, QIODevice& stream)
+{
+    if (!image)
+        return TStatus::InvalidParameter;
+    switch (image->GetRawFormat()) {
+    case TImageFormat::Png: return SaveAs(image, stream, TImageFormat::Png);
+    case TImageFormat::Jpeg: return SaveAs(image, stream, TImageFormat::Jpeg, 100);
+    case TImageFormat::Tiff: return SaveAs(image, stream, TImageFormat::Tiff);
+    case TImageFormat::Gif: return SaveAs(image, stream, TImageFormat::Gif);
+    default: return SaveAs(image, stream, TImageFormat::Bmp);
+    }
+}
+
+// --- loading --------------------------------------------------------------------------------------
+
+std::unique_ptr<TGPBitmap> BitmapFromStream(QIODevice& stream)
+{
+    QByteArray bytes;
+    if (!ReadRest(stream, bytes))
+        return std::make_unique<TFailedBitmap>(TStatus::OutOfMemory);
+    return TGPBitmap::FromData(bytes);
+}
+
+std::unique_ptr<TGPBitmap> BitmapFromStream(std::unique_ptr<QIODevice> stream)
+{
+    if (!stream)
+        return std::make_unique<TFailedBitmap>(TStatus::InvalidParameter);
+    return BitmapFromStream(*stream);
+}
+
+std::unique_ptr<TGPImage> ImageFromStream(QIODevice& stream) { return BitmapFromStream(stream); }
+
+std::unique_ptr<TGPImage> ImageFromStream(std::unique_ptr<QIODevice> stream) { return BitmapFromStream(std::move(stream)); }
+
+std::unique_ptr<TGPBitmap> BitmapFromResource(const QString& name, const QString& resourceType)
+{
+    Q_UNUSED(resourceType);
+    const QImage image = ResourceImage(name);
+    if (image.isNull())
+        return std::make_unique<TFailedBitmap>(TStatus::FileNotFound);
+    return std::make_unique<TGPBitmap>(image);
+}
+
+std::unique_ptr<TGPImage> ImageFromResource(const QString& name, const QString& resourceType)
+{
+    return BitmapFromResource(name, resourceType);
+}
+
+// --- records of images ----------------------------------------------------------------------------
+
+void WriteImageRecord(TWriter& writer, const TGPBitmap* bitmap, int format, int quality)
+{
+    WriteImageRecord(writer, bitmap ? bitmap->Image() : QImage(), format, quality);
+}
+
+void WriteImageRecordPng(TWriter& writer, const TGPImage* image)
+{
+    WriteImageRecordPng(writer, image ? image->Image() : QImage());
+}
+
+std::unique_ptr<TGPImage> ReadImageRecord(TReader& reader) { return ReadBitmapRecord(reader); }
+
+std::unique_ptr<TGPBitmap> ReadBitmapRecord(TReader& reader)
+{
+    const std::optional<QByteArray> file = ReadEncodedImageRecord(reader);
+    if (!file)
+        return nullptr;
+    return TGPBitmap::FromData(*file);
+}
+
+// --- picture holder -------------------------------------------------------------------------------
+
+void TMyPicture::SetImage(const TGPImage* image)
+{
+    if (image == FImage.get())
+        return;
+    Clear();
+    if (!image)
+        return;
+    FImage = std::make_unique<TGPBitmap>(image->Image());
+    FWidth = std::int32_t(image->GetWidth());
+    FHeight = std::int32_t(image->GetHeight());
+}
+
+void TMyPicture::Clear()
+{
+    FImage.reset();
+    FWidth = 0;
+    FHeight = 0;
+}
+
+void TMyPicture::Assign(const TMyPicture* source)
+{
+    if (!source)
+        Clear();
+    else
+        SetImage(source->Image());
+}
+
+void TMyPicture::ReadData(QIODevice& stream)
+{
+    FImage = BitmapFromStream(stream);
+    FWidth = std::int32_t(FImage->GetWidth());
+    FHeight = std::int32_t(FImage->GetHeight());
+}
+
+TStatus TMyPicture::WriteData(QIODevice& stream) const { return SaveImageNative(FImage.get(), stream); }
+
+// --- drawing images -------------------------------------------------------------------------------
+
+TStatus TMyGraphics::DrawBitmap(TGPBitmap* Bitmap, const TGPRectF& Rect, bool KeyWhite, bool Grey, bool Fast)
+{
+    if (!Bitmap || Bitmap->GetWidth() == 0 || Bitmap->GetHeight() == 0)
+        return TStatus::InvalidParameter;
+    const float width = float(Bitmap->GetWidth());
+    const float height = float(Bitmap->GetHeight());
+    if (Fast) {
+        if (KeyWhite)
+            KeyOutColorRange(Bitmap, 0x00F0F0F0, 0x00FFFFFF);
+        return DrawImage(Bitmap, Rect, 0, 0, width, height, TUnit::Pixel, Grey ? SharedGreyAttributes : nullptr);
+    }
+    TGPImageAttributes attributes;
+    const TGPColorMatrix grey = GreyColorMatrix();
+    if (Grey)
+        attributes.SetColorMatrix(&grey);
+    if (KeyWhite) {
+        attributes.SetColorKey(0xFFF0F0F0, 0xFFFFFFFF, TColorAdjustType::Bitmap);
+        // Settings of the bitmap type replace the default ones for bitmaps: the greyscale
+        // matrix must be among them, or a keyed picture would not be greyed.
+        if (Grey)
+            attributes.SetColorMatrix(&grey, TColorMatrixFlags::Default, TColorAdjustType::Bitmap);
+    }
+    return DrawImage(Bitmap, Rect, 0, 0, width, height, TUnit::Pixel, KeyWhite || Grey ? &attributes : nullptr);
+}
+
+TStatus TMyGraphics::DrawImageFitted(TGPImage* Image, const TGPRectF& Rect)
+{
+    TGPRectF used;
+    return DrawImageFittedRect(Image, Rect, used);
+}
+
+TStatus TMyGraphics::DrawImageFittedRect(TGPImage* Image, const TGPRectF& Rect, TGPRectF& Used)
+{
+    if (!Image || Image->GetWidth() == 0 || Image->GetHeight() == 0)
+        return TStatus::InvalidParameter;
+    Used = FitRectF(MakeRectF(0, 0, float(Image->GetWidth()), float(Image->GetHeight())), Rect);
+    return DrawImage(Image, Used);
+}
+
+std::unique_ptr<TGPBitmap> ImageThumbnail(const TGPImage* image, int width, int height)
+{
+    auto thumbnail = std::make_unique<TGPBitmap>(width, height, TPixelFormat::Format32bppARGB);
+    if (thumbnail->GetLastStatus() != TStatus::Ok || thumbnail->GetWidth() == 0)
+        return thumbnail;
+    // Cleared to transparent white. The pixels are set directly: clearing through a painter
+    // would keep transparent pixels only as transparent black.
+    thumbnail->ImageRef().fill(0x00FFFFFFu);
+    const std::unique_ptr<TMyGraphics> graphics = TMyGraphics::CreateBitmap(thumbnail.get());
+    graphics->SetPageUnit(TUnit::Pixel);
+    graphics->SetSmoothingMode(TSmoothingMode::AntiAlias);
+    if (!image || image->GetWidth() == 0 || image->GetHeight() == 0)
+        return thumbnail;
+    const TGPRectF used = FitRectF(MakeRectF(0, 0, float(image->GetWidth()), float(image->GetHeight())),
+                                   MakeRectF(0, 0, float(width), float(height)));
+    const QSize size(std::max(1, int(std::lround(used.Width))), std::max(1, int(std::lround(used.Height))));
+    if (int(image->GetWidth()) > size.width() && int(image->GetHeight()) > size.height()) {
+        // A large picture is first reduced to the thumbnail's size by averaging its pixels (in
+        // a 32-bit form, which Qt averages fast): as good as drawing it scaled, and many times
+        // faster for photos.
+        const QImage& source = image->Image();
+        const QImage averaged =
+            (source.hasAlphaChannel() ? source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                      : source.convertToFormat(QImage::Format_RGB32))
+                .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const TGPBitmap reduced(averaged);
+        graphics->DrawImage(&reduced, used);
+    } else {
+        graphics->DrawImageFitted(const_cast<TGPImage*>(image), MakeRectF(0, 0, float(width), float(height)));
+    }
+    return thumbnail;
+}
+
+TStatus DrawPathOnBitmap(TGPBitmap* bitmap, const TGPPen* pen, const TGPGraphicsPath* path)
+{
+    if (!bitmap || !pen || !path)
+        return TStatus::InvalidParameter;
+    const std::unique_ptr<TMyGraphics> graphics = TMyGraphics::CreateBitmap(bitmap);
+    graphics->SetPageUnit(TUnit::Pixel);
+    graphics->SetSmoothingMode(TSmoothingMode::AntiAlias);
+    return graphics->DrawPath(pen, path);
+}
+
+TStatus DrawVclBitmap(TGPGraphics& graphics, const TBitmap& vclBitmap, const TGPRectF& rect)
+{
+    if (vclBitmap.Image().isNull())
+        return TStatus::InvalidParameter;
+    // The conversion takes the colours only, as the window system's bitmaps carry no alpha.
+    TGPBitmap bitmap(vclBitmap.Image().convertToFormat(QImage::Format_RGB32));
+    const float width = float(bitmap.GetWidth());
+    const float height = float(bitmap.GetHeight());
+    if (!vclBitmap.Transparent)
+        return graphics.DrawImage(&bitmap, rect, 0, 0, width, height, TUnit::Pixel);
+    TGPImageAttributes attributes;
+    const ARGB key = ColorToARGB(vclBitmap.TransparentColor());
+    attributes.SetColorKey(key, key);
+    return graphics.DrawImage(&bitmap, rect, 0, 0, width, height, TUnit::Pixel, &attributes);
+}
+
+void DrawImageToVclBitmap(TBitmap& vclBitmap, const TGPImage* image, TVclPixelFormat pixelFormat)
+{
+    vclBitmap.Reset();
+    if (!image)
+        return;
+    vclBitmap.SetPixelFormat(pixelFormat == pfCustom ? GPPixelFormatToVcl(image->GetPixelFormat()) : pixelFormat);
+    const int width = int(image->GetWidth());
+    const int height = int(image->GetHeight());
+    vclBitmap.SetSize(width, height);
+    vclBitmap.Paint([&](QPainter& painter) {
+        TGPGraphics graphics(&painter, true);
+        graphics.SetPageUnit(TUnit::Pixel);
+        graphics.SetSmoothingMode(TSmoothingMode::AntiAlias);
+        graphics.DrawImage(image, 0.0f, 0.0f, float(width), float(height));
+    });
+}
+
+TVclPixelFormat GPPixelFormatToVcl(TPixelFormat format)
+{
+    switch (format) {
+    case TPixelFormat::Format16bppRGB555:
+    case TPixelFormat::Format16bppRGB565:
+    case TPixelFormat::Format16bppGrayScale: return pf16bit;
+    case TPixelFormat::Format24bppRGB: return pf24bit;
+    case TPixelFormat::Format1bppIndexed: return pf1bit;
+    case TPixelFormat::Format4bppIndexed: return pf4bit;
+    case TPixelFormat::Format8bppIndexed: return pf8bit;
+    case TPixelFormat::Format32bppARGB: return pf32bit;
+    default: return pfCustom;
+    }
 }

@@ -134,6 +134,16 @@ public:
     // On a bitmap, in pixels, smoothing and text hint at their defaults.
     static std::unique_ptr<TMyGraphics> CreateBitmap(TGPBitmap* Bitmap);
 
+    // The whole bitmap (source in pixels) into Rect. KeyWhite makes near-white pixels (red,
+    // green and blue each 0xF0..0xFF) transparent, Grey draws in greys. Fast keys the bitmap
+    // itself (it keeps the transparent pixels) and greys with SharedGreyAttributes; otherwise
+    // the bitmap stays unchanged. Defined with the image functions (GPImages).
+    TStatus DrawBitmap(TGPBitmap* Bitmap, const TGPRectF& Rect, bool KeyWhite, bool Grey, bool Fast);
+    // The image at its aspect ratio, centred in Rect (FitRectF of its size); Used gets the
+    // rectangle it took.
+    TStatus DrawImageFitted(TGPImage* Image, const TGPRectF& Rect);
+    TStatus DrawImageFittedRect(TGPImage* Image, const TGPRectF& Rect, TGPRectF& Used);
+
     // Size of a device pixel in millimetres: 25.4 / resolution.
     float MMPerPixel = 25.4f / 96;
 
