@@ -1,6 +1,6 @@
 #include "drawing/BlendRec.h"
 
-#include "PdfRaster.h"
+#include "PaintTargets.h"
 #include "TestSupport.h"
 #include "document/TypedStream.h"
 
@@ -349,7 +349,7 @@ QImage TransparentBlend(bool pdf, QImage::Format format)
         GdiFillBlendRect(&p, TRect{0, 0, 256, 64}, TRect{0, 0, 256, 64}, kRed, clTransparent, bfHorz, 128, 2);
     };
     if (pdf)
-        return PdfRaster::Render(256, 64, paint);
+        return PaintTargets::RenderPdf(256, 64, paint);
     QImage image = Canvas(256, 64, 0xFF000000, format);
     QPainter p(&image);
     paint(p);
@@ -401,7 +401,7 @@ TEST(BlendRec, LegacyBlendThroughPdf)
     auto paint = [](QPainter& p) {
         GdiFillBlendRect(&p, TRect{0, 0, 200, 100}, TRect{0, 0, 200, 100}, kBlack, kWhite, bfSquareTL, 128, 2);
     };
-    const QImage pdf = PdfRaster::Render(200, 100, paint);
+    const QImage pdf = PaintTargets::RenderPdf(200, 100, paint);
     ASSERT_FALSE(pdf.isNull());
     QImage raster = Canvas(200, 100);
     {
