@@ -463,16 +463,27 @@ void TGPLinearGradientBrush::FillDevicePath(const GpInternal::TFillContext& cont
     } else
         stops = {{0.0, ToQColor(FColor1)}, {1.0, ToQColor(FColor2)}};
     g.setStops(stops);
-    switch (FWrapMode) {
-    case TWrapMode::TileFlipX:
-    case TWrapMode::TileFlipXY:
-        g.setSpread(QGradient::ReflectSpread);
-        break;
-    default:
-        g.setSpread(QGradient::RepeatSpread);
-        break;
+    const QTransform toDevice = FGradientToWorld * FTransform * context.WorldToDevice;
+    // Where the whole area lies within one period, the repetition is not needed: vector devices
+    // (PDF) draw repeated gradients as stitched copies whose seams their viewers smear over the
+    // last pixels of the period.
+    bool onePeriod = false;
+    if (toDevice.isInvertible()) {
+        const QPolygonF corners = toDevice.inverted().map(QPolygonF(devicePath.boundingRect()));
+        double low = corners[0].x(), high = low;
+        for (const QPointF& c : corners) {
+            low = std::min(low, c.x());
+            high = std::max(high, c.x());
+        }
+        onePeriod = low >= -1e-4 && high <= 1 + 1e-4;
     }
+    if (onePeriod)
+        g.setSpread(QGradient::PadSpread);
+    else if (FWrapMode == TWrapMode::TileFlipX || FWrapMode == TWrapMode::TileFlipXY)
+        g.setSpread(QGradient::ReflectSpread);
+    else
+        g.setSpread(QGradient::RepeatSpread);
     QBrush brush(g);
-    brush.setTransform(FGradientToWorld * FTransform * context.WorldToDevice);
+    brush.setTransform(toDevice);
     context.Painter->fillPath(devicePath, brush);
 }

@@ -1,0 +1,461 @@
+#include "drawing/BlendInfo.h"
+
+#include "base/Basics.h"
+#include "document/TypedStream.h"
+#include "drawing/GdiPStuff.h"
+#include "platform/gdiplus/Gdiplus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Saves the graphics state and restores it on every way out.
+class TSavedState {
+public:
+    explicit TSavedState(TGPGraphics& graphics) : FGraphics(graphics), FState(graphics.Save()) {}
+    ~TSavedState() { FGraphics.Restore(FState); }
+    TSavedState(const TSavedState&) = delete;
+    TSavedState& operator=(const TSavedState&) = delete;
+
+private:
+    TGPGraphics& FGraphics;
+    TGraphicsState FState;
+};
+
+constexpr const char16_t* kCaptions[BlendFillTypeCount] = {
+    u"einfarbig 1",
+    u"einfarbig 2",
+    u"vertikal",
+    u"vert. zur Mitte",
+    u"horizontal",
+    u"horz. zur Mitte",
+    u"Quadrat mittig",
+    u"Q obenlinks",
+    u"Q obenrechts",
+    u"Q untenlinks",
+    u"Q untenrechts",
+    u"Rechteck mittig",
+    u"R obenlinks",
+    u"R obenrechts",
+    u"R untenlinks",
+    u"R untenrechts",
+    u"Kreis",
+    u"Ellipse",
+    u"Abgr. Rechteck",
+    u"Oval",
+    u"konisch",
+    u"diag. von obenlinks",
+    u"diag. von obenrechts",
+    u"diag. von untenlinks",
+    u"diag. von untenrechts",
+    u"vertikal (umgekehrt)",
+    u"horizontal (umgekehrt)",
+    u"nach außen",
+    u"nach innen",
+    u"diag. / nach innen",
+    u" diag. \\ nach innen",
+};
+
+bool IsPathGradientKind(TBlendFillType kind) { return kind >= bfSquareM && kind <= bfOval; }
+
+// The brush of the solid and linear kinds over R; nullptr for the other kinds.
+std::unique_ptr<TGPBrush> StraightBrush(const TGPRectF& r, ARGB c1, ARGB c2, TBlendFillType kind)
+{
+    static const float threeFactors[3] = {0, 1, 0};
+    static const float threePositions[3] = {0, 0.5f, 1};
+    std::unique_ptr<TGPLinearGradientBrush> linear;
+    switch (kind) {
+    case bfColor1:
+        return std::make_unique<TGPSolidBrush>(c1);
+    case bfColor2:
+        return std::make_unique<TGPSolidBrush>(c2);
+    case bfVert:
+    case bfVertM:
+        linear = std::make_unique<TGPLinearGradientBrush>(r, c1, c2, TLinearGradientMode::Vertical);
+        break;
+    case bfHorz:
+    case bfHorzM:
+        linear = std::make_unique<TGPLinearGradientBrush>(r, c1, c2, TLinearGradientMode::Horizontal);
+        break;
+    case bfVertR:
+        linear = std::make_unique<TGPLinearGradientBrush>(r, c2, c1, TLinearGradientMode::Vertical);
+        break;
+    case bfHorzR:
+        linear = std::make_unique<TGPLinearGradientBrush>(r, c2, c1, TLinearGradientMode::Horizontal);
+        break;
+    case bfDiagTL:
+        linear = std::make_unique<TGPLinearGradientBrush>(r, c1, c2, 45.0f, false);
+        break;
+    case bfDiagTR:
+        linear = std::make_unique<TGPLinearGradientBrush>(r, c1, c2, 135.0f, false);
+        break;
+    case bfDiagBL:
+        linear = std::make_unique<TGPLinearGradientBrush>(r, c1, c2, -45.0f, false);
+        break;
+    case bfDiagBR:
+        linear = std::make_unique<TGPLinearGradientBrush>(r, c1, c2, 225.0f, false);
+        break;
+    case bfDiagForew:
+        return CreateDiagInwardBrush(r, c1, c2, TLinearGradientMode::ForwardDiagonal);
+    case bfDiagBackw:
+        return CreateDiagInwardBrush(r, c1, c2, TLinearGradientMode::BackwardDiagonal);
+    default:
+        return nullptr;
+    }
+    if (kind == bfVertM || kind == bfHorzM)
+        linear->SetBlend(threeFactors, threePositions, 3);
+    return linear;
+}
+
+TGPRectF Rounded(const TGPRectF& r)
+{
+    return TGPRectF{float(GpRound(r.X)), float(GpRound(r.Y)), float(GpRound(r.Width)), float(GpRound(r.Height))};
+}
+
+// The square of a square kind in the rounded rectangle: horizontal 0 left, 1 right, 2 centre;
+// vertical 0 top, 1 middle, 2 bottom.
+TGPRectF SquareIn(const TGPRectF& rounded, TBlendFillType kind)
+{
+    static const int horizontal[5] = {2, 0, 1, 0, 1};
+    static const int vertical[5] = {1, 0, 0, 2, 2};
+    const int k = kind == bfCircular ? 0 : kind - bfSquareM;
+    return RectToRectF(AlignSquareInRect(RectFToRect(rounded), horizontal[k], vertical[k]));
+}
+
+// The shape of a path gradient kind over R.
+void BuildShapePath(TGPGraphicsPath& shape, const TGPRectF& r, TBlendFillType kind)
+{
+    const TGPRectF rounded = Rounded(r);
+    const float minSide = std::min(r.Width, r.Height);
+    switch (kind) {
+    case bfSquareM:
+    case bfSquareTL:
+    case bfSquareTR:
+    case bfSquareBL:
+    case bfSquareBR:
+        shape.AddRectangle(SquareIn(rounded, kind));
+        break;
+    case bfRectM:
+    case bfRectTL:
+    case bfRectTR:
+    case bfRectBL:
+    case bfRectBR:
+        shape.AddRectangle(rounded);
+        break;
+    case bfCircular:
+        shape.AddEllipse(SquareIn(rounded, kind));
+        break;
+    case bfElliptic:
+        shape.AddEllipse(r);
+        break;
+    case bfRounded:
+        shape.AddRoundRect(r, minSide / 10, minSide / 10);
+        break;
+    case bfOval:
+        shape.AddRoundRect(r, minSide / 2, minSide / 2);
+        break;
+    default:
+        break;
+    }
+}
+
+// The corner of the rounded rectangle where a corner kind's gradient is centred.
+bool CornerCentre(const TGPRectF& r, TBlendFillType kind, TGPPointF& centre)
+{
+    const TGPRectF rounded = Rounded(r);
+    int corner = -1; // 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right
+    if (kind >= bfSquareTL && kind <= bfSquareBR)
+        corner = kind - bfSquareTL;
+    else if (kind >= bfRectTL && kind <= bfRectBR)
+        corner = kind - bfRectTL;
+    if (corner < 0)
+        return false;
+    centre.X = corner == 1 || corner == 3 ? rounded.X + rounded.Width : rounded.X;
+    centre.Y = corner >= 2 ? rounded.Y + rounded.Height : rounded.Y;
+    return true;
+}
+
+// Kinds bfSquareM to bfOval: colour 1 around the shape (except bfRectM), the path gradient in it.
+void PaintShapeBlend(TGPGraphics& graphics, const TGPRectF& r, ARGB c1, ARGB c2, TBlendFillType kind,
+                     bool useFocusScales, float focusScaleX, float focusScaleY)
+{
+    TGPGraphicsPath shape(TFillMode::Alternate);
+    BuildShapePath(shape, r, kind);
+    const bool clipToShape = kind != bfRectM;
+    if (clipToShape) {
+        TSavedState saved(graphics);
+        graphics.SetClip(&shape, TCombineMode::Exclude);
+        const TGPSolidBrush outside(c1);
+        graphics.FillRectangle(&outside, r);
+    }
+    TGPPathGradientBrush brush(&shape);
+    brush.SetCenterColor(c2);
+    int one = 1;
+    brush.SetSurroundColors(&c1, one);
+    TGPPointF centre;
+    if (CornerCentre(r, kind, centre))
+        brush.SetCenterPoint(centre);
+    if (useFocusScales)
+        brush.SetFocusScales(focusScaleX, focusScaleY);
+    TSavedState saved(graphics);
+    if (clipToShape)
+        graphics.SetClip(&shape, TCombineMode::Intersect);
+    graphics.FillRectangle(&brush, r);
+}
+
+} // namespace
+
+// --- TBlendInfo -------------------------------------------------------------------------------
+
+bool TBlendInfo::IsOpaque() const { return (Color1 >> 24) == 0xFF && (Color2 >> 24) == 0xFF; }
+
+void TBlendInfo::ReadFromReader(TReader& reader)
+{
+    Color1 = ARGB(reader.ReadInt64());
+    Color2 = ARGB(reader.ReadInt64());
+    Kind = TBlendFillType(std::uint8_t(reader.ReadInteger()));
+}
+
+void TBlendInfo::WriteToWriter(TWriter& writer) const
+{
+    writer.WriteInteger(qint64(Color1));
+    writer.WriteInteger(qint64(Color2));
+    writer.WriteInteger(Kind);
+}
+
+void TBlendInfo::TakeLegacyRecord(const TBlendRec& blendRec)
+{
+    Color1 = MakeARGB(blendRec.Alpha1, blendRec.Color1);
+    Color2 = MakeARGB(blendRec.Alpha2, blendRec.Color2);
+    Kind = blendRec.Kind;
+}
+
+void TBlendInfo::ReadV1(TReader& reader)
+{
+    TBlendRec rec;
+    ReadBlendV1(reader, rec);
+    TakeLegacyRecord(rec);
+}
+
+void TBlendInfo::ReadV2(TReader& reader)
+{
+    TBlendRec rec;
+    ReadBlendV2(reader, rec);
+    TakeLegacyRecord(rec);
+}
+
+void TBlendInfo::ReadV3(TReader& reader)
+{
+    TBlendRec rec;
+    ReadBlendV3(reader, rec);
+    TakeLegacyRecord(rec);
+}
+
+QString BlendFillTypeCaption(TBlendFillType kind)
+{
+    return kind < BlendFillTypeCount ? QString::fromUtf16(kCaptions[kind]) : QString();
+}
+
+const std::array<TBlendFillType, BlendFillTypeCount> BlendPickerOrder = {
+    bfColor1,   bfColor2,   bfVert,     bfVertR,    bfVertM,    bfHorz,      bfHorzR,     bfHorzM,
+    bfToOuter,  bfToInner,  bfDiagForew, bfDiagBackw, bfSquareM, bfSquareTL, bfSquareTR,  bfSquareBL,
+    bfSquareBR, bfRectM,    bfRectTL,   bfRectTR,   bfRectBL,   bfRectBR,    bfCircular,  bfElliptic,
+    bfRounded,  bfOval,     bfConic,    bfDiagTL,   bfDiagTR,   bfDiagBL,    bfDiagBR,
+};
+
+// --- painters ---------------------------------------------------------------------------------
+
+std::unique_ptr<TGPLinearGradientBrush> CreateDiagInwardBrush(const TGPRectF& rect, ARGB color1, ARGB color2,
+                                                              TLinearGradientMode mode)
+{
+    static const float factors[5] = {0, 0.5f, 0.8f, 0.5f, 0};
+    static const float positions[5] = {0, 0.2f, 0.5f, 0.8f, 1};
+    auto brush = std::make_unique<TGPLinearGradientBrush>(rect, color1, color2, mode);
+    brush->SetBlend(factors, positions, 5);
+    return brush;
+}
+
+std::array<ARGB, 129> MakeConicColorTable(ARGB first, ARGB last)
+{
+    std::array<ARGB, 129> table{};
+    for (int i = 0; i <= 128; ++i) {
+        ARGB c = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int a = int((first >> shift) & 0xFF), b = int((last >> shift) & 0xFF);
+            c |= ARGB(std::clamp(GpRound(a + i * double(b - a) / 128), 0, 255)) << shift;
+        }
+        table[size_t(i)] = c;
+    }
+    return table;
+}
+
+void PaintConicBlend(TGPGraphics& graphics, const TGPRectF& rect, ARGB color1, ARGB color2, const TGPGraphicsPath* path)
+{
+    const std::array<ARGB, 129> table = MakeConicColorTable(color2, color1);
+    TSavedState saved(graphics);
+    graphics.SetSmoothingMode(TSmoothingMode::HighSpeed);
+    if (path)
+        graphics.SetClip(path, TCombineMode::Intersect);
+    else
+        graphics.SetClip(rect, TCombineMode::Intersect);
+    const double n = GpRound(std::max(rect.Width, rect.Height));
+    const double radius = GpRound(std::sqrt(2 * n * n));
+    const double cx = rect.X + rect.Width / 2.0, cy = rect.Y + rect.Height / 2.0;
+    const TGPPointF centre{float(cx), float(cy)};
+    TGPPointF upper{float(cx + radius), float(cy)};
+    TGPPointF lower = upper;
+    TGPSolidBrush brush(0);
+    const double step = std::numbers::pi / 128;
+    for (int i = 0; i <= 128; ++i) {
+        const double angle = -i * step;
+        const double dx = radius * std::cos(angle), dy = radius * std::sin(angle);
+        const TGPPointF nextUpper{float(cx + dx), float(cy + dy)};
+        const TGPPointF nextLower{float(cx + dx), float(cy - dy)};
+        brush.SetColor(table[size_t(i)]);
+        const TGPPointF top[3] = {centre, upper, nextUpper};
+        graphics.FillPolygon(&brush, top, 3);
+        const TGPPointF bottom[3] = {centre, lower, nextLower};
+        graphics.FillPolygon(&brush, bottom, 3);
+        upper = nextUpper;
+        lower = nextLower;
+    }
+}
+
+void FillPathPresetBlend(TGPGraphics& graphics, const TGPGraphicsPath& path, ARGB outlineColour, ARGB centreColour)
+{
+    TGPPathGradientBrush brush(&path);
+    const ARGB colours[2] = {outlineColour, centreColour};
+    const float positions[2] = {0, 1};
+    brush.SetInterpolationColors(colours, positions, 2);
+    graphics.FillPath(&brush, &path);
+}
+
+void PaintBlend(TGPGraphics& graphics, const TGPRectF& rect, ARGB color1, ARGB color2, TBlendFillType kind,
+                bool useFocusScales, float focusScaleX, float focusScaleY)
+{
+    if (kind >= BlendFillTypeCount)
+        return;
+    TSavedState saved(graphics);
+    graphics.SetClip(rect, TCombineMode::Intersect);
+    const TGPRectF r = InflatedRectFInt(rect, 1, 1);
+    if (const auto brush = StraightBrush(r, color1, color2, kind)) {
+        graphics.FillRectangle(brush.get(), r);
+    } else if (kind == bfConic) {
+        PaintConicBlend(graphics, r, color1, color2, nullptr);
+    } else if (kind == bfToOuter || kind == bfToInner) {
+        TGPGraphicsPath outline;
+        outline.AddRectangle(r);
+        if (kind == bfToOuter)
+            FillPathPresetBlend(graphics, outline, color2, color1);
+        else
+            FillPathPresetBlend(graphics, outline, color1, color2);
+    } else if (IsPathGradientKind(kind)) {
+        PaintShapeBlend(graphics, r, color1, color2, kind, useFocusScales, focusScaleX, focusScaleY);
+    }
+}
+
+void PaintBlendInfo(TGPGraphics& graphics, const TGPRectF& rect, const TBlendInfo& blendInfo)
+{
+    PaintBlend(graphics, rect, blendInfo.Color1, blendInfo.Color2, blendInfo.Kind);
+}
+
+void PaintBlendInfoPath(TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPRectF& rect,
+                        const TBlendInfo& blendInfo)
+{
+    const ARGB c1 = blendInfo.Color1, c2 = blendInfo.Color2;
+    const TBlendFillType kind = blendInfo.Kind;
+    if (kind >= BlendFillTypeCount)
+        return;
+    if (const auto brush = StraightBrush(rect, c1, c2, kind)) {
+        graphics.FillPath(brush.get(), &path);
+    } else if (kind == bfConic) {
+        PaintConicBlend(graphics, rect, c1, c2, &path);
+    } else if (kind == bfToOuter) {
+        FillPathPresetBlend(graphics, path, c2, c1);
+    } else if (kind == bfToInner) {
+        FillPathPresetBlend(graphics, path, c1, c2);
+    } else if (IsPathGradientKind(kind)) {
+        TSavedState saved(graphics);
+        graphics.SetClip(&path, TCombineMode::Intersect);
+        PaintShapeBlend(graphics, rect, c1, c2, kind, false, 0, 0);
+    }
+}
+
+void PaintBlendRecPath(TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPRectF& rect,
+                       const TBlendRec& blendRec)
+{
+    TSavedState saved(graphics);
+    graphics.SetClip(&path, TCombineMode::Intersect);
+    PaintBlend(graphics, rect, MakeARGB(blendRec.Alpha1, blendRec.Color1), MakeARGB(blendRec.Alpha2, blendRec.Color2),
+               blendRec.Kind);
+}
+
+void PaintBlendRecClipped(TGPGraphics& graphics, const TGPRectF& clipRect, const TGPRectF& rect,
+                          const TBlendRec& blendRec)
+{
+    TSavedState saved(graphics);
+    graphics.SetClip(clipRect, TCombineMode::Intersect);
+    PaintBlend(graphics, rect, MakeARGB(blendRec.Alpha1, blendRec.Color1), MakeARGB(blendRec.Alpha2, blendRec.Color2),
+               blendRec.Kind);
+}
+
+// --- colour-list ramps -------------------------------------------------------------------------
+
+namespace {
+
+// The ramps: along x (or y), in reverse order when reversed.
+void PaintColorListRamps(TGPBitmap& bitmap, const TGPRectF& rect, const std::vector<TColor>& colorList,
+                         float segmentLength, int count, int& cursor, bool vertical, bool reversed)
+{
+    if (count <= 0 || colorList.empty())
+        return;
+    const int listSize = int(colorList.size());
+    if (cursor < 0 || cursor >= listSize)
+        cursor = 0;
+    const double extent = vertical ? rect.Height : rect.Width;
+    double s = segmentLength;
+    if (count * s != extent)
+        s += (extent - count * s) / count;
+    const double length = std::min(s + 1, extent);
+    TGPGraphics graphics(&bitmap);
+    for (int k = 0; k < count; ++k) {
+        const int slot = reversed ? count - 1 - k : k;
+        const double start = (vertical ? rect.Y : rect.X) + slot * extent / count;
+        const ARGB current = ColorToARGB(colorList[size_t(cursor)]);
+        cursor = cursor + 1 >= listSize ? 0 : cursor + 1;
+        const ARGB next = ColorToARGB(colorList[size_t(cursor)]);
+        const TGPRectF segment = vertical ? TGPRectF{rect.X, float(start), rect.Width, float(length)}
+                                          : TGPRectF{float(start), rect.Y, float(length), rect.Height};
+        const TLinearGradientMode mode = vertical ? TLinearGradientMode::Vertical : TLinearGradientMode::Horizontal;
+        const TGPLinearGradientBrush brush(segment, reversed ? next : current, reversed ? current : next, mode);
+        graphics.FillRectangle(&brush, segment);
+    }
+}
+
+} // namespace
+
+void PaintColorListBitmapH(TGPBitmap& bitmap, const TGPRectF& rect, const std::vector<TColor>& colorList,
+                           float segmentLength, int count, int& cursor)
+{
+    PaintColorListRamps(bitmap, rect, colorList, segmentLength, count, cursor, false, false);
+}
+
+void PaintColorListBitmapV(TGPBitmap& bitmap, const TGPRectF& rect, const std::vector<TColor>& colorList,
+                           float segmentLength, int count, int& cursor)
+{
+    PaintColorListRamps(bitmap, rect, colorList, segmentLength, count, cursor, true, false);
+}
+
+void PaintColorListBitmapHRev(TGPBitmap& bitmap, const TGPRectF& rect, const std::vector<TColor>& colorList,
+                              float segmentLength, int count, int& cursor)
+{
+    PaintColorListRamps(bitmap, rect, colorList, segmentLength, count, cursor, false, true);
+}
+
+void PaintColorListBitmapVRev(TGPBitmap& bitmap, const TGPRectF& rect, const std::vector<TColor>& colorList,
+                              float segmentLength, int count, int& cursor)
+{
+    PaintColorListRamps(bitmap, rect, colorList, segmentLength, count, cursor, true, true);
+}

@@ -1,0 +1,383 @@
+#include "drawing/BlendInfo.h"
+
+#include "PaintTargets.h"
+#include "TestSupport.h"
+#include "document/TypedStream.h"
+#include "platform/gdiplus/Gdiplus.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using TestSupport::ColorNear;
+using TestSupport::PixelAt;
+
+namespace {
+
+constexpr ARGB kRed = 0xFFFF0000;
+constexpr ARGB kBlue = 0xFF0000FF;
+
+unsigned Mix(double t) { return LerpARGB(kRed, kBlue, t); }
+
+} // namespace
+
+// --- the description and its record -------------------------------------------------------------
+
+TEST(BlendInfo, DefaultsCaptionsAndPickerOrder)
+{
+    const TBlendInfo b;
+    EXPECT_EQ(b, TBlendInfo(bfVert, 0xFF0000FF, 0xFF00FFFF));
+    EXPECT_TRUE(b.IsOpaque());
+    EXPECT_FALSE(TBlendInfo(bfVert, 0xFE000000, 0xFF000000).IsOpaque());
+    EXPECT_FALSE(TBlendInfo(bfVert, 0xFF000000, 0x00FFFFFF).IsOpaque());
+
+    EXPECT_EQ(BlendFillTypeCaption(bfColor1), "einfarbig 1");
+    EXPECT_EQ(BlendFillTypeCaption(bfHorzM), "horz. zur Mitte");
+    EXPECT_EQ(BlendFillTypeCaption(bfToOuter), QString::fromUtf8("nach außen"));
+    EXPECT_EQ(BlendFillTypeCaption(bfDiagBR), "diag. von untenrechts");
+    EXPECT_EQ(BlendFillTypeCaption(bfDiagForew), "diag. / nach innen");
+    EXPECT_EQ(BlendFillTypeCaption(bfDiagBackw), " diag. \\ nach innen");
+    EXPECT_EQ(BlendFillTypeCaption(TBlendFillType(31)), QString());
+
+    const int order[] = {0, 1, 2, 25, 3, 4, 26, 5, 27, 28, 29, 30, 6, 7, 8, 9, 10,
+                         11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    std::set<QString> captions;
+    for (int i = 0; i < BlendFillTypeCount; ++i) {
+        EXPECT_EQ(int(BlendPickerOrder[size_t(i)]), order[i]) << i;
+        captions.insert(BlendFillTypeCaption(BlendPickerOrder[size_t(i)]));
+    }
+    EXPECT_EQ(captions.size(), size_t(BlendFillTypeCount)); // every caption distinct and present
+}
+
+TEST(BlendInfo, RecordBytesAndRoundTrip)
+{
+    TWriter writer;
+    TBlendInfo().WriteToWriter(writer);
+    // Opaque colours exceed the signed 32-bit range: 64-bit integers.
+    EXPECT_EQ(writer.TakeData().toHex(), QByteArray("13ff0000ff00000000" "13ffff00ff00000000" "0202"));
+
+    const TBlendInfo cases[] = {
+        {bfColor1, 0xFFFFFFFF, 0xFF000000}, {bfDiagBackw, 0x00FFFFFF, 0x80123456}, {TBlendFillType(200), 0, 0x7FFFFFFF},
+    };
+    for (const TBlendInfo& b : cases) {
+        TWriter w;
+        b.WriteToWriter(w);
+        TReader r(w.TakeData());
+        TBlendInfo back(bfConic, 1, 2);
+        back.ReadFromReader(r);
+        EXPECT_EQ(back, b) << int(b.Kind);
+    }
+    // Low 32 bits of the colours, low byte of the kind.
+    TReader wide(QByteArray::fromHex("13010000ff01000000" "0200" "031401"));
+    TBlendInfo back;
+    back.ReadFromReader(wide);
+    EXPECT_EQ(back, TBlendInfo(bfConic, 0xFF000001, 0));
+}
+
+TEST(BlendInfo, LegacyRecordsOfEveryVersion)
+{
+    struct Case {
+        void (TBlendInfo::*read)(TReader&);
+        std::vector<qint64> values;
+        TBlendInfo expected;
+    };
+    const std::vector<Case> cases = {
+        {&TBlendInfo::ReadV1, {0x0000FF, 0xFF0000, 6}, {bfCircular, 0xFFFF0000, 0xFF0000FF}},
+        {&TBlendInfo::ReadV1, {0x0000FF, 0xFF0000, 8}, {bfColor1, 0xFFFF0000, 0xFF0000FF}},
+        {&TBlendInfo::ReadV2, {clTransparent, 0x00FF00, 20}, {bfConic, 0x00FFFFFF, 0xFF00FF00}},
+        {&TBlendInfo::ReadV3, {0x0000FF, 0x00FF00, 0x80, 0x40, 21}, {bfDiagTL, 0x80FF0000, 0x4000FF00}},
+    };
+    for (const Case& c : cases) {
+        TWriter w;
+        for (qint64 v : c.values)
+            w.WriteInteger(v);
+        TReader r(w.TakeData());
+        TBlendInfo b;
+        (b.*c.read)(r);
+        EXPECT_EQ(b, c.expected) << int(c.expected.Kind);
+    }
+}
+
+// --- the 31 kinds -------------------------------------------------------------------------------
+
+namespace {
+
+// Where a kind shows colour 1, its half-way colour and colour 2 on 200 x 100 (red to blue).
+struct TKindProbe {
+    TBlendFillType kind;
+    QPoint start;   // colour 1
+    QPoint middle;  // the mix at middleShare of colour 2
+    QPoint end;     // colour 2 (colour 1 again for the two inward diagonals)
+    double middleShare = 0.5;
+};
+
+const std::vector<TKindProbe>& KindProbes()
+{
+    static const std::vector<TKindProbe> probes = {
+        {bfColor1, {1, 1}, {100, 50}, {198, 98}, 0},
+        {bfColor2, {1, 1}, {100, 50}, {198, 98}, 1},
+        {bfVert, {100, 1}, {100, 50}, {100, 98}},
+        {bfVertM, {100, 0}, {100, 24}, {100, 50}},
+        {bfHorz, {1, 50}, {100, 50}, {198, 50}},
+        {bfHorzM, {0, 50}, {49, 50}, {100, 50}},
+        {bfSquareM, {20, 50}, {74, 50}, {100, 50}},
+        {bfSquareTL, {150, 50}, {50, 50}, {1, 1}},
+        {bfSquareTR, {50, 50}, {149, 50}, {198, 1}},
+        {bfSquareBL, {150, 50}, {50, 49}, {1, 98}},
+        {bfSquareBR, {50, 50}, {149, 49}, {198, 98}},
+        {bfRectM, {1, 50}, {50, 50}, {100, 50}},
+        {bfRectTL, {198, 98}, {99, 49}, {1, 1}},
+        {bfRectTR, {1, 98}, {100, 49}, {198, 1}},
+        {bfRectBL, {198, 1}, {99, 50}, {1, 98}},
+        {bfRectBR, {1, 1}, {100, 50}, {198, 98}},
+        {bfCircular, {20, 50}, {74, 50}, {100, 50}},
+        {bfElliptic, {3, 3}, {49, 50}, {100, 50}},
+        {bfRounded, {1, 50}, {49, 50}, {100, 50}},
+        {bfOval, {2, 2}, {100, 24}, {100, 50}},
+        {bfConic, {1, 50}, {100, 1}, {198, 50}},
+        {bfDiagTL, {1, 1}, {100, 50}, {198, 98}},
+        {bfDiagTR, {198, 1}, {100, 50}, {1, 98}},
+        {bfDiagBL, {1, 98}, {100, 50}, {198, 1}},
+        {bfDiagBR, {198, 98}, {100, 50}, {1, 1}},
+        {bfVertR, {100, 98}, {100, 50}, {100, 1}},
+        {bfHorzR, {198, 50}, {100, 50}, {1, 50}},
+        {bfToOuter, {100, 50}, {50, 50}, {1, 50}},
+        {bfToInner, {1, 50}, {50, 50}, {100, 50}},
+        {bfDiagForew, {0, 0}, {100, 50}, {199, 99}, 0.8},
+        {bfDiagBackw, {199, 0}, {100, 50}, {0, 99}, 0.8},
+    };
+    return probes;
+}
+
+void ExpectProbes(const QImage& image, const TKindProbe& p, const char* what)
+{
+    const bool inward = p.kind == bfDiagForew || p.kind == bfDiagBackw;
+    const unsigned start = PixelAt(image, p.start.x(), p.start.y());
+    const unsigned middle = PixelAt(image, p.middle.x(), p.middle.y());
+    const unsigned end = PixelAt(image, p.end.x(), p.end.y());
+    const unsigned first = p.kind == bfColor2 ? kBlue : kRed;
+    const unsigned last = p.kind == bfColor1 || inward ? kRed : kBlue;
+    EXPECT_TRUE(ColorNear(start, first, 12)) << what << " kind " << int(p.kind) << " start " << std::hex << start;
+    EXPECT_TRUE(ColorNear(middle, Mix(p.middleShare), 12))
+        << what << " kind " << int(p.kind) << " middle " << std::hex << middle << " want " << Mix(p.middleShare);
+    EXPECT_TRUE(ColorNear(end, last, 12)) << what << " kind " << int(p.kind) << " end " << std::hex << end;
+}
+
+} // namespace
+
+TEST(BlendInfo, EveryKindInARectangle)
+{
+    ASSERT_EQ(KindProbes().size(), size_t(BlendFillTypeCount));
+    for (bool pdf : {false, true}) {
+        for (const TKindProbe& p : KindProbes()) {
+            const QImage image = PaintTargets::RenderGraphics(
+                200, 100, [&](TGPGraphics& g) { PaintBlend(g, TGPRectF{0, 0, 200, 100}, kRed, kBlue, p.kind); }, pdf);
+            ASSERT_FALSE(image.isNull());
+            ExpectProbes(image, p, pdf ? "pdf" : "image");
+        }
+    }
+}
+
+TEST(BlendInfo, EveryKindInAPath)
+{
+    // The path is the rectangle itself; the blend takes the rectangle's geometry, ungrown.
+    for (bool pdf : {false, true}) {
+        for (const TKindProbe& p : KindProbes()) {
+            const QImage image = PaintTargets::RenderGraphics(
+                200, 100,
+                [&](TGPGraphics& g) {
+                    TGPGraphicsPath path;
+                    path.AddRectangle(TGPRectF{0, 0, 200, 100});
+                    PaintBlendInfoPath(g, path, TGPRectF{0, 0, 200, 100}, TBlendInfo(p.kind, kRed, kBlue));
+                },
+                pdf);
+            ASSERT_FALSE(image.isNull());
+            ExpectProbes(image, p, pdf ? "pdf path" : "image path");
+        }
+    }
+}
+
+TEST(BlendInfo, NothingOutsideTheRectangleOrThePath)
+{
+    for (int kind = 0; kind <= 31; ++kind) {
+        const QImage image = PaintTargets::RenderGraphics(
+            120, 80,
+            [&](TGPGraphics& g) {
+                g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+                PaintBlend(g, TGPRectF{10, 10, 100, 60}, kRed, kBlue, TBlendFillType(kind));
+                TGPGraphicsPath ellipse;
+                ellipse.AddEllipse(TGPRectF{10, 10, 100, 60});
+                PaintBlendInfoPath(g, ellipse, TGPRectF{10, 10, 100, 60}, TBlendInfo(TBlendFillType(kind), kRed, kBlue));
+            },
+            false);
+        // The one-unit ring around the rectangle stays white.
+        for (int x = 9; x <= 110; ++x) {
+            ASSERT_EQ(PixelAt(image, x, 9), 0xFFFFFFFFu) << kind << " at " << x;
+            ASSERT_EQ(PixelAt(image, x, 70), 0xFFFFFFFFu) << kind << " at " << x;
+        }
+        for (int y = 9; y <= 70; ++y) {
+            ASSERT_EQ(PixelAt(image, 9, y), 0xFFFFFFFFu) << kind << " at " << y;
+            ASSERT_EQ(PixelAt(image, 110, y), 0xFFFFFFFFu) << kind << " at " << y;
+        }
+        // Inside, a kind above 30 paints nothing, every other kind something.
+        EXPECT_EQ(PixelAt(image, 60, 40) == 0xFFFFFFFFu, kind > 30) << kind;
+    }
+}
+
+TEST(BlendInfo, PathFormStaysInThePath)
+{
+    for (int kind = 0; kind < BlendFillTypeCount; ++kind) {
+        const QImage image = PaintTargets::RenderGraphics(
+            100, 100,
+            [&](TGPGraphics& g) {
+                TGPGraphicsPath ellipse;
+                ellipse.AddEllipse(TGPRectF{0, 0, 100, 100});
+                PaintBlendInfoPath(g, ellipse, TGPRectF{0, 0, 100, 100}, TBlendInfo(TBlendFillType(kind), kRed, kBlue));
+            },
+            false);
+        EXPECT_EQ(PixelAt(image, 3, 3), 0xFFFFFFFFu) << kind;
+        EXPECT_EQ(PixelAt(image, 96, 96), 0xFFFFFFFFu) << kind;
+        EXPECT_NE(PixelAt(image, 50, 50), 0xFFFFFFFFu) << kind;
+    }
+}
+
+TEST(BlendInfo, OutlineKindsFollowThePath)
+{
+    // bfToInner on a path: colour 1 along the path's own outline, colour 2 at its centre.
+    const QImage image = PaintTargets::RenderGraphics(
+        100, 100,
+        [](TGPGraphics& g) {
+            TGPGraphicsPath ellipse;
+            ellipse.AddEllipse(TGPRectF{0, 0, 100, 100});
+            PaintBlendInfoPath(g, ellipse, TGPRectF{0, 0, 100, 100}, TBlendInfo(bfToInner, kRed, kBlue));
+        },
+        false);
+    EXPECT_TRUE(ColorNear(PixelAt(image, 50, 1), kRed, 12));
+    EXPECT_TRUE(ColorNear(PixelAt(image, 15, 15), kRed, 24)); // on the round outline, not the rectangle's
+    EXPECT_TRUE(ColorNear(PixelAt(image, 50, 50), kBlue, 12));
+}
+
+TEST(BlendInfo, OutsideTheShapeShowsColourOne)
+{
+    // A square of 80 x 80 in 200 x 100 for the square kinds, a circle for bfCircular: the ends of
+    // the rectangle show colour 1, except for bfRectM whose gradient covers the whole rectangle.
+    for (TBlendFillType kind : {bfSquareM, bfSquareTL, bfSquareBR, bfCircular, bfElliptic, bfRounded, bfOval}) {
+        const QImage image = PaintTargets::RenderGraphics(
+            200, 100, [&](TGPGraphics& g) { PaintBlend(g, TGPRectF{0, 0, 200, 100}, kRed, kBlue, kind); }, false);
+        const bool leftOpen = kind != bfSquareTL && kind != bfElliptic && kind != bfRounded && kind != bfOval;
+        const bool rightOpen = kind != bfSquareBR && kind != bfElliptic && kind != bfRounded && kind != bfOval;
+        if (leftOpen)
+            EXPECT_EQ(PixelAt(image, 30, 50), kRed) << int(kind);
+        if (rightOpen)
+            EXPECT_EQ(PixelAt(image, 170, 50), kRed) << int(kind);
+        const QPoint corner = kind == bfSquareTL ? QPoint(199, 99) : QPoint(0, 0); // outside the shape
+        EXPECT_EQ(PixelAt(image, corner.x(), corner.y()), kRed) << int(kind);
+    }
+    const QImage rect = PaintTargets::RenderGraphics(
+        200, 100, [](TGPGraphics& g) { PaintBlend(g, TGPRectF{0, 0, 200, 100}, kRed, kBlue, bfRectM); }, false);
+    EXPECT_NE(PixelAt(rect, 30, 50), kRed);
+    EXPECT_NE(PixelAt(rect, 0, 50), kRed);
+}
+
+TEST(BlendInfo, FocusScales)
+{
+    // With focus scales 0.5 the inner half of the rectangle is colour 2 throughout.
+    auto draw = [](bool focus) {
+        return PaintTargets::RenderGraphics(
+            200, 100,
+            [&](TGPGraphics& g) { PaintBlend(g, TGPRectF{0, 0, 200, 100}, kRed, kBlue, bfRectM, focus, 0.5f, 0.5f); },
+            false);
+    };
+    EXPECT_TRUE(ColorNear(PixelAt(draw(true), 60, 50), kBlue, 4));
+    EXPECT_TRUE(ColorNear(PixelAt(draw(false), 60, 50), Mix(0.6), 12));
+}
+
+TEST(BlendInfo, ConicWedges)
+{
+    // 129 colours, entry 0 (colour 2) on the zero-width first wedge: the fans show entries 1 to
+    // 128, each a solid wedge without anti-aliased seams.
+    EXPECT_EQ(MakeConicColorTable(0x00000000, 0xFF804020)[64], 0x80402010u);
+    EXPECT_EQ(MakeConicColorTable(0x00000000, 0xFF804020)[1], 0x02010000u); // 1.99, 1, 0.5 -> 0, 0.25
+    const QImage image = PaintTargets::RenderGraphics(
+        200, 200,
+        [](TGPGraphics& g) {
+            g.SetSmoothingMode(TSmoothingMode::AntiAlias); // the conic blend switches it off
+            PaintBlend(g, TGPRectF{0, 0, 200, 200}, 0xFF000000, 0xFFFFFFFF, bfConic);
+        },
+        false);
+    std::set<unsigned> colours;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            colours.insert(PixelAt(image, x, y));
+    EXPECT_EQ(colours.size(), 128u);
+    EXPECT_EQ(colours.count(0xFFFFFFFFu), 0u);
+    EXPECT_EQ(colours.count(0xFF000000u), 1u);
+    // Symmetric above and below.
+    EXPECT_EQ(PixelAt(image, 150, 60), PixelAt(image, 150, 139));
+
+    const QImage empty = PaintTargets::RenderGraphics(
+        20, 20, [](TGPGraphics& g) { PaintBlend(g, TGPRectF{10, 10, 0, 0}, kRed, kBlue, bfConic); }, false);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(PixelAt(empty, x, y), 0xFFFFFFFFu);
+}
+
+TEST(BlendInfo, LegacyRecordClippedToPathOrRectangle)
+{
+    const TBlendRec rec{0x0000FF, 0x80, 0xFF0000, 255, bfHorz, false}; // half-transparent red to blue
+    const QImage image = PaintTargets::RenderGraphics(
+        200, 100,
+        [&](TGPGraphics& g) {
+            TGPGraphicsPath ellipse;
+            ellipse.AddEllipse(TGPRectF{0, 0, 100, 100});
+            PaintBlendRecPath(g, ellipse, TGPRectF{0, 0, 100, 100}, rec);
+            PaintBlendRecClipped(g, TGPRectF{150, 0, 50, 100}, TGPRectF{100, 0, 100, 100}, rec);
+        },
+        false);
+    EXPECT_EQ(PixelAt(image, 2, 2), 0xFFFFFFFFu);              // outside the ellipse
+    EXPECT_TRUE(ColorNear(PixelAt(image, 1, 50), 0xFFFF7F7F, 6)); // red at alpha 128 over white
+    EXPECT_EQ(PixelAt(image, 140, 50), 0xFFFFFFFFu);           // outside the clip rectangle
+    EXPECT_TRUE(ColorNear(PixelAt(image, 198, 50), kBlue, 8));
+}
+
+// --- colour-list ramps ---------------------------------------------------------------------------
+
+TEST(BlendInfo, ColourListRampsRunOnAcrossCalls)
+{
+    const std::vector<TColor> list = {0x0000FF, 0x00FF00, 0xFF0000}; // red, green, blue
+    TGPBitmap bitmap(100, 100);
+    int cursor = 0;
+    // Top side left to right, right side top to bottom, bottom right to left, left bottom to top.
+    PaintColorListBitmapH(bitmap, TGPRectF{0, 0, 100, 10}, list, 50, 2, cursor);
+    EXPECT_EQ(cursor, 2);
+    PaintColorListBitmapV(bitmap, TGPRectF{90, 10, 10, 80}, list, 7, 2, cursor); // 7 * 2 != 80: 40
+    EXPECT_EQ(cursor, 1);
+    PaintColorListBitmapHRev(bitmap, TGPRectF{0, 90, 100, 10}, list, 50, 1, cursor);
+    EXPECT_EQ(cursor, 2);
+    PaintColorListBitmapVRev(bitmap, TGPRectF{0, 10, 10, 80}, list, 80, 1, cursor);
+    EXPECT_EQ(cursor, 0);
+    const QImage image = bitmap.Image().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_TRUE(ColorNear(PixelAt(image, 0, 5), 0xFFFF0000, 8));   // red ...
+    EXPECT_TRUE(ColorNear(PixelAt(image, 49, 5), 0xFF00FF00, 12)); // ... to green, green ...
+    EXPECT_TRUE(ColorNear(PixelAt(image, 99, 5), 0xFF0000FF, 12)); // ... to blue
+    EXPECT_TRUE(ColorNear(PixelAt(image, 95, 10), 0xFF0000FF, 8)); // blue down to red
+    EXPECT_TRUE(ColorNear(PixelAt(image, 95, 49), 0xFFFF0000, 12));
+    EXPECT_TRUE(ColorNear(PixelAt(image, 95, 89), 0xFF00FF00, 12)); // red down to green
+    EXPECT_TRUE(ColorNear(PixelAt(image, 99, 95), 0xFF00FF00, 12)); // green at the right ...
+    EXPECT_TRUE(ColorNear(PixelAt(image, 0, 95), 0xFF0000FF, 12));  // ... to blue at the left
+    EXPECT_TRUE(ColorNear(PixelAt(image, 5, 89), 0xFF0000FF, 12));  // blue at the bottom ...
+    EXPECT_TRUE(ColorNear(PixelAt(image, 5, 10), 0xFFFF0000, 12));  // ... up to red
+
+    // One colour: every segment that colour, the cursor stays 0; no segments: nothing.
+    TGPBitmap single(40, 10);
+    int one = 0;
+    PaintColorListBitmapH(single, TGPRectF{0, 0, 40, 10}, {0x00FF00}, 10, 4, one);
+    EXPECT_EQ(one, 0);
+    const QImage s = single.Image().convertToFormat(QImage::Format_ARGB32);
+    for (int x = 0; x < 40; ++x)
+        ASSERT_EQ(PixelAt(s, x, 5), 0xFF00FF00u) << x;
+    TGPBitmap none(10, 10);
+    PaintColorListBitmapV(none, TGPRectF{0, 0, 10, 10}, list, 5, 0, cursor);
+    PaintColorListBitmapV(none, TGPRectF{0, 0, 10, 10}, {}, 5, 2, cursor);
+    EXPECT_EQ(PixelAt(none.Image(), 5, 5), 0u);
+}
