@@ -412,6 +412,34 @@ TEST(GpDraw, CapsIncludingTriangle)
     EXPECT_EQ(d.At(33, 16), White);
 }
 
+TEST(GpDraw, TranslucentStrokesCoverEachPixelOnce)
+{
+    // Caps, joins and dashes must not overlap: a half-transparent pen gives one even tone.
+    TCanvas c(120, 80);
+    TGPPen pen(0x80000000, 10);
+    pen.SetLineCap(TLineCap::Round, TLineCap::Round, TDashCap::Round);
+    pen.SetDashStyle(TDashStyle::Dash);
+    pen.SetLineJoin(TLineJoin::Round);
+    const TGPPointF zigzag[] = {{5, 50}, {40, 10}, {75, 50}, {110, 10}};
+    c.G->DrawLines(&pen, zigzag, 4);
+    TGPPen straight(0x80000000, 10);
+    straight.SetLineCap(TLineCap::Round, TLineCap::Round, TDashCap::Flat);
+    c.G->DrawLine(&straight, 20, 72, 100, 72);
+    c.G.reset();
+    // One even tone: nothing darker than a single layer of the pen.
+    ARGB single;
+    c.Bitmap.GetPixel(60, 72, single);
+    EXPECT_TRUE(Near(single, 0xFF7F7F7F, 2));
+    int darker = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x) {
+            ARGB px;
+            c.Bitmap.GetPixel(x, y, px);
+            darker += (px & 0xFF) + 1 < (single & 0xFF) ? 1 : 0;
+        }
+    EXPECT_EQ(darker, 0);
+}
+
 TEST(GpDraw, PenAlignmentInsetKeepsTheStrokeInside)
 {
     TCanvas centre(60, 60), inset(60, 60);

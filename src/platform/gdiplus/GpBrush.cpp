@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -107,7 +108,14 @@ void TGPHatchBrush::FillDevicePath(const GpInternal::TFillContext& context, cons
     p->setBrushOrigin(context.RenderingOrigin);
     const bool smooth = p->testRenderHint(QPainter::SmoothPixmapTransform);
     p->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p->fillPath(devicePath, QBrush(Tile()));
+    if (FWideTile.isNull()) {
+        const QImage tile = Tile();
+        FWideTile = QImage(64, 64, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; x += 8)
+                std::memcpy(FWideTile.scanLine(y) + x * 4, tile.constScanLine(y % 8), 32);
+    }
+    p->fillPath(devicePath, QBrush(FWideTile));
     p->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     p->setBrushOrigin(0, 0);
 }

@@ -68,6 +68,7 @@ private:
     THatchStyle FStyle;
     ARGB FFore;
     ARGB FBack;
+    mutable QImage FWideTile; // the pattern repeated to 64 x 64, which fills faster
 };
 
 // Eight rows of a hatch pattern, bit 7 of each byte the leftmost pixel; nullptr for a style

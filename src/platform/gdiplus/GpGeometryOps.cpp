@@ -73,9 +73,14 @@ QPainterPath CapShape(const QPointF& end, const QPointF& dir, double half, TLine
         p.lineTo(end - n * half);
         p.closeSubpath();
         break;
-    case TLineCap::Round:
-        p.addEllipse(end, half, half);
+    case TLineCap::Round: {
+        // The half disc beyond the end line.
+        const double a = std::atan2(n.y(), n.x()) * 180 / M_PI;
+        p.moveTo(end + n * half);
+        p.arcTo(QRectF(end.x() - half, end.y() - half, 2 * half, 2 * half), -a, 180);
+        p.closeSubpath();
         break;
+    }
     case TLineCap::Triangle:
         p.moveTo(end + n * half);
         p.lineTo(end + dir * half);
@@ -121,6 +126,22 @@ QPainterPath StrokePiece(const TPiece& piece, double width, const TStrokeStyle& 
         return out;
     if (pts.size() == 2)
         closed = false;
+    if (pts.size() == 2) {
+        // A straight piece is a rectangle; no stroker needed.
+        QPointF d = pts[1] - pts[0];
+        d /= Length(d);
+        const QPointF n = QPointF(-d.y(), d.x()) * (width / 2);
+        QPainterPath quad;
+        quad.moveTo(pts[0] - n);
+        quad.lineTo(pts[1] - n);
+        quad.lineTo(pts[1] + n);
+        quad.lineTo(pts[0] + n);
+        quad.closeSubpath();
+        AddPositive(out, quad);
+        AddPositive(out, CapShape(pts[0], -d, width / 2, piece.Start));
+        AddPositive(out, CapShape(pts[1], d, width / 2, piece.End));
+        return out;
+    }
     QPainterPath line;
     line.moveTo(pts[0]);
     for (size_t i = 1; i < pts.size(); ++i)
@@ -404,6 +425,14 @@ QPainterPath StrokeArea(const std::vector<TPolyline>& figures, const TStrokeStyl
 {
     QPainterPath result;
     result.setFillRule(Qt::WindingFill);
+    for (const QPainterPath& piece : StrokePieces(figures, style))
+        result.addPath(piece);
+    return result;
+}
+
+std::vector<QPainterPath> StrokePieces(const std::vector<TPolyline>& figures, const TStrokeStyle& style)
+{
+    std::vector<QPainterPath> result;
     const double w = style.Width;
     if (!(w > 0) || !std::isfinite(w))
         return result;
@@ -417,7 +446,11 @@ QPainterPath StrokeArea(const std::vector<TPolyline>& figures, const TStrokeStyl
         if (compound.size() < 2 || compound.size() % 2 != 0)
             compound.clear();
         if (!inset && compound.empty()) {
-            result.addPath(DashedStroke(pieces, w, style));
+            for (const TPiece& p : pieces) {
+                QPainterPath piece = StrokePiece(p, w, style);
+                if (!piece.isEmpty())
+                    result.push_back(std::move(piece));
+            }
             continue;
         }
         // Signed offsets across the pen, positive on the right of the direction of travel.
@@ -471,7 +504,7 @@ QPainterPath StrokeArea(const std::vector<TPolyline>& figures, const TStrokeStyl
                 band = within(-a).intersected(left).united(within(b).intersected(right));
             area = area.isEmpty() ? band : area.united(band);
         }
-        result.addPath(WindingConsistent(area, w / 100));
+        result.push_back(WindingConsistent(area, w / 100));
     }
     return result;
 }

@@ -16,6 +16,9 @@
 
 namespace {
 
+// Stroke pieces filled as one path (see StrokePath).
+constexpr size_t PiecesPerGroup = 16;
+
 QPainterPath RectPath(const QRectF& r)
 {
     QPainterPath p;
@@ -527,7 +530,8 @@ QPainter* TGPGraphics::PrepareDevicePainter()
 {
     if (!FPainter)
         return nullptr;
-    FPainter->setTransform(FBaseTransform);
+    if (FPainter->transform() != FBaseTransform)
+        FPainter->setTransform(FBaseTransform);
     if (!FClipApplied) {
         if (FHasBaseClip) {
             FPainter->setClipPath(FBaseClip, Qt::ReplaceClip);
@@ -540,16 +544,29 @@ QPainter* TGPGraphics::PrepareDevicePainter()
         FClipApplied = true;
     }
     const bool aa = FState.Smoothing == TSmoothingMode::AntiAlias || FState.Smoothing == TSmoothingMode::HighQuality;
-    FPainter->setRenderHint(QPainter::Antialiasing, aa);
-    FPainter->setRenderHint(QPainter::SmoothPixmapTransform, FState.Interpolation != TInterpolationMode::NearestNeighbor);
-    FPainter->setCompositionMode(FState.Compositing == TCompositingMode::SourceCopy ? QPainter::CompositionMode_Source
-                                                                                   : QPainter::CompositionMode_SourceOver);
-    FPainter->setPen(Qt::NoPen);
-    FPainter->setBrushOrigin(0, 0);
+    const bool smooth = FState.Interpolation != TInterpolationMode::NearestNeighbor;
+    if (FPainter->testRenderHint(QPainter::Antialiasing) != aa)
+        FPainter->setRenderHint(QPainter::Antialiasing, aa);
+    if (FPainter->testRenderHint(QPainter::SmoothPixmapTransform) != smooth)
+        FPainter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    const QPainter::CompositionMode mode = FState.Compositing == TCompositingMode::SourceCopy
+        ? QPainter::CompositionMode_Source
+        : QPainter::CompositionMode_SourceOver;
+    if (FPainter->compositionMode() != mode)
+        FPainter->setCompositionMode(mode);
+    if (FPainter->pen().style() != Qt::NoPen)
+        FPainter->setPen(Qt::NoPen);
+    if (!FPainter->brushOrigin().isNull())
+        FPainter->setBrushOrigin(0, 0);
     return FPainter;
 }
 
 TStatus TGPGraphics::FillDevicePath(const TGPBrush* brush, const QPainterPath& devicePath)
+{
+    return FillDevicePaths(brush, &devicePath, 1);
+}
+
+TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* devicePaths, size_t count)
 {
     if (!brush)
         return SetStatus(TStatus::InvalidParameter);
@@ -569,7 +586,13 @@ TStatus TGPGraphics::FillDevicePath(const TGPBrush* brush, const QPainterPath& d
         area = area.intersected(FBaseClip.boundingRect());
     ctx.PaintableArea = area;
     const TBrushType kind = brush->GetType();
-    if (FPrinterLike && (kind == TBrushType::HatchFill || kind == TBrushType::TextureFill)) {
+    const bool asPixels = FPrinterLike && (kind == TBrushType::HatchFill || kind == TBrushType::TextureFill);
+    for (size_t i = 0; i < count; ++i) {
+        const QPainterPath& devicePath = devicePaths[i];
+        if (!asPixels) {
+            brush->FillDevicePath(ctx, devicePath);
+            continue;
+        }
         // Vector devices place and smooth patterns their own way; the pattern goes to them as
         // pixels at the device's resolution instead.
         GpInternal::PaintInBands(p, devicePath.boundingRect().intersected(area).toAlignedRect(), devicePath,
@@ -587,8 +610,7 @@ TStatus TGPGraphics::FillDevicePath(const TGPBrush* brush, const QPainterPath& d
                                      brush->FillDevicePath(bandContext, all);
                                      return img;
                                  });
-    } else
-        brush->FillDevicePath(ctx, devicePath);
+    }
     return SetStatus(TStatus::Ok);
 }
 
@@ -621,16 +643,41 @@ TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
     const QTransform w2d = WorldToDevice();
     const double scale = std::sqrt(std::abs(w2d.determinant()));
     const int last = path.GetPointCount() - 1;
-    QPainterPath deviceArea;
+    std::vector<QPainterPath> pieces;
     if (!(pen->GetWidth() > 0) || !(scale > 0) || !std::isfinite(scale)) {
         // A pen of width 0 is one device pixel wide whatever the transform.
         const auto figures = GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, w2d, 0.1);
-        deviceArea = GpInternal::StrokeArea(figures, pen->StrokeStyle(1.0));
+        pieces = GpInternal::StrokePieces(figures, pen->StrokeStyle(1.0));
     } else {
         const auto figures = GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, QTransform(), 0.1 / scale);
-        deviceArea = w2d.map(GpInternal::StrokeArea(figures, pen->StrokeStyle(pen->GetWidth())));
+        pieces = GpInternal::StrokePieces(figures, pen->StrokeStyle(pen->GetWidth()));
+        for (QPainterPath& piece : pieces)
+            piece = w2d.map(piece);
     }
-    return FillDevicePath(pen->GetBrush(), deviceArea);
+    // An opaque colour may paint piece by piece (small paths rasterise much faster); anything
+    // that blends must paint the whole area at once.
+    const TGPBrush* brush = pen->GetBrush();
+    const bool opaque = brush->GetType() == TBrushType::SolidColor
+        && (static_cast<const TGPSolidBrush*>(brush)->GetColor() >> 24) == 0xFF
+        && FState.Compositing == TCompositingMode::SourceOver && !FPrinterLike;
+    if (opaque) {
+        // Pieces in groups: few enough paths to keep the per-path cost low, each small enough
+        // for the rasteriser to take in one go.
+        std::vector<QPainterPath> groups;
+        for (size_t i = 0; i < pieces.size(); i += PiecesPerGroup) {
+            QPainterPath group;
+            group.setFillRule(Qt::WindingFill);
+            for (size_t k = i; k < std::min(pieces.size(), i + PiecesPerGroup); ++k)
+                group.addPath(pieces[k]);
+            groups.push_back(std::move(group));
+        }
+        return FillDevicePaths(brush, groups.data(), groups.size());
+    }
+    QPainterPath area;
+    area.setFillRule(Qt::WindingFill);
+    for (const QPainterPath& piece : pieces)
+        area.addPath(piece);
+    return FillDevicePath(brush, area);
 }
 
 TStatus TGPGraphics::DrawLine(const TGPPen* pen, float x1, float y1, float x2, float y2)

@@ -195,6 +195,7 @@ private:
     TStatus CombineClip(const QPainterPath& deviceArea, bool infinite, TCombineMode mode);
     TStatus StrokePath(const TGPPen* pen, const TGPGraphicsPath& path);
     TStatus FillWorldPath(const TGPBrush* brush, const TGPGraphicsPath& path);
+    TStatus FillDevicePaths(const TGPBrush* brush, const QPainterPath* devicePaths, size_t count);
     TStatus DrawImageMapped(const TGPImage* image, const QTransform& imageToWorld, const QRectF& srcPixels,
                             const TGPImageAttributes* attributes);
     bool Ready() const { return FPainter != nullptr; }

@@ -264,68 +264,76 @@ QImage TGPPathGradientBrush::Render(const QTransform& worldToDevice, const QRect
         return img;
     // Colour against blend position: 0 on the boundary, 1 at the centre.
     const bool presets = !FPresetColors.empty();
-    std::array<float, LutSize + 1> factor{};
-    std::array<TRgba, LutSize + 1> preset{};
-    for (int i = 0; i <= LutSize; ++i) {
-        const double p = double(i) / LutSize;
-        if (presets)
-            preset[size_t(i)] = Split(PresetColorAt(p));
-        else
-            factor[size_t(i)] = float(BlendFactorAt(p));
+    const bool focus = FFocusX > 0 || FFocusY > 0;
+    // Without focus, blend or preset colours the colour is linear over each triangle.
+    const bool linear = !presets && !focus && FBlend.Factors.empty();
+    std::vector<float> factor;
+    std::vector<TRgba> preset;
+    if (!linear) {
+        factor.resize(LutSize + 1);
+        preset.resize(presets ? LutSize + 1 : 0);
+        for (int i = 0; i <= LutSize; ++i) {
+            const double p = double(i) / LutSize;
+            if (presets)
+                preset[size_t(i)] = Split(PresetColorAt(p));
+            else
+                factor[size_t(i)] = float(BlendFactorAt(p));
+        }
     }
     const TRgba centreColour = Split(FCenterColor);
-    const bool focus = FFocusX > 0 || FFocusY > 0;
     const bool uniformFocus = std::abs(FFocusX - FFocusY) < 1e-6f;
     const double s = FFocusX;
     const int w = img.width(), h = img.height();
-    std::vector<std::uint8_t> covered(size_t(w) * size_t(h), 0);
-
-    auto shade = [&](double pos, float u, const TRgba& ci, const TRgba& cj) -> QRgb {
-        const int k = std::clamp(int(pos * LutSize + 0.5), 0, LutSize);
-        if (presets)
-            return Premultiplied(preset[size_t(k)]);
-        return Premultiplied(Mix(Mix(ci, cj, u), centreColour, factor[size_t(k)]));
-    };
+    // Covered pixels, with a border of one pixel so that neighbours need no bounds checks.
+    const int cw = w + 2;
+    std::vector<std::uint8_t> covered(size_t(cw) * size_t(h + 2), 0);
+    auto coveredAt = [&](int x, int y) -> std::uint8_t& { return covered[size_t(y + 1) * size_t(cw) + size_t(x + 1)]; };
 
     for (const TFigure& fig : FFigures) {
         const size_t m = fig.Points.size();
         std::vector<QPointF> dev(m), foc(m);
         std::vector<TRgba> col(m);
+        bool opaque = (FCenterColor >> 24) == 0xFF;
         for (size_t i = 0; i < m; ++i) {
-            dev[i] = full.map(ToQPointF(fig.Points[i]));
+            dev[i] = full.map(ToQPointF(fig.Points[i])) - QPointF(area.topLeft());
             const QPointF d = ToQPointF(fig.Points[i]) - ToQPointF(FCenter);
-            foc[i] = full.map(ToQPointF(FCenter) + QPointF(d.x() * FFocusX, d.y() * FFocusY));
-            col[i] = Split(SurroundAt(fig.Source[i]));
+            foc[i] = full.map(ToQPointF(FCenter) + QPointF(d.x() * FFocusX, d.y() * FFocusY)) - QPointF(area.topLeft());
+            const ARGB c = SurroundAt(fig.Source[i]);
+            col[i] = Split(c);
+            opaque = opaque && (c >> 24) == 0xFF;
         }
+        const QPointF A = centre - QPointF(area.topLeft());
         for (size_t i = 0; i < m; ++i) {
             const size_t j = (i + 1) % m;
-            const QPointF A = centre, B = dev[i], C = dev[j];
+            const QPointF B = dev[i], C = dev[j];
             const double den = (B.y() - C.y()) * (A.x() - C.x()) + (C.x() - B.x()) * (A.y() - C.y());
             if (std::abs(den) < 1e-9 || !std::isfinite(den))
                 continue;
-            const double minY = std::min({A.y(), B.y(), C.y()}) - area.y();
-            const double maxY = std::max({A.y(), B.y(), C.y()}) - area.y();
-            const int y0 = std::max(0, int(std::ceil(minY - 0.5)));
-            const int y1 = std::min(h - 1, int(std::floor(maxY - 0.5)));
-            const QPointF tri[3] = {A - QPointF(area.topLeft()), B - QPointF(area.topLeft()), C - QPointF(area.topLeft())};
-            // Quadrilateral between focus edge and boundary edge, for unequal focus scales.
-            const QPointF F0 = foc[i] - QPointF(area.topLeft()), F1 = foc[j] - QPointF(area.topLeft());
-            const QPointF P0 = tri[1], P1 = tri[2];
+            // Barycentric weights of the centre (la) and of point i (lb) as affine functions.
+            const double lax = (B.y() - C.y()) / den, lay = (C.x() - B.x()) / den;
+            const double la0 = -(lax * C.x() + lay * C.y());
+            const double lbx = (C.y() - A.y()) / den, lby = (A.x() - C.x()) / den;
+            const double lb0 = -(lbx * C.x() + lby * C.y());
+            const QPointF tri[3] = {A, B, C};
+            const int y0 = std::max(0, int(std::ceil(std::min({A.y(), B.y(), C.y()}) - 0.5)));
+            const int y1 = std::min(h - 1, int(std::floor(std::max({A.y(), B.y(), C.y()}) - 0.5)));
+            const TRgba& ci = col[i];
+            const TRgba& cj = col[j];
+            const QPointF F0 = foc[i], F1 = foc[j];
             for (int y = y0; y <= y1; ++y) {
                 const double yc = y + 0.5;
                 double xl = 1e300, xr = -1e300;
                 for (int e = 0; e < 3; ++e) {
                     const QPointF& a = tri[e];
                     const QPointF& b = tri[(e + 1) % 3];
-                    if ((yc < std::min(a.y(), b.y())) || (yc > std::max(a.y(), b.y())))
+                    if (yc < std::min(a.y(), b.y()) || yc > std::max(a.y(), b.y()))
                         continue;
-                    double x;
                     if (a.y() == b.y()) {
                         xl = std::min({xl, a.x(), b.x()});
                         xr = std::max({xr, a.x(), b.x()});
                         continue;
                     }
-                    x = a.x() + (b.x() - a.x()) * (yc - a.y()) / (b.y() - a.y());
+                    const double x = a.x() + (b.x() - a.x()) * (yc - a.y()) / (b.y() - a.y());
                     xl = std::min(xl, x);
                     xr = std::max(xr, x);
                 }
@@ -333,30 +341,57 @@ QImage TGPPathGradientBrush::Render(const QTransform& worldToDevice, const QRect
                     continue;
                 const int x0 = std::max(0, int(std::ceil(xl - 0.5)));
                 const int x1 = std::min(w - 1, int(std::floor(xr - 0.5)));
+                if (x0 > x1)
+                    continue;
                 auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-                std::uint8_t* cov = covered.data() + size_t(y) * size_t(w);
-                for (int x = x0; x <= x1; ++x) {
-                    const double xc = x + 0.5;
-                    const double la = ((B.y() - C.y()) * (xc + area.x() - C.x()) + (C.x() - B.x()) * (yc + area.y() - C.y())) / den;
-                    const double lb = ((C.y() - A.y()) * (xc + area.x() - C.x()) + (A.x() - C.x()) * (yc + area.y() - C.y())) / den;
+                std::uint8_t* cov = &coveredAt(0, y);
+                double la = la0 + lax * (x0 + 0.5) + lay * yc;
+                double lb = lb0 + lbx * (x0 + 0.5) + lby * yc;
+                if (linear) {
+                    // colour = cj + la (centre - cj) + lb (ci - cj), stepped along the row.
+                    auto chan = [&](float ce, float cI, float cJ, double& v, double& dv) {
+                        v = cJ + la * (ce - cJ) + lb * (cI - cJ);
+                        dv = lax * (ce - cJ) + lbx * (cI - cJ);
+                    };
+                    double va, vr, vg, vb, da, dr, dg, db;
+                    chan(centreColour.A, ci.A, cj.A, va, da);
+                    chan(centreColour.R, ci.R, cj.R, vr, dr);
+                    chan(centreColour.G, ci.G, cj.G, vg, dg);
+                    chan(centreColour.B, ci.B, cj.B, vb, db);
+                    for (int x = x0; x <= x1; ++x) {
+                        const int r = std::clamp(int(vr + 0.5), 0, 255), g = std::clamp(int(vg + 0.5), 0, 255),
+                                  b = std::clamp(int(vb + 0.5), 0, 255);
+                        if (opaque)
+                            line[x] = 0xFF000000u | (unsigned(r) << 16) | (unsigned(g) << 8) | unsigned(b);
+                        else
+                            line[x] = Premultiplied(TRgba{float(va), float(r), float(g), float(b)});
+                        cov[x] = 1;
+                        va += da;
+                        vr += dr;
+                        vg += dg;
+                        vb += db;
+                    }
+                    continue;
+                }
+                for (int x = x0; x <= x1; ++x, la += lax, lb += lbx) {
                     const double lc = 1 - la - lb;
-                    const double r = std::clamp(lb + lc, 0.0, 1.0);
-                    float u = r > 1e-12 ? float(std::clamp(lc / (lb + lc), 0.0, 1.0)) : 0.0f;
+                    const double r = std::clamp(1 - la, 0.0, 1.0);
+                    float u = r > 1e-12 ? float(std::clamp(lc / r, 0.0, 1.0)) : 0.0f;
                     double pos;
                     if (!focus)
                         pos = 1 - r;
                     else if (uniformFocus)
                         pos = s >= 1 ? 1.0 : std::clamp((1 - r) / (1 - s), 0.0, 1.0);
                     else {
-                        // Solve q = (1 - rho) F(u) + rho P(u) by Newton's method from the
-                        // radial guess.
-                        const QPointF q(xc, yc);
-                        double uu = u, rho = std::clamp((r - 0.5 * (FFocusX + FFocusY)) / std::max(1e-6, 1 - 0.5 * (FFocusX + FFocusY)), 0.0, 1.0);
-                        bool inside = false;
+                        // Solve q = (1 - rho) F(u) + rho P(u) in the band between the focus
+                        // edge and the boundary edge, by Newton's method from the radial guess.
+                        const QPointF q(x + 0.5, yc);
+                        const double mid = 0.5 * (FFocusX + FFocusY);
+                        double uu = u, rho = std::clamp((r - mid) / std::max(1e-6, 1 - mid), 0.0, 1.0);
                         for (int it = 0; it < 6; ++it) {
-                            const QPointF F = F0 + (F1 - F0) * uu, P = P0 + (P1 - P0) * uu;
+                            const QPointF F = F0 + (F1 - F0) * uu, P = B + (C - B) * uu;
                             const QPointF g = F + (P - F) * rho - q;
-                            const QPointF du = (F1 - F0) * (1 - rho) + (P1 - P0) * rho;
+                            const QPointF du = (F1 - F0) * (1 - rho) + (C - B) * rho;
                             const QPointF dr = P - F;
                             const double det = du.x() * dr.y() - du.y() * dr.x();
                             if (std::abs(det) < 1e-12)
@@ -364,14 +399,17 @@ QImage TGPPathGradientBrush::Render(const QTransform& worldToDevice, const QRect
                             uu -= (g.x() * dr.y() - g.y() * dr.x()) / det;
                             rho -= (du.x() * g.y() - du.y() * g.x()) / det;
                         }
-                        if (!std::isfinite(uu) || !std::isfinite(rho))
-                            uu = u, rho = r;
-                        if (rho < 0)
-                            inside = true;
+                        if (!std::isfinite(uu) || !std::isfinite(rho)) {
+                            uu = u;
+                            rho = r;
+                        }
                         u = float(std::clamp(uu, 0.0, 1.0));
-                        pos = inside ? 1.0 : 1 - std::clamp(rho, 0.0, 1.0);
+                        // Beyond the focus edge (towards the centre) lies the plateau.
+                        pos = rho < 0 ? 1.0 : 1 - std::clamp(rho, 0.0, 1.0);
                     }
-                    line[x] = shade(pos, u, col[i], col[j]);
+                    const int k = std::clamp(int(pos * LutSize + 0.5), 0, LutSize);
+                    line[x] = presets ? Premultiplied(preset[size_t(k)])
+                                      : Premultiplied(Mix(Mix(ci, cj, u), centreColour, factor[size_t(k)]));
                     cov[x] = 1;
                 }
             }
@@ -381,19 +419,22 @@ QImage TGPPathGradientBrush::Render(const QTransform& worldToDevice, const QRect
     for (int pass = 0; pass < 2; ++pass) {
         std::vector<std::uint8_t> next = covered;
         for (int y = 0; y < h; ++y) {
+            const std::uint8_t* row = &coveredAt(0, y);
+            const std::uint8_t* up = row - cw;
+            const std::uint8_t* down = row + cw;
             auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
             for (int x = 0; x < w; ++x) {
-                if (covered[size_t(y) * size_t(w) + size_t(x)])
+                if (row[x] || !(row[x - 1] | row[x + 1] | up[x] | down[x]))
                     continue;
-                static const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
-                for (int k = 0; k < 4; ++k) {
-                    const int nx = x + dx[k], ny = y + dy[k];
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h || !covered[size_t(ny) * size_t(w) + size_t(nx)])
-                        continue;
-                    line[x] = reinterpret_cast<const QRgb*>(img.constScanLine(ny))[nx];
-                    next[size_t(y) * size_t(w) + size_t(x)] = 1;
-                    break;
-                }
+                if (row[x - 1])
+                    line[x] = line[x - 1];
+                else if (row[x + 1])
+                    line[x] = line[x + 1];
+                else if (up[x])
+                    line[x] = reinterpret_cast<const QRgb*>(img.constScanLine(y - 1))[x];
+                else
+                    line[x] = reinterpret_cast<const QRgb*>(img.constScanLine(y + 1))[x];
+                next[size_t(y + 1) * size_t(cw) + size_t(x + 1)] = 1;
             }
         }
         covered.swap(next);
