@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace GpInternal {
 
@@ -112,35 +113,31 @@ struct TPiece {
     TLineCap End = TLineCap::Flat;
 };
 
-// The stroke of one polyline with the given width (caps included), oriented positively.
-QPainterPath StrokePiece(const TPiece& piece, double width, const TStrokeStyle& style)
+// Appends the stroke of one polyline with the given width (caps included) to out, oriented
+// positively.
+void StrokePiece(const TPiece& piece, double width, const TStrokeStyle& style, QPainterPath& out)
 {
     std::vector<QPointF> pts = piece.Line.Points;
     RemoveDuplicates(pts);
     bool closed = piece.Line.Closed;
     if (closed && pts.size() > 1 && Length(pts.front() - pts.back()) < 1e-9)
         pts.pop_back();
-    QPainterPath out;
-    out.setFillRule(Qt::WindingFill);
     if (pts.size() < 2 || !(width > 0))
-        return out;
-    if (pts.size() == 2)
-        closed = false;
+        return;
     if (pts.size() == 2) {
-        // A straight piece is a rectangle; no stroker needed.
+        // A straight piece is a rectangle; no stroker needed. Its corners in an order that runs
+        // clockwise on screen.
         QPointF d = pts[1] - pts[0];
         d /= Length(d);
         const QPointF n = QPointF(-d.y(), d.x()) * (width / 2);
-        QPainterPath quad;
-        quad.moveTo(pts[0] - n);
-        quad.lineTo(pts[1] - n);
-        quad.lineTo(pts[1] + n);
-        quad.lineTo(pts[0] + n);
-        quad.closeSubpath();
-        AddPositive(out, quad);
+        out.moveTo(pts[0] + n);
+        out.lineTo(pts[0] - n);
+        out.lineTo(pts[1] - n);
+        out.lineTo(pts[1] + n);
+        out.closeSubpath();
         AddPositive(out, CapShape(pts[0], -d, width / 2, piece.Start));
         AddPositive(out, CapShape(pts[1], d, width / 2, piece.End));
-        return out;
+        return;
     }
     QPainterPath line;
     line.moveTo(pts[0]);
@@ -177,7 +174,6 @@ QPainterPath StrokePiece(const TPiece& piece, double width, const TStrokeStyle& 
         AddPositive(out, CapShape(pts[0], d0, half, piece.Start));
         AddPositive(out, CapShape(pts.back(), d1, half, piece.End));
     }
-    return out;
 }
 
 // Splits a figure into its dashes; the figure's own ends keep the start and end caps.
@@ -277,7 +273,7 @@ QPainterPath DashedStroke(const std::vector<TPiece>& pieces, double width, const
     QPainterPath out;
     out.setFillRule(Qt::WindingFill);
     for (const TPiece& p : pieces)
-        out.addPath(StrokePiece(p, width, style));
+        StrokePiece(p, width, style, out);
     return out;
 }
 
@@ -425,17 +421,28 @@ QPainterPath StrokeArea(const std::vector<TPolyline>& figures, const TStrokeStyl
 {
     QPainterPath result;
     result.setFillRule(Qt::WindingFill);
-    for (const QPainterPath& piece : StrokePieces(figures, style))
+    for (const QPainterPath& piece : StrokePieces(figures, style, std::numeric_limits<size_t>::max()))
         result.addPath(piece);
     return result;
 }
 
-std::vector<QPainterPath> StrokePieces(const std::vector<TPolyline>& figures, const TStrokeStyle& style)
+std::vector<QPainterPath> StrokePieces(const std::vector<TPolyline>& figures, const TStrokeStyle& style,
+                                       size_t piecesPerPath)
 {
     std::vector<QPainterPath> result;
     const double w = style.Width;
     if (!(w > 0) || !std::isfinite(w))
         return result;
+    size_t inLast = 0; // pieces in the last path of result
+    auto target = [&]() -> QPainterPath& {
+        if (result.empty() || inLast >= piecesPerPath) {
+            result.emplace_back();
+            result.back().setFillRule(Qt::WindingFill);
+            inLast = 0;
+        }
+        ++inLast;
+        return result.back();
+    };
     for (const TPolyline& fig : figures) {
         if (!std::all_of(fig.Points.begin(), fig.Points.end(), Finite))
             continue;
@@ -446,11 +453,8 @@ std::vector<QPainterPath> StrokePieces(const std::vector<TPolyline>& figures, co
         if (compound.size() < 2 || compound.size() % 2 != 0)
             compound.clear();
         if (!inset && compound.empty()) {
-            for (const TPiece& p : pieces) {
-                QPainterPath piece = StrokePiece(p, w, style);
-                if (!piece.isEmpty())
-                    result.push_back(std::move(piece));
-            }
+            for (const TPiece& p : pieces)
+                StrokePiece(p, w, style, target());
             continue;
         }
         // Signed offsets across the pen, positive on the right of the direction of travel.
@@ -504,7 +508,7 @@ std::vector<QPainterPath> StrokePieces(const std::vector<TPolyline>& figures, co
                 band = within(-a).intersected(left).united(within(b).intersected(right));
             area = area.isEmpty() ? band : area.united(band);
         }
-        result.push_back(WindingConsistent(area, w / 100));
+        target().addPath(WindingConsistent(area, w / 100));
     }
     return result;
 }

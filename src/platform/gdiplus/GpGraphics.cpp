@@ -16,8 +16,8 @@
 
 namespace {
 
-// Stroke pieces filled as one path (see StrokePath).
-constexpr size_t PiecesPerGroup = 16;
+// Stroke pieces per path an opaque pen fills at once (see StrokePath).
+constexpr size_t PiecesPerGroup = 8;
 
 QPainterPath RectPath(const QRectF& r)
 {
@@ -646,11 +646,11 @@ TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
     std::vector<QPainterPath> pieces;
     if (!(pen->GetWidth() > 0) || !(scale > 0) || !std::isfinite(scale)) {
         // A pen of width 0 is one device pixel wide whatever the transform.
-        const auto figures = GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, w2d, 0.1);
-        pieces = GpInternal::StrokePieces(figures, pen->StrokeStyle(1.0));
+        const auto figures = GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, w2d, 0.2);
+        pieces = GpInternal::StrokePieces(figures, pen->StrokeStyle(1.0), PiecesPerGroup);
     } else {
-        const auto figures = GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, QTransform(), 0.1 / scale);
-        pieces = GpInternal::StrokePieces(figures, pen->StrokeStyle(pen->GetWidth()));
+        const auto figures = GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, QTransform(), 0.2 / scale);
+        pieces = GpInternal::StrokePieces(figures, pen->StrokeStyle(pen->GetWidth()), PiecesPerGroup);
         for (QPainterPath& piece : pieces)
             piece = w2d.map(piece);
     }
@@ -660,19 +660,10 @@ TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
     const bool opaque = brush->GetType() == TBrushType::SolidColor
         && (static_cast<const TGPSolidBrush*>(brush)->GetColor() >> 24) == 0xFF
         && FState.Compositing == TCompositingMode::SourceOver && !FPrinterLike;
-    if (opaque) {
-        // Pieces in groups: few enough paths to keep the per-path cost low, each small enough
-        // for the rasteriser to take in one go.
-        std::vector<QPainterPath> groups;
-        for (size_t i = 0; i < pieces.size(); i += PiecesPerGroup) {
-            QPainterPath group;
-            group.setFillRule(Qt::WindingFill);
-            for (size_t k = i; k < std::min(pieces.size(), i + PiecesPerGroup); ++k)
-                group.addPath(pieces[k]);
-            groups.push_back(std::move(group));
-        }
-        return FillDevicePaths(brush, groups.data(), groups.size());
-    }
+    // Pieces come in groups: few enough paths to keep the cost per path low, each small enough
+    // for the rasteriser to take in one go.
+    if (opaque)
+        return FillDevicePaths(brush, pieces.data(), pieces.size());
     QPainterPath area;
     area.setFillRule(Qt::WindingFill);
     for (const QPainterPath& piece : pieces)

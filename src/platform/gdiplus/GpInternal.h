@@ -55,9 +55,11 @@ struct TStrokeStyle {
 // The area the pen covers along the figures. The result is filled with the winding rule; its
 // subpaths are oriented so that overlaps add up.
 QPainterPath StrokeArea(const std::vector<TPolyline>& figures, const TStrokeStyle& style);
-// The same area as pieces that do not overlap one another (one per dash and figure; one per
-// figure with inset alignment or compound bands), each oriented for the winding rule.
-std::vector<QPainterPath> StrokePieces(const std::vector<TPolyline>& figures, const TStrokeStyle& style);
+// The same area in paths of at most piecesPerPath pieces each. Pieces (one per dash and figure;
+// one per figure with inset alignment or compound bands) do not overlap one another; each is
+// oriented for the winding rule.
+std::vector<QPainterPath> StrokePieces(const std::vector<TPolyline>& figures, const TStrokeStyle& style,
+                                       size_t piecesPerPath);
 
 // The contours of an area: overlaps merged, each outer contour (clockwise) followed by its
 // holes (anticlockwise); outer contours from top to bottom, then left to right.
