@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 
 namespace {
@@ -668,6 +669,45 @@ TEST(GpDraw, LockBitsGivesRowsInBlueGreenRedAlphaOrder)
     EXPECT_EQ(px, 0xFF030201u);
     const TGPRect outside{2, 1, 2, 1};
     EXPECT_EQ(b.LockBits(&outside, ImageLockMode::Read, TPixelFormat::Format32bppARGB, data), TStatus::InvalidParameter);
+}
+
+TEST(GpDraw, AbsurdGeometryIsRefusedOrDrawnHarmlessly)
+{
+    // Huge, infinite and undefined numbers end in a status or in nothing drawn, never in a
+    // crash, a hang or undefined behaviour (the sanitizers watch this test).
+    TCanvas c(50, 50);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+    TGPSolidBrush black(Black);
+    TGPPen pen(Black, 2);
+    EXPECT_EQ(c.G->FillRectangle(&black, TGPRectF{nan, 0, 10, 10}), TStatus::InvalidParameter);
+    EXPECT_EQ(c.G->FillEllipse(&black, TGPRectF{0, 0, inf, 10}), TStatus::InvalidParameter);
+    EXPECT_EQ(c.G->DrawArc(&pen, TGPRectF{0, 0, 1e30f, 1e30f}, 1e30f, 90), TStatus::Ok);
+    const TGPPointF far[] = {{-1e30f, -1e30f}, {1e30f, 0}, {0, 1e30f}};
+    c.G->FillPolygon(&black, far, 3);
+    c.G->DrawPolygon(&pen, far, 3);
+    TGPPathGradientBrush farGradient(far, 3);
+    c.G->FillRectangle(&farGradient, TGPRectF{0, 0, 50, 50});
+    TGPPen huge(Black, 1e20f);
+    c.G->DrawLine(&huge, 0, 0, 10, 10);
+    TGPPen tinyDashes(Black, 1e-6f);
+    const float dashes[] = {1e-6f, 1e-6f};
+    tinyDashes.SetDashPattern(dashes, 2);
+    c.G->DrawLine(&tinyDashes, 0, 0, 1e6f, 1e6f);
+    EXPECT_EQ(pen.SetWidth(nan), TStatus::InvalidParameter);
+    TGPGraphicsPath round;
+    EXPECT_EQ(round.AddRoundRect(TGPRectF{0, 0, 10, 10}, nan, 2), TStatus::InvalidParameter);
+    TGPMatrix squash(0, 0, 0, 0, 0, 0);
+    c.G->SetTransform(&squash);
+    EXPECT_EQ(c.G->FillRectangle(&black, TGPRectF{0, 0, 10, 10}), TStatus::Ok);
+    c.G->ResetTransform();
+    TGPBitmap none(0, 5);
+    EXPECT_EQ(none.GetLastStatus(), TStatus::InvalidParameter);
+    TGPGraphics noCanvas(&none);
+    EXPECT_EQ(noCanvas.GetLastStatus(), TStatus::InvalidParameter);
+    EXPECT_EQ(noCanvas.FillRectangle(&black, TGPRectF{0, 0, 1, 1}), TStatus::WrongState);
+    // The canvas is still usable.
+    c.G->FillRectangle(&black, TGPRectF{40, 40, 5, 5});
+    EXPECT_EQ(c.At(42, 42), Black);
 }
 
 TEST(GpDraw, RegionScansAndDevicePixelTests)

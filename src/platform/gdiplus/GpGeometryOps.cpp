@@ -326,7 +326,7 @@ void FlattenBezier(const QPointF& p0, const QPointF& p1, const QPointF& p2, cons
     const double dd = std::max(Length(p0 - 2 * p1 + p2), Length(p1 - 2 * p2 + p3));
     int n = 1;
     if (tolerance > 0 && std::isfinite(dd) && dd > 0)
-        n = int(std::ceil(std::sqrt(0.75 * dd / tolerance)));
+        n = ClampToInt(std::ceil(std::sqrt(0.75 * dd / tolerance)), 1, MaxBezierSteps);
     n = std::clamp(n, 1, MaxBezierSteps);
     for (int i = 1; i < n; ++i) {
         const double t = double(i) / n, u = 1 - t;

@@ -15,6 +15,17 @@
 
 namespace GpInternal {
 
+// v limited to lo..hi before it becomes an integer (NaN gives lo), so that no conversion of a
+// huge or undefined value happens.
+inline int ClampToInt(double v, int lo, int hi)
+{
+    if (!(v >= lo))
+        return lo;
+    if (v >= hi)
+        return hi;
+    return int(v);
+}
+
 struct TPolyline {
     std::vector<QPointF> Points;
     bool Closed = false;

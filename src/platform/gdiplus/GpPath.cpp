@@ -2,6 +2,7 @@
 // outlines are in GpPathOps.cpp.
 #include "platform/gdiplus/GpPath.h"
 
+#include "platform/gdiplus/GpInternal.h"
 #include "platform/gdiplus/GpMatrix.h"
 
 #include <algorithm>
@@ -12,6 +13,11 @@ namespace {
 using namespace PathPointType;
 
 std::uint8_t Kind(std::uint8_t type) { return type & TypeMask; }
+
+bool FiniteRect(const TGPRectF& r)
+{
+    return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
+}
 
 // Parametric angle of the ellipse point that lies in the direction of the given angle.
 double ParamAngle(double theta, double rx, double ry)
@@ -187,8 +193,8 @@ void TGPGraphicsPath::AppendArcBeziers(const TGPRectF& rect, double startAngle, 
         FNewFigure = false;
     }
     const double total = t1 - t0;
-    const int n = std::max(1, int(std::ceil(std::abs(total) / (M_PI / 2) - 1e-9)));
-    if (total == 0)
+    const int n = GpInternal::ClampToInt(std::ceil(std::abs(total) / (M_PI / 2) - 1e-9), 1, 8);
+    if (!(total != 0) || !std::isfinite(total))
         return;
     const double step = total / n;
     const double k = 4.0 / 3.0 * std::tan(step / 4);
@@ -204,7 +210,8 @@ void TGPGraphicsPath::AppendArcBeziers(const TGPRectF& rect, double startAngle, 
 
 TStatus TGPGraphicsPath::AddArc(const TGPRectF& rect, float startAngle, float sweepAngle)
 {
-    if (!(rect.Width > 0) || !(rect.Height > 0) || !std::isfinite(startAngle) || !std::isfinite(sweepAngle))
+    if (!(rect.Width > 0) || !(rect.Height > 0) || !FiniteRect(rect) || !std::isfinite(startAngle)
+        || !std::isfinite(sweepAngle))
         return SetStatus(TStatus::InvalidParameter);
     AppendArcBeziers(rect, startAngle, sweepAngle, true);
     return SetStatus(TStatus::Ok);
@@ -261,7 +268,7 @@ TStatus TGPGraphicsPath::AddClosedCurve(const TGPPointF* points, int count, floa
 
 TStatus TGPGraphicsPath::AddRectangle(const TGPRectF& rect)
 {
-    if (!std::isfinite(rect.X) || !std::isfinite(rect.Y) || !std::isfinite(rect.Width) || !std::isfinite(rect.Height))
+    if (!FiniteRect(rect))
         return SetStatus(TStatus::InvalidParameter);
     if (rect.Width == 0 || rect.Height == 0)
         return SetStatus(TStatus::Ok);
@@ -285,8 +292,8 @@ TStatus TGPGraphicsPath::AddRectangles(const TGPRectF* rects, int count)
 
 TStatus TGPGraphicsPath::AddEllipse(const TGPRectF& rect)
 {
-    if (!(rect.Width > 0) || !(rect.Height > 0))
-        return SetStatus(rect.Width == 0 || rect.Height == 0 ? TStatus::Ok : TStatus::InvalidParameter);
+    if (!(rect.Width > 0) || !(rect.Height > 0) || !FiniteRect(rect))
+        return SetStatus((rect.Width == 0 || rect.Height == 0) && FiniteRect(rect) ? TStatus::Ok : TStatus::InvalidParameter);
     AppendArcBeziers(rect, 0, 360, false);
     FTypes.back() |= CloseSubpath;
     FNewFigure = true;
@@ -300,7 +307,8 @@ TStatus TGPGraphicsPath::AddEllipse(float x, float y, float width, float height)
 
 TStatus TGPGraphicsPath::AddPie(const TGPRectF& rect, float startAngle, float sweepAngle)
 {
-    if (!(rect.Width > 0) || !(rect.Height > 0) || !std::isfinite(startAngle) || !std::isfinite(sweepAngle))
+    if (!(rect.Width > 0) || !(rect.Height > 0) || !FiniteRect(rect) || !std::isfinite(startAngle)
+        || !std::isfinite(sweepAngle))
         return SetStatus(TStatus::InvalidParameter);
     AddPoint(TGPPointF{rect.X + rect.Width / 2, rect.Y + rect.Height / 2}, Start);
     FNewFigure = false;
@@ -324,6 +332,8 @@ TStatus TGPGraphicsPath::AddPolygon(const TGPPointF* points, int count)
 
 TStatus TGPGraphicsPath::AddRoundRect(const TGPRectF& rect, float radiusX, float radiusY)
 {
+    if (!FiniteRect(rect) || !std::isfinite(radiusX) || !std::isfinite(radiusY))
+        return SetStatus(TStatus::InvalidParameter);
     const float rx = std::min(radiusX, rect.Width / 2), ry = std::min(radiusY, rect.Height / 2);
     if (!(rx > 0) || !(ry > 0))
         return AddRectangle(rect);

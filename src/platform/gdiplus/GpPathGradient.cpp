@@ -34,8 +34,8 @@ TRgba Mix(const TRgba& a, const TRgba& b, float t)
 
 QRgb Premultiplied(const TRgba& c)
 {
-    const int a = std::clamp(int(c.A + 0.5f), 0, 255);
-    auto ch = [&](float v) { return std::clamp(int(v * a / 255.0f + 0.5f), 0, a); };
+    const int a = GpInternal::ClampToInt(c.A + 0.5f, 0, 255);
+    auto ch = [&](float v) { return GpInternal::ClampToInt(v * a / 255.0f + 0.5f, 0, a); };
     return qRgba(ch(c.R), ch(c.G), ch(c.B), a);
 }
 
@@ -315,8 +315,8 @@ QImage TGPPathGradientBrush::Render(const QTransform& worldToDevice, const QRect
             const double lbx = (C.y() - A.y()) / den, lby = (A.x() - C.x()) / den;
             const double lb0 = -(lbx * C.x() + lby * C.y());
             const QPointF tri[3] = {A, B, C};
-            const int y0 = std::max(0, int(std::ceil(std::min({A.y(), B.y(), C.y()}) - 0.5)));
-            const int y1 = std::min(h - 1, int(std::floor(std::max({A.y(), B.y(), C.y()}) - 0.5)));
+            const int y0 = GpInternal::ClampToInt(std::ceil(std::min({A.y(), B.y(), C.y()}) - 0.5), 0, h);
+            const int y1 = GpInternal::ClampToInt(std::floor(std::max({A.y(), B.y(), C.y()}) - 0.5), -1, h - 1);
             const TRgba& ci = col[i];
             const TRgba& cj = col[j];
             const QPointF F0 = foc[i], F1 = foc[j];
@@ -339,8 +339,8 @@ QImage TGPPathGradientBrush::Render(const QTransform& worldToDevice, const QRect
                 }
                 if (xl > xr)
                     continue;
-                const int x0 = std::max(0, int(std::ceil(xl - 0.5)));
-                const int x1 = std::min(w - 1, int(std::floor(xr - 0.5)));
+                const int x0 = GpInternal::ClampToInt(std::ceil(xl - 0.5), 0, w);
+                const int x1 = GpInternal::ClampToInt(std::floor(xr - 0.5), -1, w - 1);
                 if (x0 > x1)
                     continue;
                 auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
@@ -359,8 +359,9 @@ QImage TGPPathGradientBrush::Render(const QTransform& worldToDevice, const QRect
                     chan(centreColour.G, ci.G, cj.G, vg, dg);
                     chan(centreColour.B, ci.B, cj.B, vb, db);
                     for (int x = x0; x <= x1; ++x) {
-                        const int r = std::clamp(int(vr + 0.5), 0, 255), g = std::clamp(int(vg + 0.5), 0, 255),
-                                  b = std::clamp(int(vb + 0.5), 0, 255);
+                        const int r = GpInternal::ClampToInt(vr + 0.5, 0, 255),
+                                  g = GpInternal::ClampToInt(vg + 0.5, 0, 255),
+                                  b = GpInternal::ClampToInt(vb + 0.5, 0, 255);
                         if (opaque)
                             line[x] = 0xFF000000u | (unsigned(r) << 16) | (unsigned(g) << 8) | unsigned(b);
                         else
@@ -407,7 +408,7 @@ QImage TGPPathGradientBrush::Render(const QTransform& worldToDevice, const QRect
                         // Beyond the focus edge (towards the centre) lies the plateau.
                         pos = rho < 0 ? 1.0 : 1 - std::clamp(rho, 0.0, 1.0);
                     }
-                    const int k = std::clamp(int(pos * LutSize + 0.5), 0, LutSize);
+                    const int k = GpInternal::ClampToInt(pos * LutSize + 0.5, 0, LutSize);
                     line[x] = presets ? Premultiplied(preset[size_t(k)])
                                       : Premultiplied(Mix(Mix(ci, cj, u), centreColour, factor[size_t(k)]));
                     cov[x] = 1;
