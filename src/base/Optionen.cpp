@@ -4,6 +4,7 @@
 #include "base/FileStuff.h"
 #include "base/MyRegistry.h"
 #include "base/ProductInfo.h"
+#include "platform/printing/PrintBackend.h"
 
 #include <QFileInfo>
 
@@ -48,6 +49,7 @@ namespace {
 const QString kMain = QStringLiteral("Main");
 const QString kStatus = QStringLiteral("Status");
 const QString kAutoBackup = QStringLiteral("Datensicherung\\Automatisch");
+const QString kPdfFolder = QStringLiteral("PDF-Ordner");
 const QString kRootPath = QStringLiteral("RootPath");
 const QString kNewFunc = QStringLiteral("NewFunc");
 const QString kCrLf = QStringLiteral("\r\n");
@@ -270,6 +272,7 @@ void LoadOptions()
     TFileSource src(Options());
     LoadStatus(src, true);
     LoadAutoBackup(src);
+    Printing::SetPdfOutputFolder(NativePath(src.Str(kStatus, kPdfFolder, QString())));
 }
 
 void SaveOptions()
@@ -297,6 +300,11 @@ void SaveOptions()
     ini.WriteBool(kStatus, QStringLiteral("Mark-SchnittL"), OptMarkSchnittL);
     ini.WriteBool(kStatus, QStringLiteral("SDVariabel"), OptSDVariabel);
     ini.WriteBool(kStatus, QStringLiteral("DQVariabel"), OptDQVariabel);
+    // The folder of the built-in PDF printer, only when one was chosen.
+    if (!Printing::PdfOutputFolderSetting().isEmpty())
+        ini.WriteString(kStatus, kPdfFolder, Printing::PdfOutputFolderSetting());
+    else
+        ini.DeleteKey(kStatus, kPdfFolder);
     ini.WriteInteger(kAutoBackup, QStringLiteral("Aktiviert"), AutoBackupWhen);
     ini.WriteString(kAutoBackup, QStringLiteral("Pfad"), AutoBackupDir);
     ini.WriteInteger(kAutoBackup, QStringLiteral("Generationen"), AutoBackupGenerations);

@@ -3,6 +3,7 @@
 #include "base/Optionen.h"
 #include "base/ProductInfo.h"
 #include "datasources/TWK_Zentral.h"
+#include "platform/printing/PrintBackend.h"
 #include "platform/registry/WriteProblem.h"
 
 #include <QDir>
@@ -470,4 +471,19 @@ TEST_F(OptionenTest, CoverDesignerDataFolder)
     RegWrite(HKEY_CURRENT_USER, ProductRegKey(CoverDesigner3ProductCode), "RootPath", "/meine/Huelle3/");
     EXPECT_EQ(GetCoverDesignerDataDir(), "/meine/Huelle3/Daten/");
     EXPECT_EQ(ProgRegKey, ownKey);
+}
+
+TEST_F(OptionenTest, PdfPrinterFolder)
+{
+    ASSERT_TRUE(WriteFileBytes(OptionsFile(), "[Status]\r\nPDF-Ordner=\\daten\\PDF\r\n"));
+    ASSERT_TRUE(OpenOptions(OptionsFile()));
+    EXPECT_EQ(Printing::PdfOutputFolder(), "/daten/PDF");
+    Printing::SetPdfOutputFolder("/home/anna/Ausdrucke");
+    SaveOptions();
+    EXPECT_EQ(OptionsIni->ReadString("Status", "PDF-Ordner", ""), "/home/anna/Ausdrucke");
+    // The default folder is not stored.
+    Printing::SetPdfOutputFolder(QString());
+    SaveOptions();
+    EXPECT_FALSE(OptionsIni->ValueExists("Status", "PDF-Ordner"));
+    EXPECT_FALSE(Printing::PdfOutputFolder().isEmpty());
 }

@@ -381,6 +381,8 @@ QString PdfOutputFolder()
     return docs.isEmpty() ? QDir::homePath() : docs;
 }
 
+QString PdfOutputFolderSetting() { return PdfFolderSetting; }
+
 void SetPdfOutputFolder(const QString& folder) { PdfFolderSetting = folder; }
 
 QString LastPdfFile() { return LastPdf; }

@@ -127,8 +127,11 @@ public:
 // Name of the built-in PDF printer.
 QString PdfPrinterName();
 
-// Folder into which the PDF printer writes its files; the user's documents folder until set.
+// Folder into which the PDF printer writes its files; the user's documents folder until set
+// (the option "PDF-Ordner" of section "Status"). PdfOutputFolderSetting is the folder as set,
+// empty for the default.
 QString PdfOutputFolder();
+QString PdfOutputFolderSetting();
 void SetPdfOutputFolder(const QString& folder);
 
 // Full path of the file the PDF printer wrote last (empty before its first job).
