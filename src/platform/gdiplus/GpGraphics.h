@@ -19,11 +19,13 @@
 #include <vector>
 
 class TGPBrush;
+class TGPFont;
 class TGPGraphicsPath;
 class TGPImage;
 class TGPImageAttributes;
 class TGPPen;
 class TGPRegion;
+class TGPStringFormat;
 
 using TGraphicsState = std::uint32_t;
 
@@ -155,8 +157,36 @@ public:
     TStatus Flush();
 
     // --- text output -----------------------------------------------------------------------------
-    // The text operations (drawing and measuring strings, string paths) belong here; they draw
-    // glyph outlines through FillDevicePath below.
+    // A string is laid out in the layout rectangle by the format (no format: the generic
+    // default): lines end at line breaks (CR LF, CR or LF) and, unless the format has NoWrap, at
+    // the last word end that fits (a word wider than the line at a character); they are aligned
+    // across by the alignment and along by the line alignment. A rectangle of width or height 0
+    // has no limit that way, and the text is aligned about its edge. With a height, only lines
+    // that begin inside it are kept (with LineLimit only those wholly inside); the last kept
+    // line is trimmed as the format's trimming says when text was left out. Text is clipped to
+    // the rectangle unless the format has NoClip. Formats without NoFitBlackBox keep a margin of
+    // one sixth of the em before and after every line; blanks at the end of a line count only
+    // with MeasureTrailingSpaces. Glyphs are the fonts' unhinted outlines filled with the brush,
+    // anti-aliased unless the text rendering hint asks for single bits per pixel.
+    // A failed font draws nothing and its status is returned.
+    TStatus DrawString(const QString& text, const TGPFont* font, const TGPRectF& layoutRect,
+                       const TGPStringFormat* format, const TGPBrush* brush);
+    TStatus DrawString(const QString& text, const TGPFont* font, const TGPPointF& origin,
+                       const TGPStringFormat* format, const TGPBrush* brush);
+    // The box of the lines kept, margins included; codepointsFitted counts the characters of
+    // the kept lines with their line breaks, linesFilled the kept lines.
+    TStatus MeasureString(const QString& text, const TGPFont* font, const TGPRectF& layoutRect,
+                          const TGPStringFormat* format, TGPRectF& boundingBox, int* codepointsFitted = nullptr,
+                          int* linesFilled = nullptr) const;
+    TStatus MeasureString(const QString& text, const TGPFont* font, const TGPPointF& origin,
+                          const TGPStringFormat* format, TGPRectF& boundingBox) const;
+    // One region per measurable character range of the format (regionCount must equal their
+    // number): on each kept line the range touches, the line's height over the range's
+    // characters, in world coordinates.
+    TStatus MeasureCharacterRanges(const QString& text, const TGPFont* font, const TGPRectF& layoutRect,
+                                   const TGPStringFormat* format, int regionCount, TGPRegion* regions) const;
+    // The em size of the font in world units (the page unit and scale; not the world transform).
+    double FontEmToWorld(const TGPFont& font) const;
 
     // --- for the drawing layer's own operations --------------------------------------------------
     // Fills a path given in device coordinates with the brush, under the clip and settings.

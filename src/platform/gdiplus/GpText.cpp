@@ -1,0 +1,506 @@
+// Text output of the graphics: string layout, drawing and measuring.
+#include "platform/gdiplus/GpBrush.h"
+#include "platform/gdiplus/GpFont.h"
+#include "platform/gdiplus/GpGraphics.h"
+#include "platform/gdiplus/GpRegion.h"
+#include "platform/gdiplus/GpStringFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using GpInternal::TFontFace;
+
+constexpr char32_t Ellipsis = 0x2026;
+
+// One character (or surrogate pair) placed on a line.
+struct TItem {
+    int Index = -1; // first UTF-16 unit in the text; -1 for an added ellipsis
+    int Length = 0; // UTF-16 units
+    float X = 0;    // from the start of the line
+    float Advance = 0;
+    TFontFace* Face = nullptr;
+    unsigned Glyph = 0;
+    float Scale = 0; // world units per font unit of Face
+    bool Blank = false;
+    bool Visible = true; // has an outline to draw
+};
+
+struct TLine {
+    std::vector<TItem> Items;
+    float Width = 0;     // up to the end of the last character that is not a blank
+    float FullWidth = 0; // with the blanks at the end
+    float X = 0;         // of the line start, in world coordinates
+    float Top = 0;
+    int Consumed = 0; // UTF-16 units of the text up to and including the line's break
+};
+
+struct TLayout {
+    std::vector<TLine> Lines; // the kept lines
+    float LineHeight = 0;
+    float Ascent = 0;
+    float Padding = 0;
+    float Scale = 0; // of the primary face
+    TFontFace* Face = nullptr;
+    int Fitted = 0;
+};
+
+bool IsBlank(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+
+class TLayoutBuilder {
+public:
+    TLayoutBuilder(const TGPFont& font, double em, const TGPStringFormat& format)
+        : FFont(font), FFace(font.Face()), FEm(em), FFormat(format), FFlags(format.GetFormatFlags())
+    {
+        FScale = float(em / FFace->UnitsPerEm);
+        float first = 0;
+        std::vector<float> stops;
+        format.GetTabStops(first, stops);
+        float pos = first;
+        for (float stop : stops) {
+            pos += stop;
+            if (stop > 0)
+                FTabStops.push_back(pos);
+        }
+    }
+
+    TLayout Build(const QString& text, const TGPRectF& rect)
+    {
+        TLayout layout;
+        layout.Face = FFace;
+        layout.Scale = FScale;
+        layout.LineHeight = FFace->LineSpacing * FScale;
+        layout.Ascent = FFace->Ascent * FScale;
+        layout.Padding = (FFlags & StringFormatFlags::NoFitBlackBox) ? 0.0f : float(FEm / 6.0);
+        const bool limitWidth = rect.Width > 0;
+        const float available = limitWidth ? std::max(float(rect.Width - 2 * layout.Padding), 1e-6f) : 0;
+        const bool wrap = limitWidth && !(FFlags & StringFormatFlags::NoWrap);
+
+        std::vector<TLine> lines;
+        if (!text.isEmpty()) {
+            int start = 0;
+            const int n = int(text.size());
+            while (true) {
+                int end = start;
+                while (end < n && text[end] != u'\r' && text[end] != u'\n')
+                    ++end;
+                int next = end;
+                if (next < n)
+                    next += (text[next] == u'\r' && next + 1 < n && text[next + 1] == u'\n') ? 2 : 1;
+                BreakParagraph(text, start, end, next, wrap, available, lines);
+                if (end >= n)
+                    break;
+                start = next;
+            }
+        }
+
+        // Lines kept by the height.
+        size_t kept = lines.size();
+        if (rect.Height > 0 && layout.LineHeight > 0) {
+            const double ratio = double(rect.Height) / layout.LineHeight;
+            const size_t fit = (FFlags & StringFormatFlags::LineLimit) ? size_t(std::floor(ratio + 1e-4))
+                                                                        : size_t(std::ceil(ratio - 1e-4));
+            kept = std::min(kept, fit);
+        }
+        const bool cut = kept < lines.size();
+        lines.resize(kept);
+        if (cut && !lines.empty())
+            Trim(lines.back(), limitWidth, available, true);
+        if (!wrap && limitWidth)
+            for (TLine& line : lines)
+                if (line.Width > available + 1e-4f)
+                    Trim(line, limitWidth, available, false);
+        for (const TLine& line : lines)
+            layout.Fitted = line.Consumed;
+
+        // Placement.
+        TStringAlignment align = FFormat.GetAlignment();
+        if (FFlags & StringFormatFlags::DirectionRightToLeft) {
+            if (align == TStringAlignment::Near)
+                align = TStringAlignment::Far;
+            else if (align == TStringAlignment::Far)
+                align = TStringAlignment::Near;
+        }
+        const float total = float(lines.size()) * layout.LineHeight;
+        float top = rect.Y;
+        switch (FFormat.GetLineAlignment()) {
+        case TStringAlignment::Near:
+            break;
+        case TStringAlignment::Center:
+            top = rect.Y + (std::max(rect.Height, 0.0f) - total) / 2;
+            break;
+        case TStringAlignment::Far:
+            top = rect.Y + std::max(rect.Height, 0.0f) - total;
+            break;
+        }
+        for (TLine& line : lines) {
+            const float w = (FFlags & StringFormatFlags::MeasureTrailingSpaces) ? line.FullWidth : line.Width;
+            switch (align) {
+            case TStringAlignment::Near:
+                line.X = rect.X + layout.Padding;
+                break;
+            case TStringAlignment::Center:
+                line.X = limitWidth ? rect.X + (rect.Width - w) / 2 : rect.X - w / 2;
+                break;
+            case TStringAlignment::Far:
+                line.X = (limitWidth ? rect.X + rect.Width : rect.X) - layout.Padding - w;
+                break;
+            }
+            line.Top = top;
+            top += layout.LineHeight;
+        }
+        layout.Lines = std::move(lines);
+        return layout;
+    }
+
+private:
+    TItem MakeItem(char32_t c, int index, int length, float x)
+    {
+        TItem item;
+        item.Index = index;
+        item.Length = length;
+        item.X = x;
+        item.Blank = IsBlank(c);
+        if (c == '\t') {
+            item.Advance = NextTab(x) - x;
+            item.Visible = false;
+            return item;
+        }
+        if (c < 0x20 || c == 0x7F || c == 0xAD || (c >= 0x200B && c <= 0x200F) || c == 0xFEFF) {
+            item.Visible = false; // format and control characters take no room
+            return item;
+        }
+        TFontFace* face = FFace;
+        unsigned glyph = face->GlyphIndex(c);
+        if (glyph == 0) {
+            if (const auto fallback = GpInternal::FallbackFace(c, FFont.GetStyle())) {
+                FFallbacks.push_back(fallback);
+                face = fallback.get();
+                glyph = face->GlyphIndex(c);
+            }
+        }
+        item.Face = face;
+        item.Glyph = glyph;
+        item.Scale = float(FEm / face->UnitsPerEm);
+        item.Advance = face->Glyph(glyph).Advance * item.Scale;
+        item.Visible = !item.Blank;
+        return item;
+    }
+
+    float NextTab(float x) const
+    {
+        for (float stop : FTabStops)
+            if (stop > x + 1e-4f)
+                return stop;
+        const float step = FTabStops.size() >= 2 ? FTabStops.back() - FTabStops[FTabStops.size() - 2]
+                                                 : float(FEm * 4 * 0.25);
+        const float base = FTabStops.empty() ? 0 : FTabStops.back();
+        if (!(step > 0))
+            return x;
+        return base + step * (std::floor((x - base) / step + 1e-4f) + 1);
+    }
+
+    static void Measure(TLine& line)
+    {
+        line.FullWidth = 0;
+        line.Width = 0;
+        for (TItem& item : line.Items) {
+            item.X = line.FullWidth;
+            line.FullWidth += item.Advance;
+            if (!item.Blank)
+                line.Width = line.FullWidth;
+        }
+    }
+
+    void BreakParagraph(const QString& text, int start, int end, int next, bool wrap, float available,
+                        std::vector<TLine>& lines)
+    {
+        // The characters of the paragraph.
+        std::vector<TItem> items;
+        float x = 0;
+        for (int i = start; i < end;) {
+            char32_t c = text[i].unicode();
+            int length = 1;
+            if (QChar::isHighSurrogate(c) && i + 1 < end && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                length = 2;
+            }
+            TItem item = MakeItem(c, i, length, x);
+            x += item.Advance;
+            items.push_back(item);
+            i += length;
+        }
+        const size_t count = items.size();
+        size_t first = 0;
+        do {
+            size_t lineEnd = count;
+            if (wrap) {
+                float width = 0;
+                size_t lastBreak = 0; // a line may end before this item; 0: none yet
+                for (size_t i = first; i < count; ++i) {
+                    TItem& item = items[i];
+                    if (text[item.Index] == u'\t')
+                        item.Advance = NextTab(width) - width;
+                    if (item.Blank) {
+                        width += item.Advance;
+                        if (i + 1 < count && !items[i + 1].Blank)
+                            lastBreak = i + 1;
+                        continue;
+                    }
+                    if (i > first && width + item.Advance > available + 1e-4f) {
+                        lineEnd = lastBreak > first ? lastBreak : i;
+                        break;
+                    }
+                    width += item.Advance;
+                    if (text[item.Index] == u'-' && i + 1 < count && !items[i + 1].Blank)
+                        lastBreak = i + 1;
+                }
+            }
+            TLine line;
+            line.Items.assign(items.begin() + std::ptrdiff_t(first), items.begin() + std::ptrdiff_t(lineEnd));
+            Measure(line);
+            line.Consumed = lineEnd < count ? items[lineEnd].Index : next;
+            lines.push_back(std::move(line));
+            first = lineEnd;
+        } while (first < count);
+    }
+
+    // Shortens a line that does not fit (Cut: text after it was left out) as the trimming says.
+    void Trim(TLine& line, bool limitWidth, float available, bool cut)
+    {
+        const TStringTrimming trimming = FFormat.GetTrimming();
+        if (trimming == TStringTrimming::None)
+            return;
+        const bool ellipsis = trimming == TStringTrimming::EllipsisCharacter || trimming == TStringTrimming::EllipsisWord
+            || trimming == TStringTrimming::EllipsisPath;
+        if (!ellipsis && cut)
+            return; // the kept lines end at word or character ends already
+        const bool byWord = trimming == TStringTrimming::Word || trimming == TStringTrimming::EllipsisWord;
+        TItem dots;
+        if (ellipsis)
+            dots = MakeItem(Ellipsis, -1, 0, 0);
+        const float room = limitWidth ? available - dots.Advance : 1e30f;
+        auto fits = [&] {
+            float w = 0;
+            for (const TItem& item : line.Items)
+                if (!item.Blank)
+                    w = item.X + item.Advance;
+            return w <= room + 1e-4f;
+        };
+        Measure(line);
+        if (byWord) {
+            // Back to the last word end that fits; by characters when no word does.
+            std::vector<TItem> saved = line.Items;
+            while (!line.Items.empty() && !fits()) {
+                while (!line.Items.empty() && !line.Items.back().Blank)
+                    line.Items.pop_back();
+                while (!line.Items.empty() && line.Items.back().Blank)
+                    line.Items.pop_back();
+            }
+            if (line.Items.empty())
+                line.Items = std::move(saved);
+        }
+        while (!line.Items.empty() && !fits())
+            line.Items.pop_back();
+        while (ellipsis && !line.Items.empty() && line.Items.back().Blank)
+            line.Items.pop_back();
+        if (ellipsis)
+            line.Items.push_back(dots);
+        Measure(line);
+    }
+
+    const TGPFont& FFont;
+    TFontFace* FFace;
+    double FEm;
+    const TGPStringFormat& FFormat;
+    int FFlags;
+    float FScale = 0;
+    std::vector<float> FTabStops;
+    std::vector<GpInternal::TFontFacePtr> FFallbacks;
+};
+
+float ShownWidth(const TLine& line, int flags)
+{
+    return (flags & StringFormatFlags::MeasureTrailingSpaces) ? line.FullWidth : line.Width;
+}
+
+bool FiniteRect(const TGPRectF& r)
+{
+    return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
+}
+
+// The status a failed font passes on to the text operations.
+TStatus FontFailure(const TGPFont& font)
+{
+    return font.GetLastStatus() == TStatus::Ok ? TStatus::FontFamilyNotFound : font.GetLastStatus();
+}
+
+bool UsableEm(double em) { return em > 0 && std::isfinite(em); }
+
+const TGPStringFormat& FormatOrDefault(const TGPStringFormat* format)
+{
+    static const TGPStringFormat defaultFormat;
+    return format ? *format : defaultFormat;
+}
+
+// Lays the text out with the font on the graphics; the status tells why not.
+TStatus LayOut(const TGPGraphics& graphics, const QString& text, const TGPFont& font, const TGPRectF& rect,
+               const TGPStringFormat& format, TLayout& layout)
+{
+    if (!font.Face())
+        return FontFailure(font);
+    const double em = graphics.FontEmToWorld(font);
+    if (!UsableEm(em))
+        return TStatus::InvalidParameter;
+    layout = TLayoutBuilder(font, em, format).Build(text, rect);
+    return TStatus::Ok;
+}
+
+} // namespace
+
+double TGPGraphics::FontEmToWorld(const TGPFont& font) const
+{
+    const std::optional<double> pixels = font.EmPixels(FDpiY);
+    if (!pixels)
+        return font.GetSize();
+    const double perUnit = std::abs(PageTransform().m22());
+    return perUnit > 0 ? *pixels / perUnit : *pixels;
+}
+
+TStatus TGPGraphics::DrawString(const QString& text, const TGPFont* font, const TGPPointF& origin,
+                                const TGPStringFormat* format, const TGPBrush* brush)
+{
+    return DrawString(text, font, TGPRectF{origin.X, origin.Y, 0, 0}, format, brush);
+}
+
+TStatus TGPGraphics::DrawString(const QString& text, const TGPFont* font, const TGPRectF& layoutRect,
+                                const TGPStringFormat* format, const TGPBrush* brush)
+{
+    if (!font || !brush || !FiniteRect(layoutRect))
+        return SetStatus(TStatus::InvalidParameter);
+    if (!Ready())
+        return SetStatus(font->Face() ? TStatus::WrongState : FontFailure(*font));
+    const TGPStringFormat& f = FormatOrDefault(format);
+    TLayout layout;
+    if (const TStatus status = LayOut(*this, text, *font, layoutRect, f, layout); status != TStatus::Ok)
+        return SetStatus(status);
+
+    QPainterPath glyphs;
+    glyphs.setFillRule(Qt::WindingFill);
+    const int style = font->GetStyle();
+    TFontFace* face = layout.Face;
+    for (const TLine& line : layout.Lines) {
+        const float baseline = line.Top + layout.Ascent;
+        for (const TItem& item : line.Items) {
+            if (!item.Visible || !item.Face)
+                continue;
+            const QPainterPath& outline = item.Face->Glyph(item.Glyph).Outline;
+            if (outline.isEmpty())
+                continue;
+            const QTransform place(item.Scale, 0, 0, item.Scale, line.X + item.X, baseline);
+            glyphs.addPath(place.map(outline));
+        }
+        const float width = ShownWidth(line, f.GetFormatFlags());
+        if ((style & FontStyle::Underline) && width > 0)
+            glyphs.addRect(QRectF(line.X, baseline + face->UnderlinePosition * layout.Scale - face->UnderlineThickness * layout.Scale / 2,
+                                  width, face->UnderlineThickness * layout.Scale));
+        if ((style & FontStyle::Strikeout) && width > 0)
+            glyphs.addRect(QRectF(line.X, baseline - face->StrikeoutPosition * layout.Scale, width,
+                                  face->StrikeoutThickness * layout.Scale));
+    }
+    if (glyphs.isEmpty())
+        return SetStatus(TStatus::Ok);
+
+    const TGraphicsState state = Save();
+    if (!(f.GetFormatFlags() & StringFormatFlags::NoClip) && layoutRect.Width > 0 && layoutRect.Height > 0)
+        IntersectClip(layoutRect);
+    const bool singleBit = FState.TextHint == TTextRenderingHint::SingleBitPerPixel
+        || FState.TextHint == TTextRenderingHint::SingleBitPerPixelGridFit;
+    FState.Smoothing = singleBit ? TSmoothingMode::None : TSmoothingMode::AntiAlias;
+    FillDevicePath(brush, WorldToDevice().map(glyphs));
+    Restore(state);
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::MeasureString(const QString& text, const TGPFont* font, const TGPPointF& origin,
+                                   const TGPStringFormat* format, TGPRectF& boundingBox) const
+{
+    return MeasureString(text, font, TGPRectF{origin.X, origin.Y, 0, 0}, format, boundingBox);
+}
+
+TStatus TGPGraphics::MeasureString(const QString& text, const TGPFont* font, const TGPRectF& layoutRect,
+                                   const TGPStringFormat* format, TGPRectF& boundingBox, int* codepointsFitted,
+                                   int* linesFilled) const
+{
+    if (!font || !FiniteRect(layoutRect))
+        return SetStatus(TStatus::InvalidParameter);
+    const TGPStringFormat& f = FormatOrDefault(format);
+    TLayout layout;
+    if (const TStatus status = LayOut(*this, text, *font, layoutRect, f, layout); status != TStatus::Ok)
+        return SetStatus(status);
+    if (layout.Lines.empty()) {
+        boundingBox = TGPRectF{layoutRect.X, layoutRect.Y, 0, 0};
+    } else {
+        float left = 0, right = 0;
+        for (size_t i = 0; i < layout.Lines.size(); ++i) {
+            const TLine& line = layout.Lines[i];
+            const float l = line.X - layout.Padding;
+            const float r = line.X + ShownWidth(line, f.GetFormatFlags()) + layout.Padding;
+            left = i == 0 ? l : std::min(left, l);
+            right = i == 0 ? r : std::max(right, r);
+        }
+        const float top = layout.Lines.front().Top;
+        boundingBox = TGPRectF{left, top, right - left, float(layout.Lines.size()) * layout.LineHeight};
+    }
+    if (codepointsFitted)
+        *codepointsFitted = layout.Fitted;
+    if (linesFilled)
+        *linesFilled = int(layout.Lines.size());
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::MeasureCharacterRanges(const QString& text, const TGPFont* font, const TGPRectF& layoutRect,
+                                            const TGPStringFormat* format, int regionCount, TGPRegion* regions) const
+{
+    if (!font || !format || !regions || !FiniteRect(layoutRect))
+        return SetStatus(TStatus::InvalidParameter);
+    const std::vector<TCharacterRange>& ranges = format->MeasurableCharacterRanges();
+    if (regionCount != int(ranges.size()))
+        return SetStatus(TStatus::InvalidParameter);
+    for (const TCharacterRange& range : ranges) {
+        const std::int64_t a = range.First;
+        const std::int64_t b = std::int64_t(range.First) + range.Length;
+        if (std::min(a, b) < 0 || std::max(a, b) > text.size())
+            return SetStatus(TStatus::InvalidParameter);
+    }
+    TLayout layout;
+    if (const TStatus status = LayOut(*this, text, *font, layoutRect, *format, layout); status != TStatus::Ok)
+        return SetStatus(status);
+    const bool trailing = format->GetFormatFlags() & StringFormatFlags::MeasureTrailingSpaces;
+    for (size_t r = 0; r < ranges.size(); ++r) {
+        const int first = std::min(ranges[r].First, ranges[r].First + ranges[r].Length);
+        const int last = std::max(ranges[r].First, ranges[r].First + ranges[r].Length);
+        TGPRegion& region = regions[r];
+        region.MakeEmpty();
+        for (const TLine& line : layout.Lines) {
+            float from = 0, to = 0;
+            bool any = false;
+            for (const TItem& item : line.Items) {
+                if (item.Index < first || item.Index >= last)
+                    continue;
+                if (item.Blank && !trailing && item.X >= line.Width)
+                    continue; // blanks at the end of the line
+                const float l = line.X + item.X;
+                const float rr = l + item.Advance;
+                from = any ? std::min(from, l) : l;
+                to = any ? std::max(to, rr) : rr;
+                any = true;
+            }
+            if (any)
+                region.Union(TGPRectF{from, line.Top, to - from, layout.LineHeight});
+        }
+    }
+    return SetStatus(TStatus::Ok);
+}
