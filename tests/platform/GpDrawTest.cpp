@@ -605,7 +605,7 @@ TEST(GpDraw, ImagesWithColourMatrixAndColourKey)
     TGPBitmap source(2, 1);
     source.SetPixel(0, 0, Red);
     source.SetPixel(1, 0, 0xFFF8F8F8);
-    TGPColorMatrix grey{};
+    TColorMatrix grey{};
     for (int i = 0; i < 3; ++i) {
         grey.m[0][i] = 0.3f;
         grey.m[1][i] = 0.59f;

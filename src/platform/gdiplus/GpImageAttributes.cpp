@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-TGPColorMatrix TGPColorMatrix::Identity()
+TColorMatrix TColorMatrix::Identity()
 {
-    TGPColorMatrix m;
+    TColorMatrix m;
     for (int i = 0; i < 5; ++i)
         m.m[i][i] = 1;
     return m;
@@ -25,7 +25,7 @@ TGPImageAttributes::TSettings* TGPImageAttributes::Slot(TColorAdjustType type)
     return &FSettings[size_t(i)];
 }
 
-TStatus TGPImageAttributes::SetColorMatrix(const TGPColorMatrix* colorMatrix, TColorMatrixFlags flags,
+TStatus TGPImageAttributes::SetColorMatrix(const TColorMatrix* colorMatrix, TColorMatrixFlags flags,
                                            TColorAdjustType type)
 {
     TSettings* s = Slot(type);

@@ -11,9 +11,9 @@
 #include <array>
 #include <memory>
 
-struct TGPColorMatrix {
+struct TColorMatrix {
     float m[5][5] = {};
-    static TGPColorMatrix Identity();
+    static TColorMatrix Identity();
 };
 
 class TGPImageAttributes : public TGPObject {
@@ -21,7 +21,7 @@ public:
     TGPImageAttributes();
     std::unique_ptr<TGPImageAttributes> Clone() const;
 
-    TStatus SetColorMatrix(const TGPColorMatrix* colorMatrix, TColorMatrixFlags flags = TColorMatrixFlags::Default,
+    TStatus SetColorMatrix(const TColorMatrix* colorMatrix, TColorMatrixFlags flags = TColorMatrixFlags::Default,
                            TColorAdjustType type = TColorAdjustType::Default);
     TStatus ClearColorMatrix(TColorAdjustType type = TColorAdjustType::Default);
     TStatus SetColorKey(ARGB colorLow, ARGB colorHigh, TColorAdjustType type = TColorAdjustType::Default);
@@ -40,7 +40,7 @@ public:
 private:
     struct TSettings {
         bool HasMatrix = false;
-        TGPColorMatrix Matrix;
+        TColorMatrix Matrix;
         TColorMatrixFlags Flags = TColorMatrixFlags::Default;
         bool HasKey = false;
         ARGB KeyLow = 0, KeyHigh = 0;
