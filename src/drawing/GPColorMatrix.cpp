@@ -1,5 +1,7 @@
 #include "drawing/GPColorMatrix.h"
 
+#include "drawing/GdiPStuff.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -176,9 +178,8 @@ std::unique_ptr<TGPBitmap> TGPColorMatrix::ApplyToRect(TGPBitmap& Bitmap, const 
         return result;
     TGPImageAttributes attributes;
     ApplyToAttributes(attributes);
-    TGPGraphics graphics(result.get());
-    graphics.SetPageUnit(TUnit::Pixel);
-    graphics.DrawImage(&Bitmap, TGPRectF{0, 0, float(SourceRect.Width), float(SourceRect.Height)},
+    const auto graphics = TMyGraphics::CreateBitmap(result.get());
+    graphics->DrawImage(&Bitmap, TGPRectF{0, 0, float(SourceRect.Width), float(SourceRect.Height)},
                        float(SourceRect.X), float(SourceRect.Y), float(SourceRect.Width), float(SourceRect.Height),
                        TUnit::Pixel, &attributes);
     return result;

@@ -102,9 +102,9 @@ TGPStringFormat* SharedTypographicFormat = nullptr;
 TGPFontFamily* ArialFamily = nullptr;
 TGPImageAttributes* SharedGreyAttributes = nullptr;
 
-TGPColorMatrix GreyColorMatrix()
+TColorMatrix GreyColorMatrix()
 {
-    TGPColorMatrix m;
+    TColorMatrix m;
     for (int i = 0; i < 3; ++i) {
         m.m[0][i] = 0.3f;
         m.m[1][i] = 0.59f;
@@ -135,7 +135,7 @@ struct TSharedObjects {
         SharedTypographicFormat = TGPStringFormat::GenericTypographic().release();
         ArialFamily = new TGPFontFamily(QStringLiteral("Arial"));
         SharedGreyAttributes = new TGPImageAttributes();
-        const TGPColorMatrix grey = GreyColorMatrix();
+        const TColorMatrix grey = GreyColorMatrix();
         SharedGreyAttributes->SetColorMatrix(&grey);
     }
     ~TSharedObjects()

@@ -172,7 +172,7 @@ extern TGPFontFamily* ArialFamily;
 extern TGPImageAttributes* SharedGreyAttributes; // greyscale colour matrix
 
 // The greyscale colour matrix: R' = G' = B' = 0.3 R + 0.59 G + 0.11 B, alpha kept.
-TGPColorMatrix GreyColorMatrix();
+TColorMatrix GreyColorMatrix();
 
 // Colour, width and dash style of SharedPen, with a flat dash cap.
 void SetSharedPenARGB(ARGB Color, TDashStyle DashStyle, float Width);
