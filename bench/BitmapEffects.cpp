@@ -1,6 +1,6 @@
 // The strongest blur of the picture effects (strength 30: 31 passes) on a 12-megapixel picture,
 // and a few single-pass effects on the same picture for comparison.
-#include "drawing/GPColorMatrix.h"
+#include "drawing/BitmapEffects.h"
 
 #include <QGuiApplication>
 

@@ -285,7 +285,7 @@ TStatus TMyGraphics::DrawBitmap(TGPBitmap* Bitmap, const TGPRectF& Rect, bool Ke
         return DrawImage(Bitmap, Rect, 0, 0, width, height, TUnit::Pixel, Grey ? SharedGreyAttributes : nullptr);
     }
     TGPImageAttributes attributes;
-    const TGPColorMatrix grey = GreyColorMatrix();
+    const TColorMatrix grey = GreyColorMatrix();
     if (Grey)
         attributes.SetColorMatrix(&grey);
     if (KeyWhite) {

@@ -1,6 +1,6 @@
 // Pixel operations and picture effects on tiny bitmaps with the expected bytes, and the
 // colour-matrix set.
-#include "drawing/GPColorMatrix.h"
+#include "drawing/BitmapEffects.h"
 
 #include "TestSupport.h"
 
