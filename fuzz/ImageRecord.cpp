@@ -1,8 +1,8 @@
 // Reads image, point array and colour array records from arbitrary typed value streams.
 //
 // The first input byte chooses the kind of each record read in turn (two bits per record:
-// 0 and 3 an image, 1 a point array, 2 a colour array; bit 7 also decodes images at a reduced
-// size); the rest is the stream. Reading stops at the first stream error. Every record read
+// 0 and 3 an image, 1 a point array, 2 a colour array; bit 6 reads images as bitmaps, else bit
+// 7 decodes them at a reduced size); the rest is the stream. Reading stops at the first stream error. Every record read
 // is written again and must read back the same: decoded images as PNG of the same size.
 #include "drawing/GPImages.h"
 
@@ -40,6 +40,21 @@ void CheckImage(const ImageCodecs::TDecodedImage& decoded)
     const auto again = ReadImageRecordDecoded(reader);
     Check(again && again->Status == TStatus::Ok, "PNG record of a decoded image does not read back");
     Check(again->Image.size() == decoded.Image.size(), "PNG record changed the size");
+}
+
+void CheckBitmap(const TGPBitmap& bitmap)
+{
+    if (bitmap.GetLastStatus() != TStatus::Ok) {
+        Check(bitmap.GetWidth() == 0 && bitmap.GetHeight() == 0, "failed bitmap with pixels");
+        return;
+    }
+    TWriter writer;
+    WriteImageRecordPng(writer, &bitmap);
+    TReader reader(writer.TakeData());
+    const std::unique_ptr<TGPImage> again = ReadImageRecord(reader);
+    Check(again && again->GetLastStatus() == TStatus::Ok, "PNG record of a bitmap does not read back");
+    Check(again->GetWidth() == bitmap.GetWidth() && again->GetHeight() == bitmap.GetHeight(),
+          "PNG record changed the bitmap's size");
 }
 
 // The array written and read back.
@@ -97,7 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             default: {
                 const qint64 before = reader.Position();
-                if (mode & 0x80) {
+                if (mode & 0x40) {
+                    const std::unique_ptr<TGPBitmap> bitmap = ReadBitmapRecord(reader);
+                    if (bitmap)
+                        CheckBitmap(*bitmap);
+                    else
+                        Check(reader.Position() == before + 1, "absent record consumed more than its tag");
+                } else if (mode & 0x80) {
                     const std::optional<QByteArray> file = ReadEncodedImageRecord(reader);
                     if (file)
                         CheckImage(ImageCodecs::Decode(*file, QSize(32, 32)));
