@@ -312,6 +312,64 @@ TStatus TMyGraphics::DrawImageFittedRect(TGPImage* Image, const TGPRectF& Rect, 
     return DrawImage(Image, Used);
 }
 
+namespace {
+
+// Averages blocks of factor x factor pixels of a 24-bit picture into a 32-bit one, reading
+// the bytes as they are stored (converting a large 24-bit picture first would cost more than
+// the whole reduction).
+QImage BoxReduced24(const QImage& source, int factor)
+{
+    const int width = source.width() / factor;
+    const int height = source.height() / factor;
+    QImage result(width, height, QImage::Format_RGB32);
+    if (result.isNull())
+        return result;
+    const bool bgr = source.format() == QImage::Format_BGR888;
+    const std::uint32_t count = std::uint32_t(factor) * std::uint32_t(factor);
+    std::vector<std::uint32_t> sums(std::size_t(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int dy = 0; dy < factor; ++dy) {
+            const uchar* line = source.constScanLine(y * factor + dy);
+            for (int x = 0; x < width; ++x) {
+                const uchar* p = line + std::size_t(x) * std::size_t(factor) * 3;
+                std::uint32_t c0 = 0, c1 = 0, c2 = 0;
+                for (int dx = 0; dx < factor; ++dx, p += 3) {
+                    c0 += p[0];
+                    c1 += p[1];
+                    c2 += p[2];
+                }
+                sums[3 * std::size_t(x)] += c0;
+                sums[3 * std::size_t(x) + 1] += c1;
+                sums[3 * std::size_t(x) + 2] += c2;
+            }
+        }
+        auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int c0 = int(sums[3 * std::size_t(x)] / count);
+            const int c1 = int(sums[3 * std::size_t(x) + 1] / count);
+            const int c2 = int(sums[3 * std::size_t(x) + 2] / count);
+            out[x] = bgr ? qRgb(c2, c1, c0) : qRgb(c0, c1, c2);
+        }
+    }
+    return result;
+}
+
+// The picture reduced to the size by averaging.
+QImage Reduced(const QImage& source, QSize size)
+{
+    const int factor = std::min({source.width() / size.width(), source.height() / size.height(), 256});
+    QImage step;
+    if ((source.format() == QImage::Format_BGR888 || source.format() == QImage::Format_RGB888) && factor >= 2)
+        step = BoxReduced24(source, factor);
+    else
+        step = source.hasAlphaChannel() ? source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                        : source.convertToFormat(QImage::Format_RGB32);
+    return step.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
 std::unique_ptr<TGPBitmap> ImageThumbnail(const TGPImage* image, int width, int height)
 {
     auto thumbnail = std::make_unique<TGPBitmap>(width, height, TPixelFormat::Format32bppARGB);
@@ -329,15 +387,9 @@ std::unique_ptr<TGPBitmap> ImageThumbnail(const TGPImage* image, int width, int 
                                    MakeRectF(0, 0, float(width), float(height)));
     const QSize size(std::max(1, int(std::lround(used.Width))), std::max(1, int(std::lround(used.Height))));
     if (int(image->GetWidth()) > size.width() && int(image->GetHeight()) > size.height()) {
-        // A large picture is first reduced to the thumbnail's size by averaging its pixels (in
-        // a 32-bit form, which Qt averages fast): as good as drawing it scaled, and many times
-        // faster for photos.
-        const QImage& source = image->Image();
-        const QImage averaged =
-            (source.hasAlphaChannel() ? source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                                      : source.convertToFormat(QImage::Format_RGB32))
-                .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const TGPBitmap reduced(averaged);
+        // A large picture is first reduced to the thumbnail's size by averaging its pixels: as
+        // good as drawing it scaled, and many times faster for photos.
+        const TGPBitmap reduced(Reduced(image->Image(), size));
         graphics->DrawImage(&reduced, used);
     } else {
         graphics->DrawImageFitted(const_cast<TGPImage*>(image), MakeRectF(0, 0, float(width), float(height)));

@@ -189,6 +189,22 @@ TEST(GPImagesDraw, FittedAndThumbnail)
     EXPECT_TRUE(ColorNear(c, 0xFFC80000u));
     enlarged->GetPixel(1, 8, c);
     EXPECT_EQ(c, 0x00FFFFFFu);
+    // Large 24-bit pictures (as photos are held) reduced by averaging: the channels stay in place.
+    for (QImage::Format format : {QImage::Format_BGR888, QImage::Format_RGB888}) {
+        QImage photo(96, 48, QImage::Format_RGB32);
+        photo.fill(qRgb(250, 20, 0));
+        for (int y = 0; y < 48; ++y)
+            for (int x = 48; x < 96; ++x)
+                photo.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 250) : qRgb(0, 100, 250));
+        const TGPBitmap large(photo.convertToFormat(format));
+        const std::unique_ptr<TGPBitmap> reduced = ImageThumbnail(&large, 16, 16);
+        reduced->GetPixel(3, 8, c);
+        EXPECT_TRUE(ColorNear(c, 0xFFFA1400u, 3)) << std::hex << c;
+        reduced->GetPixel(12, 8, c);
+        EXPECT_TRUE(ColorNear(c, 0xFF0032FAu, 3)) << std::hex << c; // the checkerboard averaged
+        reduced->GetPixel(8, 2, c);
+        EXPECT_EQ(c, 0x00FFFFFFu);
+    }
     // No picture: the cleared bitmap.
     ImageThumbnail(nullptr, 4, 4)->GetPixel(2, 2, c);
     EXPECT_EQ(c, 0x00FFFFFFu);
