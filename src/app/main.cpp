@@ -1,8 +1,10 @@
 // Tafelwerk: entry point.
-#include "base/Basics.h"
-#include "base/MyRegistry.h"
+#include "base/BaseUnits.h"
 #include "base/Optionen.h"
+#include "base/Zentral.h"
+#include "controls/ControlsStart.h"
 #include "datasources/TWK_Zentral.h"
+#include "drawing/TwainStuff.h"
 #include "platform/registry/WriteProblem.h"
 
 #include <QApplication>
@@ -18,19 +20,23 @@ int main(int argc, char** argv)
         QMessageBox::warning(nullptr, QStringLiteral("Fehler!"), message);
     });
 
-    // The starts of the units, in their order; the ends run in reverse.
-    BasicsStart();
-    MyRegistryStart();
-    CentralStartFolders();
+    // The starts of the units, in their order; the ends run in reverse. The controls come first:
+    // the message dialog and the status window are built from them.
+    StartControls();
+    StartBaseUnits();
+    InstallScannerHooks();
+    // The product's values, which the central start needs for the scanner object.
     TWK_ZentralStart();
+    ZentralStart();
     OptionenStart();
     StartOptions(nullptr);
     // The main window follows later; it saves the options when it is destroyed.
     SaveOptions();
 
     OptionenEnd();
+    ZentralEnd();
     TWK_ZentralEnd();
-    MyRegistryEnd();
-    BasicsEnd();
+    EndBaseUnits();
+    EndControls();
     return 0;
 }

@@ -175,6 +175,45 @@ void DrawEditCross(QPainter& p)
     StrokeHaloed(p, Segments({{16, 1, 16, 13}, {16, 19, 16, 31}, {1, 16, 13, 16}, {19, 16, 31, 16}}), 1);
 }
 
+// An eyedropper with its tip at the bottom left.
+void DrawPipette(QPainter& p)
+{
+    const QTransform turn = QTransform().translate(3, 29).rotate(-45);
+    QPainterPath tube = RoundedRect(2, -2.5, 16, 5, 1.5);
+    tube.moveTo(0, 0);
+    tube.lineTo(2, -1.5);
+    tube.lineTo(2, 1.5);
+    tube.closeSubpath();
+    FillOutlined(p, turn.map(tube.simplified()));
+    QPainterPath bulb = RoundedRect(18, -4.5, 9, 9, 4);
+    p.setPen(QPen(Qt::black, 1.2));
+    p.setBrush(Qt::black);
+    p.drawPath(turn.map(bulb));
+}
+
+// The pointer with a control point square and a sign beside it.
+void DrawControlPointer(QPainter& p, char sign)
+{
+    FillOutlined(p, Pointer());
+    FillOutlined(p, RoundedRect(20, 8, 6, 6, 0.5));
+    QPainterPath marks;
+    switch (sign) {
+    case '+': marks = Segments({{18, 24, 28, 24}, {23, 19, 23, 29}}); break;
+    case '-': marks = Segments({{18, 24, 28, 24}}); break;
+    case 'm':
+        marks.addPath(Arrow(QPointF(23, 24), QPointF(16, 24), 3));
+        marks.addPath(Arrow(QPointF(23, 24), QPointF(30, 24), 3));
+        marks.addPath(Arrow(QPointF(23, 24), QPointF(23, 17), 3));
+        marks.addPath(Arrow(QPointF(23, 24), QPointF(23, 31), 3));
+        break;
+    case 'v':
+        marks.addPath(Arrow(QPointF(23, 24), QPointF(23, 16), 3.5));
+        marks.addPath(Arrow(QPointF(23, 24), QPointF(23, 31), 3.5));
+        break;
+    }
+    StrokeHaloed(p, marks, 1.6);
+}
+
 } // namespace
 
 QPixmap CursorPicture(const QString& resourceName, QPoint* hotSpot)
@@ -194,6 +233,11 @@ QPixmap CursorPicture(const QString& resourceName, QPoint* hotSpot)
         {"CR_ZOOMIN", [](QPainter& p) { DrawMagnifier(p, true); }, {12, 12}},
         {"CR_ZOOMOUT", [](QPainter& p) { DrawMagnifier(p, false); }, {12, 12}},
         {"CR_EDITCROSS", DrawEditCross, {16, 16}},
+        {"CR_PIPETTE", DrawPipette, {3, 28}},
+        {"CR_ADDCTRLPTR", [](QPainter& p) { DrawControlPointer(p, '+'); }, {1, 1}},
+        {"CR_DELCTRLPTR", [](QPainter& p) { DrawControlPointer(p, '-'); }, {1, 1}},
+        {"CR_MOVECTRLPTR", [](QPainter& p) { DrawControlPointer(p, 'm'); }, {1, 1}},
+        {"CR_VERTCTRLPTR", [](QPainter& p) { DrawControlPointer(p, 'v'); }, {1, 1}},
     };
     for (const TEntry& e : entries) {
         if (resourceName != QLatin1String(e.name))
@@ -245,4 +289,15 @@ void RegisterBaseCursors()
                                         "CR_CENTER", "CR_ZOOMIN", "CR_ZOOMOUT", "CR_EDITCROSS"};
     for (int i = 0; i < 9; ++i)
         RegisterCursor(crHandZu + i, LoadCursorResource(QLatin1String(names[i])));
+}
+
+void RegisterCentralCursors()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    RegisterCursor(crPipette, LoadCursorResource(QStringLiteral("CR_PIPETTE")));
+    RegisterCursor(crAddCtrlPtr, LoadCursorResource(QStringLiteral("CR_ADDCTRLPTR")));
+    RegisterCursor(crDelCtrlPtr, LoadCursorResource(QStringLiteral("CR_DELCTRLPTR")));
+    RegisterCursor(crMoveCtrlPtr, LoadCursorResource(QStringLiteral("CR_MOVECTRLPTR")));
+    RegisterCursor(crVertCtrlPtr, LoadCursorResource(QStringLiteral("CR_VERTCTRLPTR")));
 }

@@ -14,6 +14,11 @@ enum : int {
     crZoomIn = 104,    // "CR_ZOOMIN"
     crZoomOut = 105,   // "CR_ZOOMOUT"
     crEditCross = 106, // "CR_EDITCROSS"
+    crPipette = 200,      // "CR_PIPETTE": picking a colour
+    crAddCtrlPtr = 202,   // "CR_ADDCTRLPTR": adding a control point of an outline
+    crDelCtrlPtr = 203,   // "CR_DELCTRLPTR": removing a control point
+    crMoveCtrlPtr = 204,  // "CR_MOVECTRLPTR": moving a control point
+    crVertCtrlPtr = 205,  // "CR_VERTCTRLPTR": moving a control point up and down
 };
 
 // The picture of a cursor of the program by its resource name ("CR_HAND", ...), drawn by the
@@ -31,3 +36,5 @@ bool CursorRegistered(int number);
 
 // Registers the cursors 98 to 106 (needs the GUI application; without one nothing happens).
 void RegisterBaseCursors();
+// Registers the cursors of the central start, 200 and 202 to 205 (likewise).
+void RegisterCentralCursors();

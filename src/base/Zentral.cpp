@@ -3,7 +3,12 @@
 #include "base/Basics.h"
 #include "base/ExtDlg.h"
 #include "base/FileStuff.h"
+#include "base/Cursors.h"
 #include "base/FrmStatus.h"
+#include "base/MyRegistry.h"
+#include "base/Optionen.h"
+#include "base/ProductInfo.h"
+#include "base/QlxCtrl.h"
 #include "platform/gdi/FontEnum.h"
 #include "platform/resources/Resources.h"
 
@@ -307,4 +312,51 @@ const QImage& FontFamilyBitmap(TFontFamilyPicture which)
     if (which < 0 || which >= FontFamilyPictureCount)
         return none;
     return FamilyBitmaps()[size_t(which)];
+}
+
+namespace {
+
+bool gZentralStarted = false;
+
+} // namespace
+
+void ZentralStart()
+{
+    if (gZentralStarted)
+        return;
+    gZentralStarted = true;
+    SetApplicationHelpFile(IncludeTrailingChar(ProgramFilesDir, QLatin1Char('/')) + QStringLiteral("help"));
+    CentralStartFolders();
+    const QStringList extensions{QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("png"),
+                                 QStringLiteral("gif")};
+    if (LoadTexturePoolProc)
+        LoadTexturePoolProc(FillPatternDir, extensions);
+    if (LoadStructurePoolProc)
+        LoadStructurePoolProc(StructureDir, extensions);
+    RegisterCentralCursors();
+    if (CreateScannerProc)
+        CreateScannerProc(ProductInfo.TitleVersion);
+    FillSymbolFontList();
+    RegisterResourcePainter(QStringLiteral("BM_FONT_"), PaintFontFamilyPicture);
+    for (int i = 0; i < FontFamilyPictureCount; ++i)
+        FamilyBitmaps()[size_t(i)] = ResourceImage(QLatin1String(kFamilyPictureNames[i]));
+    CommonFieldClipFormat = QStringLiteral("application/x-kmz-zrw-field");
+}
+
+void ZentralEnd()
+{
+    if (!gZentralStarted)
+        return;
+    gZentralStarted = false;
+    for (QImage& bitmap : FamilyBitmaps())
+        bitmap = QImage();
+    if (FreeScannerProc)
+        FreeScannerProc();
+    SymbolFonts.clear();
+    CommonFieldClipFormat.clear();
+}
+
+bool IsMaintenanceMode()
+{
+    return OptionsIni && OptionsIni->ReadBool(QStringLiteral("Main"), QStringLiteral("Wartungsmodus"), false);
 }

@@ -122,3 +122,15 @@ extern void (*LoadStructurePoolProc)(const QString& folder, const QStringList& e
 // Creates the one scanner object under the product's name and version; frees it.
 extern void (*CreateScannerProc)(const QString& productName);
 extern void (*FreeScannerProc)();
+
+// The start of the unit (runs once; a second call does nothing): the help file, the folder and
+// version globals with the first-start copy of the shared folders (CentralStartFolders), the
+// texture and structure pools, the cursors 200 and 202 to 205, the scanner object, the symbol
+// fonts, the font family pictures and the field clipboard format. The product values
+// (ProductInfo) must be set before. The end frees what the start made.
+void ZentralStart();
+void ZentralEnd();
+
+// Maintenance mode, in which the standard label sheets of the catalogue may be changed: the
+// setting "Wartungsmodus" of section "Main" in the options file (1 on; off when absent).
+bool IsMaintenanceMode();
