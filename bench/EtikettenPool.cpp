@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "document/EtikettenPool.h"
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Writing and reading a 10 MB typed value stream of mixed values, in memory and through a
 // device. Each record resembles a field record: integers of every width, an ARGB colour, a
 // float, Booleans, a plain and a German text, and now and then a raw block.
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 
 #include <QBuffer>
 

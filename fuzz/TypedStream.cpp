@@ -4,7 +4,7 @@
 // the rest is the stream. The same operations run over a memory block, a random-access device
 // and a sequential device and must give the same values, positions and errors. Every value read
 // is written again and must read back unchanged.
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 
 #include "../tests/common/SequentialDevice.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "drawing/Region.h"
 #include "platform/gdiplus/GpBrush.h"
 #include "platform/gdiplus/GpGraphics.h"

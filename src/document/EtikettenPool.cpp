@@ -10,7 +10,7 @@
 #include <map>
 
 #include "base/Basics.h"
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 
 #ifndef TAFELWERK_DATA_DIR
 #define TAFELWERK_DATA_DIR ""

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QLocale>
 
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 
 namespace {
 constexpr int FavouritesFileVersion = 1;

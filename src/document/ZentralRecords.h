@@ -1,7 +1,7 @@
 #pragma once
 // Records of the central unit in the typed value stream: the font of older field and data
 // source records, and arrays of 32-bit floats.
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "drawing/ColorStuff.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "drawing/BlendInfo.h"
 
 #include "base/Basics.h"
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "drawing/GdiPStuff.h"
 #include "platform/gdiplus/Gdiplus.h"
 

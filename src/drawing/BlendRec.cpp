@@ -1,6 +1,6 @@
 #include "drawing/BlendRec.h"
 
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "drawing/GPHatchInfo.h"
 
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "drawing/GdiPStuff.h"
 #include "platform/gdiplus/Gdiplus.h"
 

@@ -4,7 +4,7 @@
 // complete BMP, JPEG, GIF, TIFF or PNG file) with the point and colour array records, a
 // persistent picture holder, and drawing images fitted, keyed, greyed or into window-system
 // bitmaps.
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "drawing/ColorStuff.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/ImageCodecs.h"

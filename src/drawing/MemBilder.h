@@ -13,7 +13,7 @@
 // sampled from eight bytes of the data). Bytes are compared before a picture is shared; a
 // picture whose key is taken by different bytes is pooled under the next identity value that is
 // free for its size, so that every key names exactly one picture.
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "platform/gdiplus/GpBase.h"
 #include "platform/gdiplus/GpImage.h"
 #include "platform/vcl/Types.h"

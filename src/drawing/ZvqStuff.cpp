@@ -1,6 +1,6 @@
 #include "drawing/ZvqStuff.h"
 
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/gdiplus/ImageCodecs.h"
 

@@ -1,7 +1,7 @@
 // Label sheet formats: records of every version, order, label positions, regions, bleed, texts.
 #include "document/EtikettenInfos.h"
 
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "drawing/Region.h"
 
 #include "TestSupport.h"

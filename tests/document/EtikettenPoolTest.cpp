@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "document/StdEtikettenTable.h"
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 
 #include "TestSupport.h"
 

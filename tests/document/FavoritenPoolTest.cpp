@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 
 #include "TestSupport.h"
 

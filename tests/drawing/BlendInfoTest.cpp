@@ -2,7 +2,7 @@
 
 #include "PaintTargets.h"
 #include "TestSupport.h"
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "PaintTargets.h"
 #include "TestSupport.h"
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 
 #include <QImage>
 #include <QPainter>

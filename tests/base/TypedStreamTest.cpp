@@ -1,4 +1,4 @@
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 
 #include <QBuffer>
 
