@@ -1,5 +1,6 @@
 #include "drawing/MemBilder.h"
 
+#include "base/Basics.h"
 #include "base/FileStuff.h"
 #include "base/FrmStatus.h"
 #include "base/ObjPool.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryFile>
 #include <QtEndian>
 
@@ -22,6 +24,18 @@ qint64 ComputeMemPictureThreshold(int freeMegabytes)
 
 qint64 MemPictureThreshold = ComputeMemPictureThreshold(GetFreeMemoryMB());
 bool ClearingFields = false;
+
+TPictureWaitCursor::TPictureWaitCursor() : FSet(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+{
+    if (FSet)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TPictureWaitCursor::~TPictureWaitCursor()
+{
+    if (FSet)
+        QGuiApplication::restoreOverrideCursor();
+}
 
 TMemPictureCounters& MemPictureCounters()
 {
@@ -81,7 +95,8 @@ bool TMemBild::WriteTempFile(const QByteArray& data)
 {
     // A private file (owner only) with a name nobody can predict, removed with the object.
     if (!FTempFile) {
-        FTempFile = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/~TWP-XXXXXX.tmp"));
+        const QString folder = TempDir.isEmpty() ? QDir::tempPath() + QLatin1Char('/') : TempDir;
+        FTempFile = std::make_unique<QTemporaryFile>(folder + QStringLiteral("~TWP-XXXXXX.tmp"));
         if (!FTempFile->open()) {
             FTempFile.reset();
             return false;
@@ -334,4 +349,163 @@ TMemBilder& MemBilder()
 {
     static TMemBilder pool;
     return pool;
+}
+
+// --- display settings and the render cache ----------------------------------------------------
+
+void TImageInfo::CopySettings(TImageInfo& target, const TImageInfo& source)
+{
+    target.Transparent = source.Transparent;
+    target.AutoTransColor = source.AutoTransColor;
+    target.TransColor = source.TransColor;
+    target.TransTolerance = source.TransTolerance;
+    target.Grey = source.Grey;
+    target.RedOffset = source.RedOffset;
+    target.GreenOffset = source.GreenOffset;
+    target.BlueOffset = source.BlueOffset;
+    target.Contrast = source.Contrast;
+    target.Brightness = source.Brightness;
+    target.Saturation = source.Saturation;
+    target.MaxAlpha = source.MaxAlpha;
+    target.Effect = source.Effect;
+    target.EffectStrength = source.EffectStrength;
+    target.WholePicture = source.WholePicture;
+    target.CropRect = source.CropRect;
+}
+
+int CompareImageInfo(const TImageInfo* a, const TImageInfo* b)
+{
+    auto cmp = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
+    int c = cmp(reinterpret_cast<std::uintptr_t>(a->MemBild), reinterpret_cast<std::uintptr_t>(b->MemBild));
+    if (c == 0)
+        c = cmp(int(a->WholePicture), int(b->WholePicture));
+    if (c == 0)
+        c = cmp(a->Effect, b->Effect);
+    if (c == 0)
+        c = cmp(int(a->Transparent), int(b->Transparent));
+    if (c == 0 && a->Transparent) {
+        c = cmp(int(a->AutoTransColor), int(b->AutoTransColor));
+        if (c == 0)
+            c = cmp(a->TransColor, b->TransColor);
+        if (c == 0)
+            c = cmp(a->TransTolerance, b->TransTolerance);
+    }
+    const int left[] = {a->Grey, a->RedOffset, a->GreenOffset, a->BlueOffset, a->Contrast, a->Brightness,
+                        a->Saturation, a->MaxAlpha, a->EffectStrength};
+    const int right[] = {b->Grey, b->RedOffset, b->GreenOffset, b->BlueOffset, b->Contrast, b->Brightness,
+                         b->Saturation, b->MaxAlpha, b->EffectStrength};
+    for (size_t i = 0; c == 0 && i < std::size(left); ++i)
+        c = cmp(left[i], right[i]);
+    if (c == 0 && !a->WholePicture) {
+        const int l[] = {a->CropRect.Left, a->CropRect.Top, a->CropRect.Right, a->CropRect.Bottom};
+        const int r[] = {b->CropRect.Left, b->CropRect.Top, b->CropRect.Right, b->CropRect.Bottom};
+        for (size_t i = 0; c == 0 && i < std::size(l); ++i)
+            c = cmp(l[i], r[i]);
+    }
+    return c;
+}
+
+int TMemImage::Release()
+{
+    if (--FUseCount > 0)
+        return FUseCount;
+    MemImages().Remove(this); // frees this entry
+    return 0;
+}
+
+void TMemImage::Render()
+{
+    FreeBitmap();
+    if (!MemBild)
+        return;
+    TPictureWaitCursor wait;
+    ++MemPictureCounters().Renders;
+    std::unique_ptr<TGPBitmap> bitmap = MemBild->Decode();
+    if (!WholePicture && bitmap->GetWidth() > 0) {
+        // The crop as far as it lies on the picture; nothing of it there leaves the whole picture.
+        const QRect crop = QRect(QPoint(CropRect.Left, CropRect.Top), QPoint(CropRect.Right - 1, CropRect.Bottom - 1))
+                               .intersected(bitmap->Image().rect());
+        if (!crop.isEmpty() && crop != bitmap->Image().rect())
+            bitmap = std::make_unique<TGPBitmap>(bitmap->Image().copy(crop));
+    }
+    FBitmap = std::move(bitmap);
+    RenderedBitmap = FBitmap.get();
+}
+
+const TGPBitmap* TMemImage::Reduced(int level)
+{
+    const TGPBitmap* bitmap = Bitmap();
+    for (int i = 1; bitmap && i <= level; ++i) {
+        if (size_t(i) > FReduced.size()) {
+            const QImage& image = bitmap->Image();
+            if (image.width() <= 1 && image.height() <= 1)
+                break;
+            const QImage half = image.scaled(std::max(1, image.width() / 2), std::max(1, image.height() / 2),
+                                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            FReduced.push_back(std::make_unique<TGPBitmap>(half));
+        }
+        bitmap = FReduced[size_t(i) - 1].get();
+    }
+    return bitmap;
+}
+
+void TMemImage::FreeBitmap()
+{
+    FReduced.clear();
+    FBitmap.reset();
+    RenderedBitmap = nullptr;
+}
+
+TGPBitmap* TMemImage::Bitmap()
+{
+    if (!FBitmap)
+        Render();
+    return FBitmap.get();
+}
+
+TMemImages::TMemImages()
+{
+    MemBilder(); // the pool outlives the cache
+    FPool = TObjPool<TMemImage>::CreateSorted([](const TMemImage* a, const TMemImage* b) { return CompareImageInfo(a, b); },
+                                              true);
+}
+
+TMemImages::~TMemImages() = default;
+
+TMemImage* TMemImages::Get(const TImageInfo& info)
+{
+    TImageInfo::CopySettings(FKey, info);
+    FKey.MemBild = info.MemBild;
+    if (TMemImage* entry = FPool->Find(&FKey)) {
+        entry->AddRef();
+        return entry;
+    }
+    auto* entry = new TMemImage;
+    TImageInfo::CopySettings(*entry, info);
+    entry->MemBild = info.MemBild;
+    entry->FUseCount = 1;
+    FPool->Add(entry);
+    return entry;
+}
+
+int TMemImages::GetCount() const { return FPool->Count(); }
+
+void TMemImages::Remove(TMemImage* entry) { FPool->Remove(entry); }
+
+TMemImages& MemImages()
+{
+    static TMemImages cache;
+    return cache;
+}
+
+void ShadeColors(ARGB color, int tolerance, ARGB& dark, ARGB& light)
+{
+    if (tolerance < 1) {
+        dark = light = color;
+        return;
+    }
+    auto down = [&](std::uint8_t c) { return std::uint8_t(std::max(0, int(c) - tolerance)); };
+    auto up = [&](std::uint8_t c) { return std::uint8_t(std::min(255, int(c) + tolerance)); };
+    dark = MakeARGB(255, down(RedOf(color)), down(GreenOf(color)), down(BlueOf(color)));
+    light = MakeARGB(255, up(RedOf(color)), up(GreenOf(color)), up(BlueOf(color)));
 }

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QTemporaryFile;
 template <class T> class TObjPool;
@@ -49,6 +50,18 @@ struct TMemPictureCounters {
     int Renders = 0;
 };
 TMemPictureCounters& MemPictureCounters();
+
+// The hourglass while pictures are loaded or rendered (with a GUI only), restored on every exit.
+class TPictureWaitCursor {
+public:
+    TPictureWaitCursor();
+    ~TPictureWaitCursor();
+    TPictureWaitCursor(const TPictureWaitCursor&) = delete;
+    TPictureWaitCursor& operator=(const TPictureWaitCursor&) = delete;
+
+private:
+    bool FSet;
+};
 
 class TMemBild {
 public:
@@ -198,15 +211,19 @@ public:
     int Release();
     // Drops the rendered bitmap; the next use renders it again.
     void FreeBitmap();
-    // Renders the bitmap from the memory picture and the settings.
+    // Renders the bitmap from the memory picture and the settings (the hourglass meanwhile).
     void Render();
     // The bitmap, rendered first when there is none.
     TGPBitmap* Bitmap();
+    // The bitmap halved level times in each direction (smoothly, at least 1 pixel), for drawing
+    // it much smaller than it is; level 0 is the bitmap. Kept until the bitmap is dropped.
+    const TGPBitmap* Reduced(int level);
 
 private:
     friend class TMemImages;
     TMemImage() = default;
     std::unique_ptr<TGPBitmap> FBitmap;
+    std::vector<std::unique_ptr<TGPBitmap>> FReduced; // levels 1, 2, ...
     int FUseCount = 0;
 };
 
@@ -223,6 +240,7 @@ private:
     friend class TMemImage;
     void Remove(TMemImage* entry);
     std::unique_ptr<TObjPool<TMemImage>> FPool;
+    TMemImage FKey; // the search key
 };
 
 // The global render cache (created on first use, after the pool).

@@ -1,0 +1,6 @@
+#include "drawing/BildInfo.h"
+
+TBildInfo::TBildInfo()
+{
+    TBild::Reset();
+}
