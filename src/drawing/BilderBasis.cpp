@@ -183,11 +183,10 @@ bool TBildBasis::LoadFile(const QString& path)
 bool TBildBasis::LoadFromFile(const QString& path)
 {
     const QString file = NativePath(path);
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!QFileInfo(file).isFile() || !ReadPictureFile(file, bytes))
         return false;
     TPictureWaitCursor wait;
-    const QByteArray bytes = input.readAll();
     ImageCodecs::TDecodedImage decoded = ImageCodecs::Decode(bytes);
     QImage image = decoded.Status == TStatus::Ok ? decoded.Image : QImage();
     if (image.isNull() && ExtractFileExt(file).compare(QStringLiteral(".zvq"), Qt::CaseInsensitive) == 0) {

@@ -112,10 +112,10 @@ const TGPBitmap* MakeMissingPictureBitmap(const TGPRectF& rect, bool pixelUnits,
     {
         auto graphics = TMyGraphics::CreateBitmap(slot.get());
         graphics->SetSmoothingMode(TSmoothingMode::AntiAlias);
-        SetSharedPen(0x808080, TDashStyle::Solid, 3);
-        graphics->DrawLine(SharedPen, inset.X, inset.Y, inset.X + iw, inset.Y + ih);
-        graphics->DrawLine(SharedPen, inset.X + iw, inset.Y, inset.X, inset.Y + ih);
-        graphics->DrawRectangle(SharedPen, inset);
+        TGPPen pen(ColorToARGB(0x808080), 3);
+        graphics->DrawLine(&pen, inset.X, inset.Y, inset.X + iw, inset.Y + ih);
+        graphics->DrawLine(&pen, inset.X + iw, inset.Y, inset.X, inset.Y + ih);
+        graphics->DrawRectangle(&pen, inset);
     }
     // The font: pixels on a pixel graphics, else millimetres (on the bitmap's 96 dpi).
     const double side = std::min(iw, ih);

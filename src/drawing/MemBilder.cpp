@@ -22,6 +22,17 @@ qint64 ComputeMemPictureThreshold(int freeMegabytes)
     return qint64(std::max(qint64(freeMegabytes) * 1024 / 250, qint64(1024))) * 1014;
 }
 
+bool ReadPictureFile(const QString& path, QByteArray& data)
+{
+    constexpr qint64 MaxFileBytes = ImageCodecs::MaxDecodedImageBytes;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
+        return false;
+    data = file.read(MaxFileBytes + 1);
+    return file.error() == QFileDevice::NoError && data.size() <= MaxFileBytes;
+}
+
+
 qint64 MemPictureThreshold = ComputeMemPictureThreshold(GetFreeMemoryMB());
 bool ClearingFields = false;
 
@@ -121,11 +132,8 @@ std::unique_ptr<TMemBild> TMemBild::CreateFromStream(QByteArrayView data)
 
 std::unique_ptr<TMemBild> TMemBild::CreateFromFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray data;
+    if (!ReadPictureFile(path, data))
         return nullptr;
     std::unique_ptr<TMemBild> picture(new TMemBild);
     picture->SetData(std::move(data));
@@ -279,11 +287,8 @@ TMemBild* TMemBilder::AddStream(QByteArrayView data)
 
 TMemBild* TMemBilder::AddFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray data;
+    if (!ReadPictureFile(path, data))
         return nullptr;
     if (QFileInfo(path).suffix().toLower() == QStringLiteral("bmp")) {
         const ImageCodecs::TDecodedImage decoded = ImageCodecs::Decode(data);
@@ -405,6 +410,39 @@ int CompareImageInfo(const TImageInfo* a, const TImageInfo* b)
     return c;
 }
 
+namespace {
+
+// The image at half its width and height (at least 1), each pixel the mean of the 2 x 2 pixels
+// it stands for, averaged premultiplied so that transparent pixels lend no colour.
+QImage HalveImage(const QImage& source)
+{
+    const QImage image = source.format() == QImage::Format_ARGB32_Premultiplied
+                             ? source
+                             : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = std::max(1, image.width() / 2), h = std::max(1, image.height() / 2);
+    QImage half(w, h, QImage::Format_ARGB32_Premultiplied);
+    const int lastX = image.width() - 1, lastY = image.height() - 1;
+    for (int y = 0; y < h; ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(image.constScanLine(std::min(2 * y, lastY)));
+        const auto* b = reinterpret_cast<const QRgb*>(image.constScanLine(std::min(2 * y + 1, lastY)));
+        auto* out = reinterpret_cast<QRgb*>(half.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int x0 = std::min(2 * x, lastX), x1 = std::min(2 * x + 1, lastX);
+            const QRgb p[4] = {a[x0], a[x1], b[x0], b[x1]};
+            // Two channels at a time: 0x00AA00GG and 0x00RR00BB lanes of 16 bits each.
+            std::uint32_t ag = 2 * 0x00010001u, rb = 2 * 0x00010001u; // rounding
+            for (QRgb q : p) {
+                ag += (q >> 8) & 0x00FF00FFu;
+                rb += q & 0x00FF00FFu;
+            }
+            out[x] = ((ag << 6) & 0xFF00FF00u) | ((rb >> 2) & 0x00FF00FFu);
+        }
+    }
+    return half;
+}
+
+} // namespace
+
 int TMemImage::Release()
 {
     if (--FUseCount > 0)
@@ -440,9 +478,7 @@ const TGPBitmap* TMemImage::Reduced(int level)
             const QImage& image = bitmap->Image();
             if (image.width() <= 1 && image.height() <= 1)
                 break;
-            const QImage half = image.scaled(std::max(1, image.width() / 2), std::max(1, image.height() / 2),
-                                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            FReduced.push_back(std::make_unique<TGPBitmap>(half));
+            FReduced.push_back(std::make_unique<TGPBitmap>(HalveImage(image)));
         }
         bitmap = FReduced[size_t(i) - 1].get();
     }

@@ -40,6 +40,10 @@ qint64 ComputeMemPictureThreshold(int freeMegabytes);
 // written to their temporary files.
 extern bool ClearingFields;
 
+// The bytes of a picture file; false for a file that cannot be read or is larger than any
+// picture the program accepts (a document may name any file).
+bool ReadPictureFile(const QString& path, QByteArray& data);
+
 // The 8 bytes at offset 128 of encoded data as a little-endian value; missing bytes count as 0.
 std::int64_t ReadIdentityValue(QByteArrayView data);
 
