@@ -3,6 +3,7 @@
 #include "base/Basics.h"
 #include "base/FileStuff.h"
 #include "base/Optionen.h"
+#include "drawing/BitmapEffects.h"
 #include "drawing/BlendInfo.h"
 #include "drawing/GdiPStuff.h"
 #include "drawing/ZvqStuff.h"
@@ -588,19 +589,6 @@ void TBildBasis::ReadFromReader(TReader& reader, int v, bool withVignette)
 
 namespace {
 
-// Each pixel's alpha limited to the red of the mask pixel at the same place.
-// (Stand-in until the bitmap effects' own operation is there.)
-void LimitAlphaByMaskRed(const QImage& mask, QImage& target)
-{
-    const int w = std::min(mask.width(), target.width()), h = std::min(mask.height(), target.height());
-    for (int y = 0; y < h; ++y) {
-        const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-        auto* t = reinterpret_cast<QRgb*>(target.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            t[x] = (t[x] & 0x00FFFFFF) | (QRgb(std::min(qAlpha(t[x]), qRed(m[x]))) << 24);
-    }
-}
-
 ARGB InvertedGrey(TColor grey)
 {
     const int level = 255 - (grey & 0xFF);
@@ -611,8 +599,6 @@ ARGB InvertedGrey(TColor grey)
 
 void TBildBasis::ApplyVignette(TGPBitmap& bitmap)
 {
-    if (bitmap.Image().format() != QImage::Format_ARGB32)
-        return; // the vignette works on 32-bit ARGB copies only
     const int w = int(bitmap.GetWidth()), h = int(bitmap.GetHeight());
     if (w <= 0 || h <= 0)
         return;
@@ -638,5 +624,5 @@ void TBildBasis::ApplyVignette(TGPBitmap& bitmap)
         PaintBlend(*graphics, TGPRectF{0, 0, float(w), float(h)}, InvertedGrey(FTransparenzGrey),
                    InvertedGrey(FDeckungGrey), TBlendFillType(VignetteShape), true, 1 - sx, 1 - sy);
     }
-    LimitAlphaByMaskRed(mask.Image().convertToFormat(QImage::Format_ARGB32), bitmap.ImageRef());
+    ApplyAlphaMask(&mask, &bitmap);
 }

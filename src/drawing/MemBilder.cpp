@@ -5,6 +5,7 @@
 #include "base/FrmStatus.h"
 #include "base/ObjPool.h"
 #include "base/ProgressLine.h"
+#include "drawing/BitmapEffects.h"
 #include "platform/gdiplus/ImageCodecs.h"
 
 #include <QDir>
@@ -458,13 +459,47 @@ void TMemImage::Render()
         return;
     TPictureWaitCursor wait;
     ++MemPictureCounters().Renders;
+    const bool plain = WholePicture && !Grey && !Transparent && RedOffset == 0 && GreenOffset == 0 && BlueOffset == 0
+                       && Brightness == 0 && Saturation == 256 && MaxAlpha >= 255;
     std::unique_ptr<TGPBitmap> bitmap = MemBild->Decode();
-    if (!WholePicture && bitmap->GetWidth() > 0) {
+    const int w = int(bitmap->GetWidth()), h = int(bitmap->GetHeight());
+    if (w == 0 || h == 0) {
+        FBitmap = std::move(bitmap); // a picture without pixels: the placeholder is drawn
+        RenderedBitmap = FBitmap.get();
+        return;
+    }
+    if (!plain) {
+        FColorMatrix.SetGreyscale(Grey);
+        if (!Grey)
+            FColorMatrix.SetColorOffsets(RedOffset / 255.0f, GreenOffset / 255.0f, BlueOffset / 255.0f);
+        FColorMatrix.SetBrightness(Brightness / 255.0f);
+        FColorMatrix.SetSaturation(Saturation / 255.0f);
+        const TPixelFormat format =
+            Transparent || MaxAlpha < 255 ? TPixelFormat::Format32bppARGB : TPixelFormat::Format24bppRGB;
         // The crop as far as it lies on the picture; nothing of it there leaves the whole picture.
-        const QRect crop = QRect(QPoint(CropRect.Left, CropRect.Top), QPoint(CropRect.Right - 1, CropRect.Bottom - 1))
-                               .intersected(bitmap->Image().rect());
-        if (!crop.isEmpty() && crop != bitmap->Image().rect())
-            bitmap = std::make_unique<TGPBitmap>(bitmap->Image().copy(crop));
+        QRect source(0, 0, w, h);
+        if (!WholePicture) {
+            const QRect crop = QRect(QPoint(CropRect.Left, CropRect.Top), QPoint(CropRect.Right - 1, CropRect.Bottom - 1))
+                                   .intersected(source);
+            if (!crop.isEmpty())
+                source = crop;
+        }
+        bitmap = FColorMatrix.ApplyToRect(*bitmap, TGPRect{source.x(), source.y(), source.width(), source.height()},
+                                          format);
+    }
+    if (Contrast != 0)
+        AdjustBitmapContrast(bitmap.get(), Contrast);
+    if (Effect != 0)
+        ApplyPictureEffect(Effect, *bitmap, EffectStrength);
+    if (MaxAlpha < 255)
+        LimitBitmapAlpha(bitmap.get(), std::uint8_t(std::max(0, MaxAlpha)));
+    if (Transparent && bitmap->GetWidth() > 0) {
+        ARGB key = TransColor;
+        if (AutoTransColor)
+            bitmap->GetPixel(0, int(bitmap->GetHeight()) - 1, key);
+        ARGB dark, light;
+        ShadeColors(key, TransTolerance, dark, light);
+        KeyOutColorRange(bitmap.get(), dark, light);
     }
     FBitmap = std::move(bitmap);
     RenderedBitmap = FBitmap.get();
@@ -544,4 +579,49 @@ void ShadeColors(ARGB color, int tolerance, ARGB& dark, ARGB& light)
     auto up = [&](std::uint8_t c) { return std::uint8_t(std::min(255, int(c) + tolerance)); };
     dark = MakeARGB(255, down(RedOf(color)), down(GreenOf(color)), down(BlueOf(color)));
     light = MakeARGB(255, up(RedOf(color)), up(GreenOf(color)), up(BlueOf(color)));
+}
+
+QString PictureEffectCaption(int effect)
+{
+    static const char* const captions[] = {
+        "Kein Effekt",
+        "Monochrome Alterung (Sepia)",
+        "Farbige Alterung (Sepia)",
+        "Relief",
+        "Verwackelt",
+        "Gausssche Unschärfe",
+        "Graues Rauschen",
+        "Farbiges Rauschen",
+        "Mosaik",
+        "Verschmiert",
+        "Dreiecks-Kräuselung",
+        "Sägezahn-Kräuselung",
+        "Zufällige Kräuselung",
+        "Farbverfälschung",
+        "Solarisation",
+    };
+    return effect >= 0 && effect <= 14 ? QString::fromUtf8(captions[effect]) : QString();
+}
+
+void ApplyPictureEffect(int effect, TGPBitmap& bitmap, int strength)
+{
+    // The parameter of an effect of range r: r × strength div 100, kept within 0..r.
+    auto p = [strength](int r) { return int(std::clamp<qint64>(qint64(r) * strength / 100, 0, r)); };
+    switch (effect & 0x7F) {
+    case 1: TintBitmap(&bitmap, p(127), true); break;
+    case 2: TintBitmap(&bitmap, p(127), false); break;
+    case 3: EmbossBitmap(&bitmap); break;
+    case 4: AverageBlurBitmap(&bitmap, p(30)); break;
+    case 5: BlurBitmap(&bitmap, p(30)); break;
+    case 6: MonoNoiseBitmap(&bitmap, p(511)); break;
+    case 7: NoiseBitmap(&bitmap, p(511)); break;
+    case 8: MosaicBitmap(&bitmap, p(30)); break;
+    case 9: RowRepeatBitmap(&bitmap, p(30) + 1); break;
+    case 10: ShiftBitmapZigzag(&bitmap, p(30) + 1); break;
+    case 11: ShiftBitmapSawtooth(&bitmap, p(30) + 1); break;
+    case 12: ScatterBitmapRows(&bitmap, p(511)); break;
+    case 13: PosterizeBitmap(&bitmap, p(255) + 1); break;
+    case 14: SolarizeBitmap(&bitmap, 255 - p(255)); break;
+    default: break;
+    }
 }

@@ -14,6 +14,7 @@
 // picture whose key is taken by different bytes is pooled under the next identity value that is
 // free for its size, so that every key names exactly one picture.
 #include "base/TypedStream.h"
+#include "drawing/BitmapEffects.h"
 #include "platform/gdiplus/GpBase.h"
 #include "platform/gdiplus/GpImage.h"
 #include "platform/vcl/Types.h"
@@ -228,6 +229,7 @@ private:
     TMemImage() = default;
     std::unique_ptr<TGPBitmap> FBitmap;
     std::vector<std::unique_ptr<TGPBitmap>> FReduced; // levels 1, 2, ...
+    TGPColorMatrix FColorMatrix;
     int FUseCount = 0;
 };
 
@@ -249,6 +251,10 @@ private:
 
 // The global render cache (created on first use, after the pool).
 TMemImages& MemImages();
+
+// The caption of a picture effect in the picture dialog's list, "Kein Effekt" for 0; empty
+// beyond 14.
+QString PictureEffectCaption(int effect);
 
 // The picture effects 1 to 14 on a 32-bit ARGB bitmap; only the low seven bits of the effect
 // count, 0 and numbers above 14 do nothing. Strength in percent.

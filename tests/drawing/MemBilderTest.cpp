@@ -301,3 +301,196 @@ TEST_F(MemBilderTest, FilesAndImages)
     // Data that does not decode gives a bitmap without pixels.
     EXPECT_EQ(FPool.AddStream(QByteArray("kein Bild"))->Decode()->GetWidth(), 0u);
 }
+
+// --- render cache ----------------------------------------------------------------------------
+
+namespace {
+
+// A pooled picture: left half red, right half blue, bottom-left pixel white.
+TMemBild* TwoColourPicture(TMemBilder& pool)
+{
+    QImage image(20, 10, QImage::Format_RGB32);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            image.setPixel(x, y, x < 10 ? qRgb(200, 0, 0) : qRgb(0, 0, 200));
+    image.setPixel(0, 9, qRgb(255, 255, 255));
+    return pool.AddImage(image);
+}
+
+struct Settings : TImageInfo {};
+
+} // namespace
+
+TEST(ImageInfo, CompareIdentifiesSettings)
+{
+    TMemBilder pool;
+    Settings a, b;
+    a.MemBild = b.MemBild = TwoColourPicture(pool);
+    EXPECT_EQ(CompareImageInfo(&a, &b), 0);
+    // The crop counts only when cropped.
+    a.CropRect = Rect(1, 1, 5, 5);
+    EXPECT_EQ(CompareImageInfo(&a, &b), 0);
+    a.WholePicture = b.WholePicture = false;
+    EXPECT_NE(CompareImageInfo(&a, &b), 0);
+    b.CropRect = a.CropRect;
+    EXPECT_EQ(CompareImageInfo(&a, &b), 0);
+    // The transparent colour counts only when both are transparent.
+    a.TransColor = 0xFF123456;
+    EXPECT_EQ(CompareImageInfo(&a, &b), 0);
+    a.Transparent = b.Transparent = true;
+    EXPECT_NE(CompareImageInfo(&a, &b), 0);
+    b.TransColor = a.TransColor;
+    b.Saturation = 100;
+    EXPECT_NE(CompareImageInfo(&a, &b), 0);
+    EXPECT_EQ(CompareImageInfo(&a, &b), -CompareImageInfo(&b, &a));
+
+    Settings copy;
+    TImageInfo::CopySettings(copy, b);
+    EXPECT_EQ(copy.MemBild, nullptr);
+    copy.MemBild = b.MemBild;
+    EXPECT_EQ(CompareImageInfo(&copy, &b), 0);
+}
+
+TEST(ImageInfo, RenderCacheSharesEqualSettings)
+{
+    TMemBilder& pool = MemBilder();
+    Settings a, b, brighter, cropA, cropB;
+    a.MemBild = b.MemBild = brighter.MemBild = cropA.MemBild = cropB.MemBild = TwoColourPicture(pool);
+    a.CropRect = Rect(0, 0, 3, 3); // ignored while the whole picture is used
+    brighter.Brightness = 30;
+    cropA.WholePicture = cropB.WholePicture = false;
+    cropA.CropRect = Rect(0, 0, 10, 10);
+    cropB.CropRect = Rect(10, 0, 20, 10);
+    const int before = MemImages().GetCount();
+    TMemImage* ea = MemImages().Get(a);
+    TMemImage* eb = MemImages().Get(b);
+    TMemImage* ebright = MemImages().Get(brighter);
+    TMemImage* ecropA = MemImages().Get(cropA);
+    TMemImage* ecropB = MemImages().Get(cropB);
+    EXPECT_EQ(ea, eb);
+    EXPECT_EQ(ea->UseCount(), 2);
+    EXPECT_NE(ebright, ea);
+    EXPECT_NE(ecropA, ecropB);
+    EXPECT_EQ(MemImages().GetCount() - before, 4);
+
+    // Rendering on demand, once; the crops give their halves.
+    const int renders = MemPictureCounters().Renders;
+    ASSERT_EQ(ea->Bitmap()->GetWidth(), 20u);
+    ea->Bitmap();
+    EXPECT_EQ(MemPictureCounters().Renders - renders, 1);
+    ASSERT_EQ(ecropB->Bitmap()->GetWidth(), 10u);
+    // (Through the colour matrix the default saturation of 256 / 255 raises colours a trace.)
+    EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(ecropB->Bitmap()->Image(), 5, 5), qRgb(0, 0, 200), 2));
+    EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(ecropA->Bitmap()->Image(), 5, 5), qRgb(200, 0, 0), 2));
+    EXPECT_GT(qRed(ebright->Bitmap()->Image().pixel(5, 5)), 200 + 20);
+
+    // The last use frees the entry.
+    for (TMemImage* entry : {ea, eb, ebright, ecropA, ecropB})
+        entry->Release();
+    EXPECT_EQ(MemImages().GetCount(), before);
+    a.MemBild->Release();
+}
+
+TEST(ImageInfo, RenderSteps)
+{
+    TMemBilder& pool = MemBilder();
+    struct Case {
+        const char* what;
+        std::function<void(TImageInfo&)> set;
+        std::function<void(const QImage&)> check;
+    };
+    const Case cases[] = {
+        {"grey", [](TImageInfo& i) { i.Grey = true; },
+         [](const QImage& m) {
+             const QRgb p = m.pixel(5, 5);
+             EXPECT_EQ(qRed(p), qGreen(p));
+             EXPECT_EQ(qGreen(p), qBlue(p));
+             EXPECT_NEAR(qRed(p), 60, 2); // 0.3 × 200
+         }},
+        {"red offset", [](TImageInfo& i) { i.RedOffset = 51; },
+         [](const QImage& m) { EXPECT_NEAR(qRed(m.pixel(15, 5)), 51, 2); }},
+        {"saturation 0", [](TImageInfo& i) { i.Saturation = 0; },
+         [](const QImage& m) { EXPECT_EQ(qRed(m.pixel(15, 5)), qBlue(m.pixel(15, 5))); }},
+        {"limited alpha", [](TImageInfo& i) { i.MaxAlpha = 128; },
+         [](const QImage& m) {
+             EXPECT_TRUE(m.hasAlphaChannel());
+             EXPECT_EQ(qAlpha(m.pixel(5, 5)), 128);
+         }},
+        {"transparent from the bottom-left pixel", [](TImageInfo& i) { i.Transparent = true; },
+         [](const QImage& m) {
+             EXPECT_EQ(qAlpha(m.pixel(0, 9)), 0);
+             EXPECT_EQ(qAlpha(m.pixel(1, 9)), 255);
+         }},
+        {"transparent colour with tolerance",
+         [](TImageInfo& i) {
+             i.Transparent = true;
+             i.AutoTransColor = false;
+             i.TransColor = 0xFF0000C7; // within 4 of the rendered blue
+         },
+         [](const QImage& m) {
+             EXPECT_EQ(qAlpha(m.pixel(15, 5)), 0);
+             EXPECT_EQ(qAlpha(m.pixel(5, 5)), 255);
+         }},
+        {"contrast", [](TImageInfo& i) { i.Contrast = 256; },
+         [](const QImage& m) { EXPECT_EQ(qRed(m.pixel(5, 5)), 255); }},
+        {"effect solarize, high bits ignored", [](TImageInfo& i) { i.Effect = 14 + 128; i.EffectStrength = 100; },
+         [](const QImage& m) { EXPECT_EQ(qBlue(m.pixel(5, 5)), 255); }}, // (200+0+0)/3 > 0: inverted
+        {"effect 15 does nothing", [](TImageInfo& i) { i.Effect = 15; },
+         [](const QImage& m) { EXPECT_EQ(m.pixel(5, 5), qRgb(200, 0, 0)); }},
+        {"crop beyond the picture keeps what lies on it",
+         [](TImageInfo& i) {
+             i.WholePicture = false;
+             i.CropRect = Rect(15, -5, 500, 500);
+         },
+         [](const QImage& m) { EXPECT_EQ(m.size(), QSize(5, 10)); }},
+        {"crop off the picture keeps the whole picture",
+         [](TImageInfo& i) {
+             i.WholePicture = false;
+             i.CropRect = Rect(100, 100, 50, 50);
+         },
+         [](const QImage& m) { EXPECT_EQ(m.size(), QSize(20, 10)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings settings;
+        settings.MemBild = TwoColourPicture(pool);
+        c.set(settings);
+        TMemImage* entry = MemImages().Get(settings);
+        ASSERT_NE(entry->Bitmap(), nullptr);
+        c.check(entry->Bitmap()->Image().convertToFormat(QImage::Format_ARGB32));
+        entry->Release();
+        settings.MemBild->Release();
+    }
+}
+
+TEST(ImageInfo, EffectsAndShades)
+{
+    EXPECT_EQ(PictureEffectCaption(0), QStringLiteral("Kein Effekt"));
+    EXPECT_EQ(PictureEffectCaption(5), QStringLiteral("Gausssche Unschärfe"));
+    EXPECT_EQ(PictureEffectCaption(10), QStringLiteral("Dreiecks-Kräuselung"));
+    EXPECT_EQ(PictureEffectCaption(14), QStringLiteral("Solarisation"));
+    EXPECT_TRUE(PictureEffectCaption(15).isEmpty());
+
+    // Strengths beyond 100 % act as 100 %; sepia tint of pure red at full strength.
+    for (int strength : {100, 1000, INT32_MAX}) {
+        TGPBitmap bitmap(QImage(2, 2, QImage::Format_ARGB32));
+        bitmap.ImageRef().fill(qRgb(100, 0, 0));
+        ApplyPictureEffect(2, bitmap, strength);
+        EXPECT_EQ(TestSupport::PixelAt(bitmap.Image(), 0, 0), qRgb(255, 127, 0)) << strength;
+    }
+    TGPBitmap untouched(QImage(2, 2, QImage::Format_ARGB32));
+    untouched.ImageRef().fill(qRgb(100, 0, 0));
+    ApplyPictureEffect(2, untouched, -50);
+    EXPECT_EQ(TestSupport::PixelAt(untouched.Image(), 0, 0), qRgb(100, 0, 0));
+
+    ARGB dark, light;
+    ShadeColors(0x80102030, 4, dark, light);
+    EXPECT_EQ(dark, 0xFF0C1C2Cu);
+    EXPECT_EQ(light, 0xFF142434u);
+    ShadeColors(0xFF02FDFF, 9, dark, light);
+    EXPECT_EQ(dark, 0xFF00F4F6u);
+    EXPECT_EQ(light, 0xFF0BFFFFu);
+    ShadeColors(0x11223344, 0, dark, light);
+    EXPECT_EQ(dark, 0x11223344u);
+    EXPECT_EQ(light, 0x11223344u);
+}
