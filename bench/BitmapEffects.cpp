@@ -1,12 +1,9 @@
 // The strongest blur of the picture effects (strength 30: 31 passes) on a 12-megapixel picture,
 // and a few single-pass effects on the same picture for comparison.
+#include "BenchMain.h"
 #include "drawing/BitmapEffects.h"
 
-#include <QGuiApplication>
-
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -52,12 +49,4 @@ BENCHMARK(SinglePass<ShiftBitmapZigzag, 20>)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -1,16 +1,14 @@
 // Decoding a 12-megapixel JPEG photo into a 256-pixel thumbnail, the way picture lists and the
 // picture gallery show pictures: by decoding in full and scaling down, by letting the decoder
 // scale while it decodes, and through a bitmap and the thumbnail function of the drawing layer.
+#include "BenchMain.h"
 #include "drawing/GPImages.h"
 #include "platform/gdiplus/ImageCodecs.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -89,12 +87,4 @@ BENCHMARK(BitmapThenImageThumbnail)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

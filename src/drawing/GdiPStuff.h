@@ -88,6 +88,7 @@ TGPPointF RotatePoint(const TGPPointF& Centre, const TGPPointF& P, double Angle)
 
 class QPainter;
 class QPagedPaintDevice;
+class TGPFontInfo;
 
 // What a drawing context on a printer page needs of the printer: the painter of the page being
 // printed and the printer's resolution. The printer unit provides one.
@@ -147,7 +148,62 @@ public:
     // Size of a device pixel in millimetres: 25.4 / resolution.
     float MMPerPixel = 25.4f / 96;
 
-    // The text operations of the drawing context belong here.
+    // --- text ----------------------------------------------------------------------------------
+    // Every operation draws the whole string, measures it with the same format and layout and
+    // returns the box as Measured. Alignments: 0 near, 1 centre, 2 far; HAlign across the lines,
+    // VAlign along them. Those with a background measure first, fill the box, then draw. Text is
+    // drawn with SharedBrush, which keeps the last colour set.
+
+    // With SharedTypographicFormat, its alignments set.
+    void DrawTextAligned(const QString& Text, const TGPFont& Font, const TGPRectF& Layout, int HAlign, int VAlign,
+                         ARGB Color, TGPRectF& Measured);
+    void DrawTextAlignedFilled(const QString& Text, const TGPFont& Font, const TGPRectF& Layout, int HAlign,
+                               int VAlign, ARGB TextColor, ARGB BackColor, TGPRectF& Measured);
+    // A font of em Size x MMPerPixel millimetres.
+    void DrawTextFamilyMM(const QString& Text, const TGPFontFamily& Family, int Style, float Size,
+                          const TGPRectF& Layout, int HAlign, int VAlign, ARGB Color, TGPRectF& Measured);
+    // A font of em PtToTenthMM(SizePt) x MMPerPixel millimetres.
+    void DrawTextInRect(const QString& Text, const TGPFontFamily& Family, int Style, float SizePt,
+                        const TGPRectF& Layout, int HAlign, int VAlign, ARGB Color, TGPRectF& Measured);
+    void DrawTextInRectFilled(const QString& Text, const TGPFontFamily& Family, int Style, float SizePt,
+                              const TGPRectF& Layout, int HAlign, int VAlign, ARGB TextColor, ARGB BackColor,
+                              TGPRectF& Measured);
+    void DrawTextFormatted(const QString& Text, const TGPFontFamily& Family, int Style, float SizePt,
+                           const TGPStringFormat& Format, const TGPRectF& Layout, ARGB Color, TGPRectF& Measured);
+    void DrawTextFormattedFilled(const QString& Text, const TGPFont& Font, const TGPStringFormat& Format,
+                                 const TGPRectF& Layout, ARGB TextColor, ARGB BackColor, TGPRectF& Measured);
+    // Anchored at Point.
+    void DrawTextAtPoint(const QString& Text, const TGPFont& Font, const TGPPointF& Point, int HAlign, int VAlign,
+                         ARGB Color, TGPRectF& Measured);
+    void DrawTextAtPointFilled(const QString& Text, const TGPFont& Font, const TGPPointF& Point, int HAlign,
+                               int VAlign, ARGB TextColor, ARGB BackColor, TGPRectF& Measured);
+    // Centred on Point, moved down by half the difference of the font's line height and the
+    // text's box; a BackColor of 0 draws no background.
+    void DrawTextCentredAt(const QString& Text, const TGPFont& Font, const TGPPointF& Point, ARGB TextColor,
+                           ARGB BackColor, TGPRectF& Measured);
+    void DrawTextCentredInRect(const QString& Text, const TGPFont& Font, const TGPRectF& Rect, ARGB TextColor,
+                               ARGB BackColor, TGPRectF& Measured);
+    // In the description's font and colour, no background.
+    void DrawFontInfoTextCentred(const QString& Text, const TGPFontInfo& FontInfo, const TGPRectF& Rect,
+                                 TGPRectF& Measured);
+    // Generic sans-serif, regular: SizePx pixels on a pixel context, else 10 / MMPerPixel points;
+    // SharedCenterFormat over SharedWhiteBrush.
+    void DrawLabelText(const QString& Text, const TGPRectF& Layout, float SizePx, ARGB Color, TGPRectF& Measured);
+    void DrawLabelTextInRect(const QString& Text, const TRect& Rect, float SizePx, ARGB Color, TGPRectF& Measured);
+
+    // Width and height measured from the origin with the generic typographic format.
+    void MeasureText(const QString& Text, const TGPFont& Font, TGPPointF& Size);
+    // The same with a font of em Size x MMPerPixel millimetres.
+    void MeasureTextFamily(const QString& Text, const TGPFontFamily& Family, int Style, float Size, TGPPointF& Extent);
+    // The same with em PtToTenthMM(SizePt) x MMPerPixel millimetres, rounded up.
+    void MeasureTextCeil(const QString& Text, const TGPFontFamily& Family, int Style, float SizePt, TPoint& Size);
+    // Inside the layout with SharedTrimFormat.
+    void MeasureTextFamilyMM(const QString& Text, const TGPFontFamily& Family, int Style, float Size,
+                             const TGPRectF& Layout, TGPRectF& Measured);
+
+    // A pixel font of the nearest style the family offers: the wanted one, else bold with the
+    // wanted italic, italic with the wanted bold, regular, bold, and last italic.
+    std::unique_ptr<TGPFont> CreatePixelFont(const QString& Name, bool Bold, bool Italic, float SizePx);
 
 private:
     TMyGraphics(QPainter* painter, bool devicePixels) : TGPGraphics(painter, devicePixels) {}

@@ -100,9 +100,9 @@ public:
         size_t kept = lines.size();
         if (rect.Height > 0 && layout.LineHeight > 0) {
             const double ratio = double(rect.Height) / layout.LineHeight;
-            const size_t fit = (FFlags & StringFormatFlags::LineLimit) ? size_t(std::floor(ratio + 1e-4))
-                                                                        : size_t(std::ceil(ratio - 1e-4));
-            kept = std::min(kept, fit);
+            const double fit = (FFlags & StringFormatFlags::LineLimit) ? std::floor(ratio + 1e-4) : std::ceil(ratio - 1e-4);
+            if (fit < double(kept))
+                kept = size_t(std::max(fit, 0.0));
         }
         const bool cut = kept < lines.size();
         lines.resize(kept);

@@ -5,6 +5,7 @@ Each font has two box glyphs and exactly the table fields that decide its family
 the OS/2 family class and PANOSE bytes, the fixed-pitch flag of the 'post' table, a Unicode
 or a symbol character map, and the family names. Run it in this folder to regenerate them.
 """
+import os
 import struct
 
 UNITS = 1000
@@ -140,6 +141,12 @@ make_font("FixtureSymbol.ttf", "Fixture Symbol", family_class=0x0900, panose=(5,
 make_font("FixturePlain.ttf", "Fixture Plain")
 # A vertical writing face: never listed.
 make_font("FixtureVertical.ttf", "@Fixture Vertical", family_class=0x0800)
+
+# Families that lack styles, for the style rules of font descriptions: bold only, and italic
+# only. They live in their own folder so that the font list tests above do not see them.
+os.makedirs("../fontstyles", exist_ok=True)
+make_font("../fontstyles/FixtureHeavy-Bold.ttf", "Fixture Heavy", "Bold", weight=700, panose=SANS_PANOSE)
+make_font("../fontstyles/FixtureSlanted-Italic.ttf", "Fixture Slanted", "Italic", italic=True, family_class=0x0105)
 
 # A bitmap-only face: not an outline font, so never listed.
 with open("FixtureBitmap.bdf", "w") as f:
