@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -109,6 +111,31 @@ bool ColorNear(unsigned c1, unsigned c2, int tolerance)
             return false;
     }
     return true;
+}
+
+FcConfig* LoadPrivateFontConfiguration(const QStringList& folders, const QString& cacheFolder)
+{
+    QDir().mkpath(cacheFolder);
+    const QString configPath = cacheFolder + "/fonts.conf";
+    QFile config(configPath);
+    if (!config.open(QIODevice::WriteOnly))
+        return nullptr;
+    QString text = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n");
+    for (const QString& folder : folders)
+        text += QStringLiteral("  <dir>%1</dir>\n").arg(folder);
+    text += QStringLiteral("  <cachedir>%1</cachedir>\n</fontconfig>\n").arg(cacheFolder);
+    config.write(text.toUtf8());
+    config.close();
+    // Fontconfig reads the file named by FONTCONFIG_FILE; the variable is put back at once.
+    const char* previous = std::getenv("FONTCONFIG_FILE");
+    const QByteArray saved = previous ? QByteArray(previous) : QByteArray();
+    setenv("FONTCONFIG_FILE", QFile::encodeName(configPath).constData(), 1);
+    FcConfig* fontConfig = FcInitLoadConfigAndFonts();
+    if (previous)
+        setenv("FONTCONFIG_FILE", saved.constData(), 1);
+    else
+        unsetenv("FONTCONFIG_FILE");
+    return fontConfig;
 }
 
 } // namespace TestSupport

@@ -2,7 +2,10 @@
 // Helpers shared by the test programs.
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
+
+typedef struct _FcConfig FcConfig;
 
 namespace TestSupport {
 
@@ -42,5 +45,10 @@ unsigned PixelAt(const QImage& image, int x, int y);
 
 // True when every channel of the two colours differs by at most tolerance.
 bool ColorNear(unsigned argb1, unsigned argb2, int tolerance = 2);
+
+// A font configuration of its own that knows only the fonts in the folders (fixture fonts and
+// chosen installed ones), its cache in cacheFolder; nullptr when it cannot be made. The caller
+// destroys it with FcConfigDestroy.
+FcConfig* LoadPrivateFontConfiguration(const QStringList& folders, const QString& cacheFolder);
 
 } // namespace TestSupport

@@ -20,29 +20,9 @@ protected:
     {
         folder = new QTemporaryDir();
         ASSERT_TRUE(folder->isValid());
-        const QString configPath = folder->filePath("fonts.conf");
-        QFile config(configPath);
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral("<?xml version=\"1.0\"?>\n"
-                                    "<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                                    "<fontconfig>\n"
-                                    "  <dir>%1</dir>\n"
-                                    "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
-                                    "  <dir>/usr/share/fonts/truetype/liberation2</dir>\n"
-                                    "  <cachedir>%2</cachedir>\n"
-                                    "</fontconfig>\n")
-                         .arg(TestSupport::DataPath("fonts"), folder->filePath("cache"))
-                         .toUtf8());
-        config.close();
-
-        const char* previous = std::getenv("FONTCONFIG_FILE");
-        const QByteArray saved = previous ? QByteArray(previous) : QByteArray();
-        setenv("FONTCONFIG_FILE", QFile::encodeName(configPath).constData(), 1);
-        FcConfig* fontConfig = FcInitLoadConfigAndFonts();
-        if (previous)
-            setenv("FONTCONFIG_FILE", saved.constData(), 1);
-        else
-            unsetenv("FONTCONFIG_FILE");
+        FcConfig* fontConfig = TestSupport::LoadPrivateFontConfiguration(
+            {TestSupport::DataPath("fonts"), "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation2"},
+            folder->filePath("cache"));
         ASSERT_NE(fontConfig, nullptr);
         ResetFontLists(fontConfig);
         FcConfigDestroy(fontConfig); // the lists keep their own reference
