@@ -5,7 +5,6 @@
 
 #include "TestSupport.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 
