@@ -11,7 +11,7 @@
 #include "drawing/BildInfo.h"
 #include "drawing/GdiPStuff.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdio>
@@ -52,8 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static int argc = 1;
     static char name[] = "fuzz_PictureRecords";
     static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        static QCoreApplication app(argc, argv);
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication app(argc, argv); // pictures draw their placeholder text
+    }
     if (size < 1)
         return 0;
     const std::uint8_t mode = data[0];

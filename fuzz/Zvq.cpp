@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     Check(!zvq.Bitmap.isNull(), "loaded without pixels");
-    Check(zvq.Version == 1 || zvq.Version == 2, "loaded an unknown version");
+    Check(zvq.Version >= 0 && zvq.Version <= 2, "loaded an unknown version");
     TZVQImage again;
     again.LoadFromData(zvq.SaveToData());
     Check(again.Bitmap.size() == zvq.Bitmap.size(), "size changed on a round trip");

@@ -209,7 +209,8 @@ void TZVQImage::SaveToStream(QIODevice& stream) const
     header.append(word, 4);
 
     const quint32 seed = quint32(header.size()) + quint32(data.size());
-    const int version = Version == 1 ? 1 : 2;
+    // A picture keeps the version it was read in (0 and 1 share the first generator variant).
+    const int version = Version >= 0 && Version <= 2 ? Version : 2;
     TZvqGenerator generator(std::uint16_t(seed & 0xFFFF), version);
     ScrambleBuffer(header.data(), header.size(), generator);
     ScrambleBuffer(data.data(), data.size(), generator);
