@@ -123,7 +123,8 @@ TEST(ZvqStuff, NewPictureDefaults)
 
 TEST(ZvqStuff, RoundTripBothVersions)
 {
-    for (int version : {1, 2}) {
+    // Version 0 files read with the first generator variant and are written back as they were.
+    for (int version : {0, 1, 2}) {
         TZVQImage zvq;
         zvq.Bitmap = Sample();
         zvq.Notice = QStringLiteral("© Müller");
