@@ -25,17 +25,20 @@ TGPStringFormat& AlignedTypographic(int HAlign, int VAlign)
     return *SharedTypographicFormat;
 }
 
-// The family class of the face that draws the family, read once per face file.
-int FamilyClassOfFace(const GpInternal::TFontFace& face)
+// The family class of the face that draws the font, read once per face file.
+int FamilyClassOfFont(const TGPFont& font)
 {
     static QHash<QByteArray, int> known;
-    const QByteArray key = face.File() + '#' + QByteArray::number(face.FaceIndex());
+    QByteArray file;
+    int index = 0;
+    if (!font.GetFaceFile(file, index))
+        return FontEnum::fcDontCare;
+    const QByteArray key = file + '#' + QByteArray::number(index);
     if (const auto found = known.constFind(key); found != known.constEnd())
         return *found;
     FontEnum::TFaceTraits traits;
-    const int familyClass = FontEnum::ReadFaceTraits(face.File(), face.FaceIndex(), traits)
-        ? FontEnum::FamilyClassOf(traits)
-        : FontEnum::fcDontCare;
+    const int familyClass =
+        FontEnum::ReadFaceTraits(file, index, traits) ? FontEnum::FamilyClassOf(traits) : FontEnum::fcDontCare;
     known.insert(key, familyClass);
     return familyClass;
 }
@@ -138,7 +141,7 @@ void TGPFontInfo::UpdateFamilyInfo()
             SetItalic(false);
     }
     const TGPFont font(&family, 10, FontStyle::Regular, TUnit::Point);
-    FamilyClass = std::uint8_t(font.Face() ? FamilyClassOfFace(*font.Face()) : FontEnum::fcDontCare);
+    FamilyClass = std::uint8_t(FamilyClassOfFont(font));
 }
 
 std::unique_ptr<TGPFont> TGPFontInfo::CreateFont(TMyGraphics& Graphics) const

@@ -134,6 +134,15 @@ std::optional<double> TGPFont::EmPixels(float dpi) const
     return std::nullopt;
 }
 
+bool TGPFont::GetFaceFile(QByteArray& File, int& Index) const
+{
+    if (!FFace)
+        return false;
+    File = FFace->File();
+    Index = FFace->FaceIndex();
+    return true;
+}
+
 float TGPFont::GetHeight(const TGPGraphics* graphics) const
 {
     if (!FFace || !graphics) {

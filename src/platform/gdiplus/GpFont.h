@@ -81,7 +81,9 @@ public:
     float GetHeight(const TGPGraphics* graphics) const;
     float GetHeight(float dpi) const;
 
-    // The face that draws the font; nullptr when the font failed.
+    // The font file and the index of the face in it that draw the font; false when it failed.
+    bool GetFaceFile(QByteArray& File, int& Index) const;
+    // The face that draws the font (for the text operations); nullptr when the font failed.
     GpInternal::TFontFace* Face() const { return FFace.get(); }
     // Em size in device pixels at a resolution (Pixel: as given; World: nullopt, the size is in
     // world units).
