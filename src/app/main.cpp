@@ -4,6 +4,7 @@
 #include "base/Zentral.h"
 #include "controls/ControlsStart.h"
 #include "datasources/TWK_Zentral.h"
+#include "drawing/GPTextures.h"
 #include "drawing/TwainStuff.h"
 #include "platform/registry/WriteProblem.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
     StartControls();
     StartBaseUnits();
     InstallScannerHooks();
+    // The texture and structure pools, which the central start loads.
+    TexturesStart();
     // The product's values, which the central start needs for the scanner object.
     TWK_ZentralStart();
     ZentralStart();
@@ -36,6 +39,7 @@ int main(int argc, char** argv)
     OptionenEnd();
     ZentralEnd();
     TWK_ZentralEnd();
+    TexturesEnd();
     EndBaseUnits();
     EndControls();
     return 0;
