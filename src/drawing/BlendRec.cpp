@@ -137,6 +137,22 @@ QImage* ReadableImage(QPainter* dc)
 
 TRect FromQRect(const QRect& r) { return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
+// pixels := colour + (pixels - colour) * mask / 256 per channel, in place on an RGB32 image.
+void BlendThroughMaskInPlace(QImage& pixels, const QImage& mask, TColor color)
+{
+    const QImage m = mask.convertToFormat(QImage::Format_RGB32);
+    const int w = std::min(m.width(), pixels.width()), h = std::min(m.height(), pixels.height());
+    const int cr = RedOfColor(color), cg = GreenOfColor(color), cb = BlueOfColor(color);
+    auto mix = [](int c, int back, int weight) { return c + (((back - c) * weight) >> 8); };
+    for (int y = 0; y < h; ++y) {
+        const auto* ml = reinterpret_cast<const QRgb*>(m.constScanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            line[x] = qRgb(mix(cr, qRed(line[x]), qRed(ml[x])), mix(cg, qGreen(line[x]), qGreen(ml[x])),
+                           mix(cb, qBlue(line[x]), qBlue(ml[x])));
+    }
+}
+
 // One colour of a blend laid over what the painter shows, weighted by a grey mask painted with
 // the blend's shape (black shows the colour, white the background).
 void FillTransparentBlend(QPainter* dc, const QRegion& region, const TRect& paintRect, TColor color1, TColor color2,
@@ -166,8 +182,10 @@ void FillTransparentBlend(QPainter* dc, const QRegion& region, const TRect& pain
     QImage result;
     if (QImage* target = ReadableImage(dc)) {
         const QRect deviceRect = dc->deviceTransform().mapRect(visible);
-        const QImage background = target->copy(deviceRect).convertToFormat(QImage::Format_RGB32);
-        BlendBitmapThroughMask(mask, background, colour, result);
+        result = target->copy(deviceRect);
+        if (result.format() != QImage::Format_RGB32)
+            result = result.convertToFormat(QImage::Format_RGB32);
+        BlendThroughMaskInPlace(result, mask, colour);
     } else {
         // Printers, PDF and surfaces with alpha cannot be read back: the colour goes on with the
         // alpha (256 - mask) / 256, which gives the same mix.
@@ -458,22 +476,12 @@ void GdiAngleBands(QPainter* dc, const QRegion& region, const TRect& rect, TColo
     }
 }
 
+
 void BlendBitmapThroughMask(const QImage& mask, const QImage& background, TColor color, QImage& result)
 {
-    const QImage m = mask.convertToFormat(QImage::Format_RGB32);
-    const QImage bg = background.convertToFormat(QImage::Format_RGB32);
-    const int w = std::min(m.width(), bg.width()), h = std::min(m.height(), bg.height());
-    result = QImage(w, h, QImage::Format_RGB32);
-    const int cr = RedOfColor(color), cg = GreenOfColor(color), cb = BlueOfColor(color);
-    auto mix = [](int c, int back, int weight) { return c + (((back - c) * weight) >> 8); };
-    for (int y = 0; y < h; ++y) {
-        const auto* ml = reinterpret_cast<const QRgb*>(m.constScanLine(y));
-        const auto* bl = reinterpret_cast<const QRgb*>(bg.constScanLine(y));
-        auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            out[x] = qRgb(mix(cr, qRed(bl[x]), qRed(ml[x])), mix(cg, qGreen(bl[x]), qGreen(ml[x])),
-                          mix(cb, qBlue(bl[x]), qBlue(ml[x])));
-    }
+    result = background.convertToFormat(QImage::Format_RGB32).copy(0, 0, std::min(mask.width(), background.width()),
+                                                                   std::min(mask.height(), background.height()));
+    BlendThroughMaskInPlace(result, mask, color);
 }
 
 void GdiFillBlendRgn(QPainter* dc, const QRegion& region, TRect paintRect, TColor color1, TColor color2,
