@@ -155,6 +155,31 @@ TEST(ZanPanel, FramesAndInsets)
     EXPECT_EQ(deep.GetInnerRect(), QRect(7, 7, 46, 26));
 }
 
+TEST(ZanGroupBox, ClassicFrameAndEmbossedCaption)
+{
+    TZanGroupBox group(QStringLiteral("Gruppe"));
+    group.resize(120, 60);
+    const int h = QFontMetrics(group.font()).height();
+    QImage image = Grab(group);
+    // The shadow frame one pixel up and left of the highlight frame, below half the caption.
+    EXPECT_EQ(PixelAt(image, 100, h / 2 - 1), Shadow);
+    EXPECT_EQ(PixelAt(image, 100, h / 2), Highlight);
+    EXPECT_EQ(PixelAt(image, 0, 40), Shadow);
+    EXPECT_EQ(PixelAt(image, 1, 40), Highlight);
+    EXPECT_EQ(PixelAt(image, 7, h / 2 - 1), Face); // the caption's background breaks the line
+    auto darkPixels = [](const QImage& im) {
+        int n = 0;
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x)
+                n += qGray(PixelAt(im, x, y)) < 0x60;
+        return n;
+    };
+    EXPECT_GT(darkPixels(image), 10);
+    group.SetEnabled(false);
+    image = Grab(group);
+    EXPECT_EQ(darkPixels(image), 0);
+}
+
 TEST(ZanPanel, ClientIndentInsetsAlignedChildren)
 {
     TZanPanel panel;
