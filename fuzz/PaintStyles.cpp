@@ -2,7 +2,7 @@
 // its three versions, the blend and hatch descriptions, the old hatch record, and a document's
 // texture and structure lists. The first input byte chooses the record. A description that reads
 // writes again and must read back the same; the lists must leave the pools consistent.
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "drawing/BlendInfo.h"
 #include "drawing/BlendRec.h"
 #include "drawing/GPHatchInfo.h"

@@ -3,8 +3,8 @@
 #include "base/Basics.h"
 #include "base/FileStuff.h"
 #include "base/ObjPool.h"
+#include "base/TypedStream.h"
 #include "base/Zentral.h"
-#include "document/TypedStream.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/vcl/Classes.h"
 

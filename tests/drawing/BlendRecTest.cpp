@@ -180,16 +180,26 @@ TEST(BlendRec, SolidKindWithOneTransparentColour)
 
 TEST(BlendRec, BandCountBelowThreeBecomesThree)
 {
-    // Three bands of 10 rows: entries 0, 1, 2 of a black-to-white table of 3 steps.
-    for (int bands : {0, 1, 2, 3, 256 + 3}) {
-        QImage image = Canvas(10, 30);
-        {
-            QPainter p(&image);
-            GdiFillBlendRect(&p, TRect{0, 0, 10, 30}, TRect{0, 0, 10, 30}, kBlack, kWhite, bfVert, bands, 2);
+    // Three bands of 10 rows: entries 0, 1, 2 of a black-to-white table of 3 steps; on an image
+    // and on a PDF page alike.
+    for (bool pdf : {false, true}) {
+        for (int bands : {0, 1, 2, 3, 256 + 3}) {
+            auto paint = [&](QPainter& p) {
+                p.fillRect(0, 0, 10, 30, QColor(0, 255, 0));
+                GdiFillBlendRect(&p, TRect{0, 0, 10, 30}, TRect{0, 0, 10, 30}, kBlack, kWhite, bfVert, bands, 2);
+            };
+            QImage image = Canvas(10, 30);
+            if (pdf) {
+                image = PaintTargets::RenderPdf(10, 30, paint);
+                ASSERT_FALSE(image.isNull());
+            } else {
+                QPainter p(&image);
+                paint(p);
+            }
+            EXPECT_EQ(PixelAt(image, 5, 5), 0xFF000000u) << bands << pdf;
+            EXPECT_EQ(PixelAt(image, 5, 15), 0xFF555555u) << bands << pdf;
+            EXPECT_EQ(PixelAt(image, 5, 25), 0xFFAAAAAAu) << bands << pdf;
         }
-        EXPECT_EQ(PixelAt(image, 5, 5), 0xFF000000u) << bands;
-        EXPECT_EQ(PixelAt(image, 5, 15), 0xFF555555u) << bands;
-        EXPECT_EQ(PixelAt(image, 5, 25), 0xFFAAAAAAu) << bands;
     }
 }
 

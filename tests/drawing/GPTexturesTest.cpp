@@ -3,7 +3,7 @@
 #include "PaintTargets.h"
 #include "TestSupport.h"
 #include "base/FileStuff.h"
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/vcl/Classes.h"
 
