@@ -1,6 +1,7 @@
 // Paint styles: a legacy blend of 128 bands drawn by the band painters (the line field's way),
 // a page of 65 labels of 38 x 21 mm at 300 dpi filled with one blend kind (for each of the 31
 // kinds), and loading a texture folder of 500 pictures as the program's start does.
+#include "BenchMain.h"
 #include "drawing/BlendInfo.h"
 #include "drawing/BlendRec.h"
 #include "drawing/GPTextures.h"
@@ -9,14 +10,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -119,11 +117,7 @@ BENCHMARK(LoadTexturePool500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = RunBenchmarks(argc, argv);
     TexturesEnd();
-    return 0;
+    return result;
 }
