@@ -11,19 +11,6 @@
 
 namespace {
 
-// Saves the graphics state and restores it on every way out.
-class TSavedState {
-public:
-    explicit TSavedState(TGPGraphics& graphics) : FGraphics(graphics), FState(graphics.Save()) {}
-    ~TSavedState() { FGraphics.Restore(FState); }
-    TSavedState(const TSavedState&) = delete;
-    TSavedState& operator=(const TSavedState&) = delete;
-
-private:
-    TGPGraphics& FGraphics;
-    TGraphicsState FState;
-};
-
 constexpr const char16_t* kCaptions[BlendFillTypeCount] = {
     u"einfarbig 1",
     u"einfarbig 2",

@@ -234,6 +234,19 @@ TColorMatrix GreyColorMatrix();
 void SetSharedPenARGB(ARGB Color, TDashStyle DashStyle, float Width);
 void SetSharedPen(TColor Color, TDashStyle DashStyle, float Width);
 
+// Saves the graphics state and restores it when it goes out of scope, on every way out.
+class TSavedState {
+public:
+    explicit TSavedState(TGPGraphics& graphics) : FGraphics(graphics), FState(graphics.Save()) {}
+    ~TSavedState() { FGraphics.Restore(FState); }
+    TSavedState(const TSavedState&) = delete;
+    TSavedState& operator=(const TSavedState&) = delete;
+
+private:
+    TGPGraphics& FGraphics;
+    TGraphicsState FState;
+};
+
 // --- path, region and transform operations ---------------------------------------------------
 
 // Replays the path as a path of integer points (a GDI path): figures begin at start points,

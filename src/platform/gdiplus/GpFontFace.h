@@ -3,7 +3,7 @@
 // that is not installed resolves only through the configuration's strong aliases, so "Arial"
 // finds its metric twin Liberation Sans while an unknown name finds nothing), faces chosen by
 // style, and their unhinted glyph outlines and metrics in font units read with FreeType.
-// Not for use outside src/platform/gdiplus.
+// Not for use outside src/platform.
 #include <QByteArray>
 #include <QPainterPath>
 #include <QString>
@@ -36,6 +36,8 @@ public:
     const TGlyph& Glyph(unsigned index);
 
     const QByteArray& File() const { return FFile; }
+    // The FreeType face, for the platform's other font services (kerning, tables).
+    FT_Face FreeTypeFace() const { return FFace; }
     int FaceIndex() const { return FIndex; }
     // Metrics in font units (down is positive for the positions below the baseline).
     int UnitsPerEm = 2048;

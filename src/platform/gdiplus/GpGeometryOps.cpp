@@ -373,8 +373,9 @@ std::vector<TPolyline> FlattenQPainterPath(const QPainterPath& path, double tole
             lines.back().Points.push_back(p);
         } else if (e.isCurveTo() && i + 2 < n) {
             const QPainterPath::Element c2 = path.elementAt(i + 1), c3 = path.elementAt(i + 2);
-            FlattenBezier(lines.back().Points.back(), p, QPointF(c2.x, c2.y), QPointF(c3.x, c3.y), tolerance,
-                          lines.back().Points);
+            // A copy: the start point lives in the vector the curve's points are added to.
+            const QPointF p0 = lines.back().Points.back();
+            FlattenBezier(p0, p, QPointF(c2.x, c2.y), QPointF(c3.x, c3.y), tolerance, lines.back().Points);
             i += 2;
         } else
             lines.back().Points.push_back(p);
