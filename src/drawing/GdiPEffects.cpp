@@ -145,6 +145,20 @@ void DrawPathGlow(TGPGraphics& graphics, const TGPGraphicsPath& path, ARGB color
     }
 }
 
+void DrawHaloString(TGPGraphics& graphics, const QString& text, const TGPFontFamily& family, float size, int style,
+                    const TGPStringFormat* format, const TGPRectF& layoutRect, int haloWidth, ARGB haloColor,
+                    ARGB textColor)
+{
+    TGPGraphicsPath path;
+    if (path.AddString(text, &family, style, size, layoutRect, format) != TStatus::Ok)
+        return;
+    DrawPathGlow(graphics, path, haloColor, float(haloWidth));
+    TSavedState saved(graphics);
+    SetStrokeQuality(graphics);
+    TGPSolidBrush brush(textColor);
+    graphics.FillPath(&brush, &path);
+}
+
 void DrawGlowRings(TGPGraphics& graphics, const TGPGraphicsPath& path, ARGB color, bool keepRoundJoins,
                    float coreFraction, float width)
 {

@@ -32,6 +32,12 @@ void DrawExtrusion(TGPGraphics& graphics, const TGPGraphicsPath& path, ARGB colo
 // Strokes of widths 1 to Ceil(width), each with the low byte of 597 div their count as alpha.
 void DrawPathGlow(TGPGraphics& graphics, const TGPGraphicsPath& path, ARGB color, float width);
 
+// The text as a string path (em of size units) with a glow of haloWidth behind it, filled with
+// the text colour.
+void DrawHaloString(TGPGraphics& graphics, const QString& text, const TGPFontFamily& family, float size, int style,
+                    const TGPStringFormat* format, const TGPRectF& layoutRect, int haloWidth, ARGB haloColor,
+                    ARGB textColor);
+
 // Translucent rings of growing width with an optional solid core of coreFraction × width.
 void DrawGlowRings(TGPGraphics& graphics, const TGPGraphicsPath& path, ARGB color, bool keepRoundJoins,
                    float coreFraction, float width);

@@ -59,7 +59,7 @@ void TFeldSchatten::ReadFromReader(TReader& reader)
     const ARGB glow = ARGB(reader.ReadInt64());
     const ARGB fade = ARGB(reader.ReadInt64());
     const bool hard = reader.ReadBoolean();
-    Kind = kind >= saKeiner && kind <= saVerlauf ? std::uint8_t(kind) : saKeiner;
+    Kind = kind >= saKeiner && kind <= saVerlauf ? std::uint8_t(kind) : std::uint8_t(saKeiner);
     Direction = direction >= 0 && direction <= 3 ? std::uint8_t(direction) : 0;
     Width = std::isfinite(width) && width >= 0 && width <= MaxWidth ? float(width) : 20.0f;
     ShadowColor = shadow;

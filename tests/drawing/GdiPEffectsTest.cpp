@@ -315,3 +315,29 @@ TEST(PathEffects, LineAreaForms)
     DrawLineArea(*flat.Graphics, field, TGPRectF{30, 40, 40, 0}, Red, 0, 0, 5, 0, 0);
     EXPECT_TRUE(flat.Blank());
 }
+
+TEST(PathEffects, HaloStringGlowsAroundFilledText)
+{
+    TCanvas c;
+    const TGPFontFamily family(QStringLiteral("Arial"));
+    auto format = TGPStringFormat::GenericTypographic();
+    format->SetAlignment(TStringAlignment::Center);
+    format->SetLineAlignment(TStringAlignment::Center);
+    DrawHaloString(*c.Graphics, QStringLiteral("I"), family, 60, FontStyle::Bold, format.get(),
+                   TGPRectF{0, 0, 100, 100}, 6, 0xFFFFFFFF, 0xFF000000);
+    // The stem of the bold I about the middle, then the white glow beyond its edge.
+    EXPECT_EQ(c.At(50, 50), 0xFF000000u);
+    int x = 50;
+    while (x < 70 && (c.At(x, 50) & 0x00FFFFFF) == 0)
+        ++x;
+    ASSERT_LT(x, 60);
+    const unsigned halo = c.At(x + 1, 50);
+    EXPECT_EQ(halo & 0x00FFFFFF, 0x00FFFFFFu);
+    EXPECT_GT(halo >> 24, 0u);
+    EXPECT_EQ(c.AlphaAt(x + 6, 50), 0u); // the halo reaches 3 units beyond the outline
+    // An unknown family draws nothing.
+    TCanvas d;
+    DrawHaloString(*d.Graphics, QStringLiteral("I"), TGPFontFamily(QStringLiteral("No Such Family 7")), 60, 0,
+                   nullptr, TGPRectF{0, 0, 100, 100}, 6, 0xFFFFFFFF, 0xFF000000);
+    EXPECT_TRUE(d.Blank());
+}

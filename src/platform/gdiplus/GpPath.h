@@ -15,8 +15,10 @@
 #include <memory>
 #include <vector>
 
+class TGPFontFamily;
 class TGPMatrix;
 class TGPPen;
+class TGPStringFormat;
 namespace GpInternal {
 struct TPolyline;
 }
@@ -75,6 +77,15 @@ public:
     TStatus AddPath(const TGPGraphicsPath& path, bool connect);
     // Figures of a Qt path; closed subpaths stay closed.
     TStatus AddQPainterPath(const QPainterPath& path, bool connect = false);
+
+    // The glyph outlines of a string laid out in the rectangle by the format (no format: the
+    // generic default), as the text output lays it out, with an em of emSize path units; every
+    // character that has an outline ends with a marker, and so does each underline or
+    // strike-out line. A family that is not installed adds nothing and gives its status.
+    TStatus AddString(const QString& text, const TGPFontFamily* family, int style, float emSize,
+                      const TGPRectF& layoutRect, const TGPStringFormat* format);
+    TStatus AddString(const QString& text, const TGPFontFamily* family, int style, float emSize,
+                      const TGPPointF& origin, const TGPStringFormat* format);
 
     // --- reading -------------------------------------------------------------------------------
     int GetPointCount() const { return int(FPoints.size()); }

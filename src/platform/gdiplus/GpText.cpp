@@ -2,6 +2,7 @@
 #include "platform/gdiplus/GpBrush.h"
 #include "platform/gdiplus/GpFont.h"
 #include "platform/gdiplus/GpGraphics.h"
+#include "platform/gdiplus/GpPath.h"
 #include "platform/gdiplus/GpRegion.h"
 #include "platform/gdiplus/GpStringFormat.h"
 
@@ -326,6 +327,40 @@ float ShownWidth(const TLine& line, int flags)
     return (flags & StringFormatFlags::MeasureTrailingSpaces) ? line.FullWidth : line.Width;
 }
 
+// The shapes of laid-out text in world coordinates, in order: each glyph that has an outline,
+// and after each line its underline and strike-out as the style asks for them.
+std::vector<QPainterPath> PlacedShapes(const TLayout& layout, int style, int flags)
+{
+    std::vector<QPainterPath> shapes;
+    const TFontFace* face = layout.Face;
+    const float scale = layout.Scale;
+    for (const TLine& line : layout.Lines) {
+        const float baseline = line.Top + layout.Ascent;
+        for (const TItem& item : line.Items) {
+            if (!item.Visible || !item.Face)
+                continue;
+            const QPainterPath& outline = item.Face->Glyph(item.Glyph).Outline;
+            if (outline.isEmpty())
+                continue;
+            shapes.push_back(QTransform(item.Scale, 0, 0, item.Scale, line.X + item.X, baseline).map(outline));
+        }
+        const float width = ShownWidth(line, flags);
+        if (!(width > 0))
+            continue;
+        if (style & FontStyle::Underline) {
+            shapes.emplace_back();
+            shapes.back().addRect(line.X, baseline + face->UnderlinePosition * scale - face->UnderlineThickness * scale / 2,
+                                  width, face->UnderlineThickness * scale);
+        }
+        if (style & FontStyle::Strikeout) {
+            shapes.emplace_back();
+            shapes.back().addRect(line.X, baseline - face->StrikeoutPosition * scale, width,
+                                  face->StrikeoutThickness * scale);
+        }
+    }
+    return shapes;
+}
+
 bool FiniteRect(const TGPRectF& r)
 {
     return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
@@ -389,27 +424,8 @@ TStatus TGPGraphics::DrawString(const QString& text, const TGPFont* font, const 
 
     QPainterPath glyphs;
     glyphs.setFillRule(Qt::WindingFill);
-    const int style = font->GetStyle();
-    TFontFace* face = layout.Face;
-    for (const TLine& line : layout.Lines) {
-        const float baseline = line.Top + layout.Ascent;
-        for (const TItem& item : line.Items) {
-            if (!item.Visible || !item.Face)
-                continue;
-            const QPainterPath& outline = item.Face->Glyph(item.Glyph).Outline;
-            if (outline.isEmpty())
-                continue;
-            const QTransform place(item.Scale, 0, 0, item.Scale, line.X + item.X, baseline);
-            glyphs.addPath(place.map(outline));
-        }
-        const float width = ShownWidth(line, f.GetFormatFlags());
-        if ((style & FontStyle::Underline) && width > 0)
-            glyphs.addRect(QRectF(line.X, baseline + face->UnderlinePosition * layout.Scale - face->UnderlineThickness * layout.Scale / 2,
-                                  width, face->UnderlineThickness * layout.Scale));
-        if ((style & FontStyle::Strikeout) && width > 0)
-            glyphs.addRect(QRectF(line.X, baseline - face->StrikeoutPosition * layout.Scale, width,
-                                  face->StrikeoutThickness * layout.Scale));
-    }
+    for (const QPainterPath& shape : PlacedShapes(layout, font->GetStyle(), f.GetFormatFlags()))
+        glyphs.addPath(shape);
     if (glyphs.isEmpty())
         return SetStatus(TStatus::Ok);
 
@@ -421,6 +437,29 @@ TStatus TGPGraphics::DrawString(const QString& text, const TGPFont* font, const 
     FState.Smoothing = singleBit ? TSmoothingMode::None : TSmoothingMode::AntiAlias;
     FillDevicePath(brush, WorldToDevice().map(glyphs));
     Restore(state);
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::AddString(const QString& text, const TGPFontFamily* family, int style, float emSize,
+                                   const TGPPointF& origin, const TGPStringFormat* format)
+{
+    return AddString(text, family, style, emSize, TGPRectF{origin.X, origin.Y, 0, 0}, format);
+}
+
+TStatus TGPGraphicsPath::AddString(const QString& text, const TGPFontFamily* family, int style, float emSize,
+                                   const TGPRectF& layoutRect, const TGPStringFormat* format)
+{
+    if (!family || !FiniteRect(layoutRect) || !UsableEm(emSize))
+        return SetStatus(TStatus::InvalidParameter);
+    const TGPFont font(family, emSize, style, TUnit::World);
+    if (!font.Face())
+        return SetStatus(FontFailure(font));
+    const TGPStringFormat& f = FormatOrDefault(format);
+    const TLayout layout = TLayoutBuilder(font, emSize, f).Build(text, layoutRect);
+    for (const QPainterPath& shape : PlacedShapes(layout, style, f.GetFormatFlags())) {
+        AddQPainterPath(shape);
+        SetMarker();
+    }
     return SetStatus(TStatus::Ok);
 }
 
