@@ -45,30 +45,28 @@ TGPPointF DirectionOffset(int direction, float distance)
     }
 }
 
-// A bitmap of the rectangle's size at one pixel per world unit (fewer for very large areas),
-// cleared to the colour, with a drawing context whose world origin is the rectangle's corner.
-struct TEffectBitmap {
-    std::unique_ptr<TGPBitmap> Bitmap;
-    std::unique_ptr<TMyGraphics> Graphics;
-
-    bool Make(const TGPRectF& rect, ARGB clearColor)
-    {
-        if (!(rect.Width > 0 && rect.Height > 0) || !std::isfinite(rect.Width) || !std::isfinite(rect.Height))
-            return false;
-        const double scale = std::min(1.0, std::sqrt(MaxBitmapPixels / (double(rect.Width) * rect.Height)));
-        const int w = std::max(1, int(std::ceil(rect.Width * scale)));
-        const int h = std::max(1, int(std::ceil(rect.Height * scale)));
-        Bitmap = std::make_unique<TGPBitmap>(w, h, TPixelFormat::Format32bppARGB);
-        Graphics = TMyGraphics::CreateBitmap(Bitmap.get());
-        Graphics->Clear(clearColor);
-        Graphics->SetSmoothingMode(TSmoothingMode::AntiAlias);
-        Graphics->ScaleTransform(float(w / rect.Width), float(h / rect.Height));
-        Graphics->TranslateTransform(-rect.X, -rect.Y);
-        return true;
-    }
-};
-
 } // namespace
+
+bool TOffscreenArea::Make(const TGPRectF& rect, ARGB clearColor)
+{
+    if (!(rect.Width > 0 && rect.Height > 0) || !std::isfinite(rect.Width) || !std::isfinite(rect.Height))
+        return false;
+    const double scale = std::min(1.0, std::sqrt(MaxBitmapPixels / (double(rect.Width) * rect.Height)));
+    constexpr double MaxSide = 16384;
+    const int w = int(std::clamp(std::ceil(rect.Width * scale), 1.0, MaxSide));
+    const int h = int(std::clamp(std::ceil(rect.Height * scale), 1.0, MaxSide));
+    Bitmap = std::make_unique<TGPBitmap>(w, h, TPixelFormat::Format32bppARGB);
+    // A transparent colour is written straight into the pixels: painting would drop it.
+    if (AlphaOf(clearColor) == 0)
+        ClearBitmapTransparent(Bitmap.get(), clearColor);
+    Graphics = TMyGraphics::CreateBitmap(Bitmap.get());
+    if (AlphaOf(clearColor) != 0)
+        Graphics->Clear(clearColor);
+    Graphics->SetSmoothingMode(TSmoothingMode::AntiAlias);
+    Graphics->ScaleTransform(float(w / rect.Width), float(h / rect.Height));
+    Graphics->TranslateTransform(-rect.X, -rect.Y);
+    return true;
+}
 
 void AddPetalPath(const TGPRectF& rect, const TGPPointF& centre, TGPGraphicsPath& path, double angle)
 {
@@ -320,7 +318,7 @@ void DrawDropShadow(TGPGraphics& graphics, const TGPGraphicsPath& path, ARGB col
     shadow.GetBounds(bounds);
     const float grow = std::fabs(offset);
     const TGPRectF area = InflatedRectF(bounds, grow, grow);
-    TEffectBitmap bitmap;
+    TOffscreenArea bitmap;
     if (!bitmap.Make(area, WithAlpha(color, 0)))
         return;
     TGPSolidBrush brush(color);
@@ -424,7 +422,7 @@ void DrawLineArea(TGPGraphics& graphics, const TGPRectF& fieldRect, const TGPRec
 
     TGPRectF area = InflatedRectF(fieldRect, horzOverhang, vertOverhang);
     InflateRectF(area, fieldExtra, 0);
-    TEffectBitmap bitmap;
+    TOffscreenArea bitmap;
     if (!bitmap.Make(area, 0x00FFFFFF))
         return;
     if (fadeWidth > 0) {

@@ -8,11 +8,13 @@
 // Directions: 0 bottom-right, 1 bottom-left, 2 top-left, 3 top-right (y grows downwards).
 // Widths, depths and offsets too small for the effect (0, negative, or not a number) draw
 // nothing.
+#include "drawing/GdiPStuff.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 // A closed petal in the rectangle from its top centre to its bottom centre, bulging left on
 // the way down and right on the way back; turned about the centre by the angle (radians) when
@@ -71,3 +73,12 @@ void FillFadingArea(TGPGraphics& graphics, const TGPGraphicsPath& path, float fa
 // The figures of each marker group that do not lie inside the figure before them (the
 // counter of an "o" is dropped); each group ends with a marker.
 void OuterFiguresOnly(const TGPGraphics& graphics, const TGPGraphicsPath& path, TGPGraphicsPath& outPath);
+
+// An off-screen bitmap over a rectangle of world units at one pixel per unit (fewer for very
+// large areas), cleared to a colour, with a drawing context that maps the rectangle onto it.
+struct TOffscreenArea {
+    std::unique_ptr<TGPBitmap> Bitmap;
+    std::unique_ptr<TMyGraphics> Graphics;
+    // False (nothing made) for an empty or unbounded rectangle.
+    bool Make(const TGPRectF& rect, ARGB clearColor);
+};

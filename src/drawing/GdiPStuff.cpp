@@ -284,7 +284,28 @@ bool RegionsOverlap(const TGPRegion& A, const TGPRegion& B)
 
 bool RegionsIntersectOn(const TGPGraphics& Graphics, const TGPRegion& A, const TGPRegion& B)
 {
-    TGPRegion both(A);
-    both.Intersect(&B);
-    return !both.IsEmpty(&Graphics);
+    if (A.Infinite() || B.Infinite()) {
+        TGPRegion both(A);
+        both.Intersect(&B);
+        return !both.IsEmpty(&Graphics);
+    }
+    // A pixel lies in both when its centre lies in each: no need to combine the areas.
+    return ScansOverlap(RegionScansOn(Graphics, A), RegionScansOn(Graphics, B));
+}
+
+std::vector<TGPRectF> RegionScansOn(const TGPGraphics& Graphics, const TGPRegion& Region)
+{
+    const TGPMatrix device(Graphics.WorldToDevice());
+    std::vector<TGPRectF> scans;
+    Region.GetRegionScans(&device, scans);
+    return scans;
+}
+
+bool ScansOverlap(const std::vector<TGPRectF>& A, const std::vector<TGPRectF>& B)
+{
+    for (const TGPRectF& a : A)
+        for (const TGPRectF& b : B)
+            if (a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height)
+                return true;
+    return false;
 }

@@ -11,6 +11,7 @@
 #include "platform/gdiplus/GpTypes.h"
 
 #include <memory>
+#include <vector>
 
 // --- makers and conversions ------------------------------------------------------------------
 
@@ -270,3 +271,7 @@ TStatus RotateTransformAt(TGPGraphics& Graphics, const TGPPointF& Centre, float 
 // graphics); regions that only touch do not.
 bool RegionsOverlap(const TGPRegion& A, const TGPRegion& B);
 bool RegionsIntersectOn(const TGPGraphics& Graphics, const TGPRegion& A, const TGPRegion& B);
+// The device pixel rectangles of a region on the graphics, and whether two such sets share a
+// pixel: for testing one area against many without combining regions.
+std::vector<TGPRectF> RegionScansOn(const TGPGraphics& Graphics, const TGPRegion& Region);
+bool ScansOverlap(const std::vector<TGPRectF>& A, const std::vector<TGPRectF>& B);

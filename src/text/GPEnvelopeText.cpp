@@ -1,6 +1,9 @@
 #include "text/GPEnvelopeText.h"
 
+#include "platform/gdiplus/GpFont.h"
+#include "platform/gdiplus/GpGraphics.h"
 #include "platform/gdiplus/GpMatrix.h"
+#include "text/GPTextStuff.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +69,20 @@ TGPGraphicsText::~TGPGraphicsText() = default;
 void TGPGraphicsText::SetFont(const TLogFont& logFont, bool yDown)
 {
     SetFontObject(TGdiFont::CreateFontIndirect(logFont), yDown);
+}
+
+void TGPGraphicsText::SetFontFromGPFont(const TGPGraphics& graphics, const TGPFont& font, bool yDown)
+{
+    TLogFont logFont;
+    const double em = font.EmPixels(graphics.GetDpiY()).value_or(graphics.FontEmToWorld(font));
+    logFont.Height = -GpRound(em);
+    logFont.Weight = (font.GetStyle() & FontStyle::Bold) ? LogFontValues::WeightBold : LogFontValues::WeightNormal;
+    logFont.Italic = (font.GetStyle() & FontStyle::Italic) ? 1 : 0;
+    logFont.CharSet = LogFontValues::DefaultCharSet;
+    logFont.OutPrecision = LogFontValues::OutTrueTypePrecision;
+    logFont.PitchAndFamily = LogFontValues::VariablePitch;
+    logFont.FaceName = font.GetFamilyName();
+    SetFont(logFont, yDown);
 }
 
 void TGPGraphicsText::SetFontObject(std::unique_ptr<TGdiFont> font, bool yDown)
@@ -193,23 +210,11 @@ void TPointsX::AddPoint(float x, std::uint8_t kind) { Add(new TPointX{x, kind});
 
 void CollectCrossings(const TGPGraphicsPath& outline, float y, std::uint8_t kind, TPointsX& points)
 {
-    const std::vector<TGPPointF>& pts = outline.Points();
-    const std::vector<std::uint8_t>& types = outline.Types();
-    const size_t n = pts.size();
-    auto cross = [&](const TGPPointF& a, const TGPPointF& b) {
-        if ((a.Y <= y && y < b.Y) || (b.Y <= y && y < a.Y))
-            points.AddPoint(a.X + (y - a.Y) * (b.X - a.X) / (b.Y - a.Y), kind);
-    };
-    size_t start = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if ((types[i] & PathPointType::TypeMask) == PathPointType::Start)
-            start = i;
-        else
-            cross(pts[i - 1], pts[i]);
-        const bool last = i + 1 == n || (types[i + 1] & PathPointType::TypeMask) == PathPointType::Start;
-        if (last && (types[i] & PathPointType::CloseSubpath) && i > start)
-            cross(pts[i], pts[start]);
-    }
+    ForEachSegment(outline, [&](const TGPPointF& a, const TGPPointF& b) {
+        float x;
+        if (CrossingAtY(a, b, y, x))
+            points.AddPoint(x, kind);
+    });
 }
 
 // --- block text -------------------------------------------------------------------------------

@@ -19,6 +19,9 @@
 #include "platform/gdi/GdiFont.h"
 #include "platform/gdiplus/GpPath.h"
 
+class TGPFont;
+class TGPGraphics;
+
 #include <QString>
 
 #include <cstdint>
@@ -69,6 +72,10 @@ public:
     // Selects the font of the description: empties the glyph cache and the kerning pairs and
     // loads the pairs of the new font. A font that cannot be made leaves no font selected.
     void SetFont(const TLogFont& logFont, bool yDown = true);
+    // The font of a drawing font as the desktop sees it on the graphics: its face and style
+    // with the em in device pixels (outline units are then device pixels; on a millimetre
+    // context they are world units).
+    void SetFontFromGPFont(const TGPGraphics& graphics, const TGPFont& font, bool yDown = true);
     // Selects a font made elsewhere (nullptr: none), as SetFont does.
     void SetFontObject(std::unique_ptr<TGdiFont> font, bool yDown = true);
 

@@ -3,6 +3,7 @@
 #include "FakeFont.h"
 #include "platform/gdi/GdiFont.h"
 #include "platform/gdi/GdiFontInternal.h"
+#include "platform/gdiplus/Gdiplus.h"
 #include "text/GPEnvelopeText.h"
 
 #include <ft2build.h>
@@ -156,4 +157,21 @@ TEST(GdiFont, OneMarkerGroupPerCharacterThroughTheBlockLayout)
     EXPECT_GE(b.X, -200.5f);
     EXPECT_LE(b.X + b.Width, 200.5f);
     EXPECT_GT(b.Height, 60); // more than one line
+}
+
+TEST(GdiFont, FontOfADrawingFontOnAGraphics)
+{
+    // 10 points on a 96 dpi bitmap: an em of 13.33 pixels, 13 whole ones.
+    TGPBitmap bitmap(10, 10);
+    TGPGraphics graphics(&bitmap);
+    const TGPFont font(QStringLiteral("Arial"), 10, FontStyle::Bold, TUnit::Point);
+    TGPGraphicsText text;
+    text.SetFontFromGPFont(graphics, font);
+    ASSERT_TRUE(text.HasFont());
+    EXPECT_EQ(text.Font()->LogFont().Height, -13);
+    EXPECT_EQ(text.Font()->LogFont().Weight, LogFontValues::WeightBold);
+    EXPECT_EQ(text.Font()->FaceName(), "Liberation Sans");
+    TTextMetric tm;
+    text.GetTextMetrics(tm);
+    EXPECT_EQ(tm.Weight, LogFontValues::WeightBold);
 }

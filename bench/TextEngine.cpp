@@ -1,0 +1,94 @@
+// Figures of the text engine: a block of 500 characters laid out into one glyph path, and 40
+// characters placed along a curve.
+#include "drawing/GdiPStuff.h"
+#include "text/GPEnvelopeText.h"
+#include "text/GPTextStuff.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// 500 characters of ordinary German text.
+QString BlockText()
+{
+    const QString sentence = QStringLiteral("Über den Wolken muss die Freiheit wohl grenzenlos sein, "
+                                            "alle Ängste, alle Sorgen bleiben darunter verborgen. ");
+    QString text;
+    while (text.size() < 500)
+        text += sentence;
+    return text.left(500);
+}
+
+TLogFont Arial10()
+{
+    TLogFont lf;
+    lf.Height = -35; // 10 points in tenths of a millimetre
+    lf.Weight = LogFontValues::WeightNormal;
+    lf.FaceName = QStringLiteral("Arial");
+    return lf;
+}
+
+// A layouter made, its font selected and the text laid out, as a field does it for one paint.
+void BM_BlockText500(benchmark::State& state)
+{
+    const QString text = BlockText();
+    for (auto _ : state) {
+        TGPBlockText block;
+        block.SetFont(Arial10());
+        TGPGraphicsPath path;
+        block.LayoutTextSimple(path, text, 1, 3, TGPRectF{-400, -300, 800, 600});
+        benchmark::DoNotOptimize(path.GetPointCount());
+    }
+}
+
+// The same with the font already selected: only the lines and the path.
+void BM_BlockText500SameFont(benchmark::State& state)
+{
+    const QString text = BlockText();
+    TGPBlockText block;
+    block.SetFont(Arial10());
+    for (auto _ : state) {
+        TGPGraphicsPath path;
+        block.LayoutTextSimple(path, text, 1, 3, TGPRectF{-400, -300, 800, 600});
+        benchmark::DoNotOptimize(path.GetPointCount());
+    }
+}
+
+// 40 characters of 10 points turned along a half circle of 5 cm radius, centred, on a screen
+// bitmap of one pixel per tenth of a millimetre.
+void BM_CurveText40(benchmark::State& state)
+{
+    TGPBitmap bitmap(1200, 800);
+    auto graphics = TMyGraphics::CreateBitmap(&bitmap);
+    const TGPFontFamily family(QStringLiteral("Arial"));
+    TGPGraphicsPath arc;
+    arc.AddArc(100, 100, 1000, 1000, 180, 180);
+    const QString text = QStringLiteral("Tafelwerk setzt Schrift auf jede Kurve!!");
+    for (auto _ : state) {
+        auto chars = TGPTextCharPaths::CreateOnPath(*graphics, 2, true, 0, 35, family, text, arc);
+        benchmark::DoNotOptimize(chars->Count());
+    }
+}
+
+// The same inside the circle: the letters' tops close in and collide.
+void BM_CurveText40Inside(benchmark::State& state)
+{
+    TGPBitmap bitmap(1200, 800);
+    auto graphics = TMyGraphics::CreateBitmap(&bitmap);
+    const TGPFontFamily family(QStringLiteral("Arial"));
+    TGPGraphicsPath arc;
+    arc.AddArc(300, 300, 600, 600, 180, -180);
+    const QString text = QStringLiteral("Tafelwerk setzt Schrift auf jede Kurve!!");
+    for (auto _ : state) {
+        auto chars = TGPTextCharPaths::CreateOnPath(*graphics, 0, true, 0, 35, family, text, arc);
+        benchmark::DoNotOptimize(chars->Count());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_BlockText500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlockText500SameFont)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurveText40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurveText40Inside)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
