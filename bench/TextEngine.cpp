@@ -1,5 +1,6 @@
 // Figures of the text engine: a block of 500 characters laid out into one glyph path, and 40
 // characters placed along a curve.
+#include "BenchMain.h"
 #include "drawing/GdiPStuff.h"
 #include "text/GPEnvelopeText.h"
 #include "text/GPTextStuff.h"
@@ -85,10 +86,11 @@ void BM_CurveText40Inside(benchmark::State& state)
     }
 }
 
-} // namespace
-
 BENCHMARK(BM_BlockText500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlockText500SameFont)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurveText40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurveText40Inside)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+} // namespace
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

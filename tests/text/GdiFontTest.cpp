@@ -1,6 +1,7 @@
 // Logical fonts on the installed faces: resolution, metrics, kerning from the font's tables
 // and glyph outlines, and the glyph cache on top of them.
 #include "FakeFont.h"
+#include "drawing/GPFontInfo.h"
 #include "platform/gdi/GdiFont.h"
 #include "platform/gdi/GdiFontInternal.h"
 #include "platform/gdiplus/Gdiplus.h"
@@ -174,4 +175,20 @@ TEST(GdiFont, FontOfADrawingFontOnAGraphics)
     TTextMetric tm;
     text.GetTextMetrics(tm);
     EXPECT_EQ(tm.Weight, LogFontValues::WeightBold);
+}
+
+TEST(GdiFont, FontDescriptionsGiveTheirLogicalFont)
+{
+    // 10 points: an em of 35 tenths of a millimetre (35.28 rounded).
+    const TGPFontInfo info(QStringLiteral("Times New Roman"), 10, 0xFF000000);
+    TLogFont lf;
+    info.GetLogFont(lf);
+    TGPGraphicsText text;
+    text.SetFont(lf);
+    ASSERT_TRUE(text.HasFont());
+    EXPECT_EQ(text.Font()->FaceName(), "Liberation Serif");
+    TTextMetric tm;
+    text.GetTextMetrics(tm);
+    EXPECT_EQ(tm.Height - tm.InternalLeading, 35);
+    EXPECT_EQ(tm.PitchAndFamily >> 4, 1); // serif
 }
