@@ -1,6 +1,6 @@
 #include "text/FeldSchatten.h"
 
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "drawing/GdiPEffects.h"
 #include "drawing/GdiPStuff.h"
 #include "platform/gdiplus/Gdiplus.h"

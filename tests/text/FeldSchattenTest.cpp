@@ -1,6 +1,6 @@
 // The field shadow: its record and what it draws.
 #include "TestSupport.h"
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "drawing/GdiPStuff.h"
 #include "text/FeldSchatten.h"
 
