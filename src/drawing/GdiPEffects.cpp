@@ -217,22 +217,20 @@ void OuterFiguresOnly(const TGPGraphics& graphics, const TGPGraphicsPath& path, 
     while (groups.NextMarker(&group) > 0) {
         TGPGraphicsPathIterator figures(&group);
         TGPGraphicsPath figure;
-        std::unique_ptr<TGPRegion> previous;
+        // The union of a figure with the one before it equals that one when every pixel of
+        // the figure lies in it.
+        std::vector<TGPRectF> previous;
+        bool first = true;
         bool closed = false;
         bool any = false;
         while (figures.NextSubpath(&figure, closed) > 0) {
-            auto region = std::make_unique<TGPRegion>(&figure);
-            bool keep = true;
-            if (previous) {
-                TGPRegion both(*region);
-                both.Union(previous.get());
-                keep = !both.Equals(previous.get(), &graphics);
-            }
-            if (keep) {
+            std::vector<TGPRectF> pixels = RegionScansOn(graphics, TGPRegion(&figure));
+            if (first || !ScansInside(pixels, previous)) {
                 outPath.AddPath(figure, false);
                 any = true;
             }
-            previous = std::move(region);
+            previous = std::move(pixels);
+            first = false;
         }
         if (any)
             outPath.SetMarker();

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 // --- print targets --------------------------------------------------------------------------
@@ -299,6 +300,30 @@ std::vector<TGPRectF> RegionScansOn(const TGPGraphics& Graphics, const TGPRegion
     std::vector<TGPRectF> scans;
     Region.GetRegionScans(&device, scans);
     return scans;
+}
+
+bool ScansInside(const std::vector<TGPRectF>& Inner, const std::vector<TGPRectF>& Outer)
+{
+    std::vector<std::pair<float, float>> row;
+    for (const TGPRectF& r : Inner) {
+        for (float y = r.Y; y < r.Y + r.Height; ++y) {
+            // The spans of Outer on this row, in order, must cover the rectangle's span.
+            row.clear();
+            for (const TGPRectF& o : Outer)
+                if (o.Y <= y && y < o.Y + o.Height)
+                    row.emplace_back(o.X, o.X + o.Width);
+            std::sort(row.begin(), row.end());
+            float covered = r.X;
+            for (const auto& [left, right] : row) {
+                if (left > covered)
+                    break;
+                covered = std::max(covered, right);
+            }
+            if (covered < r.X + r.Width)
+                return false;
+        }
+    }
+    return true;
 }
 
 bool ScansOverlap(const std::vector<TGPRectF>& A, const std::vector<TGPRectF>& B)

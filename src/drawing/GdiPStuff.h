@@ -275,3 +275,5 @@ bool RegionsIntersectOn(const TGPGraphics& Graphics, const TGPRegion& A, const T
 // pixel: for testing one area against many without combining regions.
 std::vector<TGPRectF> RegionScansOn(const TGPGraphics& Graphics, const TGPRegion& Region);
 bool ScansOverlap(const std::vector<TGPRectF>& A, const std::vector<TGPRectF>& B);
+// Whether every pixel of Inner lies in Outer.
+bool ScansInside(const std::vector<TGPRectF>& Inner, const std::vector<TGPRectF>& Outer);

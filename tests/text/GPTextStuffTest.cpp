@@ -2,6 +2,7 @@
 // curve and the soft background.
 #include "FakeFont.h"
 #include "TestSupport.h"
+#include "drawing/GdiPEffects.h"
 #include "drawing/GdiPStuff.h"
 #include "text/GPEnvelopeText.h"
 #include "text/GPTextStuff.h"
@@ -387,4 +388,62 @@ TEST(CharPaths, SoftBackgroundGlowsBehindTheWords)
     c.Graphics->Clear(0);
     chars->DrawSoftBackground(*c.Graphics, TGPRectF{0, 60, 60, 150}, 0, 4, 0xFF00C000);
     EXPECT_EQ(TestSupport::CompareImages(c.Bitmap.Image(), first, 0).differingPixels, 0);
+}
+
+// --- the whole chain with a real font ---------------------------------------------------------
+
+TEST(CharPaths, OneMarkerGroupPerCharacterSurvivesTheChain)
+{
+    TLogFont lf;
+    lf.Height = -35;
+    lf.Weight = LogFontValues::WeightNormal;
+    lf.FaceName = QStringLiteral("Arial");
+    const QString text = QStringLiteral("Fünf Zeichen\r\nje Zeile: öäüß €");
+    const int visible = int(text.size() - text.count(QChar(u' ')) - 2);
+
+    // Block text, split per character, danced, combined again.
+    TGPBlockText block;
+    block.SetFont(lf);
+    TGPGraphicsPath path;
+    block.LayoutTextSimple(path, text, 1, 1, TGPRectF{-300, -100, 600, 200});
+    EXPECT_EQ(int(GroupBounds(path).size()), visible);
+    TGPGraphicsPath danced;
+    auto chars = TGPTextCharPaths::CreateFromPath(path, 40, TGPRectF{}, danced, {{0, 2}, {0, -2}}, {-5, 5}, true, true);
+    ASSERT_EQ(chars->Count(), visible);
+    EXPECT_EQ(int(GroupBounds(danced).size()), visible);
+    // "j" begins the second line; no other character after the first starts a line (the first
+    // may, as its top lies below the top of the whole text once it danced down).
+    for (int i = 1; i < chars->Count(); ++i)
+        EXPECT_EQ(chars->Get(i)->StartsGroup, i == 11) << i;
+    TGPGraphicsPath combined;
+    chars->CombinePaths(combined);
+    EXPECT_EQ(int(GroupBounds(combined).size()), visible);
+
+    // The outer figures of every character: "ö" keeps its dots and drops its counter.
+    TCanvas c;
+    TGPGraphicsPath outer;
+    OuterFiguresOnly(*c.Graphics, combined, outer);
+    EXPECT_EQ(int(GroupBounds(outer).size()), visible);
+    TGPGraphicsPath o;
+    TGPPointF pen{0, 0};
+    block.AddGlyph(u'o', 0, o, pen);
+    TGPGraphicsPath oOuter;
+    OuterFiguresOnly(*c.Graphics, o, oOuter);
+    EXPECT_EQ(TGPGraphicsPathIterator(&o).GetSubpathCount(), 2);
+    EXPECT_EQ(TGPGraphicsPathIterator(&oOuter).GetSubpathCount(), 1);
+
+    // Envelope text in an ellipse.
+    TGPGraphicsPath ellipse;
+    ellipse.AddEllipse(-300, -200, 600, 400);
+    TGPEnvelopeText envelope(ellipse, 2.5f);
+    envelope.SetFont(lf);
+    TGPGraphicsPath inside;
+    float lineHeight = 0;
+    const int consumed = envelope.LayoutEnvelope(inside, text, lineHeight, QString(), false, false, false);
+    EXPECT_EQ(consumed, text.size());
+    EXPECT_EQ(int(GroupBounds(inside).size()), visible);
+    TGPRectF b;
+    inside.GetBounds(b);
+    EXPECT_GE(b.X, -300);
+    EXPECT_LE(b.X + b.Width, 300);
 }
