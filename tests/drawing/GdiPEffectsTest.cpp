@@ -311,6 +311,14 @@ TEST(PathEffects, LineAreaForms)
         EXPECT_LT(c.AlphaAt(30, 50), 60u);
         EXPECT_LT(c.AlphaAt(50, 40), 60u);
     }
+    {
+        // A bulged area fading out: its focus, narrower across than along, is one colour.
+        TCanvas c;
+        DrawLineArea(*c.Graphics, field, line, Red, 0, 0, 6, 5, 0.5f);
+        for (int x = 36; x <= 64; ++x)
+            for (int y = 48; y <= 52; ++y)
+                EXPECT_NEAR(c.AlphaAt(x, y), 230, 3) << x << "," << y;
+    }
     TCanvas flat;
     DrawLineArea(*flat.Graphics, field, TGPRectF{30, 40, 40, 0}, Red, 0, 0, 5, 0, 0);
     EXPECT_TRUE(flat.Blank());
@@ -340,4 +348,80 @@ TEST(PathEffects, HaloStringGlowsAroundFilledText)
     DrawHaloString(*d.Graphics, QStringLiteral("I"), TGPFontFamily(QStringLiteral("No Such Family 7")), 60, 0,
                    nullptr, TGPRectF{0, 0, 100, 100}, 6, 0xFFFFFFFF, 0xFF000000);
     EXPECT_TRUE(d.Blank());
+}
+
+TEST(PathEffects, ShowcaseMatchesReference)
+{
+    // Each effect in a cell of 120 x 120 on white: a text path of "Ag" in bold Arial for the
+    // text effects, a rounded box for the others.
+    TGPBitmap bitmap(600, 480, TPixelFormat::Format32bppARGB);
+    auto g = TMyGraphics::CreateBitmap(&bitmap);
+    g->Clear(0xFFFFFFFF);
+    g->SetSmoothingMode(TSmoothingMode::AntiAlias);
+    const TGPFontFamily family(QStringLiteral("Arial"));
+    auto format = TGPStringFormat::GenericTypographic();
+    format->SetAlignment(TStringAlignment::Center);
+    format->SetLineAlignment(TStringAlignment::Center);
+    auto text = [&](int col, int row) {
+        TGPGraphicsPath path;
+        path.AddString(QStringLiteral("Ag"), &family, FontStyle::Bold, 60,
+                       TGPRectF{float(col * 120), float(row * 120), 120, 120}, format.get());
+        return path;
+    };
+    auto box = [&](int col, int row) {
+        TGPGraphicsPath path;
+        path.AddRoundRect(TGPRectF{float(col * 120 + 30), float(row * 120 + 30), 60, 60}, 10, 10);
+        return path;
+    };
+    TGPSolidBrush ink(0xFF202060);
+    auto fill = [&](const TGPGraphicsPath& p) { g->FillPath(&ink, &p); };
+
+    TGPGraphicsPath p = text(0, 0);
+    DrawExtrusion(*g, p, 0xFFC08040, 0, true, 8);
+    fill(p);
+    p = text(1, 0);
+    DrawPathGlow(*g, p, 0xFFFFB000, 8);
+    fill(p);
+    p = text(2, 0);
+    DrawGlowRings(*g, p, 0xC000A0FF, false, 0.3f, 10);
+    fill(p);
+    p = text(3, 0);
+    DrawOffsetShadow(*g, p, true, 0xFF000000, 5, 5);
+    fill(p);
+    p = text(4, 0);
+    DrawOversized(*g, p, 0xFFFFD0D0, true, true, 8);
+    fill(p);
+
+    p = text(0, 1);
+    {
+        TSavedState saved(*g);
+        g->SetClip(&p);
+        DrawDoubleOutline(*g, p, 0xFFE00000, true, 2, 1.5f, 0xFFFFE000);
+    }
+    p = box(1, 1);
+    DrawDropShadow(*g, p, 0xA0000000, true, 0, 8, 0);
+    fill(p);
+    p = box(2, 1);
+    DrawDropShadow(*g, p, 0xA0000000, false, 2, 8, 0);
+    fill(p);
+    p = text(3, 1);
+    DrawGlowLine(*g, p, 0xFF000000, true, 4, 1, 0xFF40C040);
+    p = box(4, 1);
+    DrawExtrusion(*g, p, 0xFF808080, 3, false, 12);
+    fill(p);
+
+    for (int form = 0; form <= 5; ++form) {
+        const float x = float((form % 3) * 200), y = float(240 + (form / 3) * 60);
+        DrawLineArea(*g, TGPRectF{x, y, 200, 60}, TGPRectF{x + 50, y + 18, 100, 24}, 0xFF4080FF, 6, 4,
+                     form == 5 ? 8.0f : 0.0f, form, 0.5f);
+    }
+    DrawHaloString(*g, QStringLiteral("Halo"), family, 40, FontStyle::Bold, format.get(), TGPRectF{0, 360, 300, 120},
+                   6, 0xFFFFC000, 0xFF000000);
+    TGPGraphicsPath petals;
+    for (int i = 0; i < 6; ++i)
+        AddPetalPath(TGPRectF{450, 395, 60, 30}, TGPPointF{450, 410}, petals, -M_PI / 3 * i);
+    TGPSolidBrush petalBrush(0xFFE06090);
+    g->FillPath(&petalBrush, &petals);
+    g.reset();
+    EXPECT_TRUE(TestSupport::MatchesReference(bitmap.Image(), "drawing/path_effects"));
 }

@@ -320,6 +320,9 @@ QImage TGPPathGradientBrush::Render(const QTransform& worldToDevice, const QRect
             const TRgba& ci = col[i];
             const TRgba& cj = col[j];
             const QPointF F0 = foc[i], F1 = foc[j];
+            // Which side of the focus edge the centre lies on: there lies the plateau.
+            const QPointF focusEdge = F1 - F0;
+            const double centreSide = focusEdge.x() * (A.y() - F0.y()) - focusEdge.y() * (A.x() - F0.x());
             for (int y = y0; y <= y1; ++y) {
                 const double yc = y + 0.5;
                 double xl = 1e300, xr = -1e300;
@@ -383,10 +386,14 @@ QImage TGPPathGradientBrush::Render(const QTransform& worldToDevice, const QRect
                         pos = 1 - r;
                     else if (uniformFocus)
                         pos = s >= 1 ? 1.0 : std::clamp((1 - r) / (1 - s), 0.0, 1.0);
-                    else {
+                    else if (const QPointF q(x + 0.5, yc);
+                             (focusEdge.x() * (q.y() - F0.y()) - focusEdge.y() * (q.x() - F0.x())) * centreSide > 0) {
+                        // On the centre's side of the focus edge: the plateau. (Newton's method
+                        // below need not converge there, the map being singular at the centre.)
+                        pos = 1.0;
+                    } else {
                         // Solve q = (1 - rho) F(u) + rho P(u) in the band between the focus
                         // edge and the boundary edge, by Newton's method from the radial guess.
-                        const QPointF q(x + 0.5, yc);
                         const double mid = 0.5 * (FFocusX + FFocusY);
                         double uu = u, rho = std::clamp((r - mid) / std::max(1e-6, 1 - mid), 0.0, 1.0);
                         for (int it = 0; it < 6; ++it) {
