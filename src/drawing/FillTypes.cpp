@@ -43,6 +43,15 @@ TFillPtr Owned(std::unique_ptr<T> fill)
     return TFillPtr(fill.release());
 }
 
+// A new fill of the class that reads its data.
+template <class T>
+std::unique_ptr<T> MadeAndRead(TReader& reader)
+{
+    auto fill = std::make_unique<T>();
+    fill->ReadFromReader(reader);
+    return fill;
+}
+
 } // namespace
 
 TFillPtr ReadFillObject(TReader& reader)
@@ -73,12 +82,7 @@ TFillImage::TFillImage() : TFillBasic(fkImage), FPicture(PictureClass()) {}
 
 TFillImage::~TFillImage() = default;
 
-std::unique_ptr<TFillImage> TFillImage::CreateFromReader(TReader& reader)
-{
-    auto fill = std::make_unique<TFillImage>();
-    fill->ReadFromReader(reader);
-    return fill;
-}
+std::unique_ptr<TFillImage> TFillImage::CreateFromReader(TReader& reader) { return MadeAndRead<TFillImage>(reader); }
 
 std::unique_ptr<TFillImage> TFillImage::CreateFromPicture(const TBildBasis& picture)
 {
@@ -131,12 +135,7 @@ TFillBlending::TFillBlending(TBlendFillType kind, ARGB color1, ARGB color2)
 {
 }
 
-std::unique_ptr<TFillBlending> TFillBlending::CreateFromReader(TReader& reader)
-{
-    auto fill = std::make_unique<TFillBlending>();
-    fill->ReadFromReader(reader);
-    return fill;
-}
+std::unique_ptr<TFillBlending> TFillBlending::CreateFromReader(TReader& reader) { return MadeAndRead<TFillBlending>(reader); }
 
 std::unique_ptr<TFillBlending> TFillBlending::CreateWith(TBlendFillType kind, ARGB color1, ARGB color2)
 {
@@ -190,12 +189,7 @@ void TFillBlending::WriteToWriter(TWriter& writer) const
 
 TFillTexture::TFillTexture() : TFillBasic(fkTexture), Texture(&NoTexture()) {}
 
-std::unique_ptr<TFillTexture> TFillTexture::CreateFromReader(TReader& reader)
-{
-    auto fill = std::make_unique<TFillTexture>();
-    fill->ReadFromReader(reader);
-    return fill;
-}
+std::unique_ptr<TFillTexture> TFillTexture::CreateFromReader(TReader& reader) { return MadeAndRead<TFillTexture>(reader); }
 
 std::unique_ptr<TFillTexture> TFillTexture::CreateByName(const QString& name)
 {
@@ -240,12 +234,7 @@ void TFillTexture::WriteToWriter(TWriter& writer) const
 
 // --- hatch -----------------------------------------------------------------------------------
 
-std::unique_ptr<TFillHatch> TFillHatch::CreateFromReader(TReader& reader)
-{
-    auto fill = std::make_unique<TFillHatch>();
-    fill->ReadFromReader(reader);
-    return fill;
-}
+std::unique_ptr<TFillHatch> TFillHatch::CreateFromReader(TReader& reader) { return MadeAndRead<TFillHatch>(reader); }
 
 std::unique_ptr<TFillHatch> TFillHatch::CreateFromRecord(const THatchRec& hatchRec)
 {
@@ -301,12 +290,7 @@ std::unique_ptr<TFillLine> TFillLine::CreateWith(TBlendFillType blendKind, ARGB 
     return fill;
 }
 
-std::unique_ptr<TFillLine> TFillLine::CreateFromReader(TReader& reader)
-{
-    auto fill = std::make_unique<TFillLine>();
-    fill->ReadFromReader(reader);
-    return fill;
-}
+std::unique_ptr<TFillLine> TFillLine::CreateFromReader(TReader& reader) { return MadeAndRead<TFillLine>(reader); }
 
 const TFillBasic* TFillLine::Selected() const
 {

@@ -33,13 +33,6 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-QByteArray Written(const std::function<void(TWriter&)>& write)
-{
-    TWriter writer;
-    write(writer);
-    return writer.TakeData();
-}
-
 // Each test starts with an empty pool and a data root of its own; versions and flags are put back.
 class Pictures : public ::testing::Test {
 protected:

@@ -18,18 +18,6 @@ using TestSupport::PixelAt;
 
 namespace {
 
-QByteArray Written(const std::function<void(TWriter&)>& write)
-{
-    TWriter writer;
-    write(writer);
-    return writer.TakeData();
-}
-
-QByteArray Record(const TFillBasic& fill)
-{
-    return Written([&](TWriter& w) { fill.WriteToWriter(w); });
-}
-
 // A pooled texture "Karos" of red and white squares.
 class Fills : public ::testing::Test {
 protected:
@@ -50,23 +38,16 @@ protected:
         file.write(png);
         file.close();
         FKaros = GPTextures().AddFile(path);
-        FOldMinor = ReadMinorVersion;
-        FOldMajor = ReadMajorVersion;
-        ReadMinorVersion = ProgMinorVersion;
-        ReadMajorVersion = ProgMajorVersion;
     }
     void TearDown() override
     {
-        ReadMinorVersion = FOldMinor;
-        ReadMajorVersion = FOldMajor;
         GPTextures().Clear();
         EXPECT_TRUE(PicturesList().empty());
         MemBilder().Clear();
     }
     QTemporaryDir FDir;
     TGPTexture* FKaros = nullptr;
-    int FOldMinor = 0;
-    int FOldMajor = 0;
+    TProgramReadVersions FVersions;
 };
 
 QImage Painted(const TFillBasic& fill, int w = 40, int h = 30)

@@ -1,5 +1,6 @@
 #include "drawing/LineInfo.h"
 
+#include "PictureTestSupport.h"
 #include "TestSupport.h"
 #include "base/Zentral.h"
 #include "drawing/GPTextures.h"
@@ -13,28 +14,10 @@ using TestSupport::PixelAt;
 
 namespace {
 
-QByteArray Written(const std::function<void(TWriter&)>& write)
-{
-    TWriter writer;
-    write(writer);
-    return writer.TakeData();
-}
-
-QByteArray Record(const TLineInfo& line)
-{
-    return Written([&](TWriter& w) { line.WriteToWriter(w); });
-}
-
 class Lines : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        TexturesStart();
-        FOldMinor = ReadMinorVersion;
-        ReadMinorVersion = ProgMinorVersion;
-    }
-    void TearDown() override { ReadMinorVersion = FOldMinor; }
-    int FOldMinor = 0;
+    void SetUp() override { TexturesStart(); }
+    TProgramReadVersions FVersions;
 };
 
 // A horizontal stroke from (10, 50) to (190, 50) on white.
