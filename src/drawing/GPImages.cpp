@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 using ImageCodecs::TImageFormat;
@@ -75,6 +76,18 @@ void WritePointFArray(TWriter& writer, const TPointFDynArray& points)
     }
 }
 
+namespace {
+
+// A stored float as a 32-bit float; values beyond its range become its largest value of that sign.
+float StoredSingle(double value)
+{
+    if (std::isfinite(value) && std::fabs(value) > double(FLT_MAX))
+        return value > 0 ? FLT_MAX : -FLT_MAX;
+    return float(value);
+}
+
+} // namespace
+
 void ReadPointFArray(TReader& reader, TPointFDynArray& points)
 {
     const qsizetype count = ReadCount(reader);
@@ -82,8 +95,8 @@ void ReadPointFArray(TReader& reader, TPointFDynArray& points)
     read.reserve(std::size_t(std::min(count, MaxReserve)));
     for (qsizetype i = 0; i < count; ++i) {
         TGPPointF p;
-        p.X = float(reader.ReadFloat());
-        p.Y = float(reader.ReadFloat());
+        p.X = StoredSingle(reader.ReadFloat());
+        p.Y = StoredSingle(reader.ReadFloat());
         read.push_back(p);
     }
     points = std::move(read);
