@@ -1,6 +1,6 @@
 // Reads font records and float arrays from arbitrary typed value streams. The first input byte
 // chooses the record; a record that reads writes again and must read back the same.
-#include "document/ZentralRecords.h"
+#include "base/ZentralRecords.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Records of the central unit in the typed value stream: the font of older field and data
 // source records, and arrays of 32-bit floats.
 #include "base/TypedStream.h"
-#include "drawing/ColorStuff.h"
+#include "platform/vcl/Types.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ enum : int { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 struct TFontDesc {
     QString Name;
     int Size = 8;          // points
-    TColor Color = clBlack; // Windows colour
+    TColor Color = 0;      // Windows colour, black
     int Style = 0;         // fsBold | fsItalic | fsUnderline | fsStrikeOut
     bool operator==(const TFontDesc&) const = default;
 };

@@ -1,5 +1,5 @@
 // The font record and the float array of the central unit, byte for byte.
-#include "document/ZentralRecords.h"
+#include "base/ZentralRecords.h"
 
 #include "TestSupport.h"
 

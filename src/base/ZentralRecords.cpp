@@ -1,4 +1,4 @@
-#include "document/ZentralRecords.h"
+#include "base/ZentralRecords.h"
 
 #include <cfloat>
 #include <cmath>
