@@ -12,6 +12,7 @@
 #include "platform/gdi/FontEnum.h"
 #include "platform/resources/Resources.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QDir>
 #include <QGuiApplication>
@@ -19,12 +20,14 @@
 #include <QPainter>
 #include <QFileInfo>
 #include <QPalette>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <new>
+#include <vector>
 
 int ProgMajorVersion = 19;
 int ProgMinorVersion = 27;
@@ -107,8 +110,44 @@ QVariantList ExceptionMessageArgs(const std::exception& error)
     return {message, kAdviceToQuit};
 }
 
+namespace {
+
+// Windows kept above all others would hide an error message: they give that up while it is
+// shown and get it back afterwards (unless they were closed in between).
+class TTopmostPause
+{
+public:
+    TTopmostPause()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+                fWindows.emplace_back(window);
+                window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+                window->show(); // changing the flags hides a window
+            }
+        }
+    }
+    ~TTopmostPause()
+    {
+        for (const QPointer<QWidget>& window : fWindows) {
+            if (window) {
+                window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+                window->show();
+            }
+        }
+    }
+    TTopmostPause(const TTopmostPause&) = delete;
+    TTopmostPause& operator=(const TTopmostPause&) = delete;
+
+private:
+    std::vector<QPointer<QWidget>> fWindows;
+};
+
+} // namespace
+
 void ShowExceptionMessage(TExtDialog& dialog, const std::exception& error)
 {
+    const TTopmostPause pause;
     // Showing the error must not raise another one.
     try {
         dialog.ExecuteFmt(ExceptionMessageArgs(error));

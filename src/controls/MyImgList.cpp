@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <map>
 #include <memory>
 
 EResNotFound::EResNotFound(const QString& name)
@@ -157,4 +158,18 @@ void LoadResourceImages(TCustomImageList& list, const QString& prefix, int last)
 {
     for (int i = 0; i <= last; ++i)
         list.AddImageFromResource(prefix + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+}
+
+const QImage& GetNamedBitmap(const QString& name)
+{
+    // A map keeps its elements where they are, so handed-out references stay valid.
+    static std::map<QString, QImage> cache;
+    const QString key = name.toUpper();
+    const auto found = cache.find(key);
+    if (found != cache.end())
+        return found->second;
+    QImage image = ResourceImage(key);
+    if (image.isNull())
+        throw EResNotFound(key);
+    return cache.emplace(key, std::move(image)).first->second;
 }

@@ -86,6 +86,11 @@ protected:
 // last + 1 images, to the list.
 void LoadResourceImages(TCustomImageList& list, const QString& prefix, int last);
 
+// The program's picture resource of that name (upper-cased), loaded on the first request and
+// kept for the rest of the run; the reference stays valid. A missing one raises the resource
+// error and is asked for again next time.
+const QImage& GetNamedBitmap(const QString& name);
+
 // The image greyed by luminance 0.3 R + 0.59 G + 0.11 B, alpha kept.
 QImage GreyedImage(const QImage& image);
 // The shadow of the image's visible, non-white pixels in one colour (the embossed look).

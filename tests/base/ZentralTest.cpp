@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <new>
 #include <stdexcept>
@@ -141,6 +142,45 @@ TEST_F(ZentralServices, ShowExceptionMessageFillsTheDialog)
     wrong.SetInfo({QStringLiteral("%d")});
     EXPECT_NO_THROW(ShowExceptionMessage(wrong, Exception(QStringLiteral("x"))));
     EXPECT_EQ(shown, QStringLiteral("%d"));
+}
+
+TEST_F(ZentralServices, ErrorMessageShowsAboveWindowsKeptOnTop)
+{
+    StartControls();
+    QWidget onTop(nullptr, Qt::WindowStaysOnTopHint);
+    QWidget plain;
+    QWidget hiddenOnTop(nullptr, Qt::WindowStaysOnTopHint);
+    onTop.show();
+    plain.show();
+    bool onTopDuringMessage = true;
+    bool visibleDuringMessage = false;
+    bool hiddenOneShown = true;
+    SetModalHook([&](QDialog& window) {
+        onTopDuringMessage = onTop.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        visibleDuringMessage = onTop.isVisible();
+        hiddenOneShown = hiddenOnTop.isVisible();
+        window.done(mrOk);
+    });
+    TExtDialog dialog;
+    ShowExceptionMessage(dialog, Exception(QStringLiteral("Fehler")));
+    EXPECT_FALSE(onTopDuringMessage);
+    EXPECT_TRUE(visibleDuringMessage);
+    EXPECT_FALSE(hiddenOneShown);
+    EXPECT_TRUE(onTop.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(onTop.isVisible());
+    EXPECT_FALSE(plain.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // A window that was not shown is left alone.
+    EXPECT_FALSE(hiddenOnTop.isVisible());
+    EXPECT_TRUE(hiddenOnTop.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    // A window closed while the message is up is not touched afterwards.
+    auto* closing = new QWidget(nullptr, Qt::WindowStaysOnTopHint);
+    closing->show();
+    SetModalHook([&](QDialog& window) {
+        delete closing;
+        window.done(mrOk);
+    });
+    EXPECT_NO_THROW(ShowExceptionMessage(dialog, Exception(QStringLiteral("Fehler"))));
 }
 
 TEST_F(ZentralServices, PrinterWarning)

@@ -79,6 +79,34 @@ TEST(ImageList, MissingResourceRaisesTheResourceError)
     EXPECT_THROW(list.AddImageFromStream(QByteArray("no picture"), QStringLiteral("X")), EResNotFound);
 }
 
+TEST(ImageList, NamedBitmapsAreLoadedOnceByUpperCaseName)
+{
+    RegisterResourcePainter(QStringLiteral("TESTGLYPH"), RecordingPainter);
+    RequestedNames().clear();
+    const QImage& first = GetNamedBitmap(QStringLiteral("testglyph05"));
+    const QImage& again = GetNamedBitmap(QStringLiteral("TestGlyph05"));
+    EXPECT_EQ(&first, &again);
+    EXPECT_FALSE(first.isNull());
+    EXPECT_EQ(RequestedNames(), QStringList{QStringLiteral("TESTGLYPH05")});
+
+    // Other names loaded later leave the first reference valid.
+    for (int i = 10; i < 40; ++i)
+        GetNamedBitmap(QStringLiteral("TESTGLYPH%1").arg(i));
+    EXPECT_EQ(&GetNamedBitmap(QStringLiteral("TESTGLYPH05")), &first);
+
+    // A missing picture raises and is not remembered.
+    RequestedNames().clear();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            GetNamedBitmap(QStringLiteral("testglyph99"));
+            ADD_FAILURE() << "no error for a missing picture";
+        } catch (const EResNotFound& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Ressource TESTGLYPH99 wurde nicht gefunden"));
+        }
+    }
+    EXPECT_EQ(RequestedNames().size(), 2);
+}
+
 TEST(ImageList, ChangeNoticeOnAddAndClearButNotOnCopy)
 {
     TMyImageList list(8, 8);
