@@ -65,10 +65,14 @@ void BM_CurveText40(benchmark::State& state)
     TGPGraphicsPath arc;
     arc.AddArc(100, 100, 1000, 1000, 180, 180);
     const QString text = QStringLiteral("Tafelwerk setzt Schrift auf jede Kurve!!");
+    int placed = 0;
     for (auto _ : state) {
         auto chars = TGPTextCharPaths::CreateOnPath(*graphics, 2, true, 0, 35, family, text, arc);
-        benchmark::DoNotOptimize(chars->Count());
+        placed = chars->Count();
+        benchmark::DoNotOptimize(placed);
     }
+    // Characters with an outline that found room on the curve (the five blanks have none).
+    state.counters["placed"] = placed;
 }
 
 // The same inside the circle: the letters' tops close in and collide.
@@ -80,10 +84,14 @@ void BM_CurveText40Inside(benchmark::State& state)
     TGPGraphicsPath arc;
     arc.AddArc(300, 300, 600, 600, 180, -180);
     const QString text = QStringLiteral("Tafelwerk setzt Schrift auf jede Kurve!!");
+    int placed = 0;
     for (auto _ : state) {
         auto chars = TGPTextCharPaths::CreateOnPath(*graphics, 0, true, 0, 35, family, text, arc);
-        benchmark::DoNotOptimize(chars->Count());
+        placed = chars->Count();
+        benchmark::DoNotOptimize(placed);
     }
+    // Characters with an outline that found room on the curve (the five blanks have none).
+    state.counters["placed"] = placed;
 }
 
 BENCHMARK(BM_BlockText500)->Unit(benchmark::kMillisecond);

@@ -289,4 +289,28 @@ TEST(DrawingContext, FillPathAtAndRegionTests)
     EXPECT_EQ(px, 0u);
 }
 
+TEST(DrawingContext, PixelScansOverlapAndContainment)
+{
+    using TScans = std::vector<TGPRectF>;
+    const TScans square{{0, 0, 10, 10}};
+    const struct {
+        const char* Name;
+        TScans A, B;
+        bool Overlap, AInsideB;
+    } cases[] = {
+        {"touching edge", {{10, 0, 5, 5}}, square, false, false},
+        {"one shared pixel", {{9, 9, 5, 5}}, square, true, false},
+        {"inside", {{2, 2, 3, 3}}, square, true, true},
+        {"inside two spans side by side", {{2, 2, 6, 3}}, {{0, 0, 5, 10}, {5, 0, 5, 10}}, true, true},
+        {"across a one-pixel gap", {{2, 2, 6, 3}}, {{0, 0, 4, 10}, {5, 0, 5, 10}}, true, false},
+        {"one row below", {{2, 2, 3, 9}}, square, true, false},
+        {"nothing", {}, square, false, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ScansOverlap(c.A, c.B), c.Overlap) << c.Name;
+        EXPECT_EQ(ScansOverlap(c.B, c.A), c.Overlap) << c.Name;
+        EXPECT_EQ(ScansInside(c.A, c.B), c.AInsideB) << c.Name;
+    }
+}
+
 } // namespace

@@ -116,6 +116,16 @@ TEST(FeldSchatten, AbsurdValuesReadAsDefaultsAndShortRecordsChangeNothing)
 
 TEST(FeldSchatten, KindNoneDrawsNothingAndKeepsTheState)
 {
+    for (const std::uint8_t kind : {std::uint8_t(saKeiner), std::uint8_t(7)}) {
+        TCanvas blank;
+        blank.Graphics->TranslateTransform(50, 50);
+        TFeldSchatten none;
+        none.Kind = kind;
+        none.Draw(*blank.Graphics, CentredSquare(10), 0);
+        for (int y = 0; y < 100; y += 3)
+            for (int x = 0; x < 100; x += 3)
+                ASSERT_EQ(blank.AlphaAt(x, y), 0u) << int(kind) << " at " << x << "," << y;
+    }
     TCanvas c;
     c.Graphics->TranslateTransform(50, 50);
     TGPMatrix before;
@@ -156,6 +166,30 @@ TEST(FeldSchatten, HardDropShadowTopLeft)
     EXPECT_GT(soft.AlphaAt(40, 40), 100u);
     EXPECT_LT(soft.AlphaAt(40, 40), 255u);
     EXPECT_EQ(soft.AlphaAt(60, 60), 0u);
+}
+
+TEST(FeldSchatten, HardDropShadowLiesTowardsItsDirection)
+{
+    // The square spans 40..60 about (50, 50); its shadow at width 20 lies 20 units off on
+    // both axes, the corner nearest the square touching it.
+    const struct {
+        std::uint8_t Direction;
+        int X, Y; // a point in the shadow only
+    } cases[] = {{0, 75, 75}, {1, 25, 75}, {2, 25, 25}, {3, 75, 25}};
+    for (const auto& d : cases) {
+        TCanvas c;
+        c.Graphics->TranslateTransform(50, 50);
+        TFeldSchatten s;
+        s.Kind = saSchatten;
+        s.Direction = d.Direction;
+        s.HardShadow = true;
+        s.ShadowColor = 0xFF808080;
+        s.Draw(*c.Graphics, CentredSquare(10), 0);
+        EXPECT_EQ(c.At(d.X, d.Y), 0xFF808080u) << int(d.Direction);
+        // The mirrored point of the other side has no shadow, nor has the square itself.
+        EXPECT_EQ(c.AlphaAt(100 - d.X, 100 - d.Y), 0u) << int(d.Direction);
+        EXPECT_EQ(c.AlphaAt(50, 50), 0u) << int(d.Direction);
+    }
 }
 
 TEST(FeldSchatten, GlowStaysOutsideATurnedOutline)

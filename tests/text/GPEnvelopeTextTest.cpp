@@ -258,6 +258,14 @@ TEST(BlockText, FillSpacesOutAllButTheLastLine)
     EXPECT_NEAR(g[3].X + g[3].Width, 38 + 3 * 1.75, 1e-4);
     // The last line stays as it is.
     EXPECT_FLOAT_EQ(g[9].X - g[8].X, 10);
+
+    // A line ending in a carriage return is not spaced out either.
+    path.Reset();
+    EXPECT_EQ(Lay(block, "ab\r\ncdefgh", 45, nullptr, &path), (std::vector<QString>{"ab", "cdef", "gh"}));
+    const auto h = GroupBounds(path);
+    ASSERT_EQ(h.size(), 8u);
+    EXPECT_FLOAT_EQ(h[1].X - h[0].X, 10);
+    EXPECT_NEAR(h[3].X - h[2].X, 10 + 1.75, 1e-4);
 }
 
 TEST(BlockText, JustifyChoosesBetweenStretchingAndCompressing)
@@ -471,6 +479,89 @@ TEST(EnvelopeText, StripLiesWhereTopAndBaselineAreBothInside)
     EXPECT_NEAR(strips[0].Width, 200 - 2 * 50 * base0 / 70, 1e-3);
     EXPECT_NEAR(strips[0].Y, base0 - 4, 1e-4);
     EXPECT_NEAR(strips[1].Y, base0 + 35 - 4, 1e-4);
+}
+
+namespace {
+
+struct TStripsCase {
+    const char* Name;
+    std::vector<TGPRectF> Boxes; // added as rectangles; crossings toggle, so boxes inside boxes are holes
+    std::vector<TBTStrip> Strips;
+};
+
+} // namespace
+
+class EnvelopeStrips : public ::testing::TestWithParam<TStripsCase> {};
+
+// Lines are 35 high with the top line 24 above the baseline; strips lie 4 (the internal
+// leading) above the baseline.
+TEST_P(EnvelopeStrips, Table)
+{
+    const TStripsCase& c = GetParam();
+    TGPGraphicsPath outline;
+    for (const TGPRectF& r : c.Boxes)
+        outline.AddRectangle(r);
+    TGPEnvelopeText envelope(outline, 0.25f);
+    envelope.SetFontObject(Boxes());
+    const TBTStrips strips = envelope.ComputeStrips();
+    ASSERT_EQ(strips.size(), c.Strips.size());
+    for (size_t i = 0; i < strips.size(); ++i) {
+        EXPECT_NEAR(strips[i].X, c.Strips[i].X, 1e-4) << i;
+        EXPECT_NEAR(strips[i].Y, c.Strips[i].Y, 1e-4) << i;
+        EXPECT_NEAR(strips[i].Width, c.Strips[i].Width, 1e-4) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EnvelopeStrips,
+    ::testing::Values(
+        // (11 + 70) / 35 = 2 lines; the first top at (70 - (2 * 35 - 11)) / 2 = 5.5, baselines
+        // 29.5 and 64.5.
+        TStripsCase{"Box", {{0, 0, 100, 70}}, {{0, 25.5f, 100}, {0, 60.5f, 100}}},
+        TStripsCase{"TooLowForALine", {{0, 0, 100, 20}}, {}},
+        TStripsCase{"TwoBoxesSideBySide",
+                    {{0, 0, 40, 70}, {60, 0, 40, 70}},
+                    {{0, 25.5f, 40}, {60, 25.5f, 40}, {0, 60.5f, 40}, {60, 60.5f, 40}}},
+        // 105 high: three lines, tops 5.5, 40.5, 75.5; the middle line lies in the hole's
+        // height and is split round it.
+        TStripsCase{"FrameAroundAHole",
+                    {{0, 0, 100, 105}, {30, 35, 40, 35}},
+                    {{0, 25.5f, 100}, {0, 60.5f, 30}, {70, 60.5f, 30}, {0, 95.5f, 100}}},
+        // Only the first baseline (29.5) passes through the hole: the strips keep clear of it.
+        TStripsCase{"HoleAtTheBaselineOnly",
+                    {{0, 0, 100, 70}, {30, 20, 40, 15}},
+                    {{0, 25.5f, 30}, {70, 25.5f, 30}, {0, 60.5f, 100}}},
+        // Only the first top line (5.5) passes through the notch.
+        TStripsCase{"HoleAtTheTopLineOnly",
+                    {{0, 0, 100, 70}, {30, 2, 40, 8}},
+                    {{0, 25.5f, 30}, {70, 25.5f, 30}, {0, 60.5f, 100}}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(EnvelopeText, ReturnsUseUpStripsAndUnfittableTextLeavesThemEmpty)
+{
+    TGPGraphicsPath box;
+    box.AddRectangle(TGPRectF{0, 0, 45, 105});
+    TGPEnvelopeText envelope(box, 0.25f);
+    envelope.SetFontObject(Boxes());
+    ASSERT_EQ(envelope.ComputeStrips().size(), 3u);
+    TGPGraphicsPath path;
+    float lineHeight = 0;
+    // An empty line takes the second strip: "cd" lands in the third.
+    EXPECT_EQ(envelope.LayoutEnvelope(path, "ab\r\n\r\ncd", lineHeight, QString(), false, false, false), 8);
+    auto g = GroupBounds(path);
+    ASSERT_EQ(g.size(), 4u);
+    // The pen's baseline is the strip's y.
+    EXPECT_NEAR(g[1].Y + g[1].Height, 25.5f, 1e-3);
+    EXPECT_NEAR(g[2].Y + g[2].Height, 95.5f, 1e-3);
+
+    // A character wider than every strip: nothing is laid and the text position stays at 0.
+    TGPGraphicsPath narrow;
+    narrow.AddRectangle(TGPRectF{0, 0, 5, 105});
+    TGPEnvelopeText slit(narrow, 0.25f);
+    slit.SetFontObject(Boxes());
+    TGPGraphicsPath none;
+    EXPECT_EQ(slit.LayoutEnvelope(none, "ab", lineHeight, QString(), false, false, false), 0);
+    EXPECT_EQ(none.GetPointCount(), 0);
 }
 
 TEST(EnvelopeText, FillsTheStripsInOrder)
