@@ -1,0 +1,660 @@
+#include "drawing/Patterns.h"
+
+#include "document/TypedStream.h"
+#include "drawing/FillTypes.h"
+#include "drawing/GPExtPen.h"
+#include "drawing/GdiPStuff.h"
+#include "drawing/LineStyle.h"
+#include "drawing/PaintValues.h"
+#include "drawing/PathEffectHooks.h"
+#include "drawing/PatternFills.h"
+#include "platform/gdiplus/Gdiplus.h"
+
+#include <cmath>
+
+TAddPetalPathProc AddPetalPathHook = nullptr;
+TDrawHaloStringProc DrawHaloStringHook = nullptr;
+
+namespace {
+
+
+class TNoPattern : public TPatternBasic {
+public:
+    TNoPattern() : TPatternBasic(pkNone) {}
+};
+
+// The shared no-pattern object lives from the start of the program to its end.
+TNoPattern NoPatternObject;
+
+// Restores the graphics state on every exit.
+
+// Frees the pens made for one drawing on every exit.
+class TPenGuard {
+public:
+    explicit TPenGuard(std::unique_ptr<TGPExtPen>& a, std::unique_ptr<TGPExtPen>* b = nullptr) : FA(a), FB(b) {}
+    ~TPenGuard()
+    {
+        FA.reset();
+        if (FB)
+            FB->reset();
+    }
+    TPenGuard(const TPenGuard&) = delete;
+    TPenGuard& operator=(const TPenGuard&) = delete;
+
+private:
+    std::unique_ptr<TGPExtPen>& FA;
+    std::unique_ptr<TGPExtPen>* FB;
+};
+
+std::unique_ptr<TGPExtPen> PenOf(const TLineStyle& style) { return style.Enabled ? style.CreatePen() : nullptr; }
+
+
+// The clip intersected with the path, then the fill over the whole rectangle.
+void PaintFillInPath(TGPGraphics& graphics, const TGPRectF& rect, const TGPGraphicsPath& path, TFillBasic& fill)
+{
+    TStateSaver state(graphics);
+    graphics.SetClip(&path, TCombineMode::Intersect);
+    fill.Paint(graphics, rect);
+}
+
+} // namespace
+
+// --- base -----------------------------------------------------------------------------------------
+
+void TPatternDeleter::operator()(TPatternBasic* pattern) const
+{
+    if (pattern != &NoPatternObject)
+        delete pattern;
+}
+
+TPatternBasic& NoPattern() { return NoPatternObject; }
+
+TPatternBasic::TPatternBasic(std::uint8_t kind, bool usesSecondFill) : UsesSecondFill(usesSecondFill), FKind(kind) {}
+
+TPatternBasic::~TPatternBasic() = default;
+
+void TPatternBasic::Assign(const TPatternBasic& source) { UsesSecondFill = source.UsesSecondFill; }
+
+void TPatternBasic::ReadFromReader(TReader& reader)
+{
+    if (FKind != pkNone)
+        UsesSecondFill = reader.ReadBoolean();
+}
+
+void TPatternBasic::Draw(TGPGraphics&, const TGPRectF&) {}
+
+void TPatternBasic::DrawWithFill(TGPGraphics&, const TGPRectF&, TFillBasic&) {}
+
+void TPatternBasic::WriteToWriter(TWriter& writer) const
+{
+    writer.WriteInteger(FKind);
+    if (FKind != pkNone)
+        writer.WriteBoolean(UsesSecondFill);
+}
+
+TPatternPtr TPatternBasic::Clone() const
+{
+    switch (FKind) {
+    case pkFlower: return TPatternPtr(TPatternFlower::CreateCopy(*this).release());
+    case pkStar: return TPatternPtr(TPatternStar::CreateCopy(*this).release());
+    case pkCircles: return TPatternPtr(TPatternCircles::CreateCopy(*this).release());
+    case pkRays: return TPatternPtr(TPatternRays::CreateCopy(*this).release());
+    case pkStripes: return TPatternPtr(TPatternStripes::CreateCopy(*this).release());
+    case pkThreads: return TPatternPtr(TPatternThreads::CreateCopy(*this).release());
+    case pkTiles: return TPatternPtr(TPatternTiles::CreateCopy(*this).release());
+    case pkVichy: return TPatternPtr(TPatternVichy::CreateCopy(*this).release());
+    case pkTartan: return TPatternPtr(TPatternTartan::CreateCopy(*this).release());
+    default: return TPatternPtr(&NoPatternObject);
+    }
+}
+
+TPatternPtr ReadPatternObject(TReader& reader)
+{
+    const int kind = reader.ReadInteger() & 0x7F;
+    switch (kind) {
+    case pkFlower: return TPatternPtr(TPatternFlower::CreateFromReader(reader).release());
+    case pkStar: return TPatternPtr(TPatternStar::CreateFromReader(reader).release());
+    case pkCircles: return TPatternPtr(TPatternCircles::CreateFromReader(reader).release());
+    case pkRays: return TPatternPtr(TPatternRays::CreateFromReader(reader).release());
+    case pkStripes: return TPatternPtr(TPatternStripes::CreateFromReader(reader).release());
+    case pkThreads: return TPatternPtr(TPatternThreads::CreateFromReader(reader).release());
+    case pkTiles: return TPatternPtr(TPatternTiles::CreateFromReader(reader).release());
+    case pkVichy: return TPatternPtr(TPatternVichy::CreateFromReader(reader).release());
+    case pkTartan: return TPatternPtr(TPatternTartan::CreateFromReader(reader).release());
+    default: return TPatternPtr(&NoPatternObject);
+    }
+}
+
+void CenterRectF(TGPRectF& rect, const TGPPointF& point)
+{
+    rect.X = point.X - rect.Width / 2;
+    rect.Y = point.Y - rect.Height / 2;
+}
+
+// --- element grid ---------------------------------------------------------------------------------
+
+void TPatternRepeat::Assign(const TPatternBasic& source)
+{
+    TPatternBasic::Assign(source);
+    if (auto* s = dynamic_cast<const TPatternRepeat*>(&source)) {
+        OffsetX = s->OffsetX;
+        OffsetY = s->OffsetY;
+        DeltaX = s->DeltaX;
+        DeltaY = s->DeltaY;
+        Stagger = s->Stagger;
+    }
+}
+
+std::vector<TGPPointF> TPatternRepeat::GridPoints(const TGPRectF& rect) const
+{
+    std::vector<TGPPointF> points;
+    const TGPRectF cell = GetElementSize();
+    const float w = cell.Width, h = cell.Height;
+    const float sx = DeltaX + w, sy = DeltaY + h;
+    if (!UsableArea(rect) || !(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy))
+        return points;
+    const float x0 = rect.X + w / 2, x1 = x0 - sx, y0 = rect.Y + h / 2;
+    const float xEnd = rect.X + rect.Width + sx, yEnd = rect.Y + rect.Height + sy;
+    const float colStep = Stagger ? 2 * sx : sx;
+    // Refuse a grid of absurd size before walking it.
+    const double cols = (double(xEnd) - double(std::min(x0, x1) + OffsetX)) / double(colStep) + 2;
+    const double rows = (double(yEnd) - double(y0 + OffsetY)) / double(sy) + 2;
+    if (cols > 0 && rows > 0 && cols * rows > double(MaxElements))
+        return points;
+    int row = 0;
+    for (float y = y0 + OffsetY; y < yEnd; y += sy, ++row) {
+        const float xs = (Stagger && (row & 1)) ? x1 + OffsetX : x0 + OffsetX;
+        for (float x = xs; x < xEnd; x += colStep) {
+            points.push_back(TGPPointF{x, y});
+            if (x + colStep == x || std::int64_t(points.size()) >= MaxElements)
+                return points;
+        }
+        if (y + sy == y)
+            break;
+    }
+    return points;
+}
+
+void TPatternRepeat::Draw(TGPGraphics& graphics, const TGPRectF& rect)
+{
+    TGPGraphicsPath path;
+    for (const TGPPointF& p : GridPoints(rect))
+        DrawElement(graphics, path, p);
+}
+
+void TPatternRepeat::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, TFillBasic& fill)
+{
+    TGPGraphicsPath path(TFillMode::Alternate);
+    const auto points = GridPoints(rect);
+    if (points.empty())
+        return;
+    for (const TGPPointF& p : points)
+        AddElementPath(p, path);
+    PaintFillInPath(graphics, rect, path, fill);
+}
+
+void TPatternRepeat::ReadGrid(TReader& reader)
+{
+    TPatternBasic::ReadFromReader(reader);
+    OffsetX = ReadSingle(reader, -1000, 1000, 0);
+    OffsetY = ReadSingle(reader, -1000, 1000, 0);
+    DeltaX = ReadSingle(reader, -1000, 1000, 0);
+    DeltaY = ReadSingle(reader, -1000, 1000, 0);
+    Stagger = reader.ReadBoolean();
+}
+
+void TPatternRepeat::WriteGrid(TWriter& writer) const
+{
+    TPatternBasic::WriteToWriter(writer);
+    writer.WriteFloat(OffsetX);
+    writer.WriteFloat(OffsetY);
+    writer.WriteFloat(DeltaX);
+    writer.WriteFloat(DeltaY);
+    writer.WriteBoolean(Stagger);
+}
+
+// --- flower ---------------------------------------------------------------------------------------
+
+TPatternFlower::TPatternFlower()
+    : TPatternRepeat(pkFlower, true), CenterFill(TPatternFill::Create()),
+      CenterLine(std::make_unique<TLineStyle>(0xFF008000, 1.0f, 0, false)), PetalFill(TPatternFill::Create()),
+      PetalLine(std::make_unique<TLineStyle>(0xFF008000, 1.0f, 0, false))
+{
+}
+
+TPatternFlower::~TPatternFlower() = default;
+
+std::unique_ptr<TPatternFlower> TPatternFlower::CreateFromReader(TReader& reader)
+{
+    auto p = std::make_unique<TPatternFlower>();
+    p->ReadFromReader(reader);
+    return p;
+}
+
+std::unique_ptr<TPatternFlower> TPatternFlower::CreateCopy(const TPatternBasic& source)
+{
+    auto p = std::make_unique<TPatternFlower>();
+    if (auto* s = dynamic_cast<const TPatternFlower*>(&source)) {
+        p->Assign(*s);
+        p->Radius = s->Radius;
+        p->Distance = s->Distance;
+        p->PetalLength = s->PetalLength;
+        p->PetalWidth = s->PetalWidth;
+        p->PetalCount = s->PetalCount;
+        p->Angle = s->Angle;
+        p->PetalsDiffer = s->PetalsDiffer;
+        p->CenterFill = TPatternFill::CreateCopy(*s->CenterFill);
+        p->PetalFill = TPatternFill::CreateCopy(*s->PetalFill);
+        p->CenterLine = TLineStyle::CreateCopy(*s->CenterLine);
+        p->PetalLine = TLineStyle::CreateCopy(*s->PetalLine);
+    }
+    return p;
+}
+
+void TPatternFlower::ReadFromReader(TReader& reader)
+{
+    ReadGrid(reader);
+    Radius = ReadSingle(reader, 0, 1000, 20);
+    Distance = ReadSingle(reader, std::max(-500.0f, -Radius), 1000, 2);
+    PetalLength = ReadSingle(reader, 0, 2000, 40);
+    PetalWidth = ReadSingle(reader, 0, 2000, 20);
+    PetalCount = ReadIntIn(reader, 3, 40);
+    Angle = ReadSingle(reader, 0, 359, 0);
+    PetalsDiffer = reader.ReadBoolean();
+    CenterFill = TPatternFill::CreateFromReader(reader);
+    PetalFill = TPatternFill::CreateFromReader(reader);
+    CenterLine = TLineStyle::CreateFromReader(reader);
+    PetalLine = TLineStyle::CreateFromReader(reader);
+}
+
+void TPatternFlower::WriteToWriter(TWriter& writer) const
+{
+    WriteGrid(writer);
+    writer.WriteFloat(Radius);
+    writer.WriteFloat(Distance);
+    writer.WriteFloat(PetalLength);
+    writer.WriteFloat(PetalWidth);
+    writer.WriteInteger(PetalCount);
+    writer.WriteFloat(Angle);
+    writer.WriteBoolean(PetalsDiffer);
+    CenterFill->WriteToWriter(writer);
+    PetalFill->WriteToWriter(writer);
+    CenterLine->WriteToWriter(writer);
+    PetalLine->WriteToWriter(writer);
+}
+
+TGPRectF TPatternFlower::PetalRect(const TGPPointF& c) const
+{
+    return TGPRectF{c.X + Radius + Distance, c.Y - PetalWidth / 2, PetalLength, PetalWidth};
+}
+
+TGPRectF TPatternFlower::GetElementSize() const
+{
+    const float side = 2 * (Radius + Distance + PetalLength);
+    return TGPRectF{0, 0, side, side};
+}
+
+void TPatternFlower::AddElementPath(const TGPPointF& c, TGPGraphicsPath& path)
+{
+    path.AddEllipse(TGPRectF{c.X - Radius, c.Y - Radius, 2 * Radius, 2 * Radius});
+    if (!AddPetalPathHook || PetalCount < 1)
+        return;
+    const TGPRectF petal = PetalRect(c);
+    for (int i = 0; i < PetalCount; ++i) {
+        const double a = -(double(Angle) + 90) - double(i) * 360.0 / PetalCount;
+        AddPetalPathHook(petal, c, path, a * DegToRad);
+    }
+}
+
+void TPatternFlower::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& c)
+{
+    const TGPRectF petal = PetalRect(c);
+    if (AddPetalPathHook && PetalCount >= 1) {
+        const TGPRectF fillRect = InflatedRectF(petal, PetalLength / 10, PetalWidth / 10);
+        path.Reset();
+        AddPetalPathHook(petal, c, path, 0);
+        const TGPBrush* brush = PetalsDiffer ? nullptr : PetalFill->NextBrush();
+        const float step = 360.0f / float(PetalCount);
+        const bool opaque = PetalFill->IsOpaque();
+        for (int i = 0; i < PetalCount; ++i) {
+            const float a = -(Angle + 90) - float(i) * step;
+            TStateSaver state(graphics);
+            if (i == PetalCount - 1 && opaque && PetalCount > 1) {
+                RotateTransformAt(graphics, c, -(Angle + 90));
+                graphics.SetClip(&path, TCombineMode::Exclude);
+                RotateTransformAt(graphics, c, Angle + 90);
+            }
+            RotateTransformAt(graphics, c, a);
+            // A colour list without colours has no brush to give: nothing is painted.
+            if (PetalFill->Kind != pfkColorList || brush || PetalsDiffer)
+                PetalFill->FillPath(graphics, fillRect, path, true, brush);
+            if (FPetalPen)
+                graphics.DrawPath(FPetalPen.get(), &path);
+        }
+    }
+    const TGPRectF centre{c.X - Radius, c.Y - Radius, 2 * Radius, 2 * Radius};
+    path.Reset();
+    path.AddEllipse(centre);
+    CenterFill->FillPath(graphics, centre, path, false, nullptr);
+    if (FCenterPen)
+        graphics.DrawEllipse(FCenterPen.get(), centre);
+}
+
+void TPatternFlower::Draw(TGPGraphics& graphics, const TGPRectF& rect)
+{
+    TPenGuard pens(FCenterPen, &FPetalPen);
+    FCenterPen = PenOf(*CenterLine);
+    FPetalPen = PenOf(*PetalLine);
+    TPatternRepeat::Draw(graphics, rect);
+}
+
+// --- star -----------------------------------------------------------------------------------------
+
+TPatternStar::TPatternStar()
+    : TPatternRepeat(pkStar, true), Fill(TPatternFill::Create()),
+      Line(std::make_unique<TLineStyle>(0xFF0000FF, 2.0f, 0, true))
+{
+}
+
+TPatternStar::~TPatternStar() = default;
+
+std::unique_ptr<TPatternStar> TPatternStar::CreateFromReader(TReader& reader)
+{
+    auto p = std::make_unique<TPatternStar>();
+    p->ReadFromReader(reader);
+    return p;
+}
+
+std::unique_ptr<TPatternStar> TPatternStar::CreateCopy(const TPatternBasic& source)
+{
+    auto p = std::make_unique<TPatternStar>();
+    if (auto* s = dynamic_cast<const TPatternStar*>(&source)) {
+        p->Assign(*s);
+        p->FCorners = s->FCorners;
+        p->FConcav = s->FConcav;
+        p->FRadius = s->FRadius;
+        p->Angle = s->Angle;
+        p->InShape = s->InShape;
+        p->FromInside = s->FromInside;
+        p->InnerColor = s->InnerColor;
+        p->Fill = TPatternFill::CreateCopy(*s->Fill);
+        p->Line = TLineStyle::CreateCopy(*s->Line);
+        p->UpdateElementSize();
+    }
+    return p;
+}
+
+void TPatternStar::ReadFromReader(TReader& reader)
+{
+    ReadGrid(reader);
+    FCorners = ReadIntIn(reader, 3, 40);
+    FConcav = ReadSingle(reader, -100, 100, 40);
+    FRadius = ReadSingle(reader, 0, 2500, 100);
+    Angle = ReadSingle(reader, 0, 360, 0);
+    InShape = reader.ReadBoolean();
+    FromInside = reader.ReadBoolean();
+    InnerColor = ReadARGB(reader);
+    Fill = TPatternFill::CreateFromReader(reader);
+    Line = TLineStyle::CreateFromReader(reader);
+    UpdateElementSize();
+}
+
+void TPatternStar::WriteToWriter(TWriter& writer) const
+{
+    WriteGrid(writer);
+    writer.WriteInteger(FCorners);
+    writer.WriteFloat(FConcav);
+    writer.WriteFloat(FRadius);
+    writer.WriteFloat(Angle);
+    writer.WriteBoolean(InShape);
+    writer.WriteBoolean(FromInside);
+    writer.WriteInteger(qint64(InnerColor));
+    Fill->WriteToWriter(writer);
+    Line->WriteToWriter(writer);
+}
+
+void TPatternStar::SetCorners(std::int32_t value)
+{
+    if (value != FCorners) {
+        FCorners = value;
+        UpdateElementSize();
+    }
+}
+
+void TPatternStar::SetConcav(float value)
+{
+    if (value != FConcav) {
+        FConcav = value;
+        UpdateElementSize();
+    }
+}
+
+void TPatternStar::SetRadius(float value)
+{
+    if (value != FRadius) {
+        FRadius = value;
+        UpdateElementSize();
+    }
+}
+
+void TPatternStar::UpdateElementSize()
+{
+    FElementSize = 2 * FRadius;
+    if (FConcav < 0) {
+        TGPGraphicsPath path;
+        AddElementPath(TGPPointF{0, 0}, path);
+        TGPRectF bounds;
+        if (FlattenedPathBounds(path, bounds) == TStatus::Ok)
+            FElementSize = std::max({FElementSize, bounds.Width, bounds.Height});
+    }
+}
+
+TGPRectF TPatternStar::GetElementSize() const { return TGPRectF{0, 0, FElementSize, FElementSize}; }
+
+void TPatternStar::AddElementPath(const TGPPointF& c, TGPGraphicsPath& path)
+{
+    const int n = FCorners;
+    if (n < 1)
+        return;
+    const double a = 360.0 / n;
+    const double b0 = -(double(Angle) + 90);
+    const double d = double(FRadius) * std::cos(a / 2 * DegToRad);
+    const double inner = d - d * double(FConcav) / 100;
+    const TGPPointF outer{c.X + FRadius, c.Y};
+    path.StartFigure();
+    for (int k = 0; k < n; ++k) {
+        const double b = b0 - k * a;
+        const TGPPointF p = RotatePoint(c, outer, b * DegToRad);
+        const TGPPointF q = RotatePoint(c, outer, (b - a) * DegToRad);
+        const TGPPointF i = RotatePoint(c, TGPPointF{c.X + float(inner), c.Y}, (b - a / 2) * DegToRad);
+        path.AddBezier(p, i, i, q);
+    }
+    path.CloseFigure();
+}
+
+void TPatternStar::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& c)
+{
+    path.Reset();
+    AddElementPath(c, path);
+    if (Fill->Kind == pfkColorList && InShape) {
+        const int m = Fill->ColorCount();
+        if (FromInside) {
+            if (m >= 2) {
+                std::vector<ARGB> colours(std::size_t(m), 0);
+                std::vector<float> positions(std::size_t(m), 0);
+                for (int i = 0; i < m; ++i)
+                    positions[std::size_t(i)] = float(i) / float(m - 1);
+                for (int i = m - 1; i >= 0; --i)
+                    colours[std::size_t(i)] = Fill->NextColor();
+                TGPPathGradientBrush brush(&path);
+                brush.SetInterpolationColors(colours.data(), positions.data(), m);
+                graphics.FillPath(&brush, &path);
+            } else if (m == 1) {
+                // One colour makes no ring: the star is filled with it.
+                TGPSolidBrush brush(Fill->NextColor());
+                graphics.FillPath(&brush, &path);
+            }
+        } else if (m >= 1) {
+            const int n = FCorners;
+            const double a = 360.0 / n;
+            double b = -(double(Angle) + 90);
+            if (FRadius < 0)
+                b -= a / 2;
+            std::vector<TGPPointF> points(static_cast<std::size_t>(n));
+            std::vector<ARGB> colours(static_cast<std::size_t>(n));
+            const TGPPointF start{c.X + FElementSize / 2, c.Y};
+            for (int k = 0; k < n; ++k) {
+                points[std::size_t(k)] = RotatePoint(c, start, (b - k * a) * DegToRad);
+                colours[std::size_t(k)] = Fill->NextColor();
+            }
+            TGPPathGradientBrush brush(points.data(), n, TWrapMode::Clamp);
+            brush.SetCenterColor(InnerColor);
+            int count = n;
+            brush.SetSurroundColors(colours.data(), count);
+            graphics.FillPath(&brush, &path);
+        }
+    } else {
+        TGPRectF r{0, 0, FElementSize, FElementSize};
+        CenterRectF(r, c);
+        Fill->FillPath(graphics, r, path, false, nullptr);
+    }
+    if (FPen)
+        graphics.DrawPath(FPen.get(), &path);
+}
+
+void TPatternStar::Draw(TGPGraphics& graphics, const TGPRectF& rect)
+{
+    Fill->SetColorIndex(0);
+    TPenGuard pen(FPen);
+    FPen = PenOf(*Line);
+    TPatternRepeat::Draw(graphics, rect);
+}
+
+// --- circles --------------------------------------------------------------------------------------
+
+TPatternCircles::TPatternCircles()
+    : TPatternRepeat(pkCircles, true), InnerFill(TPatternFill::Create()),
+      InnerLine(std::make_unique<TLineStyle>(0xFFFF00FF, 1.0f, 0, false)), OuterFill(TPatternFill::Create()),
+      OuterLine(std::make_unique<TLineStyle>(0xFFFF00FF, 1.0f, 0, false))
+{
+}
+
+TPatternCircles::~TPatternCircles() = default;
+
+std::unique_ptr<TPatternCircles> TPatternCircles::CreateFromReader(TReader& reader)
+{
+    auto p = std::make_unique<TPatternCircles>();
+    p->ReadFromReader(reader);
+    return p;
+}
+
+std::unique_ptr<TPatternCircles> TPatternCircles::CreateCopy(const TPatternBasic& source)
+{
+    auto p = std::make_unique<TPatternCircles>();
+    if (auto* s = dynamic_cast<const TPatternCircles*>(&source)) {
+        p->Assign(*s);
+        p->InnerRadius = s->InnerRadius;
+        p->OuterCount = s->OuterCount;
+        p->OuterDistance = s->OuterDistance;
+        p->OuterRadius = s->OuterRadius;
+        p->OuterAngle = s->OuterAngle;
+        p->CirclesDiffer = s->CirclesDiffer;
+        p->InnerFill = TPatternFill::CreateCopy(*s->InnerFill);
+        p->OuterFill = TPatternFill::CreateCopy(*s->OuterFill);
+        p->InnerLine = TLineStyle::CreateCopy(*s->InnerLine);
+        p->OuterLine = TLineStyle::CreateCopy(*s->OuterLine);
+    }
+    return p;
+}
+
+void TPatternCircles::ReadFromReader(TReader& reader)
+{
+    ReadGrid(reader);
+    InnerRadius = ReadSingle(reader, 0, 1000, 20);
+    OuterCount = ReadIntIn(reader, 3, 40);
+    OuterDistance = ReadSingle(reader, std::max(-500.0f, -InnerRadius), 1000, 5);
+    OuterRadius = ReadSingle(reader, 0, 1000, 10);
+    OuterAngle = ReadSingle(reader, 0, 359, 0);
+    CirclesDiffer = reader.ReadBoolean();
+    InnerFill = TPatternFill::CreateFromReader(reader);
+    OuterFill = TPatternFill::CreateFromReader(reader);
+    InnerLine = TLineStyle::CreateFromReader(reader);
+    OuterLine = TLineStyle::CreateFromReader(reader);
+}
+
+void TPatternCircles::WriteToWriter(TWriter& writer) const
+{
+    WriteGrid(writer);
+    writer.WriteFloat(InnerRadius);
+    writer.WriteInteger(OuterCount);
+    writer.WriteFloat(OuterDistance);
+    writer.WriteFloat(OuterRadius);
+    writer.WriteFloat(OuterAngle);
+    writer.WriteBoolean(CirclesDiffer);
+    InnerFill->WriteToWriter(writer);
+    OuterFill->WriteToWriter(writer);
+    InnerLine->WriteToWriter(writer);
+    OuterLine->WriteToWriter(writer);
+}
+
+TGPRectF TPatternCircles::GetElementSize() const
+{
+    const float side = 2 * (InnerRadius + OuterDistance + 2 * OuterRadius);
+    return TGPRectF{0, 0, side, side};
+}
+
+void TPatternCircles::AddElementPath(const TGPPointF& c, TGPGraphicsPath& path)
+{
+    const float r = InnerRadius, r2 = OuterRadius, e = OuterDistance;
+    path.AddEllipse(TGPRectF{c.X - r, c.Y - r, 2 * r, 2 * r});
+    if (OuterCount < 1)
+        return;
+    const TGPPointF centre0{c.X + r + e + r2, c.Y};
+    for (int i = 0; i < OuterCount; ++i) {
+        const double a = -(double(OuterAngle) + 90) - double(i) * 360.0 / OuterCount;
+        const TGPPointF m = RotatePoint(c, centre0, a * DegToRad);
+        path.AddEllipse(TGPRectF{m.X - r2, m.Y - r2, 2 * r2, 2 * r2});
+    }
+}
+
+void TPatternCircles::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& c)
+{
+    const float r = InnerRadius, r2 = OuterRadius, e = OuterDistance;
+    if (OuterCount >= 1) {
+        const TGPRectF outer{c.X + r + e, c.Y - r2, 2 * r2, 2 * r2};
+        const TGPRectF fillRect = InflatedRectF(outer, r2 / 10, r2 / 10);
+        path.Reset();
+        path.AddEllipse(outer);
+        const TGPBrush* brush = CirclesDiffer ? nullptr : OuterFill->NextBrush();
+        const float step = 360.0f / float(OuterCount);
+        const bool opaque = OuterFill->IsOpaque();
+        for (int i = 0; i < OuterCount; ++i) {
+            const float a = -(OuterAngle + 90) - float(i) * step;
+            TStateSaver state(graphics);
+            if (i == OuterCount - 1 && opaque && OuterCount > 1) {
+                RotateTransformAt(graphics, c, -(OuterAngle + 90));
+                graphics.SetClip(&path, TCombineMode::Exclude);
+                RotateTransformAt(graphics, c, OuterAngle + 90);
+            }
+            RotateTransformAt(graphics, c, a);
+            if (OuterFill->Kind != pfkColorList || brush || CirclesDiffer)
+                OuterFill->FillPath(graphics, fillRect, path, true, brush);
+            if (FOuterPen)
+                graphics.DrawPath(FOuterPen.get(), &path);
+        }
+    }
+    const TGPRectF inner{c.X - r, c.Y - r, 2 * r, 2 * r};
+    path.Reset();
+    path.AddEllipse(inner);
+    InnerFill->FillPath(graphics, InflatedRectF(inner, r / 10, r / 10), path, false, nullptr);
+    if (FInnerPen)
+        graphics.DrawEllipse(FInnerPen.get(), inner);
+}
+
+void TPatternCircles::Draw(TGPGraphics& graphics, const TGPRectF& rect)
+{
+    TPenGuard pens(FInnerPen, &FOuterPen);
+    FInnerPen = PenOf(*InnerLine);
+    FOuterPen = PenOf(*OuterLine);
+    TPatternRepeat::Draw(graphics, rect);
+}

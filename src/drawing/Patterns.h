@@ -1,0 +1,537 @@
+#pragma once
+// Decorative patterns, drawn over the base fill of a field or label area: flowers, stars and
+// polygons, circles (laid on an element grid), rays, stripes, threads, tiles, Vichy checks and
+// tartans. Every fill holds exactly one pattern; "no pattern" is the shared object of kind 0,
+// which nobody frees.
+//
+// Lengths are tenths of a millimetre, angles degrees, colours ARGB. Records keep no versions.
+// Reading keeps every value within the range the pattern designer offers, so that a damaged
+// record can neither stall a drawing walk nor ask for a giant texture.
+#include "drawing/ColorStuff.h"
+#include "platform/gdiplus/GpTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QImage;
+class TFillBasic;
+class TGPBrush;
+class TGPExtPen;
+class TGPGraphics;
+class TGPGraphicsPath;
+class TGPTextureBrush;
+class TLineStyle;
+class TPatternFill;
+class TPatternTileBasic;
+class TReader;
+class TWriter;
+
+enum TPatternKind : std::uint8_t {
+    pkNone = 0,
+    pkFlower = 1,
+    pkStar = 2,
+    pkCircles = 3,
+    pkRays = 4,
+    pkStripes = 5,
+    pkThreads = 6,
+    pkTiles = 7,
+    pkVichy = 8,
+    pkTartan = 9
+};
+
+class TPatternBasic;
+// Frees the pattern unless it is the shared no-pattern object.
+struct TPatternDeleter {
+    void operator()(TPatternBasic* pattern) const;
+};
+using TPatternPtr = std::unique_ptr<TPatternBasic, TPatternDeleter>;
+
+class TPatternBasic {
+public:
+    virtual ~TPatternBasic();
+    TPatternBasic(const TPatternBasic&) = delete;
+    TPatternBasic& operator=(const TPatternBasic&) = delete;
+
+    std::uint8_t Kind() const { return FKind; }
+    // The elements can be painted with a second fill (DrawWithFill).
+    bool UsesSecondFill = false;
+
+    // A new pattern of this kind copied from this one; the shared no-pattern object for kind 0.
+    TPatternPtr Clone() const;
+
+    // Copies UsesSecondFill (the grid patterns also their grid values).
+    virtual void Assign(const TPatternBasic& source);
+    // The record after the kind, which the factory has read.
+    virtual void ReadFromReader(TReader& reader);
+    // Paints the pattern into rect; the base paints nothing.
+    virtual void Draw(TGPGraphics& graphics, const TGPRectF& rect);
+    // Paints the area of the elements inside rect with fill; the base paints nothing.
+    virtual void DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, TFillBasic& fill);
+    // The kind, then (except for kind 0) UsesSecondFill and the kind's data.
+    virtual void WriteToWriter(TWriter& writer) const;
+
+protected:
+    explicit TPatternBasic(std::uint8_t kind, bool usesSecondFill = false);
+
+private:
+    std::uint8_t FKind;
+};
+
+// The shared no-pattern object (made at unit start).
+TPatternBasic& NoPattern();
+// Reads an Integer, takes its low seven bits as the kind and builds that kind from the rest of
+// the record; any kind outside 1..9 gives the shared no-pattern object and reads nothing more.
+TPatternPtr ReadPatternObject(TReader& reader);
+
+// Moves rect so that its centre lies on point.
+void CenterRectF(TGPRectF& rect, const TGPPointF& point);
+
+// --- the element grid and its three patterns ----------------------------------------------------
+
+class TPatternRepeat : public TPatternBasic {
+public:
+    void Assign(const TPatternBasic& source) override;
+    void Draw(TGPGraphics& graphics, const TGPRectF& rect) override;
+    void DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, TFillBasic& fill) override;
+
+    // The closed outline of one element centred on centre, appended to path.
+    virtual void AddElementPath(const TGPPointF& centre, TGPGraphicsPath& path) = 0;
+    // Fills and outlines one element; path is scratch space.
+    virtual void DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) = 0;
+    // The cell of one element, at the origin.
+    virtual TGPRectF GetElementSize() const = 0;
+
+    // The grid centres inside rect (one step beyond the right and bottom edges). Empty when a
+    // step is not positive or the grid would hold more than MaxElements.
+    std::vector<TGPPointF> GridPoints(const TGPRectF& rect) const;
+    static constexpr std::int64_t MaxElements = 200000;
+
+    float OffsetX = 0, OffsetY = 0; // -1000..1000
+    float DeltaX = 0, DeltaY = 0;   // -1000..1000
+    bool Stagger = false;
+
+protected:
+    using TPatternBasic::TPatternBasic;
+    void ReadGrid(TReader& reader);
+    void WriteGrid(TWriter& writer) const;
+};
+
+class TPatternFlower : public TPatternRepeat {
+public:
+    TPatternFlower();
+    ~TPatternFlower() override;
+    static std::unique_ptr<TPatternFlower> CreateFromReader(TReader& reader);
+    // A copy of a flower; the default flower for any other source.
+    static std::unique_ptr<TPatternFlower> CreateCopy(const TPatternBasic& source);
+
+    void ReadFromReader(TReader& reader) override;
+    void Draw(TGPGraphics& graphics, const TGPRectF& rect) override;
+    void WriteToWriter(TWriter& writer) const override;
+    void AddElementPath(const TGPPointF& centre, TGPGraphicsPath& path) override;
+    void DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
+    TGPRectF GetElementSize() const override;
+
+    float Radius = 20;      // 0..1000
+    float Distance = 2;     // -500..1000, not below -Radius
+    float PetalLength = 40; // 0..2000
+    float PetalWidth = 20;  // 0..2000
+    std::int32_t PetalCount = 8; // 3..40
+    float Angle = 0;        // 0..359
+    std::unique_ptr<TPatternFill> CenterFill;
+    std::unique_ptr<TLineStyle> CenterLine;
+    std::unique_ptr<TPatternFill> PetalFill;
+    std::unique_ptr<TLineStyle> PetalLine;
+    bool PetalsDiffer = false;
+
+private:
+    TGPRectF PetalRect(const TGPPointF& centre) const;
+    std::unique_ptr<TGPExtPen> FCenterPen, FPetalPen;
+};
+
+class TPatternStar : public TPatternRepeat {
+public:
+    TPatternStar();
+    ~TPatternStar() override;
+    static std::unique_ptr<TPatternStar> CreateFromReader(TReader& reader);
+    static std::unique_ptr<TPatternStar> CreateCopy(const TPatternBasic& source);
+
+    void ReadFromReader(TReader& reader) override;
+    void Draw(TGPGraphics& graphics, const TGPRectF& rect) override;
+    void WriteToWriter(TWriter& writer) const override;
+    void AddElementPath(const TGPPointF& centre, TGPGraphicsPath& path) override;
+    void DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
+    TGPRectF GetElementSize() const override;
+
+    // Each stores a changed value and updates the element size.
+    void SetCorners(std::int32_t value);
+    void SetConcav(float value);
+    void SetRadius(float value);
+    std::int32_t Corners() const { return FCorners; }
+    float Concav() const { return FConcav; }
+    float Radius() const { return FRadius; }
+    float ElementSize() const { return FElementSize; }
+
+    float Angle = 0; // 0..360
+    std::unique_ptr<TPatternFill> Fill;
+    std::unique_ptr<TLineStyle> Line;
+    bool InShape = false;
+    bool FromInside = false;
+    ARGB InnerColor = 0xFFFFFFFF;
+
+private:
+    void UpdateElementSize();
+    std::int32_t FCorners = 6; // 3..40
+    float FConcav = 40;        // -100..100
+    float FRadius = 100;       // 0..2500
+    float FElementSize = 200;
+    std::unique_ptr<TGPExtPen> FPen;
+};
+
+class TPatternCircles : public TPatternRepeat {
+public:
+    TPatternCircles();
+    ~TPatternCircles() override;
+    static std::unique_ptr<TPatternCircles> CreateFromReader(TReader& reader);
+    static std::unique_ptr<TPatternCircles> CreateCopy(const TPatternBasic& source);
+
+    void ReadFromReader(TReader& reader) override;
+    void Draw(TGPGraphics& graphics, const TGPRectF& rect) override;
+    void WriteToWriter(TWriter& writer) const override;
+    void AddElementPath(const TGPPointF& centre, TGPGraphicsPath& path) override;
+    void DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
+    TGPRectF GetElementSize() const override;
+
+    float InnerRadius = 20; // 0..1000
+    std::unique_ptr<TPatternFill> InnerFill;
+    std::unique_ptr<TLineStyle> InnerLine;
+    std::int32_t OuterCount = 6; // 3..40
+    float OuterDistance = 5;     // -500..1000, not below -InnerRadius
+    float OuterRadius = 10;      // 0..1000
+    float OuterAngle = 0;        // 0..359
+    std::unique_ptr<TPatternFill> OuterFill;
+    std::unique_ptr<TLineStyle> OuterLine;
+    bool CirclesDiffer = false;
+
+private:
+    std::unique_ptr<TGPExtPen> FInnerPen, FOuterPen;
+};
+
+// --- rays, stripes, threads ----------------------------------------------------------------------
+
+class TPatternRays : public TPatternBasic {
+public:
+    TPatternRays();
+    ~TPatternRays() override;
+    static std::unique_ptr<TPatternRays> CreateFromReader(TReader& reader);
+    static std::unique_ptr<TPatternRays> CreateCopy(const TPatternBasic& source);
+
+    void ReadFromReader(TReader& reader) override;
+    void Draw(TGPGraphics& graphics, const TGPRectF& rect) override;
+    void DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, TFillBasic& fill) override;
+    void WriteToWriter(TWriter& writer) const override;
+
+    float InnerSize = 0;   // 0..0.5 of the shorter side
+    std::unique_ptr<TPatternFill> CenterFill;
+    std::unique_ptr<TLineStyle> CenterLine;
+    float CenterX = 0.5f;  // 0..1
+    float CenterY = 0.5f;  // 0..1
+    std::int32_t RayCount = 20; // 10..200 in the designer; 1..200 read
+    float LineWidth = 10;  // 10..1000
+    float RelWidth = 0.75f; // 0.01..1
+    float RayStart = 0.1f; // 0..0.5
+    float RayEnd = 1.0f;   // 0.5..2
+    bool AutoLength = true;
+    bool Peaked = false;
+    bool AsLines = false;
+    std::unique_ptr<TPatternFill> RayFill;
+    std::unique_ptr<TLineStyle> RayLine;
+
+    // The squares of the inner and outer ends of the rays at the last drawing.
+    TGPRectF InnerSquare, OuterSquare;
+
+    // Geometry of one drawing, for the painters and their tests.
+    struct TRayGeometry {
+        TGPRectF Rect;
+        TGPPointF C;
+        float R0 = 0; // inner end
+    };
+    TRayGeometry GeometryOf(const TGPRectF& rect) const;
+    // Where the ray from the centre at angle (degrees) leaves the rectangle.
+    static TGPPointF BorderPoint(const TRayGeometry& g, double angle);
+    static float FarthestCornerDistance(const TRayGeometry& g, float centerX, float centerY);
+    // The outline of one ray from angle s1 to s2 reaching the border of the rectangle.
+    void AddClippedSector(const TRayGeometry& g, TGPGraphicsPath& path, double s1, double s2) const;
+    void AddClippedRing(const TRayGeometry& g, TGPGraphicsPath& path, double s1, double s2) const;
+    void AddWedgePath(const TRayGeometry& g, TGPGraphicsPath& path, float outer, double apexAngle, double start,
+                      double sweep) const;
+
+private:
+    TGPPointF Apex(const TRayGeometry& g, double angle) const;
+};
+
+class TPatternStripe {
+public:
+    TPatternStripe();
+    ~TPatternStripe();
+    static std::unique_ptr<TPatternStripe> CreateCopy(const TPatternStripe& source);
+    // Width (0..1000, read), gap (0..1000), the fill.
+    void ReadFromReader(TReader& reader);
+    void WriteToWriter(TWriter& writer) const;
+
+    std::unique_ptr<TPatternFill> Fill;
+    float Width = 10;
+    float Gap = 10;
+};
+
+class TPatternStripes : public TPatternBasic {
+public:
+    TPatternStripes();
+    ~TPatternStripes() override;
+    static std::unique_ptr<TPatternStripes> CreateFromReader(TReader& reader);
+    static std::unique_ptr<TPatternStripes> CreateCopy(const TPatternBasic& source);
+
+    void ReadFromReader(TReader& reader) override;
+    void Draw(TGPGraphics& graphics, const TGPRectF& rect) override;
+    void WriteToWriter(TWriter& writer) const override;
+
+    int Count() const { return int(FStripes.size()); }
+    TPatternStripe* GetStripe(int index) const;
+    void AddStripe(std::unique_ptr<TPatternStripe> stripe);
+    void DeleteStripe(int index);
+    void Exchange(int index1, int index2);
+    void CopyStripes(const std::vector<std::unique_ptr<TPatternStripe>>& list);
+    const std::vector<std::unique_ptr<TPatternStripe>>& Stripes() const { return FStripes; }
+
+    float Angle = 45; // -180..180
+    bool SameSizes = false;
+    float SameSize = 10; // 10..1000
+    bool SameGaps = false;
+    float SameGap = 10; // 0..1000
+
+    // The most stripes one drawing paints; a walk that would need more stops there.
+    static constexpr int MaxStripesPerDraw = 100000;
+
+private:
+    std::vector<std::unique_ptr<TPatternStripe>> FStripes;
+};
+
+class TPatternThreads : public TPatternBasic {
+public:
+    TPatternThreads();
+    ~TPatternThreads() override;
+    static std::unique_ptr<TPatternThreads> CreateFromReader(TReader& reader);
+    static std::unique_ptr<TPatternThreads> CreateCopy(const TPatternBasic& source);
+
+    void ReadFromReader(TReader& reader) override;
+    void Draw(TGPGraphics& graphics, const TGPRectF& rect) override;
+    void WriteToWriter(TWriter& writer) const override;
+
+    int ColorCount() const { return int(Colors.size()); }
+    // 0x00FFFFFF outside the list.
+    ARGB GetColor(int index) const;
+    void SetColor(int index, ARGB colour);
+    void AddColor(ARGB colour);
+    void DeleteColor(int index);
+    void MoveColor(int from, int to);
+    // Renders the threads anew into the texture (random, from the shared generator).
+    void Generate();
+    // The texture of the last generation (PatternSize square); null before one.
+    const QImage& Texture() const;
+
+    bool Curved = false;
+    std::int32_t PatternSize = 256;  // 64..1024
+    std::int32_t ThreadCount = 300;  // 50..10000
+    std::int32_t MaxLength = 300;    // 50..1000
+    double Rotation = 0;             // 0..360
+    std::int32_t Deviation = 0;      // 0..45
+    std::int32_t Curvature = 180;    // 0..360
+    std::int32_t Thickness = 1;      // 1..10
+    bool Spread = false;
+    bool CrossThreads = false;
+    TGPColors Colors{0xFF008000};
+
+private:
+    // Without generating a texture (the readers and copies generate after filling in).
+    explicit TPatternThreads(int);
+    void GenerateStraight(std::vector<std::uint32_t>& pixels, int size);
+    void GenerateCurved(std::vector<std::uint32_t>& pixels, int size);
+    ARGB RandomColor();
+    std::unique_ptr<TGPTextureBrush> FBrush;
+};
+
+// --- tiles, Vichy, tartan ------------------------------------------------------------------------
+
+class TPatternTiles : public TPatternBasic {
+public:
+    TPatternTiles();
+    ~TPatternTiles() override;
+    static std::unique_ptr<TPatternTiles> CreateFromReader(TReader& reader);
+    static std::unique_ptr<TPatternTiles> CreateCopy(const TPatternBasic& source);
+    // A tile pattern holding a copy of the shape.
+    static std::unique_ptr<TPatternTiles> CreateWithTile(const TPatternTileBasic& tile);
+
+    void ReadFromReader(TReader& reader) override;
+    void Draw(TGPGraphics& graphics, const TGPRectF& rect) override;
+    void DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, TFillBasic& fill) override;
+    void WriteToWriter(TWriter& writer) const override;
+
+    std::unique_ptr<TPatternTileBasic> Tile; // never nullptr
+};
+
+// Painting of a Vichy stripe, a tartan stripe or band: the colour (alpha 255 when opaque) on
+// the lines of the hatch when colorOnLines is set, between them otherwise; style 53 solid.
+void PaintWebStripe(TGPGraphics& graphics, const TGPRectF& rect, ARGB colour, std::int32_t hatchStyle, bool opaque,
+                    bool colorOnLines);
+
+class TPatternWebStripe {
+public:
+    explicit TPatternWebStripe(ARGB colour);
+    static std::unique_ptr<TPatternWebStripe> CreateCopy(const TPatternWebStripe& source);
+    static std::unique_ptr<TPatternWebStripe> CreateFromReader(TReader& reader);
+    // Colour, width (1..1000), gap (0..1000).
+    void ReadFromReader(TReader& reader);
+    void WriteToWriter(TWriter& writer) const;
+    void Paint(TGPGraphics& graphics, const TGPRectF& rect, std::int32_t hatchStyle, bool opaque,
+               bool colorOnLines) const;
+
+    ARGB Color;
+    float Width = 50;
+    float Gap = 50;
+};
+
+class TPatternVichy : public TPatternBasic {
+public:
+    TPatternVichy();
+    ~TPatternVichy() override;
+    static std::unique_ptr<TPatternVichy> CreateFromReader(TReader& reader);
+    static std::unique_ptr<TPatternVichy> CreateCopy(const TPatternBasic& source);
+
+    void ReadFromReader(TReader& reader) override;
+    void Draw(TGPGraphics& graphics, const TGPRectF& rect) override;
+    void WriteToWriter(TWriter& writer) const override;
+
+    int StripeCountX() const { return int(FStripesX.size()); }
+    int StripeCountY() const { return int(FStripesY.size()); }
+    TPatternWebStripe* GetStripeX(int index) const;
+    TPatternWebStripe* GetStripeY(int index) const;
+    int AddStripeX(std::unique_ptr<TPatternWebStripe> stripe);
+    int AddStripeY(std::unique_ptr<TPatternWebStripe> stripe);
+    void DeleteStripeX(int index);
+    void DeleteStripeY(int index);
+    void ExchangeX(int i, int j);
+    void ExchangeY(int i, int j);
+
+    // Renders one repeat into the texture brush.
+    void BuildTexture();
+    // The stripes of the mode painted into rect.
+    void DrawStripes(TGPGraphics& graphics, const TGPRectF& rect) const;
+    // The repeat of the last BuildTexture; null when nothing is painted.
+    const QImage& Texture() const;
+    // Period of a set: widths and gaps of one round through its stripes.
+    float PeriodX() const;
+    float PeriodY() const;
+
+    std::uint8_t Mode = 4; // 0..4
+    std::int32_t HatchStyle = 53;
+    float Angle = 0; // -180..180
+    bool SameWidthX = false, SameWidthY = false;
+    float WidthX = 10, WidthY = 10; // 10..1000
+    bool SameGapX = false, SameGapY = false;
+    float GapX = 10, GapY = 10; // 0..1000
+    bool StartWithGapX = false, StartWithGapY = false;
+    bool Opaque = false;
+
+    // The longest side of the repeat's texture in pixels; a longer repeat is drawn scaled.
+    static constexpr int MaxTextureSide = 4096;
+
+private:
+    void WalkSet(TGPGraphics& graphics, const TGPRectF& rect, bool xSet, bool horizontal) const;
+    std::vector<std::unique_ptr<TPatternWebStripe>> FStripesX, FStripesY;
+    std::unique_ptr<TGPTextureBrush> FBrush;
+    float FTextureScale = 1; // world units per texture pixel
+};
+
+class TPatternTartanStripe {
+public:
+    explicit TPatternTartanStripe(ARGB colour);
+    static std::unique_ptr<TPatternTartanStripe> CreateCopy(const TPatternTartanStripe& source);
+    static std::unique_ptr<TPatternTartanStripe> CreateFromReader(TReader& reader);
+    // Colour, width (1..500), position (0..1).
+    void ReadFromReader(TReader& reader);
+    void WriteToWriter(TWriter& writer) const;
+    void Paint(TGPGraphics& graphics, const TGPRectF& rect, std::int32_t hatchStyle, bool opaque,
+               bool colorOnLines) const;
+
+    ARGB Color;
+    float Width = 1;
+    float Position = 0;
+};
+
+class TPatternTartanBand {
+public:
+    explicit TPatternTartanBand(ARGB colour);
+    ~TPatternTartanBand();
+    static std::unique_ptr<TPatternTartanBand> CreateCopyWithColor(const TPatternTartanBand& source, ARGB colour);
+    static std::unique_ptr<TPatternTartanBand> CreateCopy(const TPatternTartanBand& source);
+    static std::unique_ptr<TPatternTartanBand> CreateFromReader(TReader& reader);
+    // Colour, width (50..3000), overlap (0..0.4), the stripes.
+    void ReadFromReader(TReader& reader);
+    void WriteToWriter(TWriter& writer) const;
+
+    int Count() const { return int(FStripes.size()); }
+    TPatternTartanStripe* GetStripe(int index) const;
+    int AddStripe(std::unique_ptr<TPatternTartanStripe> stripe);
+    void DeleteStripe(int index);
+    void Exchange(int i, int j);
+    void ClearStripes();
+    // Width less the overlapped part: the advance to the next band.
+    float Step() const { return Width - Width * Overlap; }
+    void Paint(TGPGraphics& graphics, const TGPRectF& rect, std::int32_t hatchStyle, bool opaque,
+               bool colorOnLines) const;
+    // The stripes into the band's rectangle: across it for a horizontal band (a row), else
+    // along it (a column).
+    void PaintStripes(TGPGraphics& graphics, const TGPRectF& rect, std::int32_t hatchStyle, bool opaque,
+                      bool horizontal) const;
+
+    ARGB Color;
+    float Width = 100;
+    float Overlap = 0.1f;
+
+private:
+    std::vector<std::unique_ptr<TPatternTartanStripe>> FStripes;
+};
+
+class TPatternTartan : public TPatternBasic {
+public:
+    TPatternTartan();
+    ~TPatternTartan() override;
+    static std::unique_ptr<TPatternTartan> CreateFromReader(TReader& reader);
+    static std::unique_ptr<TPatternTartan> CreateCopy(const TPatternBasic& source);
+
+    void ReadFromReader(TReader& reader) override;
+    void Draw(TGPGraphics& graphics, const TGPRectF& rect) override;
+    void WriteToWriter(TWriter& writer) const override;
+
+    int BandCount() const { return int(FBands.size()); }
+    TPatternTartanBand* GetBand(int index) const;
+    int AddBand(std::unique_ptr<TPatternTartanBand> band);
+    void DeleteBand(int index);
+    void ExchangeBands(int i, int j);
+    TPatternTartanBand* LastBand() const;
+
+    void BuildTexture();
+    void DrawSett(TGPGraphics& graphics, const TGPRectF& rect) const;
+    const QImage& Texture() const;
+    // One sett: the sum of the bands' steps.
+    float SettSize() const;
+
+    std::int32_t HatchStyle = 53;
+    float Angle = 0; // 0..89
+    bool Opaque = false;
+
+private:
+    std::vector<std::unique_ptr<TPatternTartanBand>> FBands;
+    std::unique_ptr<TGPTextureBrush> FBrush;
+    float FTextureScale = 1;
+};

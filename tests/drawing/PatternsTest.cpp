@@ -1,0 +1,463 @@
+#include "drawing/Patterns.h"
+
+#include "PatternTestSupport.h"
+#include "TestSupport.h"
+#include "drawing/LineStyle.h"
+#include "drawing/PaintValues.h"
+#include "drawing/PatternFills.h"
+#include "drawing/PatternTiles.h"
+#include "platform/gdiplus/Gdiplus.h"
+#include "platform/vcl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using PatternTest::RecordOf;
+using PatternTest::Render;
+using TestSupport::ColorNear;
+using TestSupport::PixelAt;
+
+namespace {
+
+class Patterns : public ::testing::Test {
+protected:
+    void SetUp() override { PatternTest::StartUnits(); }
+};
+
+TPatternPtr ReadBack(const QByteArray& bytes)
+{
+    TReader reader(bytes);
+    return ReadPatternObject(reader);
+}
+
+int NonWhite(const QImage& img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += (img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return n;
+}
+
+void WriteDefaultElementFill(TWriter& w)
+{
+    w.WriteInteger(1);
+    w.WriteInteger(qint64(0xFF0000FF));
+    w.WriteInteger(qint64(0xFF00FFFF));
+    w.WriteInteger(2);
+    w.WriteInteger(0);
+    w.WriteInteger(0);
+    w.WriteInteger(3);
+    w.WriteInteger(qint64(0xFFBFBF00));
+    w.WriteInteger(qint64(0xFFF0E68C));
+    w.WriteInteger(2);
+    w.WriteInteger(qint64(0xFFBA55D3));
+    w.WriteInteger(qint64(0xFFFFE4E1));
+    w.WriteBoolean(false);
+    w.WriteBoolean(false);
+    w.WriteBoolean(false);
+}
+
+// Each kind with values away from its defaults.
+std::vector<std::function<TPatternPtr()>> ChangedPatterns()
+{
+    return {
+        [] {
+            auto p = std::make_unique<TPatternFlower>();
+            p->OffsetX = 3;
+            p->DeltaY = -7;
+            p->Stagger = true;
+            p->PetalCount = 5;
+            p->Angle = 30;
+            p->PetalsDiffer = true;
+            p->PetalFill->Kind = pfkColorList;
+            p->CenterLine->Enabled = true;
+            return TPatternPtr(p.release());
+        },
+        [] {
+            auto p = std::make_unique<TPatternStar>();
+            p->SetCorners(5);
+            p->SetConcav(-20);
+            p->SetRadius(50);
+            p->InShape = true;
+            p->InnerColor = 0x80FF00FF;
+            p->UsesSecondFill = false;
+            return TPatternPtr(p.release());
+        },
+        [] {
+            auto p = std::make_unique<TPatternCircles>();
+            p->OuterCount = 9;
+            p->OuterRadius = 14;
+            p->CirclesDiffer = true;
+            p->InnerLine->DashStyle = 4;
+            return TPatternPtr(p.release());
+        },
+        [] {
+            auto p = std::make_unique<TPatternRays>();
+            p->RayCount = 33;
+            p->AsLines = true;
+            p->CenterX = 0.25f;
+            p->InnerSize = 0.2f;
+            p->RayLine->Color = 0xFF102030;
+            return TPatternPtr(p.release());
+        },
+        [] {
+            auto p = std::make_unique<TPatternStripes>();
+            auto s = std::make_unique<TPatternStripe>();
+            s->Width = 33;
+            s->Gap = 4;
+            s->Fill->Kind = pfkHatch;
+            p->AddStripe(std::move(s));
+            p->Angle = -22.5f;
+            p->SameGaps = true;
+            p->SameGap = 0;
+            return TPatternPtr(p.release());
+        },
+        [] {
+            auto p = std::make_unique<TPatternThreads>();
+            p->Curved = true;
+            p->PatternSize = 64;
+            p->ThreadCount = 77;
+            p->Rotation = 12.5;
+            p->AddColor(0xFF0000FF);
+            p->Spread = true;
+            return TPatternPtr(p.release());
+        },
+        [] {
+            auto tile = std::make_unique<TPatternTileParkett>();
+            tile->SetLayout(3);
+            tile->Angle = 10;
+            return TPatternPtr(TPatternTiles::CreateWithTile(*tile).release());
+        },
+        [] {
+            auto p = std::make_unique<TPatternVichy>();
+            p->Mode = 2;
+            p->HatchStyle = 21;
+            p->AddStripeX(std::make_unique<TPatternWebStripe>(0xFFFF0000));
+            p->StartWithGapY = true;
+            p->Angle = 45;
+            return TPatternPtr(p.release());
+        },
+        [] {
+            auto p = std::make_unique<TPatternTartan>();
+            p->HatchStyle = 12;
+            p->Opaque = true;
+            p->AddBand(TPatternTartanBand::CreateCopyWithColor(*p->LastBand(), 0xFFFFFF00));
+            p->GetBand(0)->ClearStripes();
+            return TPatternPtr(p.release());
+        },
+    };
+}
+
+} // namespace
+
+TEST_F(Patterns, DefaultFlowerRecord)
+{
+    TWriter w;
+    w.WriteInteger(1);
+    w.WriteBoolean(true);
+    for (int i = 0; i < 4; ++i)
+        w.WriteFloat(0);
+    w.WriteBoolean(false);
+    for (double v : {20.0, 2.0, 40.0, 20.0})
+        w.WriteFloat(v);
+    w.WriteInteger(8);
+    w.WriteFloat(0);
+    w.WriteBoolean(false);
+    WriteDefaultElementFill(w);
+    WriteDefaultElementFill(w);
+    for (int i = 0; i < 2; ++i) {
+        w.WriteBoolean(false);
+        w.WriteInteger(qint64(0xFF008000));
+        w.WriteFloat(1);
+        w.WriteInteger(0);
+    }
+    const QByteArray expected = w.TakeData();
+    EXPECT_EQ(RecordOf(TPatternFlower()).toHex(), expected.toHex());
+    EXPECT_EQ(RecordOf(*ReadBack(expected)), expected);
+}
+
+TEST_F(Patterns, NoPatternAndUnknownKinds)
+{
+    EXPECT_EQ(RecordOf(NoPattern()), QByteArray::fromHex("0200"));
+    for (qint64 kind : {0, 12, 127, -1}) {
+        TWriter w;
+        w.WriteInteger(kind);
+        w.WriteString(u"next");
+        TReader r(w.TakeData());
+        TPatternPtr p = ReadPatternObject(r);
+        EXPECT_EQ(p.get(), &NoPattern()) << kind;
+        EXPECT_EQ(r.ReadString(), QStringLiteral("next")); // nothing more was read
+    }
+    // Only the low seven bits count: 129 is a flower.
+    TWriter w;
+    TPatternFlower().WriteToWriter(w);
+    QByteArray bytes = w.TakeData();
+    bytes[1] = char(0x81);
+    bytes.insert(2, char(0)); // 16-bit integer 129
+    bytes[0] = char(0x03);
+    EXPECT_EQ(ReadBack(bytes)->Kind(), pkFlower);
+    EXPECT_EQ(NoPattern().Clone().get(), &NoPattern());
+}
+
+TEST_F(Patterns, EveryKindRoundTripsAndCopies)
+{
+    int kind = 1;
+    for (const auto& make : ChangedPatterns()) {
+        TPatternPtr p = make();
+        ASSERT_EQ(p->Kind(), kind);
+        const QByteArray bytes = RecordOf(*p);
+        TPatternPtr back = ReadBack(bytes);
+        EXPECT_EQ(back->Kind(), kind);
+        EXPECT_EQ(RecordOf(*back), bytes) << kind;
+        EXPECT_EQ(RecordOf(*p->Clone()), bytes) << kind;
+        ++kind;
+    }
+    // A copy from another kind is the default of the receiver's kind.
+    const TPatternCircles circles;
+    EXPECT_EQ(RecordOf(*TPatternStar::CreateCopy(circles)), RecordOf(TPatternStar()));
+    EXPECT_EQ(RecordOf(*TPatternTartan::CreateCopy(TPatternVichy())), RecordOf(TPatternTartan()));
+}
+
+TEST_F(Patterns, StarElementSize)
+{
+    TPatternStar star;
+    EXPECT_EQ(star.ElementSize(), 200);
+    star.SetConcav(-50);
+    EXPECT_GT(star.ElementSize(), 200);
+    star.SetCorners(3);
+    EXPECT_FLOAT_EQ(star.ElementSize(), 200);
+    star.SetRadius(40);
+    EXPECT_FLOAT_EQ(star.ElementSize(), 80);
+}
+
+TEST_F(Patterns, ElementGrid)
+{
+    TPatternCircles c; // element 2 x (20 + 5 + 20) = 90
+    const TGPRectF rect{0, 0, 200, 100};
+    auto pts = c.GridPoints(rect);
+    // Centres from 45 by 90 while below 200 + 90, rows at 45 and 135 (below 100 + 90).
+    ASSERT_EQ(pts.size(), 6u);
+    EXPECT_EQ(pts[0].X, 45);
+    EXPECT_EQ(pts[2].X, 225); // one step beyond the right edge
+    EXPECT_EQ(pts[3].Y, 135);
+
+    c.Stagger = true;
+    c.DeltaX = 10; // column step 100
+    pts = c.GridPoints(rect);
+    ASSERT_FALSE(pts.empty());
+    EXPECT_EQ(pts[0].X, 45);
+    EXPECT_EQ(pts[1].X, 245);
+    const auto row1 = std::find_if(pts.begin(), pts.end(), [](const TGPPointF& p) { return p.Y > 45; });
+    ASSERT_NE(row1, pts.end());
+    EXPECT_EQ(row1->X, -55); // one column step left of row 0
+
+    // Steps that do not advance, and absurd grids, give no elements.
+    c.DeltaX = -90;
+    EXPECT_TRUE(c.GridPoints(rect).empty());
+    c.DeltaX = -89.99f;
+    EXPECT_TRUE(c.GridPoints(TGPRectF{0, 0, 1e6f, 1e6f}).empty());
+}
+
+TEST_F(Patterns, HostileValuesAreBroughtIntoRange)
+{
+    TPatternFlower f;
+    f.PetalCount = 0;
+    f.Radius = -5;
+    f.DeltaX = -5000;
+    TReader r(RecordOf(f));
+    auto back = ReadBack(RecordOf(f));
+    auto* flower = dynamic_cast<TPatternFlower*>(back.get());
+    ASSERT_TRUE(flower);
+    EXPECT_EQ(flower->PetalCount, 3);
+    EXPECT_EQ(flower->Radius, 0);
+    EXPECT_EQ(flower->DeltaX, -1000);
+    // Drawn, the too-small grid draws nothing and ends.
+    const QImage img = Render(50, 50, [&](TGPGraphics& g) { flower->Draw(g, TGPRectF{0, 0, 50, 50}); });
+    EXPECT_EQ(NonWhite(img), 0);
+
+    // Empty lists read from a record paint nothing.
+    TWriter w;
+    w.WriteInteger(pkStripes);
+    w.WriteBoolean(false);
+    w.WriteInteger(0);
+    w.WriteFloat(45);
+    w.WriteBoolean(false);
+    w.WriteFloat(0);
+    w.WriteBoolean(true);
+    w.WriteFloat(-10);
+    auto stripes = ReadBack(w.TakeData());
+    const QImage s = Render(50, 50, [&](TGPGraphics& g) { stripes->Draw(g, TGPRectF{0, 0, 50, 50}); });
+    EXPECT_EQ(NonWhite(s), 0);
+}
+
+TEST_F(Patterns, ThreadsAreReproducibleWithTheSameSeed)
+{
+    TPatternThreads t;
+    t.PatternSize = 64;
+    SeedSharedRandom(42);
+    t.Generate();
+    const QImage first = t.Texture().copy();
+    ASSERT_EQ(first.size(), QSize(64, 64));
+    SeedSharedRandom(42);
+    t.Generate();
+    EXPECT_EQ(t.Texture(), first);
+    t.Generate();
+    EXPECT_NE(t.Texture(), first);
+
+    // Reading the same record twice gives two different textures.
+    const QByteArray bytes = RecordOf(t);
+    auto a = ReadBack(bytes), b = ReadBack(bytes);
+    EXPECT_NE(static_cast<TPatternThreads*>(a.get())->Texture(), static_cast<TPatternThreads*>(b.get())->Texture());
+
+    EXPECT_EQ(t.GetColor(1), 0x00FFFFFFu);
+    t.DeleteColor(0);
+    t.Generate();
+    EXPECT_TRUE(t.Texture().isNull()); // no colour, nothing to draw
+}
+
+TEST_F(Patterns, VichyAndTartanTextures)
+{
+    TPatternVichy v;
+    const QImage tex = v.Texture();
+    ASSERT_EQ(tex.size(), QSize(100, 100));
+    auto alphaAt = [&](int x, int y) { return qAlpha(tex.pixel(x, y)); };
+    EXPECT_NEAR(alphaAt(75, 20), 128, 3);  // the horizontal stripe only
+    EXPECT_NEAR(alphaAt(20, 75), 128, 3);  // the vertical stripe only
+    EXPECT_NEAR(alphaAt(20, 20), 192, 3);  // both: the colour laid twice
+    EXPECT_EQ(alphaAt(75, 75), 0);
+    EXPECT_NEAR(alphaAt(75, 99), 128, 3); // the next period begins at the far edge
+
+    v.StartWithGapX = true;
+    v.BuildTexture();
+    EXPECT_EQ(v.Texture().size(), QSize(100, 100));
+    EXPECT_NEAR(qAlpha(v.Texture().pixel(75, 75)), 128, 3); // X stripes moved down by the gap
+    v.Mode = 0;
+    v.BuildTexture();
+    EXPECT_EQ(v.Texture().size(), QSize(100, 100));
+
+    v.Opaque = true;
+    v.Mode = 4;
+    v.StartWithGapX = false;
+    v.GetStripeX(0)->Color = 0x90FF0000;
+    v.BuildTexture();
+    EXPECT_EQ(qAlpha(v.Texture().pixel(75, 20)), 255);
+    EXPECT_EQ(qAlpha(v.Texture().pixel(75, 75)), 0);
+
+    TPatternTartan t;
+    EXPECT_EQ(t.SettSize(), 180);
+    EXPECT_EQ(t.Texture().size(), QSize(180, 180));
+
+    // A long repeat is drawn into a texture of bounded size.
+    for (int i = 0; i < 30; ++i)
+        v.AddStripeY(std::make_unique<TPatternWebStripe>(0xFF00FF00));
+    for (int i = 0; i < v.StripeCountY(); ++i) {
+        v.GetStripeY(i)->Width = 1000;
+        v.GetStripeY(i)->Gap = 1000;
+    }
+    v.BuildTexture();
+    EXPECT_LE(v.Texture().width(), TPatternVichy::MaxTextureSide);
+}
+
+TEST_F(Patterns, StripeStarts)
+{
+    TPatternStripes s;
+    s.GetStripe(0)->Fill = TPatternFill::CreateColor(0xFF000000);
+    s.GetStripe(0)->Width = 10;
+    s.GetStripe(0)->Gap = 20;
+    s.Angle = 0;
+    QImage img = Render(100, 100, [&](TGPGraphics& g) { s.Draw(g, TGPRectF{0, 0, 100, 100}); });
+    EXPECT_EQ(PixelAt(img, 50, 2), 0xFF000000u);   // the first stripe at the top edge
+    EXPECT_EQ(PixelAt(img, 50, 20), 0xFFFFFFFFu);  // then its gap
+    EXPECT_EQ(PixelAt(img, 50, 32), 0xFF000000u);
+    s.Angle = 90;
+    img = Render(100, 100, [&](TGPGraphics& g) { s.Draw(g, TGPRectF{0, 0, 100, 100}); });
+    EXPECT_EQ(PixelAt(img, 2, 50), 0xFF000000u);   // at the left edge
+    EXPECT_EQ(PixelAt(img, 20, 50), 0xFFFFFFFFu);
+    s.SameGaps = true;
+    s.SameGap = 0;
+    s.Angle = 45;
+    img = Render(100, 100, [&](TGPGraphics& g) { s.Draw(g, TGPRectF{0, 0, 100, 100}); });
+    EXPECT_EQ(NonWhite(img), 100 * 100); // touching stripes cover the area
+}
+
+TEST_F(Patterns, FlowerRingClosesUnderTheFirstPetal)
+{
+    TPatternFlower f;
+    f.PetalFill = TPatternFill::CreateColor(0xFFFF0000);
+    f.PetalsDiffer = true;
+    f.PetalFill->AddColor(0xFF0000FF);
+    f.PetalCount = 4;
+    f.PetalFill->AddColor(0xFF00FF00);
+    f.PetalFill->AddColor(0xFFFFFF00);
+    f.PetalWidth = 60; // wide petals overlap their neighbours
+    const float side = f.GetElementSize().Width;
+    const QImage img = Render(int(side), int(side), [&](TGPGraphics& g) { f.Draw(g, TGPRectF{0, 0, side, side}); });
+    const QPointF c(side / 2, side / 2);
+    // Between the first petal (up, red) and the last (to the right, yellow) the first one lies
+    // on top.
+    const int r = int(f.Radius + f.Distance + 12);
+    EXPECT_TRUE(ColorNear(PixelAt(img, int(c.x()) + r / 2, int(c.y()) - r), 0xFFFF0000, 40));
+}
+
+TEST_F(Patterns, EveryKindDraws)
+{
+    // One picture per kind with its defaults (flowers, stars and circles in colour lists).
+    const char* names[] = {"", "flower", "star", "circles", "rays", "stripes", "threads", "tiles", "vichy", "tartan"};
+    SeedSharedRandom(3);
+    for (int kind = 1; kind <= 9; ++kind) {
+        TPatternPtr p;
+        switch (kind) {
+        case pkFlower: {
+            auto f = std::make_unique<TPatternFlower>();
+            f->PetalLine->Enabled = true;
+            f->CenterFill = TPatternFill::CreateColor(0xFFFFD700);
+            p.reset(f.release());
+            break;
+        }
+        case pkStar: p.reset(new TPatternStar); break;
+        case pkCircles: {
+            auto c = std::make_unique<TPatternCircles>();
+            c->OuterLine->Enabled = true;
+            p.reset(c.release());
+            break;
+        }
+        case pkRays: p.reset(new TPatternRays); break;
+        case pkStripes: p.reset(new TPatternStripes); break;
+        case pkThreads: p.reset(new TPatternThreads); break;
+        case pkTiles: p.reset(new TPatternTiles); break;
+        case pkVichy: p.reset(new TPatternVichy); break;
+        case pkTartan: p.reset(new TPatternTartan); break;
+        }
+        const QImage img = Render(300, 200, [&](TGPGraphics& g) { p->Draw(g, TGPRectF{0, 0, 300, 200}); });
+        EXPECT_GT(NonWhite(img), 300 * 200 / 10) << names[kind];
+        if (kind != pkThreads) // random by nature
+            EXPECT_TRUE(TestSupport::MatchesReference(img, QStringLiteral("patterns/%1").arg(names[kind])))
+                << names[kind];
+    }
+}
+
+TEST_F(Patterns, DrawProbes)
+{
+    // Default star: a blue outline around a gradient, centred in its 200-unit cell.
+    TPatternStar star;
+    QImage img = Render(200, 200, [&](TGPGraphics& g) { star.Draw(g, TGPRectF{0, 0, 200, 200}); });
+    EXPECT_EQ(PixelAt(img, 2, 2), 0xFFFFFFFFu); // corners of the cell stay empty
+    const unsigned centre = PixelAt(img, 100, 100);
+    EXPECT_GT(qBlue(centre), 200);
+    EXPECT_LT(qRed(centre), 40);
+    EXPECT_TRUE(ColorNear(PixelAt(img, 100, 1), 0xFF0000FF, 60)); // the top point, outlined
+
+    // Rays: wedge fill and the outline colour reach the area's border; the centre stays free.
+    TPatternRays rays;
+    img = Render(200, 100, [&](TGPGraphics& g) { rays.Draw(g, TGPRectF{0, 0, 200, 100}); });
+    EXPECT_EQ(PixelAt(img, 100, 50), 0xFFFFFFFFu);
+    EXPECT_NE(PixelAt(img, 198, 50), 0xFFFFFFFFu); // the ray at angle 0 to the right border
+
+    // Tiles: the joints are grey between the bricks.
+    TPatternTiles tiles;
+    img = Render(200, 100, [&](TGPGraphics& g) { tiles.Draw(g, TGPRectF{0, 0, 200, 100}); });
+    EXPECT_TRUE(ColorNear(PixelAt(img, 1, 20), 0xFF808080, 8));
+    EXPECT_TRUE(ColorNear(PixelAt(img, 30, 20), 0xFFB22222, 8));
+}
