@@ -1,6 +1,6 @@
 #include "drawing/LineStyle.h"
 
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "drawing/GPExtPen.h"
 #include "drawing/PaintValues.h"
 

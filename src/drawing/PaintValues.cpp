@@ -1,6 +1,6 @@
 #include "drawing/PaintValues.h"
 
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "platform/gdiplus/GpGraphics.h"
 #include "platform/vcl/SysUtils.h"
 

@@ -1,6 +1,6 @@
 #include "drawing/PatternFills.h"
 
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "drawing/GPTextures.h"
 #include "drawing/GdiPStuff.h"
 #include "drawing/PaintValues.h"

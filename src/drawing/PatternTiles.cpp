@@ -1,6 +1,6 @@
 #include "drawing/PatternTiles.h"
 
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "drawing/FillTypes.h"
 #include "drawing/GdiPStuff.h"
 #include "drawing/PaintValues.h"

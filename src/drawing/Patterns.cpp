@@ -1,6 +1,6 @@
 #include "drawing/Patterns.h"
 
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "drawing/FillTypes.h"
 #include "drawing/GPExtPen.h"
 #include "drawing/GdiPStuff.h"

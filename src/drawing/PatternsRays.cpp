@@ -1,6 +1,6 @@
 // Rays, stripes and threads patterns.
 #include "base/Basics.h"
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "drawing/FillTypes.h"
 #include "drawing/GPExtPen.h"
 #include "drawing/GdiPStuff.h"

@@ -1,5 +1,5 @@
 // Tile, Vichy and tartan patterns.
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "drawing/FillTypes.h"
 #include "drawing/GPHatchInfo.h"
 #include "drawing/GdiPStuff.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the pattern tests share: the pools and hooks the patterns use, a white picture to draw
 // on through the drawing context, and records written to bytes and read back.
-#include "document/TypedStream.h"
+#include "base/TypedStream.h"
 #include "drawing/GPTextures.h"
 #include "drawing/GdiPStuff.h"
 #include "text/GdiPEffects.h"
