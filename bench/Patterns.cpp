@@ -1,0 +1,85 @@
+// Decorative patterns at the sizes of a label sheet: a flower pattern over an A4 page at screen
+// zoom, the generation of the default threads, and an A4 brick tiling at printer resolution.
+#include "drawing/GPTextures.h"
+#include "drawing/GdiPStuff.h"
+#include "drawing/PatternFills.h"
+#include "drawing/PatternTiles.h"
+#include "drawing/Patterns.h"
+#include "text/GdiPEffects.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+// A4 in tenths of a millimetre.
+constexpr TGPRectF A4{0, 0, 2100, 2970};
+
+// Draws over A4 on a white page of the given resolution, tenths of a millimetre mapped to pixels.
+template <class Paint>
+void DrawA4(benchmark::State& state, int dpi, Paint&& paint)
+{
+    QImage page(int(210 / 25.4 * dpi + 0.5), int(297 / 25.4 * dpi + 0.5), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        page.fill(0xFFFFFFFF);
+        QPainter painter(&page);
+        auto graphics = TMyGraphics::CreateCanvas(&painter, false, true);
+        graphics->ScaleTransform(float(dpi) / 254.0f, float(dpi) / 254.0f);
+        graphics->SetClip(A4);
+        paint(*graphics);
+        graphics.reset();
+        painter.end();
+        benchmark::DoNotOptimize(page.constBits());
+    }
+}
+
+void FlowerA4Screen(benchmark::State& state)
+{
+    TPatternFlower flower;
+    flower.PetalLine->Enabled = true;
+    DrawA4(state, 96, [&](TGPGraphics& g) { flower.Draw(g, A4); });
+}
+BENCHMARK(FlowerA4Screen)->Unit(benchmark::kMillisecond);
+
+void ThreadsDefaultGenerate(benchmark::State& state)
+{
+    TPatternThreads threads;
+    for (auto _ : state) {
+        threads.Generate();
+        benchmark::DoNotOptimize(threads.Texture().constBits());
+    }
+}
+BENCHMARK(ThreadsDefaultGenerate)->Unit(benchmark::kMillisecond);
+
+void ThreadsDefaultA4Screen(benchmark::State& state)
+{
+    TPatternThreads threads;
+    DrawA4(state, 96, [&](TGPGraphics& g) { threads.Draw(g, A4); });
+}
+BENCHMARK(ThreadsDefaultA4Screen)->Unit(benchmark::kMillisecond);
+
+void BrickA4At300Dpi(benchmark::State& state)
+{
+    TPatternTiles bricks;
+    DrawA4(state, 300, [&](TGPGraphics& g) { bricks.Draw(g, A4); });
+}
+BENCHMARK(BrickA4At300Dpi)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    TexturesStart();
+    GdiPEffectsStart();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

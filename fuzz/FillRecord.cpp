@@ -1,0 +1,98 @@
+// Reads the records of the paint styles of fills from arbitrary typed value streams: decorative
+// patterns, tile shapes and element fills. The first input byte chooses the record. A record
+// that reads is drawn once (which must end) and written again; the written record must read
+// back to the same bytes.
+#include "base/TypedStream.h"
+#include "drawing/GPTextures.h"
+#include "drawing/GdiPStuff.h"
+#include "drawing/PatternFills.h"
+#include "drawing/PatternTiles.h"
+#include "drawing/Patterns.h"
+#include "platform/vcl/SysUtils.h"
+#include "text/GdiPEffects.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+void Start()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "fuzz";
+        static char* argv[] = {name, nullptr};
+        new QGuiApplication(argc, argv);
+    }
+    TexturesStart();
+    GdiPEffectsStart();
+}
+
+void DrawOnce(const std::function<void(TGPGraphics&, const TGPRectF&)>& paint)
+{
+    QImage image(48, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0xFFFFFFFF);
+    QPainter painter(&image);
+    auto graphics = TMyGraphics::CreateCanvas(&painter, false, true);
+    paint(*graphics, TGPRectF{0, 0, 48, 32});
+}
+
+template <class T>
+QByteArray Bytes(const T& object)
+{
+    TWriter writer;
+    object.WriteToWriter(writer);
+    return writer.TakeData();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    Start();
+    TReader reader(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    try {
+        switch (data[0] % 3) {
+        case 0: {
+            TPatternPtr pattern = ReadPatternObject(reader);
+            DrawOnce([&](TGPGraphics& g, const TGPRectF& r) { pattern->Draw(g, r); });
+            const QByteArray bytes = Bytes(*pattern);
+            TReader back(bytes);
+            if (Bytes(*ReadPatternObject(back)) != bytes)
+                std::abort();
+            break;
+        }
+        case 1: {
+            auto tile = ReadTileObject(reader);
+            DrawOnce([&](TGPGraphics& g, const TGPRectF& r) { tile->Draw(g, r); });
+            const QByteArray bytes = Bytes(*tile);
+            TReader back(bytes);
+            if (Bytes(*ReadTileObject(back)) != bytes)
+                std::abort();
+            break;
+        }
+        default: {
+            auto fill = TPatternFill::CreateFromReader(reader);
+            DrawOnce([&](TGPGraphics& g, const TGPRectF& r) { fill->FillRect(g, r, true, nullptr); });
+            const QByteArray bytes = Bytes(*fill);
+            TReader back(bytes);
+            if (Bytes(*TPatternFill::CreateFromReader(back)) != bytes)
+                std::abort();
+            break;
+        }
+        }
+    } catch (const EReadError&) {
+    }
+    return 0;
+}
