@@ -42,7 +42,7 @@ std::int32_t ReadEntryCount(TReader& reader)
 namespace {
 QRandomGenerator& RandomInstance()
 {
-    static QRandomGenerator generator(std::uint32_t(QDateTime::currentMSecsSinceEpoch()));
+    static QRandomGenerator generator{static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch())};
     return generator;
 }
 } // namespace
