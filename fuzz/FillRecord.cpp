@@ -1,9 +1,11 @@
-// Reads the records of the paint styles of fills from arbitrary typed value streams: decorative
-// patterns, tile shapes and element fills. The first input byte chooses the record. A record
+// Reads the records of fills from arbitrary typed value streams: the field fill with its base and
+// second fill, pattern and structure, and on their own decorative patterns, tile shapes and
+// element fills. The first input byte chooses the record. A record
 // that reads is drawn once (which must end) and written again; the written record must read
 // back to the same bytes.
 #include "base/TypedStream.h"
 #include "drawing/GPTextures.h"
+#include "drawing/Fuellungen.h"
 #include "drawing/GdiPStuff.h"
 #include "drawing/PatternFills.h"
 #include "drawing/PatternTiles.h"
@@ -63,7 +65,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Start();
     TReader reader(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     try {
-        switch (data[0] % 3) {
+        switch (data[0] % 4) {
+        case 3: {
+            TFillInfo fill(false, std::uint8_t(data[0] / 4 % 3));
+            fill.ReadFromReader(reader);
+            fill.Active = true;
+            DrawOnce([&](TGPGraphics& g, const TGPRectF& r) { fill.FillRect(g, r); });
+            const QByteArray bytes = Bytes(fill);
+            TFillInfo again(true, fill.ActiveFlagPos);
+            TReader back(bytes);
+            again.ReadFromReader(back);
+            if (Bytes(again) != bytes)
+                std::abort();
+            break;
+        }
         case 0: {
             TPatternPtr pattern = ReadPatternObject(reader);
             DrawOnce([&](TGPGraphics& g, const TGPRectF& r) { pattern->Draw(g, r); });

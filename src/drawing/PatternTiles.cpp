@@ -147,7 +147,7 @@ void TPatternTileBasic::Draw(TGPGraphics& graphics, const TGPRectF& rect)
     Walk(b, walker);
 }
 
-void TPatternTileBasic::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, TFillBasic& fill)
+void TPatternTileBasic::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, const TFillBasic& fill)
 {
     if (!UsableArea(rect))
         return;
@@ -175,9 +175,7 @@ void TPatternTileBasic::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect
         turn.RotateAt(-Angle, c);
         tiles.Transform(&turn);
     }
-    TStateSaver clip(graphics);
-    graphics.SetClip(&tiles, TCombineMode::Intersect);
-    fill.Paint(graphics, rect);
+    fill.FillPath(graphics, rect, tiles);
 }
 
 // --- rectangles -----------------------------------------------------------------------------------

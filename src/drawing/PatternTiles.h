@@ -41,7 +41,7 @@ public:
     // Lays the tiles over rect with their element fills and joints.
     void Draw(TGPGraphics& graphics, const TGPRectF& rect);
     // Lays the same tiles and joints, and paints the union of the tiles with fill.
-    void DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, TFillBasic& fill);
+    void DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, const TFillBasic& fill);
     // The kind, then the data.
     virtual void WriteToWriter(TWriter& writer) const;
     // Rebuilds what the shape keeps between drawings (the rhombus's texture).

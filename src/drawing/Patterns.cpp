@@ -49,13 +49,6 @@ private:
 std::unique_ptr<TGPExtPen> PenOf(const TLineStyle& style) { return style.Enabled ? style.CreatePen() : nullptr; }
 
 
-// The clip intersected with the path, then the fill over the whole rectangle.
-void PaintFillInPath(TGPGraphics& graphics, const TGPRectF& rect, const TGPGraphicsPath& path, TFillBasic& fill)
-{
-    TStateSaver state(graphics);
-    graphics.SetClip(&path, TCombineMode::Intersect);
-    fill.Paint(graphics, rect);
-}
 
 } // namespace
 
@@ -83,7 +76,7 @@ void TPatternBasic::ReadFromReader(TReader& reader)
 
 void TPatternBasic::Draw(TGPGraphics&, const TGPRectF&) {}
 
-void TPatternBasic::DrawWithFill(TGPGraphics&, const TGPRectF&, TFillBasic&) {}
+void TPatternBasic::DrawWithFill(TGPGraphics&, const TGPRectF&, const TFillBasic&) {}
 
 void TPatternBasic::WriteToWriter(TWriter& writer) const
 {
@@ -182,7 +175,7 @@ void TPatternRepeat::Draw(TGPGraphics& graphics, const TGPRectF& rect)
         DrawElement(graphics, path, p);
 }
 
-void TPatternRepeat::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, TFillBasic& fill)
+void TPatternRepeat::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, const TFillBasic& fill)
 {
     TGPGraphicsPath path(TFillMode::Alternate);
     const auto points = GridPoints(rect);
@@ -190,7 +183,7 @@ void TPatternRepeat::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, T
         return;
     for (const TGPPointF& p : points)
         AddElementPath(p, path);
-    PaintFillInPath(graphics, rect, path, fill);
+    fill.FillPath(graphics, rect, path);
 }
 
 void TPatternRepeat::ReadGrid(TReader& reader)

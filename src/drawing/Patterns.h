@@ -67,7 +67,7 @@ public:
     // Paints the pattern into rect; the base paints nothing.
     virtual void Draw(TGPGraphics& graphics, const TGPRectF& rect);
     // Paints the area of the elements inside rect with fill; the base paints nothing.
-    virtual void DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, TFillBasic& fill);
+    virtual void DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, const TFillBasic& fill);
     // The kind, then (except for kind 0) UsesSecondFill and the kind's data.
     virtual void WriteToWriter(TWriter& writer) const;
 
@@ -93,7 +93,7 @@ class TPatternRepeat : public TPatternBasic {
 public:
     void Assign(const TPatternBasic& source) override;
     void Draw(TGPGraphics& graphics, const TGPRectF& rect) override;
-    void DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, TFillBasic& fill) override;
+    void DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, const TFillBasic& fill) override;
 
     // The closed outline of one element centred on centre, appended to path.
     virtual void AddElementPath(const TGPPointF& centre, TGPGraphicsPath& path) = 0;
@@ -228,7 +228,7 @@ public:
 
     void ReadFromReader(TReader& reader) override;
     void Draw(TGPGraphics& graphics, const TGPRectF& rect) override;
-    void DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, TFillBasic& fill) override;
+    void DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, const TFillBasic& fill) override;
     void WriteToWriter(TWriter& writer) const override;
 
     float InnerSize = 0;   // 0..0.5 of the shorter side
@@ -373,7 +373,7 @@ public:
 
     void ReadFromReader(TReader& reader) override;
     void Draw(TGPGraphics& graphics, const TGPRectF& rect) override;
-    void DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, TFillBasic& fill) override;
+    void DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, const TFillBasic& fill) override;
     void WriteToWriter(TWriter& writer) const override;
 
     std::unique_ptr<TPatternTileBasic> Tile; // never nullptr

@@ -310,7 +310,7 @@ void TPatternRays::Draw(TGPGraphics& graphics, const TGPRectF& rect)
     }
 }
 
-void TPatternRays::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, TFillBasic& fill)
+void TPatternRays::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, const TFillBasic& fill)
 {
     if (!UsableArea(rect) || RayCount < 1)
         return;
@@ -347,9 +347,7 @@ void TPatternRays::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, TFi
             }
         }
     }
-    TStateSaver state(graphics);
-    graphics.SetClip(&path, TCombineMode::Intersect);
-    fill.Paint(graphics, rect);
+    fill.FillPath(graphics, rect, path);
 }
 
 // --- stripes --------------------------------------------------------------------------------------

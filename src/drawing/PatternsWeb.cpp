@@ -135,7 +135,7 @@ void TPatternTiles::WriteToWriter(TWriter& writer) const
 
 void TPatternTiles::Draw(TGPGraphics& graphics, const TGPRectF& rect) { Tile->Draw(graphics, rect); }
 
-void TPatternTiles::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, TFillBasic& fill)
+void TPatternTiles::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, const TFillBasic& fill)
 {
     Tile->DrawWithFill(graphics, rect, fill);
 }
