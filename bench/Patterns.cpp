@@ -1,7 +1,11 @@
-// Decorative patterns at the sizes of a label sheet: a flower pattern over an A4 page at screen
-// zoom, the generation of the default threads, and an A4 brick tiling at printer resolution.
+// Decorative patterns and field fills at the sizes of a label sheet: a flower pattern over an A4
+// page at screen zoom, the generation of the default threads, an A4 brick tiling at printer
+// resolution, and the field fills of the 65 labels of an A4 sheet.
+#include "drawing/FillTypes.h"
+#include "drawing/Fuellungen.h"
 #include "drawing/GPTextures.h"
 #include "drawing/GdiPStuff.h"
+#include "drawing/LineStyle.h"
 #include "drawing/PatternFills.h"
 #include "drawing/PatternTiles.h"
 #include "drawing/Patterns.h"
@@ -69,6 +73,25 @@ void BrickA4At300Dpi(benchmark::State& state)
     DrawA4(state, 300, [&](TGPGraphics& g) { bricks.Draw(g, A4); });
 }
 BENCHMARK(BrickA4At300Dpi)->Unit(benchmark::kMillisecond);
+
+// The 65 labels (5 x 13, 38.1 x 21.2 mm) of an A4 sheet, each with a field fill of a radial
+// gradient, a star pattern and a texture-like hatch as second fill.
+void SixtyFiveLabelFills(benchmark::State& state)
+{
+    auto fill = TFillInfo::CreateGradient(bfCircular, 0xFFFFFFE0, 0xFF87CEEB, true, 1);
+    TPatternStar star;
+    star.SetRadius(40);
+    star.DeltaX = 10;
+    star.DeltaY = 10;
+    fill->SetPattern(&star);
+    const int dpi = int(state.range(0));
+    DrawA4(state, dpi, [&](TGPGraphics& g) {
+        for (int row = 0; row < 13; ++row)
+            for (int col = 0; col < 5; ++col)
+                fill->FillRect(g, TGPRectF{47 + col * 406.f, 107 + row * 212.f, 381, 212});
+    });
+}
+BENCHMARK(SixtyFiveLabelFills)->Arg(96)->Arg(300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
