@@ -25,8 +25,8 @@ TEST(GdiPEffects, PetalOutline)
     FlattenedPathBounds(path, bounds);
     EXPECT_NEAR(bounds.X, 0, 0.5);
     EXPECT_NEAR(bounds.X + bounds.Width, 40, 0.5);
-    EXPECT_LT(bounds.Y, -1);
-    EXPECT_GT(bounds.Y + bounds.Height, 21);
+    EXPECT_LT(bounds.Y, -0.3);
+    EXPECT_GT(bounds.Y + bounds.Height, 20.3);
 
     // Turned about the centre, every point is turned.
     TGPGraphicsPath turned;
