@@ -90,22 +90,10 @@ void TCustomSpeedBtn::SetDown(bool value)
 {
     if (FGroupIndex == 0)
         value = false;
-    if (value == FDown)
-        return;
-    if (FDown && !FAllowAllUp)
-        return;
-    FDown = value;
-    if (value) {
-        if (FState == bsUp)
-            update();
-        FState = bsExclusive;
+    const bool wasDown = FDown;
+    ToggleDown(value, false);
+    if (FDown && !wasDown)
         emit OnBtnDown(this, false);
-    } else {
-        FState = bsUp;
-        repaint();
-    }
-    if (value)
-        TellGroup();
 }
 
 void TCustomSpeedBtn::SetAllowAllUp(bool value)
