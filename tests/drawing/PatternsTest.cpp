@@ -345,6 +345,19 @@ TEST_F(Patterns, VichyAndTartanTextures)
     EXPECT_EQ(qAlpha(v.Texture().pixel(75, 20)), 255);
     EXPECT_EQ(qAlpha(v.Texture().pixel(75, 75)), 0);
 
+    // Drawn, a repeat begins at the area's top left corner; a turn of 90 degrees swaps the
+    // stripes of a one-sided pattern.
+    TPatternVichy drawn;
+    drawn.Mode = 0;
+    drawn.BuildTexture();
+    QImage img = Render(140, 140, [&](TGPGraphics& g) { drawn.Draw(g, TGPRectF{10, 10, 120, 120}); });
+    EXPECT_NE(PixelAt(img, 80, 30), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(img, 80, 85), 0xFFFFFFFFu);
+    drawn.Angle = 90;
+    img = Render(140, 140, [&](TGPGraphics& g) { drawn.Draw(g, TGPRectF{10, 10, 120, 120}); });
+    EXPECT_EQ(PixelAt(img, 80, 30) == 0xFFFFFFFFu, PixelAt(img, 30, 80) != 0xFFFFFFFFu);
+    EXPECT_NE(PixelAt(img, 80, 30), PixelAt(img, 30, 80));
+
     TPatternTartan t;
     EXPECT_EQ(t.SettSize(), 180);
     EXPECT_EQ(t.Texture().size(), QSize(180, 180));
