@@ -351,11 +351,15 @@ public:
     bool CrossThreads = false;
     TGPColors Colors{0xFF008000};
 
+    // The most pixels one generation sets: the longest, thickest threads at the largest count
+    // would otherwise keep the program busy for many seconds. The threads drawn up to then stay.
+    static constexpr std::int64_t MaxThreadPixels = 12'000'000;
+
 private:
     // Without generating a texture (the readers and copies generate after filling in).
     explicit TPatternThreads(int);
-    void GenerateStraight(std::vector<std::uint32_t>& pixels, int size);
-    void GenerateCurved(std::vector<std::uint32_t>& pixels, int size);
+    void GenerateStraight(std::vector<std::uint32_t>& pixels, int size, std::int64_t& budget);
+    void GenerateCurved(std::vector<std::uint32_t>& pixels, int size, std::int64_t& budget);
     ARGB RandomColor();
     std::unique_ptr<TGPTextureBrush> FBrush;
 };

@@ -677,8 +677,10 @@ namespace {
 int RandomBelow(int n) { return n > 0 ? int(SharedRandom().bounded(n)) : 0; }
 
 // Sets one pixel with the colour at a random alpha of 128 to 254; coordinates wrap round.
-void SetThreadPixel(std::vector<std::uint32_t>& pixels, int size, int x, int y, ARGB colour)
+// Each pixel set uses up one of the budget.
+void SetThreadPixel(std::vector<std::uint32_t>& pixels, int size, int x, int y, ARGB colour, std::int64_t& budget)
 {
+    --budget;
     x %= size;
     if (x < 0)
         x += size;
@@ -692,13 +694,13 @@ void SetThreadPixel(std::vector<std::uint32_t>& pixels, int size, int x, int y, 
 // The points of a line from the start up to, not including, the end (the line walk of the
 // platform).
 template <class F>
-void LineWalk(int x0, int y0, int x1, int y1, F&& plot)
+void LineWalk(int x0, int y0, int x1, int y1, std::int64_t& budget, F&& plot)
 {
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     int x = x0, y = y0;
-    while (!(x == x1 && y == y1)) {
+    while (!(x == x1 && y == y1) && budget > 0) {
         plot(x, y);
         const int e2 = 2 * err;
         if (e2 >= dy) {
@@ -714,7 +716,7 @@ void LineWalk(int x0, int y0, int x1, int y1, F&& plot)
 
 } // namespace
 
-void TPatternThreads::GenerateStraight(std::vector<std::uint32_t>& pixels, int size)
+void TPatternThreads::GenerateStraight(std::vector<std::uint32_t>& pixels, int size, std::int64_t& budget)
 {
     const int n = CrossThreads ? ThreadCount / 2 : ThreadCount;
     const int length = 4 * MaxLength;
@@ -722,12 +724,13 @@ void TPatternThreads::GenerateStraight(std::vector<std::uint32_t>& pixels, int s
     auto turn = [&](TPoint p, TPoint centre) {
         return RotatePointInt(p, centre, double(RandomBelow(Deviation)) * DegToRad + r);
     };
-    for (int t = 0; t < n; ++t) {
+    for (int t = 0; t < n && budget > 0; ++t) {
         const ARGB colour = RandomColor();
         const int x0 = RandomBelow(size), y0 = RandomBelow(size);
         TPoint end = turn(TPoint{x0 + RandomBelow(length), y0}, TPoint{x0, y0});
         for (int j = 0; j < Thickness; ++j) {
-            LineWalk(x0, y0 + j, end.X, end.Y, [&](int x, int y) { SetThreadPixel(pixels, size, x, y, colour); });
+            LineWalk(x0, y0 + j, end.X, end.Y, budget,
+                     [&](int x, int y) { SetThreadPixel(pixels, size, x, y, colour, budget); });
             end.Y += 1;
             if (Spread)
                 end = turn(end, TPoint{x0, y0 + j + 1});
@@ -735,12 +738,13 @@ void TPatternThreads::GenerateStraight(std::vector<std::uint32_t>& pixels, int s
     }
     if (!CrossThreads)
         return;
-    for (int t = 0; t < n; ++t) {
+    for (int t = 0; t < n && budget > 0; ++t) {
         const ARGB colour = RandomColor();
         const int x0 = RandomBelow(size), y0 = RandomBelow(size);
         TPoint end = turn(TPoint{x0, y0 + RandomBelow(length)}, TPoint{x0, y0});
         for (int k = 0; k < Thickness; ++k) {
-            LineWalk(x0 + k, y0, end.X, end.Y, [&](int x, int y) { SetThreadPixel(pixels, size, x, y, colour); });
+            LineWalk(x0 + k, y0, end.X, end.Y, budget,
+                     [&](int x, int y) { SetThreadPixel(pixels, size, x, y, colour, budget); });
             end.X += 1;
             if (Spread)
                 end = turn(end, TPoint{x0 + k + 1, y0});
@@ -748,11 +752,11 @@ void TPatternThreads::GenerateStraight(std::vector<std::uint32_t>& pixels, int s
     }
 }
 
-void TPatternThreads::GenerateCurved(std::vector<std::uint32_t>& pixels, int size)
+void TPatternThreads::GenerateCurved(std::vector<std::uint32_t>& pixels, int size, std::int64_t& budget)
 {
     const int length = 4 * MaxLength;
     auto spread = [&] { return double(RandomBelow(Curvature) - Curvature / 2) * DegToRad; };
-    for (int t = 0; t < ThreadCount; ++t) {
+    for (int t = 0; t < ThreadCount && budget > 0; ++t) {
         const ARGB colour = RandomColor();
         const int x0 = RandomBelow(size), y0 = RandomBelow(size);
         const TPoint start{x0, y0};
@@ -763,7 +767,7 @@ void TPatternThreads::GenerateCurved(std::vector<std::uint32_t>& pixels, int siz
             const double u = step * 0.005, v = 1 - u;
             const double x = v * v * v * x0 + 3 * v * v * u * k1.X + 3 * v * u * u * k2.X + u * u * u * e.X;
             const double y = v * v * v * y0 + 3 * v * v * u * k1.Y + 3 * v * u * u * k2.Y + u * u * u * e.Y;
-            SetThreadPixel(pixels, size, GpRound(x), GpRound(y), colour);
+            SetThreadPixel(pixels, size, GpRound(x), GpRound(y), colour, budget);
         }
     }
 }
@@ -777,10 +781,11 @@ void TPatternThreads::Generate()
     const int target = std::clamp(PatternSize, 64, 1024);
     const int size = 4 * target;
     std::vector<std::uint32_t> pixels(std::size_t(size) * std::size_t(size), 0u);
+    std::int64_t budget = MaxThreadPixels;
     if (Curved)
-        GenerateCurved(pixels, size);
+        GenerateCurved(pixels, size, budget);
     else
-        GenerateStraight(pixels, size);
+        GenerateStraight(pixels, size, budget);
     const QImage big(reinterpret_cast<const uchar*>(pixels.data()), size, size, size * 4, QImage::Format_ARGB32);
     const QImage thumb = big.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                              .scaled(target, target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -311,6 +311,15 @@ TEST_F(Patterns, ThreadsAreReproducibleWithTheSameSeed)
     auto a = ReadBack(bytes), b = ReadBack(bytes);
     EXPECT_NE(static_cast<TPatternThreads*>(a.get())->Texture(), static_cast<TPatternThreads*>(b.get())->Texture());
 
+    // The largest threads the designer offers stop after a bounded number of pixels.
+    TPatternThreads largest;
+    largest.PatternSize = 64;
+    largest.ThreadCount = 10000;
+    largest.MaxLength = 1000;
+    largest.Thickness = 10;
+    largest.Generate();
+    EXPECT_FALSE(largest.Texture().isNull());
+
     EXPECT_EQ(t.GetColor(1), 0x00FFFFFFu);
     t.DeleteColor(0);
     t.Generate();
