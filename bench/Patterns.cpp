@@ -1,6 +1,7 @@
 // Decorative patterns and field fills at the sizes of a label sheet: a flower pattern over an A4
 // page at screen zoom, the generation of the default threads, an A4 brick tiling at printer
 // resolution, and the field fills of the 65 labels of an A4 sheet.
+#include "BenchMain.h"
 #include "drawing/FillTypes.h"
 #include "drawing/Fuellungen.h"
 #include "drawing/GPTextures.h"
@@ -11,13 +12,8 @@
 #include "drawing/Patterns.h"
 #include "text/GdiPEffects.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -97,12 +93,9 @@ BENCHMARK(SixtyFiveLabelFills)->Arg(96)->Arg(300)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
     TexturesStart();
     GdiPEffectsStart();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int result = RunBenchmarks(argc, argv);
+    TexturesEnd();
+    return result;
 }
