@@ -10,7 +10,6 @@
 #include "drawing/PatternFills.h"
 #include "drawing/PatternTiles.h"
 #include "drawing/Patterns.h"
-#include "text/GdiPEffects.h"
 
 #include <QImage>
 #include <QPainter>
@@ -94,7 +93,6 @@ BENCHMARK(SixtyFiveLabelFills)->Arg(96)->Arg(300)->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv)
 {
     TexturesStart();
-    GdiPEffectsStart();
     const int result = RunBenchmarks(argc, argv);
     TexturesEnd();
     return result;

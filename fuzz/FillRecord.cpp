@@ -11,7 +11,6 @@
 #include "drawing/PatternTiles.h"
 #include "drawing/Patterns.h"
 #include "platform/vcl/SysUtils.h"
-#include "text/GdiPEffects.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -36,7 +35,6 @@ void Start()
         new QGuiApplication(argc, argv);
     }
     TexturesStart();
-    GdiPEffectsStart();
 }
 
 void DrawOnce(const std::function<void(TGPGraphics&, const TGPRectF&)>& paint)

@@ -7,7 +7,6 @@
 #include "drawing/GPTextures.h"
 #include "drawing/TwainStuff.h"
 #include "platform/registry/WriteProblem.h"
-#include "text/GdiPEffects.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -29,8 +28,6 @@ int main(int argc, char** argv)
     InstallScannerHooks();
     // The texture and structure pools, which the central start loads.
     TexturesStart();
-    // The drawing layer's patterns call the text engine's petal outline.
-    GdiPEffectsStart();
     // The product's values, which the central start needs for the scanner object.
     TWK_ZentralStart();
     ZentralStart();

@@ -136,7 +136,7 @@ void TFillInfo::FillRect(TGPGraphics& graphics, const TGPRectF& rect) const
 {
     if (!Active)
         return;
-    TStateSaver state(graphics);
+    TSavedState state(graphics);
     graphics.IntersectClip(rect);
     FBaseFill->Paint(graphics, rect);
     if (FPattern->UsesSecondFill && FSecondFill->Kind != fkNone)
@@ -151,7 +151,7 @@ void TFillInfo::FillPath(TGPGraphics& graphics, const TGPRectF& rect, const TGPG
 {
     if (!Active)
         return;
-    TStateSaver state(graphics);
+    TSavedState state(graphics);
     graphics.SetClip(&path, TCombineMode::Intersect);
     FillRect(graphics, rect);
 }
@@ -161,7 +161,7 @@ void TFillInfo::FillPathForLine(TGPGraphics& graphics, const TGPRectF& rect, con
 {
     if (!Active)
         return;
-    TStateSaver state(graphics);
+    TSavedState state(graphics);
     graphics.SetClip(&path, TCombineMode::Intersect);
     TGPRectF area = rect;
     if ((alignment == 1 || alignment == 2) && lineWidth > 0 && std::isfinite(lineWidth)) {

@@ -1,19 +1,11 @@
 #include "drawing/PaintValues.h"
 
 #include "base/TypedStream.h"
-#include "platform/gdiplus/GpGraphics.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <QDateTime>
 
 #include <cmath>
-
-float ClampSingle(float value, float min, float max, float fallback)
-{
-    if (std::isnan(value))
-        return fallback;
-    return value < min ? min : (value > max ? max : value);
-}
 
 float ReadSingle(TReader& reader, float min, float max, float fallback)
 {
@@ -59,11 +51,3 @@ bool UsableArea(const TGPRectF& r)
     return r.Width > 0 && r.Height > 0;
 }
 
-TStateSaver::TStateSaver(TGPGraphics& graphics) : FGraphics(graphics), FState(graphics.Save()) {}
-
-void TStateSaver::Restore()
-{
-    if (FActive)
-        FGraphics.Restore(FState);
-    FActive = false;
-}

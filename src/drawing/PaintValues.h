@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <numbers>
 
-class TGPGraphics;
 class TReader;
 
 // A float value brought into min..max; one that is not a number becomes fallback.
@@ -24,9 +23,6 @@ ARGB ReadARGB(TReader& reader);
 // allocation.
 std::int32_t ReadEntryCount(TReader& reader);
 
-// A float brought into min..max; NaN gives fallback.
-float ClampSingle(float value, float min, float max, float fallback);
-
 // The program's shared pseudo-random generator of the paint styles (random colour picks,
 // generated threads): seeded from the clock at start; tests seed it to repeat a sequence.
 QRandomGenerator& SharedRandom();
@@ -38,17 +34,3 @@ constexpr double DegToRad = std::numbers::pi / 180.0;
 // that every step of a walk moves its single-precision position on).
 bool UsableArea(const TGPRectF& rect);
 
-// Saves the graphics state and restores it on every exit (or earlier, once, by Restore).
-class TStateSaver {
-public:
-    explicit TStateSaver(TGPGraphics& graphics);
-    ~TStateSaver() { Restore(); }
-    void Restore();
-    TStateSaver(const TStateSaver&) = delete;
-    TStateSaver& operator=(const TStateSaver&) = delete;
-
-private:
-    TGPGraphics& FGraphics;
-    std::uint32_t FState;
-    bool FActive = true;
-};

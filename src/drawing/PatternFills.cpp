@@ -4,7 +4,7 @@
 #include "drawing/GPTextures.h"
 #include "drawing/GdiPStuff.h"
 #include "drawing/PaintValues.h"
-#include "drawing/PathEffectHooks.h"
+#include "drawing/GdiPEffects.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 #include <QFont>
@@ -244,8 +244,8 @@ void TPatternFill::PaintPreview(QPainter* canvas, const TRect& rect) const
     auto graphics = TMyGraphics::CreateCanvas(canvas, false, true);
     const TGPRectF r = RectToRectF(rect);
     auto caption = [&](const QString& text) {
-        if (DrawHaloStringHook)
-            DrawHaloStringHook(*graphics, text, QStringLiteral("Arial"), 12, 1, r, 6, 0xFFFFFFFF, 0xFF000000);
+        DrawHaloString(*graphics, text, *ArialFamily, 12, FontStyle::Bold, SharedCenterFormat, r, 6, 0xFFFFFFFF,
+                       0xFF000000);
     };
     switch (Kind) {
     case pfkNone: {

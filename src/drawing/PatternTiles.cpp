@@ -126,7 +126,7 @@ void TPatternTileBasic::Draw(TGPGraphics& graphics, const TGPRectF& rect)
 {
     if (!UsableArea(rect))
         return;
-    TStateSaver state(graphics);
+    TSavedState state(graphics);
     if (Angle == 0 && DrawCached(graphics, rect))
         return;
     TGPRectF b = rect;
@@ -151,25 +151,26 @@ void TPatternTileBasic::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect
 {
     if (!UsableArea(rect))
         return;
-    TStateSaver state(graphics);
-    TGPRectF b = rect;
     const TGPPointF c = RectFCenter(rect);
-    if (Angle != 0) {
-        b = RotatedRectFBounds(rect, Angle * DegToRad);
-        RotateTransformAt(graphics, c, -Angle);
-    }
-    TGPGraphicsPath joint(TFillMode::Alternate);
-    BuildFigures(joint);
-    std::unique_ptr<TGPSolidBrush> jointBrush;
-    if (HasJoints())
-        jointBrush = std::make_unique<TGPSolidBrush>(GapColor);
     TGPGraphicsPath tiles(TFillMode::Winding);
-    TFillWalker walker(graphics, jointBrush ? &joint : nullptr, jointBrush.get());
-    walker.Tiles = [&](const TGPPointF& p) { AddCellTiles(tiles, p); };
-    const bool walked = Walk(b, walker);
-    state.Restore();
-    if (!walked)
-        return;
+    {
+        // The joints are drawn turned; the tiles are collected and turned afterwards.
+        TSavedState state(graphics);
+        TGPRectF b = rect;
+        if (Angle != 0) {
+            b = RotatedRectFBounds(rect, Angle * DegToRad);
+            RotateTransformAt(graphics, c, -Angle);
+        }
+        TGPGraphicsPath joint(TFillMode::Alternate);
+        BuildFigures(joint);
+        std::unique_ptr<TGPSolidBrush> jointBrush;
+        if (HasJoints())
+            jointBrush = std::make_unique<TGPSolidBrush>(GapColor);
+        TFillWalker walker(graphics, jointBrush ? &joint : nullptr, jointBrush.get());
+        walker.Tiles = [&](const TGPPointF& p) { AddCellTiles(tiles, p); };
+        if (!Walk(b, walker))
+            return;
+    }
     if (Angle != 0) {
         TGPMatrix turn;
         turn.RotateAt(-Angle, c);

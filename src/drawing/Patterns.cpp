@@ -3,17 +3,14 @@
 #include "base/TypedStream.h"
 #include "drawing/FillTypes.h"
 #include "drawing/GPExtPen.h"
+#include "drawing/GdiPEffects.h"
 #include "drawing/GdiPStuff.h"
 #include "drawing/LineStyle.h"
 #include "drawing/PaintValues.h"
-#include "drawing/PathEffectHooks.h"
 #include "drawing/PatternFills.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 #include <cmath>
-
-TAddPetalPathProc AddPetalPathHook = nullptr;
-TDrawHaloStringProc DrawHaloStringHook = nullptr;
 
 namespace {
 
@@ -290,28 +287,28 @@ TGPRectF TPatternFlower::GetElementSize() const
 void TPatternFlower::AddElementPath(const TGPPointF& c, TGPGraphicsPath& path)
 {
     path.AddEllipse(TGPRectF{c.X - Radius, c.Y - Radius, 2 * Radius, 2 * Radius});
-    if (!AddPetalPathHook || PetalCount < 1)
+    if (PetalCount < 1)
         return;
     const TGPRectF petal = PetalRect(c);
     for (int i = 0; i < PetalCount; ++i) {
         const double a = -(double(Angle) + 90) - double(i) * 360.0 / PetalCount;
-        AddPetalPathHook(petal, c, path, a * DegToRad);
+        AddPetalPath(petal, c, path, a * DegToRad);
     }
 }
 
 void TPatternFlower::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& c)
 {
     const TGPRectF petal = PetalRect(c);
-    if (AddPetalPathHook && PetalCount >= 1) {
+    if (PetalCount >= 1) {
         const TGPRectF fillRect = InflatedRectF(petal, PetalLength / 10, PetalWidth / 10);
         path.Reset();
-        AddPetalPathHook(petal, c, path, 0);
+        AddPetalPath(petal, c, path, 0);
         const TGPBrush* brush = PetalsDiffer ? nullptr : PetalFill->NextBrush();
         const float step = 360.0f / float(PetalCount);
         const bool opaque = PetalFill->IsOpaque();
         for (int i = 0; i < PetalCount; ++i) {
             const float a = -(Angle + 90) - float(i) * step;
-            TStateSaver state(graphics);
+            TSavedState state(graphics);
             if (i == PetalCount - 1 && opaque && PetalCount > 1) {
                 RotateTransformAt(graphics, c, -(Angle + 90));
                 graphics.SetClip(&path, TCombineMode::Exclude);
@@ -623,7 +620,7 @@ void TPatternCircles::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, 
         const bool opaque = OuterFill->IsOpaque();
         for (int i = 0; i < OuterCount; ++i) {
             const float a = -(OuterAngle + 90) - float(i) * step;
-            TStateSaver state(graphics);
+            TSavedState state(graphics);
             if (i == OuterCount - 1 && opaque && OuterCount > 1) {
                 RotateTransformAt(graphics, c, -(OuterAngle + 90));
                 graphics.SetClip(&path, TCombineMode::Exclude);

@@ -274,7 +274,7 @@ void TPatternRays::Draw(TGPGraphics& graphics, const TGPRectF& rect)
         TGPRectF bounds;
         FlattenedPathBounds(path, bounds);
         for (int k = 0; k < RayCount; ++k) {
-            TStateSaver state(graphics);
+            TSavedState state(graphics);
             RotateTransformAt(graphics, g.C, float(k * step));
             RayFill->FillPath(graphics, bounds, path, true, nullptr);
         }
@@ -293,7 +293,7 @@ void TPatternRays::Draw(TGPGraphics& graphics, const TGPRectF& rect)
     for (int k = 0; k < RayCount; ++k) {
         const double a = k * step;
         {
-            TStateSaver state(graphics);
+            TSavedState state(graphics);
             RotateTransformAt(graphics, g.C, float(a));
             RayFill->FillPath(graphics, bounds, wedgePath, true, nullptr);
             if (!AutoLength && RayLine->Enabled)
@@ -504,7 +504,7 @@ void TPatternStripes::Draw(TGPGraphics& graphics, const TGPRectF& rect)
             const float start = x;
             x += w / 2;
             {
-                TStateSaver state(graphics);
+                TSavedState state(graphics);
                 graphics.TranslateTransform(x, c.Y);
                 graphics.RotateTransform(-90);
                 s.Fill->FillRect(graphics, TGPRectF{-rect.Height / 2, -w / 2, rect.Height, w + 1}, true, nullptr);
@@ -544,7 +544,7 @@ void TPatternStripes::Draw(TGPGraphics& graphics, const TGPRectF& rect)
             continue;
         }
         {
-            TStateSaver state(graphics);
+            TSavedState state(graphics);
             graphics.TranslateTransform(float(c.X + t * ux), float(c.Y + t * uy));
             graphics.RotateTransform(-Angle);
             s.Fill->FillRect(graphics, TGPRectF{float(-d / 2), -w / 2, float(d), w + 1}, true, nullptr);

@@ -4,7 +4,6 @@
 #include "base/TypedStream.h"
 #include "drawing/GPTextures.h"
 #include "drawing/GdiPStuff.h"
-#include "text/GdiPEffects.h"
 
 #include <QImage>
 #include <QPainter>
@@ -13,11 +12,7 @@
 
 namespace PatternTest {
 
-inline void StartUnits()
-{
-    TexturesStart();
-    GdiPEffectsStart();
-}
+inline void StartUnits() { TexturesStart(); }
 
 // A white width x height picture drawn on in pixels (one world unit per pixel).
 inline QImage Render(int width, int height, const std::function<void(TGPGraphics&)>& paint)
