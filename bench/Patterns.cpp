@@ -70,7 +70,7 @@ void BrickA4At300Dpi(benchmark::State& state)
 BENCHMARK(BrickA4At300Dpi)->Unit(benchmark::kMillisecond);
 
 // The 65 labels (5 x 13, 38.1 x 21.2 mm) of an A4 sheet, each with a field fill of a radial
-// gradient, a star pattern and a texture-like hatch as second fill.
+// gradient, a star pattern and a hatch as the second fill of its elements.
 void SixtyFiveLabelFills(benchmark::State& state)
 {
     auto fill = TFillInfo::CreateGradient(bfCircular, 0xFFFFFFE0, 0xFF87CEEB, true, 1);
@@ -79,6 +79,7 @@ void SixtyFiveLabelFills(benchmark::State& state)
     star.DeltaX = 10;
     star.DeltaY = 10;
     fill->SetPattern(&star);
+    fill->SetSecondFill(TFillPtr(std::make_unique<TFillHatch>().release()));
     const int dpi = int(state.range(0));
     DrawA4(state, dpi, [&](TGPGraphics& g) {
         for (int row = 0; row < 13; ++row)

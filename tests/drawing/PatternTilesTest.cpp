@@ -181,10 +181,11 @@ TEST_F(PatternTiles, RectangleColourSteps)
         TRecorder rec(t, *t.TileFill);
         ASSERT_TRUE(t.Walk(TGPRectF{0, 0, 300, 330}, rec));
         EXPECT_EQ(FirstOfEachRow(rec, 6), c.firsts) << int(c.rowOffset) << c.continuous << c.fixed;
-        if (c.fixed)
+        if (c.fixed) {
             for (const auto& row : rec.Rows)
                 for (int colour : row)
                     EXPECT_EQ(colour, row.front());
+        }
     }
 }
 

@@ -447,16 +447,17 @@ TEST_F(Patterns, EveryKindDraws)
         }
         case pkRays: p.reset(new TPatternRays); break;
         case pkStripes: p.reset(new TPatternStripes); break;
-        case pkThreads: p.reset(new TPatternThreads); break;
+        case pkThreads:
+            SeedSharedRandom(7); // seeded threads repeat
+            p.reset(new TPatternThreads);
+            break;
         case pkTiles: p.reset(new TPatternTiles); break;
         case pkVichy: p.reset(new TPatternVichy); break;
         case pkTartan: p.reset(new TPatternTartan); break;
         }
         const QImage img = Render(300, 200, [&](TGPGraphics& g) { p->Draw(g, TGPRectF{0, 0, 300, 200}); });
         EXPECT_GT(NonWhite(img), 300 * 200 / 10) << names[kind];
-        if (kind != pkThreads) // random by nature
-            EXPECT_TRUE(TestSupport::MatchesReference(img, QStringLiteral("patterns/%1").arg(names[kind])))
-                << names[kind];
+        EXPECT_TRUE(TestSupport::MatchesReference(img, QStringLiteral("patterns/%1").arg(names[kind]))) << names[kind];
     }
 }
 
