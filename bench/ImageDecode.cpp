@@ -70,6 +70,19 @@ void DecodeScaled(benchmark::State& state)
 }
 BENCHMARK(DecodeScaled)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The decode alone through a bitmap of the drawing layer.
+void BitmapFromData(benchmark::State& state)
+{
+    const QByteArray& jpeg = TwelveMegapixelJpeg();
+    for (auto _ : state) {
+        const std::unique_ptr<TGPBitmap> bitmap = TGPBitmap::FromData(jpeg);
+        benchmark::DoNotOptimize(bitmap->Image().constBits());
+        if (bitmap->GetWidth() != 4000)
+            state.SkipWithError("not decoded");
+    }
+}
+BENCHMARK(BitmapFromData)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // The drawing layer's road: a bitmap decoded from the record bytes, then the thumbnail bitmap
 // with the picture drawn fitted into it.
 void BitmapThenImageThumbnail(benchmark::State& state)

@@ -327,43 +327,41 @@ TStatus TMyGraphics::DrawImageFittedRect(TGPImage* Image, const TGPRectF& Rect, 
 
 namespace {
 
-// Averages blocks of factor x factor pixels of a 24-bit picture into a 32-bit one, reading
-// the bytes as they are stored (converting a large 24-bit picture first would cost more than
-// the whole reduction).
-QImage BoxReduced24(const QImage& source, int factor)
+// Averages blocks of factor x factor pixels of a 32-bit picture (opaque or premultiplied) into
+// one, channel by channel, in a single pass over the rows.
+QImage BoxReduced32(const QImage& source, int factor)
 {
     const int width = source.width() / factor;
     const int height = source.height() / factor;
-    QImage result(width, height, QImage::Format_RGB32);
+    QImage result(width, height, source.format());
     if (result.isNull())
         return result;
-    const bool bgr = source.format() == QImage::Format_BGR888;
     const std::uint32_t count = std::uint32_t(factor) * std::uint32_t(factor);
-    std::vector<std::uint32_t> sums(std::size_t(width) * 3);
+    std::vector<std::uint32_t> sums(std::size_t(width) * 4);
     for (int y = 0; y < height; ++y) {
         std::fill(sums.begin(), sums.end(), 0u);
         for (int dy = 0; dy < factor; ++dy) {
-            const uchar* line = source.constScanLine(y * factor + dy);
-            for (int x = 0; x < width; ++x) {
-                const uchar* p = line + std::size_t(x) * std::size_t(factor) * 3;
-                std::uint32_t c0 = 0, c1 = 0, c2 = 0;
-                for (int dx = 0; dx < factor; ++dx, p += 3) {
-                    c0 += p[0];
-                    c1 += p[1];
-                    c2 += p[2];
+            const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y * factor + dy));
+            std::uint32_t* sum = sums.data();
+            for (int x = 0; x < width; ++x, sum += 4) {
+                const QRgb* p = line + std::size_t(x) * std::size_t(factor);
+                std::uint32_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+                for (int dx = 0; dx < factor; ++dx) {
+                    c0 += p[dx] & 0xFF;
+                    c1 += (p[dx] >> 8) & 0xFF;
+                    c2 += (p[dx] >> 16) & 0xFF;
+                    c3 += p[dx] >> 24;
                 }
-                sums[3 * std::size_t(x)] += c0;
-                sums[3 * std::size_t(x) + 1] += c1;
-                sums[3 * std::size_t(x) + 2] += c2;
+                sum[0] += c0;
+                sum[1] += c1;
+                sum[2] += c2;
+                sum[3] += c3;
             }
         }
         auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int c0 = int(sums[3 * std::size_t(x)] / count);
-            const int c1 = int(sums[3 * std::size_t(x) + 1] / count);
-            const int c2 = int(sums[3 * std::size_t(x) + 2] / count);
-            out[x] = bgr ? qRgb(c2, c1, c0) : qRgb(c0, c1, c2);
-        }
+        const std::uint32_t* sum = sums.data();
+        for (int x = 0; x < width; ++x, sum += 4)
+            out[x] = (sum[0] / count) | (sum[1] / count) << 8 | (sum[2] / count) << 16 | (sum[3] / count) << 24;
     }
     return result;
 }
@@ -372,13 +370,10 @@ QImage BoxReduced24(const QImage& source, int factor)
 QImage Reduced(const QImage& source, QSize size)
 {
     const int factor = std::min({source.width() / size.width(), source.height() / size.height(), 256});
-    QImage step;
-    if ((source.format() == QImage::Format_BGR888 || source.format() == QImage::Format_RGB888) && factor >= 2)
-        step = BoxReduced24(source, factor);
-    else
-        step = source.hasAlphaChannel() ? source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                                        : source.convertToFormat(QImage::Format_RGB32);
-    return step.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage step = source.hasAlphaChannel() ? source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                                 : source.convertToFormat(QImage::Format_RGB32);
+    return (factor >= 2 ? BoxReduced32(step, factor) : step)
+        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace

@@ -205,6 +205,17 @@ TEST(GPImagesDraw, FittedAndThumbnail)
         reduced->GetPixel(8, 2, c);
         EXPECT_EQ(c, 0x00FFFFFFu);
     }
+    // With alpha the average is weighted by it: opaque blue beside transparent red gives a
+    // half-transparent blue, not a dark purple.
+    QImage glass(96, 48, QImage::Format_ARGB32);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 96; ++x)
+            glass.setPixel(x, y, (x + y) % 2 ? qRgba(0, 0, 250, 255) : qRgba(250, 0, 0, 0));
+    const TGPBitmap large(glass);
+    const std::unique_ptr<TGPBitmap> reduced = ImageThumbnail(&large, 16, 16);
+    reduced->GetPixel(8, 8, c);
+    EXPECT_NEAR(AlphaOf(c), 128, 3);
+    EXPECT_LE(RedOf(c), 8) << std::hex << c;
     // No picture: the cleared bitmap.
     ImageThumbnail(nullptr, 4, 4)->GetPixel(2, 2, c);
     EXPECT_EQ(c, 0x00FFFFFFu);

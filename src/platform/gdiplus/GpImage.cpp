@@ -70,6 +70,15 @@ QImage::Format QtFormatOf(TPixelFormat format)
 
 int BitsPerPixel(TPixelFormat format) { return int((std::uint32_t(format) >> 8) & 0xFF); }
 
+QImage::Format StorageFormatOf(TPixelFormat format)
+{
+    // Packed 24-bit rows are slow to convert, scale and draw; the pixels are kept in 32 bits
+    // with the format still reported as 24-bit.
+    if (format == TPixelFormat::Format24bppRGB)
+        return QImage::Format_RGB32;
+    return QtFormatOf(format);
+}
+
 // --- TGPImage -------------------------------------------------------------------------------
 
 TGPImage::TGPImage() = default;
@@ -104,7 +113,7 @@ TStatus TGPImage::GetBounds(TGPRectF& rect, TUnit& unit) const
 
 TGPBitmap::TGPBitmap(int width, int height, TPixelFormat format)
 {
-    const QImage::Format qf = QtFormatOf(format);
+    const QImage::Format qf = StorageFormatOf(format);
     if (width <= 0 || height <= 0 || qf == QImage::Format_Invalid) {
         SetStatus(TStatus::InvalidParameter);
         return;
@@ -137,15 +146,24 @@ TGPBitmap::TGPBitmap(int width, int height, int stride, TPixelFormat format, con
         SetStatus(TStatus::InvalidParameter);
         return;
     }
+    if (FImage.format() != QtFormatOf(format)) {
+        // Rows in the interface's form, stored converted.
+        for (int y = 0; y < height; ++y) {
+            const QImage row(scan0 + std::ptrdiff_t(y) * stride, width, 1, rowBytes, QtFormatOf(format));
+            const QImage stored = row.convertToFormat(FImage.format());
+            std::memcpy(FImage.scanLine(y), stored.constScanLine(0), size_t(FImage.bytesPerLine()));
+        }
+        return;
+    }
     for (int y = 0; y < height; ++y)
         std::memcpy(FImage.scanLine(y), scan0 + std::ptrdiff_t(y) * stride, size_t(rowBytes));
 }
 
-TGPBitmap::TGPBitmap(const QImage& image) { InitFromQImage(image); }
+TGPBitmap::TGPBitmap(QImage image) { InitFromQImage(std::move(image)); }
 
 TGPBitmap::TGPBitmap(const TGPBitmap& other) : TGPImage(other) {}
 
-void TGPBitmap::InitFromQImage(const QImage& image)
+void TGPBitmap::InitFromQImage(QImage image)
 {
     if (image.isNull()) {
         SetStatus(TStatus::InvalidParameter);
@@ -153,24 +171,24 @@ void TGPBitmap::InitFromQImage(const QImage& image)
     }
     switch (image.format()) {
     case QImage::Format_ARGB32:
-        FImage = image;
+        FImage = std::move(image);
         FPixelFormat = TPixelFormat::Format32bppARGB;
         break;
     case QImage::Format_ARGB32_Premultiplied:
-        FImage = image;
+        FImage = std::move(image);
         FPixelFormat = TPixelFormat::Format32bppPARGB;
         break;
     case QImage::Format_RGB32:
-        FImage = image;
+        FImage = std::move(image);
         FPixelFormat = TPixelFormat::Format32bppRGB;
         break;
     case QImage::Format_BGR888:
     case QImage::Format_RGB888:
-        FImage = image.convertToFormat(QImage::Format_BGR888);
+        FImage = image.convertToFormat(StorageFormatOf(TPixelFormat::Format24bppRGB));
         FPixelFormat = TPixelFormat::Format24bppRGB;
         break;
     case QImage::Format_Indexed8:
-        FImage = image;
+        FImage = std::move(image);
         FPixelFormat = TPixelFormat::Format8bppIndexed;
         break;
     case QImage::Format_Mono:
@@ -183,16 +201,16 @@ void TGPBitmap::InitFromQImage(const QImage& image)
         FPixelFormat = TPixelFormat::Format8bppIndexed;
         break;
     case QImage::Format_RGB16:
-        FImage = image;
+        FImage = std::move(image);
         FPixelFormat = TPixelFormat::Format16bppRGB565;
         break;
     case QImage::Format_RGB555:
-        FImage = image;
+        FImage = std::move(image);
         FPixelFormat = TPixelFormat::Format16bppRGB555;
         break;
     default:
-        FImage = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_BGR888);
         FPixelFormat = image.hasAlphaChannel() ? TPixelFormat::Format32bppARGB : TPixelFormat::Format24bppRGB;
+        FImage = image.convertToFormat(StorageFormatOf(FPixelFormat));
         break;
     }
     // Keep this bitmap's pixels to itself.
@@ -224,11 +242,10 @@ std::unique_ptr<TGPBitmap> TGPBitmap::FromData(QByteArrayView data)
     ImageCodecs::TDecodedImage decoded = ImageCodecs::Decode(data);
     if (decoded.Status != TStatus::Ok || decoded.Image.isNull())
         return Failed(decoded.Status == TStatus::Ok ? TStatus::GenericError : decoded.Status);
-    QImage image = std::move(decoded.Image);
-    // Opaque true-colour pictures are kept as 24-bit RGB, as their files hold them.
-    if (!image.hasAlphaChannel() && (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32))
-        image = image.convertToFormat(QImage::Format_BGR888);
-    auto bitmap = std::make_unique<TGPBitmap>(image);
+    auto bitmap = std::make_unique<TGPBitmap>(std::move(decoded.Image));
+    // Opaque true-colour pictures count as 24-bit RGB, as their files hold them.
+    if (bitmap->FImage.format() == StorageFormatOf(TPixelFormat::Format24bppRGB))
+        bitmap->FPixelFormat = TPixelFormat::Format24bppRGB;
     bitmap->SetRawFormat(decoded.RawFormat);
     return bitmap;
 }
@@ -243,7 +260,7 @@ std::unique_ptr<TGPBitmap> TGPBitmap::Clone(const TGPRect& rect, TPixelFormat fo
         SetStatus(TStatus::InvalidParameter);
         return nullptr;
     }
-    QImage part = FImage.copy(rect.X, rect.Y, rect.Width, rect.Height).convertToFormat(qf);
+    QImage part = FImage.copy(rect.X, rect.Y, rect.Width, rect.Height).convertToFormat(StorageFormatOf(format));
     auto bitmap = std::make_unique<TGPBitmap>(part);
     bitmap->FPixelFormat = format;
     bitmap->SetRawFormat(ImageCodecs::TImageFormat::Unknown);

@@ -1,8 +1,8 @@
 #pragma once
 // Images and bitmaps. A bitmap holds its pixels in the form of its pixel format (32-bit ARGB
 // is kept non-premultiplied, with the colour of fully transparent pixels intact; in memory each
-// pixel is blue, green, red, alpha), its resolution and the name of the file format it was read
-// from. Lock bits gives direct access to the rows, or to a converted copy that is written back
+// pixel is blue, green, red, alpha; 24-bit RGB is kept as 32-bit RGB and reported as 24-bit),
+// its resolution and the name of the file format it was read from. Lock bits gives direct access to the rows, or to a converted copy that is written back
 // on unlock when the lock asked for writing.
 #include "platform/gdiplus/GpObject.h"
 #include "platform/gdiplus/GpTypes.h"
@@ -59,7 +59,7 @@ public:
     // A copy of pixels in memory, rows stride bytes apart.
     TGPBitmap(int width, int height, int stride, TPixelFormat format, const std::uint8_t* scan0);
     // Takes a Qt image; its format decides the pixel format.
-    explicit TGPBitmap(const QImage& image);
+    explicit TGPBitmap(QImage image);
     TGPBitmap(const TGPBitmap& other);
 
     // Decoding (BMP, JPEG, GIF, TIFF, PNG, icons); a failed decode gives a bitmap of size 0
@@ -81,7 +81,7 @@ public:
     TStatus UnlockBits(TGPBitmapData& lockedData);
 
 private:
-    void InitFromQImage(const QImage& image);
+    void InitFromQImage(QImage image);
     static std::unique_ptr<TGPBitmap> Failed(TStatus status);
     QImage FLockCopy;
     TGPRect FLockRect;
@@ -90,6 +90,9 @@ private:
     void* FLockUserBuffer = nullptr;
 };
 
-// Qt form of a pixel format; Format_Invalid for those that have none.
+// Qt form of a pixel format (as pixels are locked); Format_Invalid for those that have none.
 QImage::Format QtFormatOf(TPixelFormat format);
+// The form a bitmap of the pixel format keeps its pixels in: the Qt form, except that 24-bit
+// RGB is held as 32-bit RGB.
+QImage::Format StorageFormatOf(TPixelFormat format);
 int BitsPerPixel(TPixelFormat format);
