@@ -385,6 +385,58 @@ TEST(GpDraw, DashStylesAndCustomPatterns)
     EXPECT_EQ(pen.SetDashPattern(bad, 2), TStatus::InvalidParameter);
 }
 
+TEST(GpDraw, PensThinnerThanAPixelDrawOnePixelWideWithoutAntialiasing)
+{
+    // Lines placed between pixel centres, where a stroke of a tenth of a pixel covers none.
+    struct TCase {
+        const char* Name;
+        TSmoothingMode Smoothing;
+        float Width;
+        float Scale; // world transform
+    };
+    const TCase cases[] = {
+        {"tenth pixel", TSmoothingMode::None, 0.1f, 1},
+        {"default smoothing", TSmoothingMode::Default, 0.5f, 1},
+        {"thin after scaling down", TSmoothingMode::HighSpeed, 2, 0.25f},
+    };
+    for (const TCase& tc : cases) {
+        SCOPED_TRACE(tc.Name);
+        TCanvas c(40, 40);
+        c.G->SetSmoothingMode(tc.Smoothing);
+        c.G->ScaleTransform(tc.Scale, tc.Scale);
+        TGPPen pen(Black, tc.Width);
+        c.G->DrawLine(&pen, 5 / tc.Scale, 20 / tc.Scale, 35 / tc.Scale, 20 / tc.Scale);  // y = 20: between rows
+        c.G->DrawLine(&pen, 10 / tc.Scale, 5 / tc.Scale, 10 / tc.Scale, 35 / tc.Scale);  // x = 10: between columns
+        const std::vector<int> across = Runs(c, 20, 0, 0, 1, 40, false);
+        ASSERT_EQ(across.size(), 3u); // white, the line, white
+        EXPECT_EQ(across[1], 1);      // exactly one pixel wide
+        const std::vector<int> along = Runs(c, 0, across[0], 1, 0, 40, false);
+        ASSERT_GE(along.size(), 2u);
+        EXPECT_GE(along[1], 28); // drawn along its whole length
+        const std::vector<int> down = Runs(c, 0, 30, 1, 0, 40, false);
+        ASSERT_EQ(down.size(), 3u);
+        EXPECT_EQ(down[1], 1);
+    }
+    // Dashes of such a pen count in pixels, as for a pen of width 0.
+    TCanvas d(40, 10);
+    TGPPen dashed(Black, 0.2f);
+    dashed.SetDashStyle(TDashStyle::Dash);
+    d.G->DrawLine(&dashed, 0, 5, 40, 5);
+    const int row = Runs(d, 1, 0, 0, 1, 10, false)[0];
+    const std::vector<int> runs = Runs(d, 0, row, 1, 0, 40, true);
+    ASSERT_GE(runs.size(), 4u);
+    EXPECT_EQ(runs[0], 3);
+    EXPECT_EQ(runs[1], 1);
+    // Anti-aliased, the thin pen stays a faint line of its true width.
+    TCanvas a(40, 40);
+    a.G->SetSmoothingMode(TSmoothingMode::AntiAlias);
+    TGPPen faint(Black, 0.1f);
+    a.G->DrawLine(&faint, 5, 20.5f, 35, 20.5f);
+    const ARGB px = a.At(20, 20);
+    EXPECT_NE(px, White);
+    EXPECT_GT(px & 0xFF, 0xD0u) << std::hex << px;
+}
+
 TEST(GpDraw, CapsIncludingTriangle)
 {
     // Flat ends at the line's end; square adds half the width; a triangle narrows to a point.

@@ -644,7 +644,11 @@ TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
     const double scale = std::sqrt(std::abs(w2d.determinant()));
     const int last = path.GetPointCount() - 1;
     std::vector<QPainterPath> pieces;
-    if (!(pen->GetWidth() > 0) || !(scale > 0) || !std::isfinite(scale)) {
+    // Without anti-aliasing a stroke narrower than a pixel would touch few pixel centres or none:
+    // such a pen draws one device pixel wide, as a pen of width 0 does.
+    const bool aliased = FState.Smoothing != TSmoothingMode::AntiAlias && FState.Smoothing != TSmoothingMode::HighQuality;
+    const bool hairline = aliased && pen->GetWidth() * scale < 1;
+    if (!(pen->GetWidth() > 0) || !(scale > 0) || !std::isfinite(scale) || hairline) {
         // A pen of width 0 is one device pixel wide whatever the transform.
         const auto figures = GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, w2d, 0.2);
         pieces = GpInternal::StrokePieces(figures, pen->StrokeStyle(1.0), PiecesPerGroup);

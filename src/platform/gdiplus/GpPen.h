@@ -1,5 +1,6 @@
 #pragma once
-// Pens: a colour or a brush, a width in world units (0 draws one device pixel wide), dash
+// Pens: a colour or a brush, a width in world units (0, and without anti-aliasing any width
+// below one device pixel, draws one device pixel wide, dashes counted in pixels), dash
 // styles and custom dash patterns in multiples of the width with an offset, caps at the line
 // ends and at the dash ends (triangle included), joins with a miter limit, centre or inset
 // alignment (inset keeps a closed figure's stroke inside it) and compound arrays (bands across
