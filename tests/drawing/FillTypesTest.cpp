@@ -341,3 +341,166 @@ TEST_F(Fills, DamagedRecordsRaiseTheReadError)
         EXPECT_THROW(TFillLine::CreateFromReader(reader), EReadError) << cut;
     }
 }
+
+// The stored bytes of each kind, as documents hold them: tag bytes of the typed value stream,
+// colours as 64-bit values (ARGB zero-extended, little-endian).
+TEST_F(Fills, RecordBytes)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::function<TFillPtr()> make;
+    };
+    const Case cases[] = {
+        {"none", QByteArray::fromHex("0200"), [] { return EmptyFillPtr(); }},
+        {"gradient",
+         QByteArray::fromHex("0202" "13332211ff00000000" "13665544ff00000000" "0204"),
+         [] { return TFillPtr(TFillBlending::CreateWith(bfHorz, 0xFF112233, 0xFF445566).release()); }},
+        {"no texture", QByteArray::fromHex("0203" "0200" "0200"),
+         [] { return TFillPtr(new TFillTexture); }},
+        {"hatch",
+         QByteArray::fromHex("0204" "020c" "03ff00" "13ffffffff00000000"),
+         [] {
+             auto hatch = std::make_unique<TFillHatch>();
+             hatch->Hatch = TGPHatchInfo(12, 0x000000FF, 0xFFFFFFFF);
+             return TFillPtr(hatch.release());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFillPtr fill = c.make();
+        EXPECT_EQ(Record(*fill).toHex(), c.bytes.toHex());
+        TReader reader(c.bytes);
+        TFillPtr read = ReadFillObject(reader);
+        EXPECT_EQ(reader.Position(), c.bytes.size());
+        EXPECT_EQ(read->Kind, fill->Kind);
+        EXPECT_EQ(Record(*read), c.bytes);
+    }
+    // Colours stored in a narrower integer form read the same: their low 32 bits count.
+    TReader narrow(QByteArray::fromHex("0204" "020c" "03ff00" "04ffffffff"));
+    TFillPtr hatch = ReadFillObject(narrow);
+    EXPECT_EQ(static_cast<TFillHatch&>(*hatch).Hatch, TGPHatchInfo(12, 0x000000FF, 0xFFFFFFFF));
+
+    // A line fill selecting its hatch, off: kind, flag, then gradient, texture and hatch records.
+    auto line = TFillLine::CreateWith(bfColor2, 0xFF0000FF, 0xFF00FF00, false);
+    line->Kind = fkHatch;
+    const QByteArray lineBytes = QByteArray::fromHex("0204" "08"
+                                                     "0202" "13ff0000ff00000000" "1300ff00ff00000000" "0201"
+                                                     "0203" "0200" "0200"
+                                                     "0204" "0203" "1300bfbfff00000000" "138ce6f0ff00000000");
+    EXPECT_EQ(Record(*line).toHex(), lineBytes.toHex());
+    TReader lineReader(lineBytes);
+    auto read = TFillLine::CreateFromReader(lineReader);
+    EXPECT_EQ(read->Kind, fkHatch);
+    EXPECT_FALSE(read->On);
+    EXPECT_EQ(read->Blending().Blend, TBlendInfo(bfColor2, 0xFF0000FF, 0xFF00FF00));
+}
+
+// The legacy blend of older line records: version 2 below minor version 10 (colours, kind; the
+// colour 0x10FFFFFF is transparent white), version 3 from 10 on (colours, alphas, kind).
+TEST_F(Fills, OldBlendsByMinorVersion)
+{
+    struct Case {
+        int minor;
+        QByteArray bytes;
+        TBlendInfo expected;
+    };
+    const Case cases[] = {
+        {9, QByteArray::fromHex("04ffffff10" "03ff00" "0203"), TBlendInfo(bfVertM, 0x00FFFFFF, 0xFFFF0000)},
+        {9, QByteArray::fromHex("0200" "04ffffff00" "0204"), TBlendInfo(bfHorz, 0xFF000000, 0xFFFFFFFF)},
+        {10, QByteArray::fromHex("03ff00" "0400ff0000" "03ff00" "038000" "0204"),
+         TBlendInfo(bfHorz, 0xFFFF0000, 0x8000FF00)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "minor " << c.minor << " " << c.bytes.toHex().constData());
+        ReadMinorVersion = c.minor;
+        TFillBlending fill;
+        TReader reader(c.bytes);
+        fill.ReadOldBlend(reader);
+        EXPECT_EQ(reader.Position(), c.bytes.size());
+        EXPECT_EQ(fill.Blend, c.expected);
+    }
+}
+
+TEST_F(Fills, PictureFillsFromFiles)
+{
+    const QString path = FDir.filePath(QStringLiteral("Gruen.png"));
+    QByteArray png;
+    ASSERT_EQ(ImageCodecs::Encode(Solid(5, 4, qRgb(0, 160, 0)), ImageCodecs::TImageFormat::Png, png), TStatus::Ok);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+    file.close();
+
+    auto fill = TFillImage::CreateFromFile(path);
+    ASSERT_FALSE(fill->Picture().IsEmpty());
+    EXPECT_EQ(PixelAt(Painted(*fill), 20, 15), qRgb(0, 160, 0));
+
+    // A missing file keeps the picture there is.
+    TMemBild* before = fill->Picture().MemBild;
+    EXPECT_FALSE(fill->LoadFromFile(FDir.filePath(QStringLiteral("Fehlt.png"))));
+    EXPECT_EQ(fill->Picture().MemBild, before);
+    EXPECT_TRUE(TFillImage::CreateFromFile(FDir.filePath(QStringLiteral("Fehlt.png")))->Picture().IsEmpty());
+
+    // Copies share the memory picture and are written alike; the copy lives on its own.
+    TFillPtr clone = fill->Clone();
+    ASSERT_EQ(clone->Kind, fkImage);
+    EXPECT_EQ(static_cast<TFillImage&>(*clone).Picture().MemBild, before);
+    EXPECT_EQ(Record(*clone), Record(*fill));
+    fill.reset();
+    EXPECT_EQ(PixelAt(Painted(*clone), 20, 15), qRgb(0, 160, 0));
+    TFillImage assigned;
+    assigned.Assign(*clone);
+    EXPECT_EQ(Record(assigned), Record(*clone));
+    auto fromPicture = TFillImage::CreateFromPicture(static_cast<TFillImage&>(*clone).Picture());
+    EXPECT_EQ(Record(*fromPicture), Record(*clone));
+}
+
+// Each kind clones into a fill of its own class with the same record, not the same object.
+TEST_F(Fills, ClonesByKind)
+{
+    TFillTexture texture;
+    texture.Texture = FKaros;
+    TFillHatch hatch;
+    hatch.Hatch = TGPHatchInfo(20, 0xFF101010, 0xFF202020);
+    const TFillBlending blending(bfRectM, 0xFF000001, 0xFF000002);
+    for (const TFillBasic* fill : std::initializer_list<const TFillBasic*>{&texture, &hatch, &blending}) {
+        SCOPED_TRACE(int(fill->Kind));
+        TFillPtr clone = fill->Clone();
+        EXPECT_NE(clone.get(), fill);
+        EXPECT_NE(clone.get(), &EmptyFill());
+        EXPECT_EQ(typeid(*clone), typeid(*fill));
+        EXPECT_EQ(Record(*clone), Record(*fill));
+    }
+    EXPECT_EQ(static_cast<TFillTexture&>(*texture.Clone()).Texture, FKaros);
+    EXPECT_EQ(TFillTexture::CreateFrom(hatch)->Texture, &NoTexture());
+}
+
+// An empty target rectangle paints nothing, whatever the fill.
+TEST_F(Fills, ZeroSizeRectanglesPaintNothing)
+{
+    TFillImage image;
+    image.Picture().LoadFromBitmap(Solid(4, 3, qRgb(200, 0, 200)));
+    TFillTexture texture;
+    texture.Texture = FKaros;
+    TFillHatch hatch;
+    hatch.Hatch = TGPHatchInfo(53, 0xFF0000FF, 0xFF0000FF);
+    const TFillBlending blending(bfRectM, 0xFF000000, 0xFF00FF00);
+    const TFillBasic* fills[] = {&image, &texture, &hatch, &blending};
+    for (const TFillBasic* fill : fills) {
+        for (const TGPRectF& rect : {TGPRectF{10, 10, 0, 10}, TGPRectF{10, 10, 10, 0}}) {
+            TGPBitmap target(30, 30, TPixelFormat::Format32bppARGB);
+            {
+                auto graphics = TMyGraphics::CreateBitmap(&target);
+                graphics->Clear(0xFFFFFFFF);
+                fill->Paint(*graphics, rect);
+            }
+            const QImage drawn = target.Image();
+            int touched = 0;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 30; ++x)
+                    touched += PixelAt(drawn, x, y) != 0xFFFFFFFFu;
+            EXPECT_EQ(touched, 0) << int(fill->Kind) << " " << rect.Width << "x" << rect.Height;
+        }
+    }
+}

@@ -6,6 +6,10 @@
 #include "drawing/GPTextures.h"
 #include "drawing/GdiPStuff.h"
 #include "platform/gdiplus/GpPath.h"
+#include "platform/gdiplus/ImageCodecs.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +60,22 @@ void WriteBlendV3(TWriter& w, TColor c1, TColor c2, int kind)
     w.WriteInteger(255);
     w.WriteInteger(255);
     w.WriteInteger(kind);
+}
+
+// A pooled texture of that name (a small grey square); the pool is emptied by the caller.
+TGPTexture* PoolTexture(const QTemporaryDir& dir, const QString& name)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(qRgb(90, 90, 90));
+    QByteArray png;
+    if (ImageCodecs::Encode(image, ImageCodecs::TImageFormat::Png, png) != TStatus::Ok)
+        return nullptr;
+    QFile file(dir.filePath(name + QStringLiteral(".png")));
+    if (!file.open(QIODevice::WriteOnly))
+        return nullptr;
+    file.write(png);
+    file.close();
+    return GPTextures().AddFile(file.fileName());
 }
 
 } // namespace
@@ -359,4 +379,183 @@ TEST_F(Lines, RoundDashCapsWithGradientFills)
     for (int x = 12; x < 188; ++x)
         painted += PixelAt(drawn, x, 50) != 0xFFFFFFFFu;
     EXPECT_GT(painted, 150);
+}
+
+// --- stored bytes --------------------------------------------------------------------------------
+
+// The current record as documents hold it: the width as an 80-bit float, the three small
+// integers, the compound flag, both line fills (kind, flag, gradient, texture and hatch records),
+// then the stripe list with 64-bit colours and 80-bit fractions.
+TEST_F(Lines, CurrentRecordBytes)
+{
+    TLineInfo line(bfColor1, 0xFF0000FF, 0xFF0000FF, 12.5f);
+    line.DashStyle = 3;
+    line.DashCap = 2;
+    line.Alignment = laInside;
+    line.Compound = true;
+    line.Stripes().Clear();
+    line.Stripes().Add(std::make_unique<TMultiLineInfo>(0xFFFF0000, 0.25f, 0.5f));
+    const QByteArray bytes = QByteArray::fromHex(
+        "0500000000000000c80240" "0203" "0202" "0201" "09"
+        // line fill: gradient, on
+        "0202" "09" "0202" "13ff0000ff00000000" "13ff0000ff00000000" "0200"
+        "0203" "0200" "0200" "0204" "0203" "1300bfbfff00000000" "138ce6f0ff00000000"
+        // gap fill: vertical red to yellow, off
+        "0202" "08" "0202" "130000ffff00000000" "1300ffffff00000000" "0202"
+        "0203" "0200" "0200" "0204" "0203" "1300bfbfff00000000" "138ce6f0ff00000000"
+        // one stripe
+        "0201" "130000ffff00000000" "050000000000000080fd3f" "050000000000000080fe3f");
+    EXPECT_EQ(Record(line).toHex(), bytes.toHex());
+
+    TLineInfo read(bfVert, 0, 0, 1);
+    TReader reader(bytes);
+    read.ReadFromReader(reader);
+    EXPECT_EQ(reader.Position(), bytes.size());
+    EXPECT_EQ(read.Width, 12.5f);
+    EXPECT_EQ(read.DashStyle, 3);
+    EXPECT_EQ(read.DashCap, 2);
+    EXPECT_EQ(read.Alignment, laInside);
+    EXPECT_TRUE(read.Compound);
+    EXPECT_TRUE(read.LineFill().IsSolid());
+    EXPECT_FALSE(read.GapFill().On);
+    ASSERT_EQ(read.Stripes().Count(), 1);
+    float band[2] = {};
+    read.Stripes().GetItem(0)->Pen().GetCompoundArray(band, 2);
+    EXPECT_EQ(band[0], 0.25f);
+    EXPECT_EQ(band[1], 0.75f);
+}
+
+// Older records byte for byte: minor version 10 with a version-3 blend and a hatch record, minor
+// version 5 with a version-2 blend and none; the texture is found by its name in the pool.
+TEST_F(Lines, OlderRecordBytes)
+{
+    GPTextures().Clear();
+    QTemporaryDir dir;
+    TGPTexture* karos = PoolTexture(dir, QStringLiteral("Karos"));
+    ASSERT_NE(karos, nullptr);
+
+    struct Case {
+        int minor;
+        QByteArray bytes;
+        float width;
+        std::uint8_t kind;
+        TBlendInfo blend;
+        TGPHatchInfo hatch;
+    };
+    const Case cases[] = {
+        {10,
+         QByteArray::fromHex("0201" "0206" "03ff00" "0400ff0000" "03ff00" "038000" "0204" "06054b61726f73"
+                             "020c" "03ff00" "0240" "04ffffff00" "03ff00"),
+         6, fkBlending, TBlendInfo(bfHorz, 0xFFFF0000, 0x8000FF00), TGPHatchInfo(12, 0x40FF0000, 0xFFFFFFFF)},
+        {5, QByteArray::fromHex("0202" "0204" "04ffffff10" "03ff00" "0203" "06054b61726f73"), 4, fkTexture,
+         TBlendInfo(bfVertM, 0x00FFFFFF, 0xFFFF0000), TGPHatchInfo()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minor);
+        ReadMinorVersion = c.minor;
+        const QByteArray bytes = c.bytes + QByteArray::fromHex("022a");
+        TLineInfo line(bfColor1, 0, 0, 1);
+        TReader reader(bytes);
+        line.ReadOldFormat(reader);
+        EXPECT_EQ(reader.ReadInteger(), 42);
+        EXPECT_EQ(line.Width, c.width);
+        EXPECT_EQ(line.LineFill().Kind, c.kind);
+        EXPECT_TRUE(line.LineFill().On);
+        EXPECT_EQ(line.LineFill().Blending().Blend, c.blend);
+        EXPECT_EQ(line.LineFill().Texture().Texture, karos);
+        EXPECT_EQ(line.LineFill().Hatch().Hatch, c.hatch);
+    }
+    TLineInfo older(bfColor1, 0, 0, 4);
+    older.LineFill().Kind = fkTexture;
+    older.LineFill().Texture().SetName(QStringLiteral("Karos"));
+    // It paints with the pooled texture.
+    EXPECT_EQ(PixelAt(Stroked(older), 100, 50), qRgb(90, 90, 90));
+    GPTextures().Clear();
+}
+
+// A stripe count far beyond the data ends in the read error before anything is made for it.
+TEST_F(Lines, StripeCountsBeyondTheData)
+{
+    for (qint64 count : {qint64(0x7FFFFFFF), qint64(3), qint64(-5)}) {
+        const QByteArray record = Written([&](TWriter& w) {
+            w.WriteInteger(count);
+            TMultiLineInfo().WriteToWriter(w);
+        });
+        TReader reader(record);
+        if (count < 0) {
+            auto stripes = TMultiLineInfos::CreateFromReader(reader);
+            EXPECT_EQ(stripes->Count(), 0);
+        } else
+            EXPECT_THROW(TMultiLineInfos::CreateFromReader(reader), EReadError) << count;
+    }
+}
+
+// The stripe editor's operations: changes go to the pen, the list order is the drawing order,
+// and copies are deep.
+TEST_F(Lines, StripeListEditing)
+{
+    TMultiLineInfo stripe(0xFF0000FF, 0.4f, 0.2f);
+    stripe.SetColor(0xFF00FF00);
+    EXPECT_EQ(stripe.Pen().GetColor(), 0xFF00FF00u);
+    stripe.SetStart(0.7f);
+    stripe.SetWidth(0.5f);
+    float band[2] = {};
+    ASSERT_EQ(stripe.Pen().GetCompoundArrayCount(), 2);
+    stripe.Pen().GetCompoundArray(band, 2);
+    EXPECT_FLOAT_EQ(band[0], 0.7f);
+    EXPECT_FLOAT_EQ(band[1], 1.0f);
+
+    // Two stripes over the same band: the later one in the list shows.
+    TLineInfo line(bfColor1, 0xFF000000, 0xFF000000, 20);
+    line.Compound = true;
+    line.Stripes().Clear();
+    line.Stripes().Add(std::make_unique<TMultiLineInfo>(0xFFFF0000, 0.0f, 1.0f));
+    line.Stripes().Add(std::make_unique<TMultiLineInfo>(0xFF0000FF, 0.0f, 1.0f));
+    EXPECT_EQ(PixelAt(Stroked(line), 100, 50), 0xFF0000FFu);
+    line.Stripes().Exchange(0, 1);
+    EXPECT_EQ(PixelAt(Stroked(line), 100, 50), 0xFFFF0000u);
+
+    TLineInfo copy(bfColor1, 0, 0, 1);
+    copy.Assign(line);
+    line.Stripes().GetItem(1)->SetColor(0xFF00FF00);
+    line.Stripes().Delete(0);
+    ASSERT_EQ(copy.Stripes().Count(), 2);
+    EXPECT_EQ(copy.Stripes().GetItem(1)->Color(), 0xFFFF0000u);
+    EXPECT_EQ(PixelAt(Stroked(copy), 100, 50), 0xFFFF0000u);
+    EXPECT_EQ(line.Stripes().Count(), 1);
+    EXPECT_EQ(PixelAt(Stroked(line), 100, 50), 0xFF00FF00u);
+}
+
+// A straight, solid stroke whose line fill is not of one colour paints the fill over the whole
+// width of the stroke and nothing beside it.
+TEST_F(Lines, StraightStrokesWithFills)
+{
+    struct Case {
+        std::uint8_t kind;
+        QRgb inside;
+    };
+    for (const Case& c : {Case{fkBlending, 0}, Case{fkHatch, 0xFF00FF00}}) {
+        SCOPED_TRACE(int(c.kind));
+        TLineInfo line(bfHorz, 0xFFFF0000, 0xFF0000FF, 10); // y 45 .. 55
+        line.LineFill().Kind = c.kind;
+        line.LineFill().Hatch().Hatch = TGPHatchInfo(53, 0xFF00FF00, 0xFF00FF00);
+        ASSERT_FALSE(line.LineFill().IsSolid());
+        const QImage drawn = Stroked(line);
+        for (int y : {46, 50, 54}) {
+            for (int x = 12; x < 188; x += 8) {
+                const QRgb p = PixelAt(drawn, x, y);
+                if (c.inside)
+                    EXPECT_EQ(p, c.inside) << x << "," << y;
+                else
+                    EXPECT_NE(p, 0xFFFFFFFFu) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(PixelAt(drawn, 100, 42), 0xFFFFFFFFu);
+        EXPECT_EQ(PixelAt(drawn, 100, 58), 0xFFFFFFFFu);
+        if (!c.inside) {
+            // The gradient runs from red at the left to blue at the right.
+            EXPECT_GT(qRed(PixelAt(drawn, 14, 50)), 200);
+            EXPECT_GT(qBlue(PixelAt(drawn, 186, 50)), 200);
+        }
+    }
 }

@@ -264,6 +264,26 @@ TEST(GpPath, WidenWithPenOptionsAndBoundsWithPen)
     EXPECT_TRUE(line.IsOutlineVisible(TGPPointF{-4, 4}, pen));
 }
 
+// A closed figure of one straight line runs there and back: widened, it covers the line, solid
+// or dashed.
+TEST(GpPath, ClosedStraightFiguresWiden)
+{
+    for (TDashStyle dash : {TDashStyle::Solid, TDashStyle::Dash}) {
+        TGPGraphicsPath path;
+        path.AddLine(0, 0, 100, 0);
+        path.CloseFigure();
+        TGPPen pen(0xFF000000, 10);
+        pen.SetDashStyle(dash);
+        ASSERT_EQ(path.Widen(&pen), TStatus::Ok);
+        TGPRectF b;
+        path.GetBounds(b);
+        EXPECT_NEAR(b.Y, -5, 0.01) << int(dash);
+        EXPECT_NEAR(b.Height, 10, 0.01) << int(dash);
+        EXPECT_NEAR(b.X, 0, 0.01) << int(dash);
+        EXPECT_TRUE(path.IsVisible(TGPPointF{2, 0})) << int(dash);
+    }
+}
+
 TEST(GpPath, QtPathsConvertWithTheirClosing)
 {
     QPainterPath qp;

@@ -183,7 +183,8 @@ std::vector<TPiece> DashFigure(const TPolyline& fig, const TStrokeStyle& style)
     const TLineCap dashCap = FromDashCap(style.DashCap);
     std::vector<QPointF> pts = fig.Points;
     RemoveDuplicates(pts);
-    if (fig.Closed && pts.size() > 2) {
+    // A closed figure runs back to its start, a straight one of two points too (there and back).
+    if (fig.Closed && pts.size() >= 2) {
         if (Length(pts.front() - pts.back()) > 1e-9)
             pts.push_back(pts.front());
     }
