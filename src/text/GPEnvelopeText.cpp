@@ -435,7 +435,8 @@ int TGPBlockText::LayoutCore(TGPGraphicsPath& path, const QString& text, bool& h
             lineKind = BreakKind::Return;
         } else if (stopped && !chosen) {
             if (curKind == BreakKind::Space && lineText.endsWith(QChar(Space))) {
-                --pos;
+                // Just after a repeat wrapped round, the blank is the text's last character.
+                pos = pos > 0 ? pos - 1 : len - 1;
                 lineText.chop(1);
                 w -= spaceWidth;
             }

@@ -17,6 +17,16 @@ std::unique_ptr<TBoxFont> Boxes(std::vector<TKerningPair> pairs = {}, std::map<c
 
 int MarkerGroups(const TGPGraphicsPath& path) { return int(GroupBounds(path).size()); }
 
+// An envelope of one rectangle in the box font.
+std::unique_ptr<TGPEnvelopeText> BoxEnvelope(const TGPRectF& rect)
+{
+    TGPGraphicsPath box;
+    box.AddRectangle(rect);
+    auto envelope = std::make_unique<TGPEnvelopeText>(box, 0.25f);
+    envelope->SetFontObject(Boxes());
+    return envelope;
+}
+
 } // namespace
 
 // --- glyph outlines and kerning --------------------------------------------------------------
@@ -370,6 +380,27 @@ TEST(BlockText, RepeatWithSeparatorFillsToTheBottom)
     EXPECT_GE(all.size(), 12);
 }
 
+TEST(BlockText, RepeatedTextEndingInABlankWrapsCleanly)
+{
+    // "ab " fits the line; the repeat wraps round and the next "a" does not fit after the
+    // blank: the blank is taken back and every line holds "ab".
+    for (const std::uint8_t align : {0, 3, 4}) {
+        TGPBlockText block;
+        block.SetFontObject(Boxes());
+        block.HorzAlign = align;
+        int consumed = -1;
+        const auto lines = Lay(block, "ab ", 35, &consumed, nullptr, true, QString(), 450);
+        EXPECT_EQ(lines, std::vector<QString>(4, "ab")) << int(align);
+        EXPECT_GE(consumed, 0);
+        EXPECT_LE(consumed, 3);
+    }
+    const auto envelope = BoxEnvelope(TGPRectF{0, 0, 35, 105});
+    TGPGraphicsPath path;
+    float lineHeight = 0;
+    envelope->LayoutEnvelope(path, "ab ", lineHeight, QString(), true, false, false);
+    EXPECT_EQ(MarkerGroups(path), 6);
+}
+
 TEST(BlockText, RepeatDoesNotRunForeverOnTextWithoutWidth)
 {
     TGPBlockText block;
@@ -539,15 +570,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EnvelopeText, ReturnsUseUpStripsAndUnfittableTextLeavesThemEmpty)
 {
-    TGPGraphicsPath box;
-    box.AddRectangle(TGPRectF{0, 0, 45, 105});
-    TGPEnvelopeText envelope(box, 0.25f);
-    envelope.SetFontObject(Boxes());
-    ASSERT_EQ(envelope.ComputeStrips().size(), 3u);
+    const auto envelope = BoxEnvelope(TGPRectF{0, 0, 45, 105});
+    ASSERT_EQ(envelope->ComputeStrips().size(), 3u);
     TGPGraphicsPath path;
     float lineHeight = 0;
     // An empty line takes the second strip: "cd" lands in the third.
-    EXPECT_EQ(envelope.LayoutEnvelope(path, "ab\r\n\r\ncd", lineHeight, QString(), false, false, false), 8);
+    EXPECT_EQ(envelope->LayoutEnvelope(path, "ab\r\n\r\ncd", lineHeight, QString(), false, false, false), 8);
     auto g = GroupBounds(path);
     ASSERT_EQ(g.size(), 4u);
     // The pen's baseline is the strip's y.
@@ -555,12 +583,9 @@ TEST(EnvelopeText, ReturnsUseUpStripsAndUnfittableTextLeavesThemEmpty)
     EXPECT_NEAR(g[2].Y + g[2].Height, 95.5f, 1e-3);
 
     // A character wider than every strip: nothing is laid and the text position stays at 0.
-    TGPGraphicsPath narrow;
-    narrow.AddRectangle(TGPRectF{0, 0, 5, 105});
-    TGPEnvelopeText slit(narrow, 0.25f);
-    slit.SetFontObject(Boxes());
+    const auto slit = BoxEnvelope(TGPRectF{0, 0, 5, 105});
     TGPGraphicsPath none;
-    EXPECT_EQ(slit.LayoutEnvelope(none, "ab", lineHeight, QString(), false, false, false), 0);
+    EXPECT_EQ(slit->LayoutEnvelope(none, "ab", lineHeight, QString(), false, false, false), 0);
     EXPECT_EQ(none.GetPointCount(), 0);
 }
 
