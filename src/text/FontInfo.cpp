@@ -4,14 +4,12 @@
 #include "base/Zentral.h"
 #include "base/ZentralRecords.h"
 #include "drawing/ColorStuff.h"
-#include "text/RecordValues.h"
+#include "drawing/PaintValues.h"
 
 #include <QFont>
 
 #include <algorithm>
 #include <cmath>
-
-using namespace TextRecord;
 
 namespace {
 

@@ -4,13 +4,11 @@
 #include "base/Zentral.h"
 #include "drawing/GPImages.h"
 #include "drawing/GdiPStuff.h"
-#include "text/RecordValues.h"
+#include "drawing/PaintValues.h"
 #include "platform/vcl/Classes.h"
 
 #include <algorithm>
 #include <cmath>
-
-using namespace TextRecord;
 
 namespace {
 
