@@ -1,0 +1,603 @@
+#include "text/SchriftInfo.h"
+
+#include "drawing/GPFontInfo.h"
+#include "drawing/GdiPEffects.h"
+#include "drawing/GdiPStuff.h"
+#include "drawing/PaintValues.h"
+#include "text/FontInfo.h"
+#include "text/GPEnvelopeText.h"
+#include "text/GPTextStuff.h"
+#include "text/TextInfo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Turns the path by angle degrees about the centre (nothing for 0).
+void TurnPath(TGPGraphicsPath& path, float angle, const TGPPointF& centre)
+{
+    if (angle == 0)
+        return;
+    TGPMatrix m;
+    m.RotateAt(angle, centre);
+    path.Transform(&m);
+}
+
+TGPRectF PathBounds(const TGPGraphicsPath& path)
+{
+    TGPRectF r;
+    path.GetBounds(r);
+    return r;
+}
+
+// The family of the face name; "Arial" when the name has none.
+std::unique_ptr<TGPFontFamily> FamilyOf(const TFontInfo& font)
+{
+    auto family = std::make_unique<TGPFontFamily>(font.Name);
+    if (!family->IsAvailable())
+        family = std::make_unique<TGPFontFamily>(QStringLiteral("Arial"));
+    return family;
+}
+
+// The world turned by -b and then about the centre by -a, as the character list lies before
+// the builds turn its path.
+void TurnWorldLikeText(TGPGraphics& graphics, float fieldRotation, const TGPPointF& centre, float textAngle)
+{
+    if (fieldRotation != 0)
+        graphics.RotateTransform(-fieldRotation);
+    if (textAngle != 0) {
+        graphics.TranslateTransform(centre.X, centre.Y);
+        graphics.RotateTransform(-textAngle);
+        graphics.TranslateTransform(-centre.X, -centre.Y);
+    }
+}
+
+// The index of the k-th colour of n: round and round, or back and forth when oscillating
+// (0, 1, ..., n - 1, n - 2, ..., 1, 0, 1, ...).
+std::size_t ColourIndex(std::size_t k, std::size_t n, bool oscillate)
+{
+    const std::size_t period = oscillate && n > 1 ? 2 * n - 2 : n;
+    const std::size_t index = k % period;
+    return index < n ? index : period - index;
+}
+
+void ExcludePath(TGPGraphics& graphics, const TGPGraphicsPath& path)
+{
+    const TGPRegion region(&path);
+    graphics.ExcludeClip(&region);
+}
+
+} // namespace
+
+// --- captions ----------------------------------------------------------------------------------
+
+const QStringList& TextEffectCaptions()
+{
+    static const QStringList captions{QStringLiteral("Ohne"),     QStringLiteral("Schattiert:"),
+                                      QStringLiteral("Relief:"),  QStringLiteral("Gravur:"),
+                                      QStringLiteral("Extruiert:"), QStringLiteral("Glühen:")};
+    return captions;
+}
+
+const QStringList& TextFillKindCaptions()
+{
+    static const QStringList captions{QStringLiteral("Feldhintergrund"), QStringLiteral("Feldfüllung"),
+                                      QStringLiteral("Ohne"),            QStringLiteral("Schriftfarbe"),
+                                      QStringLiteral("Füllung:"),        QStringLiteral("Mehrfarbig:")};
+    return captions;
+}
+
+const QStringList& TextOutlineCaptions()
+{
+    static const QStringList captions{QStringLiteral("Ohne"), QStringLiteral("Einfarbige Linie"),
+                                      QStringLiteral("Doppelte Linie"), QStringLiteral("Glühende Linie"),
+                                      QStringLiteral("Einfache Linie,  unterschiedliche Farben:")};
+    return captions;
+}
+
+const QStringList& TextBackgroundCaptions()
+{
+    static const QStringList captions{QStringLiteral("Ohne"), QStringLiteral("Glühen:"), QStringLiteral("Übergröße:"),
+                                      QStringLiteral("Fläche:")};
+    return captions;
+}
+
+const QStringList& TextAreaFormCaptions()
+{
+    static const QStringList captions{
+        QStringLiteral("Normales Rechteck"),
+        QStringLiteral("Abgerundetes Rechteck"),
+        QStringLiteral("Rechteck mit abgeflachen Ecken"),
+        QStringLiteral("Sechseck, die vertikalen Seiten laufen spitz zusammen"),
+        QStringLiteral("Oval, die vertikalen Seiten sind halbrund"),
+        QStringLiteral("Seiten links und rechts sind Rundungen"),
+    };
+    return captions;
+}
+
+const QStringList& TextFillRotationCaptions()
+{
+    static const QStringList captions{
+        QStringLiteral("Die Füllung wird nicht gedreht"),
+        QStringLiteral("Die Füllung hat die gleiche Drehung wie das Feld"),
+        QStringLiteral("Die Füllung hat die gleiche Drehung wie der Text"),
+        QStringLiteral("Jedes Zeichen wird einzeln gefüllt und entsprechend gedreht"),
+    };
+    return captions;
+}
+
+// --- object ------------------------------------------------------------------------------------
+
+TSchriftInfo::TSchriftInfo(TBackgroundPainter backgroundPainter) : BackgroundPainter(std::move(backgroundPainter)) {}
+
+TSchriftInfo::~TSchriftInfo() = default;
+
+void TSchriftInfo::Assign(const TSchriftInfo& source)
+{
+    if (&source == this)
+        return;
+    TBackgroundPainter painter = std::move(BackgroundPainter);
+    Effect = source.Effect;
+    FillKind = source.FillKind;
+    Outline = source.Outline;
+    TextBackground = source.TextBackground;
+    AreaForm = source.AreaForm;
+    AreaWholeText = source.AreaWholeText;
+    FillRotation = source.FillRotation;
+    EffectDirection = source.EffectDirection;
+    ShadowColor = source.ShadowColor;
+    ReliefLightColor = source.ReliefLightColor;
+    ReliefDarkColor = source.ReliefDarkColor;
+    ExtrudeColor = source.ExtrudeColor;
+    GlowColor = source.GlowColor;
+    ShadowWidth = source.ShadowWidth;
+    ReliefWidth = source.ReliefWidth;
+    ExtrudeDepth = source.ExtrudeDepth;
+    GlowWidth = source.GlowWidth;
+    SoftEdge = source.SoftEdge;
+    FillColors = source.FillColors;
+    FillColorsOscillate = source.FillColorsOscillate;
+    FillColorRange = source.FillColorRange;
+    FillColorsGrey = source.FillColorsGrey;
+    OuterLineColor = source.OuterLineColor;
+    InnerLineColor = source.InnerLineColor;
+    GlowingLineColor = source.GlowingLineColor;
+    LineGlowColor = source.LineGlowColor;
+    LineColors = source.LineColors;
+    LineColorsOscillate = source.LineColorsOscillate;
+    LineColorRange = source.LineColorRange;
+    LineColorsGrey = source.LineColorsGrey;
+    RoundedLines = source.RoundedLines;
+    OuterLineWidth = source.OuterLineWidth;
+    InnerLineWidth = source.InnerLineWidth;
+    GlowingLineWidth = source.GlowingLineWidth;
+    LineGlowWidth = source.LineGlowWidth;
+    RotateChars = source.RotateChars;
+    MaxRandomRotation = source.MaxRandomRotation;
+    CharRotations = source.CharRotations;
+    OffsetChars = source.OffsetChars;
+    MaxRandomOffsetX = source.MaxRandomOffsetX;
+    MaxRandomOffsetY = source.MaxRandomOffsetY;
+    CharOffsets = source.CharOffsets;
+    BackGlowColor = source.BackGlowColor;
+    OversizedColor = source.OversizedColor;
+    AreaColor = source.AreaColor;
+    BackGlowWidth = source.BackGlowWidth;
+    OversizedWidth = source.OversizedWidth;
+    AreaHorzOverhang = source.AreaHorzOverhang;
+    AreaVertOverhang = source.AreaVertOverhang;
+    AreaFadeWidth = source.AreaFadeWidth;
+    RoundingSize = source.RoundingSize;
+    ChamferSize = source.ChamferSize;
+    HexagonSize = source.HexagonSize;
+    BulgeSize = source.BulgeSize;
+    BackgroundPainter = std::move(painter);
+}
+
+float TSchriftInfo::AreaFormSize() const
+{
+    switch (AreaForm) {
+    case 1:
+        return RoundingSize;
+    case 2:
+        return ChamferSize;
+    case 3:
+        return HexagonSize;
+    case 5:
+        return BulgeSize;
+    default:
+        return 0;
+    }
+}
+
+// --- building ----------------------------------------------------------------------------------
+
+std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildTextPaths(TMyGraphics& graphics, const QString& text,
+                                                               TGPRectF& bounds, const TGPPointF& rotationCentre,
+                                                               const TGPPointF& fieldRotationCentre,
+                                                               TGPGraphicsPath& path, float fieldRotation,
+                                                               TTextInfo& textInfo, const TFontInfo& font,
+                                                               const TGPRectF& textRect) const
+{
+    path.Reset();
+    std::unique_ptr<TGPTextCharPaths> chars;
+    if (textInfo.Mode == tmCircular)
+        chars = BuildCircular(graphics, text, bounds, path, fieldRotation, textInfo, font, textRect);
+    else if (textInfo.IsSingleLine(text) && textInfo.Mode == tmVertical)
+        chars = BuildPlain(graphics, TGPTextCharPaths::StackChars(text), bounds, rotationCentre, fieldRotationCentre,
+                           path, 0, fieldRotation, textInfo, font, textRect);
+    else if (textInfo.IsSingleLine(text) && textInfo.Mode == tmCurved)
+        chars = BuildOnCurve(graphics, text, bounds, path, fieldRotation, textInfo, font, textRect);
+    else
+        // Every other mode, and modes 4 and 6 with more than one line. Text that fills a shape
+        // is built by BuildShapeFillPaths; here, without the shape, it is laid out plainly, as is
+        // text that the shape field warps into its outline afterwards.
+        chars = BuildPlain(graphics, text, bounds, rotationCentre, fieldRotationCentre, path, textInfo.GetRotation(),
+                           fieldRotation, textInfo, font, textRect);
+    // Overlapping glyphs merge into one figure, unless each character keeps its own colour.
+    if (FillKind != tfMultiColour && Outline != toMultiColour && path.GetPointCount() > 0) {
+        path.ClearMarkers();
+        path.SetFillMode(TFillMode::Winding);
+        path.Outline(nullptr, 0.1f);
+    }
+    return chars;
+}
+
+std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildTextPathsRotated(
+    TMyGraphics& graphics, const QString& text, TGPRectF& bounds, const TGPPointF& rotationCentre,
+    const TGPPointF& fieldRotationCentre, TGPGraphicsPath& path, float textAngle, float fieldRotation,
+    TTextInfo& textInfo, const TFontInfo& font, const TGPRectF& textRect) const
+{
+    path.Reset();
+    const bool stacked = textInfo.Mode == tmVertical && textInfo.IsSingleLine(text);
+    return BuildPlain(graphics, stacked ? TGPTextCharPaths::StackChars(text) : text, bounds, rotationCentre,
+                      fieldRotationCentre, path, textAngle, fieldRotation, textInfo, font, textRect);
+}
+
+std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildPlain(TMyGraphics& graphics, const QString& text,
+                                                           TGPRectF& bounds, const TGPPointF& rotationCentre,
+                                                           const TGPPointF& fieldRotationCentre,
+                                                           TGPGraphicsPath& path, float textAngle, float fieldRotation,
+                                                           TTextInfo& textInfo, const TFontInfo& font,
+                                                           const TGPRectF& textRect) const
+{
+    const TGPRectF layoutRect = textAngle == 0 ? textRect : RotatedRectFBounds(textRect, textAngle * DegToRad);
+    TGPGraphicsPath laidOut;
+    float lineHeight = 0;
+    if (textInfo.NewAlignment) {
+        const TGPRectF rect = InflatedRectF(layoutRect, -0.1f, -0.1f);
+        TGPBlockText block;
+        TLogFont logFont;
+        font.GetLogFont(logFont);
+        block.SetFont(logFont, true);
+        TGPRectF laidBounds;
+        block.LayoutText(laidOut, text, lineHeight, laidBounds, textInfo.GetSeparator(), textInfo.RepeatText,
+                         textInfo.VariableWidth, textInfo.Descent, std::uint8_t(textInfo.VertAlignment),
+                         textInfo.NewHorzAlignment, rect);
+    } else {
+        const float grow = font.GetSizeTenthMM() * graphics.MMPerPixel / 6;
+        const TGPRectF rect = InflatedRectF(layoutRect, grow, grow);
+        const auto family = FamilyOf(font);
+        QString plain = text;
+        plain.remove(QChar(SoftHyphenMark));
+        laidOut.AddString(plain, family.get(), font.Style, font.GetSizeTenthMM(), rect, textInfo.GetStringFormat());
+        const auto gpFont = CreateFontScaled(graphics, *family, font.Style, font.GetSizeTenthMM());
+        lineHeight = gpFont->GetHeight(&graphics);
+    }
+
+    TGPGraphicsPath danced;
+    auto chars = TGPTextCharPaths::CreateFromPath(laidOut, lineHeight, layoutRect, danced, CharOffsets, CharRotations,
+                                                  OffsetChars, RotateChars);
+    if (FillRotation == frText)
+        bounds = PathBounds(danced);
+    TurnPath(danced, -textAngle, rotationCentre);
+    if (FillRotation == frField)
+        bounds = PathBounds(danced);
+    TurnPath(danced, -fieldRotation, fieldRotationCentre);
+    if (FillRotation != frText && FillRotation != frField)
+        bounds = PathBounds(danced);
+    path.AddPath(danced, false);
+    return chars;
+}
+
+std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildOnCurve(TMyGraphics& graphics, const QString& text,
+                                                             TGPRectF& bounds, TGPGraphicsPath& path,
+                                                             float fieldRotation, const TTextInfo& textInfo,
+                                                             const TFontInfo& font, const TGPRectF& textRect) const
+{
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    line.replace(QChar(u'\r'), QChar(u' '));
+    line.replace(QChar(u'\n'), QChar(u' '));
+    const auto family = FamilyOf(font);
+    const float size = font.GetSizeTenthMM();
+    TGPPointF extent;
+    graphics.MeasureTextFamily(line, *family, font.GetGPStyle(), size, extent);
+    const std::unique_ptr<TGPGraphicsPath> baseline = textInfo.CreatePath(textRect, 0.6f * extent.Y);
+    if (!baseline) {
+        bounds = TGPRectF{};
+        return std::make_unique<TGPTextCharPaths>();
+    }
+    auto chars = TGPTextCharPaths::CreateOnPath(graphics, int(textInfo.GetHorzAlignment()), textInfo.RotateChars,
+                                                font.Style, size, *family, line, *baseline);
+    if (RotateChars || OffsetChars)
+        chars->ApplyDance(RotateChars, OffsetChars, CharOffsets, CharRotations);
+    chars->CombinePaths(path);
+    bounds = PathBounds(path);
+    TurnPath(path, -fieldRotation, RectFCenter(textRect));
+    return chars;
+}
+
+std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildCircular(TMyGraphics& graphics, const QString& text,
+                                                              TGPRectF& bounds, TGPGraphicsPath& path,
+                                                              float fieldRotation, const TTextInfo& textInfo,
+                                                              const TFontInfo& font, const TGPRectF& textRect) const
+{
+    float start = textInfo.StartAngle;
+    float end = textInfo.EndAngle;
+    bool counterClockwise = textInfo.CounterClockwise;
+    if (textInfo.CircleKind == 1) {
+        start = 181;
+        end = 359;
+        counterClockwise = false;
+    } else if (textInfo.CircleKind == 2) {
+        start = 179;
+        end = 359;
+        counterClockwise = true;
+    }
+    if (end > 0)
+        end -= 360;
+    const TGPPointF centre = RectFCenter(textRect);
+    const float radius = std::min(textRect.Width, textRect.Height) / 2;
+
+    auto chars = std::make_unique<TGPTextCharPaths>();
+    const auto family = FamilyOf(font);
+    const int style = font.Style;
+    const float size = font.GetSizeTenthMM();
+    const auto gpFont = CreateFontScaled(graphics, *family, style, size);
+    TTextLines lines;
+    if (std::isfinite(radius) && radius > 0)
+        // The arc runs from the end angle (made negative) to the start angle.
+        BreakTextIntoArcs(graphics, *gpFont, SharedTypographicFormat, lines, textInfo.WordWrap, end, start, radius,
+                          text);
+    TGPPointF xy;
+    graphics.MeasureText(QStringLiteral("Xy"), *gpFont, xy);
+    const float lineHeight = xy.Y;
+
+    // Each character and the cell of "|" centred on the origin, which the characters are placed
+    // from (the text rectangle of a field is centred on it).
+    auto format = TGPStringFormat::GenericDefault();
+    format->SetAlignment(TStringAlignment::Center);
+    format->SetLineAlignment(TStringAlignment::Center);
+    const TGPPointF origin{0, 0};
+    TGPGraphicsPath bar;
+    bar.AddString(QStringLiteral("|"), family.get(), style, size, origin, format.get());
+    const TGPRectF cell = PathBounds(bar);
+
+    const TAlignment alignment = textInfo.GetHorzAlignment();
+    float v = radius;
+    TGPGraphicsPath glyph;
+    for (const TTextLine& line : lines) {
+        const double perDegree = 2 * std::numbers::pi * v / 360;
+        if (!(perDegree > 0))
+            break;
+        const double span = line.Width / perDegree;
+        double s = start;
+        if (alignment == taRightJustify)
+            s = counterClockwise ? end + span : end - span;
+        else if (alignment == taCenter)
+            s = counterClockwise ? (end + start) / 2.0 + span / 2 : (end + start) / 2.0 - span / 2 + 180;
+        const float baselineRadius = v - lineHeight / 2;
+        const double sign = counterClockwise ? -1 : 1;
+        for (qsizetype i = 0; i < line.Text.size(); ++i) {
+            const double step = (std::size_t(i) < line.CharWidths.size() ? line.CharWidths[std::size_t(i)] : 0) /
+                                perDegree;
+            const QChar ch = line.Text[i];
+            if (ch == QChar(u' ')) {
+                s += sign * step;
+                continue;
+            }
+            s += sign * step / 2;
+            glyph.Reset();
+            glyph.AddString(QString(ch), family.get(), style, size, origin, format.get());
+            const double turn = s - 90;
+            const TGPPointF at = RotatePoint(centre, TGPPointF{centre.X, centre.Y + baselineRadius}, turn * DegToRad);
+            const float rotation = float(counterClockwise ? -turn : 180 - turn);
+            chars->AddChar(glyph, at, cell, rotation);
+            s += sign * step / 2;
+        }
+        v -= lineHeight;
+    }
+    chars->CombinePaths(path);
+    bounds = PathBounds(path);
+    TurnPath(path, -fieldRotation, centre);
+    return chars;
+}
+
+std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildShapeFillPaths(TMyGraphics&, const QString& text,
+                                                                    TGPRectF& bounds, TGPGraphicsPath& path,
+                                                                    float fieldRotation, const TTextInfo& textInfo,
+                                                                    const TFontInfo& font,
+                                                                    const TGPGraphicsPath& shapeOutline,
+                                                                    const TGPRectF& textRect) const
+{
+    path.Reset();
+    TGPEnvelopeText envelope(shapeOutline, 2.5f);
+    TLogFont logFont;
+    font.GetLogFont(logFont);
+    envelope.SetFont(logFont, true);
+    TGPGraphicsPath laidOut;
+    float lineHeight = 0;
+    envelope.LayoutEnvelope(laidOut, text, lineHeight, textInfo.GetSeparator(), textInfo.RepeatText,
+                            textInfo.VariableWidth, textInfo.NewHorzAlignment == 4);
+    TGPGraphicsPath danced;
+    auto chars = TGPTextCharPaths::CreateFromPath(laidOut, lineHeight, textRect, danced, CharOffsets, CharRotations,
+                                                  OffsetChars, RotateChars);
+    const bool turned = fieldRotation != 0;
+    if (turned && FillKind == tfOwnFill) {
+        // A turned field: the fill turns with it, measured on the unturned text, or keeps the
+        // rectangle passed in when it turns with the text.
+        if (FillRotation == frField)
+            bounds = PathBounds(danced);
+        TurnPath(danced, -fieldRotation, RectFCenter(textRect));
+        if (FillRotation != frField && FillRotation != frText)
+            bounds = PathBounds(danced);
+    } else {
+        TurnPath(danced, -fieldRotation, RectFCenter(textRect));
+        bounds = PathBounds(danced);
+    }
+    path.AddPath(danced, false);
+    return chars;
+}
+
+// --- drawing -----------------------------------------------------------------------------------
+
+void TSchriftInfo::DrawTextPaths(TGPGraphics& graphics, const TGPTextCharPaths* chars, const TGPPointF& rotationCentre,
+                                 float extraAngle, float fieldRotation, const TTextInfo& textInfo,
+                                 const TFontInfo& font, const TGPRectF& textRect, const TGPRectF& fieldRect,
+                                 const TGPRectF&, const TGPGraphicsPath& path) const
+{
+    const float textAngle = extraAngle + textInfo.GetRotation();
+    const bool hasText = path.GetPointCount() > 0;
+    TSavedState whole(graphics);
+    if (textInfo.ClipsToField()) {
+        graphics.RotateTransform(-fieldRotation);
+        graphics.IntersectClip(fieldRect);
+        graphics.RotateTransform(fieldRotation);
+    }
+
+    // The field background with the text as a hole in it.
+    if (FillKind == tfFieldBackground && BackgroundPainter) {
+        TSavedState state(graphics);
+        graphics.ResetClip();
+        if (hasText)
+            ExcludePath(graphics, path);
+        BackgroundPainter(graphics, fieldRect, fieldRotation);
+    }
+    if (!hasText)
+        return;
+
+    const float size = font.Size;
+    if (TextBackground != tbNone) {
+        TSavedState state(graphics);
+        graphics.ResetClip();
+        if (FillKind == tfFieldBackground || FillKind == tfFieldFill)
+            ExcludePath(graphics, path);
+        switch (TextBackground) {
+        case tbGlow:
+            if (chars) {
+                TurnWorldLikeText(graphics, fieldRotation, rotationCentre, textAngle);
+                // The character list is a build's own; drawing its soft background caches
+                // the region it is made of.
+                const_cast<TGPTextCharPaths*>(chars)->DrawSoftBackground(graphics, textRect, 0, size * BackGlowWidth,
+                                                                         BackGlowColor);
+            }
+            break;
+        case tbOversized:
+            DrawOversized(graphics, path, OversizedColor, false, true, size * OversizedWidth);
+            break;
+        case tbArea: {
+            std::vector<TGPRectF> rects;
+            if (chars && chars->GetLineRects(rects, AreaWholeText)) {
+                TurnWorldLikeText(graphics, fieldRotation, rotationCentre, textAngle);
+                for (const TGPRectF& r : rects)
+                    DrawLineArea(graphics, fieldRect, r, AreaColor, size * AreaHorzOverhang, size * AreaVertOverhang,
+                                 size * AreaFadeWidth, AreaForm, AreaFormSize());
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    if (Effect != teNone) {
+        TSavedState state(graphics);
+        ExcludePath(graphics, path);
+        auto offset = [&](float w) {
+            static constexpr float sx[4] = {1, -1, -1, 1};
+            static constexpr float sy[4] = {1, 1, -1, -1};
+            const int d = EffectDirection & 3;
+            return TGPPointF{sx[d] * w, sy[d] * w};
+        };
+        switch (Effect) {
+        case teShadow: {
+            const TGPPointF d = offset(ShadowWidth);
+            DrawOffsetShadow(graphics, path, SoftEdge, ShadowColor, d.X, d.Y);
+            break;
+        }
+        case teRelief: {
+            const TGPPointF d = offset(ReliefWidth);
+            DrawOffsetShadow(graphics, path, SoftEdge, ReliefLightColor, -d.X, -d.Y);
+            DrawOffsetShadow(graphics, path, SoftEdge, ReliefDarkColor, d.X, d.Y);
+            break;
+        }
+        case teEngrave: {
+            const TGPPointF d = offset(ReliefWidth);
+            DrawOffsetShadow(graphics, path, SoftEdge, ReliefDarkColor, -d.X, -d.Y);
+            DrawOffsetShadow(graphics, path, SoftEdge, ReliefLightColor, d.X, d.Y);
+            break;
+        }
+        case teExtrude:
+            DrawExtrusion(graphics, path, ExtrudeColor, EffectDirection & 3, SoftEdge, ExtrudeDepth);
+            break;
+        case teGlow:
+            DrawPathGlow(graphics, path, GlowColor, GlowWidth);
+            break;
+        default:
+            break;
+        }
+    }
+
+    switch (FillKind) {
+    case tfFontColor: {
+        const TGPSolidBrush brush(font.Color);
+        graphics.FillPath(&brush, &path);
+        break;
+    }
+    case tfMultiColour:
+        TGPTextCharPaths::FillCharsMultiColour(graphics, path, FillColorsOscillate, FillColors);
+        break;
+    default:
+        break;
+    }
+
+    switch (Outline) {
+    case toLine:
+    case toMultiColour: {
+        TGPPen pen(OuterLineColor, OuterLineWidth);
+        if (RoundedLines)
+            pen.SetLineJoin(TLineJoin::Round);
+        else {
+            pen.SetLineJoin(TLineJoin::MiterClipped);
+            pen.SetMiterLimit(2);
+        }
+        if (Outline == toLine || LineColors.empty()) {
+            graphics.DrawPath(&pen, &path);
+            break;
+        }
+        TGPGraphicsPathIterator groups(&path);
+        TGPGraphicsPath group;
+        for (std::size_t k = 0; groups.NextMarker(&group) > 0; ++k) {
+            pen.SetColor(LineColors[ColourIndex(k, LineColors.size(), LineColorsOscillate)]);
+            graphics.DrawPath(&pen, &group);
+        }
+        break;
+    }
+    case toDouble: {
+        TSavedState state(graphics);
+        const TGPRegion region(&path);
+        graphics.IntersectClip(&region);
+        DrawDoubleOutline(graphics, path, OuterLineColor, RoundedLines, InnerLineWidth, OuterLineWidth,
+                          InnerLineColor);
+        break;
+    }
+    case toGlowing:
+        DrawGlowLine(graphics, path, GlowingLineColor, RoundedLines, LineGlowWidth, GlowingLineWidth, LineGlowColor);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,523 @@
+// Text effects of fields: building the text paths in every mode and drawing them with fills,
+// outlines, effects and backgrounds.
+#include "FakeFont.h"
+#include "TestSupport.h"
+#include "drawing/GdiPStuff.h"
+#include "text/FontInfo.h"
+#include "text/GPTextStuff.h"
+#include "text/SchriftInfo.h"
+#include "text/TextInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using FakeFont::GroupBounds;
+using TestSupport::ColorNear;
+using TestSupport::PixelAt;
+
+namespace {
+
+constexpr ARGB White = 0xFFFFFFFF;
+
+// A white bitmap whose world is in tenths of a millimetre at one pixel each, the origin (the
+// field's centre) in its middle.
+struct TField {
+    TGPBitmap Bitmap;
+    std::unique_ptr<TMyGraphics> Graphics;
+    TFontInfo Font;
+    TTextInfo Layout;
+    TSchriftInfo Effects;
+    TGPRectF TextRect;
+    int W, H;
+
+    explicit TField(int w = 400, int h = 200, float size = 12)
+        : Bitmap(w, h, TPixelFormat::Format32bppARGB), TextRect{-w / 2.0f + 10, -h / 2.0f + 10, w - 20.0f, h - 20.0f},
+          W(w), H(h)
+    {
+        Graphics = TMyGraphics::CreateBitmap(&Bitmap);
+        Graphics->SetSmoothingMode(TSmoothingMode::AntiAlias);
+        Graphics->Clear(White);
+        Graphics->TranslateTransform(w / 2.0f, h / 2.0f);
+        Font.SetName(QStringLiteral("Arial"));
+        Font.Size = size;
+    }
+
+    TGPGraphicsPath Path;
+    TGPRectF Bounds;
+    std::unique_ptr<TGPTextCharPaths> Chars;
+
+    void Build(const QString& text, float fieldRotation = 0)
+    {
+        Chars = Effects.BuildTextPaths(*Graphics, text, Bounds, RectFCenter(TextRect), RectFCenter(TextRect), Path,
+                                       fieldRotation, Layout, Font, TextRect);
+    }
+    void Draw(float fieldRotation = 0)
+    {
+        Effects.DrawTextPaths(*Graphics, Chars.get(), RectFCenter(TextRect), 0, fieldRotation, Layout, Font, TextRect,
+                              TextRect, Bounds, Path);
+    }
+    // The pixel at world point (x, y).
+    unsigned At(float x, float y) const { return PixelAt(Bitmap.Image(), int(x + W / 2.0f), int(y + H / 2.0f)); }
+    const QImage& Image() const { return Bitmap.Image(); }
+};
+
+TGPPointF Mid(const TGPRectF& r) { return RectFCenter(r); }
+
+} // namespace
+
+namespace {
+
+int FigureCount(const TGPGraphicsPath& path)
+{
+    int n = 0;
+    for (std::uint8_t t : path.Types())
+        n += (t & PathPointType::TypeMask) == PathPointType::Start;
+    return n;
+}
+
+bool Near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
+
+struct TModeCase {
+    TTextMode Mode;
+    const char* Text;
+    float Size;
+    bool Tall; // the text runs up or down
+};
+
+} // namespace
+
+// Every mode builds and draws: ink inside the field, nothing outside it, the text running the
+// way the mode turns it, and a picture a person has looked at.
+TEST(TextModes, EveryModeBuildsAndDraws)
+{
+    const TModeCase cases[] = {
+        {tmNormal, "Tafelwerk Etiketten", 12, false},
+        {tmTopToBottom, "Tafelwerk Etiketten", 12, true},
+        {tmBottomToTop, "Tafelwerk Etiketten", 12, true},
+        {tmRotated, "Tafelwerk", 12, false},
+        {tmVertical, "Tafel", 7, true},
+        {tmCircular, "Tafelwerk Etiketten", 9, false},
+        {tmCurved, "Tafelwerk Etiketten", 10, false},
+        {tmFillShape, "Tafelwerk füllt die Form mit Text aus", 12, false},
+        {tmFitShape, "Tafelwerk Etiketten", 12, false},
+    };
+    for (const TModeCase& c : cases) {
+        SCOPED_TRACE(int(c.Mode));
+        TField f(400, 200, c.Size);
+        f.Layout.Mode = c.Mode;
+        f.Layout.WordWrap = true; // the circle takes the second word on an inner arc
+        f.Effects.Outline = toLine;
+        f.Effects.OuterLineColor = 0xFF0000C0;
+        const QString text = QString::fromUtf8(c.Text);
+        if (c.Mode == tmFillShape) {
+            TGPGraphicsPath ellipse;
+            ellipse.AddEllipse(f.TextRect);
+            f.Chars = f.Effects.BuildShapeFillPaths(*f.Graphics, text, f.Bounds, f.Path, 0, f.Layout, f.Font, ellipse,
+                                                    f.TextRect);
+        } else
+            f.Build(text);
+        ASSERT_GT(f.Path.GetPointCount(), 0);
+        ASSERT_GT(f.Chars->Count(), 0);
+        TGPRectF b;
+        f.Path.GetBounds(b);
+        if (c.Mode != tmVertical && c.Mode != tmCircular)
+            EXPECT_EQ(b.Height > b.Width, c.Tall) << b.Width << " x " << b.Height;
+        f.Draw();
+        int ink = 0, outside = 0;
+        for (int y = 0; y < f.H; ++y)
+            for (int x = 0; x < f.W; ++x) {
+                const bool marked = !ColorNear(PixelAt(f.Image(), x, y), White, 8);
+                const bool inField = x >= 10 && x < f.W - 10 && y >= 10 && y < f.H - 10;
+                ink += marked;
+                outside += marked && !inField;
+            }
+        EXPECT_GT(ink, 500);
+        EXPECT_EQ(outside, 0);
+        EXPECT_TRUE(TestSupport::MatchesReference(f.Image(), QStringLiteral("text/mode_%1").arg(int(c.Mode))));
+    }
+}
+
+// The first character stands where the mode begins the text: left in normal text, at the top
+// from top to bottom, at the bottom from bottom to top.
+TEST(TextModes, TurnedModesRunTheirWay)
+{
+    const struct {
+        TTextMode Mode;
+        int Axis; // 0 x grows, 1 y grows, 2 y falls
+    } cases[] = {{tmNormal, 0}, {tmTopToBottom, 1}, {tmBottomToTop, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.Mode));
+        TField f;
+        f.Layout.Mode = c.Mode;
+        f.Effects.FillKind = tfMultiColour; // keeps one group per character
+        f.Build(QStringLiteral("ABC"));
+        const auto groups = GroupBounds(f.Path);
+        ASSERT_EQ(groups.size(), 3u);
+        const TGPPointF first = Mid(groups[0]), last = Mid(groups[2]);
+        switch (c.Axis) {
+        case 0:
+            EXPECT_LT(first.X, last.X - 20);
+            break;
+        case 1:
+            EXPECT_LT(first.Y, last.Y - 20);
+            break;
+        default:
+            EXPECT_GT(first.Y, last.Y + 20);
+        }
+    }
+}
+
+TEST(TextModes, VerticalStacksOnlyASingleLine)
+{
+    TField stacked;
+    stacked.Layout.Mode = tmVertical;
+    stacked.Effects.FillKind = tfMultiColour;
+    stacked.Build(QStringLiteral("AB"));
+    const auto groups = GroupBounds(stacked.Path);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_NEAR(Mid(groups[0]).X, Mid(groups[1]).X, 2);
+    EXPECT_GT(Mid(groups[1]).Y, Mid(groups[0]).Y + 20);
+
+    // Two lines: laid out as in normal text.
+    TField twoLines, normal;
+    twoLines.Layout.Mode = tmVertical;
+    twoLines.Build(QStringLiteral("AB\r\nCD"));
+    normal.Build(QStringLiteral("AB\r\nCD"));
+    EXPECT_EQ(twoLines.Path.Points(), normal.Path.Points());
+}
+
+// Turned by 90 degrees, the text is laid out in the field's bounds turned by 90 degrees (width
+// and height exchanged) and then turned back.
+TEST(TextModes, RotatedTextUsesTheTurnedRectangle)
+{
+    TField turned;
+    turned.Layout.Mode = tmRotated;
+    turned.Layout.Angle = 90;
+    const QString text = QStringLiteral("Tafelwerk Etiketten");
+    turned.Build(text);
+
+    TField upright;
+    upright.TextRect = TGPRectF{-90, -190, 180, 380};
+    upright.Build(text);
+
+    TGPRectF a, b;
+    turned.Path.GetBounds(a);
+    upright.Path.GetBounds(b);
+    EXPECT_NEAR(a.Width, b.Height, 0.5);
+    EXPECT_NEAR(a.Height, b.Width, 0.5);
+    EXPECT_NEAR(a.X + a.Width / 2, b.Y + b.Height / 2, 0.5);
+    // The 180 wide layout breaks the two words onto two lines.
+    EXPECT_GT(a.Width, 80);
+    EXPECT_LT(a.Height, 180);
+}
+
+TEST(TextBuild, OverlappingGlyphsMergeUnlessColouredPerCharacter)
+{
+    const struct {
+        std::uint8_t FillKind, Outline;
+        int Figures;
+    } cases[] = {{tfFontColor, toNone, 1}, {tfOwnFill, toLine, 1}, {tfMultiColour, toNone, 2},
+                 {tfFontColor, toMultiColour, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.FillKind) << "/" << int(c.Outline));
+        TField f;
+        f.Effects.FillKind = c.FillKind;
+        f.Effects.Outline = c.Outline;
+        // The second "l" pushed back onto the first so that the stems overlap (they stand 9
+        // units apart and are about 3.7 wide).
+        f.Effects.OffsetChars = true;
+        f.Effects.CharOffsets = {{0, 0}, {-8, 0}};
+        f.Build(QStringLiteral("ll"));
+        EXPECT_EQ(FigureCount(f.Path), c.Figures);
+    }
+}
+
+TEST(TextBuild, CircleHalvesReadLeftToRight)
+{
+    for (std::uint8_t kind : {1, 2}) {
+        SCOPED_TRACE(int(kind));
+        TField f(400, 400);
+        f.Layout.Mode = tmCircular;
+        f.Layout.CircleKind = kind;
+        f.Effects.FillKind = tfMultiColour;
+        f.Build(QStringLiteral("ABCDE"));
+        const auto groups = GroupBounds(f.Path);
+        ASSERT_EQ(groups.size(), 5u);
+        for (size_t i = 0; i < groups.size(); ++i) {
+            const TGPPointF p = Mid(groups[i]);
+            if (kind == 1)
+                EXPECT_LT(p.Y, -100) << i; // along the top
+            else
+                EXPECT_GT(p.Y, 100) << i;  // along the bottom
+            if (i > 0)
+                EXPECT_GT(p.X, Mid(groups[i - 1]).X + 10) << i;
+        }
+        // Centred: the middle character stands on the vertical through the centre.
+        EXPECT_NEAR(Mid(groups[2]).X, 0, 8);
+    }
+}
+
+TEST(TextBuild, CurvedTextFollowsTheUpperEllipse)
+{
+    TField f;
+    f.Layout.Mode = tmCurved;
+    f.Effects.FillKind = tfMultiColour;
+    f.Build(QStringLiteral("ABCDEFGHIJKLM"));
+    const auto groups = GroupBounds(f.Path);
+    ASSERT_EQ(groups.size(), 13u);
+    EXPECT_LT(Mid(groups[6]).Y, Mid(groups[0]).Y - 20);
+    EXPECT_LT(Mid(groups[6]).Y, Mid(groups[12]).Y - 20);
+    for (size_t i = 1; i < groups.size(); ++i)
+        EXPECT_GT(Mid(groups[i]).X, Mid(groups[i - 1]).X) << i;
+}
+
+TEST(TextBuild, ShapeFillStaysInsideTheShape)
+{
+    TField f;
+    TGPGraphicsPath ellipse;
+    ellipse.AddEllipse(f.TextRect);
+    f.Layout.Mode = tmFillShape;
+    f.Chars = f.Effects.BuildShapeFillPaths(*f.Graphics, QStringLiteral("Tafelwerk füllt die Form mit Text aus"),
+                                            f.Bounds, f.Path, 0, f.Layout, f.Font, ellipse, f.TextRect);
+    ASSERT_GT(f.Chars->Count(), 20);
+    const float a = f.TextRect.Width / 2, b = f.TextRect.Height / 2;
+    TGPGraphicsPath flat(f.Path);
+    flat.Flatten();
+    for (const TGPPointF& p : flat.Points())
+        ASSERT_LE((p.X * p.X) / (a * a) + (p.Y * p.Y) / (b * b), 1.02) << p.X << "," << p.Y;
+}
+
+// The fill reference rectangle: with the text's turn the unturned text, otherwise the text as
+// it stands.
+TEST(TextBuild, FillReferenceFollowsTheFillRotation)
+{
+    for (std::uint8_t rotation : {frNone, frField, frText, frPerChar}) {
+        SCOPED_TRACE(int(rotation));
+        TField f;
+        f.Layout.Mode = tmRotated;
+        f.Layout.Angle = 30;
+        f.Effects.FillRotation = rotation;
+        f.Build(QStringLiteral("Tafelwerk"));
+        TGPRectF pathBounds;
+        f.Path.GetBounds(pathBounds);
+        if (rotation == frText) {
+            TField upright;
+            upright.TextRect = RotatedRectFBounds(f.TextRect, 30 * std::numbers::pi / 180);
+            upright.Effects.FillRotation = frNone;
+            upright.Build(QStringLiteral("Tafelwerk"));
+            TGPRectF expected;
+            upright.Path.GetBounds(expected);
+            EXPECT_NEAR(f.Bounds.Width, expected.Width, 1);
+            EXPECT_NEAR(f.Bounds.Height, expected.Height, 1);
+            EXPECT_LT(f.Bounds.Height, pathBounds.Height - 50);
+        } else {
+            EXPECT_NEAR(f.Bounds.Width, pathBounds.Width, 1);
+            EXPECT_NEAR(f.Bounds.Height, pathBounds.Height, 1);
+        }
+    }
+}
+
+TEST(TextBuild, EmptyTextBuildsNothing)
+{
+    for (int mode = 0; mode < TextModeCount; ++mode) {
+        SCOPED_TRACE(mode);
+        TField f;
+        f.Layout.Mode = TTextMode(mode);
+        f.Build(QString());
+        EXPECT_EQ(f.Path.GetPointCount(), 0);
+        EXPECT_EQ(f.Chars->Count(), 0);
+    }
+}
+
+TEST(TextBuild, StringLayoutFallsBackToArial)
+{
+    TField unknown, arial;
+    unknown.Layout.NewAlignment = false;
+    arial.Layout.NewAlignment = false;
+    unknown.Font.SetName(QStringLiteral("Keine Schrift dieses Namens"));
+    unknown.Build(QStringLiteral("Tafel"));
+    arial.Build(QStringLiteral("Tafel"));
+    ASSERT_GT(arial.Path.GetPointCount(), 0);
+    EXPECT_EQ(unknown.Path.Points(), arial.Path.Points());
+}
+
+// --- drawing -----------------------------------------------------------------------------------
+
+namespace {
+
+// A bar glyph in red: its bounds in world units.
+TGPRectF BuildBar(TField& f)
+{
+    f.Font.Color = 0xFFFF0000;
+    f.Build(QStringLiteral("I"));
+    TGPRectF b;
+    f.Path.GetBounds(b);
+    return b;
+}
+
+} // namespace
+
+TEST(TextDraw, DefaultsFillInTheFontColourOnly)
+{
+    TField f(400, 200, 40);
+    const TGPRectF bar = BuildBar(f);
+    f.Draw();
+    EXPECT_TRUE(ColorNear(f.At(bar.X + bar.Width / 2, bar.Y + bar.Height / 2), 0xFFFF0000));
+    // Only red, white and their blends at the edges: no effect, outline or background.
+    for (int y = 0; y < f.H; ++y)
+        for (int x = 0; x < f.W; ++x) {
+            const unsigned p = PixelAt(f.Image(), x, y);
+            ASSERT_EQ((p >> 16) & 0xFF, 0xFFu);
+            ASSERT_NEAR(int((p >> 8) & 0xFF), int(p & 0xFF), 2);
+        }
+}
+
+TEST(TextDraw, MultiColouredCharactersOscillate)
+{
+    TField f(600, 200, 30);
+    f.Effects.FillKind = tfMultiColour;
+    f.Effects.FillColors = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    f.Effects.FillColorsOscillate = true;
+    f.Build(QStringLiteral("IIIIII"));
+    const auto groups = GroupBounds(f.Path);
+    ASSERT_EQ(groups.size(), 6u);
+    f.Draw();
+    const ARGB expected[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF00FF00};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(ColorNear(f.At(Mid(groups[i]).X, Mid(groups[i]).Y), expected[i])) << i;
+}
+
+// Shadow direction 1 of width 2: 2 units left and 2 down, alpha 96, never inside the glyph.
+TEST(TextDraw, ShadowLiesLeftDownAndNeverInside)
+{
+    TField f(400, 200, 40);
+    const TGPRectF bar = BuildBar(f);
+    f.Effects.Effect = teShadow;
+    f.Effects.EffectDirection = 1;
+    f.Effects.ShadowWidth = 2;
+    f.Draw();
+    const unsigned shadow = 0xFF000000 | (159u * 0x010101u); // black at alpha 96 over white
+    const float midY = bar.Y + bar.Height / 2;
+    EXPECT_TRUE(ColorNear(f.At(bar.X - 1, midY), shadow, 6));
+    EXPECT_TRUE(ColorNear(f.At(bar.X + bar.Width + 1.5f, midY), White, 2));
+    EXPECT_TRUE(ColorNear(f.At(bar.X + 3, bar.Y + bar.Height + 1), shadow, 6));
+    EXPECT_TRUE(ColorNear(f.At(bar.X + 3, bar.Y - 1.5f), White, 2));
+    EXPECT_TRUE(ColorNear(f.At(bar.X + bar.Width / 2, midY), 0xFFFF0000));
+    EXPECT_TRUE(ColorNear(f.At(bar.X + 1, bar.Y + bar.Height - 1), 0xFFFF0000, 4));
+}
+
+TEST(TextDraw, FieldBackgroundKindLeavesTheTextAsAHole)
+{
+    TField f(400, 200, 40);
+    f.Effects.BackgroundPainter = [](TGPGraphics& g, const TGPRectF& r, float) {
+        const TGPSolidBrush green(0xFF00FF00);
+        g.FillRectangle(&green, r);
+    };
+    f.Effects.FillKind = tfFieldBackground;
+    const TGPRectF bar = BuildBar(f);
+    f.Draw();
+    EXPECT_TRUE(ColorNear(f.At(bar.X + bar.Width / 2, bar.Y + bar.Height / 2), White));
+    EXPECT_TRUE(ColorNear(f.At(bar.X - 10, bar.Y + bar.Height / 2), 0xFF00FF00));
+}
+
+TEST(TextDraw, AreaBackgroundAroundATextOfTheFieldFill)
+{
+    TField f(400, 200, 40);
+    f.Effects.FillKind = tfFieldFill;
+    f.Effects.TextBackground = tbArea;
+    f.Effects.AreaForm = 0;
+    f.Effects.AreaFadeWidth = 0;
+    f.Effects.AreaColor = 0xFF0000FF;
+    const TGPRectF bar = BuildBar(f);
+    f.Draw();
+    EXPECT_TRUE(ColorNear(f.At(bar.X + bar.Width / 2, bar.Y + bar.Height / 2), White)); // the field fill's place
+    EXPECT_TRUE(ColorNear(f.At(bar.X - 5, bar.Y + bar.Height / 2), 0xFF0000FF));
+    EXPECT_TRUE(ColorNear(f.At(bar.X - 5, bar.Y - 5), 0xFF0000FF));
+    EXPECT_TRUE(ColorNear(f.At(-190, -90), White));
+}
+
+TEST(TextDraw, OutlinesInOneOrChangingColours)
+{
+    TField one(400, 200, 40);
+    one.Effects.Outline = toLine;
+    one.Effects.OuterLineColor = 0xFF0000FF;
+    one.Effects.OuterLineWidth = 4;
+    const TGPRectF bar = BuildBar(one);
+    one.Draw();
+    EXPECT_TRUE(ColorNear(one.At(bar.X, bar.Y + bar.Height / 2), 0xFF0000FF, 4));
+    EXPECT_TRUE(ColorNear(one.At(bar.X + bar.Width / 2, bar.Y + bar.Height / 2), 0xFFFF0000));
+
+    TField changing(400, 200, 40);
+    changing.Effects.Outline = toMultiColour;
+    changing.Effects.OuterLineWidth = 4;
+    changing.Effects.LineColors = {0xFF0000FF, 0xFF00FF00};
+    changing.Build(QStringLiteral("III"));
+    const auto groups = GroupBounds(changing.Path);
+    ASSERT_EQ(groups.size(), 3u);
+    changing.Draw();
+    const ARGB expected[3] = {0xFF0000FF, 0xFF00FF00, 0xFF0000FF};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(ColorNear(changing.At(groups[i].X, Mid(groups[i]).Y), expected[i], 4)) << i;
+}
+
+TEST(TextDraw, ClippedToTheFieldExceptWhenFillingTheShape)
+{
+    for (TTextMode mode : {tmNormal, tmFillShape}) {
+        SCOPED_TRACE(int(mode));
+        TField f(400, 200, 40);
+        f.Layout.Mode = mode;
+        f.Build(QStringLiteral("Tafelwerk"));
+        const TGPRectF field{-50, -50, 100, 100};
+        f.Effects.DrawTextPaths(*f.Graphics, f.Chars.get(), {0, 0}, 0, 0, f.Layout, f.Font, f.TextRect, field, f.Bounds,
+                                f.Path);
+        int outside = 0;
+        for (int y = 0; y < f.H; ++y)
+            for (int x = 0; x < f.W; ++x)
+                if (std::abs(x - f.W / 2) > 51 || std::abs(y - f.H / 2) > 51)
+                    outside += !ColorNear(PixelAt(f.Image(), x, y), White, 8);
+        if (mode == tmNormal)
+            EXPECT_EQ(outside, 0);
+        else
+            EXPECT_GT(outside, 500);
+    }
+}
+
+TEST(TextDraw, EmptyTextDrawsOnlyTheBackground)
+{
+    TField f;
+    f.Effects.BackgroundPainter = [](TGPGraphics& g, const TGPRectF& r, float) {
+        const TGPSolidBrush green(0xFF00FF00);
+        g.FillRectangle(&green, r);
+    };
+    f.Effects.FillKind = tfFieldBackground;
+    f.Effects.Effect = teShadow;
+    f.Effects.TextBackground = tbOversized;
+    f.Effects.Outline = toGlowing;
+    f.Build(QString());
+    f.Draw();
+    for (int y = 10; y < f.H - 10; ++y)
+        for (int x = 10; x < f.W - 10; ++x)
+            ASSERT_TRUE(ColorNear(PixelAt(f.Image(), x, y), 0xFF00FF00)) << x << "," << y;
+}
+
+TEST(TextDraw, LeavesTheGraphicsStateAsFound)
+{
+    TField f(400, 200, 30);
+    f.Effects.Effect = teRelief;
+    f.Effects.TextBackground = tbGlow;
+    f.Effects.Outline = toDouble;
+    f.Layout.Mode = tmRotated;
+    f.Build(QStringLiteral("Tafel"), 15);
+    f.Graphics->SetClip(TGPRectF{-150, -80, 300, 160});
+    TGPMatrix before, after;
+    f.Graphics->GetTransform(&before);
+    TGPRectF clipBefore, clipAfter;
+    f.Graphics->GetClipBounds(clipBefore);
+    f.Draw(15);
+    f.Graphics->GetTransform(&after);
+    f.Graphics->GetClipBounds(clipAfter);
+    EXPECT_TRUE(before.Equals(after));
+    EXPECT_EQ(clipBefore, clipAfter);
+}
