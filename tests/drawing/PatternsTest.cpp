@@ -292,6 +292,42 @@ TEST_F(Patterns, HostileValuesAreBroughtIntoRange)
     EXPECT_EQ(NonWhite(s), 0);
 }
 
+TEST_F(Patterns, EmptyListsReadFromRecordsDrawNothing)
+{
+    // Vichy without stripes on either side and a tartan without bands read back and draw
+    // nothing; a tartan whose one band has no stripes still lays the band's own colour.
+    std::vector<std::function<TPatternPtr()>> makers = {
+        [] {
+            auto v = std::make_unique<TPatternVichy>();
+            while (v->StripeCountX() > 0)
+                v->DeleteStripeX(0);
+            while (v->StripeCountY() > 0)
+                v->DeleteStripeY(0);
+            return TPatternPtr(v.release());
+        },
+        [] {
+            auto t = std::make_unique<TPatternTartan>();
+            while (t->BandCount() > 0)
+                t->DeleteBand(0);
+            return TPatternPtr(t.release());
+        },
+        [] {
+            auto t = std::make_unique<TPatternTartan>();
+            while (t->BandCount() > 1)
+                t->DeleteBand(0);
+            t->GetBand(0)->ClearStripes();
+            return TPatternPtr(t.release());
+        },
+    };
+    for (std::size_t i = 0; i < makers.size(); ++i) {
+        const QByteArray bytes = RecordOf(*makers[i]());
+        TPatternPtr back = ReadBack(bytes);
+        EXPECT_EQ(RecordOf(*back), bytes) << i;
+        const QImage img = Render(60, 60, [&](TGPGraphics& g) { back->Draw(g, TGPRectF{0, 0, 60, 60}); });
+        EXPECT_EQ(NonWhite(img), i < 2 ? 0 : 60 * 60) << i;
+    }
+}
+
 TEST_F(Patterns, ThreadsAreReproducibleWithTheSameSeed)
 {
     TPatternThreads t;
