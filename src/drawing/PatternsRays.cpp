@@ -77,7 +77,9 @@ TGPPointF RayExit(const TGPRectF& r, const TGPPointF& c, double angleDeg, int& e
     return TGPPointF{float(c.X + t * dx), float(c.Y + t * dy)};
 }
 
-// p1, the corners passed going clockwise from p1's edge to p2's edge, p2.
+// p1, the corners passed going clockwise from p1's edge to p2's edge, p2. Seen from a point
+// inside, one edge spans less than half a turn: two ends on the same edge pass no corner when
+// the sector is narrower than that, and all four when it is wider.
 void AddBorderRun(const TGPRectF& r, const TGPPointF& c, double s1, double s2,
                   std::vector<TGPPointF>& points)
 {
@@ -85,9 +87,14 @@ void AddBorderRun(const TGPRectF& r, const TGPPointF& c, double s1, double s2,
     const TGPPointF p1 = RayExit(r, c, s1, e1);
     const TGPPointF p2 = RayExit(r, c, s2, e2);
     points.push_back(p1);
-    if (!(p1.X == p2.X || p1.Y == p2.Y)) {
-        for (int edge = e1, guard = 0; edge != e2 && guard < 4; edge = (edge + 1) % 4, ++guard)
+    if (e1 != e2 || s2 - s1 >= 180) {
+        int edge = e1;
+        for (int guard = 0; guard < 4; ++guard) {
             points.push_back(CornerAfter(r, edge));
+            edge = (edge + 1) % 4;
+            if (edge == e2)
+                break;
+        }
     }
     points.push_back(p2);
 }

@@ -497,6 +497,32 @@ TEST_F(Patterns, EveryKindDraws)
     }
 }
 
+TEST_F(Patterns, RaySectorsTakeEveryCornerTheyPass)
+{
+    // Sectors around the centre of a 200 x 100 area, angles clockwise from the right.
+    struct Case {
+        double s1, s2;
+        std::vector<TGPPointF> inside, outside;
+    };
+    const Case cases[] = {
+        {-10, 10, {{195, 50}}, {{195, 5}, {5, 50}}},                   // within the right edge
+        {-60, 60, {{197, 3}, {197, 97}}, {{5, 50}}},                   // top edge round to the bottom edge
+        {-90, 90, {{197, 3}, {197, 97}, {150, 50}}, {{50, 50}}},       // ends straight above and below
+        {30, 200, {{3, 97}, {3, 40}}, {{197, 3}, {197, 60}}},          // bottom and left edges
+        {-180, 180, {{3, 3}, {197, 3}, {197, 97}, {3, 97}}, {}},       // one ray, the whole turn
+    };
+    TPatternRays rays;
+    const TPatternRays::TRayGeometry g = rays.GeometryOf(TGPRectF{0, 0, 200, 100});
+    for (const Case& c : cases) {
+        TGPGraphicsPath path;
+        rays.AddClippedSector(g, path, c.s1, c.s2);
+        for (const TGPPointF& p : c.inside)
+            EXPECT_TRUE(path.IsVisible(p)) << c.s1 << ".." << c.s2 << " at " << p.X << "," << p.Y;
+        for (const TGPPointF& p : c.outside)
+            EXPECT_FALSE(path.IsVisible(p)) << c.s1 << ".." << c.s2 << " at " << p.X << "," << p.Y;
+    }
+}
+
 TEST_F(Patterns, DrawProbes)
 {
     // Default star: a blue outline around a gradient, centred in its 200-unit cell.
