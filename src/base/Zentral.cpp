@@ -10,6 +10,8 @@
 #include "base/ProductInfo.h"
 #include "base/QlxCtrl.h"
 #include "platform/gdi/FontEnum.h"
+#include "platform/gdiplus/GpFont.h"
+#include "platform/vcl/Classes.h"
 #include "platform/resources/Resources.h"
 
 #include <QApplication>
@@ -204,6 +206,37 @@ void SetContrastBackground(QWidget* panel)
     palette.setColor(QPalette::Window, QColor::fromRgba(ContrastARGB(windowsColor)));
     panel->setAutoFillBackground(true);
     panel->setPalette(palette);
+}
+
+QString FontStyleText(int Style)
+{
+    switch (Style) {
+    case 1:
+        return QStringLiteral("Fett");
+    case 2:
+        return QStringLiteral("Kursiv");
+    case 3:
+        return QStringLiteral("Fett Kursiv");
+    case 4:
+        return QStringLiteral("Unterstrichen");
+    case 8:
+        return QStringLiteral("Durchgestrichen");
+    default:
+        return QStringLiteral("Standard");
+    }
+}
+
+void ListFontStyles(const QString& fontName, TStrings& strings)
+{
+    strings.BeginUpdate();
+    strings.Clear();
+    const TGPFontFamily family(fontName);
+    for (int style = 0; style <= 3; ++style)
+        if (family.IsStyleAvailable(style))
+            strings.AddObject(FontStyleText(style), reinterpret_cast<void*>(std::intptr_t(style)));
+    if (strings.Count() == 0)
+        strings.Add(FontStyleText(0));
+    strings.EndUpdate();
 }
 
 int IndexOfStdColor(std::int32_t color)

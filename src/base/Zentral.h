@@ -74,6 +74,16 @@ ARGB ContrastARGB(std::uint32_t color);
 // The panel's background becomes white under a dark font colour, grey under a light one.
 void SetContrastBackground(QWidget* panel);
 
+// "Fett", "Kursiv", "Fett Kursiv", "Unterstrichen", "Durchgestrichen", else "Standard".
+QString FontStyleText(int Style);
+
+class TStrings;
+// Clears the strings and adds the caption of each of the styles regular, bold, italic and bold
+// italic (style bits 0 to 3) that the installed family offers, with the style bits as the
+// object; a family that offers none (or is not installed) gives the single line "Standard"
+// without object.
+void ListFontStyles(const QString& fontName, TStrings& strings);
+
 // Position (0 to 17) of the colour among the named standard colours 1 to 18; -1 when absent.
 int IndexOfStdColor(std::int32_t color);
 

@@ -225,24 +225,6 @@ float PtToTenthMM(float Pt) { return float(double(Pt) * 254 / 72); }
 
 float PtToScreenPixels(float Pt) { return float(ScreenPixelsPerInch() * double(Pt) / 72); }
 
-QString FontStyleText(int Style)
-{
-    switch (Style) {
-    case 1:
-        return QStringLiteral("Fett");
-    case 2:
-        return QStringLiteral("Kursiv");
-    case 3:
-        return QStringLiteral("Fett Kursiv");
-    case 4:
-        return QStringLiteral("Unterstrichen");
-    case 8:
-        return QStringLiteral("Durchgestrichen");
-    default:
-        return QStringLiteral("Standard");
-    }
-}
-
 // --- TMyGraphics: drawing text --------------------------------------------------------------------
 
 namespace {

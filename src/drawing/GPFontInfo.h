@@ -3,6 +3,7 @@
 // context (a font of p points has an em of p x 254 / 72 world units on a millimetre context,
 // its size in tenths of a millimetre), the style a family can draw, measuring text, and the line
 // breaker that fits text into a width, used to set text on arcs.
+#include "base/Zentral.h"
 #include "drawing/GdiPStuff.h"
 #include "platform/gdi/LogFont.h"
 
@@ -125,8 +126,7 @@ void ReplaceFontNamed(TMyGraphics& Graphics, std::unique_ptr<TGPFont>& Font, con
 float PtToTenthMM(float Pt);
 // Screen pixels per inch x Pt / 72.
 float PtToScreenPixels(float Pt);
-// "Fett", "Kursiv", "Fett Kursiv", "Unterstrichen", "Durchgestrichen", else "Standard".
-QString FontStyleText(int Style);
+// FontStyleText: base/Zentral.h.
 
 // --- measuring ------------------------------------------------------------------------------------
 

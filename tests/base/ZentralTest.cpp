@@ -5,6 +5,8 @@
 #include "base/Zentral.h"
 #include "controls/ControlsStart.h"
 #include "platform/gdi/FontEnum.h"
+#include "platform/gdiplus/GpFont.h"
+#include "platform/vcl/Classes.h"
 
 #include "TestSupport.h"
 
@@ -15,8 +17,11 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <fontconfig/fontconfig.h>
+
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -313,4 +318,41 @@ TEST(ZentralServicesFiles, MoveFolderMovesFilesAndRemovesTheSource)
     EXPECT_FALSE(MoveFolder(source, target));
     EXPECT_TRUE(QFileInfo::exists(source + QStringLiteral("a.txt")));
     EndStatusWindowUnit();
+}
+
+// The style lists come from a private font configuration: the fixture fonts (Fixture Sans in
+// regular and bold) and the Liberation faces (all four styles).
+TEST(ZentralFontStyles, ListFontStylesOffersTheFamilysStyles)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FcConfig* fontConfig = TestSupport::LoadPrivateFontConfiguration(
+        {TestSupport::DataPath("fonts"), "/usr/share/fonts/truetype/liberation2"}, folder.filePath("cache"));
+    ASSERT_NE(fontConfig, nullptr);
+    ResetFontConfiguration(fontConfig);
+    FcConfigDestroy(fontConfig);
+
+    struct TCase {
+        const char* Family;
+        QStringList Captions;
+        std::vector<std::intptr_t> Objects;
+    };
+    const TCase cases[] = {
+        {"Fixture Sans", {"Standard", "Fett"}, {0, 1}},
+        {"Liberation Sans", {"Standard", "Fett", "Kursiv", "Fett Kursiv"}, {0, 1, 2, 3}},
+        {"liberation sans", {"Standard", "Fett", "Kursiv", "Fett Kursiv"}, {0, 1, 2, 3}},
+        {"Keine Solche Schrift", {"Standard"}, {0}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Family);
+        TStringList list;
+        list.AddObject(QStringLiteral("alt"), reinterpret_cast<void*>(std::intptr_t(7)));
+        ListFontStyles(QString::fromUtf8(c.Family), list);
+        ASSERT_EQ(list.Count(), c.Captions.size());
+        for (int i = 0; i < list.Count(); ++i) {
+            EXPECT_EQ(list.Get(i), c.Captions[i]);
+            EXPECT_EQ(reinterpret_cast<std::intptr_t>(list.GetObject(i)), c.Objects[size_t(i)]);
+        }
+    }
+    ResetFontConfiguration(nullptr);
 }
