@@ -55,6 +55,23 @@ void ThreadsDefaultGenerate(benchmark::State& state)
 }
 BENCHMARK(ThreadsDefaultGenerate)->Unit(benchmark::kMillisecond);
 
+// The largest threads the designer offers, straight and curved: generation ends at its pixel
+// budget.
+void ThreadsLargestGenerate(benchmark::State& state)
+{
+    TPatternThreads threads;
+    threads.PatternSize = 1024;
+    threads.ThreadCount = 10000;
+    threads.MaxLength = 1000;
+    threads.Thickness = 10;
+    threads.Curved = state.range(0) != 0;
+    for (auto _ : state) {
+        threads.Generate();
+        benchmark::DoNotOptimize(threads.Texture().constBits());
+    }
+}
+BENCHMARK(ThreadsLargestGenerate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void ThreadsDefaultA4Screen(benchmark::State& state)
 {
     TPatternThreads threads;
