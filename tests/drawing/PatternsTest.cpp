@@ -497,6 +497,28 @@ TEST_F(Patterns, EveryKindDraws)
     }
 }
 
+TEST_F(Patterns, StarColoursFromInside)
+{
+    // Colours laid from the centre outwards: two make a ring gradient, one fills the star, none
+    // leaves only the outline.
+    TPatternStar star;
+    star.InShape = true;
+    star.FromInside = true;
+    star.Line->Enabled = false;
+    auto draw = [&] { return Render(200, 200, [&](TGPGraphics& g) { star.Draw(g, TGPRectF{0, 0, 200, 200}); }); };
+    star.Fill = TPatternFill::CreateColor(0xFFFF0000);
+    star.Fill->AddColor(0xFF0000FF);
+    QImage img = draw();
+    EXPECT_NE(PixelAt(img, 100, 100), PixelAt(img, 100, 20));
+    star.Fill->DeleteColor(1);
+    img = draw();
+    EXPECT_TRUE(ColorNear(PixelAt(img, 100, 100), 0xFFFF0000));
+    EXPECT_TRUE(ColorNear(PixelAt(img, 100, 20), 0xFFFF0000));
+    star.Fill->DeleteColor(0);
+    img = draw();
+    EXPECT_EQ(NonWhite(img), 0);
+}
+
 TEST_F(Patterns, RaySectorsTakeEveryCornerTheyPass)
 {
     // Sectors around the centre of a 200 x 100 area, angles clockwise from the right.
