@@ -94,10 +94,30 @@ void BM_CurveText40Inside(benchmark::State& state)
     state.counters["placed"] = placed;
 }
 
+// The same text upright (not turned along the curve) from the start of the half circle: on
+// its steep ends the letters stand on each other and step apart by 0.1 unit at a time.
+void BM_CurveText40Upright(benchmark::State& state)
+{
+    TGPBitmap bitmap(1200, 800);
+    auto graphics = TMyGraphics::CreateBitmap(&bitmap);
+    const TGPFontFamily family(QStringLiteral("Arial"));
+    TGPGraphicsPath arc;
+    arc.AddArc(100, 100, 1000, 1000, 180, 180);
+    const QString text = QStringLiteral("Tafelwerk setzt Schrift auf jede Kurve!!");
+    int placed = 0;
+    for (auto _ : state) {
+        auto chars = TGPTextCharPaths::CreateOnPath(*graphics, 0, false, 0, 35, family, text, arc);
+        placed = chars->Count();
+        benchmark::DoNotOptimize(placed);
+    }
+    state.counters["placed"] = placed;
+}
+
 BENCHMARK(BM_BlockText500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlockText500SameFont)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurveText40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurveText40Inside)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurveText40Upright)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

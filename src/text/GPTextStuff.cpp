@@ -540,7 +540,7 @@ void TGPTextCharPaths::PlaceOnPath(const TGPGraphics& graphics, int alignment, b
                 }
                 if (f < h + u) {
                     reference = k + 1;
-                    const float d = f - h;
+                    const float d = f - Get(k)->Pivot.X;
                     m = u != 0 ? d * (u - d) / u : 0;
                     break;
                 }
