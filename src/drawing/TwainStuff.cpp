@@ -39,8 +39,20 @@ TTwain32::TTwain32(const QString& productName)
     FAppIdentity.Manufacturer = QStringLiteral("Zandt Software");
     FAppIdentity.ProductFamily = QStringLiteral("Zandt's Druckprogramme");
     FAppIdentity.ProductName = Cut(productName, 33);
+}
 
-    // The library stays loaded only when some device answers.
+TTwain32::~TTwain32()
+{
+    Cancel();
+    if (FProbeThread.joinable())
+        FProbeThread.join();
+    FSession.reset();
+}
+
+// Runs once, on the worker thread of StartProbe or on the first question.
+void TTwain32::FindDevices()
+{
+    // The library stays open only when some device answers.
     auto session = std::make_unique<SaneScanner::TSession>();
     if (session->IsOpen()) {
         FDevices = session->Devices();
@@ -49,18 +61,41 @@ TTwain32::TTwain32(const QString& productName)
     }
     if (!FSession)
         FDevices.clear();
+}
+
+void TTwain32::StartProbe()
+{
+    if (!FProbed && !FProbeThread.joinable())
+        FProbeThread = std::thread([this] { FindDevices(); });
+}
+
+void TTwain32::Probe()
+{
+    if (FProbed)
+        return;
+    if (FProbeThread.joinable())
+        FProbeThread.join();
+    else
+        FindDevices();
+    FProbed = true;
     LoadDefaultSource();
 }
 
-TTwain32::~TTwain32()
+bool TTwain32::IsAvailable()
 {
-    Cancel();
-    FSession.reset();
+    Probe();
+    return FSession != nullptr;
+}
+
+const TTwainIdentity& TTwain32::SourceIdentity()
+{
+    Probe();
+    return FSourceIdentity;
 }
 
 void TTwain32::LoadDefaultSource()
 {
-    if (!IsAvailable() || FDevices.isEmpty())
+    if (!FSession || FDevices.isEmpty())
         return;
     // SANE has no default source: the first device that answered is taken.
     FSourceIdentity = TTwainIdentity();

@@ -5,8 +5,13 @@
 // acquisition into a bitmap and two notifications.
 //
 // The object always exists once the central start has run (TwainScanner); without the SANE
-// library or without any device that answers at creation it is not available: its source list
-// is empty, the index is -1, and scanning does nothing.
+// library or without any device that answers it is not available: its source list is empty,
+// the index is -1, and scanning does nothing.
+//
+// Asking every SANE backend for its devices takes seconds (network and USB scanners), so the
+// object does not do it when it is made: the devices are looked for on the first question that
+// needs them (IsAvailable, the sources, the source index, a scan), or ahead of that on a worker
+// thread after StartProbe.
 #include "platform/scanner/SaneScanner.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -19,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 
 // The one exception class of the scanner access.
 class ETwainError : public Exception {
@@ -45,14 +51,19 @@ class TTwain32 {
 public:
     using TNotify = std::function<void(TTwain32& sender)>;
 
-    // Initialises SANE and looks for devices; the first device found becomes the current
-    // source. Never raises: without library or devices the object is not available.
+    // Fills the identities; the devices are looked for later. Never raises.
     explicit TTwain32(const QString& productName);
     ~TTwain32();
     TTwain32(const TTwain32&) = delete;
     TTwain32& operator=(const TTwain32&) = delete;
 
-    bool IsAvailable() const { return FSession != nullptr; }
+    // Looks for devices now unless that has been done: SANE is kept open when some device
+    // answers, and the first device found becomes the current source.
+    bool IsAvailable();
+    // Starts looking for devices on a worker thread (once); the next question waits for it.
+    void StartProbe();
+    // The devices have been looked for.
+    bool Probed() const { return FProbed; }
     // The sources: one line per device, its name as text; the ids in SourceIds. Built on the
     // first call and kept.
     const QStringList& GetSources();
@@ -81,7 +92,7 @@ public:
     SaneScanner::TOptionList ScanOptions;
 
     const TTwainIdentity& AppIdentity() const { return FAppIdentity; }
-    const TTwainIdentity& SourceIdentity() const { return FSourceIdentity; }
+    const TTwainIdentity& SourceIdentity();
 
     // The text of a TWAIN condition code; codes 7, 8 and above 21 give
     // "Unknown Condition %.04x".
@@ -90,6 +101,8 @@ public:
     static int ConditionOf(SaneScanner::TScanStatus status);
 
 private:
+    void Probe();
+    void FindDevices();
     void LoadDefaultSource();
 
     std::unique_ptr<SaneScanner::TSession> FSession;
@@ -103,6 +116,8 @@ private:
     bool FTransferResult = false;
     bool FScanning = false;
     std::atomic<bool> FCancel{false};
+    bool FProbed = false;
+    std::thread FProbeThread;
 };
 
 // The one scanner object, created by the central start (CreateScannerProc) and freed at the

@@ -25,7 +25,7 @@ int RunProgram(const QString& home, const QStringList& args)
     env.insert("XDG_CACHE_HOME", home + "/.cache");
     env.remove("XDG_DOCUMENTS_DIR");
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    // The scanner object looks for scanners at the start: none are configured here, so that the
+    // Should anything ask the scanner object for devices, none are configured here, so that the
     // test neither waits for the network nor loads the system's scanner drivers.
     QDir(home).mkpath("sane");
     env.insert("SANE_CONFIG_DIR", home + "/sane");

@@ -172,6 +172,32 @@ TEST(TwainStuff, DeviceErrorsReachTheCaller)
     EXPECT_EQ(bitmap.size(), QSize(5, 5));
 }
 
+// Making the object asks SANE nothing; the first question looks for the devices, and a probe
+// started ahead on a worker thread gives the same answer.
+TEST(TwainStuff, DevicesAreLookedForOnDemand)
+{
+    SaneConfig config("test\n");
+    TTwain32 lazy(QStringLiteral("Tafelwerk 3.6"));
+    EXPECT_FALSE(lazy.Probed());
+    EXPECT_EQ(lazy.AppIdentity().ProductName, QStringLiteral("Tafelwerk 3.6"));
+    EXPECT_EQ(lazy.SourceIdentity().DeviceName, QStringLiteral("test:0"));
+    EXPECT_TRUE(lazy.Probed());
+    EXPECT_TRUE(lazy.IsAvailable());
+
+    TTwain32 ahead(QStringLiteral("Tafelwerk 3.6"));
+    ahead.StartProbe();
+    ahead.StartProbe(); // once
+    EXPECT_EQ(ahead.GetSources().size(), 2);
+    EXPECT_TRUE(ahead.Probed());
+    EXPECT_EQ(ahead.GetSourceIndex(), 0);
+
+    // A probe still running when the object goes is waited for.
+    {
+        TTwain32 gone(QStringLiteral("Tafelwerk 3.6"));
+        gone.StartProbe();
+    }
+}
+
 TEST(TwainStuff, ConditionTexts)
 {
     EXPECT_EQ(TTwain32::ConditionText(7), QStringLiteral("Unknown Condition 0007"));
