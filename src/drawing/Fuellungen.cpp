@@ -17,6 +17,17 @@ TFillPtr Owned(std::unique_ptr<T> fill)
 {
     return TFillPtr(fill.release());
 }
+
+// The legacy blend of the older records: its second form below minor version 10, else its third.
+TBlendRec ReadOldBlendRecord(TReader& reader)
+{
+    TBlendRec blend;
+    if (ReadMinorVersion < 10)
+        ReadBlendV2(reader, blend);
+    else
+        ReadBlendV3(reader, blend);
+    return blend;
+}
 } // namespace
 
 TFillInfo::TFillInfo(bool active, std::uint8_t flagPos)
@@ -257,11 +268,7 @@ void TFillInfo::ReadOldFormat(TReader& reader)
     if (ActiveFlagPos == 1)
         Active = reader.ReadBoolean();
     const int kind = ConvertOldFillKind(reader.ReadInteger());
-    TBlendRec blend;
-    if (ReadMinorVersion < 10)
-        ReadBlendV2(reader, blend);
-    else
-        ReadBlendV3(reader, blend);
+    const TBlendRec blend = ReadOldBlendRecord(reader);
     const QString textureName = reader.ReadString();
     THatchRec hatch;
     const bool withHatch = ReadMinorVersion >= 10;
@@ -277,23 +284,7 @@ void TFillInfo::ReadOldFormat(TReader& reader)
 void TFillInfo::ReadVeryOldFormat(TReader& reader)
 {
     const int kind = ConvertOldFillKind(reader.ReadInteger());
-    TBlendRec blend;
-    blend.Color1 = reader.ReadInteger();
-    blend.Color2 = reader.ReadInteger();
-    if (ReadMinorVersion >= 10) {
-        blend.Alpha1 = std::uint8_t(reader.ReadInteger());
-        blend.Alpha2 = std::uint8_t(reader.ReadInteger());
-    } else {
-        for (auto [colour, alpha] : {std::pair{&blend.Color1, &blend.Alpha1}, std::pair{&blend.Color2, &blend.Alpha2}}) {
-            if (*colour == clTransparent) {
-                *colour = clWhite;
-                *alpha = 0;
-            } else {
-                *alpha = 255;
-            }
-        }
-    }
-    blend.Kind = TBlendFillType(std::uint8_t(reader.ReadInteger()));
+    const TBlendRec blend = ReadOldBlendRecord(reader);
     THatchRec hatch;
     ReadHatchRecord(reader, hatch);
     const QString textureName = reader.ReadString();

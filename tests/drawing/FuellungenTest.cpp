@@ -225,6 +225,72 @@ TEST_F(Fuellungen, OlderRecords)
     TReader o0(oldest(0));
     table.ReadVeryOldFormat(o0);
     EXPECT_FALSE(table.Active);
+
+    // The older record below minor version 10: colours without alphas and no hatch record; a
+    // hatch kind gets the default hatch, and the record ends where the next value begins.
+    auto olderV9 = [](qint64 kind) {
+        TWriter w;
+        w.WriteInteger(kind);
+        w.WriteInteger(0x10FFFFFF);
+        w.WriteInteger(0x00FF00);
+        w.WriteInteger(2);
+        w.WriteString(u"(keine)");
+        // The picture part of that version: the source (kind, recording and picture number,
+        // data field and folder), then no data, names, fit, strips, a frame in integers, crop
+        // and transparency with a window-system colour, effect; no vignette.
+        for (int i = 0; i < 3; ++i)
+            w.WriteInteger(0);
+        w.WriteString(u"");
+        w.WriteString(u"");
+        w.WriteBoolean(false);
+        w.WriteString(u"");
+        w.WriteString(u"");
+        w.WriteInteger(0);
+        w.WriteBoolean(false);
+        w.WriteInteger(0);
+        w.WriteBoolean(false);
+        w.WriteInteger(1);
+        w.WriteInteger(0);
+        w.WriteBoolean(false);
+        w.WriteInteger(0);
+        w.WriteBoolean(true);
+        for (int i = 0; i < 4; ++i)
+            w.WriteInteger(0);
+        w.WriteBoolean(false);
+        w.WriteBoolean(true);
+        w.WriteInteger(0);
+        w.WriteInteger(0);
+        w.WriteInteger(50);
+        w.WriteBoolean(true); // Active at the end
+        w.WriteString(u"next");
+        return w.TakeData();
+    };
+    TFillInfo area(false, 2);
+    TReader v1(olderV9(1));
+    area.ReadOldFormat(v1);
+    EXPECT_TRUE(area.Active);
+    ASSERT_EQ(area.BaseFill().Kind, fkBlending);
+    EXPECT_EQ(static_cast<const TFillBlending&>(area.BaseFill()).Blend, TBlendInfo(bfVert, 0x00FFFFFF, 0xFF00FF00));
+    EXPECT_EQ(v1.ReadString(), QStringLiteral("next"));
+    TReader v4(olderV9(4));
+    area.ReadOldFormat(v4);
+    ASSERT_EQ(area.BaseFill().Kind, fkHatch);
+    EXPECT_EQ(RecordOf(area.BaseFill()), RecordOf(TFillHatch()));
+    EXPECT_EQ(v4.ReadString(), QStringLiteral("next"));
+
+    // The blend record of the first version: a gradient of opaque colours; Active stays.
+    TWriter w;
+    w.WriteInteger(0x0000FF);
+    w.WriteInteger(0xFF0000);
+    w.WriteInteger(0);
+    TReader b(w.TakeData());
+    area.Active = false;
+    area.ReadBlendV1Fill(b);
+    EXPECT_FALSE(area.Active);
+    ASSERT_EQ(area.BaseFill().Kind, fkBlending);
+    const TBlendInfo& blend = static_cast<const TFillBlending&>(area.BaseFill()).Blend;
+    EXPECT_EQ(blend.Color1, 0xFFFF0000u);
+    EXPECT_EQ(blend.Color2, 0xFF0000FFu);
 }
 
 TEST_F(Fuellungen, LineAlignmentClips)
