@@ -55,62 +55,40 @@ void BM_BlockText500SameFont(benchmark::State& state)
     }
 }
 
-// 40 characters of 10 points turned along a half circle of 5 cm radius, centred, on a screen
-// bitmap of one pixel per tenth of a millimetre.
-void BM_CurveText40(benchmark::State& state)
+// 40 characters of 10 points placed along an arc on a screen bitmap of one pixel per tenth of
+// a millimetre; reports the characters with an outline that found room (the five blanks have
+// none).
+void CurveText40(benchmark::State& state, const TGPRectF& circle, float sweep, int alignment, bool rotate)
 {
     TGPBitmap bitmap(1200, 800);
     auto graphics = TMyGraphics::CreateBitmap(&bitmap);
     const TGPFontFamily family(QStringLiteral("Arial"));
     TGPGraphicsPath arc;
-    arc.AddArc(100, 100, 1000, 1000, 180, 180);
+    arc.AddArc(circle.X, circle.Y, circle.Width, circle.Height, 180, sweep);
     const QString text = QStringLiteral("Tafelwerk setzt Schrift auf jede Kurve!!");
     int placed = 0;
     for (auto _ : state) {
-        auto chars = TGPTextCharPaths::CreateOnPath(*graphics, 2, true, 0, 35, family, text, arc);
+        auto chars = TGPTextCharPaths::CreateOnPath(*graphics, alignment, rotate, 0, 35, family, text, arc);
         placed = chars->Count();
         benchmark::DoNotOptimize(placed);
     }
-    // Characters with an outline that found room on the curve (the five blanks have none).
     state.counters["placed"] = placed;
 }
 
-// The same inside the circle: the letters' tops close in and collide.
+// Turned along the upper half of a circle of 5 cm radius, centred.
+void BM_CurveText40(benchmark::State& state) { CurveText40(state, TGPRectF{100, 100, 1000, 1000}, 180, 2, true); }
+
+// Inside a circle of 3 cm radius from the start: the letters' tops close in and collide.
 void BM_CurveText40Inside(benchmark::State& state)
 {
-    TGPBitmap bitmap(1200, 800);
-    auto graphics = TMyGraphics::CreateBitmap(&bitmap);
-    const TGPFontFamily family(QStringLiteral("Arial"));
-    TGPGraphicsPath arc;
-    arc.AddArc(300, 300, 600, 600, 180, -180);
-    const QString text = QStringLiteral("Tafelwerk setzt Schrift auf jede Kurve!!");
-    int placed = 0;
-    for (auto _ : state) {
-        auto chars = TGPTextCharPaths::CreateOnPath(*graphics, 0, true, 0, 35, family, text, arc);
-        placed = chars->Count();
-        benchmark::DoNotOptimize(placed);
-    }
-    // Characters with an outline that found room on the curve (the five blanks have none).
-    state.counters["placed"] = placed;
+    CurveText40(state, TGPRectF{300, 300, 600, 600}, -180, 0, true);
 }
 
-// The same text upright (not turned along the curve) from the start of the half circle: on
-// its steep ends the letters stand on each other and step apart by 0.1 unit at a time.
+// Upright (not turned along the curve) from the start of the half circle: on its steep ends
+// the letters stand on each other and step apart by 0.1 unit at a time.
 void BM_CurveText40Upright(benchmark::State& state)
 {
-    TGPBitmap bitmap(1200, 800);
-    auto graphics = TMyGraphics::CreateBitmap(&bitmap);
-    const TGPFontFamily family(QStringLiteral("Arial"));
-    TGPGraphicsPath arc;
-    arc.AddArc(100, 100, 1000, 1000, 180, 180);
-    const QString text = QStringLiteral("Tafelwerk setzt Schrift auf jede Kurve!!");
-    int placed = 0;
-    for (auto _ : state) {
-        auto chars = TGPTextCharPaths::CreateOnPath(*graphics, 0, false, 0, 35, family, text, arc);
-        placed = chars->Count();
-        benchmark::DoNotOptimize(placed);
-    }
-    state.counters["placed"] = placed;
+    CurveText40(state, TGPRectF{100, 100, 1000, 1000}, 180, 0, false);
 }
 
 BENCHMARK(BM_BlockText500)->Unit(benchmark::kMillisecond);
