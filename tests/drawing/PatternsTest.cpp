@@ -418,6 +418,43 @@ TEST_F(Patterns, VichyAndTartanTextures)
     EXPECT_LE(v.Texture().width(), TPatternVichy::MaxTextureSide);
 }
 
+TEST_F(Patterns, TartanRowsAndStripes)
+{
+    // Two opaque bands, red then blue, without stripes but one black stripe of width 4 at the
+    // trailing edge of the red band. The first row starts half a band above the top bound, at
+    // y = -51; rows lie over the columns, later bands over earlier ones, stripes over all bands.
+    auto sett = [](float overlap) {
+        TPatternTartan t;
+        t.Opaque = true;
+        t.GetBand(0)->Color = 0xFFFF0000;
+        t.GetBand(0)->Overlap = overlap;
+        t.GetBand(0)->ClearStripes();
+        auto stripe = std::make_unique<TPatternTartanStripe>(0xFF000000);
+        stripe->Width = 4;
+        stripe->Position = 1;
+        t.GetBand(0)->AddStripe(std::move(stripe));
+        t.GetBand(1)->Color = 0xFF0000FF;
+        t.GetBand(1)->Overlap = 0;
+        t.GetBand(1)->ClearStripes();
+        return Render(200, 200, [&](TGPGraphics& g) { t.DrawSett(g, TGPRectF{0, 0, 200, 200}); });
+    };
+    struct Probe {
+        int y;
+        unsigned colour;
+    };
+    // Overlap 0: red -51..49 with its stripe at 45..49, blue 49..149, red again from 149.
+    for (const Probe& p : {Probe{40, 0xFFFF0000}, Probe{47, 0xFF000000}, Probe{50, 0xFF0000FF},
+                           Probe{147, 0xFF0000FF}, Probe{151, 0xFFFF0000}}) {
+        EXPECT_EQ(PixelAt(sett(0), 100, p.y), p.colour) << "overlap 0, y " << p.y;
+    }
+    // Overlap 0.1: blue starts ten units earlier, at 39, and lies over red; the stripe stays on top.
+    const QImage img = sett(0.1f);
+    for (const Probe& p : {Probe{37, 0xFFFF0000}, Probe{42, 0xFF0000FF}, Probe{47, 0xFF000000},
+                           Probe{51, 0xFF0000FF}, Probe{141, 0xFFFF0000}}) {
+        EXPECT_EQ(PixelAt(img, 100, p.y), p.colour) << "overlap 0.1, y " << p.y;
+    }
+}
+
 TEST_F(Patterns, StripeStarts)
 {
     TPatternStripes s;
@@ -543,6 +580,29 @@ TEST_F(Patterns, RaySectorsTakeEveryCornerTheyPass)
         for (const TGPPointF& p : c.outside)
             EXPECT_FALSE(path.IsVisible(p)) << c.s1 << ".." << c.s2 << " at " << p.X << "," << p.Y;
     }
+}
+
+TEST_F(Patterns, RayInnerEnds)
+{
+    // 200 x 200 area, the ray at angle 0 running right from the centre (100, 100); wedges of
+    // 13.5 degrees. RayStart 0 starts them at the centre; RayStart 0.5 puts the inner circle at
+    // radius 50, where a ring sector is already wide and a peaked wedge only begins.
+    auto draw = [](float rayStart, bool peaked) {
+        TPatternRays rays;
+        rays.RayLine->Enabled = false;
+        rays.RayStart = rayStart;
+        rays.Peaked = peaked;
+        return Render(200, 200, [&](TGPGraphics& g) { rays.Draw(g, TGPRectF{0, 0, 200, 200}); });
+    };
+    QImage img = draw(0, false);
+    EXPECT_NE(PixelAt(img, 104, 100), 0xFFFFFFFFu);
+    img = draw(0.5f, false);
+    EXPECT_EQ(PixelAt(img, 120, 100), 0xFFFFFFFFu);
+    EXPECT_NE(PixelAt(img, 155, 105), 0xFFFFFFFFu);
+    img = draw(0.5f, true);
+    EXPECT_EQ(PixelAt(img, 120, 100), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(img, 155, 105), 0xFFFFFFFFu);
+    EXPECT_NE(PixelAt(img, 160, 100), 0xFFFFFFFFu);
 }
 
 TEST_F(Patterns, DrawProbes)
