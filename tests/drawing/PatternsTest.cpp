@@ -418,6 +418,45 @@ TEST_F(Patterns, VichyAndTartanTextures)
     EXPECT_LE(v.Texture().width(), TPatternVichy::MaxTextureSide);
 }
 
+TEST_F(Patterns, VichyHatchedStripesInterleave)
+{
+    // With the 50 percent hatch, the horizontal stripe lies between the hatch lines and the
+    // vertical one on them: each alone covers part of its place, crossed they cover all of it.
+    TPatternVichy v;
+    v.Opaque = true;
+    v.HatchStyle = 12;
+    v.GetStripeX(0)->Color = 0xFFFF0000;
+    v.GetStripeY(0)->Color = 0xFF0000FF;
+    v.BuildTexture();
+    const QImage tex = v.Texture().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(tex.size(), QSize(100, 100));
+    struct Count {
+        int red = 0, blue = 0, clear = 0;
+    };
+    auto count = [&](int x0, int y0) {
+        Count c;
+        for (int y = y0; y < y0 + 32; ++y)
+            for (int x = x0; x < x0 + 32; ++x) {
+                const QRgb p = tex.pixel(x, y);
+                c.clear += qAlpha(p) == 0;
+                c.red += qAlpha(p) == 255 && p == 0xFFFF0000;
+                c.blue += qAlpha(p) == 255 && p == 0xFF0000FF;
+            }
+        return c;
+    };
+    const Count horizontal = count(60, 8), vertical = count(8, 60), crossing = count(8, 8), empty = count(60, 60);
+    EXPECT_GT(horizontal.red, 0);
+    EXPECT_GT(horizontal.clear, 0);
+    EXPECT_EQ(horizontal.red + horizontal.clear, 32 * 32);
+    EXPECT_GT(vertical.blue, 0);
+    EXPECT_GT(vertical.clear, 0);
+    EXPECT_EQ(vertical.blue + vertical.clear, 32 * 32);
+    EXPECT_EQ(crossing.clear, 0);
+    EXPECT_EQ(crossing.red, horizontal.red);
+    EXPECT_EQ(crossing.blue, vertical.blue);
+    EXPECT_EQ(empty.clear, 32 * 32);
+}
+
 TEST_F(Patterns, TartanRowsAndStripes)
 {
     // Two opaque bands, red then blue, without stripes but one black stripe of width 4 at the
