@@ -1,6 +1,11 @@
 #include "text/SchriftInfo.h"
 
+#include "base/TypedStream.h"
+#include "base/Zentral.h"
+#include "base/ZentralRecords.h"
+#include "drawing/Fuellungen.h"
 #include "drawing/GPFontInfo.h"
+#include "drawing/GPImages.h"
 #include "drawing/GdiPEffects.h"
 #include "drawing/GdiPStuff.h"
 #include "drawing/PaintValues.h"
@@ -130,7 +135,11 @@ const QStringList& TextFillRotationCaptions()
 
 // --- object ------------------------------------------------------------------------------------
 
-TSchriftInfo::TSchriftInfo(TBackgroundPainter backgroundPainter) : BackgroundPainter(std::move(backgroundPainter)) {}
+TSchriftInfo::TSchriftInfo(TBackgroundPainter backgroundPainter)
+    : OwnFill(TFillInfo::CreateGradient(bfColor1, 0xFFFFFF00, 0xFFFFFFFF, true, 0)),
+      BackgroundPainter(std::move(backgroundPainter))
+{
+}
 
 TSchriftInfo::~TSchriftInfo() = default;
 
@@ -157,6 +166,7 @@ void TSchriftInfo::Assign(const TSchriftInfo& source)
     ExtrudeDepth = source.ExtrudeDepth;
     GlowWidth = source.GlowWidth;
     SoftEdge = source.SoftEdge;
+    OwnFill->Assign(source.OwnFill.get());
     FillColors = source.FillColors;
     FillColorsOscillate = source.FillColorsOscillate;
     FillColorRange = source.FillColorRange;
@@ -196,6 +206,12 @@ void TSchriftInfo::Assign(const TSchriftInfo& source)
     BackgroundPainter = std::move(painter);
 }
 
+void TSchriftInfo::MarkFillUsed()
+{
+    if (FillKind == tfOwnFill)
+        OwnFill->MarkStructureUsed();
+}
+
 float TSchriftInfo::AreaFormSize() const
 {
     switch (AreaForm) {
@@ -210,6 +226,160 @@ float TSchriftInfo::AreaFormSize() const
     default:
         return 0;
     }
+}
+
+// --- records -----------------------------------------------------------------------------------
+
+namespace {
+
+// The largest widths, depths and offsets a record may give (tenths of a millimetre): the
+// effects draw a stroke or a copy per unit, so damaged values must not ask for millions.
+constexpr float MaxEffectWidth = 200;
+// The largest width relative to the font size.
+constexpr float MaxRelativeWidth = 20;
+constexpr float MaxOffset = 10000;
+
+// A value brought into min..max; one that is not a number becomes 0.
+float Bounded(float value, float min, float max) { return std::isnan(value) ? 0 : std::clamp(value, min, max); }
+
+std::uint8_t ReadChoice(TReader& reader, int last) { return std::uint8_t(ReadIntIn(reader, 0, last)); }
+float ReadWidth(TReader& reader, float fallback) { return ReadSingle(reader, 0, MaxEffectWidth, fallback); }
+float ReadRelative(TReader& reader, float fallback) { return ReadSingle(reader, 0, MaxRelativeWidth, fallback); }
+
+} // namespace
+
+void TSchriftInfo::WriteToWriter(TWriter& writer) const
+{
+    for (std::uint8_t v : {Effect, FillKind, Outline, TextBackground, AreaForm})
+        writer.WriteInteger(v);
+    writer.WriteBoolean(AreaWholeText);
+    writer.WriteInteger(FillRotation);
+    writer.WriteInteger(EffectDirection);
+    for (ARGB c : {ShadowColor, ReliefLightColor, ReliefDarkColor, ExtrudeColor, GlowColor})
+        writer.WriteInteger(qint64(c));
+    for (float w : {ShadowWidth, ReliefWidth, ExtrudeDepth, GlowWidth})
+        writer.WriteFloat(w);
+    writer.WriteBoolean(SoftEdge);
+    WriteColorArray(writer, FillColors);
+    writer.WriteBoolean(FillColorsOscillate);
+    writer.WriteInteger(FillColorRange);
+    writer.WriteBoolean(FillColorsGrey);
+    for (ARGB c : {OuterLineColor, InnerLineColor, GlowingLineColor, LineGlowColor})
+        writer.WriteInteger(qint64(c));
+    WriteColorArray(writer, LineColors);
+    writer.WriteBoolean(LineColorsOscillate);
+    writer.WriteInteger(LineColorRange);
+    writer.WriteBoolean(LineColorsGrey);
+    writer.WriteBoolean(RoundedLines);
+    for (float w : {OuterLineWidth, InnerLineWidth, GlowingLineWidth, LineGlowWidth})
+        writer.WriteFloat(w);
+    writer.WriteBoolean(RotateChars);
+    writer.WriteFloat(MaxRandomRotation);
+    WriteSingleArray(writer, CharRotations);
+    writer.WriteBoolean(OffsetChars);
+    writer.WriteFloat(MaxRandomOffsetX);
+    writer.WriteFloat(MaxRandomOffsetY);
+    WritePointFArray(writer, CharOffsets);
+    for (ARGB c : {BackGlowColor, OversizedColor, AreaColor})
+        writer.WriteInteger(qint64(c));
+    for (float w : {BackGlowWidth, OversizedWidth, AreaHorzOverhang, AreaVertOverhang, AreaFadeWidth, RoundingSize,
+                    ChamferSize, HexagonSize, BulgeSize})
+        writer.WriteFloat(w);
+    OwnFill->WriteToWriter(writer);
+}
+
+void TSchriftInfo::ReadFromReader(TReader& reader)
+{
+    if (ReadMinorVersion <= 22) {
+        ReadOldFormat(reader);
+        return;
+    }
+    Effect = ReadChoice(reader, teGlow);
+    FillKind = ReadChoice(reader, tfMultiColour);
+    Outline = ReadChoice(reader, toMultiColour);
+    TextBackground = ReadChoice(reader, tbArea);
+    AreaForm = ReadChoice(reader, 5);
+    AreaWholeText = reader.ReadBoolean();
+    FillRotation = ReadChoice(reader, frPerChar);
+    EffectDirection = ReadChoice(reader, 3);
+    for (ARGB* c : {&ShadowColor, &ReliefLightColor, &ReliefDarkColor, &ExtrudeColor, &GlowColor})
+        *c = ReadARGB(reader);
+    for (float* w : {&ShadowWidth, &ReliefWidth, &ExtrudeDepth, &GlowWidth})
+        *w = ReadWidth(reader, *w);
+    SoftEdge = reader.ReadBoolean();
+    ReadColorArray(reader, FillColors);
+    FillColorsOscillate = reader.ReadBoolean();
+    FillColorRange = ReadChoice(reader, 255);
+    FillColorsGrey = reader.ReadBoolean();
+    for (ARGB* c : {&OuterLineColor, &InnerLineColor, &GlowingLineColor, &LineGlowColor})
+        *c = ReadARGB(reader);
+    ReadColorArray(reader, LineColors);
+    LineColorsOscillate = reader.ReadBoolean();
+    LineColorRange = ReadChoice(reader, 255);
+    LineColorsGrey = reader.ReadBoolean();
+    RoundedLines = reader.ReadBoolean();
+    for (float* w : {&OuterLineWidth, &InnerLineWidth, &GlowingLineWidth, &LineGlowWidth})
+        *w = ReadWidth(reader, *w);
+    RotateChars = reader.ReadBoolean();
+    MaxRandomRotation = ReadSingle(reader, 0, 360, MaxRandomRotation);
+    ReadSingleArray(reader, CharRotations);
+    for (float& r : CharRotations)
+        r = Bounded(r, -360, 360);
+    OffsetChars = reader.ReadBoolean();
+    MaxRandomOffsetX = ReadSingle(reader, 0, MaxOffset, MaxRandomOffsetX);
+    MaxRandomOffsetY = ReadSingle(reader, 0, MaxOffset, MaxRandomOffsetY);
+    ReadPointFArray(reader, CharOffsets);
+    for (TGPPointF& p : CharOffsets) {
+        p.X = Bounded(p.X, -MaxOffset, MaxOffset);
+        p.Y = Bounded(p.Y, -MaxOffset, MaxOffset);
+    }
+    for (ARGB* c : {&BackGlowColor, &OversizedColor, &AreaColor})
+        *c = ReadARGB(reader);
+    for (float* w : {&BackGlowWidth, &OversizedWidth, &AreaHorzOverhang, &AreaVertOverhang, &AreaFadeWidth,
+                     &RoundingSize, &ChamferSize, &HexagonSize, &BulgeSize})
+        *w = ReadRelative(reader, *w);
+    OwnFill->ReadFromReader(reader);
+}
+
+void TSchriftInfo::ReadOldFormat(TReader& reader)
+{
+    const std::int32_t code = reader.ReadInteger();
+    const auto width = [&] { return float(ReadIntIn(reader, 0, std::int32_t(MaxEffectWidth))); };
+    switch (code) {
+    case 1:
+        Effect = teShadow;
+        FillKind = tfFontColor;
+        ShadowWidth = width();
+        break;
+    case 2:
+    case 3:
+        Effect = code == 2 ? teRelief : teEngrave;
+        FillKind = tfNone;
+        ReliefWidth = width();
+        break;
+    case 4:
+        Outline = toLine;
+        FillKind = tfNone;
+        OuterLineWidth = 0.1f;
+        reader.ReadInteger();
+        break;
+    default:
+        reader.ReadInteger();
+        break;
+    }
+    const bool outlineOn = reader.ReadBoolean();
+    OuterLineColor = MakeARGB(255, reader.ReadInteger());
+    if (ReadMinorVersion >= 13) {
+        if (reader.ReadBoolean() && Outline == toLine)
+            FillKind = tfOwnFill;
+        OwnFill->ReadFromReader(reader);
+    } else {
+        OwnFill->ReadOldFormat(reader);
+        if (OwnFill->BaseFill().Kind != fkNone && Outline == toLine)
+            FillKind = tfOwnFill;
+    }
+    if (!outlineOn)
+        Outline = toNone;
 }
 
 // --- building ----------------------------------------------------------------------------------
@@ -454,10 +624,58 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildShapeFillPaths(TMyGraphics&
 
 // --- drawing -----------------------------------------------------------------------------------
 
+void TSchriftInfo::DrawOwnFill(TGPGraphics& graphics, const TGPTextCharPaths* chars, const TGPPointF& rotationCentre,
+                               float fieldRotation, float textAngle, const TGPRectF& fillRect,
+                               const TGPGraphicsPath& path) const
+{
+    TSavedState state(graphics);
+    // Each character is clipped to itself below; clipping to the whole text first would
+    // only make every one of those clips more costly.
+    if (FillRotation != frPerChar || !chars || chars->Count() == 0) {
+        const TGPRegion region(&path);
+        graphics.IntersectClip(&region);
+    }
+    switch (FillRotation) {
+    case frNone:
+        OwnFill->FillRect(graphics, PathBounds(path));
+        break;
+    case frField:
+        TurnWorldLikeText(graphics, fieldRotation, rotationCentre, 0);
+        OwnFill->FillRect(graphics, fillRect);
+        break;
+    case frText:
+        TurnWorldLikeText(graphics, fieldRotation, rotationCentre, textAngle);
+        OwnFill->FillRect(graphics, fillRect);
+        break;
+    default:
+        // Each character filled by itself, turned with it. A list without characters fills
+        // the whole text unturned.
+        if (!chars || chars->Count() == 0) {
+            OwnFill->FillRect(graphics, PathBounds(path));
+            break;
+        }
+        for (int i = 0; i < chars->Count(); ++i) {
+            const TGPTextCharInfo* ch = chars->Get(i);
+            if (ch->Path.GetPointCount() == 0)
+                continue;
+            TSavedState charState(graphics);
+            TurnWorldLikeText(graphics, fieldRotation, rotationCentre, textAngle);
+            const TGPRegion charRegion(&ch->Path);
+            graphics.IntersectClip(&charRegion);
+            const TGPPointF centre = RectFCenter(ch->Bounds);
+            graphics.TranslateTransform(centre.X, centre.Y);
+            graphics.RotateTransform(-ch->Rotation);
+            graphics.TranslateTransform(-centre.X, -centre.Y);
+            OwnFill->FillRect(graphics, ch->Bounds);
+        }
+        break;
+    }
+}
+
 void TSchriftInfo::DrawTextPaths(TGPGraphics& graphics, const TGPTextCharPaths* chars, const TGPPointF& rotationCentre,
                                  float extraAngle, float fieldRotation, const TTextInfo& textInfo,
                                  const TFontInfo& font, const TGPRectF& textRect, const TGPRectF& fieldRect,
-                                 const TGPRectF&, const TGPGraphicsPath& path) const
+                                 const TGPRectF& fillRect, const TGPGraphicsPath& path) const
 {
     const float textAngle = extraAngle + textInfo.GetRotation();
     const bool hasText = path.GetPointCount() > 0;
@@ -557,6 +775,9 @@ void TSchriftInfo::DrawTextPaths(TGPGraphics& graphics, const TGPTextCharPaths* 
         graphics.FillPath(&brush, &path);
         break;
     }
+    case tfOwnFill:
+        DrawOwnFill(graphics, chars, rotationCentre, fieldRotation, textAngle, fillRect, path);
+        break;
     case tfMultiColour:
         TGPTextCharPaths::FillCharsMultiColour(graphics, path, FillColorsOscillate, FillColors);
         break;

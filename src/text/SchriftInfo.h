@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+class TFillInfo;
 class TFontInfo;
 class TGPTextCharPaths;
 class TMyGraphics;
@@ -63,12 +64,18 @@ public:
     TSchriftInfo(const TSchriftInfo&) = delete;
     TSchriftInfo& operator=(const TSchriftInfo&) = delete;
 
-    // Every setting; the background painter stays.
+    // Every setting, the own fill as a copy; the background painter stays.
     void Assign(const TSchriftInfo& source);
+    // With the own fill in use, marks its structure as used before a document is written.
+    void MarkFillUsed();
 
-    // The current record; a document of minor version 22 or below holds the old one.
+    // The current record; a document of minor version 22 or below holds the old one, which is
+    // then read instead. Values beyond what the editor offers are brought into its ranges.
     void ReadFromReader(TReader& reader);
+    // The old record: an effect code with its width, outline on, outline colour, the own fill;
+    // settings it does not hold keep their values.
     void ReadOldFormat(TReader& reader);
+    // Always the current record.
     void WriteToWriter(TWriter& writer) const;
 
     // --- building ------------------------------------------------------------------------------
@@ -154,6 +161,7 @@ public:
     float ExtrudeDepth = 4;
     float GlowWidth = 10;
     bool SoftEdge = false;
+    std::unique_ptr<TFillInfo> OwnFill;   // fill kind 4; never null
     TGPColors FillColors{0xFF0000FF, 0xFFFFA500, 0xFF008000, 0xFFFFFF00, 0xFFFF0000, 0xFFFF00FF};
     bool FillColorsOscillate = false;
     std::uint8_t FillColorRange = 4;      // settings of the editor's random colours
@@ -207,6 +215,9 @@ private:
                                                     TGPGraphicsPath& path, float fieldRotation,
                                                     const TTextInfo& textInfo, const TFontInfo& font,
                                                     const TGPRectF& textRect) const;
+    void DrawOwnFill(TGPGraphics& graphics, const TGPTextCharPaths* chars, const TGPPointF& rotationCentre,
+                     float fieldRotation, float textAngle, const TGPRectF& fillRect,
+                     const TGPGraphicsPath& path) const;
     // The size the area form takes (rounding, chamfer, hexagon or bulge; 0 for the others).
     float AreaFormSize() const;
 };

@@ -1,7 +1,13 @@
 // Text effects of fields: building the text paths in every mode and drawing them with fills,
 // outlines, effects and backgrounds.
 #include "FakeFont.h"
+#include "RecordBytes.h"
 #include "TestSupport.h"
+#include "base/TypedStream.h"
+#include "base/Zentral.h"
+#include "drawing/BilderBasis.h"
+#include "drawing/Fuellungen.h"
+#include "drawing/GPTextures.h"
 #include "drawing/GdiPStuff.h"
 #include "text/FontInfo.h"
 #include "text/GPTextStuff.h"
@@ -23,7 +29,13 @@ constexpr ARGB White = 0xFFFFFFFF;
 
 // A white bitmap whose world is in tenths of a millimetre at one pixel each, the origin (the
 // field's centre) in its middle.
+// The texture and structure pools, which fills need, started before anything else.
+struct TPoolsStarted {
+    TPoolsStarted() { TexturesStart(); }
+};
+
 struct TField {
+    TPoolsStarted Pools;
     TGPBitmap Bitmap;
     std::unique_ptr<TMyGraphics> Graphics;
     TFontInfo Font;
@@ -520,4 +532,344 @@ TEST(TextDraw, LeavesTheGraphicsStateAsFound)
     f.Graphics->GetClipBounds(clipAfter);
     EXPECT_TRUE(before.Equals(after));
     EXPECT_EQ(clipBefore, clipAfter);
+}
+
+// --- records -----------------------------------------------------------------------------------
+
+namespace {
+
+// A gradient own fill that differs from the default one.
+std::unique_ptr<TFillInfo> SampleFill() { return TFillInfo::CreateGradient(bfHorz, 0xFF102030, 0xFF405060, true, 0); }
+
+// The own fill's record as its unit writes it (its flag is not part of it).
+QByteArray FillRecord(const TFillInfo& fill)
+{
+    TWriter w;
+    fill.WriteToWriter(w);
+    return w.TakeData();
+}
+
+// The current record with values that differ from every default.
+QByteArray CurrentRecord(const TFillInfo& fill)
+{
+    TRecordBytes b;
+    b.Int(5).Int(4).Int(2).Int(3).Int(1).Bool(true).Int(3).Int(2);              // rows 1-3
+    b.Int(0x40112233).Int(0x80FFFFFE).Int(0x80000001).Int(0xFF00FF00).Int(0xFF0000FF); // row 4
+    b.Float(3).Float(5).Float(7).Float(12).Bool(true);                           // rows 5-6
+    b.Int(2).Int(0xFF000001).Int(0xFF000002).Bool(true).Int(7).Bool(true);       // rows 7-10
+    b.Int(0xFF111111).Int(0xFF222222).Int(0xFF333333).Int(0xFF444444);           // row 11
+    b.Int(1).Int(0xFF555555).Bool(true).Int(3).Bool(true).Bool(true);            // rows 12-15
+    b.Float(1.5).Float(2.5).Float(3.5).Float(4.5).Bool(true).Float(20);          // rows 16-18
+    b.Int(3).Float(-10).Float(0).Float(10);                                      // row 19
+    b.Bool(true).Float(5).Float(6).Points({{1, 2}, {3, 4}, {5, 6}});             // rows 20-22
+    b.Int(0xFF666666).Int(0xFF777777).Int(0xFF888888);                           // row 23
+    for (double v : {0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875, 1.0, 1.125})      // row 24
+        b.Float(v);
+    b.Append(FillRecord(fill));                                                   // row 25
+    return b.Bytes();
+}
+
+class TextEffectRecords : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TexturesStart();
+        FMajor = ReadMajorVersion;
+        ReadMajorVersion = ProgMajorVersion; // pictures of old fills hold their data field and folder
+    }
+    void TearDown() override { ReadMajorVersion = FMajor; }
+    TReadVersion FVersion{ProgMinorVersion};
+    int FMajor = 0;
+};
+
+} // namespace
+
+TEST_F(TextEffectRecords, CurrentRecordByteForByte)
+{
+    auto fill = SampleFill();
+    const QByteArray bytes = CurrentRecord(*fill);
+    TSchriftInfo e;
+    TReader reader(bytes);
+    e.ReadFromReader(reader);
+    EXPECT_EQ(e.Effect, teGlow);
+    EXPECT_EQ(e.FillKind, tfOwnFill);
+    EXPECT_EQ(e.Outline, toDouble);
+    EXPECT_EQ(e.TextBackground, tbArea);
+    EXPECT_EQ(e.AreaForm, 1);
+    EXPECT_TRUE(e.AreaWholeText);
+    EXPECT_EQ(e.FillRotation, frPerChar);
+    EXPECT_EQ(e.EffectDirection, 2);
+    EXPECT_EQ(e.ShadowColor, 0x40112233u);
+    EXPECT_EQ(e.GlowColor, 0xFF0000FFu);
+    EXPECT_EQ(e.GlowWidth, 12);
+    EXPECT_TRUE(e.SoftEdge);
+    EXPECT_EQ(e.FillColors, (TGPColors{0xFF000001, 0xFF000002}));
+    EXPECT_EQ(e.FillColorRange, 7);
+    EXPECT_EQ(e.LineColors, (TGPColors{0xFF555555}));
+    EXPECT_TRUE(e.RoundedLines);
+    EXPECT_EQ(e.LineGlowWidth, 4.5f);
+    EXPECT_EQ(e.CharRotations, (std::vector<float>{-10, 0, 10}));
+    EXPECT_EQ(e.CharOffsets, (TPointFDynArray{{1, 2}, {3, 4}, {5, 6}}));
+    EXPECT_EQ(e.AreaColor, 0xFF888888u);
+    EXPECT_EQ(e.BulgeSize, 1.125f);
+    ASSERT_EQ(e.OwnFill->BaseFill().Kind, fkBlending);
+    EXPECT_EQ(FillRecord(*e.OwnFill), FillRecord(*fill));
+    EXPECT_EQ(reader.Position(), bytes.size());
+
+    TWriter w;
+    e.WriteToWriter(w);
+    EXPECT_EQ(w.TakeData(), bytes);
+}
+
+TEST_F(TextEffectRecords, DefaultsRoundTripAndAssignCopies)
+{
+    TSchriftInfo defaults;
+    EXPECT_EQ(defaults.OwnFill->BaseFill().Kind, fkBlending);
+    EXPECT_TRUE(defaults.OwnFill->Active);
+    TWriter w;
+    defaults.WriteToWriter(w);
+    const QByteArray bytes = w.TakeData();
+
+    TSchriftInfo changed;
+    TReader reader(CurrentRecord(*SampleFill()));
+    changed.ReadFromReader(reader);
+    TReader again(bytes);
+    changed.ReadFromReader(again);
+    TWriter w2;
+    changed.WriteToWriter(w2);
+    EXPECT_EQ(w2.TakeData(), bytes);
+
+    // Assign copies everything but the background painter; the fill is a copy of its own.
+    int painted = 0;
+    TSchriftInfo target([&](TGPGraphics&, const TGPRectF&, float) { ++painted; });
+    TReader third(CurrentRecord(*SampleFill()));
+    changed.ReadFromReader(third);
+    target.Assign(changed);
+    TWriter a, b;
+    target.WriteToWriter(a);
+    changed.WriteToWriter(b);
+    EXPECT_EQ(a.TakeData(), b.TakeData());
+    EXPECT_NE(target.OwnFill.get(), changed.OwnFill.get());
+    ASSERT_TRUE(target.BackgroundPainter);
+    TField f;
+    target.BackgroundPainter(*f.Graphics, f.TextRect, 0);
+    EXPECT_EQ(painted, 1);
+}
+
+// The old record: effect code with its width, outline on, outline colour, then the own fill
+// (from minor 13 on with a flag before it, below 13 in the fill's older record).
+TEST_F(TextEffectRecords, OldRecords)
+{
+    const QByteArray currentFill = FillRecord(*SampleFill());
+    const struct {
+        int Minor;
+        int Code, Width;
+        bool OutlineOn, FillFlag;
+        std::uint8_t Effect, FillKind, Outline;
+        float ShadowWidth, ReliefWidth, OuterWidth;
+    } cases[] = {
+        {22, 1, 3, false, false, teShadow, tfFontColor, toNone, 3, 2, 1},
+        {22, 2, 4, true, false, teRelief, tfNone, toNone, 2, 4, 1},
+        {13, 3, 5, true, true, teEngrave, tfNone, toNone, 2, 5, 1},
+        {22, 4, 9, true, false, teNone, tfNone, toLine, 2, 2, 0.1f},
+        {13, 4, 9, true, true, teNone, tfOwnFill, toLine, 2, 2, 0.1f},
+        {22, 4, 9, false, true, teNone, tfOwnFill, toNone, 2, 2, 0.1f},
+        {22, 7, 9, true, true, teNone, tfFontColor, toNone, 2, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Minor << "/" << c.Code);
+        TRecordBytes b;
+        b.Int(c.Code).Int(c.Width).Bool(c.OutlineOn).Int(0x0000FF).Bool(c.FillFlag).Append(currentFill);
+        TReadVersion version(c.Minor);
+        const QByteArray bytes = b.Bytes();
+        TSchriftInfo e;
+        TReader reader(bytes);
+        e.ReadFromReader(reader);
+        EXPECT_EQ(reader.Position(), bytes.size());
+        EXPECT_EQ(e.Effect, c.Effect);
+        EXPECT_EQ(e.FillKind, c.FillKind);
+        EXPECT_EQ(e.Outline, c.Outline);
+        EXPECT_EQ(e.OuterLineColor, 0xFFFF0000u);
+        EXPECT_EQ(e.ShadowWidth, c.ShadowWidth);
+        EXPECT_EQ(e.ReliefWidth, c.ReliefWidth);
+        EXPECT_FLOAT_EQ(e.OuterLineWidth, c.OuterWidth);
+        EXPECT_EQ(e.OwnFill->BaseFill().Kind, fkBlending);
+    }
+}
+
+// Below minor 13 the own fill comes in its older record; a fill that is not empty makes a
+// one-line outline a text of the own fill.
+TEST_F(TextEffectRecords, OldRecordsBeforeMinor13)
+{
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        TRecordBytes b;
+        b.Int(4).Int(0).Bool(true).Int(0x00FF00); // outline, its colour
+        b.Int(kind);                               // the fill's older record: kind,
+        b.Int(0x0000FF).Int(0x00FF00).Int(200).Int(100).Int(2); // colours, alphas, blend kind,
+        b.Str(QStringLiteral("(keine)"));          // texture,
+        b.Int(5).Int(0xFF).Int(255).Int(0).Int(255); // hatch,
+        // picture of minor 12: source, recording, number, data field and folder, no data,
+        // folder, file, fit, strips, frame, missing fill, crop, transparency, effect
+        b.Int(0).Int(0).Int(0).Str(QString()).Str(QString()).Bool(false).Str(QString()).Str(QString()).Int(0).Bool(false).Int(0).Bool(false).Int(0).Int(0);
+        b.Bool(false).Int(0).Bool(true).Int(0).Int(0).Int(0).Int(0).Bool(false).Bool(true).Int(0);
+        b.Int(0).Int(50);
+        TReadVersion version(12);
+        const QByteArray bytes = b.Bytes();
+        TSchriftInfo e;
+        TReader reader(bytes);
+        e.ReadFromReader(reader);
+        EXPECT_EQ(reader.Position(), bytes.size());
+        EXPECT_EQ(e.Outline, toLine);
+        EXPECT_EQ(e.OuterLineColor, 0xFF00FF00u);
+        EXPECT_EQ(e.FillKind, kind == 0 ? tfNone : tfOwnFill);
+        EXPECT_EQ(e.OwnFill->BaseFill().Kind, kind == 0 ? fkNone : fkBlending);
+    }
+}
+
+TEST_F(TextEffectRecords, DamagedRecords)
+{
+    // A value of the wrong type gives the stream's read error.
+    {
+        TRecordBytes b;
+        b.Int(1).Str(QStringLiteral("x"));
+        TSchriftInfo e;
+        TReader reader(b.Bytes());
+        EXPECT_THROW(e.ReadFromReader(reader), EReadError);
+    }
+    // A record cut short too.
+    {
+        const QByteArray bytes = CurrentRecord(*SampleFill());
+        TSchriftInfo e;
+        TReader reader(bytes.left(bytes.size() / 2));
+        EXPECT_THROW(e.ReadFromReader(reader), EReadError);
+    }
+    // Absurd values are brought into the editor's ranges; no value is lost to a crash.
+    {
+        TRecordBytes b;
+        b.Int(99).Int(-4).Int(200).Int(7).Int(1000).Bool(false).Int(9).Int(-1);
+        for (int i = 0; i < 5; ++i)
+            b.Int(0);
+        b.Float(1e30).Float(std::nan("")).Float(-5).Float(1e9).Bool(false);
+        b.Int(0).Bool(false).Int(100000).Bool(false);
+        for (int i = 0; i < 4; ++i)
+            b.Int(0);
+        b.Int(0).Bool(false).Int(0).Bool(false).Bool(false);
+        b.Float(1e12).Float(0).Float(0).Float(0).Bool(true).Float(1e6);
+        b.Int(2).Float(std::nan("")).Float(1e20);
+        b.Bool(true).Float(0).Float(0).Points({{1e30, -1e30}});
+        b.Int(0).Int(0).Int(0);
+        for (int i = 0; i < 9; ++i)
+            b.Float(1e9);
+        b.Append(FillRecord(*SampleFill()));
+        TSchriftInfo e;
+        TReader reader(b.Bytes());
+        e.ReadFromReader(reader);
+        EXPECT_EQ(e.Effect, teGlow);
+        EXPECT_EQ(e.FillKind, tfFieldBackground);
+        EXPECT_EQ(e.Outline, toMultiColour);
+        EXPECT_EQ(e.TextBackground, tbArea);
+        EXPECT_EQ(e.AreaForm, 5);
+        EXPECT_EQ(e.FillRotation, frPerChar);
+        EXPECT_EQ(e.EffectDirection, 0);
+        EXPECT_EQ(e.ShadowWidth, 200);
+        EXPECT_EQ(e.ReliefWidth, 2); // not a number: the value stays
+        EXPECT_EQ(e.ExtrudeDepth, 0);
+        EXPECT_EQ(e.GlowWidth, 200);
+        EXPECT_EQ(e.FillColorRange, 255);
+        EXPECT_EQ(e.OuterLineWidth, 200);
+        EXPECT_EQ(e.MaxRandomRotation, 360);
+        EXPECT_EQ(e.CharRotations, (std::vector<float>{0, 360}));
+        ASSERT_EQ(e.CharOffsets.size(), 1u);
+        EXPECT_EQ(e.CharOffsets[0].X, 10000);
+        EXPECT_EQ(e.CharOffsets[0].Y, -10000);
+        EXPECT_EQ(e.BackGlowWidth, 20);
+        // Drawn with these values, the text still comes out in bounded time.
+        TField f;
+        f.Effects.Assign(e);
+        f.Effects.FillKind = tfFontColor;
+        f.Build(QStringLiteral("Tafel"));
+        f.Draw();
+    }
+}
+
+TEST(TextEffects, ListEditing)
+{
+    std::vector<int> list{0, 1, 2, 3};
+    TSchriftInfo::ListMove(list, 0, 2);
+    EXPECT_EQ(list, (std::vector<int>{1, 2, 0, 3}));
+    TSchriftInfo::ListMove(list, 3, 0);
+    EXPECT_EQ(list, (std::vector<int>{3, 1, 2, 0}));
+    TSchriftInfo::ListMove(list, 1, 9); // outside: nothing
+    EXPECT_EQ(list, (std::vector<int>{3, 1, 2, 0}));
+    TSchriftInfo::ListInsert(list, 1, 7);
+    EXPECT_EQ(list, (std::vector<int>{3, 7, 1, 2, 0}));
+    TSchriftInfo::ListDelete(list, 0);
+    TSchriftInfo::ListDelete(list, 10);
+    EXPECT_EQ(list, (std::vector<int>{7, 1, 2, 0}));
+    TSchriftInfo::ListAdd(list, 5);
+    TSchriftInfo::ListSetCount(list, 2);
+    EXPECT_EQ(list, (std::vector<int>{7, 1}));
+    TSchriftInfo::ListSetCount(list, -3);
+    EXPECT_TRUE(list.empty());
+}
+
+namespace {
+
+// The own fill as a gradient from red to blue; the probes of two letters "H" at the middle of
+// their left stems.
+struct TOwnFillProbe {
+    unsigned First, Second;
+};
+
+TOwnFillProbe DrawOwnFill(std::uint8_t fillRotation, TTextMode mode)
+{
+    TField f(600, 300, 40);
+    f.Layout.Mode = mode;
+    f.Effects.FillKind = tfOwnFill;
+    f.Effects.FillRotation = fillRotation;
+    f.Effects.OwnFill = TFillInfo::CreateGradient(bfHorz, 0xFFFF0000, 0xFF0000FF, true, 0);
+    f.Effects.FillKind = tfMultiColour; // built with one group per letter to find the stems
+    f.Build(QStringLiteral("HH"));
+    const auto groups = GroupBounds(f.Path);
+    f.Effects.FillKind = tfOwnFill;
+    f.Build(QStringLiteral("HH"));
+    f.Draw();
+    EXPECT_EQ(groups.size(), 2u);
+    if (groups.size() != 2)
+        return {};
+    // The stem lies in the first sixth of the letter's box across the text's direction.
+    auto stem = [&](const TGPRectF& g) {
+        if (mode == tmBottomToTop)
+            return f.At(g.X + g.Width / 2, g.Y + g.Height - g.Height / 10);
+        return f.At(g.X + g.Width / 10, g.Y + g.Height / 2);
+    };
+    return {stem(groups[0]), stem(groups[1])};
+}
+
+int Red(unsigned c) { return int((c >> 16) & 0xFF); }
+int Blue(unsigned c) { return int(c & 0xFF); }
+
+} // namespace
+
+// The own fill spans the whole text turned with it, or each character by itself, or the
+// text's box unturned.
+TEST(TextDraw, OwnFillByFillRotation)
+{
+    // With the text: from red at the first letter to blue at the second, also turned.
+    for (TTextMode mode : {tmNormal, tmBottomToTop}) {
+        SCOPED_TRACE(int(mode));
+        const TOwnFillProbe p = DrawOwnFill(frText, mode);
+        EXPECT_GT(Red(p.First), Blue(p.First) + 100);
+        EXPECT_GT(Blue(p.Second), Red(p.Second) + 40);
+    }
+    // Per character: each letter begins red.
+    const TOwnFillProbe each = DrawOwnFill(frPerChar, tmNormal);
+    EXPECT_GT(Red(each.First), Blue(each.First) + 100);
+    EXPECT_GT(Red(each.Second), Blue(each.Second) + 100);
+    // Unturned: across the turned text's box, so both letters of a rising text get the same
+    // colour.
+    const TOwnFillProbe unturned = DrawOwnFill(frNone, tmBottomToTop);
+    EXPECT_NEAR(Red(unturned.First), Red(unturned.Second), 12);
+    EXPECT_NEAR(Blue(unturned.First), Blue(unturned.Second), 12);
 }
