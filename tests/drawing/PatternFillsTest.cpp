@@ -125,6 +125,29 @@ TEST_F(PatternFills, HostileRecords)
     }
 }
 
+TEST_F(PatternFills, TextureMissingFromThePoolReadsAsNone)
+{
+    TWriter w;
+    w.WriteInteger(pfkTexture);
+    TBlendInfo().WriteToWriter(w);
+    w.WriteInteger(987654); // a texture identity and size the pool does not hold
+    w.WriteInteger(4321);
+    TGPHatchInfo().WriteToWriter(w);
+    w.WriteInteger(0);
+    w.WriteBoolean(false);
+    w.WriteBoolean(false);
+    w.WriteBoolean(false);
+    TReader r(w.TakeData());
+    auto f = TPatternFill::CreateFromReader(r);
+    EXPECT_EQ(f->Kind, pfkTexture);
+    EXPECT_EQ(f->Texture, &NoTexture());
+    const QImage img = PatternTest::Render(
+        20, 20, [&](TGPGraphics& g) { f->FillRect(g, TGPRectF{0, 0, 20, 20}, false, nullptr); });
+    const QRgb grey = PixelAt(img, 10, 10);
+    EXPECT_EQ(qAlpha(grey), 255);
+    EXPECT_TRUE(qRed(grey) == qGreen(grey) && qGreen(grey) == qBlue(grey) && qRed(grey) < 250) << std::hex << grey;
+}
+
 TEST_F(PatternFills, ColourWalk)
 {
     auto f = ListOf({1, 2, 3});
