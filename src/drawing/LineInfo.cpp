@@ -8,6 +8,8 @@
 #include "platform/gdiplus/GpPath.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <cmath>
 
 // --- stripes ---------------------------------------------------------------------------------
@@ -201,7 +203,16 @@ TDashCap DashCapOf(std::int32_t cap)
     }
 }
 
+// Outlines of more figures than this (dense dashes along long paths) clip in groups of figures.
+constexpr int FiguresPerClip = 256;
+
 // Paints the fill into the outline that the pen covers along the path.
+//
+// Combining a clip with an outline costs more than linearly in its figures, and the fill's own
+// clipping (the shapes of path gradients) combines with it again; an outline of thousands of tiny
+// dashes would take seconds. Such outlines are therefore painted group by group, every group
+// with the fill over the bounds of the whole outline, so that gradients run across the whole
+// stroke. Where figures of different groups overlap, a translucent fill is laid on twice.
 void FillWidened(TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPPen& pen, const TFillLine& fill,
                  TGPGraphicsPath& work)
 {
@@ -212,7 +223,24 @@ void FillWidened(TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPPe
     work.Widen(&pen, nullptr, 0.1f);
     TGPRectF bounds;
     work.GetBounds(bounds);
-    fill.FillPath(graphics, bounds, work);
+    std::vector<std::pair<int, int>> figures; // first and last point of each
+    TGPGraphicsPathIterator it(&work);
+    int first = 0, last = 0;
+    bool closed = false;
+    while (it.NextSubpath(first, last, closed) > 0)
+        figures.emplace_back(first, last);
+    if (figures.size() <= size_t(FiguresPerClip)) {
+        fill.FillPath(graphics, bounds, work);
+    } else {
+        const TGPPointF* points = work.Points().data();
+        const std::uint8_t* types = work.Types().data();
+        for (size_t i = 0; i < figures.size(); i += FiguresPerClip) {
+            const size_t end = std::min(figures.size(), i + FiguresPerClip) - 1;
+            const int from = figures[i].first, to = figures[end].second;
+            const TGPGraphicsPath group(points + from, types + from, to - from + 1, TFillMode::Winding);
+            fill.FillPath(graphics, bounds, group);
+        }
+    }
     work.Reset();
 }
 

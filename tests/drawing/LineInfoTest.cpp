@@ -559,3 +559,49 @@ TEST_F(Lines, StraightStrokesWithFills)
         }
     }
 }
+
+// Hundreds of dashes with a gradient line fill: the gradient runs over the whole stroke, from
+// the top line to the bottom one, and the lines show dashes and gaps (all but the last, whose
+// figure is closed for widening and so runs there and back).
+TEST_F(Lines, DenseDashesKeepOneGradient)
+{
+    TLineInfo line(bfVert, 0xFFFF0000, 0xFF0000FF, 2);
+    line.DashStyle = 1; // two on, two off at this width
+    TGPBitmap target(200, 100, TPixelFormat::Format32bppARGB);
+    {
+        auto graphics = TMyGraphics::CreateBitmap(&target);
+        graphics->SetPageUnit(TUnit::Pixel);
+        graphics->Clear(0xFFFFFFFF);
+        TGPGraphicsPath path;
+        for (int k = 0; k < 10; ++k) { // 45 dashes each
+            path.StartFigure();
+            path.AddLine(10, 10 + 8 * k, 190, 10 + 8 * k);
+        }
+        line.DrawPath(*graphics, path);
+    }
+    const QImage drawn = target.Image();
+    struct Row {
+        int y;
+        int minRed, maxRed;
+    };
+    // The stroke reaches from y 9 to 83; line k lies at the fraction (1 + 8k) / 74 of it.
+    for (const Row& row : {Row{10, 230, 255}, Row{42, 110, 175}, Row{74, 0, 60}}) {
+        SCOPED_TRACE(row.y);
+        int painted = 0, full = 0, fullRed = 0;
+        for (int x = 10; x < 190; ++x) {
+            const QRgb p = PixelAt(drawn, x, row.y);
+            if (p == 0xFFFFFFFFu)
+                continue;
+            ++painted;
+            if (qGreen(p) == 0) { // wholly inside a dash: the gradient's colour at that height
+                ++full;
+                fullRed += qRed(p);
+            }
+        }
+        EXPECT_GT(painted, 60);
+        EXPECT_LT(painted, 120);
+        ASSERT_GT(full, 20);
+        EXPECT_GE(fullRed / full, row.minRed);
+        EXPECT_LE(fullRed / full, row.maxRed);
+    }
+}
