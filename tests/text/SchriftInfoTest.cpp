@@ -14,6 +14,8 @@
 #include "text/SchriftInfo.h"
 #include "text/TextInfo.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -413,7 +415,7 @@ TEST(TextDraw, ShadowLiesLeftDownAndNeverInside)
     const unsigned shadow = 0xFF000000 | (159u * 0x010101u); // black at alpha 96 over white
     const float midY = bar.Y + bar.Height / 2;
     EXPECT_TRUE(ColorNear(f.At(bar.X - 1, midY), shadow, 6));
-    EXPECT_TRUE(ColorNear(f.At(bar.X + bar.Width + 1.5f, midY), White, 2));
+    EXPECT_TRUE(ColorNear(f.At(bar.X + bar.Width + 1, midY), White, 2));
     EXPECT_TRUE(ColorNear(f.At(bar.X + 3, bar.Y + bar.Height + 1), shadow, 6));
     EXPECT_TRUE(ColorNear(f.At(bar.X + 3, bar.Y - 1.5f), White, 2));
     EXPECT_TRUE(ColorNear(f.At(bar.X + bar.Width / 2, midY), 0xFFFF0000));
@@ -872,4 +874,91 @@ TEST(TextDraw, OwnFillByFillRotation)
     const TOwnFillProbe unturned = DrawOwnFill(frNone, tmBottomToTop);
     EXPECT_NEAR(Red(unturned.First), Red(unturned.Second), 12);
     EXPECT_NEAR(Blue(unturned.First), Blue(unturned.Second), 12);
+}
+
+TEST_F(TextEffectRecords, OwnFillStructureMarkedUsedOnlyWhenTheTextUsesIt)
+{
+    QTemporaryDir dir;
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(0x80FFFFFF);
+    const QString file = dir.filePath(QStringLiteral("struktur.png"));
+    ASSERT_TRUE(picture.save(file));
+    TStruktur* structure = Strukturen().AddFile(file);
+    ASSERT_NE(structure, nullptr);
+    for (std::uint8_t kind : {tfFontColor, tfOwnFill}) {
+        SCOPED_TRACE(int(kind));
+        structure->Used = false;
+        TSchriftInfo e;
+        e.OwnFill->SetStructure(structure);
+        e.OwnFill->UseStructure = true;
+        e.FillKind = kind;
+        e.MarkFillUsed();
+        EXPECT_EQ(structure->Used, kind == tfOwnFill);
+    }
+}
+
+// The turned build lays the text out with the given angle and merges nothing.
+TEST(TextBuild, RotatedBuildTakesTheGivenAngle)
+{
+    TField turned, mode2;
+    turned.Chars = turned.Effects.BuildTextPathsRotated(*turned.Graphics, QStringLiteral("ABC"), turned.Bounds,
+                                                        {0, 0}, {0, 0}, turned.Path, 90, 0, turned.Layout,
+                                                        turned.Font, turned.TextRect);
+    mode2.Layout.Mode = tmBottomToTop;
+    mode2.Build(QStringLiteral("ABC"));
+    TGPRectF a, b;
+    turned.Path.GetBounds(a);
+    mode2.Path.GetBounds(b);
+    EXPECT_NEAR(a.X, b.X, 0.5);
+    EXPECT_NEAR(a.Y, b.Y, 0.5);
+    EXPECT_NEAR(a.Width, b.Width, 0.5);
+    EXPECT_NEAR(a.Height, b.Height, 0.5);
+    EXPECT_EQ(GroupBounds(turned.Path).size(), 3u); // one group per letter: not merged
+
+    // Stacked in the vertical mode.
+    TField stacked;
+    stacked.Layout.Mode = tmVertical;
+    stacked.Chars = stacked.Effects.BuildTextPathsRotated(*stacked.Graphics, QStringLiteral("AB"), stacked.Bounds,
+                                                          {0, 0}, {0, 0}, stacked.Path, 0, 0, stacked.Layout,
+                                                          stacked.Font, stacked.TextRect);
+    const auto groups = GroupBounds(stacked.Path);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_GT(Mid(groups[1]).Y, Mid(groups[0]).Y + 20);
+}
+
+// Effects and text backgrounds around a bar "I" in red: what lies within a unit left and right of
+// it, and that the bar itself stays red.
+TEST(TextDraw, EffectsAndBackgroundsAroundTheText)
+{
+    const unsigned grey = 0xFF000000 | (159u * 0x010101u); // black at alpha 96 over white
+    const struct {
+        const char* Name;
+        std::uint8_t Effect, Background;
+        unsigned Left, Right;
+        int Tolerance;
+    } cases[] = {
+        {"relief", teRelief, tbNone, White, grey, 6},    // light up-left (white on white), dark down-right
+        {"engrave", teEngrave, tbNone, grey, White, 6},  // the other way round
+        {"extrude", teExtrude, tbNone, White, 0xFF000000, 40},
+        {"glow", teGlow, tbNone, 0xFF00FF00, 0xFF00FF00, 90},
+        {"background glow", teNone, tbGlow, 0xFF0000FF, 0xFF0000FF, 120},
+        {"oversized", teNone, tbOversized, 0xFF0000FF, 0xFF0000FF, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TField f(400, 200, 40);
+        f.Effects.Effect = c.Effect;
+        f.Effects.TextBackground = c.Background;
+        f.Effects.GlowColor = 0xFF00FF00;
+        f.Effects.BackGlowColor = 0xFF0000FF;
+        f.Effects.OversizedColor = 0xFF0000FF;
+        const TGPRectF bar = BuildBar(f);
+        f.Draw();
+        const float midY = bar.Y + bar.Height / 2;
+        EXPECT_TRUE(ColorNear(f.At(bar.X - 1, midY), c.Left, c.Tolerance)) << std::hex << f.At(bar.X - 1, midY);
+        EXPECT_TRUE(ColorNear(f.At(bar.X + bar.Width + 1, midY), c.Right, c.Tolerance))
+            << std::hex << f.At(bar.X + bar.Width + 1, midY);
+        EXPECT_TRUE(ColorNear(f.At(bar.X + bar.Width / 2, midY), 0xFFFF0000, 2));
+        EXPECT_TRUE(ColorNear(f.At(-190, -90), White, 2));
+    }
 }
