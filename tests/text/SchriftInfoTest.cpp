@@ -962,3 +962,28 @@ TEST(TextDraw, EffectsAndBackgroundsAroundTheText)
         EXPECT_TRUE(ColorNear(f.At(-190, -90), White, 2));
     }
 }
+
+// Underline and strike-out are lines of the string layout; the block layout builds the glyphs
+// of its font alone.
+TEST(TextBuild, UnderlineInTheStringLayoutOnly)
+{
+    for (bool stringLayout : {true, false}) {
+        SCOPED_TRACE(stringLayout);
+        TField plain, underlined;
+        for (TField* f : {&plain, &underlined}) {
+            f->Layout.NewAlignment = !stringLayout;
+            f->Effects.FillKind = tfMultiColour;
+        }
+        underlined.Font.SetUnderline(true);
+        plain.Build(QStringLiteral("ace"));
+        underlined.Build(QStringLiteral("ace"));
+        TGPRectF a, b;
+        plain.Path.GetBounds(a);
+        underlined.Path.GetBounds(b);
+        if (stringLayout) {
+            EXPECT_GT(b.Y + b.Height, a.Y + a.Height + 1);
+            EXPECT_EQ(GroupBounds(underlined.Path).size(), 4u);
+        } else
+            EXPECT_EQ(underlined.Path.Points(), plain.Path.Points());
+    }
+}
