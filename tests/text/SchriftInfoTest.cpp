@@ -154,19 +154,21 @@ TEST(TextModes, EveryModeBuildsAndDraws)
 }
 
 // The first character stands where the mode begins the text: left in normal text, at the top
-// from top to bottom, at the bottom from bottom to top.
+// from top to bottom, at the bottom from bottom to top; a turned field turns every mode with it.
 TEST(TextModes, TurnedModesRunTheirWay)
 {
     const struct {
         TTextMode Mode;
+        float FieldRotation;
         int Axis; // 0 x grows, 1 y grows, 2 y falls
-    } cases[] = {{tmNormal, 0}, {tmTopToBottom, 1}, {tmBottomToTop, 2}};
+    } cases[] = {{tmNormal, 0, 0}, {tmTopToBottom, 0, 1}, {tmBottomToTop, 0, 2}, {tmNormal, 90, 2}, {tmCurved, 90, 2},
+                 {tmCircular, -90, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.Mode));
-        TField f;
+        SCOPED_TRACE(testing::Message() << int(c.Mode) << " turned " << c.FieldRotation);
+        TField f(400, 400);
         f.Layout.Mode = c.Mode;
         f.Effects.FillKind = tfMultiColour; // keeps one group per character
-        f.Build(QStringLiteral("ABC"));
+        f.Build(QStringLiteral("ABC"), c.FieldRotation);
         const auto groups = GroupBounds(f.Path);
         ASSERT_EQ(groups.size(), 3u);
         const TGPPointF first = Mid(groups[0]), last = Mid(groups[2]);
