@@ -672,7 +672,7 @@ void TSchriftInfo::DrawOwnFill(TGPGraphics& graphics, const TGPTextCharPaths* ch
     }
 }
 
-void TSchriftInfo::DrawTextPaths(TGPGraphics& graphics, const TGPTextCharPaths* chars, const TGPPointF& rotationCentre,
+void TSchriftInfo::DrawTextPaths(TGPGraphics& graphics, TGPTextCharPaths* chars, const TGPPointF& rotationCentre,
                                  float extraAngle, float fieldRotation, const TTextInfo& textInfo,
                                  const TFontInfo& font, const TGPRectF& textRect, const TGPRectF& fieldRect,
                                  const TGPRectF& fillRect, const TGPGraphicsPath& path) const
@@ -707,10 +707,7 @@ void TSchriftInfo::DrawTextPaths(TGPGraphics& graphics, const TGPTextCharPaths* 
         case tbGlow:
             if (chars) {
                 TurnWorldLikeText(graphics, fieldRotation, rotationCentre, textAngle);
-                // The character list is a build's own; drawing its soft background caches
-                // the region it is made of.
-                const_cast<TGPTextCharPaths*>(chars)->DrawSoftBackground(graphics, textRect, 0, size * BackGlowWidth,
-                                                                         BackGlowColor);
+                chars->DrawSoftBackground(graphics, textRect, 0, size * BackGlowWidth, BackGlowColor);
             }
             break;
         case tbOversized:

@@ -104,8 +104,9 @@ public:
 
     // --- drawing -------------------------------------------------------------------------------
     // Draws the built path with the effects; the graphics' state is left as it was found.
-    // chars may be null (no text background of the glow and area kinds then).
-    void DrawTextPaths(TGPGraphics& graphics, const TGPTextCharPaths* chars, const TGPPointF& rotationCentre,
+    // chars may be null (no text background of the glow and area kinds then); the glowing
+    // background keeps the area it computes in the list for the next paint.
+    void DrawTextPaths(TGPGraphics& graphics, TGPTextCharPaths* chars, const TGPPointF& rotationCentre,
                        float extraAngle, float fieldRotation, const TTextInfo& textInfo, const TFontInfo& font,
                        const TGPRectF& textRect, const TGPRectF& fieldRect, const TGPRectF& fillRect,
                        const TGPGraphicsPath& path) const;
