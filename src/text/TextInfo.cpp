@@ -429,7 +429,7 @@ void TTextInfo::ReadFromReader(TReader& reader)
     WordWrap = reader.ReadBoolean();
     MultiLine = reader.ReadBoolean();
     if (v < 13)
-        Angle = float(reader.ReadInteger()) / 10;
+        Angle = std::clamp(float(reader.ReadInteger()) / 10, -MaxStoredValue, MaxStoredValue);
     else
         Angle = ReadSingle(reader, -MaxStoredValue, MaxStoredValue, 0);
     if (v < 23) {

@@ -391,6 +391,16 @@ TEST(TextInfo, DamagedRecords)
         d.PathType = TTextPathType(type);
         EXPECT_NE(d.CreatePath(TGPRectF{0, 0, 100, 50}, 5), nullptr) << type;
     }
+
+    // An absurd angle of an old record in tenths of a degree is limited as the current record's
+    // is, so that the layout writes and reads back unchanged.
+    TTextInfo old;
+    Read(old,
+         TRecordBytes().Int(1).Int(1).Bool(false).Bool(false).Int(2000000000).Bool(false).Bool(false).Int(1)
+             .Float(225).Float(45).Bool(false).Bytes(),
+         12);
+    EXPECT_EQ(old.Angle, 1e6f);
+    EXPECT_EQ(old.Mode, tmRotated);
 }
 
 TEST(TextInfo, BaselinePaths)
