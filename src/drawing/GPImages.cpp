@@ -206,9 +206,39 @@ std::unique_ptr<TGPBitmap> BitmapFromStream(std::unique_ptr<QIODevice> stream)
     return BitmapFromStream(*stream);
 }
 
-std::unique_ptr<TGPImage> ImageFromStream(QIODevice& stream) { return BitmapFromStream(stream); }
+std::unique_ptr<TGPImage> ImageFromStream(QIODevice& stream)
+{
+    QByteArray bytes;
+    if (!ReadRest(stream, bytes))
+        return std::make_unique<TFailedBitmap>(TStatus::OutOfMemory);
+    if (TGPMetafile::IsMetafileData(bytes))
+        return TGPMetafile::FromData(bytes);
+    return TGPBitmap::FromData(bytes);
+}
 
-std::unique_ptr<TGPImage> ImageFromStream(std::unique_ptr<QIODevice> stream) { return BitmapFromStream(std::move(stream)); }
+std::unique_ptr<TGPImage> ImageFromStream(std::unique_ptr<QIODevice> stream)
+{
+    if (!stream)
+        return std::make_unique<TFailedBitmap>(TStatus::InvalidParameter);
+    return ImageFromStream(*stream);
+}
+
+std::unique_ptr<TGPMetafile> MetafileFromStream(QIODevice& stream)
+{
+    if (!stream.isSequential())
+        stream.seek(0);
+    QByteArray bytes;
+    if (!ReadRest(stream, bytes))
+        return TGPMetafile::Failed(TStatus::OutOfMemory);
+    return TGPMetafile::FromData(bytes);
+}
+
+std::unique_ptr<TGPMetafile> MetafileFromStream(std::unique_ptr<QIODevice> stream)
+{
+    if (!stream)
+        return TGPMetafile::Failed(TStatus::InvalidParameter);
+    return MetafileFromStream(*stream);
+}
 
 std::unique_ptr<TGPBitmap> BitmapFromResource(const QString& name, const QString& resourceType)
 {

@@ -81,8 +81,12 @@ constexpr qint64 MaxEncodedImageBytes = ImageCodecs::MaxDecodedImageBytes;
 
 std::unique_ptr<TGPBitmap> BitmapFromStream(QIODevice& stream);
 std::unique_ptr<TGPBitmap> BitmapFromStream(std::unique_ptr<QIODevice> stream);
+// A metafile for metafile bytes, else a bitmap.
 std::unique_ptr<TGPImage> ImageFromStream(QIODevice& stream);
 std::unique_ptr<TGPImage> ImageFromStream(std::unique_ptr<QIODevice> stream);
+// A Windows or enhanced metafile from the whole stream (rewound first).
+std::unique_ptr<TGPMetafile> MetafileFromStream(QIODevice& stream);
+std::unique_ptr<TGPMetafile> MetafileFromStream(std::unique_ptr<QIODevice> stream);
 // A picture resource of the program by name (the resource type does not matter here); a
 // missing resource gives an image of size 0 with status FileNotFound.
 std::unique_ptr<TGPBitmap> BitmapFromResource(const QString& name, const QString& resourceType);

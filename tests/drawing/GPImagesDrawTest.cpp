@@ -2,6 +2,7 @@
 #include "drawing/GPImages.h"
 #include "drawing/GdiPStuff.h"
 
+#include "MetafileBytes.h"
 #include "TestSupport.h"
 #include "platform/resources/Resources.h"
 
@@ -400,6 +401,71 @@ TEST(GPImagesLoad, StreamsAndResources)
     const auto missing = BitmapFromResource("NoSuchPictureAnywhere", "RT_RCDATA");
     EXPECT_EQ(missing->GetLastStatus(), TStatus::FileNotFound);
     EXPECT_EQ(missing->GetWidth(), 0u);
+}
+
+TEST(GPImagesLoad, Metafiles)
+{
+    // A 2 x 1 inch Windows metafile, its left half red.
+    using namespace MetafileBytes;
+    const QByteArray wmf = Wmf(WmfRecord(0x02FC, {0, ColorLow(255, 0), ColorHigh(0), 0}) + WmfRecord(0x012D, {0})
+                                   + WmfRecord(0x02FA, {5, 0, 0, 0, 0}) + WmfRecord(0x012D, {1})
+                                   + WmfRecord(0x041B, {1000, 1000, 0, 0}),
+                               TPlaceable{0, 0, 2000, 1000, 1000});
+
+    // Rewound first, whatever the stream's position.
+    QByteArray bytes = wmf;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(bytes.size());
+    const auto metafile = MetafileFromStream(buffer);
+    ASSERT_EQ(metafile->GetLastStatus(), TStatus::Ok);
+    EXPECT_EQ(metafile->GetWidth(), 192u);
+    EXPECT_EQ(metafile->GetRawFormat(), TImageFormat::Wmf);
+
+    // Pictures and metafiles apart.
+    auto owned = std::make_unique<QBuffer>();
+    owned->setData(wmf);
+    owned->open(QIODevice::ReadOnly);
+    const auto image = ImageFromStream(std::move(owned));
+    EXPECT_NE(image->Vector(), nullptr);
+    EXPECT_EQ(image->GetHeight(), 96u);
+    QByteArray png = Encoded(Photo(), TImageFormat::Png);
+    QBuffer pngBuffer(&png);
+    pngBuffer.open(QIODevice::ReadOnly);
+    EXPECT_EQ(ImageFromStream(pngBuffer)->Vector(), nullptr);
+
+    // Not a metafile, or none at all.
+    QByteArray notMetafile = Encoded(Photo(), TImageFormat::Png);
+    QBuffer notBuffer(&notMetafile);
+    notBuffer.open(QIODevice::ReadOnly);
+    EXPECT_EQ(MetafileFromStream(notBuffer)->GetLastStatus(), TStatus::UnknownImageFormat);
+    EXPECT_EQ(MetafileFromStream(std::unique_ptr<QIODevice>())->GetWidth(), 0u);
+    HugeDevice huge;
+    EXPECT_EQ(MetafileFromStream(huge)->GetLastStatus(), TStatus::OutOfMemory);
+
+    // Saved in its own format: a metafile as BMP.
+    QBuffer saved;
+    saved.open(QIODevice::WriteOnly);
+    ASSERT_EQ(SaveImageNative(metafile.get(), saved), TStatus::Ok);
+    EXPECT_EQ(ImageCodecs::DetectFormat(saved.data()), TImageFormat::Bmp);
+
+    // Fitted into a tall rectangle: centred with empty bands above and below; the thumbnail too.
+    QImage target = Canvas(100, 100, qRgb(255, 255, 255));
+    {
+        QPainter painter(&target);
+        auto graphics = TMyGraphics::CreateCanvas(&painter, false, true);
+        ASSERT_EQ(graphics->DrawImageFitted(metafile.get(), MakeRectF(0, 0, 100, 100)), TStatus::Ok);
+    }
+    EXPECT_EQ(PixelAt(target, 25, 20), 0xFFFFFFFFu);
+    EXPECT_TRUE(ColorNear(PixelAt(target, 25, 50), 0xFFFF0000u));
+    EXPECT_EQ(PixelAt(target, 75, 50), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(target, 25, 80), 0xFFFFFFFFu);
+    const std::unique_ptr<TGPBitmap> thumbnail = ImageThumbnail(metafile.get(), 64, 64);
+    ARGB c = 0;
+    thumbnail->GetPixel(16, 32, c);
+    EXPECT_TRUE(ColorNear(c, 0xFFFF0000u)) << std::hex << c;
+    thumbnail->GetPixel(48, 32, c);
+    EXPECT_EQ(c >> 24, 0u);
 }
 
 TEST(GPImagesRecords, BitmapRecords)

@@ -7,6 +7,7 @@
 #include "platform/gdiplus/GpImage.h"
 #include "platform/gdiplus/GpImageAttributes.h"
 #include "platform/gdiplus/GpMatrix.h"
+#include "platform/gdiplus/GpMetafile.h"
 #include "platform/gdiplus/GpPath.h"
 #include "platform/gdiplus/GpPen.h"
 #include "platform/gdiplus/GpRegion.h"

@@ -9,6 +9,7 @@
 #include "platform/gdiplus/GpRegion.h"
 
 #include <QPaintDevice>
+#include <QPicture>
 #include <QPaintEngine>
 
 #include <algorithm>
@@ -896,6 +897,18 @@ TStatus TGPGraphics::DrawImageMapped(const TGPImage* image, const QTransform& im
         return SetStatus(TStatus::InvalidParameter);
     if (!Ready())
         return SetStatus(TStatus::WrongState);
+    // Metafiles draw as vectors unless colours are adjusted, clipped to the source rectangle.
+    if (const QPicture* vector = image->Vector(); vector && !(attributes && attributes->HasBitmapAdjustments())) {
+        QPainter* p = PrepareDevicePainter();
+        p->save();
+        p->setTransform(QTransform::fromTranslate(-srcPixels.x(), -srcPixels.y()) * imageToWorld * WorldToDevice()
+                        * FBaseTransform);
+        p->setClipRect(srcPixels.intersected(QRectF(image->Image().rect())), Qt::IntersectClip);
+        p->drawPicture(0, 0, *vector);
+        p->restore();
+        p->setTransform(FBaseTransform);
+        return SetStatus(TStatus::Ok);
+    }
     const QRect whole = image->Image().rect();
     const QRect src = srcPixels.toAlignedRect().intersected(whole);
     if (src.isEmpty())

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QString>
 
+class QPicture;
+
 #include <memory>
 
 struct TGPBitmapData {
@@ -42,6 +44,8 @@ public:
     const QImage& Image() const { return FImage; }
     QImage& ImageRef() { return FImage; }
     bool IsLocked() const { return FLocked; }
+    // Metafiles: their drawing as vectors in the coordinates of the pixels; nil for bitmaps.
+    virtual const QPicture* Vector() const { return nullptr; }
 
 protected:
     TGPImage();

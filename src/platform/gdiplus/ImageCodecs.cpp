@@ -37,6 +37,8 @@ const char* QtFormatName(TImageFormat format)
     case TImageFormat::Tiff: return "tiff";
     case TImageFormat::Png: return "png";
     case TImageFormat::Icon: return "ico";
+    case TImageFormat::Wmf:
+    case TImageFormat::Emf:
     case TImageFormat::Unknown: break;
     }
     return nullptr;
@@ -284,6 +286,8 @@ TStatus Encode(const QImage& image, TImageFormat format, QIODevice& device, int 
         return writer.error() == QImageWriter::DeviceError ? TStatus::Win32Error : TStatus::GenericError;
     }
     case TImageFormat::Icon:
+    case TImageFormat::Wmf:
+    case TImageFormat::Emf:
     case TImageFormat::Unknown:
         break;
     }

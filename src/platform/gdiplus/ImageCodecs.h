@@ -24,6 +24,8 @@ enum class TImageFormat {
     Tiff,
     Png,
     Icon,
+    Wmf, // metafiles: read only, as metafiles
+    Emf,
 };
 
 // Largest decoded image: 256 MiB of 32-bit pixels (64 megapixels), and no side longer than

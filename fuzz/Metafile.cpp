@@ -1,0 +1,49 @@
+// Reads Windows and enhanced metafiles from arbitrary bytes and draws what reads, enlarged and
+// turned, into a small bitmap. A metafile that does not read must have size 0 and a failed
+// status; one that reads must have a size within the limit and its drawing.
+#include "platform/gdiplus/GpGraphics.h"
+#include "platform/gdiplus/GpMetafile.h"
+
+#include <QGuiApplication>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void Check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "Metafile: %s\n", what);
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_Metafile";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication app(argc, argv);
+    }
+    const auto metafile =
+        TGPMetafile::FromData(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    if (metafile->GetLastStatus() != TStatus::Ok) {
+        Check(metafile->GetWidth() == 0 && metafile->GetHeight() == 0, "a failed metafile has a size");
+        Check(metafile->Vector() == nullptr, "a failed metafile draws");
+        return 0;
+    }
+    Check(metafile->GetWidth() >= 1 && metafile->GetWidth() <= TGPMetafile::MaxPixels, "width out of range");
+    Check(metafile->GetHeight() >= 1 && metafile->GetHeight() <= TGPMetafile::MaxPixels, "height out of range");
+    Check(metafile->Vector() != nullptr, "a metafile without its drawing");
+    TGPBitmap target(64, 48);
+    TGPGraphics graphics(&target);
+    graphics.RotateTransform(15);
+    Check(graphics.DrawImage(metafile.get(), TGPRectF{-10, 0, 90, 60}) == TStatus::Ok, "drawing failed");
+    return 0;
+}
