@@ -989,3 +989,37 @@ TEST(TextBuild, UnderlineInTheStringLayoutOnly)
             EXPECT_EQ(underlined.Path.Points(), plain.Path.Points());
     }
 }
+
+// Text in a turned shape: the own fill's reference is the unturned text when it turns with the
+// field, the rectangle passed in when it turns with the text, else the turned text.
+TEST(TextBuild, ShapeFillReferenceOfATurnedField)
+{
+    const TGPRectF passedIn{-1, -2, 3, 4};
+    for (std::uint8_t fillKind : {tfFontColor, tfOwnFill})
+        for (std::uint8_t rotation : {frNone, frField, frText}) {
+            SCOPED_TRACE(testing::Message() << int(fillKind) << "/" << int(rotation));
+            TField f;
+            f.Effects.FillKind = fillKind;
+            f.Effects.FillRotation = rotation;
+            TGPGraphicsPath ellipse;
+            ellipse.AddEllipse(f.TextRect);
+            const QString text = QStringLiteral("Tafelwerk füllt die Form");
+            TGPRectF unturned;
+            {
+                TGPRectF b = passedIn;
+                TGPGraphicsPath p;
+                f.Effects.BuildShapeFillPaths(*f.Graphics, text, b, p, 0, f.Layout, f.Font, ellipse, f.TextRect);
+                unturned = b;
+            }
+            f.Bounds = passedIn;
+            f.Chars = f.Effects.BuildShapeFillPaths(*f.Graphics, text, f.Bounds, f.Path, 30, f.Layout, f.Font, ellipse,
+                                                    f.TextRect);
+            TGPRectF turned;
+            f.Path.GetBounds(turned);
+            ASSERT_GT(turned.Height, unturned.Height + 20);
+            const TGPRectF expected = fillKind != tfOwnFill || rotation == frNone ? turned
+                                      : rotation == frField                    ? unturned
+                                                                                : passedIn;
+            EXPECT_EQ(f.Bounds, expected);
+        }
+}
