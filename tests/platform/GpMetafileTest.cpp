@@ -140,6 +140,13 @@ TEST(GpMetafile, WindowsMetafileShapes)
         {"bitmap stretched over the frame",
          WmfRecordBytes(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 100, 100, 0, 0}, dib),
          {{25, 25, Blue}, {75, 25, 0xFFFFFFFF}, {25, 75, Red}, {75, 75, 0xFF00FF00}}},
+        // Hatch lines one pixel wide, eight apart, through the frame's origin.
+        {"hatch down from left to right",
+         WmfRecord(0x02FC, {2, ColorLow(0, 0), ColorHigh(255), 2}) + WmfRecord(0x012D, {0}) + WmfRect(0, 0, 100, 100),
+         {{16, 16, Blue}, {17, 17, Blue}, {17, 15, Clear}, {15, 17, Clear}}},
+        {"hatch up from left to right",
+         WmfRecord(0x02FC, {2, ColorLow(0, 0), ColorHigh(255), 3}) + WmfRecord(0x012D, {0}) + WmfRect(0, 0, 100, 100),
+         {{16, 15, Blue}, {17, 14, Blue}, {17, 16, Clear}, {15, 14, Clear}}},
         {"clip rectangle", fill + WmfRecord(0x0416, {100, 50, 0, 0}) + WmfRect(0, 0, 100, 100),
          {{25, 50, Blue}, {75, 50, Clear}}},
         {"saved state restored", fill + WmfRecord(0x001E, {}) + WmfRecord(0x0416, {100, 50, 0, 0})

@@ -383,8 +383,9 @@ bool TPlayer::Record(int function, const TParams& a)
         TObject object;
         object.Kind = TObject::TKind::Brush;
         const QColor color = ColorRef(a.D(1));
-        static constexpr Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::BDiagPattern,
-                                                     Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        // Horizontal, vertical, down from left to right, up from left to right, cross, diagonal cross.
+        static constexpr Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                                     Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
         switch (a.U(0)) {
         case 0: object.Brush = QBrush(color); break;
         case 2: object.Brush = QBrush(color, a.U(3) < 6 ? hatches[a.U(3)] : Qt::SolidPattern); break;
