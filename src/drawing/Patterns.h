@@ -334,9 +334,12 @@ public:
     void AddColor(ARGB colour);
     void DeleteColor(int index);
     void MoveColor(int from, int to);
-    // Renders the threads anew into the texture (random, from the shared generator).
+    // Asks for new threads: the texture is rendered anew (random, from the shared generator)
+    // when a drawing or Texture next needs it. A new, read or copied pattern starts so.
     void Generate();
-    // The texture of the last generation (PatternSize square); null before one.
+    // False while the texture asked for is still to be rendered.
+    bool Rendered() const { return !FPending; }
+    // The texture (PatternSize square), rendered first when asked for; null without colours.
     const QImage& Texture() const;
 
     bool Curved = false;
@@ -356,12 +359,14 @@ public:
     static constexpr std::int64_t MaxThreadPixels = 12'000'000;
 
 private:
-    // Without generating a texture (the readers and copies generate after filling in).
-    explicit TPatternThreads(int);
-    void GenerateStraight(std::vector<std::uint32_t>& pixels, int size, std::int64_t& budget);
-    void GenerateCurved(std::vector<std::uint32_t>& pixels, int size, std::int64_t& budget);
-    ARGB RandomColor();
-    std::unique_ptr<TGPTextureBrush> FBrush;
+    // Renders the texture when one was asked for and not yet made.
+    void EnsureTexture() const;
+    void GenerateStraight(std::vector<std::uint32_t>& pixels, int size, std::int64_t& budget) const;
+    void GenerateCurved(std::vector<std::uint32_t>& pixels, int size, std::int64_t& budget) const;
+    ARGB RandomColor() const;
+    // The rendered texture is a cache of the settings: made on demand, also from const callers.
+    mutable std::unique_ptr<TGPTextureBrush> FBrush;
+    mutable bool FPending = true;
 };
 
 // --- tiles, Vichy, tartan ------------------------------------------------------------------------

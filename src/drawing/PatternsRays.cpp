@@ -564,17 +564,14 @@ void TPatternStripes::Draw(TGPGraphics& graphics, const TGPRectF& rect)
 
 // --- threads --------------------------------------------------------------------------------------
 
-TPatternThreads::TPatternThreads() : TPatternBasic(pkThreads, false) { Generate(); }
-
-TPatternThreads::TPatternThreads(int) : TPatternBasic(pkThreads, false) {}
+TPatternThreads::TPatternThreads() : TPatternBasic(pkThreads, false) {}
 
 TPatternThreads::~TPatternThreads() = default;
 
 std::unique_ptr<TPatternThreads> TPatternThreads::CreateFromReader(TReader& reader)
 {
-    auto p = std::unique_ptr<TPatternThreads>(new TPatternThreads(0));
+    auto p = std::make_unique<TPatternThreads>();
     p->ReadFromReader(reader);
-    p->Generate();
     return p;
 }
 
@@ -583,7 +580,7 @@ std::unique_ptr<TPatternThreads> TPatternThreads::CreateCopy(const TPatternBasic
     auto* s = dynamic_cast<const TPatternThreads*>(&source);
     if (!s)
         return std::make_unique<TPatternThreads>();
-    auto p = std::unique_ptr<TPatternThreads>(new TPatternThreads(0));
+    auto p = std::make_unique<TPatternThreads>();
     p->Assign(*s);
     p->Curved = s->Curved;
     p->PatternSize = s->PatternSize;
@@ -596,7 +593,6 @@ std::unique_ptr<TPatternThreads> TPatternThreads::CreateCopy(const TPatternBasic
     p->Spread = s->Spread;
     p->CrossThreads = s->CrossThreads;
     p->Colors = s->Colors;
-    p->Generate();
     return p;
 }
 
@@ -671,7 +667,7 @@ void TPatternThreads::MoveColor(int from, int to)
         std::rotate(Colors.begin() + to, Colors.begin() + from, Colors.begin() + from + 1);
 }
 
-ARGB TPatternThreads::RandomColor()
+ARGB TPatternThreads::RandomColor() const
 {
     if (Colors.size() == 1)
         return Colors[0];
@@ -723,7 +719,7 @@ void LineWalk(int x0, int y0, int x1, int y1, std::int64_t& budget, F&& plot)
 
 } // namespace
 
-void TPatternThreads::GenerateStraight(std::vector<std::uint32_t>& pixels, int size, std::int64_t& budget)
+void TPatternThreads::GenerateStraight(std::vector<std::uint32_t>& pixels, int size, std::int64_t& budget) const
 {
     const int n = CrossThreads ? ThreadCount / 2 : ThreadCount;
     const int length = 4 * MaxLength;
@@ -759,7 +755,7 @@ void TPatternThreads::GenerateStraight(std::vector<std::uint32_t>& pixels, int s
     }
 }
 
-void TPatternThreads::GenerateCurved(std::vector<std::uint32_t>& pixels, int size, std::int64_t& budget)
+void TPatternThreads::GenerateCurved(std::vector<std::uint32_t>& pixels, int size, std::int64_t& budget) const
 {
     const int length = 4 * MaxLength;
     auto spread = [&] { return double(RandomBelow(Curvature) - Curvature / 2) * DegToRad; };
@@ -782,6 +778,15 @@ void TPatternThreads::GenerateCurved(std::vector<std::uint32_t>& pixels, int siz
 void TPatternThreads::Generate()
 {
     FBrush.reset();
+    FPending = true;
+}
+
+void TPatternThreads::EnsureTexture() const
+{
+    if (!FPending)
+        return;
+    FPending = false;
+    FBrush.reset();
     // Without a colour there is nothing to draw.
     if (Colors.empty())
         return;
@@ -802,12 +807,16 @@ void TPatternThreads::Generate()
 
 const QImage& TPatternThreads::Texture() const
 {
+    EnsureTexture();
     static const QImage none;
     return FBrush ? FBrush->GetTextureImage() : none;
 }
 
 void TPatternThreads::Draw(TGPGraphics& graphics, const TGPRectF& rect)
 {
-    if (FBrush && UsableArea(rect))
+    if (!UsableArea(rect))
+        return;
+    EnsureTexture();
+    if (FBrush)
         graphics.FillRectangle(FBrush.get(), rect);
 }

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "base/Zentral.h"
 #include "drawing/BilderBasis.h"
+#include "drawing/PaintValues.h"
 #include "drawing/PatternFills.h"
 #include "platform/gdiplus/Gdiplus.h"
 
@@ -335,4 +336,48 @@ TEST_F(Fuellungen, PreviewWithoutFill)
     EXPECT_TRUE(ColorNear(img.pixel(50, 1), 0xFF000000, 10));
     EXPECT_TRUE(ColorNear(img.pixel(50, 6), 0xFFFF0000, 10));
     EXPECT_NE(img.pixel(99, 59), 0xFFFFFFFFu); // the scaled rectangle covers the whole box
+}
+
+TEST_F(Fuellungen, ThreadsAreGeneratedOnTheFirstDrawNotOnReading)
+{
+    // A fill with the largest threads the designer offers: generating them takes long, so
+    // reading the record leaves it to the first drawing, which must give the picture an
+    // immediate generation from the same random numbers would give.
+    TPatternThreads threads;
+    threads.PatternSize = 1024;
+    threads.ThreadCount = 10000;
+    threads.MaxLength = 1000;
+    threads.Rotation = 30;
+    threads.Deviation = 45;
+    threads.Thickness = 10;
+    threads.Spread = true;
+    threads.CrossThreads = true;
+    threads.AddColor(0xFF2050C0);
+    TFillInfo fill(true, 1);
+    fill.SetSolidColor(0xFFFFFFFF);
+    fill.SetPattern(&threads);
+    const QByteArray bytes = RecordOf(fill);
+
+    SeedSharedRandom(5);
+    TFillInfo back(false, 1);
+    TReader reader(bytes);
+    back.ReadFromReader(reader);
+    ASSERT_EQ(back.Pattern().Kind(), pkThreads);
+    auto threadsOf = [](TFillInfo& f) { return static_cast<TPatternThreads*>(&f.Pattern()); };
+    EXPECT_FALSE(threadsOf(back)->Rendered());
+    EXPECT_FALSE(threads.Rendered()); // nor did storing a copy in the fill
+    auto copy = TFillInfo::CreateCopy(back);
+    EXPECT_FALSE(threadsOf(*copy)->Rendered());
+
+    const QImage img = Render(120, 80, [&](TGPGraphics& g) { back.FillRect(g, TGPRectF{0, 0, 120, 80}); });
+    EXPECT_TRUE(threadsOf(back)->Rendered());
+    EXPECT_FALSE(threadsOf(*copy)->Rendered());
+    EXPECT_TRUE(TestSupport::MatchesReference(img, QStringLiteral("patterns/threads-largest")));
+
+    // Asking for new threads renders them at the next drawing, not at once.
+    threadsOf(back)->Generate();
+    EXPECT_FALSE(threadsOf(back)->Rendered());
+    const QImage again = Render(120, 80, [&](TGPGraphics& g) { back.FillRect(g, TGPRectF{0, 0, 120, 80}); });
+    EXPECT_TRUE(threadsOf(back)->Rendered());
+    EXPECT_NE(again, img);
 }
