@@ -14,11 +14,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-// Stroke pieces per path an opaque pen fills at once (see StrokePath).
-constexpr size_t PiecesPerGroup = 8;
+// Rows of device pixels an opaque pen fills at once, summed over the heights of the pieces
+// it groups (see StrokePath).
+constexpr double RowsPerFill = 40;
 
 QPainterPath RectPath(const QRectF& r)
 {
@@ -38,6 +40,58 @@ bool AllFinite(const TGPPointF* points, int count)
 bool Finite(const TGPRectF& r)
 {
     return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
+}
+
+// Whether the path is one closed convex polygon holding every point of the area's elements
+// (curve control points included, so the area lies wholly inside it).
+bool ConvexPolygonHolds(const QPainterPath& polygon, const QPainterPath& area)
+{
+    const int n = polygon.elementCount();
+    if (n < 4 || n > 16 || area.isEmpty())
+        return false;
+    std::vector<QPointF> pts;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = polygon.elementAt(i);
+        if ((i == 0) != e.isMoveTo() || (i > 0 && !e.isLineTo()))
+            return false;
+        pts.emplace_back(e.x, e.y);
+    }
+    if (pts.back() != pts.front())
+        return false; // an open figure is not the filled polygon
+    pts.pop_back();
+    const size_t m = pts.size();
+    auto cross = [](const QPointF& a, const QPointF& b, const QPointF& c) {
+        return (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
+    };
+    // Convex: every corner turns the same way, once around in all (a star drawn in one line
+    // turns the same way at every corner too, but twice around); the sign of the turns gives
+    // the inner side.
+    double sign = 0, turned = 0;
+    for (size_t i = 0; i < m; ++i) {
+        const QPointF& a = pts[i];
+        const QPointF& b = pts[(i + 1) % m];
+        const QPointF& d = pts[(i + 2) % m];
+        const double c = cross(a, b, d);
+        if (!std::isfinite(c))
+            return false;
+        turned += std::atan2(c, (b.x() - a.x()) * (d.x() - b.x()) + (b.y() - a.y()) * (d.y() - b.y()));
+        if (c == 0)
+            continue;
+        if (sign == 0)
+            sign = c > 0 ? 1 : -1;
+        else if ((c > 0) != (sign > 0))
+            return false;
+    }
+    if (sign == 0 || std::abs(turned) > 3 * std::numbers::pi)
+        return false;
+    for (int k = 0; k < area.elementCount(); ++k) {
+        const QPainterPath::Element e = area.elementAt(k);
+        const QPointF q(e.x, e.y);
+        for (size_t i = 0; i < m; ++i)
+            if (sign * cross(pts[i], pts[(i + 1) % m], q) < 0)
+                return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -376,10 +430,18 @@ TStatus TGPGraphics::CombineClip(const QPainterPath& deviceArea, bool infinite, 
         c.Area = mine.united(theirs).subtracted(mine.intersected(theirs));
         c.Infinite = false;
         break;
-    case TCombineMode::Exclude:
-        c.Area = mine.subtracted(theirs);
+    case TCombineMode::Exclude: {
+        // An area under the alternate rule wholly inside a convex polygon: the polygon with the
+        // area's figures added is the polygon without the area, by the same rule.
+        if (theirs.fillRule() == Qt::OddEvenFill && ConvexPolygonHolds(mine, theirs)) {
+            c.Area = mine;
+            c.Area.setFillRule(Qt::OddEvenFill);
+            c.Area.addPath(theirs);
+        } else
+            c.Area = mine.subtracted(theirs);
         c.Infinite = false;
         break;
+    }
     case TCombineMode::Complement:
         c.Area = theirs.subtracted(mine);
         c.Infinite = false;
@@ -527,13 +589,17 @@ bool TGPGraphics::IsVisible(const TGPRectF& rect) const
 
 // --- painting -------------------------------------------------------------------------------
 
-QPainter* TGPGraphics::PrepareDevicePainter()
+QPainter* TGPGraphics::PrepareDevicePainter(bool withClip)
 {
     if (!FPainter)
         return nullptr;
     if (FPainter->transform() != FBaseTransform)
         FPainter->setTransform(FBaseTransform);
-    if (!FClipApplied) {
+    if (!withClip) {
+        // The clip stays to be set by the next drawing that needs it.
+        if (!FClipApplied && FPainter->hasClipping())
+            FPainter->setClipping(false);
+    } else if (!FClipApplied) {
         if (FHasBaseClip) {
             FPainter->setClipPath(FBaseClip, Qt::ReplaceClip);
             if (!FState.Clip.Infinite)
@@ -573,7 +639,20 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
         return SetStatus(TStatus::InvalidParameter);
     if (!Ready())
         return SetStatus(TStatus::WrongState);
-    QPainter* p = PrepareDevicePainter();
+    const TBrushType kind = brush->GetType();
+    const bool asPixels = FPrinterLike && (kind == TBrushType::HatchFill || kind == TBrushType::TextureFill);
+    // A polygon that holds the whole clip area paints exactly that area: the area is filled
+    // without setting it up as the painter's clip, which for a complex area (text) costs as much
+    // as a fill. Only while the clip is not in the painter yet (taking it out again would cost
+    // as much), and not for brushes that paint a picture masked by the path's own coverage.
+    // Without anti-aliasing, gradients could step differently along the shorter spans.
+    const QPainterPath* paths = devicePaths;
+    const bool antialias = FState.Smoothing == TSmoothingMode::AntiAlias || FState.Smoothing == TSmoothingMode::HighQuality;
+    const bool fillClipArea = count == 1 && antialias && !FState.Clip.Infinite && !FClipApplied && !FHasBaseClip && !FPrinterLike
+        && kind != TBrushType::PathGradient && ConvexPolygonHolds(devicePaths[0], FState.Clip.Area);
+    if (fillClipArea)
+        paths = &FState.Clip.Area;
+    QPainter* p = PrepareDevicePainter(!fillClipArea);
     GpInternal::TFillContext ctx;
     ctx.Painter = p;
     ctx.WorldToDevice = WorldToDevice();
@@ -586,10 +665,8 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
     if (FHasBaseClip)
         area = area.intersected(FBaseClip.boundingRect());
     ctx.PaintableArea = area;
-    const TBrushType kind = brush->GetType();
-    const bool asPixels = FPrinterLike && (kind == TBrushType::HatchFill || kind == TBrushType::TextureFill);
     for (size_t i = 0; i < count; ++i) {
-        const QPainterPath& devicePath = devicePaths[i];
+        const QPainterPath& devicePath = paths[i];
         if (!asPixels) {
             brush->FillDevicePath(ctx, devicePath);
             continue;
@@ -652,10 +729,10 @@ TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
     if (!(pen->GetWidth() > 0) || !(scale > 0) || !std::isfinite(scale) || hairline) {
         // A pen of width 0 is one device pixel wide whatever the transform.
         const auto figures = GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, w2d, 0.2);
-        pieces = GpInternal::StrokePieces(figures, pen->StrokeStyle(1.0), PiecesPerGroup);
+        pieces = GpInternal::StrokePieces(figures, pen->StrokeStyle(1.0), 1);
     } else {
         const auto figures = GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, QTransform(), 0.2 / scale);
-        pieces = GpInternal::StrokePieces(figures, pen->StrokeStyle(pen->GetWidth()), PiecesPerGroup);
+        pieces = GpInternal::StrokePieces(figures, pen->StrokeStyle(pen->GetWidth()), 1);
         for (QPainterPath& piece : pieces)
             piece = w2d.map(piece);
     }
@@ -666,9 +743,23 @@ TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
         && (static_cast<const TGPSolidBrush*>(brush)->GetColor() >> 24) == 0xFF
         && FState.Compositing == TCompositingMode::SourceOver && !FPrinterLike;
     // Pieces come in groups: few enough paths to keep the cost per path low, each small enough
-    // for the rasteriser to take in one go.
-    if (opaque)
-        return FillDevicePaths(brush, pieces.data(), pieces.size());
+    // for the rasteriser to take in one go. Qt hands the spans of a larger fill to worker
+    // threads in batches, which for areas of this size costs more than it saves.
+    if (opaque) {
+        std::vector<QPainterPath> groups;
+        double rows = 0;
+        for (QPainterPath& piece : pieces) {
+            const double h = piece.controlPointRect().height();
+            if (groups.empty() || rows + h > RowsPerFill) {
+                groups.push_back(std::move(piece));
+                rows = h;
+            } else {
+                groups.back().addPath(piece);
+                rows += h;
+            }
+        }
+        return FillDevicePaths(brush, groups.data(), groups.size());
+    }
     QPainterPath area;
     area.setFillRule(Qt::WindingFill);
     for (const QPainterPath& piece : pieces)

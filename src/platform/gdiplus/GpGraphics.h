@@ -191,8 +191,9 @@ public:
     // --- for the drawing layer's own operations --------------------------------------------------
     // Fills a path given in device coordinates with the brush, under the clip and settings.
     TStatus FillDevicePath(const TGPBrush* brush, const QPainterPath& devicePath);
-    // The painter, set up for drawing in device coordinates with the clip and settings applied.
-    QPainter* PrepareDevicePainter();
+    // The painter, set up for drawing in device coordinates with the clip and settings applied
+    // (without the clip: the caller paints within the clip area by itself).
+    QPainter* PrepareDevicePainter(bool withClip = true);
     // The device surface in device coordinates.
     QRectF DeviceBounds() const;
 

@@ -46,7 +46,8 @@ TGPGraphicsPath::TGPGraphicsPath(const TGPPointF* points, const std::uint8_t* ty
 }
 
 TGPGraphicsPath::TGPGraphicsPath(const TGPGraphicsPath& other)
-    : TGPObject(), FPoints(other.FPoints), FTypes(other.FTypes), FFillMode(other.FFillMode), FNewFigure(other.FNewFigure)
+    : TGPObject(), FPoints(other.FPoints), FTypes(other.FTypes), FFillMode(other.FFillMode), FNewFigure(other.FNewFigure),
+      FDisjointFigures(other.FDisjointFigures)
 {
 }
 
@@ -56,6 +57,7 @@ TGPGraphicsPath& TGPGraphicsPath::operator=(const TGPGraphicsPath& other)
     FTypes = other.FTypes;
     FFillMode = other.FFillMode;
     FNewFigure = other.FNewFigure;
+    FDisjointFigures = other.FDisjointFigures;
     return *this;
 }
 
@@ -67,6 +69,7 @@ TStatus TGPGraphicsPath::Reset()
     FTypes.clear();
     FFillMode = TFillMode::Alternate;
     FNewFigure = true;
+    FDisjointFigures = false;
     return SetStatus(TStatus::Ok);
 }
 
@@ -80,6 +83,7 @@ void TGPGraphicsPath::AddPoint(const TGPPointF& p, std::uint8_t type)
 {
     FPoints.push_back(p);
     FTypes.push_back(type);
+    FDisjointFigures = false;
 }
 
 void TGPGraphicsPath::JoinOrStart(const TGPPointF& p)
@@ -360,6 +364,7 @@ TStatus TGPGraphicsPath::AddPath(const TGPGraphicsPath& path, bool connect)
         types[0] = (types[0] & ~TypeMask) | Line;
     FPoints.insert(FPoints.end(), pts.begin(), pts.end());
     FTypes.insert(FTypes.end(), types.begin(), types.end());
+    FDisjointFigures = false;
     FNewFigure = (FTypes.back() & CloseSubpath) != 0 || path.FNewFigure;
     return SetStatus(TStatus::Ok);
 }
@@ -499,7 +504,9 @@ TStatus TGPGraphicsPath::Reverse()
 QPainterPath TGPGraphicsPath::ToQPainterPath() const
 {
     QPainterPath qp;
-    qp.setFillRule(FFillMode == TFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    // Figures known not to overlap fill alike by either rule; the alternate rule lets the clip
+    // take them out of a rectangle without working out their overlaps.
+    qp.setFillRule(FFillMode == TFillMode::Winding && !FDisjointFigures ? Qt::WindingFill : Qt::OddEvenFill);
     const size_t n = FPoints.size();
     for (size_t i = 0; i < n; ++i) {
         const std::uint8_t kind = Kind(FTypes[i]);

@@ -143,6 +143,9 @@ private:
     std::vector<std::uint8_t> FTypes;
     TFillMode FFillMode;
     bool FNewFigure = true;
+    // The figures neither cross nor overlap, and each one turns opposite to the figure around
+    // it (as Outline leaves them): the winding and the alternate rule give the same area.
+    bool FDisjointFigures = false;
 };
 
 // Walks a path by figures, by runs of one point type and by marker sections.

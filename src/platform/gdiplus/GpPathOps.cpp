@@ -79,6 +79,7 @@ TStatus TGPGraphicsPath::Flatten(const TGPMatrix* matrix, float flatness)
     }
     FPoints = std::move(pts);
     FTypes = std::move(types);
+    FDisjointFigures = false;
     return SetStatus(TStatus::Ok);
 }
 
@@ -98,6 +99,7 @@ TStatus TGPGraphicsPath::ReplaceBySections(const QTransform& transform, double t
     FTypes = std::move(types);
     FFillMode = TFillMode::Winding;
     FNewFigure = true;
+    FDisjointFigures = false;
     return SetStatus(TStatus::Ok);
 }
 
@@ -117,11 +119,14 @@ TStatus TGPGraphicsPath::Outline(const TGPMatrix* matrix, float flatness)
 {
     const double tol = SafeFlatness(flatness);
     const Qt::FillRule rule = FFillMode == TFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
-    return ReplaceBySections(TransformOf(matrix), tol, [&](std::vector<TPolyline>&& figures) {
+    const TStatus status = ReplaceBySections(TransformOf(matrix), tol, [&](std::vector<TPolyline>&& figures) {
         for (TPolyline& f : figures)
             f.Closed = true; // a filled area closes every figure
         return GpInternal::OutlineContours(GpInternal::PolylinesToPath(figures, rule), tol);
     });
+    // Marker sections are outlined one by one and may overlap each other.
+    FDisjointFigures = status == TStatus::Ok && MarkerSections(FTypes).size() <= 1;
+    return status;
 }
 
 TStatus TGPGraphicsPath::GetBounds(TGPRectF& bounds, const TGPMatrix* matrix, const TGPPen* pen) const

@@ -1,0 +1,332 @@
+// Shortcuts of the clip must paint as the general way does: a fill whose polygon holds the whole
+// clip area paints that area directly instead of through the painter's clip; an area under the
+// alternate rule is taken out of a rectangular clip by adding its figures; outlined paths fill
+// alike by either rule until they are changed.
+#include "platform/gdiplus/Gdiplus.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr ARGB White = 0xFFFFFFFF;
+
+// Clip areas that are hard to get right: overlapping figures under the winding rule, holes
+// under the alternate rule, curves, a turned world.
+struct TClipCase {
+    const char* Name;
+    std::function<void(TGPGraphicsPath&)> Build;
+    float Turn; // degrees of world rotation
+};
+
+const TClipCase ClipCases[] = {
+    {"OverlappingWinding",
+     [](TGPGraphicsPath& p) {
+         p.SetFillMode(TFillMode::Winding);
+         p.AddEllipse(TGPRectF{10, 10, 50, 40});
+         p.AddEllipse(TGPRectF{35, 20, 50, 40});
+         const TGPPointF star[5] = {{20, 70}, {50, 15}, {80, 70}, {12, 35}, {88, 35}};
+         p.AddPolygon(star, 5);
+     },
+     0},
+    {"HolesAlternate",
+     [](TGPGraphicsPath& p) {
+         p.SetFillMode(TFillMode::Alternate);
+         p.AddRectangle(TGPRectF{8, 8, 80, 60});
+         p.AddEllipse(TGPRectF{20, 18, 30, 40});
+         p.AddRectangle(TGPRectF{30, 30, 8, 8}); // an island in the hole
+         p.AddEllipse(TGPRectF{55, 15, 25, 25});
+     },
+     0},
+    {"TurnedCurves",
+     [](TGPGraphicsPath& p) {
+         p.SetFillMode(TFillMode::Winding);
+         p.AddBezier(TGPPointF{-30, 0}, TGPPointF{-10, -50}, TGPPointF{20, 40}, TGPPointF{35, -5});
+         p.AddLine(TGPPointF{35, -5}, TGPPointF{0, 25});
+         p.CloseFigure();
+         p.AddEllipse(TGPRectF{-20, -20, 25, 18});
+     },
+     27.5f},
+};
+
+struct TBrushCase {
+    const char* Name;
+    std::function<std::unique_ptr<TGPBrush>()> Make;
+};
+
+const TBrushCase BrushCases[] = {
+    {"TranslucentSolid", [] { return std::make_unique<TGPSolidBrush>(0x80C02040); }},
+    {"LinearGradient",
+     [] {
+         return std::make_unique<TGPLinearGradientBrush>(TGPPointF{-40, 0}, TGPPointF{90, 30}, 0xFFFF0000,
+                                                         0x600000FF);
+     }},
+    {"Hatch", [] { return std::make_unique<TGPHatchBrush>(THatchStyle::DiagonalCross, 0xFF008000, 0x4000FFFF); }},
+};
+
+// Draws the clip case and fills the rectangle through it. With clipFirst, a fill that misses
+// the clip area sets the clip up in the painter before, so that the rectangle is painted
+// through the painter's clip.
+QImage Paint(const TClipCase& clip, const TBrushCase& brushCase, bool antialias, const TGPRectF& fill, bool clipFirst)
+{
+    TGPBitmap bitmap(100, 80, TPixelFormat::Format32bppPARGB);
+    {
+        TGPGraphics g(&bitmap);
+        g.Clear(White);
+        g.SetSmoothingMode(antialias ? TSmoothingMode::AntiAlias : TSmoothingMode::None);
+        if (clip.Turn != 0) {
+            g.TranslateTransform(50, 40);
+            g.RotateTransform(clip.Turn);
+        }
+        TGPGraphicsPath area;
+        clip.Build(area);
+        g.SetClip(&area);
+        if (clipFirst) {
+            TGPSolidBrush none(0x00000000);
+            g.FillRectangle(&none, TGPRectF{fill.X, fill.Y, 1, 1});
+        }
+        const auto brush = brushCase.Make();
+        EXPECT_EQ(g.FillRectangle(brush.get(), fill), TStatus::Ok);
+    }
+    return bitmap.Image().copy();
+}
+
+TEST(GpClipShortcut, CoveringFillPaintsAsThroughTheClip)
+{
+    for (const TClipCase& clip : ClipCases) {
+        for (const TBrushCase& brush : BrushCases) {
+            for (const bool antialias : {true, false}) {
+                SCOPED_TRACE(std::string(clip.Name) + " " + brush.Name + (antialias ? " smooth" : " aliased"));
+                // Holds the clip area, turned or not.
+                const TGPRectF fill = clip.Turn != 0 ? TGPRectF{-60, -50, 120, 100} : TGPRectF{2, 2, 96, 76};
+                const QImage direct = Paint(clip, brush, antialias, fill, false);
+                const QImage through = Paint(clip, brush, antialias, fill, true);
+                const auto diff = TestSupport::CompareImages(direct, through, 0);
+                EXPECT_FALSE(diff.sizeMismatch);
+                EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
+                // Something was painted, and not everywhere.
+                EXPECT_NE(direct, QImage(direct.size(), direct.format()));
+                int white = 0, painted = 0;
+                for (int y = 0; y < direct.height(); ++y)
+                    for (int x = 0; x < direct.width(); ++x)
+                        (direct.pixel(x, y) == White ? white : painted)++;
+                EXPECT_GT(white, 500);
+                EXPECT_GT(painted, 500);
+            }
+        }
+    }
+}
+
+TEST(GpClipShortcut, HoleAndOutsideStayUnpainted)
+{
+    const QImage img = Paint(ClipCases[1], BrushCases[0], true, TGPRectF{2, 2, 96, 76}, false);
+    EXPECT_EQ(img.pixel(35, 50), White); // in the hole
+    EXPECT_NE(img.pixel(33, 33), White); // the island
+    EXPECT_NE(img.pixel(12, 12), White); // the frame
+    EXPECT_EQ(img.pixel(95, 75), White); // outside the clip
+    EXPECT_EQ(img.pixel(67, 27), White); // the second figure is a hole under the alternate rule
+}
+
+TEST(GpClipShortcut, FillNotHoldingTheClipPaintsOnlyTheOverlap)
+{
+    // The rectangle covers the left part of the clip area only.
+    for (const bool clipFirst : {false, true}) {
+        const QImage img = Paint(ClipCases[1], BrushCases[0], true, TGPRectF{2, 2, 40, 76}, clipFirst);
+        EXPECT_NE(img.pixel(12, 12), White);
+        EXPECT_EQ(img.pixel(60, 60), White); // in the clip area, beyond the rectangle
+        EXPECT_EQ(img.pixel(35, 50), White);
+    }
+}
+
+// Overlapping figures with holes and an island, merged by Outline.
+TGPGraphicsPath OutlinedShapes()
+{
+    TGPGraphicsPath p(TFillMode::Winding);
+    p.AddEllipse(TGPRectF{10, 10, 50, 50});
+    p.AddEllipse(TGPRectF{40, 15, 45, 45});
+    p.AddRectangle(TGPRectF{25, 25, 12, 12});
+    TGPGraphicsPath ring(TFillMode::Alternate);
+    ring.AddRectangle(TGPRectF{60, 45, 30, 28});
+    ring.AddRectangle(TGPRectF{66, 51, 18, 16});
+    ring.AddRectangle(TGPRectF{72, 57, 6, 4});
+    ring.Outline(nullptr, 0.1f);
+    p.Outline(nullptr, 0.1f);
+    p.AddPath(ring, false);
+    p.Outline(nullptr, 0.1f);
+    return p;
+}
+
+QImage FillQt(const QPainterPath& path, const QPainterPath* clip = nullptr)
+{
+    QImage img(100, 80, QImage::Format_ARGB32_Premultiplied);
+    img.fill(White);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (clip)
+        p.setClipPath(*clip);
+    p.fillPath(path, QColor(20, 40, 160, 200));
+    return img;
+}
+
+TEST(GpClipShortcut, OutlinedPathFillsAlikeByEitherRuleUntilChanged)
+{
+    TGPGraphicsPath p = OutlinedShapes();
+    EXPECT_EQ(p.GetFillMode(), TFillMode::Winding);
+    QPainterPath winding = p.ToQPainterPath();
+    winding.setFillRule(Qt::WindingFill);
+    QPainterPath alternate = winding;
+    alternate.setFillRule(Qt::OddEvenFill);
+    const auto same = TestSupport::CompareImages(FillQt(winding), FillQt(alternate), 0);
+    EXPECT_EQ(same.differingPixels, 0);
+    // What the layer hands to Qt fills as the winding rule does, the island in the ring included.
+    const QImage drawn = FillQt(p.ToQPainterPath());
+    EXPECT_EQ(TestSupport::CompareImages(drawn, FillQt(winding), 0).differingPixels, 0);
+    EXPECT_NE(drawn.pixel(75, 59), White);
+    EXPECT_EQ(drawn.pixel(80, 64), White);
+    EXPECT_NE(drawn.pixel(50, 35), White); // where the two circles overlapped
+
+    // Copies keep it; a figure added afterwards overlaps, and the winding rule fills the overlap.
+    TGPGraphicsPath copy(p);
+    copy.AddEllipse(TGPRectF{30, 20, 30, 30});
+    const QImage more = FillQt(copy.ToQPainterPath());
+    EXPECT_NE(more.pixel(45, 35), White);
+    EXPECT_EQ(copy.ToQPainterPath().fillRule(), Qt::WindingFill);
+    // Marker sections are outlined one by one and may overlap each other.
+    TGPGraphicsPath sections(TFillMode::Winding);
+    sections.AddEllipse(TGPRectF{10, 10, 40, 40});
+    sections.SetMarker();
+    sections.AddEllipse(TGPRectF{30, 10, 40, 40});
+    sections.Outline(nullptr, 0.1f);
+    EXPECT_NE(FillQt(sections.ToQPainterPath()).pixel(40, 30), White);
+}
+
+TEST(GpClipShortcut, ExcludedAreaInsideARectangleClipsAsTheDifference)
+{
+    struct TCase {
+        const char* Name;
+        std::function<TGPGraphicsPath()> Make;
+        bool Turned;
+    };
+    const TCase cases[] = {
+        {"Outlined", [] { return OutlinedShapes(); }, false},
+        {"OutlinedTurned", [] { return OutlinedShapes(); }, true},
+        {"AlternateOverlaps",
+         [] {
+             TGPGraphicsPath p(TFillMode::Alternate);
+             p.AddEllipse(TGPRectF{10, 10, 50, 50});
+             p.AddEllipse(TGPRectF{30, 20, 50, 45}); // the overlap is a hole
+             p.AddBezier(TGPPointF{60, 5}, TGPPointF{95, 10}, TGPPointF{70, 70}, TGPPointF{90, 75});
+             p.CloseFigure();
+             return p;
+         },
+         false},
+        // Winding overlaps and a path reaching out of the rectangle take the general way.
+        {"WindingOverlaps",
+         [] {
+             TGPGraphicsPath p(TFillMode::Winding);
+             p.AddEllipse(TGPRectF{10, 10, 50, 50});
+             p.AddEllipse(TGPRectF{30, 20, 50, 45});
+             return p;
+         },
+         false},
+        {"ReachingOut",
+         [] {
+             TGPGraphicsPath p(TFillMode::Alternate);
+             p.AddEllipse(TGPRectF{-10, 10, 50, 50});
+             p.AddEllipse(TGPRectF{30, 20, 50, 45});
+             return p;
+         },
+         false},
+    };
+    const TGPRectF field{5, 5, 90, 70};
+    for (const TCase& tc : cases) {
+        SCOPED_TRACE(tc.Name);
+        const TGPGraphicsPath excluded = tc.Make();
+        TGPBitmap bitmap(100, 80, TPixelFormat::Format32bppPARGB);
+        QTransform world;
+        {
+            TGPGraphics g(&bitmap);
+            g.Clear(White);
+            g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+            if (tc.Turned) {
+                g.TranslateTransform(50, 40);
+                g.RotateTransform(15);
+                g.TranslateTransform(-50, -40);
+            }
+            world = g.WorldToDevice();
+            g.SetClip(field);
+            const TGPRegion region(&excluded);
+            g.ExcludeClip(&region);
+            TGPSolidBrush brush(0xC81428A0);
+            TGPGraphicsPath shadow(excluded);
+            TGPMatrix shift;
+            shift.Translate(4, 3);
+            shadow.Transform(&shift);
+            g.FillPath(&brush, &shadow);
+        }
+        // The general way: the difference worked out, then filled through.
+        QPainterPath box;
+        box.addRect(ToQRectF(field));
+        QPainterPath winding = excluded.ToQPainterPath();
+        if (excluded.GetFillMode() == TFillMode::Winding)
+            winding.setFillRule(Qt::WindingFill);
+        const QPainterPath clip = world.map(box).subtracted(world.map(winding));
+        const QImage expected = FillQt(world.map(winding.translated(4, 3)), &clip);
+        const QImage actual = bitmap.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const auto diff = TestSupport::CompareImages(actual, expected, 1);
+        EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
+        int painted = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x)
+                painted += actual.pixel(x, y) != White;
+        EXPECT_GT(painted, 100);
+    }
+}
+
+TEST(GpClipShortcut, StarTwiceAroundIsNoConvexPolygon)
+{
+    // Five points joined every second one: each corner turns the same way, yet the line goes
+    // twice around and the alternate rule leaves the middle empty.
+    const TGPPointF star[5] = {{50, 5}, {72, 72}, {14, 30}, {86, 30}, {28, 72}};
+    TGPGraphicsPath starPath(TFillMode::Alternate);
+    starPath.AddPolygon(star, 5);
+    TGPGraphicsPath dot(TFillMode::Alternate);
+    dot.AddEllipse(TGPRectF{47, 43, 6, 6}); // in the empty middle
+    TGPSolidBrush brush(0xFF2040C0);
+    {
+        // A star holding the clip area fills only its points.
+        TGPBitmap bitmap(100, 80, TPixelFormat::Format32bppPARGB);
+        {
+            TGPGraphics g(&bitmap);
+            g.Clear(White);
+            g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+            g.SetClip(&dot);
+            g.FillPath(&brush, &starPath);
+        }
+        EXPECT_EQ(bitmap.Image().pixel(50, 46), White);
+    }
+    {
+        // Taking the dot out of the star leaves the star as it was.
+        TGPBitmap bitmap(100, 80, TPixelFormat::Format32bppPARGB);
+        {
+            TGPGraphics g(&bitmap);
+            g.Clear(White);
+            g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+            g.SetClip(&starPath);
+            const TGPRegion region(&dot);
+            g.ExcludeClip(&region);
+            g.FillRectangle(&brush, TGPRectF{0, 0, 100, 80});
+        }
+        EXPECT_EQ(bitmap.Image().pixel(50, 46), White);
+        EXPECT_EQ(bitmap.Image().pixel(50, 40), White);
+        EXPECT_NE(bitmap.Image().pixel(50, 15), White);
+    }
+}
+
+} // namespace
