@@ -1,7 +1,7 @@
 // Shortcuts of the clip must paint as the general way does: a fill whose polygon holds the whole
 // clip area paints that area directly instead of through the painter's clip; an area under the
 // alternate rule is taken out of a rectangular clip by adding its figures; outlined paths fill
-// alike by either rule until they are changed.
+// alike by either rule until they are changed; a large area is filled in parts lying apart.
 #include "platform/gdiplus/Gdiplus.h"
 
 #include "TestSupport.h"
@@ -326,6 +326,65 @@ TEST(GpClipShortcut, StarTwiceAroundIsNoConvexPolygon)
         EXPECT_EQ(bitmap.Image().pixel(50, 46), White);
         EXPECT_EQ(bitmap.Image().pixel(50, 40), White);
         EXPECT_NE(bitmap.Image().pixel(50, 15), White);
+    }
+}
+
+// Many small figures, as text has: overlapping ones under the winding rule, holes, curves, some
+// a pixel or less apart (they must stay in one part), some far apart.
+TGPGraphicsPath ManyFigures(TFillMode mode)
+{
+    TGPGraphicsPath p(mode);
+    for (int row = 0; row < 5; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            const float x = 4 + col * 21.f + (row % 2) * 3, y = 4 + row * 30.f;
+            p.AddEllipse(TGPRectF{x, y, 12, 16});
+            p.AddEllipse(TGPRectF{x + 3, y + 4, 6, 8}); // a hole by the alternate rule
+            p.AddEllipse(TGPRectF{x + 7, y + 6, 9, 9}); // overlaps the first
+            const TGPPointF tri[3] = {{x + 14, y + 2}, {x + 20.6f, y + 8}, {x + 14, y + 16}};
+            p.AddPolygon(tri, 3);
+            // Two bars less than a pixel apart: both cover part of one pixel column.
+            p.AddRectangle(TGPRectF{x, y + 19, 6.3f, 4});
+            p.AddRectangle(TGPRectF{x + 6.7f, y + 19, 5, 4});
+        }
+    }
+    return p;
+}
+
+TEST(GpClipShortcut, LargeAreaFilledInPartsGivesThePixelsOfTheWhole)
+{
+    constexpr ARGB Colour = 0xA01428A0;
+    for (const TFillMode mode : {TFillMode::Alternate, TFillMode::Winding}) {
+        for (const bool clipped : {false, true}) {
+            SCOPED_TRACE(std::string(mode == TFillMode::Winding ? "winding" : "alternate") + (clipped ? " clipped" : ""));
+            const TGPGraphicsPath path = ManyFigures(mode);
+            const TGPRectF clip{30, 20, 120, 90};
+            TGPBitmap bitmap(200, 160, TPixelFormat::Format32bppPARGB);
+            {
+                TGPGraphics g(&bitmap);
+                g.Clear(White);
+                g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+                if (clipped)
+                    g.SetClip(clip);
+                TGPSolidBrush brush(Colour);
+                EXPECT_EQ(g.FillPath(&brush, &path), TStatus::Ok);
+            }
+            // The whole area in one fill.
+            QImage whole(200, 160, QImage::Format_ARGB32_Premultiplied);
+            whole.fill(White);
+            {
+                QPainter p(&whole);
+                p.setRenderHint(QPainter::Antialiasing);
+                if (clipped)
+                    p.setClipRect(ToQRectF(clip));
+                p.fillPath(path.ToQPainterPath(), QColor::fromRgba(Colour));
+            }
+            const QImage actual = bitmap.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const auto diff = TestSupport::CompareImages(actual, whole, 0);
+            EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
+            EXPECT_EQ(actual.pixel(5, 12) == White, clipped);
+            EXPECT_NE(actual.pixel(97, 48), White);
+            EXPECT_EQ(actual.pixel(100, 155), White);
+        }
     }
 }
 
