@@ -1,5 +1,6 @@
 // Tafelwerk: entry point.
 #include "base/BaseUnits.h"
+#include "BuildPaths.h"
 #include "base/Optionen.h"
 #include "base/Zentral.h"
 #include "controls/ControlsStart.h"

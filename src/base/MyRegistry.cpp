@@ -1,6 +1,7 @@
 #include "base/MyRegistry.h"
 
 #include "base/Basics.h"
+#include "BuildPaths.h"
 
 #include <QWidget>
 

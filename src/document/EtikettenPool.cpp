@@ -12,9 +12,8 @@
 #include "base/Basics.h"
 #include "base/TypedStream.h"
 
-#ifndef TAFELWERK_DATA_DIR
-#define TAFELWERK_DATA_DIR ""
-#endif
+#include "BuildPaths.h"
+
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The help binding: topics, contexts and keywords resolve to the program's pages.
 #include "base/QlxCtrl.h"
+#include "BuildPaths.h"
 #include "platform/help/HelpViewer.h"
 
 #include "HelpFolder.h"

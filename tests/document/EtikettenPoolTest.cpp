@@ -1,5 +1,6 @@
 // The label sheet catalogue: files, codes and messages, the old list, filters and value lists.
 #include "document/EtikettenPool.h"
+#include "BuildPaths.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,4 +1,5 @@
 #include "drawing/GPTextures.h"
+#include "BuildPaths.h"
 
 #include "PaintTargets.h"
 #include "TestSupport.h"
