@@ -45,6 +45,14 @@ inline TGPRectF BoundsOf(const TGPGraphicsPath& path)
     return r;
 }
 
+// Bounds of the curves themselves, not of their control points.
+inline TGPRectF FlatBounds(const TGPGraphicsPath& path)
+{
+    TGPRectF r;
+    FlattenedPathBounds(path, r);
+    return r;
+}
+
 inline int MarkerCount(const TGPGraphicsPath& path)
 {
     int n = 0;
