@@ -240,15 +240,19 @@ bool TGPExtPolygon::WarpPath(const TGPRectF& rect, const TGPGraphicsPath& source
     bool done = false;
     if (mode >= 1 && mode <= 3) {
         const TGPGraphicsPath dense = DensifiedPath(source);
-        const auto top = EnvelopeLine(sbTop, rect), bottom = EnvelopeLine(sbBottom, rect);
-        const auto left = EnvelopeLine(sbLeft, rect), right = EnvelopeLine(sbRight, rect);
+        auto topBottom = [&](const TGPGraphicsPath& from, TGPGraphicsPath& to) {
+            return WarpTopBottom(from, to, rect, EnvelopeLine(sbTop, rect), EnvelopeLine(sbBottom, rect));
+        };
+        auto leftRight = [&](const TGPGraphicsPath& from, TGPGraphicsPath& to) {
+            return WarpLeftRight(from, to, rect, EnvelopeLine(sbLeft, rect), EnvelopeLine(sbRight, rect));
+        };
         if (mode == 1)
-            done = WarpTopBottom(dense, destination, rect, top, bottom);
+            done = topBottom(dense, destination);
         else if (mode == 2)
-            done = WarpLeftRight(dense, destination, rect, left, right);
+            done = leftRight(dense, destination);
         else {
             TGPGraphicsPath sides;
-            done = WarpLeftRight(dense, sides, rect, left, right) && WarpTopBottom(sides, destination, rect, top, bottom);
+            done = leftRight(dense, sides) && topBottom(sides, destination);
         }
     }
     if (!done)

@@ -161,6 +161,8 @@ TEST(TextRect, DragsStopAtTheFieldAndAtATenth)
         {"top out", 200, 100, 0, -10, {0.25f, 0, 0.5f, 0.75f}},
         {"bottom out", 200, 150, 0, 1000, {0.25f, 0.5f, 0.5f, 0.5f}},
         {"bottom past top", 200, 150, 0, 100, {0.25f, 0.5f, 0.5f, 0.1f}},
+        // Grabbed at the top-left corner, the top edge moves.
+        {"corner", 101, 101, 0, 40, {0.25f, 0.2f, 0.5f, 0.55f}},
     };
     for (const TCase& c : cases) {
         TGPExtPolygons shape;
