@@ -1,0 +1,240 @@
+#pragma once
+// The drawn spin controls: TCustomUpDownInt steps an integer and TCustomUpDownFloat a
+// floating-point position within Min..Max by Increment (ten times with Shift; a tenth with Ctrl
+// where that still shows), optionally wrapping at the ends. Each has an up and a down TSpinBtn.
+//
+// A spin control is bound to an associate edit on the same parent. It writes its position into
+// the edit's text and watches the edit through an event filter: the arrow keys step, the start
+// and end of an editing phase (the edit's TEditMessage, or the focus for a plain QLineEdit) open
+// and close editing, and every change of the text the control did not write itself marks the
+// phase as typed. At the end of the phase the typed text is committed as the new position; a
+// number edit with CheckRange does its own exit handling first.
+//
+// Holds. A press of a spin button and a key going down each start a hold, taking the position as
+// the start value; the steps during a hold fire OnChangeValue when they move the value, and the
+// end of the hold (the button or key coming up) fires OnAfterChanging when the value differs from
+// the start value. So a click, too, reports OnAfterChanging once, at its release.
+//
+// Position reads the associate's text (the stored position when the text is no number).
+// Assigning Position, Min, Max or Increment fires no event. Min and Max keep Min <= Max: a Min
+// above Max becomes Max - 1, a Max below Min becomes Min + 1.
+#include "controls/SpinBtn.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+enum TUDAlignButton : int { udLeft, udRight };
+// The button of a step: btNext the up button, btPrev the down button.
+enum TUDBtnType : int { btNext, btPrev };
+
+// Sender; whether the change may happen.
+using TUDChangingEvent = std::function<void(QObject* sender, bool& allowChange)>;
+using TUDIBeforeChanging = std::function<void(QObject* sender, bool& allowChange, int newValue)>;
+using TUDFBeforeChanging = std::function<void(QObject* sender, bool& allowChange, double newValue)>;
+using TUDIWrapEvent = std::function<void(QObject* sender, int newValue)>;
+
+class TCustomUpDown : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCustomUpDown(QWidget* parent = nullptr);
+    ~TCustomUpDown() override;
+
+    TUDAlignButton AlignButton() const { return FAlignButton; }
+    // With an associate, the control moves beside it.
+    void SetAlignButton(TUDAlignButton value);
+    // The Up and Down keys in the associate step.
+    bool ArrowKeys() const { return FArrowKeys; }
+    void SetArrowKeys(bool value) { FArrowKeys = value; }
+    bool Wrap() const { return FWrap; }
+    void SetWrap(bool value) { FWrap = value; }
+
+    QWidget* Associate() const { return FAssociate; }
+    // Binds an edit of the same parent. Another spin control of the same kind on that parent
+    // already bound to it raises Exception "%s ist bereits mit %s verknüpft". A control of
+    // another parent, a spin control of the same kind, a tree or list view ends the binding
+    // without a new one.
+    void SetAssociate(QWidget* control);
+
+    TSpinBtn* UpButton() const { return FUpButton; }
+    TSpinBtn* DownButton() const { return FDownButton; }
+    // Between the start and the end of an editing phase of the associate.
+    bool Editing() const { return FEditing; }
+
+    // One step as a click of the button does (Shift and Ctrl taken from the keyboard state),
+    // as a hold of its own unless one runs.
+    void StepUp() { ProgramStep(true); }
+    void StepDown() { ProgramStep(false); }
+    // Empties the associate's text as the control's own writing (no typing is noted).
+    void ClearAssociateText();
+    // The associate's text lies within Min..Max and CanChange allows it.
+    virtual bool IsTextValid() = 0;
+
+    TUDChangingEvent OnChanging;
+
+Q_SIGNALS:
+    void OnAfterChanging();
+    // The text changed by typing during an editing phase.
+    void OnChangeText();
+    void OnChangeValue();
+    void OnClick(TUDBtnType button);
+
+protected:
+    // Whether another control is a spin control of the same kind.
+    virtual bool IsSameKind(const QObject* other) const = 0;
+    // The associate's text as a number, as the start value of a hold.
+    virtual double TextPosition() const = 0;
+    // One step up or down: the delta from the keyboard state, StepBy, Click, then the events.
+    virtual void Step(bool up) = 0;
+    // The end of an editing phase, after the watcher cleared the editing flag.
+    virtual void CommitText(bool clamp) = 0;
+    // The associate number edit handles the exit itself (its range check) before the commit.
+    virtual bool AssociateChecksRange() const = 0;
+    // An exit that ends with nothing at all (an empty text standing for a blank value).
+    virtual bool ExitEndsBlank() const { return false; }
+    // Writes the position into the associate's text.
+    virtual void WriteAssociateText() = 0;
+    // Fires OnClick, then focuses the associate.
+    virtual void Click(TUDBtnType button);
+    // The step's events: OnChangeValue when the value moved, OnAfterChanging when no hold runs
+    // and the value differs from the start value.
+    void StepEvents(bool moved, bool differsFromStart);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    // While the control writes the associate's text.
+    class TSelfWriting {
+    public:
+        explicit TSelfWriting(TCustomUpDown& owner) : FOwner(owner), FWas(owner.FSelfWriting) { owner.FSelfWriting = true; }
+        ~TSelfWriting() { FOwner.FSelfWriting = FWas; }
+
+    private:
+        TCustomUpDown& FOwner;
+        bool FWas;
+    };
+
+    bool FWrap = false;
+    bool FHeld = false;
+    bool FTyped = false;
+    double FStartValue = 0;
+    QPointer<QWidget> FAssociate;
+
+private:
+    void ProgramStep(bool up);
+    void BeginHold();
+    void EndHold();
+    bool WatchExit();
+    void TextNotice();
+    void MoveBesideAssociate();
+
+    TUDAlignButton FAlignButton = udRight;
+    bool FArrowKeys = true;
+    bool FEditing = false;
+    bool FSelfWriting = false;
+    TSpinBtn* FDownButton;
+    TSpinBtn* FUpButton;
+};
+
+class TCustomUpDownInt : public TCustomUpDown {
+    Q_OBJECT
+public:
+    explicit TCustomUpDownInt(QWidget* parent = nullptr);
+
+    int Min() const { return FMin; }
+    void SetMin(int value);
+    int Max() const { return FMax; }
+    void SetMax(int value);
+    int Increment() const { return FIncrement; }
+    void SetIncrement(int value) { FIncrement = value; }
+    // The position as the associate's text shows it.
+    int Position() const { return PositionFromText(); }
+    // Stores the value clamped to Min..Max and rewrites the associate's text; asks nothing.
+    void SetPosition(int value);
+    // The stored position (what the control last wrote or committed).
+    int StoredPosition() const { return FPosition; }
+    int PositionFromText() const;
+    bool IsTextValid() override;
+    // OnChanging, then (while allowed) OnBeforeChanging.
+    virtual bool CanChange(int newValue);
+
+    TUDIBeforeChanging OnBeforeChanging;
+    // A step passed Min or Max with Wrap on: the value beyond the end.
+    TUDIWrapEvent OnWrap;
+
+protected:
+    bool IsSameKind(const QObject* other) const override;
+    double TextPosition() const override { return PositionFromText(); }
+    void Step(bool up) override;
+    void CommitText(bool clamp) override;
+    bool AssociateChecksRange() const override;
+    bool ExitEndsBlank() const override;
+    void WriteAssociateText() override;
+
+private:
+    void StepBy(long long delta);
+    void Commit(int value);
+
+    int FMin = 0;
+    int FMax = 100;
+    int FIncrement = 1;
+    int FPosition = 0;
+};
+
+class TCustomUpDownFloat : public TCustomUpDown {
+    Q_OBJECT
+public:
+    explicit TCustomUpDownFloat(QWidget* parent = nullptr);
+
+    double Min() const { return FMin; }
+    void SetMin(double value);
+    double Max() const { return FMax; }
+    void SetMax(double value);
+    double Increment() const { return FIncrement; }
+    void SetIncrement(double value);
+    double Position() const { return PositionFromText(); }
+    void SetPosition(double value);
+    double StoredPosition() const { return FPosition; }
+    double PositionFromText() const;
+    // Decimals of the display format, 0 to 7; rewrites the associate's text.
+    int Precision() const { return FPrecision; }
+    void SetPrecision(int value);
+    // "#0" followed, with decimals, by "." and one "0" per decimal.
+    QString DisplayFormat() const;
+    bool IsTextValid() override;
+    virtual bool CanChange(double newValue);
+
+    TUDFBeforeChanging OnBeforeChanging;
+
+protected:
+    bool IsSameKind(const QObject* other) const override;
+    double TextPosition() const override { return PositionFromText(); }
+    void Step(bool up) override;
+    void CommitText(bool clamp) override;
+    bool AssociateChecksRange() const override;
+    void WriteAssociateText() override;
+
+private:
+    void StepBy(double delta);
+    void Commit(double value);
+
+    double FMin = 0;
+    double FMax = 100;
+    double FIncrement = 1;
+    double FPosition = 0;
+    int FPrecision = 2;
+};
+
+// The published forms.
+class TUpDownInt : public TCustomUpDownInt {
+    Q_OBJECT
+public:
+    using TCustomUpDownInt::TCustomUpDownInt;
+};
+
+class TUpDownFloat : public TCustomUpDownFloat {
+    Q_OBJECT
+public:
+    using TCustomUpDownFloat::TCustomUpDownFloat;
+};
