@@ -166,6 +166,12 @@ void TCustomNumEdit::SetAlignment(TLeftRight value)
     setAlignment((value == TLeftRight::taRightJustify ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
 }
 
+void TCustomNumEdit::SetTextIfChanged(const QString& value)
+{
+    if (value != text())
+        setText(value);
+}
+
 void TCustomNumEdit::HandleEditMessage(TEditMsg msg)
 {
     switch (msg) {
@@ -449,12 +455,12 @@ QString TNumEdit::DisplayText(int value) const
 void TNumEdit::SetValueText(int value, bool clamp)
 {
     if (BlankAllowed() && FBlankIsMaxInt && value == 2147483647) {
-        setText(QString());
+        SetTextIfChanged(QString());
         return;
     }
     if (clamp && FCheckRange)
         value = ClampToBounds(value, FMinValue, FMaxValue);
-    setText(DisplayText(value));
+    SetTextIfChanged(DisplayText(value));
 }
 
 void TNumEdit::SetValue(int value)
@@ -480,7 +486,7 @@ void TNumEdit::SetLeadingZeros(bool value)
     FLeadingZeros = value;
     if (value)
         FThousands = false;
-    setText(value ? IntToStrZero(v, ZeroDigits()) : QString::number(v));
+    SetTextIfChanged(value ? IntToStrZero(v, ZeroDigits()) : QString::number(v));
 }
 
 void TNumEdit::SetThousands(bool value)
@@ -491,7 +497,7 @@ void TNumEdit::SetThousands(bool value)
     FThousands = value;
     if (value)
         FLeadingZeros = false;
-    setText(value ? IntToStrThousands(v) : QString::number(v));
+    SetTextIfChanged(value ? IntToStrThousands(v) : QString::number(v));
 }
 
 int TNumEdit::ZeroDigits() const
@@ -530,7 +536,7 @@ void TNumEdit::SetMinValue(int value)
 void TNumEdit::EnterKeyRewrite()
 {
     if (FLeadingZeros)
-        setText(IntToStrZero(Value(), ZeroDigits()));
+        SetTextIfChanged(IntToStrZero(Value(), ZeroDigits()));
 }
 
 void TNumEdit::DoExit()
@@ -560,7 +566,7 @@ void TNumEdit::WriteDisplayText()
 
 void TNumEdit::AfterPaste()
 {
-    setText(QString::number(Value()));
+    SetTextIfChanged(QString::number(Value()));
 }
 
 int TNumEdit::PasteLimit(int m) const
@@ -603,7 +609,7 @@ void TFloatEdit::SetValue(double value)
         return;
     if (FCheckRange)
         value = ClampToBounds(value, FMinValue, FMaxValue);
-    setText(DisplayText(value));
+    SetTextIfChanged(DisplayText(value));
 }
 
 void TFloatEdit::SetCheckRange(bool value)
@@ -620,7 +626,7 @@ void TFloatEdit::SetThousands(bool value)
         return;
     const double v = Value();
     FThousands = value;
-    setText(DisplayText(v));
+    SetTextIfChanged(DisplayText(v));
 }
 
 void TFloatEdit::SetPrecision(int value)
@@ -630,7 +636,7 @@ void TFloatEdit::SetPrecision(int value)
         return;
     const double v = Value();
     FPrecision = value;
-    setText(DisplayText(v));
+    SetTextIfChanged(DisplayText(v));
 }
 
 void TFloatEdit::SetMaxValue(double value)
@@ -673,7 +679,7 @@ void TFloatEdit::DoExit()
 
 void TFloatEdit::WriteDisplayText()
 {
-    setText(DisplayText(Value()));
+    SetTextIfChanged(DisplayText(Value()));
 }
 
 void TFloatEdit::AfterPaste()

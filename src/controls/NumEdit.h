@@ -134,6 +134,8 @@ Q_SIGNALS:
 
 protected:
     void SetMaxLengthLimit(int value) { FMaxLength = value < 0 ? 0 : value; }
+    // Writes the text unless it is the same (an unchanged text keeps caret and selection).
+    void SetTextIfChanged(const QString& value);
     // Whether a typed character passes the filter (before the "-" rule).
     virtual bool IsAcceptedChar(QChar c) const;
     // The Enter key, after OnKeyPress: a chance to rewrite the text before all is selected.

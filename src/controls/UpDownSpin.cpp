@@ -76,7 +76,7 @@ TCustomUpDown::TCustomUpDown(QWidget* parent) : QWidget(parent)
     FUpButton->move(0, 0);
     for (TSpinBtn* button : {FUpButton, FDownButton}) {
         connect(button, &TSpinBtn::OnPress, this, [this] { BeginHold(); });
-        connect(button, &TSpinBtn::OnRelease, this, [this] { EndHold(); });
+        connect(button, &TSpinBtn::OnRelease, this, [this] { EndHold(true); });
     }
     connect(FUpButton, &TSpinBtn::OnClick, this, [this] { Step(true); });
     connect(FDownButton, &TSpinBtn::OnClick, this, [this] { Step(false); });
@@ -164,7 +164,7 @@ void TCustomUpDown::ProgramStep(bool up)
     BeginHold();
     Step(up);
     if (ownHold)
-        EndHold();
+        EndHold(true);
 }
 
 void TCustomUpDown::ClearAssociateText()
@@ -183,12 +183,12 @@ void TCustomUpDown::BeginHold()
     FHeld = true;
 }
 
-void TCustomUpDown::EndHold()
+void TCustomUpDown::EndHold(bool report)
 {
     if (!FHeld)
         return;
     FHeld = false;
-    if (TextPosition() != FStartValue)
+    if (report && TextPosition() != FStartValue)
         emit OnAfterChanging();
 }
 
@@ -245,12 +245,12 @@ bool TCustomUpDown::eventFilter(QObject* watched, QEvent* e)
         // A plain edit has no editing messages: the focus stands for them.
         if (!qobject_cast<TCustomNumEdit*>(watched)) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-                return false;
-            if (e->type() == QEvent::FocusIn)
-                FEditing = true;
-            else if (FEditing)
+            if (e->type() == QEvent::FocusIn) {
+                if (reason != Qt::PopupFocusReason)
+                    FEditing = true;
+            } else if (FEditing && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
                 WatchExit();
+            }
         }
         return false;
     case QEvent::KeyPress:
@@ -269,12 +269,14 @@ bool TCustomUpDown::eventFilter(QObject* watched, QEvent* e)
         const auto* k = static_cast<QKeyEvent*>(e);
         // The keyboard's own repetition comes as releases and presses marked as repeats.
         if (FArrowKeys && !k->isAutoRepeat()) {
-            if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
+            // Any key ends the hold; the arrows report the change.
+            const bool arrow = k->key() == Qt::Key_Up || k->key() == Qt::Key_Down;
+            if (arrow) {
                 TSpinBtn* button = k->key() == Qt::Key_Up ? FUpButton : FDownButton;
                 if (button->isEnabled())
                     button->SetState(TSpinBtn::stNormal);
             }
-            EndHold();
+            EndHold(arrow);
         }
         return false;
     }

@@ -12,8 +12,8 @@
 //
 // Holds. A press of a spin button and a key going down each start a hold, taking the position as
 // the start value; the steps during a hold fire OnChangeValue when they move the value, and the
-// end of the hold (the button or key coming up) fires OnAfterChanging when the value differs from
-// the start value. So a click, too, reports OnAfterChanging once, at its release.
+// end of the hold (the button, or an arrow key, coming up) fires OnAfterChanging when the value
+// differs from the start value. So a click, too, reports OnAfterChanging once, at its release.
 //
 // Position reads the associate's text (the stored position when the text is no number).
 // Assigning Position, Min, Max or Increment fires no event. Min and Max keep Min <= Max: a Min
@@ -124,7 +124,8 @@ protected:
 private:
     void ProgramStep(bool up);
     void BeginHold();
-    void EndHold();
+    // report: fire OnAfterChanging when the value moved since the hold began.
+    void EndHold(bool report);
     bool WatchExit();
     void TextNotice();
     void MoveBesideAssociate();
