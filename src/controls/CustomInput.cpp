@@ -1,5 +1,6 @@
 #include "controls/CustomInput.h"
 
+#include "controls/ClassicPaint.h"
 #include "controls/ZanPanel.h"
 
 #include <QAbstractButton>
@@ -11,12 +12,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr TColor clGrayText = SysColor(17);
-constexpr TColor cl3DDkShadow = SysColor(21);
-constexpr TColor cl3DLight = SysColor(22);
-
-QColor Q(TColor colour) { return QColor::fromRgba(ColorToARGB(colour)); }
 
 int ClampToInt(long long value)
 {
@@ -133,9 +128,9 @@ void TCustomInput::ApplyColors()
 {
     if (!FEdit)
         return;
-    const QColor parentColour = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Q(clBtnFace);
+    const QColor parentColour = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : QtColor(clBtnFace);
     QPalette palette = FEdit->palette();
-    palette.setColor(QPalette::Base, FEditParentColor ? parentColour : Q(FEditColor));
+    palette.setColor(QPalette::Base, FEditParentColor ? parentColour : QtColor(FEditColor));
     FEdit->setPalette(palette);
     update();
 }
@@ -258,7 +253,7 @@ void TCustomInput::changeEvent(QEvent* e)
 void TCustomInput::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor background = FParentColor && parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Q(FColor);
+    const QColor background = FParentColor && parentWidget() ? parentWidget()->palette().color(QPalette::Window) : QtColor(FColor);
     painter.fillRect(rect(), background);
     QRect frame = rect();
     if (FShowButtons)
@@ -272,7 +267,7 @@ void TCustomInput::paintEvent(QPaintEvent*)
     }
     if (!FShowScrollbar || FBarRect.isEmpty())
         return;
-    const QColor barBackground = Q(FNoEditing ? clWindow : clBtnFace);
+    const QColor barBackground = QtColor(FNoEditing ? clWindow : clBtnFace);
     if (FEdit->IsBlank()) {
         painter.fillRect(FBarRect, barBackground);
         return;
@@ -282,7 +277,7 @@ void TCustomInput::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(FBarRect.left() + w, FBarRect.top(), FBarRect.width() - w, FBarRect.height()), barBackground);
     if (p > 0)
         painter.fillRect(QRect(FBarRect.left(), FBarRect.top(), w, FBarRect.height()),
-                         Q(isEnabled() ? MixColors(FSBColorMin, FSBColorMax, p) : clGrayText));
+                         QtColor(isEnabled() ? MixColors(FSBColorMin, FSBColorMax, p) : clGrayText));
 }
 
 std::optional<float> TCustomInput::BarFraction(int x) const

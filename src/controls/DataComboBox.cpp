@@ -1,6 +1,7 @@
 #include "controls/DataComboBox.h"
 
 #include "base/Zentral.h"
+#include "controls/ClassicPaint.h"
 #include "drawing/ColorStuff.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -10,15 +11,8 @@
 #include <QMetaMethod>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QStylePainter>
 
 namespace {
-
-constexpr TColor clGrayText = SysColor(17);
-constexpr TColor clHighlight = SysColor(13);
-constexpr TColor clHighlightText = SysColor(14);
-
-QColor Q(TColor colour) { return QColor::fromRgba(ColorToARGB(colour)); }
 
 constexpr int ObjectRole = Qt::UserRole;
 
@@ -173,12 +167,12 @@ void TMyComboBox::DeleteItem(int index)
 void TMyComboBox::DrawItem(QPainter& canvas, int index, const QRect& rect, TOwnerDrawState state) const
 {
     const bool selected = state & odSelected;
-    canvas.fillRect(rect, selected ? Q(clHighlight) : palette().color(QPalette::Base));
+    canvas.fillRect(rect, selected ? QtColor(clHighlight) : palette().color(QPalette::Base));
     if (index < 0 || index >= count())
         return;
-    QColor colour = selected ? Q(clHighlightText) : palette().color(QPalette::Text);
+    QColor colour = selected ? QtColor(clHighlightText) : palette().color(QPalette::Text);
     if (!isEnabled())
-        colour = Q(clGrayText);
+        colour = QtColor(clGrayText);
     canvas.setPen(colour);
     canvas.setFont(font());
     canvas.drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, itemText(index));
@@ -204,13 +198,8 @@ void TMyComboBox::paintEvent(QPaintEvent* event)
         return;
     }
     // The frame and the arrow of the style; the field drawn as an item.
-    QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    option.currentText.clear();
-    option.currentIcon = QIcon();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    QPainter painter(this);
+    const QRect field = DrawComboBoxFrame(*this, painter);
     TOwnerDrawState state = 0;
     if (hasFocus() && !view()->isVisible())
         state |= odSelected | odFocused;

@@ -44,24 +44,6 @@ void PostEditMessage(QWidget* edit, TEditMsg msg)
         QCoreApplication::postEvent(edit, new TEditMessage(msg));
 }
 
-TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
-{
-    TShiftState state = 0;
-    if (modifiers & Qt::ShiftModifier)
-        state |= ssShift;
-    if (modifiers & Qt::ControlModifier)
-        state |= ssCtrl;
-    if (modifiers & Qt::AltModifier)
-        state |= ssAlt;
-    if (buttons & Qt::LeftButton)
-        state |= ssLeft;
-    if (buttons & Qt::RightButton)
-        state |= ssRight;
-    if (buttons & Qt::MiddleButton)
-        state |= ssMiddle;
-    return state;
-}
-
 // --- number texts -------------------------------------------------------------------------------
 
 namespace {
@@ -75,6 +57,29 @@ T ClampToBounds(T value, T min, T max)
     if (value < min)
         value = min;
     return value;
+}
+
+// The range check of an edit with CheckRange when it is left: a value outside the bounds goes to
+// the handler, which decides and may change it, or gives the error sound and stays as typed.
+// A refusal takes the focus back.
+template <class Edit, class T>
+void CheckRangeOnExit(Edit& edit, T min, T max, const std::function<void(QObject*, T&, bool&)>& handler)
+{
+    if (!edit.CheckRange() || edit.IsBlank())
+        return;
+    T v = edit.Value();
+    if (min <= v && v <= max)
+        return;
+    bool accept = false;
+    if (handler) {
+        handler(&edit, v, accept);
+    } else {
+        PlayMessageSound(edit.SoundOnError());
+        accept = true;
+    }
+    edit.SetValue(v);
+    if (!accept)
+        edit.setFocus();
 }
 
 } // namespace
@@ -541,21 +546,7 @@ void TNumEdit::EnterKeyRewrite()
 
 void TNumEdit::DoExit()
 {
-    if (FCheckRange && !IsBlank()) {
-        int v = Value();
-        if (v < FMinValue || v > FMaxValue) {
-            bool accept = false;
-            if (OnRangeError) {
-                OnRangeError(this, v, accept);
-            } else {
-                PlayMessageSound(SoundOnError());
-                accept = true;
-            }
-            SetValue(v);
-            if (!accept)
-                setFocus();
-        }
-    }
+    CheckRangeOnExit(*this, FMinValue, FMaxValue, OnRangeError);
     emit OnExit();
 }
 
@@ -659,21 +650,7 @@ void TFloatEdit::SetMinValue(double value)
 
 void TFloatEdit::DoExit()
 {
-    if (FCheckRange && !IsBlank()) {
-        double v = Value();
-        if (v < FMinValue || v > FMaxValue) {
-            bool accept = false;
-            if (OnRangeError) {
-                OnRangeError(this, v, accept);
-            } else {
-                PlayMessageSound(SoundOnError());
-                accept = true;
-            }
-            SetValue(v);
-            if (!accept)
-                setFocus();
-        }
-    }
+    CheckRangeOnExit(*this, FMinValue, FMaxValue, OnRangeError);
     emit OnExit();
 }
 

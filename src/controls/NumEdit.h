@@ -27,8 +27,8 @@
 // that has to see them before the edit (the spin control bound to the edit) installs an event
 // filter; HandleEditMessage is the edit's own handling, which such a filter may call itself to
 // pass a message on at the point it chooses.
+#include "base/Basics.h"
 #include "controls/SoundHook.h"
-#include "platform/vcl/Types.h"
 
 #include <QClipboard>
 #include <QEvent>
@@ -55,9 +55,6 @@ std::optional<TEditMsg> EditMessageOf(const QEvent* event);
 void SendEditMessage(QWidget* edit, TEditMsg msg);
 // Delivered by the event loop after the caller has returned.
 void PostEditMessage(QWidget* edit, TEditMsg msg);
-
-// The keyboard and mouse-button state of an event.
-TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = {});
 
 enum class TLeftRight { taLeftJustify, taRightJustify };
 

@@ -1,6 +1,6 @@
 #include "controls/SpinBtn.h"
 
-#include "drawing/ColorStuff.h"
+#include "controls/ClassicPaint.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -9,25 +9,6 @@
 #include <QTimer>
 
 #include <algorithm>
-
-namespace {
-
-QColor Q(TColor colour) { return QColor::fromRgba(ColorToARGB(colour)); }
-constexpr TColor cl3DDkShadow = SysColor(21);
-constexpr TColor cl3DLight = SysColor(22);
-constexpr TColor clBtnText = SysColor(18);
-
-// One line of each colour round the rectangle, which shrinks by one.
-void FrameLine(QPainter& p, QRect& r, const QColor& topLeft, const QColor& bottomRight)
-{
-    p.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), topLeft);
-    p.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), topLeft);
-    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
-    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
-    r.adjust(1, 1, -1, -1);
-}
-
-} // namespace
 
 // The auto-repeat timer all spin buttons share, made on first need and owned by the application,
 // and the button it repeats for.
@@ -214,21 +195,21 @@ void TSpinBtn::changeEvent(QEvent* e)
 void TSpinBtn::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Q(clBtnFace));
+    painter.fillRect(rect(), QtColor(clBtnFace));
     QRect r = rect();
     const bool pressed = FState == stPressed;
     if (pressed) {
         r.translate(1, 1);
-        FrameLine(painter, r, Q(clBtnShadow), Q(clBtnShadow));
+        FrameLine(painter, r, QtColor(clBtnShadow), QtColor(clBtnShadow));
         r.adjust(1, 1, -1, -1);
     } else {
-        FrameLine(painter, r, Q(clBtnHighlight), Q(cl3DDkShadow));
-        FrameLine(painter, r, Q(cl3DLight), Q(clBtnShadow));
+        FrameLine(painter, r, QtColor(clBtnHighlight), QtColor(cl3DDkShadow));
+        FrameLine(painter, r, QtColor(cl3DLight), QtColor(clBtnShadow));
     }
     if (FState == stDisabled) {
-        DrawSpinGlyph(painter, r.translated(1, 1), FKind, Q(clBtnHighlight));
-        DrawSpinGlyph(painter, r, FKind, Q(clBtnShadow));
+        DrawSpinGlyph(painter, r.translated(1, 1), FKind, QtColor(clBtnHighlight));
+        DrawSpinGlyph(painter, r, FKind, QtColor(clBtnShadow));
     } else {
-        DrawSpinGlyph(painter, r, FKind, Q(clBtnText));
+        DrawSpinGlyph(painter, r, FKind, QtColor(clBtnText));
     }
 }

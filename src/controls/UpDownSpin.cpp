@@ -53,6 +53,18 @@ bool ReadInteger(QStringView text, int& value)
     return true;
 }
 
+// OnChanging, then, while the change is allowed, OnBeforeChanging with the value.
+template <class T, class BeforeChanging>
+bool AskChange(QObject* sender, const TUDChangingEvent& changing, const BeforeChanging& before, T value)
+{
+    bool allow = true;
+    if (changing)
+        changing(sender, allow);
+    if (allow && before)
+        before(sender, allow, value);
+    return allow;
+}
+
 bool IsDataAwareEdit(const QObject* control)
 {
     for (const QMetaObject* m = control->metaObject(); m; m = m->superClass()) {
@@ -199,12 +211,27 @@ void TCustomUpDown::Click(TUDBtnType button)
         FAssociate->setFocus();
 }
 
-void TCustomUpDown::StepEvents(bool moved, bool differsFromStart)
+void TCustomUpDown::StepDone(bool up, double old)
 {
-    if (moved)
+    Click(up ? btNext : btPrev);
+    const double now = TextPosition();
+    if (now != old)
         emit OnChangeValue();
-    if (!FHeld && differsFromStart)
+    if (!FHeld && now != FStartValue)
         emit OnAfterChanging();
+}
+
+void TCustomUpDown::CommitDone(bool allowed, bool changed)
+{
+    if (!allowed && FAssociate)
+        FAssociate->setFocus();
+    if (FTyped) {
+        FTyped = false;
+        if (changed) {
+            emit OnChangeValue();
+            emit OnAfterChanging();
+        }
+    }
 }
 
 bool TCustomUpDown::WatchExit()
@@ -343,12 +370,7 @@ void TCustomUpDownInt::WriteAssociateText()
 
 bool TCustomUpDownInt::CanChange(int newValue)
 {
-    bool allow = true;
-    if (OnChanging)
-        OnChanging(this, allow);
-    if (allow && OnBeforeChanging)
-        OnBeforeChanging(this, allow, newValue);
-    return allow;
+    return AskChange(this, OnChanging, OnBeforeChanging, newValue);
 }
 
 void TCustomUpDownInt::StepBy(long long delta)
@@ -378,36 +400,7 @@ void TCustomUpDownInt::Step(bool up)
     else if ((shift & ssCtrl) && FIncrement >= 10)
         delta = FIncrement / 10;
     StepBy(up ? delta : -delta);
-    Click(up ? btNext : btPrev);
-    const int now = PositionFromText();
-    StepEvents(now != old, now != FStartValue);
-}
-
-void TCustomUpDownInt::Commit(int value)
-{
-    bool changed = false;
-    if (CanChange(value)) {
-        changed = value != FPosition && FMin <= value && value <= FMax;
-        FPosition = value;
-        WriteAssociateText();
-    } else if (FAssociate) {
-        FAssociate->setFocus();
-    }
-    if (FTyped) {
-        FTyped = false;
-        if (changed) {
-            emit OnChangeValue();
-            emit OnAfterChanging();
-        }
-    }
-}
-
-void TCustomUpDownInt::CommitText(bool clamp)
-{
-    int value = PositionFromText();
-    if (clamp)
-        value = std::clamp(value, FMin, std::max(FMin, FMax));
-    Commit(value);
+    StepDone(up, old);
 }
 
 bool TCustomUpDownInt::AssociateChecksRange() const
@@ -422,11 +415,6 @@ bool TCustomUpDownInt::ExitEndsBlank() const
     return edit && edit->IsBlank();
 }
 
-bool TCustomUpDownInt::IsTextValid()
-{
-    const int value = PositionFromText();
-    return FMin <= value && value <= FMax && CanChange(value);
-}
 
 // --- float control ------------------------------------------------------------------------------
 
@@ -508,12 +496,7 @@ void TCustomUpDownFloat::WriteAssociateText()
 
 bool TCustomUpDownFloat::CanChange(double newValue)
 {
-    bool allow = true;
-    if (OnChanging)
-        OnChanging(this, allow);
-    if (allow && OnBeforeChanging)
-        OnBeforeChanging(this, allow, newValue);
-    return allow;
+    return AskChange(this, OnChanging, OnBeforeChanging, newValue);
 }
 
 void TCustomUpDownFloat::StepBy(double delta)
@@ -543,36 +526,7 @@ void TCustomUpDownFloat::Step(bool up)
             delta = FIncrement / 10;
     }
     StepBy(up ? delta : -delta);
-    Click(up ? btNext : btPrev);
-    const double now = PositionFromText();
-    StepEvents(now != old, now != FStartValue);
-}
-
-void TCustomUpDownFloat::Commit(double value)
-{
-    bool changed = false;
-    if (CanChange(value)) {
-        changed = value != FPosition && FMin <= value && value <= FMax;
-        FPosition = value;
-        WriteAssociateText();
-    } else if (FAssociate) {
-        FAssociate->setFocus();
-    }
-    if (FTyped) {
-        FTyped = false;
-        if (changed) {
-            emit OnChangeValue();
-            emit OnAfterChanging();
-        }
-    }
-}
-
-void TCustomUpDownFloat::CommitText(bool clamp)
-{
-    double value = PositionFromText();
-    if (clamp)
-        value = std::clamp(value, FMin, std::max(FMin, FMax));
-    Commit(value);
+    StepDone(up, old);
 }
 
 bool TCustomUpDownFloat::AssociateChecksRange() const
@@ -581,8 +535,3 @@ bool TCustomUpDownFloat::AssociateChecksRange() const
     return edit && edit->CheckRange();
 }
 
-bool TCustomUpDownFloat::IsTextValid()
-{
-    const double value = PositionFromText();
-    return FMin <= value && value <= FMax && CanChange(value);
-}

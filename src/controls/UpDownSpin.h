@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 enum TUDAlignButton : int { udLeft, udRight };
@@ -97,9 +98,12 @@ protected:
     virtual void WriteAssociateText() = 0;
     // Fires OnClick, then focuses the associate.
     virtual void Click(TUDBtnType button);
-    // The step's events: OnChangeValue when the value moved, OnAfterChanging when no hold runs
-    // and the value differs from the start value.
-    void StepEvents(bool moved, bool differsFromStart);
+    // The end of a step from the value old: Click, then OnChangeValue when the value moved and
+    // OnAfterChanging when no hold runs and the value differs from the start value.
+    void StepDone(bool up, double old);
+    // The end of a commit: a refused value takes the focus back to the associate; after typing,
+    // a changed value fires OnChangeValue and OnAfterChanging.
+    void CommitDone(bool allowed, bool changed);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -138,25 +142,65 @@ private:
     TSpinBtn* FUpButton;
 };
 
-class TCustomUpDownInt : public TCustomUpDown {
+// The bounds, the step and the stored position of a spin control of one number type, with the
+// commit and the check of the associate's text that both kinds share.
+template <class Spin, class T>
+class TSpinRange {
+public:
+    T Min() const { return FMin; }
+    T Max() const { return FMax; }
+    T Increment() const { return FIncrement; }
+    // The stored position (what the control last wrote or committed).
+    T StoredPosition() const { return FPosition; }
+
+protected:
+    T Clamped(T value) const { return std::clamp(value, FMin, std::max(FMin, FMax)); }
+    // With CanChange the value is stored as it is and written into the associate (a change when
+    // it differs and lies within the range); a refusal takes the focus back.
+    void Commit(T value)
+    {
+        Spin& spin = static_cast<Spin&>(*this);
+        const bool allowed = spin.CanChange(value);
+        const bool changed = allowed && value != FPosition && FMin <= value && value <= FMax;
+        if (allowed) {
+            FPosition = value;
+            spin.WriteAssociateText();
+        }
+        spin.CommitDone(allowed, changed);
+    }
+    void CommitFromText(bool clamp)
+    {
+        const T value = static_cast<Spin&>(*this).PositionFromText();
+        Commit(clamp ? Clamped(value) : value);
+    }
+    bool TextInRangeAndAllowed()
+    {
+        const T value = static_cast<Spin&>(*this).PositionFromText();
+        return FMin <= value && value <= FMax && static_cast<Spin&>(*this).CanChange(value);
+    }
+
+    T FMin = 0;
+    T FMax = 100;
+    T FIncrement = 1;
+    T FPosition = 0;
+};
+
+class TCustomUpDownInt : public TCustomUpDown, public TSpinRange<TCustomUpDownInt, int> {
     Q_OBJECT
+    friend class TSpinRange<TCustomUpDownInt, int>;
+
 public:
     explicit TCustomUpDownInt(QWidget* parent = nullptr);
 
-    int Min() const { return FMin; }
     void SetMin(int value);
-    int Max() const { return FMax; }
     void SetMax(int value);
-    int Increment() const { return FIncrement; }
     void SetIncrement(int value) { FIncrement = value; }
     // The position as the associate's text shows it.
     int Position() const { return PositionFromText(); }
     // Stores the value clamped to Min..Max and rewrites the associate's text; asks nothing.
     void SetPosition(int value);
-    // The stored position (what the control last wrote or committed).
-    int StoredPosition() const { return FPosition; }
     int PositionFromText() const;
-    bool IsTextValid() override;
+    bool IsTextValid() override { return TextInRangeAndAllowed(); }
     // OnChanging, then (while allowed) OnBeforeChanging.
     virtual bool CanChange(int newValue);
 
@@ -168,42 +212,34 @@ protected:
     bool IsSameKind(const QObject* other) const override;
     double TextPosition() const override { return PositionFromText(); }
     void Step(bool up) override;
-    void CommitText(bool clamp) override;
+    void CommitText(bool clamp) override { CommitFromText(clamp); }
     bool AssociateChecksRange() const override;
     bool ExitEndsBlank() const override;
     void WriteAssociateText() override;
 
 private:
     void StepBy(long long delta);
-    void Commit(int value);
-
-    int FMin = 0;
-    int FMax = 100;
-    int FIncrement = 1;
-    int FPosition = 0;
 };
 
-class TCustomUpDownFloat : public TCustomUpDown {
+class TCustomUpDownFloat : public TCustomUpDown, public TSpinRange<TCustomUpDownFloat, double> {
     Q_OBJECT
+    friend class TSpinRange<TCustomUpDownFloat, double>;
+
 public:
     explicit TCustomUpDownFloat(QWidget* parent = nullptr);
 
-    double Min() const { return FMin; }
     void SetMin(double value);
-    double Max() const { return FMax; }
     void SetMax(double value);
-    double Increment() const { return FIncrement; }
     void SetIncrement(double value);
     double Position() const { return PositionFromText(); }
     void SetPosition(double value);
-    double StoredPosition() const { return FPosition; }
     double PositionFromText() const;
     // Decimals of the display format, 0 to 7; rewrites the associate's text.
     int Precision() const { return FPrecision; }
     void SetPrecision(int value);
     // "#0" followed, with decimals, by "." and one "0" per decimal.
     QString DisplayFormat() const;
-    bool IsTextValid() override;
+    bool IsTextValid() override { return TextInRangeAndAllowed(); }
     virtual bool CanChange(double newValue);
 
     TUDFBeforeChanging OnBeforeChanging;
@@ -212,18 +248,13 @@ protected:
     bool IsSameKind(const QObject* other) const override;
     double TextPosition() const override { return PositionFromText(); }
     void Step(bool up) override;
-    void CommitText(bool clamp) override;
+    void CommitText(bool clamp) override { CommitFromText(clamp); }
     bool AssociateChecksRange() const override;
     void WriteAssociateText() override;
 
 private:
     void StepBy(double delta);
-    void Commit(double value);
 
-    double FMin = 0;
-    double FMax = 100;
-    double FIncrement = 1;
-    double FPosition = 0;
     int FPrecision = 2;
 };
 
