@@ -238,10 +238,11 @@ void TCustomInput::changeEvent(QEvent* e)
         LayOut();
         break;
     case QEvent::EnabledChange:
-    case QEvent::PaletteChange:
         update();
         break;
+    case QEvent::PaletteChange:
     case QEvent::ParentChange:
+        // The parent's background may be the control's colour.
         ApplyColors();
         break;
     default:

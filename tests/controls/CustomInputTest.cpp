@@ -2,6 +2,9 @@
 // revert routines, Page Up and Down, the value bar, blank values, range errors and the layout.
 #include "controls/CustomInput.h"
 
+#include "controls/ClassicPaint.h"
+#include "controls/NumUpDown.h"
+
 #include "InputTestSupport.h"
 #include "TestSupport.h"
 
@@ -487,11 +490,50 @@ TEST_F(CustomInputTest, ValueBarPixels)
     EXPECT_EQ(PixelAt(image, bar.right() - 2, bar.top() + 1), ColorToARGB(clBtnFace));
     input->setEnabled(false);
     image = input->grab().toImage();
-    EXPECT_EQ(PixelAt(image, bar.left() + 2, bar.top() + 1), ColorToARGB(SysColor(17)));
+    EXPECT_EQ(PixelAt(image, bar.left() + 2, bar.top() + 1), ColorToARGB(clGrayText));
     // A blank value leaves the whole bar empty.
     input->setEnabled(true);
     input->SetBlankAllowed(true);
     input->Edit()->clear();
     image = input->grab().toImage();
     EXPECT_EQ(PixelAt(image, bar.left() + 2, bar.top() + 1), ColorToARGB(clBtnFace));
+}
+
+TEST_F(CustomInputTest, Looks)
+{
+    // An integer input at half its range, a float input, a read-only one, a disabled one and a
+    // numeric up-down pair, on a dialog's background.
+    QWidget sheet;
+    sheet.setFixedSize(2 * 90 + 10, 3 * 30 + 10);
+    sheet.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    sheet.setAttribute(Qt::WA_DontShowOnScreen);
+    QPalette palette = sheet.palette();
+    palette.setColor(QPalette::Window, QtColor(clBtnFace));
+    sheet.setPalette(palette);
+    sheet.setAutoFillBackground(true);
+    auto* whole = new TIntInput(&sheet);
+    whole->setGeometry(5, 5, 80, 22);
+    whole->SetParentColor(false);
+    whole->SetColor(clWindow);
+    whole->SetValue(50);
+    auto* fraction = new TFloatInput(&sheet);
+    fraction->setGeometry(95, 5, 80, 22);
+    fraction->SetParentColor(false);
+    fraction->SetColor(clWindow);
+    fraction->SetValue(12.5);
+    auto* fixed = new TIntInput(&sheet);
+    fixed->setGeometry(5, 35, 80, 22);
+    fixed->SetValue(75);
+    fixed->SetNoEditing(true);
+    auto* off = new TFloatInput(&sheet);
+    off->setGeometry(95, 35, 80, 22);
+    off->SetValue(30);
+    off->setEnabled(false);
+    auto* pair = new TNumUpDown(&sheet);
+    pair->move(5, 65);
+    pair->SetMax(100000);
+    pair->SetValue(12345);
+    sheet.show();
+    const QImage picture = sheet.grab().toImage();
+    EXPECT_TRUE(TestSupport::MatchesReference(picture, QStringLiteral("controls/numeric_inputs"), 24, 0.02));
 }
