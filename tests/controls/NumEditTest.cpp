@@ -5,8 +5,10 @@
 #include "InputTestSupport.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -442,4 +444,46 @@ TEST_F(NumEditTest, DropsAndInputMethodsAreShut)
     TNumEdit edit;
     EXPECT_FALSE(edit.acceptDrops());
     EXPECT_FALSE(edit.testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+TEST_F(NumEditTest, EnterGoesToTheDialogsDefaultButton)
+{
+    QDialog dialog;
+    auto* edit = new TNumEdit(&dialog);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->move(0, 30);
+    ok->setDefault(true);
+    int clicks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++clicks; });
+    int presses = 0;
+    edit->OnKeyPress = [&](QObject*, QChar&) { ++presses; };
+    ASSERT_TRUE(ShowActive(dialog));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(presses, 0); // the dialog's key, not the edit's
+    ok->setDefault(false);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(NumEditTest, WantTabsKeepsTheTabKey)
+{
+    QWidget window;
+    auto* edit = new TNumEdit(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 30);
+    ASSERT_TRUE(ShowActive(window));
+    int keys = 0;
+    edit->OnKeyDown = [&](QObject*, int& key, TShiftState) { keys += key == Qt::Key_Tab; };
+    edit->SetWantTabs(true);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->text(), "0"); // no tab character gets in
+    edit->SetWantTabs(false);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_EQ(keys, 2); // OnKeyDown sees the key either way
 }
