@@ -537,3 +537,36 @@ TEST_F(CustomInputTest, Looks)
     const QImage picture = sheet.grab().toImage();
     EXPECT_TRUE(TestSupport::MatchesReference(picture, QStringLiteral("controls/numeric_inputs"), 24, 0.02));
 }
+
+TEST_F(CustomInputTest, FloatEventsAtTheEndOfEditing)
+{
+    struct Case {
+        const char* typed;
+        const char* events;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"7,5", "value value after", "7,50"}, {"", "value", "2,00"}, {"2", "value", "2,00"},
+        {"-", "value value after", "0,00"}, // a lone minus reads as 0
+    };
+    for (const Case& c : cases) {
+        TForm<TFloatInput> f;
+        ASSERT_TRUE(ShowActive(f.window));
+        f.input->SetValue(2);
+        f.Enter();
+        Type(f.Edit(), QString::fromUtf8(c.typed));
+        f.next->setFocus();
+        EXPECT_EQ(Join(f.log), c.events) << c.typed;
+        EXPECT_EQ(f.Edit()->text(), QString::fromUtf8(c.text)) << c.typed;
+    }
+    TForm<TFloatInput> f;
+    ASSERT_TRUE(ShowActive(f.window));
+    f.Enter();
+    Type(f.Edit(), "100,5");
+    EXPECT_FALSE(NumInputCommit(f.Edit()));
+    QTest::keyClick(f.Edit(), Qt::Key_Escape);
+    EXPECT_EQ(f.Edit()->text(), "0,00");
+    EXPECT_TRUE(NumInputCommit(f.Edit()));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(Join(f.log), "value value"); // the commit, then the exit posted earlier: both valid now
+}
