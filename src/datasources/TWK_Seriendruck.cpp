@@ -437,7 +437,7 @@ bool TSeriendruckInfo::LoadTextFile()
         LoadErrorCode = leUnreadable;
         return false;
     }
-    const QByteArray bytes = file.read(MaxDataSourceFileBytes + 1);
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError || bytes.size() > MaxDataSourceFileBytes) {
         LoadErrorCode = leUnreadable;
         return false;

@@ -422,7 +422,14 @@ TResult TDocReader::Read(std::uint32_t textChars, qint64 fcClx, qint64 lcbClx, q
 void InitGsf()
 {
     static std::once_flag once;
-    std::call_once(once, [] { gsf_init(); });
+    std::call_once(once, [] {
+        gsf_init();
+        // Damaged files make the library complain on the console; the reader reports them itself.
+        const GLogFunc quiet = [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {};
+        for (const char* domain : {"libgsf", "libgsf:msole"})
+            g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION), quiet,
+                              nullptr);
+    });
 }
 
 } // namespace

@@ -34,7 +34,7 @@ TResult ReadTableFile(const QString& fileName, std::vector<QStringList>& rows)
     QFile file(fileName);
     if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > MaxDocumentBytes)
         return wtUnreadable;
-    const QByteArray bytes = file.read(MaxDocumentBytes + 1);
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError || bytes.size() > MaxDocumentBytes)
         return wtUnreadable;
     return ReadTable(bytes, rows);
