@@ -1,7 +1,7 @@
 // Reads the table of arbitrary bytes as an Office Open XML document: with the first byte even
 // as a whole package, with it odd as the main part's XML alone. Rows come only with success,
 // and no cell holds TAB, CR or LF.
-#include "platform/word/WordTables.h"
+#include "WordTableChecks.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,11 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<QStringList> rows;
     const auto result = (data[0] & 1) ? WordTables::ReadDocumentXmlTable(bytes, rows)
                                       : WordTables::ReadDocxTable(bytes, rows);
-    if (result != WordTables::wtOk && !rows.empty())
-        std::abort();
-    for (const QStringList& row : rows)
-        for (const QString& cell : row)
-            if (cell.contains(u'\t') || cell.contains(u'\r') || cell.contains(u'\n'))
-                std::abort();
+    CheckWordTableResult(result, rows);
     return 0;
 }

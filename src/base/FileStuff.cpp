@@ -219,6 +219,8 @@ void CountFiles(const QString& folder, const QString& mask, int& counter)
 
 void AddFilesOfFolder(QStringList& list, const QString& folder, const QString& mask)
 {
+    if (folder.isEmpty())
+        return;
     const QString native = NativePath(folder);
     for (const QString& name : MatchingFiles(native, mask, QDir::Files | QDir::Hidden))
         list.append(JoinPath(native, name));

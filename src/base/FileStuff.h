@@ -55,7 +55,7 @@ bool FolderHasNoFiles(const QString& folder);
 // Adds the number of files (normal, read-only and hidden) matching the mask in the folder.
 void CountFiles(const QString& folder, const QString& mask, int& counter);
 // Appends the full path of every file (normal, read-only and hidden) matching the mask in the
-// folder, in name order; nothing when the folder does not exist.
+// folder, in name order; nothing when the folder is empty or does not exist.
 void AddFilesOfFolder(QStringList& list, const QString& folder, const QString& mask);
 // Copies every file matching the mask from one folder into another, replacing files of the same
 // name; steps the progress once per file. True when every file was copied.

@@ -469,11 +469,13 @@ QString CassetteFilePath(const QString& fileName)
     return path;
 }
 
-bool ReadCassetteData(const QByteArray& bytes)
+namespace {
+
+// Reads a whole medium and makes it current only when all of it was read.
+bool TakeMedium(TReader& reader)
 {
     TMediumData read;
     try {
-        TReader reader(bytes);
         if (!ReadMedium(reader, read))
             return false;
     } catch (const std::exception&) {
@@ -481,6 +483,14 @@ bool ReadCassetteData(const QByteArray& bytes)
     }
     MediumData = std::move(read);
     return true;
+}
+
+} // namespace
+
+bool ReadCassetteData(const QByteArray& bytes)
+{
+    TReader reader(bytes);
+    return TakeMedium(reader);
 }
 
 bool ReadCassetteFile(const QString& fileName)
@@ -491,16 +501,8 @@ bool ReadCassetteFile(const QString& fileName)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    TMediumData read;
-    try {
-        TReader reader(file, 1024);
-        if (!ReadMedium(reader, read))
-            return false;
-    } catch (const std::exception&) {
-        return false;
-    }
-    MediumData = std::move(read);
-    return true;
+    TReader reader(file, 1024);
+    return TakeMedium(reader);
 }
 
 QByteArray CassetteFileData(const TMediumData& data)

@@ -202,13 +202,6 @@ std::vector<TPlaceholderRun> FindPlaceholderRuns(QStringView text)
 // ---------------------------------------------------------------------------------------------
 // Fields and records
 
-TSeriendruckInfo::TSeriendruckInfo()
-{
-    // A new font's colour is the window text colour.
-    ReservedFont1 = {QStringLiteral("Arial"), 12, TColor(0xFF000008u), 0};
-    ReservedFont2 = {QStringLiteral("Arial"), 10, TColor(0xFF000008u), 0};
-}
-
 QString TSeriendruckInfo::GetFieldName(int index) const
 {
     return index >= 0 && index < FFieldNames.size() ? FFieldNames.at(index) : QString();

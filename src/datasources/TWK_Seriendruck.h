@@ -125,11 +125,8 @@ struct TPlaceholderRun {
 };
 std::vector<TPlaceholderRun> FindPlaceholderRuns(QStringView text);
 
-class TSeriendruckInfo {
-public:
-    TSeriendruckInfo();
-
-    // ---- Settings (stored in the layout) -----------------------------------------------------
+// The settings of a data source that the layout stores.
+struct TDataSourceSettings {
     std::uint8_t SourceKind = skNone;
     QString SourceFile;                 // full path of the file
     bool Delimited = true;              // delimited (true) or fixed width
@@ -140,15 +137,18 @@ public:
     std::vector<std::int32_t> ColumnWidths;  // fixed width: width of each column
     std::array<TSortKey, SortKeyCount> SortKeys;
     std::array<TFilterCondition, FilterConditionCount> FilterConditions;
-    // Carried through the stored record only.
+    // Carried through the stored record only. A new font's colour is the window text colour.
     QString ReservedText1;
     QString ReservedText2;
-    TFontDesc ReservedFont1;
-    TFontDesc ReservedFont2;
+    TFontDesc ReservedFont1{QStringLiteral("Arial"), 12, TColor(0xFF000008u), 0};
+    TFontDesc ReservedFont2{QStringLiteral("Arial"), 10, TColor(0xFF000008u), 0};
     std::int32_t ReservedValue1 = 1;
     std::int32_t ReservedValue2 = -1;
     bool ReservedFlag = true;
+};
 
+class TSeriendruckInfo : public TDataSourceSettings {
+public:
     // ---- State ------------------------------------------------------------------------------
     bool ShowFieldNames = true;   // on screen, texts keep their placeholders
     bool PrintingActive = false;  // a print job runs: placeholders are always expanded

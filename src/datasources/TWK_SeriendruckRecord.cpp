@@ -23,34 +23,12 @@
 
 namespace {
 
-// The part of the object the record holds.
-struct TStoredSettings {
-    std::uint8_t SourceKind = skNone;
-    QString SourceFile;
-    bool NamesInFirstLine = true;
-    QStringList FieldNames;
-    bool Delimited = true;
-    QChar Separator;
-    QChar QuoteChar;
-    std::vector<std::int32_t> ColumnStarts;
-    std::vector<std::int32_t> ColumnWidths;
-    std::array<TSortKey, SortKeyCount> SortKeys;
-    std::array<TFilterCondition, FilterConditionCount> FilterConditions;
-    QString ReservedText1;
-    QString ReservedText2;
-    TFontDesc ReservedFont1;
-    TFontDesc ReservedFont2;
-    std::int32_t ReservedValue1 = 0;
-    std::int32_t ReservedValue2 = 0;
-    bool ReservedFlag = false;
-};
-
 std::uint8_t ByteOf(qint32 value)
 {
     return std::uint8_t(value & 0xFF);
 }
 
-void ReadTextFormat(TReader& reader, TStoredSettings& s)
+void ReadTextFormat(TReader& reader, TDataSourceSettings& s, QStringList& names)
 {
     s.NamesInFirstLine = reader.ReadBoolean();
     const qint32 n = reader.ReadInteger();
@@ -59,8 +37,10 @@ void ReadTextFormat(TReader& reader, TStoredSettings& s)
     // Names and pairs are appended as they are read: a count the data does not hold ends in the
     // read error before anything large is allocated.
     for (qint32 i = 0; i < n; ++i)
-        s.FieldNames.append(reader.ReadString());
+        names.append(reader.ReadString());
     s.Delimited = reader.ReadInteger() == 1;
+    s.ColumnStarts.clear();
+    s.ColumnWidths.clear();
     if (s.Delimited) {
         s.Separator = reader.ReadChar();
         s.QuoteChar = reader.ReadChar();
@@ -72,8 +52,11 @@ void ReadTextFormat(TReader& reader, TStoredSettings& s)
     }
 }
 
-void ReadQuery(TReader& reader, TStoredSettings& s)
+void ReadQuery(TReader& reader, TDataSourceSettings& s)
 {
+    // What the chain leaves out is off.
+    s.SortKeys = {};
+    s.FilterConditions = {};
     s.SortKeys[0].KeyColumn = reader.ReadInteger();
     if (s.SortKeys[0].KeyColumn >= 0) {
         s.SortKeys[0].KeyDescending = ByteOf(reader.ReadInteger());
@@ -162,20 +145,21 @@ void TSeriendruckInfo::WriteToWriter(TWriter& writer) const
 
 void TSeriendruckInfo::ReadFromReader(TReader& reader)
 {
-    TStoredSettings s;
+    TDataSourceSettings s = *this;
+    QStringList names;
     const qint32 kind = reader.ReadInteger();
     if (kind < skNone || kind > skWord)
         throw EReadError(SInvalidPropertyValue.toString());
-    s.SourceKind = std::uint8_t(kind);
-    if (s.SourceKind == skNone) {
+    if (kind == skNone) {
         // A layout without a data source: nothing of an earlier source stays connected.
         Clear();
         return;
     }
+    s.SourceKind = std::uint8_t(kind);
     s.SourceFile = reader.ReadString();
     const bool text = s.SourceKind == skOwnText || s.SourceKind == skOtherText;
     if (text)
-        ReadTextFormat(reader, s);
+        ReadTextFormat(reader, s, names);
     ReadQuery(reader, s);
     s.ReservedText1 = reader.ReadString();
     s.ReservedText2 = reader.ReadString();
@@ -185,32 +169,12 @@ void TSeriendruckInfo::ReadFromReader(TReader& reader)
     s.ReservedValue2 = reader.ReadInteger();
     s.ReservedFlag = reader.ReadBoolean();
 
-    // The whole record was read: take it over.
-    SourceKind = s.SourceKind;
-    SourceFile = s.SourceFile;
+    // The whole record was read: take it over. A Word document's names come from the document.
+    static_cast<TDataSourceSettings&>(*this) = std::move(s);
     if (text) {
-        NamesInFirstLine = s.NamesInFirstLine;
-        FFieldNames = s.FieldNames;
+        FFieldNames = names;
         SetRecordColumns();
-        Delimited = s.Delimited;
-        if (Delimited) {
-            Separator = s.Separator;
-            QuoteChar = s.QuoteChar;
-            ClearColumnLayout();
-        } else {
-            ColumnStarts = std::move(s.ColumnStarts);
-            ColumnWidths = std::move(s.ColumnWidths);
-        }
     }
-    SortKeys = s.SortKeys;
-    FilterConditions = s.FilterConditions;
-    ReservedText1 = s.ReservedText1;
-    ReservedText2 = s.ReservedText2;
-    ReservedFont1 = s.ReservedFont1;
-    ReservedFont2 = s.ReservedFont2;
-    ReservedValue1 = s.ReservedValue1;
-    ReservedValue2 = s.ReservedValue2;
-    ReservedFlag = s.ReservedFlag;
 }
 
 QByteArray TSeriendruckInfo::OwnFileData() const

@@ -229,8 +229,17 @@ TEST(ProductFiles, BackupFileList)
                           "Gemeinsam/AnwEtiketten.zbk"})
         expected.append(QDir::cleanPath(root.filePath(f)));
     EXPECT_EQ(list, expected);
-    SharedFilesDir = savedShared;
+    // Without a data root nothing is taken from the working folder.
     SetDataRootFolder(QString());
+    SharedFilesDir.clear();
+    const QString workingFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root.filePath("Daten")));
+    list.clear();
+    AddBackupFiles(list);
+    for (const QString& file : list)
+        EXPECT_TRUE(file.endsWith(".opt")) << file.toStdString();
+    QDir::setCurrent(workingFolder);
+    SharedFilesDir = savedShared;
 }
 
 TEST(ProductStart, SymbolsClipboardFormatAndAuthoringCode)

@@ -84,13 +84,14 @@ struct TGObject {
 using TInputPtr = std::unique_ptr<GsfInput, TGObject>;
 using TInfilePtr = std::unique_ptr<GsfInfile, TGObject>;
 
-std::optional<QByteArray> ReadStream(GsfInfile* ole, const char* name)
+// A stream of the compound file; no stream can be larger than the file that holds it.
+std::optional<QByteArray> ReadStream(GsfInfile* ole, const char* name, qint64 fileSize)
 {
     TInputPtr stream(gsf_infile_child_by_name(ole, name));
     if (!stream)
         return std::nullopt;
     const gsf_off_t size = gsf_input_size(stream.get());
-    if (size < 0 || size > kMaxStreamBytes)
+    if (size < 0 || size > kMaxStreamBytes || size > fileSize)
         return std::nullopt;
     QByteArray data(qsizetype(size), Qt::Uninitialized);
     gsf_off_t done = 0;
@@ -449,7 +450,7 @@ TResult ReadDocTable(QByteArrayView bytes, std::vector<QStringList>& rows)
         g_error_free(error);
     if (!ole)
         return wtUnreadable;
-    const std::optional<QByteArray> wordDocument = ReadStream(ole.get(), "WordDocument");
+    const std::optional<QByteArray> wordDocument = ReadStream(ole.get(), "WordDocument", bytes.size());
     if (!wordDocument)
         return wtUnreadable;
     try {
@@ -478,7 +479,7 @@ TResult ReadDocTable(QByteArrayView bytes, std::vector<QStringList>& rows)
         qint64 fcClx = 0, lcbClx = 0, fcBte = 0, lcbBte = 0;
         pair(33, fcClx, lcbClx);
         pair(13, fcBte, lcbBte);
-        const std::optional<QByteArray> table = ReadStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table");
+        const std::optional<QByteArray> table = ReadStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table", bytes.size());
         if (!table)
             return wtUnreadable;
         TDocReader reader(doc, TBytes(*table));
