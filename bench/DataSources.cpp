@@ -59,6 +59,7 @@ void Prepare(TSeriendruckInfo& s)
 void LoadDelimited(benchmark::State& state)
 {
     FormatSettings = TFormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany));
+    DataFile(); // written before the clock runs
     for (auto _ : state) {
         TSeriendruckInfo s;
         Prepare(s);
@@ -67,7 +68,7 @@ void LoadDelimited(benchmark::State& state)
         benchmark::DoNotOptimize(s.GetFilteredCount());
     }
 }
-BENCHMARK(LoadDelimited)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadDelimited)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void FilterAndSort(benchmark::State& state)
 {
