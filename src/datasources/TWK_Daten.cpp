@@ -2,6 +2,7 @@
 
 #include "base/Basics.h"
 #include "base/DataFolders.h"
+#include "base/FileStuff.h"
 #include "base/TypedStream.h"
 #include "datasources/TWK_Zentral.h"
 #include "document/EtikettenPool.h"
@@ -462,7 +463,7 @@ QString CassetteFilePath(const QString& fileName)
 {
     if (fileName.isEmpty() || UnsafeNamePart(fileName) || CassetteFolder.isEmpty())
         return QString();
-    const QString folder = QDir::cleanPath(QFileInfo(CassetteFolder).absoluteFilePath());
+    const QString folder = QDir::cleanPath(QFileInfo(NativePath(CassetteFolder)).absoluteFilePath());
     const QString path = QDir::cleanPath(folder + QLatin1Char('/') + fileName);
     if (QFileInfo(path).absolutePath() != folder)
         return QString();
