@@ -106,10 +106,11 @@ TRTFGraphicsMeasurer::TRTFGraphicsMeasurer(const TGPGraphics& Graphics, const QS
     QStringList names = FontNames.isEmpty() ? QStringList{fallback} : FontNames;
     for (const QString& name : names) {
         auto family = std::make_unique<TGPFontFamily>(name);
-        const bool missing = !family->IsAvailable();
-        if (missing)
+        if (!family->IsAvailable())
             family = std::make_unique<TGPFontFamily>(fallback);
-        FImpl->SymbolStandIn.push_back(missing && name.compare(u"Symbol", Qt::CaseInsensitive) == 0);
+        // Another face standing in for "Symbol" draws Unicode, not the symbol bytes.
+        const bool symbol = name.compare(u"Symbol", Qt::CaseInsensitive) == 0;
+        FImpl->SymbolStandIn.push_back(symbol && family->GetInstalledName().compare(u"Symbol", Qt::CaseInsensitive) != 0);
         FImpl->Families.push_back(std::move(family));
     }
 }

@@ -119,6 +119,7 @@ private:
     float NextRTFTabPosition(TRTFTabKind& kind, TRTFLeader& leader) const;
     void FlushRTFLine(bool last);
     void PlaceDecorations(TRTFLine& line) const;
+    static void Justify(std::vector<TRTFPiece>& pieces, float space);
     ARGB ColorOf(std::int32_t index) const
     {
         return index >= 0 && size_t(index) < FDocument.Colors.size() ? FDocument.Colors[size_t(index)] : 0xFF000000;
@@ -336,20 +337,8 @@ void TRTFLayouter::FlushRTFLine(bool last)
             line.Bullet = TRTFBullet{float(p.LeftIndent) + float(p.FirstIndent), line.Baseline - FBulletAscent,
                                      p.BulletFont, p.BulletText};
         std::vector<TRTFPiece>& pieces = line.Pieces;
-        if (!last && p.Alignment == TRTFAlignment::Justify && !FTabFlag) {
-            const float space = FRightEdge - line.UsedWidth;
-            const auto withText =
-                std::count_if(pieces.begin(), pieces.end(), [](const TRTFPiece& piece) { return !piece.Text.isEmpty(); });
-            if (space > 0 && withText >= 2) {
-                const float share = space / float(withText - 1);
-                int before = 0;
-                for (TRTFPiece& piece : pieces) {
-                    piece.X += float(before) * share;
-                    if (!piece.Text.isEmpty())
-                        ++before;
-                }
-            }
-        }
+        if (!last && p.Alignment == TRTFAlignment::Justify && !FTabFlag)
+            Justify(pieces, FRightEdge - line.UsedWidth);
         float dx = 0;
         if (p.Alignment == TRTFAlignment::Right)
             dx = FRightEdge - line.UsedWidth;
@@ -371,6 +360,36 @@ void TRTFLayouter::FlushRTFLine(bool last)
     FX = float(FParagraph->LeftIndent);
     FResult.Lines.push_back(std::move(line));
     FLine = TRTFLine();
+}
+
+// Spreads the space left over the gaps between the words of a line: a gap lies before a piece
+// that begins a word after an earlier one (a blank between them), so that a word in several
+// formats stays whole and runs of blanks open no gap of their own.
+void TRTFLayouter::Justify(std::vector<TRTFPiece>& pieces, float space)
+{
+    if (!(space > 0))
+        return;
+    std::vector<int> gapsBefore(pieces.size(), 0);
+    int gaps = 0;
+    bool seenWord = false, blank = false;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const QString& text = pieces[i].Text;
+        const bool allBlank = std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
+        if (!allBlank) {
+            if (seenWord && (blank || text.startsWith(u' ')))
+                ++gaps;
+            seenWord = true;
+            blank = text.endsWith(u' ');
+        } else if (!text.isEmpty()) {
+            blank = true;
+        }
+        gapsBefore[i] = gaps;
+    }
+    if (gaps == 0)
+        return;
+    const float share = space / float(gaps);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        pieces[i].X += float(gapsBefore[i]) * share;
 }
 
 // The highlight boxes and underline strokes of a finished line.

@@ -109,15 +109,19 @@ INSTANTIATE_TEST_SUITE_P(
         TLayoutCase{"right indent", u"\\qr\\ri100 aa", 1000, "aa@700"},
         TLayoutCase{"centre", u"\\qc aa bb", 1000, "aa @250 bb@550"},
         TLayoutCase{"centre between the indents", u"\\qc\\li400 aa", 1000, "aa@600"},
-        // Justify: the space left goes between the pieces with text; not on the last line, not
+        // Justify: the space left goes between the words; not on the last line, not
         // on a line of one word, nor after a tab in the paragraph.
-        TLayoutCase{"justify", u"\\qj aa bb cc dd ee", 1000, "aa @0 bb @400 cc @800 @1200 / dd @0 ee@300"},
+        TLayoutCase{"justify", u"\\qj aa bb cc dd ee", 1000, "aa @0 bb @400 cc @800 @1100 / dd @0 ee@300"},
+        TLayoutCase{"justify keeps a word in two formats whole", u"\\qj aa b\\b b\\b0 b cc dd", 1000,
+                    "aa @0 b@350 b@450 b @550 cc @800 / dd@0"},
+        TLayoutCase{"justify gives a run of blanks no gap of its own", u"\\qj\\ul aa\\ulnone  bb cc dd", 1000,
+                    "aa@0  @200 bb @400 cc @800 @1100 / dd@0"},
         TLayoutCase{"justify one word", u"\\qj aaaaaaaaa bb", 1000, "aaaaaaaaa @0 / bb@0"},
         TLayoutCase{"justify with indent", u"\\qj\\li200 aa bb cc dd", 1100, "aa @200 bb @550 cc @900 / dd@200"},
         TLayoutCase{"no justify after a tab", u"\\qj aa\\tab bb cc dd ee ff gg", 1100,
                     "aa@0 @200 bb @720 @1020 / cc @0 dd @300 ee @600 ff @900 / gg@0"},
         TLayoutCase{"justify every line but the last", u"\\qj aa bb cc dd ee ff gg hh", 1050,
-                    "aa @0 bb @425 cc @850 @1275 / dd @0 ee @425 ff @850 @1275 / gg @0 hh@300"}));
+                    "aa @0 bb @425 cc @850 @1150 / dd @0 ee @425 ff @850 @1150 / gg @0 hh@300"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Tabs, RtfLayoutTable,
