@@ -194,9 +194,11 @@ public:
                 FMeasurer.SelectFont(piece.FontIndex, piece.Flags, piece.VerticalKind, piece.Size);
             FBrush.SetColor(Color(piece.ColorIndex, Black));
             if (piece.RightAligned) {
+                // As many copies of the leader as fit, right-aligned in the gap.
+                const int fit = LeaderCopies(piece);
                 const float height = std::max(1440.0f, metrics.LineHeight * 2);
-                if (const TGPFont* font = FMeasurer.Font())
-                    FGraphics.DrawString(piece.Text, font, TGPRectF{piece.X, piece.Top, piece.Width, height},
+                if (const TGPFont* font = FMeasurer.Font(); font && fit > 0)
+                    FGraphics.DrawString(piece.Text.left(fit), font, TGPRectF{piece.X, piece.Top, piece.Width, height},
                                          FLeaderFormat.get(), &FBrush);
             } else {
                 DrawText(FMeasurer.Shown(piece.Text), TGPPointF{piece.X, piece.Top});
@@ -216,6 +218,18 @@ private:
     ARGB Color(std::int32_t index, ARGB outside) const
     {
         return index >= 0 && size_t(index) < FDocument.Colors.size() ? FDocument.Colors[size_t(index)] : outside;
+    }
+
+    // The copies of a leader (of one character repeated) that fit its gap.
+    int LeaderCopies(const TRTFPiece& piece)
+    {
+        const float one = FMeasurer.TextWidth(piece.Text.left(1));
+        if (!(one > 0))
+            return 0;
+        int n = int(std::min<double>(std::floor(piece.Width / one), piece.Text.size()));
+        while (n > 0 && FMeasurer.TextWidth(piece.Text.left(n)) > piece.Width)
+            --n;
+        return n;
     }
 
     void DrawText(const QString& text, const TGPPointF& at)

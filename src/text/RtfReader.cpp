@@ -591,6 +591,27 @@ bool TRTFRun::SameFormat(const TRTFRun& Other) const
         && HighlightIndex == Other.HighlightIndex && Flags == Other.Flags;
 }
 
+TRTFDocument JoinRTFRuns(TRTFDocument Document)
+{
+    for (TRTFParagraph& p : Document.Paragraphs) {
+        TRTFRun mark = p.Runs.empty() ? TRTFRun() : p.Runs.back();
+        mark.Text.clear();
+        std::vector<TRTFRun> runs;
+        for (TRTFRun& r : p.Runs) {
+            if (r.Text.isEmpty())
+                continue;
+            const bool plain = !r.IsTab() && !r.IsLineBreak();
+            if (plain && !runs.empty() && !runs.back().IsTab() && !runs.back().IsLineBreak() && runs.back().SameFormat(r))
+                runs.back().Text += r.Text;
+            else
+                runs.push_back(std::move(r));
+        }
+        runs.push_back(std::move(mark));
+        p.Runs = std::move(runs);
+    }
+    return Document;
+}
+
 int RTFKeywordNumber(QStringView Word)
 {
     if (Word.size() > qsizetype(MaxWordLength))

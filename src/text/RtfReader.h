@@ -95,6 +95,12 @@ constexpr std::int32_t MaxTwips = 1000000;  // indents and tab positions, either
 // The control word's number in the table (1 to 61), 0 when it is not in it.
 int RTFKeywordNumber(QStringView Word);
 
+// The document with the runs of one paragraph that follow each other in one format joined into
+// one and empty runs dropped, ending each paragraph with an empty run in the format of its last
+// run (the format a following paragraph and an empty line take over): two documents that lay
+// out alike compare equal in this form, however their runs were cut.
+TRTFDocument JoinRTFRuns(TRTFDocument Document);
+
 // Reads RTF text. Without a "{" the document has no paragraphs; otherwise it has at least one,
 // whose first run is empty and 12 points.
 TRTFDocument ReadRTF(QStringView Text);
