@@ -227,8 +227,9 @@ void TRTFLayouter::LayoutText(QStringView& rest, TRTFPiece& piece)
     FLine.Height = std::max(FLine.Height, FMetrics.LineHeight);
     FLine.Baseline = std::max(FLine.Baseline, FY + FMetrics.Ascent);
     const float room = FRightEdge - FX;
-    const float whole = Width(rest);
-    if (whole <= room + Slack) {
+    const int fit = RTFCharsThatFit(FMeasurer, rest, room);
+    if (fit == rest.size()) {
+        const float whole = Width(rest);
         piece.Text = rest.toString();
         piece.Width = whole;
         FLine.UsedWidth = FX + whole;
@@ -241,14 +242,13 @@ void TRTFLayouter::LayoutText(QStringView& rest, TRTFPiece& piece)
         }
         return;
     }
-    const int fit = RTFCharsThatFit(FMeasurer, rest, room);
     const QStringView part = WithoutTrailingBlanks(rest.first(fit));
     const int breakPos = FindLineBreakPos(part.toString());
     QStringView taken;
     if (breakPos > 0) {
         taken = rest.first(breakPos);
         rest = WithoutLeadingBlanks(rest.mid(breakPos));
-    } else if (whole > FRightEdge - float(FParagraph->LeftIndent) + Slack) {
+    } else if (RTFCharsThatFit(FMeasurer, rest, FRightEdge - float(FParagraph->LeftIndent)) < rest.size()) {
         // Longer than a whole line: cut where the line ends, at least one character.
         qsizetype n = fit;
         if (n == 0)
@@ -445,16 +445,30 @@ void TRTFLayouter::PlaceDecorations(TRTFLine& line) const
 
 int RTFCharsThatFit(TRTFMeasurer& Measurer, QStringView Text, float Width)
 {
-    auto width = [&](qsizetype n) { return n == 0 ? 0.0f : Finite(Measurer.TextWidth(Text.first(n))); };
-    if (width(Text.size()) <= Width + Slack)
-        return int(Text.size());
-    // The widths of the starts grow with their length (blanks at the end count nothing).
-    qsizetype low = 0, high = Text.size() - 1; // low fits, high + 1 does not
-    if (!(width(0) <= Width + Slack))
-        return 0;
+    // The widths of the starts grow with their length (blanks at the end count nothing). Short
+    // texts are measured whole first; in long ones the starts are measured at doubling lengths,
+    // so that a long word cut into many lines costs what its lines hold, not its length each.
+    constexpr qsizetype Short = 64;
+    auto fits = [&](qsizetype n) { return n == 0 || Finite(Measurer.TextWidth(Text.first(n))) <= Width + Slack; };
+    const qsizetype size = Text.size();
+    if (size <= Short && fits(size))
+        return int(size);
+    qsizetype low = 0, high = size; // the start of low characters fits
+    for (qsizetype n = 1; n < size; n *= 2) {
+        if (!fits(n)) {
+            high = n - 1;
+            break;
+        }
+        low = n;
+    }
+    if (high == size) {
+        if (size > Short && fits(size))
+            return int(size);
+        high = size - 1;
+    }
     while (low < high) {
         const qsizetype mid = low + (high - low + 1) / 2;
-        if (width(mid) <= Width + Slack)
+        if (fits(mid))
             low = mid;
         else
             high = mid - 1;

@@ -88,7 +88,7 @@ int HexValue(QChar c)
 }
 
 // One character as the reader sees it: Plain is set for characters that can only be text
-// (those of "\'hh").
+// (those of "\'hh", "\\", "\{" and "\}").
 struct TChar {
     int Code = EndOfText;
     bool Plain = false;
@@ -109,11 +109,18 @@ private:
     std::string_view ReadRTFControlWord(std::array<char, MaxWordLength>& buffer);
     std::int32_t ReadRTFNumber();
     void ParseBackslash();
+    // A control word after its backslash, with its number.
+    std::pair<TKeyword, std::int32_t> ReadKeyword();
+    // Braces inside a destination: nested groups are counted, and the brace that closes the
+    // destination's own group ends it.
+    enum class TBrace { None, Inside, End };
+    TBrace DestinationBrace(TChar c, int& nested);
     void DoKeyword(TKeyword keyword, std::int32_t n);
     void SkipRTFGroup();
     // --- destinations
     void ReadFontTable();
     void ReadFontEntry();
+    bool ReadFontWord(std::int32_t& number);
     void AddFont(QString name, std::int32_t number);
     void ReadColorTable();
     void ReadBulletText();
@@ -136,6 +143,7 @@ private:
     QString FPending;
     TRTFTabKind FPendingTabKind = TRTFTabKind::Left;
     TRTFLeader FPendingLeader = TRTFLeader::None;
+    int FUnicodeFallback = 1; // characters after "\uN" that stand in for it
     QHash<std::int32_t, std::int32_t> FFontNumbers; // "\fN" of the table -> position
 };
 
@@ -145,6 +153,11 @@ TChar TRTFReader::NextRTFChar()
         const char16_t c = FText[FPos++].unicode();
         if (c == 9 || c == 10 || c == 13)
             continue;
+        if (c == '\\' && FPos < FText.size()
+            && (FText[FPos] == u'\\' || FText[FPos] == u'{' || FText[FPos] == u'}')) {
+            // "\\", "\{" and "\}": the character itself, always text.
+            return TChar{int(FText[FPos++].unicode()), true};
+        }
         if (c == '\\' && FPos < FText.size() && FText[FPos] == u'\'') {
             // "\'hh": a Windows-1252 byte that is always text.
             ++FPos;
@@ -248,15 +261,13 @@ void TRTFReader::ParseBackslash()
         return;
     }
     if (!next.Plain && next.Code >= 'a' && next.Code <= 'z') {
-        std::array<char, MaxWordLength> buffer{};
-        const TKeyword keyword = LookUp(ReadRTFControlWord(buffer));
-        DoKeyword(keyword, ReadRTFNumber());
+        const auto [keyword, n] = ReadKeyword();
+        DoKeyword(keyword, n);
         return;
     }
-    // The escaped characters of RTF text; any other character after a backslash is read as
-    // usual.
-    static constexpr std::pair<char16_t, char16_t> escapes[] = {
-        {'\\', '\\'}, {'{', '{'}, {'}', '}'}, {'~', 0x00A0}, {'_', 0x2011}, {'-', 0x00AD}};
+    // The escaped spaces and hyphens of RTF text; any other character after a backslash is read
+    // as usual.
+    static constexpr std::pair<char16_t, char16_t> escapes[] = {{'~', 0x00A0}, {'_', 0x2011}, {'-', 0x00AD}};
     for (const auto& [escaped, meaning] : escapes)
         if (next.Is(escaped)) {
             NextRTFChar();
@@ -265,17 +276,34 @@ void TRTFReader::ParseBackslash()
         }
 }
 
+std::pair<TKeyword, std::int32_t> TRTFReader::ReadKeyword()
+{
+    std::array<char, MaxWordLength> buffer{};
+    const TKeyword keyword = LookUp(ReadRTFControlWord(buffer));
+    return {keyword, ReadRTFNumber()};
+}
+
+TRTFReader::TBrace TRTFReader::DestinationBrace(TChar c, int& nested)
+{
+    if (c.Is('{')) {
+        ++nested;
+        return TBrace::Inside;
+    }
+    if (c.Is('}')) {
+        if (nested-- > 0)
+            return TBrace::Inside;
+        --FDepth;
+        return TBrace::End;
+    }
+    return TBrace::None;
+}
+
 // Skips the rest of the current group, its closing brace included.
 void TRTFReader::SkipRTFGroup()
 {
     int depth = 1;
     for (TChar c = NextRTFChar(); !c.IsEnd(); c = NextRTFChar()) {
-        if (c.Is('\\')) {
-            // An escaped brace does not count.
-            const TChar next = PeekRTFChar();
-            if (next.Is('{') || next.Is('}') || next.Is('\\'))
-                NextRTFChar();
-        } else if (c.Is('{')) {
+        if (c.Is('{')) {
             ++depth;
         } else if (c.Is('}') && --depth == 0) {
             break;
@@ -284,13 +312,16 @@ void TRTFReader::SkipRTFGroup()
     --FDepth;
 }
 
-// The one character that stands in for a "\uN" character is skipped: a plain character or a
-// "\'hh", never a brace or another control word.
+// The characters that stand in for a "\uN" character ("\ucN" of them, one unless told) are
+// skipped: plain characters or "\'hh", never a brace or another control word.
 void TRTFReader::SkipUnicodeFallback()
 {
-    const TChar fallback = PeekRTFChar();
-    if (!fallback.IsEnd() && (fallback.Plain || (fallback.Code != '{' && fallback.Code != '}' && fallback.Code != '\\')))
+    for (int i = 0; i < FUnicodeFallback; ++i) {
+        const TChar fallback = PeekRTFChar();
+        if (fallback.IsEnd() || (!fallback.Plain && (fallback.Code == '{' || fallback.Code == '}' || fallback.Code == '\\')))
+            break;
         NextRTFChar();
+    }
 }
 
 QChar TRTFReader::UnicodeChar(std::int32_t n)
@@ -381,6 +412,7 @@ void TRTFReader::DoKeyword(TKeyword keyword, std::int32_t n)
         FPendingTabKind = TRTFTabKind::Left;
         FPendingLeader = TRTFLeader::None;
         break;
+    case kwUc: FUnicodeFallback = n < 0 ? 1 : std::min(n, 8); break;
     case kwTqr: FPendingTabKind = TRTFTabKind::Right; break;
     case kwTqc: FPendingTabKind = TRTFTabKind::Centre; break;
     case kwTqDec: FPendingTabKind = TRTFTabKind::Decimal; break;
@@ -447,6 +479,23 @@ void TRTFReader::AddFont(QString name, std::int32_t number)
         FFontNumbers.insert(number, position);
 }
 
+// A control word of the font table after its backslash: "\f" gives the entry's number. False
+// when it was "\*", whose group has been skipped.
+bool TRTFReader::ReadFontWord(std::int32_t& number)
+{
+    if (PeekRTFChar().Is('*')) {
+        NextRTFChar();
+        SkipRTFGroup();
+        return false;
+    }
+    std::array<char, MaxWordLength> buffer{};
+    const std::string_view word = ReadRTFControlWord(buffer);
+    const std::int32_t n = ReadRTFNumber();
+    if (word == "f")
+        number = n;
+    return true;
+}
+
 // Entries are groups "{\fN ... Name;}"; the older form without braces ("\fN ... Name;") is read
 // as well. The table's closing brace is consumed.
 void TRTFReader::ReadFontTable()
@@ -461,17 +510,8 @@ void TRTFReader::ReadFontTable()
             --FDepth;
             break;
         } else if (c.Is('\\')) {
-            const TChar next = PeekRTFChar();
-            if (next.Is('*')) {
-                NextRTFChar();
-                SkipRTFGroup();
+            if (!ReadFontWord(number))
                 return;
-            }
-            std::array<char, MaxWordLength> buffer{};
-            const std::string_view word = ReadRTFControlWord(buffer);
-            const std::int32_t n = ReadRTFNumber();
-            if (word == "f")
-                number = n;
         } else if (c.Code == ';') {
             AddFont(name, number);
             name.clear();
@@ -497,17 +537,8 @@ void TRTFReader::ReadFontEntry()
             --FDepth;
             break;
         } else if (c.Is('\\')) {
-            const TChar next = PeekRTFChar();
-            if (next.Is('*')) {
-                NextRTFChar();
-                SkipRTFGroup(); // the rest of the entry
-                break;
-            }
-            std::array<char, MaxWordLength> buffer{};
-            const std::string_view word = ReadRTFControlWord(buffer);
-            const std::int32_t n = ReadRTFNumber();
-            if (word == "f")
-                number = n;
+            if (!ReadFontWord(number))
+                break; // the rest of the entry is skipped
         } else if (c.Code == ';') {
             nameEnded = true;
         } else if (!nameEnded && c.Code >= 0x20) {
@@ -524,20 +555,13 @@ void TRTFReader::ReadColorTable()
     int components[3] = {0, 0, 0};
     int nested = 0;
     for (TChar c = NextRTFChar(); !c.IsEnd(); c = NextRTFChar()) {
-        if (c.Is('{')) {
-            ++nested;
-        } else if (c.Is('}')) {
-            if (nested-- == 0) {
-                --FDepth;
+        if (const TBrace brace = DestinationBrace(c, nested); brace != TBrace::None) {
+            if (brace == TBrace::End)
                 break;
-            }
         } else if (c.Is('\\')) {
-            std::array<char, MaxWordLength> buffer{};
-            const std::string_view word = ReadRTFControlWord(buffer);
-            const int value = std::clamp(ReadRTFNumber(), 0, 255);
-            const TKeyword keyword = LookUp(word);
+            const auto [keyword, n] = ReadKeyword();
             if (keyword >= kwRed && keyword <= kwBlue)
-                components[keyword - kwRed] = value;
+                components[keyword - kwRed] = std::clamp(n, 0, 255);
         } else if (c.Code == ';') {
             FDocument.Colors.push_back(MakeARGB(255, std::uint8_t(components[0]), std::uint8_t(components[1]),
                                                 std::uint8_t(components[2])));
@@ -552,19 +576,13 @@ void TRTFReader::ReadBulletText()
 {
     int nested = 0;
     for (TChar c = NextRTFChar(); !c.IsEnd(); c = NextRTFChar()) {
-        if (c.Is('{')) {
-            ++nested;
-        } else if (c.Is('}')) {
-            if (nested-- == 0) {
-                --FDepth;
+        if (const TBrace brace = DestinationBrace(c, nested); brace != TBrace::None) {
+            if (brace == TBrace::End)
                 break;
-            }
         } else if (c.Is('\\')) {
             const TChar next = PeekRTFChar();
             if (!next.Plain && next.Code >= 'a' && next.Code <= 'z') {
-                std::array<char, MaxWordLength> buffer{};
-                const TKeyword keyword = LookUp(ReadRTFControlWord(buffer));
-                const std::int32_t n = ReadRTFNumber();
+                const auto [keyword, n] = ReadKeyword();
                 if (keyword == kwF)
                     Paragraph().BulletFont = FontPosition(n);
                 else if (keyword == kwU) {
@@ -574,8 +592,6 @@ void TRTFReader::ReadBulletText()
                 }
                 else if (keyword == kwBullet)
                     Paragraph().BulletText += QChar(0x2022);
-            } else if (next.Is('\\') || next.Is('{') || next.Is('}')) {
-                Paragraph().BulletText += QChar(char16_t(NextRTFChar().Code));
             }
         } else if (c.Code >= 0x20) {
             Paragraph().BulletText += QChar(char16_t(c.Code));

@@ -10,9 +10,9 @@
 // - groups do not save or restore anything: formatting set inside a group stays in force;
 // - runs refer to the font table by position (an entry's own "\fN" number is honoured when the
 //   table declared it);
-// - "\'hh" gives a Windows-1252 byte that is always text (also a brace); "\\", "\{", "\}" are
-//   the characters themselves, "\~" a no-break space, "\_" a no-break hyphen and "\-" a soft
-//   hyphen; other characters below U+0020 are dropped.
+// - "\'hh" gives a Windows-1252 byte and "\\", "\{", "\}" the character itself, always text
+//   (also a brace); "\~" is a no-break space, "\_" a no-break hyphen and "\-" a soft hyphen;
+//   other characters below U+0020 are dropped.
 //
 // The reader keeps all its state in the reader object, and it reads iteratively: deeply nested
 // groups cost no stack, and no call leaves anything behind for the next.

@@ -14,6 +14,8 @@ public:
 
     QString Write()
     {
+        if (FDocument.Paragraphs.empty())
+            return QString(); // what reads as no text at all
         FOut = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031");
         WriteFontTable();
         WriteColorTable();
@@ -134,7 +136,7 @@ private:
                 Word(QString::fromLatin1(leaders[size_t(tab.Leader)]));
             Word(QStringLiteral("tx"), tab.Position);
         }
-        if (!p.BulletText.isEmpty()) {
+        if (!p.BulletText.isEmpty() || p.BulletFont != 0) {
             FOut += u'{';
             Word(QStringLiteral("pntext"));
             Word(QStringLiteral("f"), p.BulletFont);

@@ -9,7 +9,8 @@
 // but the last ends with "\par" (the last is the one the reader keeps after the last "\par").
 // Characters outside ASCII are written as Windows-1252 escapes or, without a Windows-1252 byte,
 // as "\uN?"; backslash, braces, the no-break space, the no-break hyphen and the soft hyphen
-// as their escapes. Sizes are written in half points.
+// as their escapes. Sizes are written in half points. A document without paragraphs is written
+// as an empty text.
 #include "text/RtfReader.h"
 
 #include <QString>

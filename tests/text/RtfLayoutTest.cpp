@@ -356,3 +356,23 @@ TEST(RtfLayout, EveryCharacterIsPlacedOnce)
         EXPECT_LE(layout.Lines.size(), size_t(expected.size() + 5)) << width;
     }
 }
+
+// A word far longer than a line is measured for what each line holds, not whole for each line:
+// 20,000 characters in lines of ten measure fewer than a million characters in all.
+TEST(RtfLayout, LongWordsCostTheirLines)
+{
+    class TCounting : public TFixedMeasurer {
+    public:
+        float TextWidth(QStringView Text) override
+        {
+            Measured += Text.size();
+            return TFixedMeasurer::TextWidth(Text);
+        }
+        qsizetype Measured = 0;
+    };
+    TCounting m;
+    const TRTFLayout layout = Lay(Rtf(reinterpret_cast<const char16_t*>(QString(20000, u'w').utf16())), 1000, &m);
+    EXPECT_EQ(layout.Lines.size(), 2001u); // and the empty last line
+    EXPECT_EQ(layout.Lines[5].Pieces.at(0).Text, QString(10, u'w'));
+    EXPECT_LT(m.Measured, 1000000);
+}

@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         TTextCase{R"({\rtf1 \u8364\'80x\par})", u"\u20ACx / "},
         TTextCase{R"({\rtf1 \u-4064?\par})", u"\uF020 / "},
         TTextCase{R"({\rtf1 {\u8364}x\par})", u"\u20ACx / "},
+        // "\ucN" tells how many characters stand in for one.
+        TTextCase{R"({\rtf1\uc0 \u8364 x\uc2\u8364 EUx\uc1\u8364\'80\'80\par})", u"\u20ACx|\u20ACx|\u20AC\u20AC / "},
         // An unknown word with a number leaves no digits and does not end the run.
         TTextCase{R"({\rtf1 a\sa200 b\par})", u"ab / "},
         TTextCase{R"({\rtf1 a\expndtw-20 b\par})", u"ab / "},
@@ -96,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Escaped characters.
         TTextCase{R"({\rtf1 C:\\x \{y\} a\~b Silben\-trennung a\_b\par})",
                   u"C:\\x |{y} |a\u00A0b |Silben\u00ADtrennung |a\u2011b / "},
+        // An escaped backslash before an apostrophe; escaped braces in a skipped group.
+        TTextCase{R"({\rtf1 C:\\'fc {\*\skip \} \{ }y\par})", u"C:\\'fc |y / "},
         // Words that add a character do not end the run.
         TTextCase{R"({\rtf1 a\emdash b\endash c\bullet\lquote d\rquote\ldblquote e\rdblquote\par})",
                   u"a\u2014b\u2013c\u2022\u2018d\u2019\u201Ce\u201D / "},

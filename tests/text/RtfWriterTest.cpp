@@ -42,6 +42,12 @@ TEST(RtfWriter, TheSmallestTextExactly)
     ExpectRoundTrip(d);
 }
 
+TEST(RtfWriter, NoParagraphsNoText)
+{
+    EXPECT_TRUE(WriteRTF(TRTFDocument()).isEmpty());
+    EXPECT_TRUE(ReadRTF(WriteRTF(TRTFDocument())).Paragraphs.empty());
+}
+
 // Every format word, alone and after others.
 TEST(RtfWriter, FormatsRoundTrip)
 {
@@ -96,6 +102,11 @@ TEST(RtfWriter, ParagraphsRoundTrip)
         p.Runs = {MakeRun(QStringLiteral("Absatz %1").arg(i), 0, 10), MakeRun(QString(), 0, 10)};
         d.Paragraphs.push_back(p);
     }
+    // A bullet font without bullet text.
+    TRTFParagraph fontOnly;
+    fontOnly.BulletFont = 1;
+    fontOnly.Runs = {MakeRun(QStringLiteral("x"), 0, 10)};
+    d.Paragraphs.push_back(fontOnly);
     // An empty paragraph keeps its own size; the last one is the one after the last "\par".
     TRTFParagraph empty;
     empty.Runs = {MakeRun(QString(), 0, 20)};
