@@ -41,6 +41,13 @@ std::unique_ptr<TTextPool>& PoolInstance()
     return pool;
 }
 
+// The two hint settings as they were before the hint texts started.
+THintSettings& SavedSettings()
+{
+    static THintSettings settings;
+    return settings;
+}
+
 std::unique_ptr<TMyHintWindow>& WindowInstance()
 {
     static std::unique_ptr<TMyHintWindow> window;
@@ -77,11 +84,20 @@ void StartHintTexts()
         pool->AddText(QString::fromUtf8(pair[0]), QString::fromUtf8(pair[1]));
     PoolInstance() = std::move(pool);
     THintSettings& settings = ApplicationHintSettings();
+    SavedSettings() = settings;
     settings.HintColor = RGBToColor(255, 255, 224);
     settings.HintHidePause *= 5;
 }
 
-void EndHintTexts() { PoolInstance().reset(); }
+void EndHintTexts()
+{
+    if (!PoolInstance())
+        return;
+    PoolInstance().reset();
+    THintSettings& settings = ApplicationHintSettings();
+    settings.HintColor = SavedSettings().HintColor;
+    settings.HintHidePause = SavedSettings().HintHidePause;
+}
 
 // --- application hint settings and routing ------------------------------------------------------
 
@@ -207,11 +223,13 @@ void TMyHintWindow::ShowHintFor(QWidget* control, const QString& text, TColor co
         FControl = control;
         StartTimer(delay, tmShow);
     }
+    disconnect(FControlGone);
     if (control)
-        connect(control, &QObject::destroyed, this, [this, control] {
-            if (FControl == control || !FControl)
+        FControlGone = connect(control, &QObject::destroyed, this, [this, control] {
+            // A widget tells before its guards are cleared, other objects after.
+            if (!FControl || FControl.data() == control)
                 HideHint();
-        }, Qt::UniqueConnection);
+        });
 }
 
 void TMyHintWindow::HideHint()

@@ -55,6 +55,7 @@ TTextPool* TextPool();
 // Creates the pool with the program's 15 texts, sets the application's hint colour to $E0FFFF
 // and multiplies its hide pause by 5. Nothing when the pool exists already.
 void StartHintTexts();
+// Frees the pool and gives the two hint settings their former values.
 void EndHintTexts();
 
 // --- application hint settings and routing ------------------------------------------------------
@@ -148,6 +149,7 @@ private:
     int FShortPause;
     int FHideTime;
     QPointer<QWidget> FControl;
+    QMetaObject::Connection FControlGone;
     QString FText;
     TColor FColor;
     bool FShown = false;
