@@ -9,16 +9,21 @@
 
 QColor SysQColor(TColor color) { return QColor::fromRgba(ColorToARGB(color)); }
 
-void LineExcl(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& color)
+void LineToExcl(QPainter& painter, int x1, int y1, int x2, int y2)
 {
     if (x1 == x2 && y1 == y2)
         return;
     const int dx = x2 > x1 ? -1 : x2 < x1 ? 1 : 0;
     const int dy = y2 > y1 ? -1 : y2 < y1 ? 1 : 0;
+    painter.drawLine(x1, y1, x2 + dx, y2 + dy);
+}
+
+void LineExcl(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& color)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(color, 1));
-    painter.drawLine(x1, y1, x2 + dx, y2 + dy);
+    LineToExcl(painter, x1, y1, x2, y2);
     painter.restore();
 }
 

@@ -36,9 +36,11 @@ constexpr TColor cl3DLight = SysColor(22);
 // A colour value (system colours resolved) as an opaque Qt colour.
 QColor SysQColor(TColor color);
 
-// A one-pixel line from (x1, y1) to (x2, y2) that leaves out its end point, as the window
-// system draws lines; nothing when both points are the same. Only horizontal, vertical and
-// 45-degree lines are exact.
+// A line in the painter's pen from (x1, y1) to (x2, y2) that leaves out its end point, as the
+// window system draws lines; nothing when both points are the same. Only horizontal, vertical
+// and 45-degree lines are exact.
+void LineToExcl(QPainter& painter, int x1, int y1, int x2, int y2);
+// The same in a one-pixel pen of the colour, without antialiasing.
 void LineExcl(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& color);
 // Lines through the points, each leaving out its end point (so only the last point is missing).
 void PolyLineExcl(QPainter& painter, std::initializer_list<QPoint> points, const QColor& color);
