@@ -1,10 +1,12 @@
 #include "controls/ClassicLook.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QWidget>
 
 QColor SysQColor(TColor color) { return QColor::fromRgba(ColorToARGB(color)); }
@@ -186,4 +188,16 @@ QString ScreenLines(QString text)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
+}
+
+void PaintClosedComboBox(QComboBox& box, QStyleOptionComboBox option,
+                         const std::function<void(QPainter&, const QRect&, int)>& drawItem)
+{
+    QStylePainter painter(&box);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect edit = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+    if (box.currentIndex() >= 0)
+        drawItem(painter, edit, box.currentIndex());
 }

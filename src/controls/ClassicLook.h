@@ -13,9 +13,12 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
 #include <initializer_list>
 
+class QComboBox;
 class QFontMetrics;
+class QStyleOptionComboBox;
 class QPainter;
 class QString;
 class QWidget;
@@ -72,3 +75,9 @@ QString PathEllipsis(const QFontMetrics& metrics, const QString& text, int width
 // Text as the screen shows it: every carriage return, with or without a line feed, breaks the
 // line (the window system's rule), turned into the line feed that Qt breaks at.
 QString ScreenLines(QString text);
+
+// Paints a closed owner-drawn combo box: the box in its style without text or icon (option as
+// the box initialised it), then drawItem(painter, edit field, current index) when an item is
+// selected.
+void PaintClosedComboBox(QComboBox& box, QStyleOptionComboBox option,
+                         const std::function<void(QPainter&, const QRect&, int)>& drawItem);

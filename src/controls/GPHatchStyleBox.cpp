@@ -7,7 +7,6 @@
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QStylePainter>
 
 namespace {
 
@@ -153,13 +152,8 @@ void TGPHatchStyleBox::DrawItem(QPainter& painter, const QRect& rect, int index,
 
 void TGPHatchStyleBox::paintEvent(QPaintEvent*)
 {
-    QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    option.currentText.clear();
-    option.currentIcon = QIcon();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect edit = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    if (currentIndex() >= 0)
-        DrawItem(painter, edit, currentIndex(), false);
+    PaintClosedComboBox(*this, option,
+                        [this](QPainter& painter, const QRect& rect, int index) { DrawItem(painter, rect, index, false); });
 }

@@ -2,6 +2,7 @@
 
 #include "base/Basics.h"
 #include "base/FileStuff.h"
+#include "controls/ClassicLook.h"
 #include "controls/ImgButton.h"
 #include "drawing/GPTextures.h"
 #include "platform/gdiplus/Gdiplus.h"
@@ -11,7 +12,6 @@
 #include <QFileDialog>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QStylePainter>
 
 namespace {
 
@@ -86,15 +86,10 @@ void TGPMusterCombo::DrawItem(QPainter& painter, const QRect& rect, int index, b
 
 void TGPMusterCombo::paintEvent(QPaintEvent*)
 {
-    QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    option.currentText.clear();
-    option.currentIcon = QIcon();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect edit = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    if (currentIndex() >= 0)
-        DrawItem(painter, edit, currentIndex(), false);
+    PaintClosedComboBox(*this, option,
+                        [this](QPainter& painter, const QRect& rect, int index) { DrawItem(painter, rect, index, false); });
 }
 
 // --- TGPMusterBox ------------------------------------------------------------------------------
