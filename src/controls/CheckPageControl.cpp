@@ -322,6 +322,15 @@ void TCheckPageControl::SetTabIndex(int value)
         SetActivePage(page);
 }
 
+void TCheckPageControl::ShowControl(QWidget* control)
+{
+    for (QWidget* w = control; w && w != this; w = w->parentWidget())
+        if (auto* page = qobject_cast<TCheckTabSheet*>(w); page && page->FPageControl == this) {
+            SetActivePage(page);
+            return;
+        }
+}
+
 void TCheckPageControl::UpdateActivePage()
 {
     if (TabIndex() < 0)

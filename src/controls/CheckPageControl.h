@@ -101,6 +101,8 @@ public:
     // nil or a page of this control; any other page is ignored.
     void SetActivePage(TCheckTabSheet* page);
     void SetTabIndex(int value) override;
+    // Makes the page that holds the control active, as showing a control on a hidden page must.
+    void ShowControl(QWidget* control);
     // The next page from start (circularly), forward or backward, with a visible tab or any;
     // nullptr without pages or when none qualifies.
     TCheckTabSheet* FindNextPage(TCheckTabSheet* start, bool goForward, bool checkTabVisible) const;

@@ -86,6 +86,12 @@ TEST(CheckPageControl, SelectingATabShowsItsPage)
     TPages other({"Fremd"});
     p.control.SetActivePage(other.sheets[0]);
     EXPECT_EQ(p.control.ActivePage(), p.sheets[1]);
+    // Showing a control on a hidden page brings its page up.
+    p.control.ShowControl(p.edits[0]);
+    EXPECT_EQ(p.control.ActivePage(), p.sheets[0]);
+    p.control.ShowControl(other.edits[0]); // not on this control: nothing
+    EXPECT_EQ(p.control.ActivePage(), p.sheets[0]);
+    p.control.SetActivePage(p.sheets[1]);
     // A refused change keeps the page.
     p.control.OnChanging = [](QObject*, bool& allow) { allow = false; };
     QTest::mouseClick(&p.control, Qt::LeftButton, {}, QPoint(RightOf(p.control.TabRect(0)) - 5, 12));
