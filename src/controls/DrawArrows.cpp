@@ -1,6 +1,6 @@
 #include "controls/DrawArrows.h"
 
-#include "controls/ClassicLook.h"
+#include "controls/ClassicPaint.h"
 
 #include <QPainter>
 #include <QPolygon>

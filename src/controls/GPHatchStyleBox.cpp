@@ -1,6 +1,6 @@
 #include "controls/GPHatchStyleBox.h"
 
-#include "controls/ClassicLook.h"
+#include "controls/ClassicPaint.h"
 #include "drawing/GPHatchInfo.h"
 #include "platform/vcl/Types.h"
 
@@ -139,7 +139,7 @@ void TGPHatchStyleBox::DrawItem(QPainter& painter, const QRect& rect, int index,
     if (index < 0 || index >= count())
         return;
     painter.save();
-    painter.fillRect(rect, SysQColor(selected ? clHighlight : clWindow));
+    painter.fillRect(rect, QtColor(selected ? clHighlight : clWindow));
     painter.fillRect(rect.adjusted(2, 2, -2, -2), Qt::white);
     const QRect inner = rect.adjusted(3, 3, -3, -3);
     const int style = itemData(index).toInt();
@@ -152,8 +152,8 @@ void TGPHatchStyleBox::DrawItem(QPainter& painter, const QRect& rect, int index,
 
 void TGPHatchStyleBox::paintEvent(QPaintEvent*)
 {
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    PaintClosedComboBox(*this, option,
-                        [this](QPainter& painter, const QRect& rect, int index) { DrawItem(painter, rect, index, false); });
+    QPainter painter(this);
+    const QRect edit = DrawComboBoxFrame(*this, painter);
+    if (currentIndex() >= 0)
+        DrawItem(painter, edit, currentIndex(), false);
 }

@@ -2,7 +2,7 @@
 
 #include "base/Basics.h"
 #include "base/FileStuff.h"
-#include "controls/ClassicLook.h"
+#include "controls/ClassicPaint.h"
 #include "controls/ImgButton.h"
 #include "drawing/GPTextures.h"
 #include "platform/gdiplus/Gdiplus.h"
@@ -86,10 +86,10 @@ void TGPMusterCombo::DrawItem(QPainter& painter, const QRect& rect, int index, b
 
 void TGPMusterCombo::paintEvent(QPaintEvent*)
 {
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    PaintClosedComboBox(*this, option,
-                        [this](QPainter& painter, const QRect& rect, int index) { DrawItem(painter, rect, index, false); });
+    QPainter painter(this);
+    const QRect edit = DrawComboBoxFrame(*this, painter);
+    if (currentIndex() >= 0)
+        DrawItem(painter, edit, currentIndex(), false);
 }
 
 // --- TGPMusterBox ------------------------------------------------------------------------------

@@ -12,7 +12,7 @@
 //   - TFormatLabel.SetValues fills the format (see FormatStr) with the values; a value that does
 //     not fit its placeholder shows the conversion error's message, any other failure "?FEH?".
 //     Format set alone shows the format text itself.
-#include "controls/ClassicLook.h"
+#include "controls/ClassicPaint.h"
 #include "controls/ZanPanel.h"
 
 #include <QVariantList>

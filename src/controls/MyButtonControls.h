@@ -13,7 +13,7 @@
 //   - TMyRadioButton: OnClick fires when the button becomes checked. SetChecked is ignored while
 //     its window is being shown (in the window's show handlers); afterwards it works.
 //   - TMyRadioGroup: setting ItemIndex checks that button and fires OnClick, as a click does.
-#include "controls/ClassicLook.h"
+#include "controls/ClassicPaint.h"
 #include "controls/MyHint.h"
 #include "controls/ZanPanel.h"
 

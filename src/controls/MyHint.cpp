@@ -1,6 +1,6 @@
 #include "controls/MyHint.h"
 
-#include "controls/ClassicLook.h"
+#include "controls/ClassicPaint.h"
 #include "platform/vcl/Forms.h"
 
 #include <QApplication>
@@ -21,7 +21,7 @@ void TTextPool::AddText(const QString& key, const QString& text) { FTexts.emplac
 QString TTextPool::GetText(const QString& key) const
 {
     const auto it = FTexts.find(key);
-    return it == FTexts.end() ? QStringLiteral("<???>") : it->second;
+    return it == FTexts.end() ? QStringLiteral("<\?\?\?>") : it->second;
 }
 
 void TTextPool::ExpandHint(QString& hint) const
@@ -126,7 +126,7 @@ void ShowControlHint(QWidget* control, const QPoint& globalPos)
     }
     const THintSettings& settings = ApplicationHintSettings();
     QPalette palette = QToolTip::palette();
-    palette.setColor(QPalette::ToolTipBase, SysQColor(settings.HintColor));
+    palette.setColor(QPalette::ToolTipBase, QtColor(settings.HintColor));
     QToolTip::setPalette(palette);
     QToolTip::showText(globalPos, ScreenLines(hint), control, QRect(), settings.HintHidePause);
 }
@@ -326,10 +326,10 @@ int TMyHintWindow::CursorOffset(const QCursor& cursor)
 void TMyHintWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), SysQColor(FColor));
-    painter.setPen(SysQColor(clWindowFrame));
+    painter.fillRect(rect(), QtColor(FColor));
+    painter.setPen(QtColor(clWindowFrame));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    painter.setPen(SysQColor(clInfoText));
+    painter.setPen(QtColor(clInfoText));
     painter.setFont(font());
     painter.drawText(rect().adjusted(3, 2, -1, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, DisplayText());
 }

@@ -20,7 +20,7 @@
 //   - Changing the tab lines never fires OnChanging or OnChange: the index is clamped into the
 //     new lines (-1 without lines).
 #include "base/ControlServices.h"
-#include "controls/ClassicLook.h"
+#include "controls/ClassicPaint.h"
 #include "platform/vcl/Classes.h"
 
 #include <QMenu>

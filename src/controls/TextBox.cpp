@@ -1,6 +1,6 @@
 #include "controls/TextBox.h"
 
-#include "controls/ClassicLook.h"
+#include "controls/ClassicPaint.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -59,7 +59,7 @@ void TTextBox::SetColor(TColor value)
 {
     FColor = value;
     QPalette palette = viewport()->palette();
-    palette.setColor(QPalette::Window, SysQColor(value));
+    palette.setColor(QPalette::Window, QtColor(value));
     viewport()->setPalette(palette);
     viewport()->setAutoFillBackground(true);
     FContent->setPalette(palette);

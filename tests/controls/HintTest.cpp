@@ -63,9 +63,9 @@ TEST_F(TextPoolTest, ExpandHint)
         {"#zurück", "Aktuelles Fenster verlassen\rZurück zum vorherigen Fenster"},
         {"#KassLoechen", "Löscht die Datei der aktuellen Medium-Informationen"},
         {"#NavKasPraeLast", "Zeigt das Medium mit der höchsten Nummer\rinnerhalb des angezeigten Präfix an."},
-        {"#Unbekannt", "<???>"},
-        {"#", "<???>"},
-        {"#Ende ", "<???>"},                // the whole hint is the key
+        {"#Unbekannt", "<\?\?\?>"},
+        {"#", "<\?\?\?>"},
+        {"#Ende ", "<\?\?\?>"},                // the whole hint is the key
         {"Mit #Ende", "Mit #Ende"},         // only a hint that starts with "#" is looked up
         {"eins~zwei~drei", "eins\rzwei\rdrei"}, // three lines, carriage returns alone
         {"~", "\r"},

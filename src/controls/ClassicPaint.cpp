@@ -1,15 +1,35 @@
-#include "controls/ClassicLook.h"
+#include "controls/ClassicPaint.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPolygon>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStylePainter>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 
-QColor SysQColor(TColor color) { return QColor::fromRgba(ColorToARGB(color)); }
+void FrameLine(QPainter& p, QRect& r, const QColor& topLeft, const QColor& bottomRight)
+{
+    p.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), topLeft);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), topLeft);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+    r.adjust(1, 1, -1, -1);
+}
+
+QRect DrawComboBoxFrame(QComboBox& box, QPainter& painter)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = box.isEditable();
+    option.frame = box.hasFrame();
+    option.subControls = QStyle::SC_All;
+    if (box.view() && box.view()->isVisible())
+        option.state |= QStyle::State_On;
+    box.style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, &box);
+    return box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+}
 
 void LineToExcl(QPainter& painter, int x1, int y1, int x2, int y2)
 {
@@ -39,30 +59,15 @@ void PolyLineExcl(QPainter& painter, std::initializer_list<QPoint> points, const
     }
 }
 
-namespace {
-
-// One line of each colour round the rectangle, which shrinks by one.
-void FrameLine(QPainter& painter, QRect& r, const QColor& topLeft, const QColor& bottomRight)
-{
-    if (r.width() <= 0 || r.height() <= 0)
-        return;
-    painter.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), topLeft);
-    painter.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), topLeft);
-    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
-    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
-    r.adjust(1, 1, -1, -1);
-}
-
-} // namespace
 
 void DrawPushButtonFrame(QPainter& painter, QRect& rect, bool pushed)
 {
     if (pushed) {
-        FrameLine(painter, rect, SysQColor(clWindowFrame), SysQColor(clWindowFrame));
-        FrameLine(painter, rect, SysQColor(clBtnShadow), SysQColor(clBtnShadow));
+        FrameLine(painter, rect, QtColor(clWindowFrame), QtColor(clWindowFrame));
+        FrameLine(painter, rect, QtColor(clBtnShadow), QtColor(clBtnShadow));
     } else {
-        FrameLine(painter, rect, SysQColor(clBtnHighlight), SysQColor(cl3DDkShadow));
-        FrameLine(painter, rect, SysQColor(cl3DLight), SysQColor(clBtnShadow));
+        FrameLine(painter, rect, QtColor(clBtnHighlight), QtColor(cl3DDkShadow));
+        FrameLine(painter, rect, QtColor(cl3DLight), QtColor(clBtnShadow));
     }
 }
 
@@ -137,9 +142,9 @@ void DrawCheckBoxGlyph(QPainter& painter, const QWidget* widget, const QRect& re
 void DrawEmbossedText(QPainter& painter, const QRect& rect, int flags, const QString& text)
 {
     painter.save();
-    painter.setPen(SysQColor(clBtnHighlight));
+    painter.setPen(QtColor(clBtnHighlight));
     painter.drawText(rect.translated(1, 1), flags, text);
-    painter.setPen(SysQColor(clBtnShadow));
+    painter.setPen(QtColor(clBtnShadow));
     painter.drawText(rect, flags, text);
     painter.restore();
 }
@@ -188,16 +193,4 @@ QString ScreenLines(QString text)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
-}
-
-void PaintClosedComboBox(QComboBox& box, QStyleOptionComboBox option,
-                         const std::function<void(QPainter&, const QRect&, int)>& drawItem)
-{
-    QStylePainter painter(&box);
-    option.currentText.clear();
-    option.currentIcon = QIcon();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect edit = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
-    if (box.currentIndex() >= 0)
-        drawItem(painter, edit, box.currentIndex());
 }

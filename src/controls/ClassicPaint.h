@@ -1,8 +1,9 @@
 #pragma once
-// Painters of the classic look that the drawn controls share: system colours as Qt colours,
-// lines that leave out their end point, the push-button frame, the small glyphs of drawn
-// buttons (arrows and the cross), check boxes in their three states, and the embossed text of
-// disabled controls.
+// Small painting helpers of the controls drawn in the classic look: the system colours of the
+// program's colour table as Qt colours, one-pixel frame lines and lines that leave out their end
+// point, the frame of a combo box whose field the control draws itself, the push-button frame,
+// the small glyphs of drawn buttons (arrows and the cross), check boxes in their three states,
+// the embossed text of disabled controls, and texts shortened with "...".
 //
 // The colours come from the program's colour table, so a control looks the same on every
 // desktop. Check boxes are drawn by the widget's style, the one part that follows the desktop.
@@ -13,12 +14,10 @@
 #include <QRect>
 #include <QSize>
 
-#include <functional>
 #include <initializer_list>
 
 class QComboBox;
 class QFontMetrics;
-class QStyleOptionComboBox;
 class QPainter;
 class QString;
 class QWidget;
@@ -26,18 +25,25 @@ class QWidget;
 // The state of a check box: off, on, or the third (grey) state.
 enum TCheckBoxState : int { cbUnchecked, cbChecked, cbGrayed };
 
-// System colours used by the drawn controls besides those of the colour unit.
-constexpr TColor clBtnText = SysColor(18);
-constexpr TColor clGrayText = SysColor(17);
+constexpr TColor clWindowFrame = SysColor(6);
 constexpr TColor clHighlight = SysColor(13);
 constexpr TColor clHighlightText = SysColor(14);
-constexpr TColor clInfoText = SysColor(23);
-constexpr TColor clWindowFrame = SysColor(6);
+constexpr TColor clGrayText = SysColor(17);
+constexpr TColor clBtnText = SysColor(18);
 constexpr TColor cl3DDkShadow = SysColor(21);
 constexpr TColor cl3DLight = SysColor(22);
+constexpr TColor clInfoText = SysColor(23);
 
-// A colour value (system colours resolved) as an opaque Qt colour.
-QColor SysQColor(TColor color);
+// The colour, system colours resolved; the markers for none give transparent.
+inline QColor QtColor(TColor colour) { return QColor::fromRgba(ColorToARGB(colour)); }
+
+// One line of each colour round the rectangle (top and left, bottom and right), which shrinks
+// by one.
+void FrameLine(QPainter& painter, QRect& rect, const QColor& topLeft, const QColor& bottomRight);
+
+// Draws the box's frame and arrow in its style without the text of the current item, and
+// answers the rectangle of the field.
+QRect DrawComboBoxFrame(QComboBox& box, QPainter& painter);
 
 // A line in the painter's pen from (x1, y1) to (x2, y2) that leaves out its end point, as the
 // window system draws lines; nothing when both points are the same. Only horizontal, vertical
@@ -75,9 +81,3 @@ QString PathEllipsis(const QFontMetrics& metrics, const QString& text, int width
 // Text as the screen shows it: every carriage return, with or without a line feed, breaks the
 // line (the window system's rule), turned into the line feed that Qt breaks at.
 QString ScreenLines(QString text);
-
-// Paints a closed owner-drawn combo box: the box in its style without text or icon (option as
-// the box initialised it), then drawItem(painter, edit field, current index) when an item is
-// selected.
-void PaintClosedComboBox(QComboBox& box, QStyleOptionComboBox option,
-                         const std::function<void(QPainter&, const QRect&, int)>& drawItem);

@@ -1,0 +1,95 @@
+#pragma once
+// Helpers of the shape tests: figures of a path, flattened points, catalogues made by the tests.
+#include "shapes/GdiPExtDraw.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace ShapeTest {
+
+struct TFigure {
+    std::vector<TGPPointF> Points;
+    std::vector<std::uint8_t> Types;
+    bool Closed = false;
+};
+
+inline std::vector<TFigure> Figures(const TGPGraphicsPath& path)
+{
+    std::vector<TFigure> figures;
+    const auto& pts = path.Points();
+    const auto& types = path.Types();
+    for (size_t i = 0; i < pts.size(); ++i) {
+        if (i == 0 || (types[i] & PathPointType::TypeMask) == PathPointType::Start)
+            figures.emplace_back();
+        figures.back().Points.push_back(pts[i]);
+        figures.back().Types.push_back(types[i]);
+        if (types[i] & PathPointType::CloseSubpath)
+            figures.back().Closed = true;
+    }
+    return figures;
+}
+
+inline std::vector<TGPPointF> Flat(const TGPGraphicsPath& path, float flatness = 0.001f)
+{
+    TGPGraphicsPath copy(path);
+    copy.Flatten(nullptr, flatness);
+    return copy.Points();
+}
+
+inline TGPRectF BoundsOf(const TGPGraphicsPath& path)
+{
+    TGPRectF r;
+    path.GetBounds(r);
+    return r;
+}
+
+// Bounds of the curves themselves, not of their control points.
+inline TGPRectF FlatBounds(const TGPGraphicsPath& path)
+{
+    TGPRectF r;
+    FlattenedPathBounds(path, r);
+    return r;
+}
+
+inline int MarkerCount(const TGPGraphicsPath& path)
+{
+    int n = 0;
+    for (std::uint8_t t : path.Types())
+        n += (t & PathPointType::Marker) != 0;
+    return n;
+}
+
+inline ::testing::AssertionResult PointNear(const TGPPointF& actual, float x, float y, float tolerance = 1e-5f)
+{
+    if (std::abs(actual.X - x) <= tolerance && std::abs(actual.Y - y) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.X << ", " << actual.Y << ") is not (" << x << ", " << y
+                                         << ")";
+}
+
+inline ::testing::AssertionResult RectNear(const TGPRectF& actual, float x, float y, float w, float h,
+                                           float tolerance = 1e-5f)
+{
+    if (std::abs(actual.X - x) <= tolerance && std::abs(actual.Y - y) <= tolerance
+        && std::abs(actual.Width - w) <= tolerance && std::abs(actual.Height - h) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.X << ", " << actual.Y << ", " << actual.Width << ", "
+                                         << actual.Height << ") is not (" << x << ", " << y << ", " << w << ", "
+                                         << h << ")";
+}
+
+// Installs a catalogue for the lifetime of the guard.
+class TCatalogueGuard {
+public:
+    explicit TCatalogueGuard(TShapeCatalogue catalogue) : FCatalogue(catalogue) { InstallShapeCatalogue(catalogue); }
+    ~TCatalogueGuard() { RemoveShapeCatalogue(FCatalogue); }
+    TCatalogueGuard(const TCatalogueGuard&) = delete;
+    TCatalogueGuard& operator=(const TCatalogueGuard&) = delete;
+
+private:
+    TShapeCatalogue FCatalogue;
+};
+
+} // namespace ShapeTest
