@@ -1,9 +1,11 @@
 #include "datasources/TWK_Zentral.h"
 
 #include "base/Basics.h"
+#include "base/Datensicherung.h"
 #include "base/MyRegistry.h"
 #include "base/ProductInfo.h"
 #include "base/Zentral.h"
+#include "datasources/BackupFiles.h"
 
 const QString ProductTitle = QStringLiteral("Zandt`s Tafelwerk Pro");
 const QString ProductIdent = QStringLiteral("ZanTafelwerkPro");
@@ -76,9 +78,11 @@ void TWK_ZentralStart()
     ProductInfo.BackupFileExt = BackupFileExt();
     ProductInfo.BackupFileFilter = BackupFileFilter();
     ProductInfo.SetProductRegKey = SetProductRegKey;
+    BackupFileListProc = AppendProductBackupFiles;
 }
 
 void TWK_ZentralEnd()
 {
     ProductInfo = TProductInfo();
+    BackupFileListProc = nullptr;
 }
