@@ -10,7 +10,6 @@
 #include "base/QlxCtrl.h"
 #include "base/ZipCompress.h"
 #include "base/Zentral.h"
-#include "platform/help/HelpViewer.h"
 #include "platform/shell/Drives.h"
 
 #include <QApplication>
