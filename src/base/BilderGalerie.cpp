@@ -40,12 +40,7 @@ QString ServerHost()
 
 int Message(const QString& title, TMsgDlgType type, const QStringList& lines)
 {
-    TExtDialog dialog(QApplication::activeWindow());
-    dialog.SetTitle(title);
-    dialog.SetDialogType(type);
-    dialog.SetInfo(lines);
-    dialog.SetBtnSystem({mbOK});
-    return dialog.Execute();
+    return ExtMessage(QApplication::activeWindow(), title, type, lines);
 }
 
 void MsgNoConnect()

@@ -26,19 +26,6 @@ constexpr QRgb TextSelected = 0xFFFF0000;
 constexpr QRgb TextNormal = 0xFF808080;
 constexpr int PreviewMaxSide = 16384;
 
-void Message(QWidget* owner, const QString& title, const QStringList& lines, const QVariantList& args = {})
-{
-    TExtDialog dialog(owner);
-    dialog.SetTitle(title);
-    dialog.SetDialogType(mtError);
-    dialog.SetInfo(lines);
-    dialog.SetBtnSystem({mbOK});
-    if (args.isEmpty())
-        dialog.Execute();
-    else
-        dialog.ExecuteFmt(args);
-}
-
 TGalerieBildInfo* PictureOf(const QModelIndex& index)
 {
     return reinterpret_cast<TGalerieBildInfo*>(index.data(Qt::UserRole).value<quintptr>());
@@ -257,14 +244,14 @@ void TDlgBilderGalerie::SelectPicture(int row)
 void TDlgBilderGalerie::ShowPictureError(int code)
 {
     if (code == prVersion)
-        Message(this, QStringLiteral("Falsche Dateiversion!"),
+        ExtMessage(this, QStringLiteral("Falsche Dateiversion!"), mtError,
                 {QStringLiteral("Damit das ausgewählte Bild geladen werden kann,"),
                  QStringLiteral("benötigen Sie eine aktuellere Version dieses Programms.")});
     else
-        Message(this, QStringLiteral("Fehler beim Download!"),
+        ExtMessage(this, QStringLiteral("Fehler beim Download!"), mtError,
                 {QStringLiteral("Beim Download des Bildes kam es zu einem Fehler."), QStringLiteral("Error-Code: %d"), QString(),
                  QStringLiteral("Es wurde kein Bild geladen."), QString(), QStringLiteral("Versuchen Sie es ggf. später noch einmal.")},
-                {code});
+                {mbOK}, {code});
 }
 
 void TDlgBilderGalerie::Load()

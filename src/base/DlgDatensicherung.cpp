@@ -40,23 +40,9 @@ QPointer<TDlgDatensicherung> CurrentDialog;
 
 const QString kOptionsPart = QStringLiteral("Einstellungen");
 
-// A message of the dialog: standard buttons, or own buttons (answered by their position).
-int Message(QWidget* owner, const QString& title, TMsgDlgType type, const QStringList& lines, TBtnSystemSet buttons,
-            const QVariantList& args = {}, const QStringList& ownButtons = {})
-{
-    TExtDialog dialog(owner);
-    dialog.SetTitle(title);
-    dialog.SetDialogType(type);
-    dialog.SetInfo(lines);
-    for (const QString& caption : ownButtons)
-        dialog.AddDlgButton({caption});
-    dialog.SetBtnSystem(ownButtons.isEmpty() ? buttons : TBtnSystemSet());
-    return args.isEmpty() ? dialog.Execute() : dialog.ExecuteFmt(args);
-}
-
 void MsgErfolg(QWidget* owner, const QString& what)
 {
-    Message(owner, QStringLiteral("Information"), mtInformation,
+    ExtMessage(owner, QStringLiteral("Information"), mtInformation,
             {QStringLiteral("Die %s der Datenbank "), QStringLiteral("wurde erfolgreich beendet!")}, {mbOK}, {what});
 }
 
@@ -64,17 +50,6 @@ QStringList NewerVersionLines()
 {
     return {QStringLiteral("Die ausgewählte Sicherungs-Datei wurde von einer"),
             QStringLiteral("höheren Programm-Version (%d.%s) erstellt.")};
-}
-
-// A Delphi file filter ("text|*.ext") as Qt writes it.
-QString QtFilter(const QString& filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                       QLatin1Char(')');
-    return filters.join(QStringLiteral(";;"));
 }
 
 // A file dialog that the program's modal handling (and the tests) can answer.
@@ -85,7 +60,7 @@ QString RunFileDialog(QWidget* owner, bool save, const QString& title, const QSt
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(ProductInfo.BackupFileExt);
-    dialog.setNameFilter(QtFilter(ProductInfo.BackupFileFilter));
+    dialog.setNameFilters(FileDialogNameFilters(ProductInfo.BackupFileFilter));
     if (!start.isEmpty() && start != QLatin1String("-")) {
         const QFileInfo info(NativePath(start));
         dialog.setDirectory(info.absolutePath());
@@ -322,7 +297,7 @@ void TDlgDatensicherung::PageChanged(int index)
 bool TDlgDatensicherung::LeavePage(int page)
 {
     if (page == pgAuto && AutoSettingsChanged()) {
-        const int answer = Message(this, QStringLiteral("Automatische Sicherung"), mtConfirmation,
+        const int answer = ExtMessage(this, QStringLiteral("Automatische Sicherung"), mtConfirmation,
                                    {QStringLiteral("Sie haben Einstellungen bei der"),
                                     QStringLiteral("\"Automatischen Sicherung\" geändert!"),
                                     QStringLiteral("Sollen die Änderungen übernommen werden?")},
@@ -334,7 +309,7 @@ bool TDlgDatensicherung::LeavePage(int page)
             ShowAutoSettings();
         }
     } else if (page == pgBackup && FBackupPending) {
-        const int answer = Message(this, QStringLiteral("Bestätigung"), mtConfirmation,
+        const int answer = ExtMessage(this, QStringLiteral("Bestätigung"), mtConfirmation,
                                    {QStringLiteral("Sie haben eine Zieldatei für die Datensicherung ausgewählt"),
                                     QStringLiteral("es wurde aber keine Datensicherung durchgeführt."), QString(),
                                     QStringLiteral("Soll die Datensicherung nun durchgeführt werden?")},
@@ -344,7 +319,7 @@ bool TDlgDatensicherung::LeavePage(int page)
             return true;
         }
     } else if (page == pgRestore && FRestorePending) {
-        const int answer = Message(this, QStringLiteral("Bestätigung"), mtConfirmation,
+        const int answer = ExtMessage(this, QStringLiteral("Bestätigung"), mtConfirmation,
                                    {QStringLiteral("Sie haben eine Sicherung-Datei ausgewählt,"),
                                     QStringLiteral("es wurde aber keine Wiederherstellung durchgeführt."), QString(),
                                     QStringLiteral("Soll die Wiederherstellung nun durchgeführt werden?")},
@@ -483,7 +458,7 @@ void TDlgDatensicherung::RemindAutoBackup(QWidget* mainWindow, int moment)
         return;
     TDlgDatensicherung dialog(mainWindow);
     CenterFormOn(&dialog, ckOwner);
-    const int answer = Message(mainWindow, QStringLiteral("Automatische Datensicherung"), mtInformation,
+    const int answer = ExtMessage(mainWindow, QStringLiteral("Automatische Datensicherung"), mtInformation,
                                text.split(QLatin1Char('\r')), {}, {},
                                {QStringLiteral("&Datensicherung"), QStringLiteral("&Verschieben")});
     if (answer != 1)
@@ -517,7 +492,7 @@ void TDlgDatensicherung::StartBackup()
     if (FTarget.isEmpty())
         return;
     if (QFileInfo::exists(FTarget)) {
-        const int answer = Message(
+        const int answer = ExtMessage(
             this, QStringLiteral("Warnung!"), mtWarning,
             {QStringLiteral("Sie haben für die aktuelle Datensicherung"), QStringLiteral("eine bereits bestehende Datensicherung-Datei"),
              QStringLiteral("\"%s\""), QStringLiteral("ausgewählt."), QString(),
@@ -623,7 +598,7 @@ void TDlgDatensicherung::BackupStatus(TYsflCompress&, TlzhFileStats& stats)
 void TDlgDatensicherung::NewDiskPrompt(TYsflCompress& zip, int disk, QString& path, bool again)
 {
     FProgress->PauseAnimation(true);
-    const int answer = Message(this, QStringLiteral("Diskettenwechsel!"), mtInformation,
+    const int answer = ExtMessage(this, QStringLiteral("Diskettenwechsel!"), mtInformation,
                                {QStringLiteral("Bitte legen Sie %sdie Diskette #%d"), QStringLiteral("in das Laufwerk %s ein!")},
                                {mbOK, mbCancel},
                                {again ? QStringLiteral("NOCH EINMAL ") : QString(), disk, path});
@@ -689,7 +664,7 @@ void TDlgDatensicherung::StartRestore()
     const QString what = parts == 0 ? QStringLiteral("Daten, ") + kOptionsPart
                          : parts == 1 ? QStringLiteral("Daten")
                                       : kOptionsPart;
-    const int answer = Message(this, QStringLiteral("Wiederherstellen"), mtConfirmation,
+    const int answer = ExtMessage(this, QStringLiteral("Wiederherstellen"), mtConfirmation,
                                {QStringLiteral("Sind Sie sicher, daß Sie die"), QStringLiteral("%s"),
                                 QStringLiteral("mit dem Stand vom %s"), QStringLiteral("wiederherstellen möchten."),
                                 QStringLiteral("Alle Änderungen, die nach der Erzeugung"),
@@ -757,7 +732,7 @@ bool TDlgDatensicherung::RestoreChecks(TYsflCompress& zip, int& firstMember)
     }
     if (!reason.isEmpty()) {
         FError = true;
-        Message(this, QStringLiteral("Fehler"), mtError,
+        ExtMessage(this, QStringLiteral("Fehler"), mtError,
                 {QStringLiteral("Bei der Wiederherstellung der Datenbank gab es einen Fehler!"), QStringLiteral("Datei: %s "),
                  QStringLiteral("Grund: %s"), QString(), QStringLiteral("Die Wiederherstellung ist vermutlich nicht vollständig. ")},
                 {mbOK}, {zip.CompressedFile(), reason});
@@ -771,7 +746,7 @@ bool TDlgDatensicherung::RestoreChecks(TYsflCompress& zip, int& firstMember)
         return true;
     case TBackupCheck::OtherProgram:
         FProgress->hide();
-        Message(this, title, mtError,
+        ExtMessage(this, title, mtError,
                 {QStringLiteral("Die ausgewählte Sicherungs-Datei wurde von einem anderen"),
                  QStringLiteral("Programm erstellt und kann nicht verwendet werden."), QString(),
                  QStringLiteral("Bitte wählen Sie eine andere Sicherungs-Datei aus.")},
@@ -779,7 +754,7 @@ bool TDlgDatensicherung::RestoreChecks(TYsflCompress& zip, int& firstMember)
         break;
     case TBackupCheck::NewerMajor:
         FProgress->hide();
-        Message(this, title, mtError,
+        ExtMessage(this, title, mtError,
                 NewerVersionLines() + QStringList{QString(), QStringLiteral("Diese Sicherungs-Datei kann nicht verarbeitet werden."),
                                                   QString(), QStringLiteral("Bitte wählen Sie eine andere Sicherungs-Datei aus.")},
                 {mbOK}, {d.Major, QStringLiteral("%1").arg(d.Minor, 2, 10, QLatin1Char('0'))});
@@ -787,7 +762,7 @@ bool TDlgDatensicherung::RestoreChecks(TYsflCompress& zip, int& firstMember)
     case TBackupCheck::NewerMinor: {
         FProgress->hide();
         const int answer =
-            Message(this, title, mtConfirmation,
+            ExtMessage(this, title, mtConfirmation,
                     NewerVersionLines() + QStringList{QString(), QStringLiteral("Diese Sicherungs-Datei kann von diesem Programm zwar"),
                                                       QStringLiteral("gelesen und verarbeit werden, allerdings ist die Verwendung"),
                                                       QStringLiteral("dieser Sicherungs-Datei nicht zu empfehlen."), QString(),

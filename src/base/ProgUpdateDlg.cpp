@@ -63,16 +63,6 @@ QString RunFolderDialog(QWidget* owner, const QString& start)
     return IncludeTrailingChar(dialog.selectedFiles().first(), QLatin1Char('/'));
 }
 
-int Message(QWidget* owner, const QString& title, TMsgDlgType type, const QStringList& lines, const QVariantList& args)
-{
-    TExtDialog dialog(owner);
-    dialog.SetTitle(title);
-    dialog.SetDialogType(type);
-    dialog.SetInfo(lines);
-    dialog.SetBtnSystem({mbOK});
-    return dialog.ExecuteFmt(args);
-}
-
 QPushButton* AddButton(QHBoxLayout* row, QWidget* owner, const QString& text, int result)
 {
     auto* button = new QPushButton(text, owner);
@@ -190,21 +180,21 @@ void TDlgProgUpdate::LoadUpdate()
     try {
         DownloadSetup(FVersion, fileName);
     } catch (const Http::EHttpError& error) {
-        Message(this, QStringLiteral("Fehler beim Download!"), mtError,
+        ExtMessage(this, QStringLiteral("Fehler beim Download!"), mtError,
                 {QStringLiteral("Der Download wurde vorzeitig mit folgender Meldung beendet:"), QString(), QStringLiteral("%s")},
-                {error.Message()});
+                {mbOK}, {error.Message()});
         return;
     } catch (const std::exception& error) {
         ShowApplicationError(error);
         return;
     }
     FDownloaded = fileName;
-    Message(this, QStringLiteral("Download beendet ..."), mtInformation,
+    ExtMessage(this, QStringLiteral("Download beendet ..."), mtInformation,
             {QStringLiteral("Der Download der Datei \"%s\""), QStringLiteral("in das Verzeichnis \"%s\""),
              QStringLiteral("wurde ohne Fehler beendet."), QString(), QStringLiteral("Sie können die Installation der neuen Version"),
              QStringLiteral("durch Aufruf der Datei \"%s\""), QStringLiteral("jeder Zeit - nach dem Beenden diese Programmes -"),
              QStringLiteral("manuell durchführen.")},
-            {fileName, WithoutTrailingSlash(UpdateDownloadPath), fileName});
+            {mbOK}, {fileName, WithoutTrailingSlash(UpdateDownloadPath), fileName});
     done(mrNo);
 }
 

@@ -17,7 +17,7 @@
 #include "platform/http/HttpGet.h"
 
 #include "BaseTestSupport.h"
-#include "TestHttpServer.h"
+#include "OnlineTestSupport.h"
 #include "TestSupport.h"
 
 #include <QBuffer>
@@ -82,15 +82,11 @@ const QList<TTopic> Topics = {
     {"Autos", "autos", {}},
 };
 
-class Galerie : public ::testing::Test {
+class Galerie : public TOnlineTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        StartControls();
-        StartStatusWindowUnit();
-        StartExtDlgUnit();
-        OptionsIni = std::make_unique<TMyMemIniFile>(dir.filePath("TWK.opt"));
+        TOnlineTest::SetUp();
         SetServerSetting("Galerie", server.Base() + "galerie");
         SetServerSetting("Skript", server.Base() + "skript.php");
         SetServerSetting("GalerieSchluessel", "Eine geheime Phrase");
@@ -113,15 +109,12 @@ protected:
     }
     void TearDown() override
     {
-        SetModalHook(nullptr);
         FreeBilderInfos();
-        OptionsIni.reset();
+        TOnlineTest::TearDown();
     }
 
     int Count(const QByteArray& path) const { return int(server.Requests.count(path)); }
 
-    QTemporaryDir dir;
-    TTestHttpServer server;
     QMap<QByteArray, TTestHttpServer::TResponse> files;
     bool pingOk = true;
 };

@@ -12,7 +12,7 @@
 #include "platform/http/HttpGet.h"
 
 #include "BaseTestSupport.h"
-#include "TestHttpServer.h"
+#include "OnlineTestSupport.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -96,17 +96,13 @@ QString ReadQuery(const QByteArray& query)
     return UnscrambleReply(form);
 }
 
-class HttpClient : public ::testing::Test {
+class HttpClient : public TOnlineTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        StartControls();
-        StartStatusWindowUnit();
-        OptionsIni = std::make_unique<TMyMemIniFile>(dir.filePath("TWK.opt"));
+        TOnlineTest::SetUp();
         SetServerSetting("Skript", server.Base() + "skript.php");
     }
-    void TearDown() override { OptionsIni.reset(); }
 
     // The script: reads the scrambled query and answers with the given lines.
     void Script(const std::function<QString(const QString& query)>& answer)
@@ -119,8 +115,6 @@ protected:
         };
     }
 
-    QTemporaryDir dir;
-    TTestHttpServer server;
 };
 
 TEST_F(HttpClient, PingIsAnsweredByTheScript)

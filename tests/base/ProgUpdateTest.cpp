@@ -14,7 +14,7 @@
 #include "platform/http/HttpGet.h"
 
 #include "BaseTestSupport.h"
-#include "TestHttpServer.h"
+#include "OnlineTestSupport.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -65,34 +65,27 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"", false, 0, 0, false}, VersionCase{"3,07\r\n", false, 0, 0, false},
                       VersionCase{"3.0 7\r\n", false, 0, 0, false}));
 
-class ProgUpdate : public ::testing::Test {
+class ProgUpdate : public TOnlineTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        StartControls();
-        StartStatusWindowUnit();
-        StartExtDlgUnit();
+        TOnlineTest::SetUp();
         saved = ProductInfo;
         ProductInfo.ShortName = "TWP";
         ProductInfo.Ident = "ZanTafelwerkPro";
         ProductInfo.VersionMajor = 3;
         ProductInfo.VersionMinor = 6;
         ProductInfo.TitleVersion = "Zandt`s Tafelwerk Pro 3.06";
-        OptionsIni = std::make_unique<TMyMemIniFile>(dir.filePath("TWK.opt"));
         SetServerSetting("Update", server.Base() + "updates");
         LoadUpdateSettings();
         UpdateDownloadPath = dir.filePath("Downloads/");
     }
     void TearDown() override
     {
-        SetModalHook(nullptr);
-        OptionsIni.reset();
+        TOnlineTest::TearDown();
         ProductInfo = saved;
     }
 
-    QTemporaryDir dir;
-    TTestHttpServer server;
     TProductInfo saved;
 };
 

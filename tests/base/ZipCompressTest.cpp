@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -733,6 +734,19 @@ protected:
         };
     }
 
+    // A reader of the set with disk 1 in the drive, the user answering its requests.
+    std::unique_ptr<DiskZip> Reader()
+    {
+        requests.clear();
+        Insert(1);
+        auto reader = std::make_unique<DiskZip>(Capacity);
+        reader->SetCompressedFile(Drive() + "/Backup.TWP");
+        reader->FileSuffix = "TWP";
+        reader->OnNewDisk = User();
+        reader->ExtractDirectory = Path("out");
+        return reader;
+    }
+
     QStringList requests;
     int fInDrive = 0;
 };
@@ -780,14 +794,7 @@ TEST_F(ZipVolumes, SpreadOverSmallDisksAndReadBack)
     EXPECT_EQ(h2.LastDataPos, secondPacked - 2 * Capacity - 1);
     EXPECT_EQ(h2.PackedSize, secondPacked);
 
-    requests.clear();
-    Insert(1);
-    DiskZip reader(Capacity);
-    reader.SetCompressedFile(Drive() + "/Backup.TWP");
-    reader.FileSuffix = "TWP";
-    reader.OnNewDisk = User();
-    reader.ExtractDirectory = Path("out");
-    reader.Extract(0, -1);
+    Reader()->Extract(0, -1);
     EXPECT_EQ(ReadFileBytes(Path("out/eins.bin")), first);
     EXPECT_EQ(ReadFileBytes(Path("out/zwei.bin")), second);
     EXPECT_EQ(requests, QStringList({"2", "3", "4"}));
@@ -835,15 +842,8 @@ TEST_F(ZipVolumes, MissingVolumeIsAskedForFourTimes)
     Eject();
     ASSERT_TRUE(QFile::remove(Disk(3) + "/Backup.3"));
 
-    requests.clear();
-    Insert(1);
-    DiskZip reader(Capacity);
-    reader.SetCompressedFile(Drive() + "/Backup.TWP");
-    reader.FileSuffix = "TWP";
-    reader.OnNewDisk = User();
-    reader.ExtractDirectory = Path("out");
     try {
-        reader.Extract(0, -1);
+        Reader()->Extract(0, -1);
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "Could not open the correct disk file 3");
