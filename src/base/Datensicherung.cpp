@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -181,13 +182,21 @@ QString AutoBackupReminderText(int moment, double now)
     return text + QStringLiteral("\r\rEs wird empfohlen, die Datensicherung\rjetzt durchzuführen.");
 }
 
+QString BackupDateTimeText(double dateTime)
+{
+    // The locale's long time may name the time zone; the program's times never do.
+    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
+    const QString timeFormat = QString(FormatSettings.LongTimeFormat).remove(zone).trimmed();
+    return FormatSettings.Locale.toString(DateTimeValueToQDateTime(dateTime),
+                                          FormatSettings.ShortDateFormat + QLatin1Char(' ') + timeFormat);
+}
+
 TBackupEntry MakeBackupEntry(const QString& path, double dateTime)
 {
     const QDateTime time = DateTimeValueToQDateTime(dateTime);
     TBackupEntry entry;
     entry.SortKey = time.toString(QStringLiteral("yyyyMMddHHmm"));
-    entry.DateText = FormatSettings.Locale.toString(time, FormatSettings.ShortDateFormat + QLatin1Char(' ') +
-                                                              FormatSettings.LongTimeFormat);
+    entry.DateText = BackupDateTimeText(dateTime);
     entry.Path = path;
     return entry;
 }

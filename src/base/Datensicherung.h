@@ -88,6 +88,8 @@ struct TBackupEntry {
     friend bool operator==(const TBackupEntry&, const TBackupEntry&) = default;
 };
 TBackupEntry MakeBackupEntry(const QString& path, double dateTime);
+// A date-time value in the system's date and time form (short date, long time, no zone).
+QString BackupDateTimeText(double dateTime);
 // The manual backups whose file exists and whose folder is not the backup folder, then every
 // backup archive in the backup folder with its last-write time; newest first, without doubles.
 std::vector<TBackupEntry> CollectBackupEntries();

@@ -373,7 +373,11 @@ void TDlgDatensicherung::SetAutoPageValues(int when, int generations, int interv
     FInterval->setValue(interval);
     const QString path = IncludeTrailingChar(NativePath(folder), QLatin1Char('/'));
     QDir().mkpath(path);
-    FFolderTree->setCurrentIndex(FFolderModel->index(path));
+    const QModelIndex index = FFolderModel->index(path);
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        FFolderTree->expand(parent);
+    FFolderTree->setCurrentIndex(index);
+    FFolderTree->scrollTo(index);
     FTreeFolder = path;
     FFolderLabel->setText(FFolderLabel->fontMetrics().elidedText(path, Qt::ElideMiddle, std::max(100, FFolderLabel->width())));
     UpdateAutoEnabled();
@@ -418,10 +422,7 @@ void TDlgDatensicherung::UpdateAutoEnabled()
 
 void TDlgDatensicherung::ShowLastBackup()
 {
-    FLastBackup->setText(AutoBackupDate == 0 ? QString()
-                                             : FormatSettings.Locale.toString(DateTimeValueToQDateTime(AutoBackupDate),
-                                                                              FormatSettings.ShortDateFormat + QLatin1Char(' ') +
-                                                                                  FormatSettings.LongTimeFormat));
+    FLastBackup->setText(AutoBackupDate == 0 ? QString() : BackupDateTimeText(AutoBackupDate));
 }
 
 void TDlgDatensicherung::BackupNow()

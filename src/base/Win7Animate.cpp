@@ -70,8 +70,10 @@ void TWin7Animate::OpenAnimation()
     FStartFrame = 1;
     FStopFrame = qint16(std::min(FFrames.FrameCount, 32767));
     PrepareImages();
-    if (FAutoSize)
+    if (FAutoSize) {
         resize(FFrames.Width, FFrames.Height);
+        updateGeometry();
+    }
     DoOpen();
     ShowFrame(1);
 }
@@ -267,8 +269,10 @@ void TWin7Animate::SetTransparent(bool value)
 void TWin7Animate::SetAutoSize(bool value)
 {
     FAutoSize = value;
-    if (FAutoSize && FOpen)
+    if (FAutoSize && FOpen) {
         resize(FFrames.Width, FFrames.Height);
+        updateGeometry();
+    }
 }
 
 QColor TWin7Animate::Color() const
@@ -331,6 +335,13 @@ void TWin7Animate::ShowFrame(int frame)
 {
     FShownFrame = std::clamp(frame, 1, std::max(1, FFrames.FrameCount));
     update();
+}
+
+QSize TWin7Animate::sizeHint() const
+{
+    if (FAutoSize && FOpen)
+        return QSize(FFrames.Width, FFrames.Height);
+    return size();
 }
 
 void TWin7Animate::paintEvent(QPaintEvent*)

@@ -107,6 +107,9 @@ protected:
     virtual void DoStop();
 
     void paintEvent(QPaintEvent* event) override;
+    // Layouts give the control its animation's size (with AutoSize) or the size it was given.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 private:
     enum class TSource { None, Common, File, Resource };

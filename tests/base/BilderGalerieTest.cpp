@@ -336,6 +336,8 @@ TEST_F(Galerie, OpenGalleryAsksOnceAndLoadsTheIndexOnce)
             gallery->Pictures()->setCurrentRow(1);
             EXPECT_EQ(gallery->CaptionText()->text(), "Eine Katze  (ca. 120 KB)");
             EXPECT_TRUE(gallery->LoadButton()->isEnabled());
+            QTest::qWait(50); // the thumbnails arrive
+            gallery->grab().toImage().save(TestSupport::OutputPath("gallery/dialog.png"));
             gallery->Load();
             return;
         }

@@ -11,11 +11,13 @@
 #include "base/MyIniFile.h"
 #include "base/Optionen.h"
 #include "base/ProductInfo.h"
+#include "base/Win7Animate.h"
 #include "base/ZipCompress.h"
 #include "controls/ControlsStart.h"
 #include "platform/shell/Drives.h"
 
 #include "BaseTestSupport.h"
+#include "TestSupport.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -256,6 +258,16 @@ TEST_F(Datensicherung, FolderFilesAndBackupEntries)
     EXPECT_EQ(entries[1].Path, manualInFolder);
     EXPECT_EQ(entries[2].Path, inFolder);
     EXPECT_EQ(entries[2].SortKey, "202401020304");
+
+    // The time as the system shows it, without a time zone.
+    const double when = DateToDateTimeValue(2099, 6, 7, 8 * 3600000);
+    {
+        TLocaleGuard german(TLocaleGuard::German());
+        EXPECT_EQ(BackupDateTimeText(when), "07.06.2099 08:00:00");
+        EXPECT_EQ(MakeBackupEntry("/x.TWP", when).DateText, "07.06.2099 08:00:00");
+    }
+    TLocaleGuard us(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(BackupDateTimeText(when), QString("6/7/2099 8:00:00 AM"));
 }
 
 TEST(Drives, RemovableByKernelAttributeOrMountFolder)
@@ -496,6 +508,32 @@ TEST_F(Datensicherung, BackupAndRestoreKeepTheBookkeeping)
     EXPECT_EQ(OptionsIni->ReadString("Datensicherung\\Automatisch", "Pfad", ""), Path("neue-sicherungen/"));
     EXPECT_EQ(OptionsIni->ReadString("Datensicherung\\Manuell1", "Datei", ""), Path("manual/voll.TWP"));
     EXPECT_EQ(dialog.result(), mrOk);
+}
+
+} // namespace
+
+namespace {
+
+// The pages and the progress window, written for a person to look at.
+TEST_F(Datensicherung, PicturesOfTheWindows)
+{
+    Make("backups/Backup_1.TWP", "x");
+    TDlgDatensicherung dialog;
+    dialog.resize(520, 560);
+    dialog.FillBackupList();
+    for (int page : {TDlgDatensicherung::pgAuto, TDlgDatensicherung::pgBackup, TDlgDatensicherung::pgRestore}) {
+        dialog.Pages()->setCurrentIndex(page);
+        const QImage shot = dialog.grab().toImage();
+        EXPECT_EQ(shot.size(), dialog.size());
+        shot.save(TestSupport::OutputPath(QString("backup/page%1.png").arg(page)));
+    }
+    dialog.ProgressWindow()->ShowBackup(Path("backups/Backup_0.TWP"));
+    dialog.ProgressWindow()->SetMember(Path("root/Layouts/plan.twl"));
+    dialog.ProgressWindow()->SetPercent(40);
+    EXPECT_TRUE(dialog.ProgressWindow()->Animation()->Active());
+    dialog.ProgressWindow()->grab().toImage().save(TestSupport::OutputPath("backup/progress.png"));
+    dialog.ProgressWindow()->hide();
+    EXPECT_FALSE(dialog.ProgressWindow()->Animation()->Active());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include "BaseTestSupport.h"
 #include "OnlineTestSupport.h"
+#include "TestSupport.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -230,6 +231,7 @@ TEST_F(ProgUpdate, DialogShowsNotesAndDownloads)
             notes = update->Notes()->toPlainText();
             refused = update->Notes()->RefusedResources();
             startEnabled = update->StartAfterDownload()->isEnabled();
+            update->grab().toImage().save(TestSupport::OutputPath("update/dialog.png"));
             update->LoadUpdate();
             return;
         }
