@@ -585,3 +585,16 @@ void EndExtDlgUnit()
     Symbols() = nullptr;
     SymbolsOwner().reset();
 }
+
+int ExtMessage(QWidget* owner, const QString& title, TMsgDlgType type, const QStringList& lines, TBtnSystemSet buttons,
+               const QVariantList& args, const QStringList& ownButtons)
+{
+    TExtDialog dialog(owner);
+    dialog.SetTitle(title);
+    dialog.SetDialogType(type);
+    dialog.SetInfo(lines);
+    for (const QString& caption : ownButtons)
+        dialog.AddDlgButton({caption});
+    dialog.SetBtnSystem(ownButtons.isEmpty() ? buttons : TBtnSystemSet());
+    return args.isEmpty() ? dialog.Execute() : dialog.ExecuteFmt(args);
+}

@@ -202,6 +202,12 @@ bool ExtInputQuery(const QString& caption, const QString& prompt, QString& value
 bool ExtInputQueryEx(const QString& caption, const QString& prompt, QString& value, int maxLength, int minWidth,
                      bool yesNo);
 
+// A message of a window in one call: title, type, lines (with placeholders when args are given),
+// standard buttons, or own buttons that answer with their position (1, 2, …) instead. Returns
+// the modal result.
+int ExtMessage(QWidget* owner, const QString& title, TMsgDlgType type, const QStringList& lines,
+               TBtnSystemSet buttons = {mbOK}, const QVariantList& args = {}, const QStringList& ownButtons = {});
+
 // The 32 x 32 symbols of the messages (SymbolIndex), created by the unit's start.
 IImageList* ExtDlgSymbols();
 void StartExtDlgUnit();

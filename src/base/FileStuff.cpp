@@ -559,3 +559,13 @@ std::uint32_t StreamSum32(QByteArrayView data)
     }
     return sum;
 }
+
+QStringList FileDialogNameFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        result << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                      QLatin1Char(')');
+    return result;
+}

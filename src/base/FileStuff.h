@@ -44,6 +44,9 @@ QString JoinPath(const QString& folder, const QString& name);
 QString TrailingFolders(const QString& fileName, int n);
 // True when a file name matches a mask with "*" and "?", ignoring case.
 bool MatchesFileMask(const QString& name, const QString& mask);
+// A filter of "description|patterns" pairs ("Bilder|*.png;*.jpg|…") as the name filters of a
+// file dialog: the patterns follow each description in a last pair of parentheses.
+QStringList FileDialogNameFilters(const QString& filter);
 
 // ---------------------------------------------------------------------------------------------
 // Files and folders

@@ -1,8 +1,24 @@
 #pragma once
-// MyDate: partial dates of the video data, whose day or month may be unknown.
+// MyDate: date-time values, and partial dates of the video data, whose day or month may be
+// unknown.
+//
+// A date-time value counts days since 30 December 1899 at midnight, local time; the fraction is
+// the time of day (for negative values the fraction counts forward from the day's midnight as
+// well, so -1.25 is 29 December 1899, 6:00).
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
+
+// Conversions of date-time values. A value outside the years 1 to 9999 or not finite gives
+// false, or an invalid QDateTime.
+bool DateTimeValueToDate(double value, int& year, int& month, int& day, int& msecOfDay);
+double DateToDateTimeValue(int year, int month, int day, int msecOfDay = 0);
+QDateTime DateTimeValueToQDateTime(double value);
+// A valid QDateTime in local time as a date-time value (to the millisecond).
+double QDateTimeToValue(const QDateTime& dateTime);
+// The local clock now.
+double NowDateTimeValue();
 
 // Day (0 = not given), month (0 = not given) and year, stored as one 4-byte value: day in the
 // lowest byte, then month, then the 16-bit year. Two partial dates are equal when all four

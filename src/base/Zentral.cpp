@@ -158,6 +158,20 @@ void ShowExceptionMessage(TExtDialog& dialog, const std::exception& error)
     }
 }
 
+void (*ApplicationErrorProc)(const std::exception& error) = nullptr;
+
+void ShowApplicationError(const std::exception& error)
+{
+    if (ApplicationErrorProc) {
+        ApplicationErrorProc(error);
+        return;
+    }
+    TExtDialog dialog(QApplication::activeWindow());
+    dialog.SetDialogType(mtError);
+    dialog.SetInfo({QStringLiteral("%s"), QString(), QStringLiteral("%s")});
+    ShowExceptionMessage(dialog, error);
+}
+
 QVariantList PrinterWarningArgs(bool chooseOther)
 {
     if (!HasCurrentPrinterProc || HasCurrentPrinterProc())

@@ -61,6 +61,11 @@ QString ExceptionText(const std::exception& error);
 QVariantList ExceptionMessageArgs(const std::exception& error);
 // Shows the error through the caller's dialog.
 void ShowExceptionMessage(TExtDialog& dialog, const std::exception& error);
+// The program's error report, for errors that end an action of a window (a button's work):
+// the main window puts its error dialog here; until then a message of its own shows the error
+// with ShowExceptionMessage.
+extern void (*ApplicationErrorProc)(const std::exception& error);
+void ShowApplicationError(const std::exception& error);
 
 // The values of the printer warning: the selected printer's name and what happens now; empty
 // when the current printer is usable. With chooseOther another usable printer is selected.

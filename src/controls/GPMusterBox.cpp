@@ -25,18 +25,6 @@ const char* const kAddFilter =
     "Bitmaps (*.bmp)|*.bmp|Portable Network Graphics (*.png)|*.png|JPEG Bilddateien (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
     "GIF Bilddateien (*.gif)|*.gif|TIFF Bilddateien (*.tif, *.tiff)|*.tif;*.tiff";
 
-// A filter of description | patterns pairs as file dialog name filters: the patterns follow
-// each description in a last pair of parentheses, which the dialog hides.
-QStringList NameFilters(const QString& filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList result;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        result << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                      QLatin1Char(')');
-    return result;
-}
-
 TGPTexture* TextureOf(const QComboBox& list, int index)
 {
     if (index < 0 || index >= list.count())
@@ -202,7 +190,7 @@ std::unique_ptr<QFileDialog> TGPMusterBox::CreateAddDialog(QWidget* parent)
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setSizeGripEnabled(true);
-    const QStringList filters = NameFilters(QString::fromUtf8(kAddFilter));
+    const QStringList filters = FileDialogNameFilters(QString::fromUtf8(kAddFilter));
     dialog->setNameFilters(filters);
     dialog->selectNameFilter(filters.first());
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("&Hinzufügen"));

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QtEndian>
 
-#include <zlib.h>
 
 #include <algorithm>
 
@@ -85,51 +84,6 @@ quint32 ReadLong(QIODevice& device)
     return qFromLittleEndian<quint32>(ReadExactly(device, 4).constData());
 }
 
-QByteArray Inflate(const QByteArray& compressed)
-{
-    z_stream stream{};
-    int code = inflateInit(&stream);
-    if (code != Z_OK)
-        throw EZDecompressionError(QStringLiteral("Fehler beim Entpacken [Error-Code: %1]").arg(code));
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData()));
-    stream.avail_in = uInt(compressed.size());
-    QByteArray out;
-    char chunk[ChunkSize];
-    do {
-        stream.next_out = reinterpret_cast<Bytef*>(chunk);
-        stream.avail_out = sizeof chunk;
-        code = inflate(&stream, Z_NO_FLUSH);
-        if (code != Z_OK && code != Z_STREAM_END)
-            break;
-        const qsizetype produced = qsizetype(sizeof chunk - stream.avail_out);
-        if (out.size() + produced > MaxInflatedBytes) {
-            code = Z_MEM_ERROR;
-            break;
-        }
-        out.append(chunk, produced);
-        if (code == Z_OK && produced == 0 && stream.avail_in == 0) {
-            code = Z_DATA_ERROR; // the stream ends before its end marker
-            break;
-        }
-    } while (code != Z_STREAM_END);
-    inflateEnd(&stream);
-    if (code != Z_STREAM_END)
-        throw EZDecompressionError(QStringLiteral("Fehler beim Entpacken [Error-Code: %1]").arg(code));
-    return out;
-}
-
-QByteArray Deflate(const QByteArray& data)
-{
-    uLongf length = compressBound(uLong(data.size()));
-    QByteArray out(qsizetype(length), Qt::Uninitialized);
-    const int code = compress2(reinterpret_cast<Bytef*>(out.data()), &length,
-                               reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()), 9);
-    if (code != Z_OK)
-        throw EStreamError(QStringLiteral("Fehler beim Packen [Error-Code: %1]").arg(code));
-    out.truncate(qsizetype(length));
-    return out;
-}
-
 void WriteAll(QIODevice& device, const QByteArray& bytes)
 {
     if (device.write(bytes) != bytes.size())
@@ -169,7 +123,7 @@ void TZVQImage::LoadFromStream(QIODevice& stream)
 
     QByteArray data = ReadExactly(stream, dataLength);
     ScrambleBuffer(data.data(), data.size(), generator);
-    const QByteArray bmp = Inflate(data);
+    const QByteArray bmp = InflateBytes(data, MaxInflatedBytes);
     data.clear();
 
     ImageCodecs::TDecodedImage decoded = ImageCodecs::Decode(bmp);
@@ -193,7 +147,7 @@ void TZVQImage::SaveToStream(QIODevice& stream) const
     QByteArray bmp;
     if (ImageCodecs::Encode(Bitmap, ImageCodecs::TImageFormat::Bmp, bmp) != TStatus::Ok)
         throw EStreamError(QStringLiteral("Das Bild kann nicht gespeichert werden."));
-    QByteArray data = Deflate(bmp);
+    QByteArray data = DeflateBytes(bmp, 9);
     bmp.clear();
 
     QByteArray notice = CodePage::ToCp1252(Notice);

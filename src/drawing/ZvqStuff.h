@@ -13,6 +13,7 @@
 // The scrambler's generator is set once from the seed and runs on from the header into the
 // picture data, one byte per data byte; the version selects one of two variants (see
 // TZvqGenerator). Files made with a different generator cannot be read.
+#include "base/ZLibStreams.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <QByteArray>
@@ -43,12 +44,6 @@ private:
 // The exclusive-or of the buffer with the next bytes of the generator; the same call
 // scrambles and unscrambles.
 void ScrambleBuffer(char* buffer, qsizetype length, TZvqGenerator& generator);
-
-// Zlib failed to inflate the picture data.
-class EZDecompressionError : public EStreamError {
-public:
-    using EStreamError::EStreamError;
-};
 
 class TZVQImage {
 public:

@@ -24,15 +24,7 @@ std::int32_t AutoTextCopies = 0;
 namespace {
 
 constexpr qint64 MSecsPerDay = 86400000;
-const QDate DateTimeEpoch(1899, 12, 30);
 constexpr char16_t EmDash = 0x2014; // byte 0x97 of Windows-1252
-
-double CurrentDateTimeValue()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    return DateToDateTimeValue(d.year(), d.month(), d.day(), now.time().msecsSinceStartOfDay());
-}
 
 std::int32_t UniformRandom(std::int32_t range)
 {
@@ -482,36 +474,8 @@ bool IsKindChar(QChar c)
 
 } // namespace
 
-double (*AutoTextNow)() = CurrentDateTimeValue;
+double (*AutoTextNow)() = NowDateTimeValue;
 std::int32_t (*AutoTextRandom)(std::int32_t range) = UniformRandom;
-
-bool DateTimeValueToDate(double value, int& year, int& month, int& day, int& msecOfDay)
-{
-    // 1 January 1 to 31 December 9999.
-    if (!std::isfinite(value) || value < -693594.0 || value >= 2958466.0)
-        return false;
-    qint64 days = qint64(std::trunc(value));
-    qint64 ms = qint64(std::nearbyint(std::fabs(value - double(days)) * double(MSecsPerDay)));
-    if (ms >= MSecsPerDay) {
-        ms -= MSecsPerDay;
-        days += value < 0 ? -1 : 1;
-    }
-    const QDate date = DateTimeEpoch.addDays(days);
-    if (!InYearRange(date))
-        return false;
-    year = date.year();
-    month = date.month();
-    day = date.day();
-    msecOfDay = int(ms);
-    return true;
-}
-
-double DateToDateTimeValue(int year, int month, int day, int msecOfDay)
-{
-    const qint64 days = DateTimeEpoch.daysTo(QDate(year, month, day));
-    const double fraction = double(msecOfDay) / double(MSecsPerDay);
-    return days >= 0 ? double(days) + fraction : double(days) - fraction;
-}
 
 QString ExpandAutoText(const QString& text)
 {

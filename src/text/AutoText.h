@@ -10,6 +10,8 @@
 //
 // The codes are plain characters of the field's text; nothing of the expansion is stored. Text
 // that is no valid placeholder stays as it is.
+#include "base/MyDate.h"
+
 #include <QString>
 
 #include <array>
@@ -59,7 +61,3 @@ bool FindAutoTextAtCaret(const QString& text, int selStart, int selLength, int& 
 bool FindAutoTextAtCaret(const QTextEdit* edit, int& start, int& length);
 bool FindAutoTextAtCaret(const QPlainTextEdit* edit, int& start, int& length);
 
-// Date-time values and the calendar (exposed for the dialogs and the tests). A value outside the
-// years 1 to 9999 or not finite gives false.
-bool DateTimeValueToDate(double value, int& year, int& month, int& day, int& msecOfDay);
-double DateToDateTimeValue(int year, int month, int day, int msecOfDay = 0);

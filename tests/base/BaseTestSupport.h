@@ -1,4 +1,5 @@
 #pragma once
+#include "TestSupport.h"
 // Helpers of the tests of the base services.
 #include "base/Basics.h"
 
@@ -49,3 +50,4 @@ inline bool WriteFileBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
+

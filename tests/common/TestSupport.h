@@ -7,6 +7,14 @@
 
 typedef struct _FcConfig FcConfig;
 
+#include <ostream>
+
+// Test failure messages show strings as text.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace TestSupport {
 
 // The private home folder the test main created (HOME and the XDG folders point into it).

@@ -1,4 +1,5 @@
 #pragma once
+#include "TestSupport.h"
 // Helpers of the data-source tests.
 #include "../base/BaseTestSupport.h"
 
@@ -6,11 +7,6 @@
 #include <QStringList>
 
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 inline void PrintTo(const QStringList& list, std::ostream* os)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "TestSupport.h"
 // A font of plain boxes for layout tests. Every character advances by 10 units unless told
 // otherwise; its glyph is the box from x = 1 to advance - 1 whose height tells the character:
 // 10 + (code - 32) / 10 units above the baseline, and for g, j, p, q, y also 5 units below it.
@@ -14,8 +15,6 @@
 #include <memory>
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace FakeFont {
 
