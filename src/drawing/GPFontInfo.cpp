@@ -350,8 +350,10 @@ void TMyGraphics::DrawLabelTextInRect(const QString& Text, const TRect& Rect, fl
 void DrawCaptionText(TMyGraphics& Graphics, const QString& Text, const TGPRectF& Layout, ARGB Color,
                      TGPRectF& Measured)
 {
+    // A point size is a physical size already: the caption is 10 points on screen and on paper
+    // alike, whatever the device resolution.
     const auto family = TGPFontFamily::GenericSansSerif();
-    const TGPFont font(family.get(), 10 / Graphics.MMPerPixel, FontStyle::Regular, TUnit::Point);
+    const TGPFont font(family.get(), 10, FontStyle::Regular, TUnit::Point);
     TGPStringFormat format;
     format.SetAlignment(TStringAlignment::Center);
     format.SetLineAlignment(TStringAlignment::Center);
