@@ -37,6 +37,12 @@ TEST_F(ColorControls, ColourBoxARGB)
     QImage img = Shot(box);
     const QRect area = box.ColorArea();
     EXPECT_TRUE(ColorNear(PixelAt(img, area.center().x(), area.center().y()), ColorToARGB(clBtnFace), 40));
+    // Off the diagonals the field is white: above, below, left and right of the centre.
+    for (const QPoint& p : {QPoint(area.center().x(), area.top() + 7), QPoint(area.center().x(), area.bottom() - 7),
+                            QPoint(area.left() + 7, area.center().y()), QPoint(area.right() - 7, area.center().y())}) {
+        SCOPED_TRACE(testing::Message() << p.x() << "," << p.y());
+        EXPECT_EQ(PixelAt(img, p.x(), p.y()), 0xFFFFFFFFu);
+    }
 
     box.SetARGB(0x80FF0000);
     EXPECT_EQ(box.InnerAlpha(), 128);
