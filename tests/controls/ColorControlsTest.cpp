@@ -149,6 +149,16 @@ TEST_F(ColorControls, BlendItemsShowTheCheckerboardOnlyForTransparency)
     EXPECT_NE(PixelAt(item(), 2, 2), 0xFF00FF00u);
 }
 
+TEST_F(ColorControls, LineStyleBoxWidthTextHasADecimalComma)
+{
+    const struct {
+        float width;
+        const char* text;
+    } cases[] = {{15, "1,5 mm"}, {10, "1,0 mm"}, {0.4f, "0,0 mm"}, {125, "12,5 mm"}, {12345, "1234,5 mm"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TLineStyleBox::WidthText(c.width), QString::fromUtf8(c.text)) << c.width;
+}
+
 TEST_F(ColorControls, LineStyleBox)
 {
     TLineStyleBox box;
