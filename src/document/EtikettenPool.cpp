@@ -167,10 +167,13 @@ int TEtikettenPool::ReadFile(QIODevice& stream, std::uint8_t origin)
         SheetFormatVersion = reader.ReadInteger();
         if (SheetFormatVersion > NewestCatalogueVersion)
             return zbkTooNew;
+        // One reading sheet per file: the fields an old record lacks keep the defaults, never
+        // what the previous file held.
+        TEtikettenBlatt reading;
         while (reader.ReadBoolean()) {
-            reading_.ReadFromReader(reader);
-            if (!Find(reading_))
-                sheets_.Add(TEtikettenBlatt::CreateCopy(&reading_, origin).release());
+            reading.ReadFromReader(reader);
+            if (!Find(reading))
+                sheets_.Add(TEtikettenBlatt::CreateCopy(&reading, origin).release());
         }
         return zbkOk;
     } catch (const EReadError&) {
@@ -253,13 +256,14 @@ void TEtikettenPool::ImportLegacyList(QIODevice& stream)
         }
         reader.ReadInteger();
         const qint32 n = reader.ReadInteger();
+        TEtikettenBlatt reading;
         for (qint32 i = 0; i < n; ++i) {
             reader.ReadInteger();
             reader.ReadInteger();
             reader.ReadString();
-            reading_.ReadFromReader(reader);
-            if (!Find(reading_))
-                sheets_.Add(TEtikettenBlatt::CreateCopy(&reading_, OriginUser).release());
+            reading.ReadFromReader(reader);
+            if (!Find(reading))
+                sheets_.Add(TEtikettenBlatt::CreateCopy(&reading, OriginUser).release());
         }
     } catch (const EReadError&) {
         // A damaged old list ends the import; what was read stays.

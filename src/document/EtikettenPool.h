@@ -124,7 +124,6 @@ private:
     QString FileOf(std::uint8_t origin) const;
 
     TObjPool<TEtikettenBlatt> sheets_;
-    TEtikettenBlatt reading_; // the reused reading sheet
     std::array<bool, 2> readOnly_{false, false};
     QString folder_;
     QString oldFolder_;

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "document/StdEtikettenTable.h"
 #include "base/TypedStream.h"
 
@@ -281,6 +283,93 @@ TEST_F(CatalogueTest, OldListIsImportedOnce)
     EXPECT_EQ(imported(LegacyList(3, {b.get()})), 0);
     const QByteArray two = LegacyList(2, {a.get(), b.get()});
     EXPECT_EQ(imported(two.left(two.size() - 5)), 1) << "what was read before the damage stays";
+}
+
+namespace {
+
+// A catalogue file of version 1: each record with its own Integer, Integer, String, String, then
+// the geometry in integers without the stagger, inner circle and finger hole values.
+QByteArray VersionOneCatalogue(const std::vector<const TEtikettenBlatt*>& sheets)
+{
+    TWriter w;
+    w.WriteString(u"@@ZBK@@");
+    w.WriteInteger(1);
+    for (const TEtikettenBlatt* s : sheets) {
+        w.WriteBoolean(true);
+        w.WriteInteger(0);
+        w.WriteInteger(0);
+        w.WriteString(u"");
+        w.WriteString(u"");
+        for (int v : {int(s->PapierArt), s->BlattHoehe, s->BlattBreite, int(s->Querformat), int(s->Form)})
+            w.WriteInteger(v);
+        const TEtikettenInfo& i = *s->Etikett1;
+        for (float v : {i.Hoehe, i.Breite, i.RandOben, i.RandLinks})
+            w.WriteInteger(std::lround(v));
+        w.WriteInteger(i.Spalten);
+        w.WriteInteger(std::lround(i.SpAbst));
+        w.WriteInteger(i.Reihen);
+        w.WriteInteger(std::lround(i.ReiAbst));
+        w.WriteBoolean(i.Reserviert);
+    }
+    w.WriteBoolean(false);
+    return w.TakeData();
+}
+
+} // namespace
+
+TEST_F(CatalogueTest, OldRecordsTakeTheDefaultsNotThePreviousFilesValues)
+{
+    // A staggered CD sheet with every optional value away from its default, read first.
+    auto cd = Rect(1170, 1170, 2, 2);
+    cd->Form = efCD;
+    TEtikettenInfo& k = *cd->Etikett1;
+    k.InnenKreis = 150;
+    k.GriffLoch = 222;
+    k.Versatz = vaReihen;
+    k.VersRandL = 345;
+    k.VersRandO = 456;
+    k.VersWeniger = false;
+    const auto old = Rect(700, 370, 3, 8);
+    const TEtikettenInfo defaults;
+
+    const struct {
+        const char* name;
+        std::function<void(TEtikettenPool&)> readOld;
+    } cases[] = {
+        {"catalogue of version 1",
+         [&](TEtikettenPool& p) {
+             QBuffer b;
+             b.setData(VersionOneCatalogue({old.get()}));
+             b.open(QIODevice::ReadOnly);
+             EXPECT_EQ(p.ReadFile(b, OriginUser), zbkOk);
+         }},
+        {"old sheet list of version 1",
+         [&](TEtikettenPool& p) {
+             QBuffer b;
+             b.setData(LegacyList(1, {old.get()}));
+             b.open(QIODevice::ReadOnly);
+             p.ImportLegacyList(b);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEtikettenPool p;
+        QBuffer first;
+        first.setData(CatalogueBytes({cd.get()}));
+        first.open(QIODevice::ReadOnly);
+        ASSERT_EQ(p.ReadFile(first, OriginStandard), zbkOk);
+        c.readOld(p);
+        ASSERT_EQ(p.Count(), 2);
+        const TEtikettenBlatt* read = p.Find(*old);
+        ASSERT_TRUE(read);
+        const TEtikettenInfo& i = *read->Etikett1;
+        EXPECT_EQ(i.InnenKreis, defaults.InnenKreis);
+        EXPECT_EQ(i.GriffLoch, defaults.GriffLoch);
+        EXPECT_EQ(i.Versatz, defaults.Versatz);
+        EXPECT_EQ(i.VersRandL, defaults.VersRandL);
+        EXPECT_EQ(i.VersRandO, defaults.VersRandO);
+        EXPECT_EQ(i.VersWeniger, defaults.VersWeniger);
+    }
 }
 
 TEST_F(CatalogueTest, SheetChangedInPlaceStaysFindable)
