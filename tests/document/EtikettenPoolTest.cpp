@@ -590,3 +590,53 @@ TEST(StandardCatalogue, MalformedTableRowsAreReported)
         EXPECT_TRUE(error.contains("t.csv:")) << error.toStdString();
     }
 }
+
+TEST(StandardCatalogue, SheetsWithOverlappingOrStrayLabelsAreRefused)
+{
+    QTemporaryDir dir;
+    const QString header = "Papier;Quer;Form;Breite;Hoehe;RandLinks;RandOben;Spalten;SpAbst;Reihen;ReiAbst;"
+                           "InnenKreis;GriffLoch;Versatz;VersRandL;VersRandO;VersWeniger;Breite2;Hoehe2;"
+                           "RandLinks2;RandOben2;Spalten2;SpAbst2;Reihen2;ReiAbst2;Quelle\n";
+    const struct {
+        const char* row;
+        const char* fault; // empty: the row is taken
+    } cases[] = {
+        // Two kinds side by side and one above the other: the sheet splits between them.
+        {"1;0;1;450.0;1160.0;1540.0;240.0;1;0.0;1;0.0;410.0;600.0;0;0.0;0.0;1;450.0;1160.0;105.0;1550.0;1;0.0;1;0.0;A",
+         ""},
+        {"1;0;1;1000.0;500.0;50.0;50.0;2;0.0;2;0.0;410.0;600.0;0;0.0;0.0;1;1000.0;500.0;50.0;1500.0;2;0.0;2;0.0;B",
+         ""},
+        // The second kind repeats the first: every label twice.
+        {"1;0;1;1700.0;540.0;200.0;140.0;1;0.0;5;0.0;410.0;600.0;0;0.0;0.0;1;1700.0;540.0;200.0;140.0;1;0.0;5;0.0;C",
+         "do not lie apart"},
+        // The second kind lies diagonally below and right of the first: it gets no part.
+        {"1;0;3;450.0;1160.0;110.0;250.0;1;0.0;1;0.0;410.0;600.0;0;0.0;0.0;1;450.0;1160.0;1540.0;1560.0;1;0.0;1;0.0;D",
+         "do not lie apart"},
+        // The kinds overlap in part.
+        {"1;0;1;1000.0;500.0;50.0;50.0;2;0.0;2;0.0;410.0;600.0;0;0.0;0.0;1;1000.0;500.0;50.0;800.0;2;0.0;2;0.0;E",
+         "do not lie apart"},
+        // Labels off the sheet: past the right edge, above the top.
+        {"1;0;0;1060.0;410.0;0.0;49.3;2;0.0;7;0.0;410.0;600.0;0;0.0;0.0;1;;;;;;;;;F", "off the sheet"},
+        {"1;0;0;1050.0;410.0;0.0;-1.0;2;0.0;7;0.0;410.0;600.0;0;0.0;0.0;1;;;;;;;;;G", "off the sheet"},
+        // Staggered circles whose offset column cuts into the first; the same apart.
+        {"1;0;4;400.0;400.0;100.0;100.0;4;300.0;6;0.0;410.0;600.0;1;300.0;300.0;1;;;;;;;;;H", "overlap"},
+        {"1;0;4;400.0;400.0;100.0;100.0;4;300.0;6;0.0;410.0;600.0;1;450.0;300.0;1;;;;;;;;;I", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const QString path = dir.filePath("t.csv");
+        WriteAll(path, (header + QString::fromUtf8(c.row) + "\n").toUtf8());
+        std::vector<std::unique_ptr<TEtikettenBlatt>> sheets;
+        QString error;
+        const bool read = ReadStandardSheetTable(path, sheets, error);
+        if (*c.fault == 0) {
+            EXPECT_TRUE(read) << error.toStdString();
+            ASSERT_EQ(sheets.size(), 1u);
+            EXPECT_EQ(StandardSheetFault(*sheets[0]), QString());
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(error.contains("t.csv:2: ")) << error.toStdString();
+            EXPECT_TRUE(error.contains(QLatin1String(c.fault))) << error.toStdString();
+        }
+    }
+}
