@@ -3,6 +3,7 @@
 #include "BuildPaths.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -113,6 +114,52 @@ TEST_F(CatalogueTest, ShippedStandardCatalogueIsInstalledAndLoaded)
     EXPECT_EQ(entries[0].Text, "1:DIN A4: Rechteck: 50,0 × 30,0 mm");
     EXPECT_EQ(entries[1].Text, "1:DIN A4: Rechteck: 70,0 × 37,0 mm (S)");
     EXPECT_EQ(entries[2].Sheet, again.Items(2));
+}
+
+TEST_F(CatalogueTest, NewerShippedCatalogueReplacesTheInstalledCopy)
+{
+    const QString shipped = Path("ausgeliefert/StdEtiketten.zbk");
+    const auto first = Rect(700, 370, 3, 8), corrected = Rect(700, 370, 3, 8, 5, 5);
+    auto setTime = [](const QString& path, const QDateTime& time) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    const QDateTime t0 = QDateTime::currentDateTime().addDays(-10);
+    WriteAll(shipped, CatalogueBytes({first.get()}));
+    setTime(shipped, t0);
+    const QByteArray user = CatalogueBytes({Rect(500, 300, 4, 9).get()});
+    WriteAll(UserFile(), user);
+
+    // First start: installed with the shipped file's time.
+    EXPECT_TRUE(pool.InstallShippedStandardSheets());
+    EXPECT_EQ(ReadAll(StdFile()), ReadAll(shipped));
+    EXPECT_EQ(QFileInfo(StdFile()).lastModified(), t0);
+
+    const struct {
+        const char* name;
+        QDateTime shippedTime;   // of the corrected catalogue
+        QDateTime installedTime; // of the copy in the folder
+        bool replaced;
+    } cases[] = {
+        {"the same shipped file again", t0, t0, false},
+        {"a corrected catalogue of a later program", t0.addDays(2), t0, true},
+        {"a copy the program saved after that catalogue was made", t0.addDays(2), t0.addDays(5), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(StdFile(), CatalogueBytes({first.get()}));
+        setTime(StdFile(), c.installedTime);
+        WriteAll(shipped, CatalogueBytes({corrected.get()}));
+        setTime(shipped, c.shippedTime);
+        TEtikettenPool p;
+        p.SetFolder(Path(""));
+        p.SetShippedStandardFile(shipped);
+        ASSERT_TRUE(p.LoadAll());
+        EXPECT_EQ(ReadAll(StdFile()), CatalogueBytes({(c.replaced ? corrected : first).get()}));
+        EXPECT_EQ(p.Find(*corrected) != nullptr, c.replaced);
+        EXPECT_EQ(ReadAll(UserFile()), user) << "the user catalogue is never touched";
+    }
 }
 
 TEST_F(CatalogueTest, ReadCodesAndMessages)
