@@ -603,6 +603,46 @@ TEST_F(PdfPrinterTest, UserPaperAndLandscape)
     EXPECT_NEAR(v[3].toDouble(), 100 / 25.4 * 72, 0.5);
 }
 
+TEST_F(PdfPrinterTest, SmallLabelRollsAreAcceptedAndNothingBelowPositive)
+{
+    TPrinter& p = Printer();
+    p.SetUnits(UnitTenthMM);
+    const struct {
+        int width, length;
+        bool taken;
+    } cases[] = {
+        {250, 80, true},  // a roll of 25 × 8 mm labels
+        {60, 30, true},   // 6 × 3 mm
+        {1, 1, true},     // the smallest positive size
+        {99, 2970, true}, // a narrow strip
+        {0, 80, false},   {250, 0, false}, {-10, 80, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.length);
+        p.SetUserPaperSize(2100, 2970);
+        if (!c.taken) {
+            EXPECT_PRINTER_ERROR(p.SetUserPaperSize(c.width, c.length), PrinterMsg::NotAvailable);
+            EXPECT_EQ(p.PageWidth(), 2100);
+            continue;
+        }
+        p.SetUserPaperSize(c.width, c.length);
+        EXPECT_EQ(p.PageWidth(), c.width);
+        EXPECT_EQ(p.PageHeight(), c.length);
+    }
+    // The page of such a roll reaches the PDF at its size.
+    p.SetUserPaperSize(250, 80);
+    p.Title = "Rolle";
+    p.BeginDoc();
+    p.GetCanvas().Painter()->fillRect(QRectF(10, 10, 100, 40), Qt::black);
+    p.EndDoc();
+    const PdfFacts facts = ReadPdf(LastPdfFile());
+    ASSERT_EQ(facts.MediaBoxes.size(), 1);
+    const QStringList v = facts.MediaBoxes[0].split(' ');
+    ASSERT_EQ(v.size(), 4);
+    EXPECT_NEAR(v[2].toDouble(), 25 / 25.4 * 72, 0.5);
+    EXPECT_NEAR(v[3].toDouble(), 8 / 25.4 * 72, 0.5);
+}
+
 TEST_F(PdfPrinterTest, UnwritableFolderRefusesTheJob)
 {
     QFile blocker(dir.path() + "/Datei");

@@ -33,8 +33,9 @@ constexpr TPaperCode PaperCodes[] = {
     {PaperB5, QPageSize::B5, 1820, 2570},           {PaperA6, QPageSize::A6, 1050, 1480},
 };
 
-// Paper sizes beyond these (tenths of a millimetre) are refused as nonsense.
-constexpr int MinPaper = 100;
+// Paper sizes beyond these (tenths of a millimetre) are refused as nonsense; any positive size
+// is allowed, since label rolls can be a few millimetres wide.
+constexpr int MinPaper = 1;
 constexpr int MaxPaper = 50000;
 
 QString PdfFolderSetting;
