@@ -50,8 +50,10 @@ void WriteImageRecord(TWriter& writer, const QImage& bitmap, int format, int qua
         return;
     QByteArray file;
     const TImageFormat codec = CodecOf(format);
-    if (codec != TImageFormat::Unknown && ImageCodecs::Encode(bitmap, codec, file, quality) != TStatus::Ok)
-        file.clear();
+    // A picture that cannot be encoded would be lost with the record: the save fails instead.
+    if (codec != TImageFormat::Unknown && !bitmap.isNull()
+        && ImageCodecs::Encode(bitmap, codec, file, quality) != TStatus::Ok)
+        throw EWriteError(SWriteError.toString());
     WriteEncodedImageRecord(writer, file);
 }
 

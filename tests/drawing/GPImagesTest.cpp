@@ -36,6 +36,51 @@ QByteArray Bytes(std::initializer_list<int> values)
 
 } // namespace
 
+TEST(GPImages, PictureThatCannotBeEncodedRaisesInsteadOfWritingAnEmptyRecord)
+{
+    // A one-bit picture whose colour table is longer than one bit can index.
+    QImage odd(2, 2, QImage::Format_Mono);
+    odd.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
+                       qRgb(255, 255, 0)});
+    odd.fill(1);
+    for (int format : {int(irfPng), int(irfBmp), int(irfGif), int(irfTiff), int(irfJpeg)}) {
+        TWriter writer;
+        try {
+            WriteImageRecord(writer, odd, format);
+        } catch (const EWriteError& e) {
+            EXPECT_EQ(e.Message(), SWriteError);
+        }
+        // Either a record that holds the picture, or an error and nothing written: never an empty record.
+        const QByteArray record = writer.TakeData();
+        if (!record.isEmpty()) {
+            ASSERT_GT(record.size(), 5) << format;
+            TReader reader(record);
+            const auto image = ReadImageRecord(reader);
+            ASSERT_TRUE(image) << format;
+            EXPECT_EQ(image->GetWidth(), 2u) << format;
+        }
+    }
+    TWriter png;
+    EXPECT_THROW(WriteImageRecordPng(png, odd), EWriteError);
+    EXPECT_TRUE(png.TakeData().isEmpty());
+
+    // The same kind of picture read from a BMP file is written back and read again whole.
+    TWriter bmpRecord;
+    WriteEncodedImageRecord(bmpRecord, TestSupport::ReadFixture(QStringLiteral("bmp/one_bit_six_colours.bmp")));
+    const QByteArray bmpBytes = bmpRecord.TakeData();
+    TReader reader(bmpBytes);
+    const auto read = ReadImageRecord(reader);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->GetLastStatus(), TStatus::Ok);
+    const QByteArray saved = Written([&](TWriter& w) { WriteImageRecordPng(w, read.get()); });
+    ASSERT_GT(saved.size(), 5);
+    TReader again(saved);
+    const auto back = ReadImageRecord(again);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(TestSupport::PixelAt(back->Image(), 1, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(TestSupport::PixelAt(back->Image(), 1, 1), 0xFF000000u);
+}
+
 TEST(GPImages, ImageRecordBytes)
 {
     const QImage image = Sample();
