@@ -246,6 +246,39 @@ TEST(GpPath, OutlineMergesOverlapsAndGivesTightBounds)
     EXPECT_NEAR(tight.Height, 75, 0.3);
 }
 
+TEST(GpPath, StrokesOfCountlessDashesWidenSolid)
+{
+    // A line of 1,000 units with dash and gap of one pen width each: 1,000 / (2 × width) dashes.
+    const struct {
+        float width;
+        bool dashed;
+    } cases[] = {
+        {1.0f, true},    // 500 dashes
+        {0.1f, true},    // 5,000
+        {0.05f, true},   // 10,000 pieces of dash and gap
+        {0.04f, false},  // 12,500 dashes: beyond what is drawn as dashes
+        {0.0008f, false}, // 625,000
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        TGPGraphicsPath line;
+        line.AddLine(0, 0, 1000, 0);
+        TGPPen pen(0xFF000000, c.width);
+        const float pattern[] = {1, 1};
+        pen.SetDashPattern(pattern, 2);
+        ASSERT_EQ(line.Widen(&pen, nullptr, 0.25f), TStatus::Ok);
+        int figures = 0, first = 0, last = 0;
+        bool closed = false;
+        TGPGraphicsPathIterator it(&line);
+        while (it.NextSubpath(first, last, closed) > 0)
+            ++figures;
+        if (c.dashed)
+            EXPECT_GT(figures, 400);
+        else
+            EXPECT_EQ(figures, 1);
+    }
+}
+
 TEST(GpPath, WidenWithPenOptionsAndBoundsWithPen)
 {
     TGPGraphicsPath line;
