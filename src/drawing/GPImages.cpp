@@ -268,7 +268,16 @@ void WriteImageRecordPng(TWriter& writer, const TGPImage* image)
     WriteImageRecordPng(writer, image ? image->Image() : QImage());
 }
 
-std::unique_ptr<TGPImage> ReadImageRecord(TReader& reader) { return ReadBitmapRecord(reader); }
+std::unique_ptr<TGPImage> ReadImageRecord(TReader& reader)
+{
+    const std::optional<QByteArray> file = ReadEncodedImageRecord(reader);
+    if (!file)
+        return nullptr;
+    // A metafile record gives the metafile, anything else a bitmap.
+    if (TGPMetafile::IsMetafileData(*file))
+        return TGPMetafile::FromData(*file);
+    return TGPBitmap::FromData(*file);
+}
 
 std::unique_ptr<TGPBitmap> ReadBitmapRecord(TReader& reader)
 {

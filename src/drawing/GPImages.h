@@ -98,7 +98,9 @@ std::unique_ptr<TGPImage> ImageFromResource(const QString& name, const QString& 
 void WriteImageRecord(TWriter& writer, const TGPBitmap* bitmap, int format, int quality);
 void WriteImageRecordPng(TWriter& writer, const TGPImage* image);
 // nullptr when the record is absent (first byte not the byte-block tag, which stays consumed);
-// otherwise the decoded image, of size 0 with a failed status when the file does not decode.
+// otherwise the decoded image (a metafile for a Windows or enhanced metafile, else a bitmap),
+// of size 0 with a failed status when the file does not decode. ReadBitmapRecord always gives
+// a bitmap.
 std::unique_ptr<TGPImage> ReadImageRecord(TReader& reader);
 std::unique_ptr<TGPBitmap> ReadBitmapRecord(TReader& reader);
 

@@ -1,5 +1,6 @@
 #include "drawing/GPImages.h"
 
+#include "MetafileBytes.h"
 #include "TestSupport.h"
 
 #include <QtEndian>
@@ -79,6 +80,43 @@ TEST(GPImages, PictureThatCannotBeEncodedRaisesInsteadOfWritingAnEmptyRecord)
     ASSERT_TRUE(back);
     EXPECT_EQ(TestSupport::PixelAt(back->Image(), 1, 0), 0xFFFFFFFFu);
     EXPECT_EQ(TestSupport::PixelAt(back->Image(), 1, 1), 0xFF000000u);
+}
+
+TEST(GPImages, ImageRecordsGiveMetafilesForMetafiles)
+{
+    using namespace MetafileBytes;
+    // A placeable metafile of 2 × 1 inches: a red rectangle.
+    const QByteArray wmf = Wmf(WmfRecord(0x02FC, {0, ColorLow(255, 0), ColorHigh(0), 0}) + WmfRecord(0x012D, {0})
+                                   + WmfRecord(0x041B, {1000, 2000, 0, 0}),
+                               TPlaceable{0, 0, 2000, 1000, 1000});
+    QByteArray png;
+    ASSERT_EQ(ImageCodecs::Encode(Sample(), TImageFormat::Png, png), TStatus::Ok);
+    const struct {
+        const char* name;
+        QByteArray file;
+        bool metafile;
+        unsigned width;
+    } cases[] = {
+        {"Windows metafile", wmf, true, 0},
+        {"PNG", png, false, 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray record = Written([&](TWriter& w) { WriteEncodedImageRecord(w, c.file); });
+        TReader asImage(record);
+        const auto image = ReadImageRecord(asImage);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->GetLastStatus(), TStatus::Ok);
+        EXPECT_EQ(dynamic_cast<const TGPMetafile*>(image.get()) != nullptr, c.metafile);
+        EXPECT_GT(image->GetWidth(), 0u);
+        if (c.width)
+            EXPECT_EQ(image->GetWidth(), c.width);
+        // The bitmap reader gives a bitmap whatever the record holds.
+        TReader asBitmap(record);
+        const auto bitmap = ReadBitmapRecord(asBitmap);
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(dynamic_cast<const TGPMetafile*>(static_cast<const TGPImage*>(bitmap.get())), nullptr);
+    }
 }
 
 TEST(GPImages, ImageRecordBytes)
