@@ -109,8 +109,9 @@ TEST(GPImages, ImageRecordsGiveMetafilesForMetafiles)
         EXPECT_EQ(image->GetLastStatus(), TStatus::Ok);
         EXPECT_EQ(dynamic_cast<const TGPMetafile*>(image.get()) != nullptr, c.metafile);
         EXPECT_GT(image->GetWidth(), 0u);
-        if (c.width)
+        if (c.width) {
             EXPECT_EQ(image->GetWidth(), c.width);
+        }
         // The bitmap reader gives a bitmap whatever the record holds.
         TReader asBitmap(record);
         const auto bitmap = ReadBitmapRecord(asBitmap);
