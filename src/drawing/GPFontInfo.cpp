@@ -1,5 +1,7 @@
 #include "drawing/GPFontInfo.h"
 
+#include "drawing/SymbolFonts.h"
+
 #include "platform/gdi/FontEnum.h"
 
 #include <QHash>
@@ -170,8 +172,10 @@ void TGPFontInfo::GetLogFont(TLogFont& LogFont) const
 
 // --- fonts on a drawing context ----------------------------------------------------------------------
 
-std::unique_ptr<TGPFont> CreateGPFont(TMyGraphics& Graphics, const QString& Name, int Style, float SizePt)
+std::unique_ptr<TGPFont> CreateGPFont(TMyGraphics& Graphics, const QString& FaceName, int Style, float SizePt)
 {
+    // A face the desktop lacks draws with its stand-in (symbol and narrow faces).
+    const QString Name = StandInFace(FaceName);
     const int style = Style & FontStyle::BoldItalic;
     if (Graphics.GetPageUnit() == TUnit::Millimeter)
         return std::make_unique<TGPFont>(Name, PtToTenthMM(SizePt) * Graphics.MMPerPixel, style, TUnit::Millimeter);
