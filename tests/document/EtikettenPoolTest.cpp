@@ -257,6 +257,37 @@ TEST_F(CatalogueTest, SaveFailureIsReported)
 
 namespace {
 
+// A sheet-format record of version 1 or 2: its own Integer, Integer, String, String, then the
+// geometry in integers (version 2 with the stagger, inner circle and finger hole values).
+void WriteOldSheetRecord(TWriter& w, const TEtikettenBlatt* s, int version)
+{
+    w.WriteInteger(0);
+    w.WriteInteger(0);
+    w.WriteString(u"");
+    w.WriteString(u"");
+    w.WriteInteger(s->PapierArt);
+    w.WriteInteger(s->BlattHoehe);
+    w.WriteInteger(s->BlattBreite);
+    w.WriteInteger(s->Querformat);
+    w.WriteInteger(s->Form);
+    const TEtikettenInfo& i = *s->Etikett1;
+    for (float v : {i.Hoehe, i.Breite, i.RandOben, i.RandLinks})
+        w.WriteInteger(std::lround(v));
+    w.WriteInteger(i.Spalten);
+    w.WriteInteger(std::lround(i.SpAbst));
+    w.WriteInteger(i.Reihen);
+    w.WriteInteger(std::lround(i.ReiAbst));
+    w.WriteBoolean(i.Reserviert);
+    if (version >= 2) {
+        for (float v : {i.InnenKreis, i.GriffLoch})
+            w.WriteInteger(std::lround(v));
+        w.WriteInteger(i.Versatz);
+        w.WriteInteger(std::lround(i.VersRandL));
+        w.WriteInteger(std::lround(i.VersRandO));
+        w.WriteBoolean(i.VersWeniger);
+    }
+}
+
 // Test-only writer of the old sheet list (its versions 1 and 2 are imported).
 QByteArray LegacyList(int version, const std::vector<const TEtikettenBlatt*>& sheets)
 {
@@ -275,32 +306,7 @@ QByteArray LegacyList(int version, const std::vector<const TEtikettenBlatt*>& sh
         w.WriteInteger(1);
         w.WriteInteger(5);
         w.WriteString(u"Name");
-        // The record of that version: its own Integer, Integer, String, String, then integers.
-        w.WriteInteger(0);
-        w.WriteInteger(0);
-        w.WriteString(u"");
-        w.WriteString(u"");
-        w.WriteInteger(s->PapierArt);
-        w.WriteInteger(s->BlattHoehe);
-        w.WriteInteger(s->BlattBreite);
-        w.WriteInteger(s->Querformat);
-        w.WriteInteger(s->Form);
-        const TEtikettenInfo& i = *s->Etikett1;
-        for (float v : {i.Hoehe, i.Breite, i.RandOben, i.RandLinks})
-            w.WriteInteger(std::lround(v));
-        w.WriteInteger(i.Spalten);
-        w.WriteInteger(std::lround(i.SpAbst));
-        w.WriteInteger(i.Reihen);
-        w.WriteInteger(std::lround(i.ReiAbst));
-        w.WriteBoolean(i.Reserviert);
-        if (version >= 2) {
-            for (float v : {i.InnenKreis, i.GriffLoch})
-                w.WriteInteger(std::lround(v));
-            w.WriteInteger(i.Versatz);
-            w.WriteInteger(std::lround(i.VersRandL));
-            w.WriteInteger(std::lround(i.VersRandO));
-            w.WriteBoolean(i.VersWeniger);
-        }
+        WriteOldSheetRecord(w, s, version);
     }
     return w.TakeData();
 }
@@ -334,8 +340,8 @@ TEST_F(CatalogueTest, OldListIsImportedOnce)
 
 namespace {
 
-// A catalogue file of version 1: each record with its own Integer, Integer, String, String, then
-// the geometry in integers without the stagger, inner circle and finger hole values.
+// A catalogue file of version 1: each record without the stagger, inner circle and finger hole
+// values.
 QByteArray VersionOneCatalogue(const std::vector<const TEtikettenBlatt*>& sheets)
 {
     TWriter w;
@@ -343,20 +349,7 @@ QByteArray VersionOneCatalogue(const std::vector<const TEtikettenBlatt*>& sheets
     w.WriteInteger(1);
     for (const TEtikettenBlatt* s : sheets) {
         w.WriteBoolean(true);
-        w.WriteInteger(0);
-        w.WriteInteger(0);
-        w.WriteString(u"");
-        w.WriteString(u"");
-        for (int v : {int(s->PapierArt), s->BlattHoehe, s->BlattBreite, int(s->Querformat), int(s->Form)})
-            w.WriteInteger(v);
-        const TEtikettenInfo& i = *s->Etikett1;
-        for (float v : {i.Hoehe, i.Breite, i.RandOben, i.RandLinks})
-            w.WriteInteger(std::lround(v));
-        w.WriteInteger(i.Spalten);
-        w.WriteInteger(std::lround(i.SpAbst));
-        w.WriteInteger(i.Reihen);
-        w.WriteInteger(std::lround(i.ReiAbst));
-        w.WriteBoolean(i.Reserviert);
+        WriteOldSheetRecord(w, s, 1);
     }
     w.WriteBoolean(false);
     return w.TakeData();
