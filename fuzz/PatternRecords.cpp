@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr size_t MaxInput = 1024;
+
 void Start()
 {
     static bool started = false;
@@ -58,7 +60,9 @@ QByteArray Bytes(const T& object)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
+    // Longer inputs add only longer lists of stripes, bands, colours and rays, which slow every
+    // run down and keep the search from exploring the records' other branches.
+    if (size == 0 || size > MaxInput)
         return 0;
     Start();
     TReader reader(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));

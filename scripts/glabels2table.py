@@ -10,7 +10,16 @@ or two label kinds for rectangles). Templates that fit none of these are left ou
 on stderr. Sheets with the same geometry from several makers become one row that names all
 of them.
 
+Every converted sheet is checked before it is taken: each label position lies within CHECK_TOL
+(0.05 mm) of the template's, no two labels overlap or coincide (templates that list one layout
+twice count once), every label lies on the sheet, and two label kinds lie apart so that the
+sheet can be split between them. A gap that is slightly negative (a template whose pitch is a
+hair shorter than its labels) keeps the pitch exact: the labels lose that hair instead.
+
 Usage: scripts/glabels2table.py [template folder] > resources/StdEtiketten.csv
+       scripts/glabels2table.py --check TABLE [template folder]
+           compares TABLE row by row with the conversion of the templates (exit status 1 and the
+           differences on stderr when they differ, 0 when they agree)
 """
 import glob
 import math
@@ -22,6 +31,8 @@ import xml.etree.ElementTree as ET
 TEMPLATE_DIR = "/usr/share/libglabels-3.0/templates"
 PAPERS = {"A4": (1, 2100.0, 2970.0), "A5": (2, 1480.0, 2100.0)}
 TOL = 0.6          # tenths of a millimetre: positions closer than this are the same
+EDGE_TOL = 0.01    # tenths of a millimetre: labels closer than this touch
+CHECK_TOL = 0.5    # tenths of a millimetre: the largest distance of a converted position from its template's
 UNITS = {"pt": 254.0 / 72.0, "in": 254.0, "mm": 10.0, "cm": 100.0, "pc": 254.0 / 6.0}
 
 # Shape numbers of our sheet formats.
@@ -40,9 +51,19 @@ def length(text):
 
 
 def r2(v):
-    """Lengths are kept to a hundredth of a millimetre."""
-    v = round(v, 1)
+    """Lengths are kept to a ten-thousandth of a millimetre, so that rounding never adds up
+    to a visible drift over many rows."""
+    v = round(v, 3)
     return 0.0 if v == 0 else v
+
+
+def unique_points(points):
+    """The positions without repetitions (a template may list the same layout twice)."""
+    out = []
+    for p in points:
+        if not any(abs(p[0] - q[0]) < TOL and abs(p[1] - q[1]) < TOL for q in out):
+            out.append(p)
+    return out
 
 
 class Kind:
@@ -217,7 +238,7 @@ def convert(template, paper_w, paper_h):
         layouts = lab.findall("Layout")
         if not layouts:
             return "no layout"
-        points = [p for lay in layouts for p in layout_points(lay)]
+        points = unique_points([p for lay in layouts for p in layout_points(lay)])
         kinds.append((shape, w, h, layouts, points, lab))
 
     if len(kinds) == 2:
@@ -228,6 +249,7 @@ def convert(template, paper_w, paper_h):
         if not k1 or not k2:
             return "two label kinds without plain grids"
         result = (RECT2 if s1 == RECT else ROUNDED2, k1, k2)
+        return check(result, paper_w, paper_h, p1 + p2)
     else:
         shape, w, h, layouts, points, lab = kinds[0]
         k = plain_grid(points, w, h)
@@ -238,26 +260,50 @@ def convert(template, paper_w, paper_h):
             k2 = plain_grid(layout_points(layouts[1]), w, h)
             if k1 and k2:
                 result = (RECT2 if shape == RECT else ROUNDED2, k1, k2)
-                return check(result, paper_w, paper_h)
+                return check(result, paper_w, paper_h, points)
         if k is None:
             return "positions fit no grid"
         if shape == CD:
             k.inner = 2 * length(lab.get("hole"))
         result = (shape, k, None)
-    return check(result, paper_w, paper_h)
+    return check(result, paper_w, paper_h, points)
 
 
-def check(result, paper_w, paper_h):
+def block(k):
+    """The rectangle around all labels of a kind (x, y, right, bottom), stagger not counted."""
+    return (k.left, k.top, k.left + k.cols * k.w + (k.cols - 1) * k.colgap,
+            k.top + k.rows * k.h + (k.rows - 1) * k.rowgap)
+
+
+def kinds_split(k1, k2):
+    """Whether the sheet can be split between the two kinds: one block lies beside the other
+    (right of it and not wholly below) or under it (and not wholly to the right)."""
+    x1, y1, r1, b1 = block(k1)
+    x2, y2, r2_, b2 = block(k2)
+    return ((x2 >= r1 and y2 < b1) or (y2 >= b1 and x2 < r1)
+            or (x1 >= r2_ and y1 < b2) or (y1 >= b2 and x1 < r2_))
+
+
+def check(result, paper_w, paper_h, source):
     shape, k1, k2 = result
     for k in (k1, k2):
         if k is None:
             continue
         if k.colgap < -TOL or k.rowgap < -TOL:
             return "labels overlap"
-        k.colgap, k.rowgap = max(k.colgap, 0.0), max(k.rowgap, 0.0)
-        for x, y in k.positions():
-            if x < -5 or y < -5 or x + k.w > paper_w + 5 or y + k.h > paper_h + 5:
-                return "label outside the sheet"
+        # A hair of overlap: the pitch stays, the labels shrink by it.
+        if k.colgap < 0:
+            k.w, k.colgap = k.w + k.colgap, 0.0
+        if k.rowgap < 0:
+            k.h, k.rowgap = k.h + k.rowgap, 0.0
+        # Labels that run over the right or bottom edge of the sheet by a hair (lengths in points
+        # that do not add up to the sheet exactly) lose that hair the same way.
+        over_x = max(x + k.w for x, _ in k.positions()) - paper_w
+        over_y = max(y + k.h for _, y in k.positions()) - paper_h
+        if 0 < over_x <= 5:
+            k.w, k.colgap = k.w - over_x, k.colgap + over_x
+        if 0 < over_y <= 5:
+            k.h, k.rowgap = k.h - over_y, k.rowgap + over_y
         if k.cols * k.rows > 500 or k.w < 30 or k.h < 30:
             return "implausible"
     for k in (k1, k2):
@@ -265,11 +311,43 @@ def check(result, paper_w, paper_h):
             continue
         for attr in ("w", "h", "left", "top", "colgap", "rowgap", "inner", "hole", "sleft", "stop"):
             setattr(k, attr, r2(getattr(k, attr)))
+    # The sheet as it will be stored, against the template.
+    labels = [(x, y, k.w, k.h) for k in (k1, k2) if k for x, y in k.positions()]
+    if len(labels) != len(source):
+        return "%d labels instead of %d" % (len(labels), len(source))
+    rest = list(source)
+    for x, y, _, _ in labels:
+        near = [i for i, q in enumerate(rest) if abs(x - q[0]) <= CHECK_TOL and abs(y - q[1]) <= CHECK_TOL]
+        if not near:
+            return "a label drifts more than %.2f mm from the template" % (CHECK_TOL / 10)
+        del rest[near[0]]
+    for x, y, w, h in labels:
+        if x < -EDGE_TOL or y < -EDGE_TOL or x + w > paper_w + EDGE_TOL or y + h > paper_h + EDGE_TOL:
+            return "label outside the sheet"
+    round_labels = shape in (CIRCLE, CD)
+    for i, (x, y, w, h) in enumerate(labels):
+        for (u, v, s, t) in labels[i + 1:]:
+            # Labels that touch share an edge, up to the rounding of the stored lengths; round
+            # labels overlap only where their circles do.
+            if round_labels:
+                if math.hypot(x + w / 2 - u - s / 2, y + h / 2 - v - t / 2) < (w + s) / 2 - EDGE_TOL:
+                    return "labels overlap"
+            elif x < u + s - EDGE_TOL and u < x + w - EDGE_TOL and y < v + t - EDGE_TOL and v < y + h - EDGE_TOL:
+                return "labels overlap"
+    if k2 is not None and not kinds_split(k1, k2):
+        return "two label kinds that do not lie apart"
     return result
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else TEMPLATE_DIR
+    args = sys.argv[1:]
+    check_table = None
+    if args and args[0] == "--check":
+        if len(args) < 2:
+            print(__doc__, file=sys.stderr)
+            return 2
+        check_table, args = args[1], args[2:]
+    folder = args[0] if args else TEMPLATE_DIR
     templates = {}
     for path in sorted(glob.glob(os.path.join(folder, "*.xml"))):
         try:
@@ -308,15 +386,20 @@ def main():
         rows.setdefault(key, []).append(name)
 
     def fmt(v):
-        return ("%d" % v) if isinstance(v, int) else ("%.1f" % v)
+        if isinstance(v, int):
+            return "%d" % v
+        text = ("%.3f" % v).rstrip("0")
+        return text + "0" if text.endswith(".") else text
 
-    print("# Standard label sheets, made by scripts/glabels2table.py from the glabels-data templates.")
-    print("# Lengths in tenths of a millimetre. Papier: 1 DIN A4, 2 DIN A5. Form: 0 rectangle, 1 two rectangle")
-    print("# kinds, 2 rounded, 3 two rounded kinds, 4 round, 5 oval, 6 CD. The columns ending in 2 describe")
-    print("# the second label kind (forms 1 and 3 only; its other fields keep their defaults).")
-    print("Papier;Quer;Form;Breite;Hoehe;RandLinks;RandOben;Spalten;SpAbst;Reihen;ReiAbst;InnenKreis;"
-          "GriffLoch;Versatz;VersRandL;VersRandO;VersWeniger;Breite2;Hoehe2;RandLinks2;RandOben2;"
-          "Spalten2;SpAbst2;Reihen2;ReiAbst2;Quelle")
+    lines = [
+        "# Standard label sheets, made by scripts/glabels2table.py from the glabels-data templates.",
+        "# Lengths in tenths of a millimetre. Papier: 1 DIN A4, 2 DIN A5. Form: 0 rectangle, 1 two rectangle",
+        "# kinds, 2 rounded, 3 two rounded kinds, 4 round, 5 oval, 6 CD. The columns ending in 2 describe",
+        "# the second label kind (forms 1 and 3 only; its other fields keep their defaults).",
+        "Papier;Quer;Form;Breite;Hoehe;RandLinks;RandOben;Spalten;SpAbst;Reihen;ReiAbst;InnenKreis;"
+        "GriffLoch;Versatz;VersRandL;VersRandO;VersWeniger;Breite2;Hoehe2;RandLinks2;RandOben2;"
+        "Spalten2;SpAbst2;Reihen2;ReiAbst2;Quelle",
+    ]
     for key in sorted(rows, key=lambda k: (k[0], k[2], k[3][0], k[3][1], k[3])):
         paper, quer, shape, f1, f2 = key
         cells = [str(paper), str(quer), str(shape)] + [fmt(v) for v in f1]
@@ -325,10 +408,28 @@ def main():
         else:
             cells += [""] * 8
         cells.append(", ".join(rows[key]))
-        print(";".join(cells))
+        lines.append(";".join(cells))
+    if check_table is not None:
+        with open(check_table, encoding="utf-8") as f:
+            stored = [line.rstrip("\n") for line in f]
+        if stored == lines:
+            print("%s agrees with the %d templates" % (check_table, sum(len(v) for v in rows.values())),
+                  file=sys.stderr)
+            return 0
+        missing = sorted(set(lines) - set(stored))
+        extra = sorted(set(stored) - set(lines))
+        for line in missing:
+            print("missing: " + line, file=sys.stderr)
+        for line in extra:
+            print("not from the templates: " + line, file=sys.stderr)
+        if not missing and not extra:
+            print("the rows are in another order", file=sys.stderr)
+        return 1
+    print("\n".join(lines))
     print("%d sheets from %d templates, %d skipped" % (len(rows), sum(len(v) for v in rows.values()), skipped),
           file=sys.stderr)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

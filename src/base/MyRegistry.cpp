@@ -3,6 +3,8 @@
 #include "base/Basics.h"
 #include "BuildPaths.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <cstdlib>
@@ -101,6 +103,41 @@ double RegReadFloat(const QString& subKey, const QString& name, double def)
     return result;
 }
 
+QRect PlaceOnScreens(const QRect& rect, const QList<QRect>& screens)
+{
+    if (screens.isEmpty())
+        return rect;
+    const int needW = qMin(50, rect.width()), needH = qMin(30, rect.height());
+    const QRect* best = nullptr;
+    qint64 bestArea = 0;
+    for (const QRect& s : screens) {
+        const QRect common = s.intersected(rect);
+        if (common.width() >= needW && common.height() >= needH && !common.isEmpty())
+            return rect;
+        const qint64 area = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            bestArea = area;
+            best = &s;
+        }
+    }
+    if (!best) {
+        // On no screen at all: the screen nearest to the window's centre.
+        qint64 nearest = -1;
+        for (const QRect& s : screens) {
+            const QPoint d = s.center() - rect.center();
+            const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+            if (nearest < 0 || distance < nearest) {
+                nearest = distance;
+                best = &s;
+            }
+        }
+    }
+    const int w = qMin(rect.width(), best->width()), h = qMin(rect.height(), best->height());
+    const int x = qBound(best->left(), rect.left(), best->left() + best->width() - w);
+    const int y = qBound(best->top(), rect.top(), best->top() + best->height() - h);
+    return QRect(x, y, w, h);
+}
+
 void ApplyFormPlacement(QWidget* form, const TFormPlacement& placement)
 {
     if (placement.WinLeft < 0 || placement.WinTop < 0) {
@@ -109,7 +146,12 @@ void ApplyFormPlacement(QWidget* form, const TFormPlacement& placement)
     }
     const int width = placement.WinWidth > 0 ? qMin(placement.WinWidth, kMaxWindowSize) : form->width();
     const int height = placement.WinHeight > 0 ? qMin(placement.WinHeight, kMaxWindowSize) : form->height();
-    form->setGeometry(QRect(qMin(placement.WinLeft, kMaxWindowSize), qMin(placement.WinTop, kMaxWindowSize), width, height));
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    form->setGeometry(PlaceOnScreens(
+        QRect(qMin(placement.WinLeft, kMaxWindowSize), qMin(placement.WinTop, kMaxWindowSize), width, height),
+        screens));
     Qt::WindowStates state = form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
     if (placement.WinState == 2)
         state |= Qt::WindowMaximized;

@@ -4,6 +4,8 @@
 // give their defaults.
 #include "platform/registry/Registry.h"
 
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -43,8 +45,14 @@ QString FormPlacementName(const QWidget* form);
 
 // Applies a placement: a negative left or top centres the form on the desktop with its size;
 // otherwise the bounds are set and the state applied, minimised becoming normal. A width or
-// height that is not positive keeps the form's own; absurd sizes and positions are limited.
+// height that is not positive keeps the form's own; absurd sizes and positions are limited, and
+// a position that lies on no screen any more (a screen taken away) is moved onto one.
 void ApplyFormPlacement(QWidget* form, const TFormPlacement& placement);
+// A window rectangle that shows on one of the screens (their available areas): unchanged when a
+// piece of it of at least 50 x 30 pixels (or all of it, when smaller) lies on a screen;
+// otherwise moved onto the screen it overlaps most, else the nearest, as a whole when it fits
+// there (and cut to that screen's size when not). Without screens it stays as it is.
+QRect PlaceOnScreens(const QRect& rect, const QList<QRect>& screens);
 // Reads the five values with their defaults (the form's own height and width).
 TFormPlacement ReadFormPlacement(const QWidget* form, const std::function<int(const QString& name, int def)>& read);
 // The placement of a form as it would be saved: its state and its normal rectangle.

@@ -167,15 +167,17 @@ void LoadStatus(TOptionSource& src, bool fromFile)
 }
 
 // The settings of the automatic backup. A folder given on the command line with "/SAVE="
-// wins over the stored one.
+// wins over the stored one. The folder always ends in a separator, since the backup names are
+// appended to it.
 void LoadAutoBackup(TOptionSource& src)
 {
     const int when = src.Int(kAutoBackup, QStringLiteral("Aktiviert"), 0);
     AutoBackupWhen = when >= 0 && when <= 2 ? std::uint8_t(when) : 0;
     const QString saveFolder = GetParamValueTrim(QStringLiteral("/SAVE="));
-    AutoBackupDir = !saveFolder.isEmpty()
-                        ? saveFolder
-                        : NativePath(src.Str(kAutoBackup, QStringLiteral("Pfad"), LocalAppDataDir + QStringLiteral("Sicherungen/")));
+    AutoBackupDir = LocalFolder(!saveFolder.isEmpty()
+                                    ? saveFolder
+                                    : src.Str(kAutoBackup, QStringLiteral("Pfad"),
+                                              LocalAppDataDir + QStringLiteral("Sicherungen/")));
     AutoBackupGenerations = qBound(1, src.Int(kAutoBackup, QStringLiteral("Generationen"), 3), 9);
     AutoBackupInterval = qBound(0, src.Int(kAutoBackup, QStringLiteral("Intervall"), 1), 99);
     AutoBackupDate = src.DateTime(kAutoBackup, QStringLiteral("Datum"), 0);

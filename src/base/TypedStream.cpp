@@ -1,9 +1,11 @@
 #include "base/TypedStream.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 
 #include <algorithm>
 #include <bit>
+#include <exception>
 #include <limits>
 
 #include "platform/codepage/CodePage.h"
@@ -161,20 +163,25 @@ TWriter::TWriter()
 TWriter::TWriter(QIODevice& device, qsizetype bufferSize)
     : fDevice(&device)
     , fBase(device.isSequential() ? 0 : device.pos())
+    , fUnwinding(std::uncaught_exceptions())
 {
     fBuffer.resize(std::max<qsizetype>(bufferSize, 64));
     SetBuffer(0);
 }
 
-TWriter::~TWriter()
+TWriter::~TWriter() noexcept(false)
 {
-    if (fDevice) {
+    if (!fDevice || fFailed)
+        return;
+    if (std::uncaught_exceptions() > fUnwinding) {
+        // The write was abandoned by an exception, which is what the caller gets to see.
         try {
             FlushBuffer();
         } catch (const EWriteError&) {
-            // kept in the device's error state
         }
+        return;
     }
+    FlushBuffer();
 }
 
 void TWriter::SetBuffer(qsizetype used)
@@ -206,20 +213,29 @@ void TWriter::PutToDevice(const char* data, qint64 count)
     qint64 done = 0;
     while (done < count) {
         const qint64 written = fDevice->write(data + done, count - done);
-        if (written <= 0)
+        if (written <= 0) {
+            fFailed = true;
             throw EWriteError(SWriteError.toString());
+        }
         done += written;
     }
 }
 
 void TWriter::FlushBuffer()
 {
-    if (!fDevice || fCur == fBegin)
+    if (!fDevice)
         return;
-    const qint64 used = fCur - fBegin;
-    PutToDevice(fBegin, used);
-    fBase += used;
-    fCur = fBegin;
+    if (fCur != fBegin) {
+        const qint64 used = fCur - fBegin;
+        PutToDevice(fBegin, used);
+        fBase += used;
+        fCur = fBegin;
+    }
+    // A file keeps a buffer of its own: a full disk shows only when that is written.
+    if (auto* file = qobject_cast<QFileDevice*>(fDevice); file && file->isOpen() && !file->flush()) {
+        fFailed = true;
+        throw EWriteError(SWriteError.toString());
+    }
 }
 
 QByteArray TWriter::TakeData()

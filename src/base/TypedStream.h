@@ -69,9 +69,11 @@ public:
     explicit TWriter(QIODevice& device, qsizetype bufferSize = DefaultBufferSize);
     TWriter(const TWriter&) = delete;
     TWriter& operator=(const TWriter&) = delete;
-    // Flushes what is still buffered; a failure there stays in the device's error state (a
-    // QSaveFile then refuses to commit). Call FlushBuffer first to have failures raised.
-    ~TWriter();
+    // Flushes what is still buffered. A failure raises EWriteError here too, so that a writer
+    // left to its end never loses data silently; only when a failure was raised already, or
+    // while another exception is on its way (the write was abandoned), is it dropped. Call
+    // FlushBuffer to have failures raised at a point of your choosing.
+    ~TWriter() noexcept(false);
 
     // Narrowest of 8, 16 and 32 bits; the 64-bit form only outside the 32-bit range.
     inline void WriteInteger(qint64 value);
@@ -94,7 +96,8 @@ public:
 
     // Bytes written so far (on a device: its position at the start plus what was written).
     qint64 Position() const { return fBase + (fCur - fBegin); }
-    // Passes buffered bytes on to the device; raises EWriteError when the device refuses them.
+    // Passes buffered bytes on to the device, and a file device's own buffer on to its file;
+    // raises EWriteError when either refuses them.
     void FlushBuffer();
 
     // Memory writer: the bytes written so far.
@@ -122,6 +125,8 @@ private:
     char* fCur = nullptr;
     char* fLimit = nullptr;
     qint64 fBase = 0; // stream position of fBegin
+    int fUnwinding = 0;    // exceptions on their way when the writer was made
+    bool fFailed = false;  // a failed write was raised already
 };
 
 inline void TWriter::WriteInteger(qint64 value)

@@ -6,6 +6,7 @@
 #include "platform/gdiplus/Gdiplus.h"
 
 #include <QComboBox>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -184,6 +185,16 @@ void TLineStyleBox::ColorClick()
     }
 }
 
+QString TLineStyleBox::WidthText(float width)
+{
+    static const QLocale german = [] {
+        QLocale l(QLocale::German, QLocale::Germany);
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
+    return german.toString(double(width) / 10, 'f', 1) + QStringLiteral(" mm");
+}
+
 void TLineStyleBox::DrawItem(QPainter& painter, const QRect& rect, int index, bool selected, bool closed) const
 {
     QFont font = painter.font();
@@ -206,5 +217,5 @@ void TLineStyleBox::DrawItem(QPainter& painter, const QRect& rect, int index, bo
     painter.fillRect(rect, ARGBLuminance(FColor) < 193 ? QColor(Qt::white) : QColor(Qt::black));
     SampleLine(painter, rect, FColor, dash, 3.0f);
     painter.setPen(QColor(0x80, 0x80, 0x80));
-    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, QString::asprintf("%.1f mm", double(FWidth) / 10));
+    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, WidthText(FWidth));
 }

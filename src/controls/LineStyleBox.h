@@ -45,6 +45,9 @@ public:
     TImgSpeedBtn* ColorButton() const { return FButton; }
     // Draws a list item (index 0 "(Keine)", then the dash styles) or, with closed, the closed box.
     void DrawItem(QPainter& painter, const QRect& rect, int index, bool selected, bool closed) const;
+    // The width shown over the closed box, in millimetres with one decimal and the German
+    // decimal comma ("1,5 mm"); Width in tenths of a millimetre.
+    static QString WidthText(float width);
 
 Q_SIGNALS:
     void OnChanged();

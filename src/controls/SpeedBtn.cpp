@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcutEvent>
 #include <QTimer>
 
 namespace {
@@ -112,27 +114,62 @@ void TCustomSpeedBtn::SetFlat(bool value)
 void TCustomSpeedBtn::SetLayout(TButtonLayout value)
 {
     FLayout = value;
-    update();
+    ContentChanged();
 }
 
 void TCustomSpeedBtn::SetMargin(int value)
 {
     if (value >= -1 && value != FMargin) {
         FMargin = value;
-        update();
+        ContentChanged();
     }
 }
 
 void TCustomSpeedBtn::SetSpacing(int value)
 {
     FSpacing = value;
-    update();
+    ContentChanged();
 }
 
 void TCustomSpeedBtn::SetCaption(const QString& value)
 {
     FCaption = value;
+    if (FShortcutId != 0) {
+        releaseShortcut(FShortcutId);
+        FShortcutId = 0;
+    }
+    const QKeySequence mnemonic = QKeySequence::mnemonic(value);
+    if (!mnemonic.isEmpty())
+        FShortcutId = grabShortcut(mnemonic, Qt::WindowShortcut);
+    ContentChanged();
+}
+
+void TCustomSpeedBtn::SetAutoSize(bool value)
+{
+    FAutoSize = value;
+    ContentChanged();
+}
+
+void TCustomSpeedBtn::ContentChanged()
+{
+    if (FAutoSize) {
+        const QSize size = sizeHint();
+        if (size.isValid())
+            resize(size);
+    }
     update();
+}
+
+bool TCustomSpeedBtn::event(QEvent* event)
+{
+    // The caption's accelerator clicks the button while it is enabled, and the key is used up.
+    if (event->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(event)->shortcutId() == FShortcutId
+        && FShortcutId != 0) {
+        if (isEnabled())
+            Click();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void TCustomSpeedBtn::Click() { emit OnClick(); }
@@ -309,7 +346,9 @@ void TCustomSpeedBtn::leaveEvent(QEvent*) { MouseLeaveNotice(); }
 
 void TCustomSpeedBtn::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange)
+        ContentChanged();
+    else if (event->type() == QEvent::EnabledChange)
         update();
     QWidget::changeEvent(event);
 }
@@ -384,13 +423,13 @@ TImgSpeedBtn::~TImgSpeedBtn() = default;
 void TImgSpeedBtn::SetKind(TImgButtonKind value)
 {
     FKind = value;
-    update();
+    ContentChanged();
 }
 
 void TImgSpeedBtn::SetDefaultImages(bool value)
 {
     FDefaultImages = value;
-    update();
+    ContentChanged();
 }
 
 void TImgSpeedBtn::SetDefaultSize(TBtnDefaultSize value)
@@ -429,7 +468,7 @@ void TImgSpeedBtn::SetEnabledIndex(int value)
         FDisabledIndex = value;
     FEnabledIndex = value;
     if (FDefaultImages || FEnabledImages)
-        update();
+        ContentChanged();
 }
 
 void TImgSpeedBtn::SetDisabledIndex(int value)

@@ -44,7 +44,11 @@ public:
     int Spacing() const { return FSpacing; }
     void SetSpacing(int value);
     const QString& Caption() const { return FCaption; }
+    // An "&" before a letter makes Alt and that letter click the enabled button.
     void SetCaption(const QString& value);
+    // With AutoSize the button takes the size its content needs whenever that changes.
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool value);
 
     TButtonState State() const { return FState; }
     bool Hovered() const { return FHovered; }
@@ -74,6 +78,9 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    // After a change of what the button shows: the auto size, then a repaint.
+    void ContentChanged();
 
     // Draws the classic face; returns the face rectangle for the content and its offset.
     QRect DrawClassicFace(QPainter& painter, QPoint& offset);
@@ -102,6 +109,8 @@ private:
     int FMargin = -1;
     int FSpacing = 4;
     QString FCaption;
+    bool FAutoSize = false;
+    int FShortcutId = 0;
     TButtonState FState = bsUp;
     bool FPressedByMouse = false;
     bool FHovered = false;

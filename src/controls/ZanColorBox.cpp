@@ -161,7 +161,9 @@ void TZanColorBox::paintEvent(QPaintEvent*)
         painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, text);
         return;
     }
-    painter.fillRect(area, QColor::fromRgb(ColorToARGB(FInnerColor) | 0xFF000000u));
+    // The no-colour marker has no colour value of its own: its field is white under the cross.
+    painter.fillRect(area, FInnerColor == clNone ? QColor(Qt::white)
+                                                 : QColor::fromRgb(ColorToARGB(FInnerColor) | 0xFF000000u));
     if (FInnerColor == clNone) {
         const QRect cross = area.adjusted(2, 2, -2, -2);
         painter.setRenderHint(QPainter::Antialiasing, false);

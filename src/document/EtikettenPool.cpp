@@ -167,10 +167,13 @@ int TEtikettenPool::ReadFile(QIODevice& stream, std::uint8_t origin)
         SheetFormatVersion = reader.ReadInteger();
         if (SheetFormatVersion > NewestCatalogueVersion)
             return zbkTooNew;
+        // One reading sheet per file: the fields an old record lacks keep the defaults, never
+        // what the previous file held.
+        TEtikettenBlatt reading;
         while (reader.ReadBoolean()) {
-            reading_.ReadFromReader(reader);
-            if (!Find(reading_))
-                sheets_.Add(TEtikettenBlatt::CreateCopy(&reading_, origin).release());
+            reading.ReadFromReader(reader);
+            if (!Find(reading))
+                sheets_.Add(TEtikettenBlatt::CreateCopy(&reading, origin).release());
         }
         return zbkOk;
     } catch (const EReadError&) {
@@ -192,15 +195,32 @@ bool TEtikettenPool::LoadOrigin(std::uint8_t origin)
     return false;
 }
 
+bool TEtikettenPool::InstallShippedStandardSheets()
+{
+    const QFileInfo shipped(ShippedStandardFile());
+    const QFileInfo installed(FileOf(OriginStandard));
+    if (!shipped.isFile())
+        return false;
+    // The copy carries the shipped file's time, so that a later program with a corrected
+    // catalogue finds its file newer; a copy the program saved since is newer still and stays.
+    if (installed.exists() && installed.lastModified() >= shipped.lastModified())
+        return false;
+    QFile source(shipped.filePath());
+    if (!source.open(QIODevice::ReadOnly) || !QDir().mkpath(Folder()))
+        return false;
+    const QByteArray bytes = source.readAll();
+    QSaveFile target(installed.filePath());
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit())
+        return false;
+    QFile stamped(installed.filePath());
+    if (stamped.open(QIODevice::Append))
+        stamped.setFileTime(shipped.lastModified(), QFileDevice::FileModificationTime);
+    return true;
+}
+
 bool TEtikettenPool::LoadStandardSheets()
 {
-    const QString target = FileOf(OriginStandard);
-    if (!QFileInfo::exists(target)) {
-        // First start: install the catalogue the program ships.
-        const QString shipped = ShippedStandardFile();
-        if (QFileInfo::exists(shipped) && QDir().mkpath(Folder()))
-            QFile::copy(shipped, target);
-    }
+    InstallShippedStandardSheets();
     return LoadOrigin(OriginStandard);
 }
 
@@ -253,13 +273,14 @@ void TEtikettenPool::ImportLegacyList(QIODevice& stream)
         }
         reader.ReadInteger();
         const qint32 n = reader.ReadInteger();
+        TEtikettenBlatt reading;
         for (qint32 i = 0; i < n; ++i) {
             reader.ReadInteger();
             reader.ReadInteger();
             reader.ReadString();
-            reading_.ReadFromReader(reader);
-            if (!Find(reading_))
-                sheets_.Add(TEtikettenBlatt::CreateCopy(&reading_, OriginUser).release());
+            reading.ReadFromReader(reader);
+            if (!Find(reading))
+                sheets_.Add(TEtikettenBlatt::CreateCopy(&reading, OriginUser).release());
         }
     } catch (const EReadError&) {
         // A damaged old list ends the import; what was read stays.

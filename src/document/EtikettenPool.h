@@ -73,6 +73,11 @@ public:
     // The standard catalogue the program ships; installed into the folder when it lacks one.
     QString ShippedStandardFile() const;
     void SetShippedStandardFile(const QString& path) { shipped_ = path; }
+    // Installs the shipped standard catalogue when the folder has none or an older one (the
+    // installed copy carries the time of the shipped file it came from; a copy saved since
+    // is newer and stays). The user catalogue is never touched. True when a file was installed.
+    // Loading the standard sheets calls it first.
+    bool InstallShippedStandardSheets();
 
     // Loads both catalogue files (and imports the old list once); True when both were read
     // without error, else LastError holds the message.
@@ -124,7 +129,6 @@ private:
     QString FileOf(std::uint8_t origin) const;
 
     TObjPool<TEtikettenBlatt> sheets_;
-    TEtikettenBlatt reading_; // the reused reading sheet
     std::array<bool, 2> readOnly_{false, false};
     QString folder_;
     QString oldFolder_;

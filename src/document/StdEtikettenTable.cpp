@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -51,7 +52,60 @@ void ReadGrid(TRow& row, TEtikettenInfo& info)
     info.ReiAbst = float(row.Number(0, MaxLength));
 }
 
+// Labels closer than this (tenths of a millimetre) touch without overlapping.
+constexpr float EdgeTolerance = 0.01f;
+
+bool Inside(const TGPRectF& inner, const TGPRectF& outer)
+{
+    return inner.X >= outer.X - EdgeTolerance && inner.Y >= outer.Y - EdgeTolerance
+        && inner.X + inner.Width <= outer.X + outer.Width + EdgeTolerance
+        && inner.Y + inner.Height <= outer.Y + outer.Height + EdgeTolerance;
+}
+
+bool Overlap(const TGPRectF& a, const TGPRectF& b, bool round)
+{
+    if (round) {
+        const double dx = (a.X + a.Width / 2.0) - (b.X + b.Width / 2.0);
+        const double dy = (a.Y + a.Height / 2.0) - (b.Y + b.Height / 2.0);
+        return std::hypot(dx, dy) < (a.Width + b.Width) / 2.0 - EdgeTolerance;
+    }
+    return a.X < b.X + b.Width - EdgeTolerance && b.X < a.X + a.Width - EdgeTolerance
+        && a.Y < b.Y + b.Height - EdgeTolerance && b.Y < a.Y + a.Height - EdgeTolerance;
+}
+
 } // namespace
+
+QString StandardSheetFault(const TEtikettenBlatt& sheet)
+{
+    const TGPRectF page = sheet.Querformat ? TGPRectF{0, 0, float(sheet.BlattHoehe), float(sheet.BlattBreite)}
+                                           : TGPRectF{0, 0, float(sheet.BlattBreite), float(sheet.BlattHoehe)};
+    TGPRectF part1, part2;
+    sheet.GetKindRects(false, part1, part2);
+    if (sheet.HasTwoLabelKinds() && (!sheet.Etikett2 || !(part2.Width > 0) || !(part2.Height > 0)))
+        return QStringLiteral("the two label kinds do not lie apart");
+    struct TLabel {
+        TGPRectF Rect;
+        int Kind;
+    };
+    std::vector<TLabel> labels;
+    for (const TLabelPos& p : sheet.Etikett1->LabelPositions(sheet.Form))
+        labels.push_back({sheet.Etikett1->LabelRectAt(p.X, p.Y), 1});
+    if (sheet.HasTwoLabelKinds())
+        for (const TLabelPos& p : sheet.Etikett2->LabelPositions(efRechteck))
+            labels.push_back({sheet.Etikett2->LabelRectAt(p.X, p.Y), 2});
+    const bool round = ShapeIsCircle(sheet.Form);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const TLabel& a = labels[i];
+        if (!Inside(a.Rect, page))
+            return QStringLiteral("label %1 lies off the sheet").arg(i + 1);
+        if (sheet.HasTwoLabelKinds() && !Inside(a.Rect, a.Kind == 1 ? part1 : part2))
+            return QStringLiteral("label %1 lies in the other kind's part of the sheet").arg(i + 1);
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            if (Overlap(a.Rect, labels[j].Rect, round))
+                return QStringLiteral("labels %1 and %2 overlap").arg(i + 1).arg(j + 1);
+    }
+    return QString();
+}
 
 bool ReadStandardSheetTable(const QString& path, std::vector<std::unique_ptr<TEtikettenBlatt>>& sheets,
                             QString& error)
@@ -105,6 +159,10 @@ bool ReadStandardSheetTable(const QString& path, std::vector<std::unique_ptr<TEt
             row.ok = false;
         if (!row.ok || kind1.Spalten * kind1.Reihen > MaxLabelsPerKind) {
             error = QStringLiteral("%1:%2: bad value").arg(path).arg(lineNo);
+            return false;
+        }
+        if (const QString fault = StandardSheetFault(*sheet); !fault.isEmpty()) {
+            error = QStringLiteral("%1:%2: %3").arg(path).arg(lineNo).arg(fault);
             return false;
         }
         sheets.push_back(std::move(sheet));

@@ -38,7 +38,8 @@ void AddLocalFiles(const QList<QByteArray>& lines, QStringList& list)
         if (line.isEmpty() || line.startsWith('#'))
             continue;
         const QUrl url = QUrl::fromEncoded(line);
-        if (url.isLocalFile())
+        // A "file:" line without a path names no file.
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
             list << url.toLocalFile();
     }
 }
@@ -65,22 +66,28 @@ const QMimeData* TExtClipboard::Data() const
     return QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
 }
 
+QStringList TExtClipboard::ParseFileList(const QByteArray& data, bool gnomeForm)
+{
+    QStringList list;
+    QList<QByteArray> lines = data.split('\n');
+    if (gnomeForm && !lines.isEmpty())
+        lines.removeFirst(); // "copy" or "cut"
+    AddLocalFiles(lines, list);
+    if (list.size() >= 2)
+        list.append(list.takeFirst());
+    return list;
+}
+
 void TExtClipboard::GetFileList(QStringList& list) const
 {
     list.clear();
     const QMimeData* data = Data();
     if (!data)
         return;
-    if (data->hasFormat(UriListFormat)) {
-        AddLocalFiles(data->data(UriListFormat).split('\n'), list);
-    } else if (data->hasFormat(GnomeFilesFormat)) {
-        QList<QByteArray> lines = data->data(GnomeFilesFormat).split('\n');
-        if (!lines.isEmpty())
-            lines.removeFirst(); // "copy" or "cut"
-        AddLocalFiles(lines, list);
-    }
-    if (list.size() >= 2)
-        list.append(list.takeFirst());
+    if (data->hasFormat(UriListFormat))
+        list = ParseFileList(data->data(UriListFormat), false);
+    else if (data->hasFormat(GnomeFilesFormat))
+        list = ParseFileList(data->data(GnomeFilesFormat), true);
 }
 
 // Keeps the files of the list that pass the test, going from the last to the first.

@@ -33,6 +33,10 @@ public:
     // The files of the clipboard's file list in its order; with two or more, the first name is
     // moved to the end. Empty without a file list.
     void GetFileList(QStringList& list) const;
+    // The local files of file-list data as GetFileList gives them: URI lines ("#" lines are
+    // comments, other schemes are passed over), in the GNOME form after a first line "copy" or
+    // "cut".
+    static QStringList ParseFileList(const QByteArray& data, bool gnomeForm);
     // The file list without the names that are no picture (metafile) files; true when any remain.
     bool GetPictureFiles(QStringList& list) const;
     bool GetMetafileFiles(QStringList& list) const;

@@ -1,5 +1,7 @@
 #include "drawing/GPFontInfo.h"
 
+#include "drawing/SymbolFonts.h"
+
 #include "platform/gdi/FontEnum.h"
 
 #include <QHash>
@@ -170,8 +172,10 @@ void TGPFontInfo::GetLogFont(TLogFont& LogFont) const
 
 // --- fonts on a drawing context ----------------------------------------------------------------------
 
-std::unique_ptr<TGPFont> CreateGPFont(TMyGraphics& Graphics, const QString& Name, int Style, float SizePt)
+std::unique_ptr<TGPFont> CreateGPFont(TMyGraphics& Graphics, const QString& FaceName, int Style, float SizePt)
 {
+    // A face the desktop lacks draws with its stand-in (symbol and narrow faces).
+    const QString Name = StandInFace(FaceName);
     const int style = Style & FontStyle::BoldItalic;
     if (Graphics.GetPageUnit() == TUnit::Millimeter)
         return std::make_unique<TGPFont>(Name, PtToTenthMM(SizePt) * Graphics.MMPerPixel, style, TUnit::Millimeter);
@@ -350,8 +354,10 @@ void TMyGraphics::DrawLabelTextInRect(const QString& Text, const TRect& Rect, fl
 void DrawCaptionText(TMyGraphics& Graphics, const QString& Text, const TGPRectF& Layout, ARGB Color,
                      TGPRectF& Measured)
 {
+    // A point size is a physical size already: the caption is 10 points on screen and on paper
+    // alike, whatever the device resolution.
     const auto family = TGPFontFamily::GenericSansSerif();
-    const TGPFont font(family.get(), 10 / Graphics.MMPerPixel, FontStyle::Regular, TUnit::Point);
+    const TGPFont font(family.get(), 10, FontStyle::Regular, TUnit::Point);
     TGPStringFormat format;
     format.SetAlignment(TStringAlignment::Center);
     format.SetLineAlignment(TStringAlignment::Center);

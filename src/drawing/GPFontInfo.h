@@ -170,6 +170,7 @@ void BreakTextIntoArcs(TMyGraphics& Graphics, const TGPFont& Font, const TGPStri
 
 // --- captions ---------------------------------------------------------------------------------------
 
-// Generic sans-serif, regular, 10 / MMPerPixel points, centred in Layout over opaque white.
+// Generic sans-serif, regular, 10 points (the same physical size at every resolution), centred
+// in Layout over opaque white.
 void DrawCaptionText(TMyGraphics& Graphics, const QString& Text, const TGPRectF& Layout, ARGB Color,
                      TGPRectF& Measured);

@@ -50,8 +50,10 @@ void WriteImageRecord(TWriter& writer, const QImage& bitmap, int format, int qua
         return;
     QByteArray file;
     const TImageFormat codec = CodecOf(format);
-    if (codec != TImageFormat::Unknown && ImageCodecs::Encode(bitmap, codec, file, quality) != TStatus::Ok)
-        file.clear();
+    // A picture that cannot be encoded would be lost with the record: the save fails instead.
+    if (codec != TImageFormat::Unknown && !bitmap.isNull()
+        && ImageCodecs::Encode(bitmap, codec, file, quality) != TStatus::Ok)
+        throw EWriteError(SWriteError.toString());
     WriteEncodedImageRecord(writer, file);
 }
 
@@ -266,7 +268,16 @@ void WriteImageRecordPng(TWriter& writer, const TGPImage* image)
     WriteImageRecordPng(writer, image ? image->Image() : QImage());
 }
 
-std::unique_ptr<TGPImage> ReadImageRecord(TReader& reader) { return ReadBitmapRecord(reader); }
+std::unique_ptr<TGPImage> ReadImageRecord(TReader& reader)
+{
+    const std::optional<QByteArray> file = ReadEncodedImageRecord(reader);
+    if (!file)
+        return nullptr;
+    // A metafile record gives the metafile, anything else a bitmap.
+    if (TGPMetafile::IsMetafileData(*file))
+        return TGPMetafile::FromData(*file);
+    return TGPBitmap::FromData(*file);
+}
 
 std::unique_ptr<TGPBitmap> ReadBitmapRecord(TReader& reader)
 {

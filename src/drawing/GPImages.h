@@ -32,8 +32,9 @@ enum TImageRecordFormat : int {
 };
 
 // Encodes the bitmap in the format and writes it as an image record: the byte-block tag 10,
-// the length as a signed 32-bit little-endian integer, the file. A failed encoding writes a
-// record of length 0, which reads back as a failed image.
+// the length as a signed 32-bit little-endian integer, the file. A null bitmap, or a format
+// above 5, writes a record of length 0, which reads back as a failed image; a picture that
+// cannot be encoded raises EWriteError (the stream's write error) and writes nothing.
 void WriteImageRecord(TWriter& writer, const QImage& bitmap, int format, int quality = 100);
 void WriteImageRecordPng(TWriter& writer, const QImage& image);
 // Writes an already encoded file as an image record.
@@ -97,7 +98,9 @@ std::unique_ptr<TGPImage> ImageFromResource(const QString& name, const QString& 
 void WriteImageRecord(TWriter& writer, const TGPBitmap* bitmap, int format, int quality);
 void WriteImageRecordPng(TWriter& writer, const TGPImage* image);
 // nullptr when the record is absent (first byte not the byte-block tag, which stays consumed);
-// otherwise the decoded image, of size 0 with a failed status when the file does not decode.
+// otherwise the decoded image (a metafile for a Windows or enhanced metafile, else a bitmap),
+// of size 0 with a failed status when the file does not decode. ReadBitmapRecord always gives
+// a bitmap.
 std::unique_ptr<TGPImage> ReadImageRecord(TReader& reader);
 std::unique_ptr<TGPBitmap> ReadBitmapRecord(TReader& reader);
 

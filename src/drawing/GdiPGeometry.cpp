@@ -193,13 +193,14 @@ TGPRectF AlignRectF(const TGPRectF& Outer, const TGPRectF& Inner, std::uint8_t H
 namespace {
 
 // Width and height of the fitted rectangle, in double; false when the source has no aspect
-// ratio (an empty source), so that no NaN reaches the callers.
+// ratio (an empty source) or the target has no area, so that no NaN and no rectangle larger
+// than the target reaches the callers.
 bool FitSize(double sw, double sh, double tw, double th, double& w, double& h)
 {
-    if (!(sw > 0) || !(sh > 0) || !std::isfinite(sw / sh))
+    if (!(sw > 0) || !(sh > 0) || !std::isfinite(sw / sh) || !(tw > 0) || !(th > 0))
         return false;
     const double r = sw / sh;
-    if (th > 0 && tw / th >= r) {
+    if (tw / th >= r) {
         h = th;
         w = r * th;
     } else {

@@ -72,7 +72,7 @@ std::unique_ptr<TMyGraphics> TMyGraphics::CreateCanvas(QPainter* Canvas, bool Cl
 
 std::unique_ptr<TMyGraphics> TMyGraphics::CreatePrinter(TPrintTarget& Printer, bool Clear)
 {
-    std::unique_ptr<TMyGraphics> g(new TMyGraphics(Printer.PagePainter(), true));
+    std::unique_ptr<TMyGraphics> g(new TMyGraphics(Printer.PagePainter(), Printer.PageTransform()));
     const int dpi = Printer.ResolutionX();
     g->SetUp(Clear, false, dpi);
     // Vertical units follow the printer's own vertical resolution.

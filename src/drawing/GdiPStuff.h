@@ -101,6 +101,9 @@ public:
     // Horizontal and vertical resolution in dots per inch.
     virtual int ResolutionX() const = 0;
     virtual int ResolutionY() const = 0;
+    // What maps the page's device pixels onto the device (a job printed at a scale); identity
+    // unless the printer says otherwise.
+    virtual QTransform PageTransform() const { return QTransform(); }
 };
 
 // A print target on a Qt paged device (a PDF writer or a Qt printer): painting on it begins
@@ -208,6 +211,7 @@ public:
 
 private:
     TMyGraphics(QPainter* painter, bool devicePixels) : TGPGraphics(painter, devicePixels) {}
+    TMyGraphics(QPainter* painter, const QTransform& pageTransform) : TGPGraphics(painter, pageTransform) {}
     explicit TMyGraphics(TGPBitmap* bitmap) : TGPGraphics(bitmap) {}
     void SetUp(bool clear, bool pixelUnit, int dpi);
 };

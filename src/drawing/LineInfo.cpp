@@ -303,9 +303,16 @@ void TLineInfo::DeflatedByHalfWidth(const TGPRectF& rect, TGPRectF& out) const
     out = DeflateRectF(rect, Width / 2, Width / 2);
 }
 
+float BoundedLineWidth(double width)
+{
+    if (!(width >= MinLineWidth))
+        return MinLineWidth;
+    return width > MaxLineWidth ? MaxLineWidth : float(width);
+}
+
 void TLineInfo::ReadFromReader(TReader& reader)
 {
-    const float width = float(reader.ReadFloat());
+    const float width = BoundedLineWidth(reader.ReadFloat());
     const std::uint8_t dashStyle = std::uint8_t(reader.ReadInteger() & 0xFF);
     const std::int32_t dashCap = reader.ReadInteger();
     const std::uint8_t alignment = std::uint8_t(reader.ReadInteger() & 0xFF);
@@ -338,7 +345,7 @@ void TLineInfo::WriteToWriter(TWriter& writer) const
 void TLineInfo::ReadOldFormat(TReader& reader)
 {
     const int kind = ConvertOldFillKind(reader.ReadInteger());
-    const float width = float(reader.ReadInteger());
+    const float width = BoundedLineWidth(double(reader.ReadInteger()));
     TFillBlending blending;
     blending.ReadOldBlend(reader);
     const QString textureName = reader.ReadString();

@@ -81,6 +81,13 @@ private:
 
 enum TLineAlignment : std::uint8_t { laCenter = 0, laInside = 1, laOutside = 2 };
 
+// Line widths a stored record may give (tenths of a millimetre): a tenth of the thinnest line
+// the editor offers, up to a metre. Thinner lines would be cut into countless dashes.
+constexpr float MinLineWidth = 0.1f;
+constexpr float MaxLineWidth = 10000.0f;
+// A stored width brought into that range (NaN and anything below the least become the least).
+float BoundedLineWidth(double width);
+
 class TLineInfo {
 public:
     // The line fill a gradient of the kind and colours, switched on; the gap fill vertical red to

@@ -757,7 +757,8 @@ void TPatternTileEllenbogen::ReadFromReader(TReader& reader)
 {
     StoneLength = ReadSize(reader, 200);
     Mirrored = reader.ReadBoolean();
-    GapWidth = ReadSingle(reader, 0, StoneLength / 2, 2);
+    // A joint as wide as the stone is long leaves the stones no width; anything narrower stands.
+    GapWidth = ReadSingle(reader, 0, StoneLength, 2);
     GapColor = ReadARGB(reader);
     Angle = ReadSingle(reader, -180, 180, 0);
     FillH = TPatternFill::CreateFromReader(reader);
@@ -883,7 +884,7 @@ void TPatternTileParkett::SetLayout(std::uint8_t layout)
 void TPatternTileParkett::ReadFromReader(TReader& reader)
 {
     StoneLength = ReadSize(reader, 100);
-    GapWidth = ReadSingle(reader, 0, StoneLength / 2, 2);
+    GapWidth = ReadSingle(reader, 0, StoneLength, 2);
     GapColor = ReadARGB(reader);
     VerticalFirst = std::uint8_t(ReadIntIn(reader, 0, 1));
     SetLayout(std::uint8_t(ReadIntIn(reader, 0, 4)));

@@ -527,10 +527,12 @@ double TPrinter::UnitsToPixelsY(int units) const
     return unit_ == UnitPixel ? units : double(units) * dpiY_ / unitsPerInch_;
 }
 
+QTransform TPrinter::PageTransform() const { return job_ ? job_->PageTransform() : QTransform(); }
+
 void TPrinter::SetupMapping()
 {
     QPainter& p = job_->Painter();
-    p.resetTransform();
+    p.setTransform(job_->PageTransform());
     // The job's device has its origin at the paper corner already; one logical unit becomes
     // one measurement unit.
     if (unit_ != UnitPixel)
@@ -729,6 +731,17 @@ public:
         ColorBox->addItem(QStringLiteral("Farbe"), ColorColor);
         ColorBox->addItem(QStringLiteral("Graustufen"), ColorMonochrome);
         form2->addRow(QStringLiteral("&Farbe:"), ColorBox);
+        SourceBox = new QComboBox(this);
+        SourceBox->setObjectName(QStringLiteral("Papierzufuhr"));
+        form2->addRow(QStringLiteral("Papier&zufuhr:"), SourceBox);
+        QualityBox = new QComboBox(this);
+        QualityBox->setObjectName(QStringLiteral("Druckqualitaet"));
+        form2->addRow(QStringLiteral("Druck&qualität:"), QualityBox);
+        ScaleBox = new QSpinBox(this);
+        ScaleBox->setObjectName(QStringLiteral("Skalierung"));
+        ScaleBox->setRange(10, 400);
+        ScaleBox->setSuffix(QStringLiteral(" %"));
+        form2->addRow(QStringLiteral("S&kalierung:"), ScaleBox);
 
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
@@ -765,6 +778,9 @@ public:
         m.Collate = CollateBox->isChecked() ? 1 : 0;
         m.Duplex = DuplexBox->currentData().toInt();
         m.Color = ColorBox->currentData().toInt();
+        m.DefaultSource = SourceBox->currentData().toInt();
+        m.PrintQuality = QualityBox->currentData().toInt();
+        m.Scale = ScaleBox->value();
         return m;
     }
 
@@ -778,12 +794,15 @@ public:
     QCheckBox* CollateBox;
     QComboBox* DuplexBox;
     QComboBox* ColorBox;
+    QComboBox* SourceBox;
+    QComboBox* QualityBox;
+    QSpinBox* ScaleBox;
 
 private:
     QDoubleSpinBox* MakeMM()
     {
         auto* box = new QDoubleSpinBox(this);
-        box->setRange(10.0, 5000.0);
+        box->setRange(0.1, 5000.0); // small label rolls too
         box->setDecimals(1);
         return box;
     }
@@ -804,10 +823,44 @@ private:
             Show(std::nullopt);
     }
 
+    // The paper sources and qualities the chosen printer offers, the mode's own choice kept
+    // selectable even when the printer does not list it.
+    void FillChoices(const TDeviceMode& m)
+    {
+        const int index = PrinterBox->currentIndex();
+        const QString device = index >= 0 && index < int(printer_.Devices().size())
+            ? printer_.Devices()[size_t(index)].Device
+            : QString();
+        SourceBox->clear();
+        SourceBox->addItem(QStringLiteral("Druckervorgabe"), 0);
+        for (const TPaperSource& source : printer_.Backend().PaperSources(device))
+            SourceBox->addItem(source.Name, source.Code);
+        if (SourceBox->findData(m.DefaultSource) < 0 && !PaperSourceName(m.DefaultSource).isEmpty())
+            SourceBox->addItem(PaperSourceName(m.DefaultSource), m.DefaultSource);
+        SourceBox->setCurrentIndex(std::max(0, SourceBox->findData(m.DefaultSource)));
+
+        QualityBox->clear();
+        QualityBox->addItem(QStringLiteral("Druckervorgabe"), 0);
+        QualityBox->addItem(QStringLiteral("Entwurf"), int(QualityDraft));
+        QualityBox->addItem(QStringLiteral("Niedrig"), int(QualityLow));
+        QualityBox->addItem(QStringLiteral("Mittel"), int(QualityMedium));
+        QualityBox->addItem(QStringLiteral("Hoch"), int(QualityHigh));
+        QList<int> resolutions = printer_.Backend().Resolutions(device);
+        if (m.PrintQuality > 0 && !resolutions.contains(m.PrintQuality))
+            resolutions.append(m.PrintQuality);
+        std::sort(resolutions.begin(), resolutions.end());
+        for (int dpi : resolutions)
+            if (dpi > 0)
+                QualityBox->addItem(QStringLiteral("%1 dpi").arg(dpi), dpi);
+        QualityBox->setCurrentIndex(std::max(0, QualityBox->findData(m.PrintQuality)));
+        ScaleBox->setValue(m.Scale >= 10 && m.Scale <= 400 ? m.Scale : 100);
+    }
+
     void Show(const std::optional<TDeviceMode>& mode)
     {
         mode_ = mode;
         const TDeviceMode m = mode.value_or(TDeviceMode());
+        FillChoices(m);
         int paper = PaperBox->findData(m.PaperSize);
         PaperBox->setCurrentIndex(paper >= 0 ? paper : PaperBox->findData(int(PaperUser)));
         WidthBox->setValue(m.PaperWidth / 10.0);
@@ -818,8 +871,11 @@ private:
         DuplexBox->setCurrentIndex(std::max(0, DuplexBox->findData(m.Duplex)));
         ColorBox->setCurrentIndex(std::max(0, ColorBox->findData(m.Color)));
         for (QWidget* w : std::initializer_list<QWidget*>{PaperBox, Portrait, Landscape, CopiesBox, CollateBox,
-                                                          DuplexBox, ColorBox})
+                                                          DuplexBox, ColorBox, SourceBox, QualityBox, ScaleBox})
             w->setEnabled(mode.has_value());
+        SourceBox->setEnabled(mode && (m.Fields & DmDefaultSource));
+        QualityBox->setEnabled(mode && (m.Fields & DmPrintQuality));
+        ScaleBox->setEnabled(mode && (m.Fields & DmScale));
         CopiesBox->setEnabled(mode && (m.Fields & DmCopies));
         CollateBox->setEnabled(mode && (m.Fields & DmCollate));
         Portrait->setEnabled(mode && (m.Fields & DmOrientation));

@@ -142,6 +142,7 @@ public:
     // The painter of the page being printed (a pending page is started first); for a drawing
     // context on the printer (TMyGraphics::CreatePrinter).
     QPainter* PagePainter() override { return GetCanvas().Painter(); }
+    QTransform PageTransform() const override;
     int ColorDepth() const { return metrics_.BitsPerPixel * metrics_.Planes; }
     int NumColors() const { return metrics_.NumColors; }
     int LandscapeAngle() const { return metrics_.LandscapeAngle; }

@@ -72,5 +72,5 @@ TEST(ProgramStart, SaveFolderOnTheCommandLineIsStored)
     ASSERT_EQ(RunProgram(home.path(), {"/SAVE=/media/usb/Sicherung"}), 0);
     QFile options(home.path() + "/.local/share/K+M Zandt/TWK.opt");
     ASSERT_TRUE(options.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(options.readAll().contains("\r\nPfad=/media/usb/Sicherung\r\n"));
+    EXPECT_TRUE(options.readAll().contains("\r\nPfad=/media/usb/Sicherung/\r\n"));
 }

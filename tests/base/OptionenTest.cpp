@@ -238,16 +238,38 @@ TEST_F(OptionenTest, SaveParameterWinsAndIsSaved)
     ASSERT_TRUE(WriteFileBytes(OptionsFile(), "[Datensicherung\\Automatisch]\r\nPfad=/alt/Sicherung/\r\nGenerationen=4\r\n"));
     SetCommandLineParams({"Etikett.twl", "/save=  /neu/Sicherung  ", "/SAVE=/zweite"});
     ASSERT_TRUE(OpenOptions(OptionsFile()));
-    EXPECT_EQ(AutoBackupDir, "/neu/Sicherung");
+    EXPECT_EQ(AutoBackupDir, "/neu/Sicherung/");
     EXPECT_EQ(AutoBackupGenerations, 4);
     SaveOptions();
-    EXPECT_EQ(OptionsIni->ReadString("Datensicherung\\Automatisch", "Pfad", ""), "/neu/Sicherung");
+    EXPECT_EQ(OptionsIni->ReadString("Datensicherung\\Automatisch", "Pfad", ""), "/neu/Sicherung/");
 
     // An empty folder after the switch gives none: the stored folder stays in use.
     OptionsIni.reset();
     SetCommandLineParams({"/SAVE=  "});
     ASSERT_TRUE(OpenOptions(OptionsFile()));
     EXPECT_EQ(AutoBackupDir, "/alt/Sicherung/");
+}
+
+TEST_F(OptionenTest, BackupFolderAlwaysEndsInASeparator)
+{
+    const struct {
+        const char* stored;
+        const char* folder;
+    } cases[] = {
+        {"/daten/Sicherung", "/daten/Sicherung/"},
+        {"/daten/Sicherung/", "/daten/Sicherung/"},
+        {"D:\\Sicherung\\Etiketten", "D:/Sicherung/Etiketten/"},
+        {"D:\\Sicherung\\", "D:/Sicherung/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        OptionsIni.reset();
+        ASSERT_TRUE(WriteFileBytes(OptionsFile(), QByteArray("[Datensicherung\\Automatisch]\r\nPfad=") + c.stored + "\r\n"));
+        ASSERT_TRUE(OpenOptions(OptionsFile()));
+        EXPECT_EQ(AutoBackupDir, QString::fromUtf8(c.folder));
+        // The backup names land inside the folder.
+        EXPECT_EQ(QFileInfo(AutoBackupDir + "Backup_1.zip").path() + "/", AutoBackupDir);
+    }
 }
 
 TEST_F(OptionenTest, HistoryLoadsAsLinesAndSavesBackTheSame)

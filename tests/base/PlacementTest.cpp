@@ -90,6 +90,40 @@ TEST(Placement, DamagedSizesKeepTheFormUsable)
     EXPECT_LE(form->width(), 16384);
 }
 
+TEST(Placement, WindowsOffEveryScreenAreMovedOntoOne)
+{
+    // Two screens side by side, the second a little lower.
+    const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, 100, 1280, 1024)};
+    const struct {
+        const char* name;
+        QRect saved;
+        QRect placed;
+    } cases[] = {
+        {"on the first screen", {100, 100, 800, 600}, {100, 100, 800, 600}},
+        {"across both screens", {1500, 200, 800, 600}, {1500, 200, 800, 600}},
+        {"mostly off, a title bar's piece on", {1870, 1050, 800, 600}, {1870, 1050, 800, 600}},
+        {"where a third screen was", {3400, 200, 800, 600}, {2400, 200, 800, 600}},
+        {"far below everything", {200, 5000, 800, 600}, {200, 480, 800, 600}},
+        {"only a sliver on the first screen", {1900, -590, 300, 600}, {1620, 0, 300, 600}},
+        {"larger than the screen it lands on", {4000, 200, 1600, 1200}, {1920, 100, 1280, 1024}},
+        {"in the corner above the lower second screen", {2000, 0, 400, 80}, {2000, 100, 400, 80}},
+        {"left of everything", {-2000, 300, 640, 480}, {0, 300, 640, 480}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlaceOnScreens(c.saved, screens), c.placed);
+    }
+    EXPECT_EQ(PlaceOnScreens(QRect(9000, 9000, 10, 10), {}), QRect(9000, 9000, 10, 10));
+
+    // A stored placement far off the screen comes back on it.
+    auto form = Form("FrmMain");
+    IniWith("[FrmMain]\r\nWinLeft=12000\r\nWinTop=9000\r\nWinHeight=200\r\nWinWidth=300\r\n")
+        .LoadFormPlacement(form.get());
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(available.contains(form->geometry())) << form->geometry().x() << "," << form->geometry().y();
+    EXPECT_EQ(form->size(), QSize(300, 200));
+}
+
 TEST(Placement, SavedPlacementComesBack)
 {
     auto form = Form("FrmEdit");

@@ -1,6 +1,7 @@
 #include "base/TypedStream.h"
 
 #include <QBuffer>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <random>
+#include <stdexcept>
 #include <variant>
 #include <vector>
 
@@ -544,6 +547,63 @@ TEST(TypedStream, RefusedWritesRaiseTheWriteError)
         EXPECT_EQ(e.Message(), SWriteError);
     }
     EXPECT_THROW(writer.Write(QByteArray(1000, 'x')), EWriteError);
+}
+
+TEST(TypedStream, EveryDeviceWriterReportsAFailedWrite)
+{
+    // A plain file on a full disk (its own buffer takes the bytes; the disk refuses them later)
+    // and a device that refuses every write.
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QIODevice>()> open;
+    } devices[] = {
+        {"file on a full disk",
+         [] {
+             auto f = std::make_unique<QFile>(QStringLiteral("/dev/full"));
+             EXPECT_TRUE(f->open(QIODevice::WriteOnly));
+             return std::unique_ptr<QIODevice>(std::move(f));
+         }},
+        {"read-only buffer",
+         [] {
+             auto b = std::make_unique<QBuffer>();
+             b->open(QIODevice::ReadOnly);
+             return std::unique_ptr<QIODevice>(std::move(b));
+         }},
+    };
+    for (const auto& d : devices) {
+        SCOPED_TRACE(d.name);
+        // An explicit flush raises.
+        {
+            auto device = d.open();
+            TWriter writer(*device);
+            writer.WriteString(u"Etikett");
+            EXPECT_THROW(writer.FlushBuffer(), EWriteError);
+        }
+        // A writer left to its end raises there: the caller learns of it all the same.
+        {
+            auto device = d.open();
+            bool raised = false;
+            try {
+                TWriter writer(*device);
+                writer.WriteString(u"Etikett");
+            } catch (const EWriteError& e) {
+                raised = true;
+                EXPECT_EQ(e.Message(), SWriteError);
+            }
+            EXPECT_TRUE(raised);
+        }
+        // A write abandoned by another error reports that error, not the failed flush.
+        {
+            auto device = d.open();
+            try {
+                TWriter writer(*device);
+                writer.WriteString(u"Etikett");
+                throw std::runtime_error("abgebrochen");
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "abgebrochen");
+            }
+        }
+    }
 }
 
 TEST(TypedStream, DeviceReaderLeavesTheDeviceAfterTheLastValue)

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "TestSupport.h"
+#include "platform/gdi/SysColors.h"
 
 int main(int argc, char** argv)
 {
@@ -29,6 +30,9 @@ int main(int argc, char** argv)
     TestSupport::SetTestHome(home->path());
 
     QApplication app(argc, argv);
+    // The system colours follow the desktop's palette: the tests run with the classic colours
+    // whatever the machine's theme.
+    QApplication::setPalette(SysColors::ClassicPalette());
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     home.reset();

@@ -37,6 +37,12 @@ TEST_F(ColorControls, ColourBoxARGB)
     QImage img = Shot(box);
     const QRect area = box.ColorArea();
     EXPECT_TRUE(ColorNear(PixelAt(img, area.center().x(), area.center().y()), ColorToARGB(clBtnFace), 40));
+    // Off the diagonals the field is white: above, below, left and right of the centre.
+    for (const QPoint& p : {QPoint(area.center().x(), area.top() + 7), QPoint(area.center().x(), area.bottom() - 7),
+                            QPoint(area.left() + 7, area.center().y()), QPoint(area.right() - 7, area.center().y())}) {
+        SCOPED_TRACE(testing::Message() << p.x() << "," << p.y());
+        EXPECT_EQ(PixelAt(img, p.x(), p.y()), 0xFFFFFFFFu);
+    }
 
     box.SetARGB(0x80FF0000);
     EXPECT_EQ(box.InnerAlpha(), 128);
@@ -141,6 +147,16 @@ TEST_F(ColorControls, BlendItemsShowTheCheckerboardOnlyForTransparency)
     img = item();
     EXPECT_TRUE(ColorNear(PixelAt(img, 2, 2), 0xFFFFFFFF)); // kind 0 shows colour 1 only
     EXPECT_NE(PixelAt(item(), 2, 2), 0xFF00FF00u);
+}
+
+TEST_F(ColorControls, LineStyleBoxWidthTextHasADecimalComma)
+{
+    const struct {
+        float width;
+        const char* text;
+    } cases[] = {{15, "1,5 mm"}, {10, "1,0 mm"}, {0.4f, "0,0 mm"}, {125, "12,5 mm"}, {12345, "1234,5 mm"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TLineStyleBox::WidthText(c.width), QString::fromUtf8(c.text)) << c.width;
 }
 
 TEST_F(ColorControls, LineStyleBox)

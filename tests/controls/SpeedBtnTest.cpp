@@ -1,13 +1,19 @@
 // Speed buttons: groups, clicks at the edges, auto-repeat, the image choice.
 #include "controls/ControlsStart.h"
+#include "controls/ImgButton.h"
+#include "controls/ImgButtonActionLink.h"
 #include "controls/SpeedBtn.h"
 #include "controls/MyImgList.h"
 
 #include "TestSupport.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
+
+#include <functional>
 
 namespace {
 
@@ -140,4 +146,96 @@ TEST_F(SpeedBtn, FlatFaceAndDownPattern)
     EXPECT_NE(pattern.pixel(0, 0), pattern.pixel(1, 0));
     EXPECT_EQ(pattern.pixel(0, 0), pattern.pixel(1, 1));
     EXPECT_NE(face.pixel(10, 10), face.pixel(11, 10));
+}
+
+TEST(SpeedBtnAction, ButtonsFollowTheirAction)
+{
+    QWidget form;
+    auto* speed = new TImgSpeedBtn(&form);
+    speed->SetGroupIndex(1);
+    speed->SetAllowAllUp(true);
+    speed->SetCaption("Eigen");
+    auto* push = new TImgButton(&form);
+    QAction action("&Drucken");
+    action.setCheckable(true);
+    action.setChecked(true);
+    action.setToolTip("Druckt das Layout");
+    action.setProperty(TImgButtonActionLink::ImageIndexProperty, 5);
+    new TImgButtonActionLink(speed, &action);
+    new TImgButtonActionLink(push, &action);
+
+    // Taken over when linked.
+    EXPECT_TRUE(speed->Down());
+    EXPECT_EQ(speed->EnabledIndex(), 5);
+    EXPECT_EQ(speed->DisabledIndex(), 5);
+    EXPECT_EQ(speed->toolTip(), "Druckt das Layout");
+    EXPECT_EQ(speed->Caption(), "Eigen") << "a speed button keeps its caption";
+    EXPECT_EQ(push->text(), "&Drucken");
+    EXPECT_EQ(push->EnabledIndex(), 5);
+
+    // Every later change follows.
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::function<void()> check;
+    } steps[] = {
+        {"disabled", [&] { action.setEnabled(false); },
+         [&] { EXPECT_FALSE(speed->isEnabled()); EXPECT_FALSE(push->isEnabled()); }},
+        {"enabled", [&] { action.setEnabled(true); },
+         [&] { EXPECT_TRUE(speed->isEnabled()); EXPECT_TRUE(push->isEnabled()); }},
+        {"unchecked", [&] { action.setChecked(false); }, [&] { EXPECT_FALSE(speed->Down()); }},
+        {"caption", [&] { action.setText("&Vorschau"); },
+         [&] { EXPECT_EQ(push->text(), "&Vorschau"); EXPECT_EQ(speed->Caption(), "Eigen"); }},
+        {"picture", [&] { action.setProperty(TImgButtonActionLink::ImageIndexProperty, 9); action.setToolTip("x"); },
+         [&] { EXPECT_EQ(speed->EnabledIndex(), 9); EXPECT_EQ(push->DisabledIndex(), 9); }},
+        {"hidden", [&] { action.setVisible(false); },
+         [&] { EXPECT_TRUE(speed->isHidden()); EXPECT_TRUE(push->isHidden()); }},
+        {"shown", [&] { action.setVisible(true); },
+         [&] { EXPECT_FALSE(speed->isHidden()); EXPECT_FALSE(push->isHidden()); }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        s.check();
+    }
+
+    // A click on either button triggers the action, not while it is disabled.
+    QSignalSpy triggered(&action, &QAction::triggered);
+    speed->Click();
+    push->click();
+    EXPECT_EQ(triggered.count(), 2);
+    action.setEnabled(false);
+    speed->Click();
+    EXPECT_EQ(triggered.count(), 2);
+}
+
+TEST(SpeedBtnAction, AutoSizeAndAccelerator)
+{
+    QWidget form;
+    form.resize(300, 100);
+    auto* button = new TImgSpeedBtn(&form);
+    button->SetAutoSize(true);
+    button->SetCaption("&Neu");
+    EXPECT_EQ(button->size(), button->ContentSize());
+    const int narrow = button->width();
+    button->SetCaption("&Neues Etikett anlegen");
+    EXPECT_GT(button->width(), narrow);
+    EXPECT_EQ(button->size(), button->ContentSize());
+    button->SetAutoSize(false);
+    button->SetCaption("&N");
+    EXPECT_GT(button->width(), button->ContentSize().width()) << "without AutoSize the size stays";
+
+    // Alt and the underlined letter click the enabled button.
+    QSignalSpy clicks(button, &TCustomSpeedBtn::OnClick);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(clicks.count(), 1);
+    button->setEnabled(false);
+    QTest::keyClick(&form, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(clicks.count(), 1);
+    button->setEnabled(true);
+    QTest::keyClick(&form, Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(clicks.count(), 1);
 }

@@ -3,9 +3,12 @@
 #include "BuildPaths.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include "document/StdEtikettenTable.h"
 #include "base/TypedStream.h"
@@ -113,6 +116,52 @@ TEST_F(CatalogueTest, ShippedStandardCatalogueIsInstalledAndLoaded)
     EXPECT_EQ(entries[2].Sheet, again.Items(2));
 }
 
+TEST_F(CatalogueTest, NewerShippedCatalogueReplacesTheInstalledCopy)
+{
+    const QString shipped = Path("ausgeliefert/StdEtiketten.zbk");
+    const auto first = Rect(700, 370, 3, 8), corrected = Rect(700, 370, 3, 8, 5, 5);
+    auto setTime = [](const QString& path, const QDateTime& time) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    const QDateTime t0 = QDateTime::currentDateTime().addDays(-10);
+    WriteAll(shipped, CatalogueBytes({first.get()}));
+    setTime(shipped, t0);
+    const QByteArray user = CatalogueBytes({Rect(500, 300, 4, 9).get()});
+    WriteAll(UserFile(), user);
+
+    // First start: installed with the shipped file's time.
+    EXPECT_TRUE(pool.InstallShippedStandardSheets());
+    EXPECT_EQ(ReadAll(StdFile()), ReadAll(shipped));
+    EXPECT_EQ(QFileInfo(StdFile()).lastModified(), t0);
+
+    const struct {
+        const char* name;
+        QDateTime shippedTime;   // of the corrected catalogue
+        QDateTime installedTime; // of the copy in the folder
+        bool replaced;
+    } cases[] = {
+        {"the same shipped file again", t0, t0, false},
+        {"a corrected catalogue of a later program", t0.addDays(2), t0, true},
+        {"a copy the program saved after that catalogue was made", t0.addDays(2), t0.addDays(5), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(StdFile(), CatalogueBytes({first.get()}));
+        setTime(StdFile(), c.installedTime);
+        WriteAll(shipped, CatalogueBytes({corrected.get()}));
+        setTime(shipped, c.shippedTime);
+        TEtikettenPool p;
+        p.SetFolder(Path(""));
+        p.SetShippedStandardFile(shipped);
+        ASSERT_TRUE(p.LoadAll());
+        EXPECT_EQ(ReadAll(StdFile()), CatalogueBytes({(c.replaced ? corrected : first).get()}));
+        EXPECT_EQ(p.Find(*corrected) != nullptr, c.replaced);
+        EXPECT_EQ(ReadAll(UserFile()), user) << "the user catalogue is never touched";
+    }
+}
+
 TEST_F(CatalogueTest, ReadCodesAndMessages)
 {
     const auto sheet = Rect(700, 370, 3, 8);
@@ -208,6 +257,37 @@ TEST_F(CatalogueTest, SaveFailureIsReported)
 
 namespace {
 
+// A sheet-format record of version 1 or 2: its own Integer, Integer, String, String, then the
+// geometry in integers (version 2 with the stagger, inner circle and finger hole values).
+void WriteOldSheetRecord(TWriter& w, const TEtikettenBlatt* s, int version)
+{
+    w.WriteInteger(0);
+    w.WriteInteger(0);
+    w.WriteString(u"");
+    w.WriteString(u"");
+    w.WriteInteger(s->PapierArt);
+    w.WriteInteger(s->BlattHoehe);
+    w.WriteInteger(s->BlattBreite);
+    w.WriteInteger(s->Querformat);
+    w.WriteInteger(s->Form);
+    const TEtikettenInfo& i = *s->Etikett1;
+    for (float v : {i.Hoehe, i.Breite, i.RandOben, i.RandLinks})
+        w.WriteInteger(std::lround(v));
+    w.WriteInteger(i.Spalten);
+    w.WriteInteger(std::lround(i.SpAbst));
+    w.WriteInteger(i.Reihen);
+    w.WriteInteger(std::lround(i.ReiAbst));
+    w.WriteBoolean(i.Reserviert);
+    if (version >= 2) {
+        for (float v : {i.InnenKreis, i.GriffLoch})
+            w.WriteInteger(std::lround(v));
+        w.WriteInteger(i.Versatz);
+        w.WriteInteger(std::lround(i.VersRandL));
+        w.WriteInteger(std::lround(i.VersRandO));
+        w.WriteBoolean(i.VersWeniger);
+    }
+}
+
 // Test-only writer of the old sheet list (its versions 1 and 2 are imported).
 QByteArray LegacyList(int version, const std::vector<const TEtikettenBlatt*>& sheets)
 {
@@ -226,32 +306,7 @@ QByteArray LegacyList(int version, const std::vector<const TEtikettenBlatt*>& sh
         w.WriteInteger(1);
         w.WriteInteger(5);
         w.WriteString(u"Name");
-        // The record of that version: its own Integer, Integer, String, String, then integers.
-        w.WriteInteger(0);
-        w.WriteInteger(0);
-        w.WriteString(u"");
-        w.WriteString(u"");
-        w.WriteInteger(s->PapierArt);
-        w.WriteInteger(s->BlattHoehe);
-        w.WriteInteger(s->BlattBreite);
-        w.WriteInteger(s->Querformat);
-        w.WriteInteger(s->Form);
-        const TEtikettenInfo& i = *s->Etikett1;
-        for (float v : {i.Hoehe, i.Breite, i.RandOben, i.RandLinks})
-            w.WriteInteger(std::lround(v));
-        w.WriteInteger(i.Spalten);
-        w.WriteInteger(std::lround(i.SpAbst));
-        w.WriteInteger(i.Reihen);
-        w.WriteInteger(std::lround(i.ReiAbst));
-        w.WriteBoolean(i.Reserviert);
-        if (version >= 2) {
-            for (float v : {i.InnenKreis, i.GriffLoch})
-                w.WriteInteger(std::lround(v));
-            w.WriteInteger(i.Versatz);
-            w.WriteInteger(std::lround(i.VersRandL));
-            w.WriteInteger(std::lround(i.VersRandO));
-            w.WriteBoolean(i.VersWeniger);
-        }
+        WriteOldSheetRecord(w, s, version);
     }
     return w.TakeData();
 }
@@ -281,6 +336,80 @@ TEST_F(CatalogueTest, OldListIsImportedOnce)
     EXPECT_EQ(imported(LegacyList(3, {b.get()})), 0);
     const QByteArray two = LegacyList(2, {a.get(), b.get()});
     EXPECT_EQ(imported(two.left(two.size() - 5)), 1) << "what was read before the damage stays";
+}
+
+namespace {
+
+// A catalogue file of version 1: each record without the stagger, inner circle and finger hole
+// values.
+QByteArray VersionOneCatalogue(const std::vector<const TEtikettenBlatt*>& sheets)
+{
+    TWriter w;
+    w.WriteString(u"@@ZBK@@");
+    w.WriteInteger(1);
+    for (const TEtikettenBlatt* s : sheets) {
+        w.WriteBoolean(true);
+        WriteOldSheetRecord(w, s, 1);
+    }
+    w.WriteBoolean(false);
+    return w.TakeData();
+}
+
+} // namespace
+
+TEST_F(CatalogueTest, OldRecordsTakeTheDefaultsNotThePreviousFilesValues)
+{
+    // A staggered CD sheet with every optional value away from its default, read first.
+    auto cd = Rect(1170, 1170, 2, 2);
+    cd->Form = efCD;
+    TEtikettenInfo& k = *cd->Etikett1;
+    k.InnenKreis = 150;
+    k.GriffLoch = 222;
+    k.Versatz = vaReihen;
+    k.VersRandL = 345;
+    k.VersRandO = 456;
+    k.VersWeniger = false;
+    const auto old = Rect(700, 370, 3, 8);
+    const TEtikettenInfo defaults;
+
+    const struct {
+        const char* name;
+        std::function<void(TEtikettenPool&)> readOld;
+    } cases[] = {
+        {"catalogue of version 1",
+         [&](TEtikettenPool& p) {
+             QBuffer b;
+             b.setData(VersionOneCatalogue({old.get()}));
+             b.open(QIODevice::ReadOnly);
+             EXPECT_EQ(p.ReadFile(b, OriginUser), zbkOk);
+         }},
+        {"old sheet list of version 1",
+         [&](TEtikettenPool& p) {
+             QBuffer b;
+             b.setData(LegacyList(1, {old.get()}));
+             b.open(QIODevice::ReadOnly);
+             p.ImportLegacyList(b);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEtikettenPool p;
+        QBuffer first;
+        first.setData(CatalogueBytes({cd.get()}));
+        first.open(QIODevice::ReadOnly);
+        ASSERT_EQ(p.ReadFile(first, OriginStandard), zbkOk);
+        c.readOld(p);
+        ASSERT_EQ(p.Count(), 2);
+        const TEtikettenBlatt* read = p.Find(*old);
+        ASSERT_TRUE(read);
+        const TEtikettenInfo& i = *read->Etikett1;
+        EXPECT_EQ(i.InnenKreis, defaults.InnenKreis);
+        EXPECT_EQ(i.GriffLoch, defaults.GriffLoch);
+        EXPECT_EQ(i.Versatz, defaults.Versatz);
+        EXPECT_EQ(i.VersRandL, defaults.VersRandL);
+        EXPECT_EQ(i.VersRandO, defaults.VersRandO);
+        EXPECT_EQ(i.VersWeniger, defaults.VersWeniger);
+    }
 }
 
 TEST_F(CatalogueTest, SheetChangedInPlaceStaysFindable)
@@ -499,5 +628,55 @@ TEST(StandardCatalogue, MalformedTableRowsAreReported)
         QString error;
         EXPECT_FALSE(ReadStandardSheetTable(path, sheets, error)) << row;
         EXPECT_TRUE(error.contains("t.csv:")) << error.toStdString();
+    }
+}
+
+TEST(StandardCatalogue, SheetsWithOverlappingOrStrayLabelsAreRefused)
+{
+    QTemporaryDir dir;
+    const QString header = "Papier;Quer;Form;Breite;Hoehe;RandLinks;RandOben;Spalten;SpAbst;Reihen;ReiAbst;"
+                           "InnenKreis;GriffLoch;Versatz;VersRandL;VersRandO;VersWeniger;Breite2;Hoehe2;"
+                           "RandLinks2;RandOben2;Spalten2;SpAbst2;Reihen2;ReiAbst2;Quelle\n";
+    const struct {
+        const char* row;
+        const char* fault; // empty: the row is taken
+    } cases[] = {
+        // Two kinds side by side and one above the other: the sheet splits between them.
+        {"1;0;1;450.0;1160.0;1540.0;240.0;1;0.0;1;0.0;410.0;600.0;0;0.0;0.0;1;450.0;1160.0;105.0;1550.0;1;0.0;1;0.0;A",
+         ""},
+        {"1;0;1;1000.0;500.0;50.0;50.0;2;0.0;2;0.0;410.0;600.0;0;0.0;0.0;1;1000.0;500.0;50.0;1500.0;2;0.0;2;0.0;B",
+         ""},
+        // The second kind repeats the first: every label twice.
+        {"1;0;1;1700.0;540.0;200.0;140.0;1;0.0;5;0.0;410.0;600.0;0;0.0;0.0;1;1700.0;540.0;200.0;140.0;1;0.0;5;0.0;C",
+         "do not lie apart"},
+        // The second kind lies diagonally below and right of the first: it gets no part.
+        {"1;0;3;450.0;1160.0;110.0;250.0;1;0.0;1;0.0;410.0;600.0;0;0.0;0.0;1;450.0;1160.0;1540.0;1560.0;1;0.0;1;0.0;D",
+         "do not lie apart"},
+        // The kinds overlap in part.
+        {"1;0;1;1000.0;500.0;50.0;50.0;2;0.0;2;0.0;410.0;600.0;0;0.0;0.0;1;1000.0;500.0;50.0;800.0;2;0.0;2;0.0;E",
+         "do not lie apart"},
+        // Labels off the sheet: past the right edge, above the top.
+        {"1;0;0;1060.0;410.0;0.0;49.3;2;0.0;7;0.0;410.0;600.0;0;0.0;0.0;1;;;;;;;;;F", "off the sheet"},
+        {"1;0;0;1050.0;410.0;0.0;-1.0;2;0.0;7;0.0;410.0;600.0;0;0.0;0.0;1;;;;;;;;;G", "off the sheet"},
+        // Staggered circles whose offset column cuts into the first; the same apart.
+        {"1;0;4;400.0;400.0;100.0;100.0;4;300.0;6;0.0;410.0;600.0;1;300.0;300.0;1;;;;;;;;;H", "overlap"},
+        {"1;0;4;400.0;400.0;100.0;100.0;4;300.0;6;0.0;410.0;600.0;1;450.0;300.0;1;;;;;;;;;I", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const QString path = dir.filePath("t.csv");
+        WriteAll(path, (header + QString::fromUtf8(c.row) + "\n").toUtf8());
+        std::vector<std::unique_ptr<TEtikettenBlatt>> sheets;
+        QString error;
+        const bool read = ReadStandardSheetTable(path, sheets, error);
+        if (*c.fault == 0) {
+            EXPECT_TRUE(read) << error.toStdString();
+            ASSERT_EQ(sheets.size(), 1u);
+            EXPECT_EQ(StandardSheetFault(*sheets[0]), QString());
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(error.contains("t.csv:2: ")) << error.toStdString();
+            EXPECT_TRUE(error.contains(QLatin1String(c.fault))) << error.toStdString();
+        }
     }
 }

@@ -73,6 +73,28 @@ TEST(ExtClipbrd, FileListOrder)
     EXPECT_EQ(count, 0);
 }
 
+TEST(ExtClipbrd, FileListDataOfBothForms)
+{
+    const struct {
+        const char* data;
+        bool gnome;
+        QStringList files;
+    } cases[] = {
+        {"file:///a/1.png\r\nfile:///a/2.png\r\nfile:///a/3.png\r\n", false, {"/a/2.png", "/a/3.png", "/a/1.png"}},
+        {"# Kommentar\nhttp://host.invalid/x.png\nfile:///a/b%20c.bmp\n", false, {"/a/b c.bmp"}},
+        {"copy\nfile:///a/1.wmf\nfile:///a/2.emf", true, {"/a/2.emf", "/a/1.wmf"}},
+        {"cut\nfile:///a/1.wmf", true, {"/a/1.wmf"}},
+        {"file:///a/1.wmf", true, {}}, // the first line of the GNOME form is the action
+        // Lines that name no local file are passed over.
+        {"file:\nfile://\n\n  \nfile:///a/x.png", false, {"/a/x.png"}},
+        {"", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        EXPECT_EQ(TExtClipboard::ParseFileList(QByteArray(c.data), c.gnome), c.files);
+    }
+}
+
 TEST(ExtClipbrd, BitmapCountsAsPictureWithCountZero)
 {
     auto* data = new QMimeData;

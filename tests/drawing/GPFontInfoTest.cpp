@@ -418,6 +418,27 @@ TEST(GPFontInfo, LabelAndCaptionTextOverWhite)
     EXPECT_FALSE(InkBounds(image, 40).isEmpty());
 }
 
+TEST(GPFontInfo, CaptionKeepsItsPhysicalSizeAtEveryResolution)
+{
+    // The caption's box height in millimetres, on a screen-like 96 dpi page and on printer pages.
+    auto boxHeightMM = [](int dpi) {
+        TImagePrinter printer(dpi * 3, dpi * 2, dpi);
+        auto g = TMyGraphics::CreatePrinter(printer, true);
+        TGPRectF measured;
+        const float w = float(printer.Image.width()), h = float(printer.Image.height());
+        DrawCaptionText(*g, "Kein Objekt", TGPRectF{0, 0, w, h}, 0xFF0000FF, measured);
+        return measured.Height * g->MMPerPixel;
+    };
+    const float screen = boxHeightMM(96);
+    // Ten points are 3.53 mm of em; one line of the sans-serif face is a little taller.
+    EXPECT_GT(screen, 3.5f);
+    EXPECT_LT(screen, 5.0f);
+    for (int dpi : {150, 300, 600}) {
+        SCOPED_TRACE(dpi);
+        EXPECT_NEAR(boxHeightMM(dpi), screen, 0.05 * screen);
+    }
+}
+
 TEST(GPFontInfo, WorldRotationIsCancelledAlsoWhenTheTransformScales)
 {
     TPixelSurface s(10, 10);

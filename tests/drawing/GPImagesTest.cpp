@@ -1,5 +1,6 @@
 #include "drawing/GPImages.h"
 
+#include "MetafileBytes.h"
 #include "TestSupport.h"
 
 #include <QtEndian>
@@ -35,6 +36,89 @@ QByteArray Bytes(std::initializer_list<int> values)
 }
 
 } // namespace
+
+TEST(GPImages, PictureThatCannotBeEncodedRaisesInsteadOfWritingAnEmptyRecord)
+{
+    // A one-bit picture whose colour table is longer than one bit can index.
+    QImage odd(2, 2, QImage::Format_Mono);
+    odd.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
+                       qRgb(255, 255, 0)});
+    odd.fill(1);
+    for (int format : {int(irfPng), int(irfBmp), int(irfGif), int(irfTiff), int(irfJpeg)}) {
+        TWriter writer;
+        try {
+            WriteImageRecord(writer, odd, format);
+        } catch (const EWriteError& e) {
+            EXPECT_EQ(e.Message(), SWriteError);
+        }
+        // Either a record that holds the picture, or an error and nothing written: never an empty record.
+        const QByteArray record = writer.TakeData();
+        if (!record.isEmpty()) {
+            ASSERT_GT(record.size(), 5) << format;
+            TReader reader(record);
+            const auto image = ReadImageRecord(reader);
+            ASSERT_TRUE(image) << format;
+            EXPECT_EQ(image->GetWidth(), 2u) << format;
+        }
+    }
+    TWriter png;
+    EXPECT_THROW(WriteImageRecordPng(png, odd), EWriteError);
+    EXPECT_TRUE(png.TakeData().isEmpty());
+
+    // The same kind of picture read from a BMP file is written back and read again whole.
+    TWriter bmpRecord;
+    WriteEncodedImageRecord(bmpRecord, TestSupport::ReadFixture(QStringLiteral("bmp/one_bit_six_colours.bmp")));
+    const QByteArray bmpBytes = bmpRecord.TakeData();
+    TReader reader(bmpBytes);
+    const auto read = ReadImageRecord(reader);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->GetLastStatus(), TStatus::Ok);
+    const QByteArray saved = Written([&](TWriter& w) { WriteImageRecordPng(w, read.get()); });
+    ASSERT_GT(saved.size(), 5);
+    TReader again(saved);
+    const auto back = ReadImageRecord(again);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(TestSupport::PixelAt(back->Image(), 1, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(TestSupport::PixelAt(back->Image(), 1, 1), 0xFF000000u);
+}
+
+TEST(GPImages, ImageRecordsGiveMetafilesForMetafiles)
+{
+    using namespace MetafileBytes;
+    // A placeable metafile of 2 × 1 inches: a red rectangle.
+    const QByteArray wmf = Wmf(WmfRecord(0x02FC, {0, ColorLow(255, 0), ColorHigh(0), 0}) + WmfRecord(0x012D, {0})
+                                   + WmfRecord(0x041B, {1000, 2000, 0, 0}),
+                               TPlaceable{0, 0, 2000, 1000, 1000});
+    QByteArray png;
+    ASSERT_EQ(ImageCodecs::Encode(Sample(), TImageFormat::Png, png), TStatus::Ok);
+    const struct {
+        const char* name;
+        QByteArray file;
+        bool metafile;
+        unsigned width;
+    } cases[] = {
+        {"Windows metafile", wmf, true, 0},
+        {"PNG", png, false, 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray record = Written([&](TWriter& w) { WriteEncodedImageRecord(w, c.file); });
+        TReader asImage(record);
+        const auto image = ReadImageRecord(asImage);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->GetLastStatus(), TStatus::Ok);
+        EXPECT_EQ(dynamic_cast<const TGPMetafile*>(image.get()) != nullptr, c.metafile);
+        EXPECT_GT(image->GetWidth(), 0u);
+        if (c.width) {
+            EXPECT_EQ(image->GetWidth(), c.width);
+        }
+        // The bitmap reader gives a bitmap whatever the record holds.
+        TReader asBitmap(record);
+        const auto bitmap = ReadBitmapRecord(asBitmap);
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(dynamic_cast<const TGPMetafile*>(static_cast<const TGPImage*>(bitmap.get())), nullptr);
+    }
+}
 
 TEST(GPImages, ImageRecordBytes)
 {

@@ -99,6 +99,20 @@ TEST(GeometryRects, AlignFitAndContainment)
     // An empty source has no aspect ratio: an empty rectangle at the target's centre, no NaN.
     ExpectRect(FitRectF(TGPRectF{0, 0, 0, 0}, TGPRectF{0, 0, 10, 20}), 5, 10, 0, 0);
     EXPECT_EQ(FitRect(TGPRect{0, 0, 0, 5}, TGPRect{0, 0, 10, 20}), (TGPRect{5, 10, 0, 0}));
+    // A target without area holds nothing: the result is empty and never wider or taller than the target.
+    struct Degenerate {
+        TGPRectF Target;
+        TGPPointF Centre;
+    };
+    for (const Degenerate& c : {Degenerate{{0, 0, 100, 0}, {50, 0}}, Degenerate{{10, 20, 0, 40}, {10, 40}},
+                                Degenerate{{0, 0, 0, 0}, {0, 0}}, Degenerate{{0, 0, 100, -4}, {50, -2}}}) {
+        SCOPED_TRACE(testing::Message() << c.Target.Width << " x " << c.Target.Height);
+        ExpectRect(FitRectF(TGPRectF{0, 0, 200, 100}, c.Target), c.Centre.X, c.Centre.Y, 0, 0);
+        const TGPRect t{int(c.Target.X), int(c.Target.Y), int(c.Target.Width), int(c.Target.Height)};
+        const TGPRect got = FitRect(TGPRect{0, 0, 200, 100}, t);
+        EXPECT_EQ(got.Width, 0);
+        EXPECT_EQ(got.Height, 0);
+    }
 
     const TGPRectF r{0, 0, 10, 10};
     EXPECT_TRUE(PtInRectF(r, TPoint{10, 10}));

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using TestSupport::ColorNear;
 using TestSupport::PixelAt;
 
@@ -176,6 +179,35 @@ TEST_F(Lines, CurrentRecordRoundTripAndReplace)
     TLineInfo copy(bfColor1, 0, 0, 1);
     copy.Assign(line);
     EXPECT_EQ(Record(copy), record);
+}
+
+TEST_F(Lines, StoredWidthsAreKeptWithinTheirRange)
+{
+    const struct {
+        double stored;
+        float read;
+    } cases[] = {
+        {15, 15}, {1, 1}, {0.1, 0.1f}, {2500, 2500},               // as written
+        {0.0008, 0.1f}, {0, 0.1f}, {-3, 0.1f}, {std::nan(""), 0.1f}, // too thin: countless dashes
+        {1e9, 10000}, {std::numeric_limits<double>::infinity(), 10000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TLineInfo written(bfHorz, 0xFFFF0000, 0xFF0000FF, 1);
+        written.DashStyle = 5;
+        TWriter writer;
+        written.WriteToWriter(writer);
+        QByteArray bytes = writer.TakeData();
+        // The width is the first value of the record: tag 5 and ten bytes of an 80-bit float.
+        TWriter width;
+        width.WriteFloat(c.stored);
+        bytes.replace(0, 11, width.TakeData());
+        TLineInfo read(bfVert, 0, 0, 7);
+        TReader reader(bytes);
+        read.ReadFromReader(reader);
+        EXPECT_FLOAT_EQ(read.Width, c.read);
+        EXPECT_EQ(read.DashStyle, 5);
+    }
 }
 
 TEST_F(Lines, StripeColoursOfOldDocuments)

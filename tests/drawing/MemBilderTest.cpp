@@ -287,6 +287,17 @@ TEST_F(MemBilderTest, FilesAndImages)
     ASSERT_EQ(decoded->GetWidth(), 40u);
     EXPECT_EQ(TestSupport::PixelAt(decoded->Image(), 5, 5), 0xFFC81E1Eu);
 
+    // A BMP whose colour table is longer than its depth allows joins the pool as well.
+    const QString oddPath = folder + QStringLiteral("/odd.bmp");
+    {
+        QFile file(oddPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(TestSupport::ReadFixture(QStringLiteral("bmp/one_bit_six_colours.bmp")));
+    }
+    TMemBild* odd = FPool.AddFile(oddPath);
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(ImageCodecs::DetectFormat(odd->Data()), ImageCodecs::TImageFormat::Png);
+
     TMemBild* fromJpeg = FPool.AddFile(jpegPath);
     ASSERT_NE(fromJpeg, nullptr);
     EXPECT_EQ(fromJpeg->Data(), jpeg);

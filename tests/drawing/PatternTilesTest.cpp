@@ -141,6 +141,35 @@ TEST_F(PatternTiles, HostileSizesAreBroughtIntoRange)
     EXPECT_EQ(PixelAt(img, 20, 20), 0xFFFFFFFFu);
 }
 
+TEST_F(PatternTiles, StoneJointsKeepEveryWidthThatLeavesTheStonesRoom)
+{
+    // Stone length, joint width as stored, joint width read back.
+    const struct {
+        float length, joint, back;
+    } cases[] = {
+        {200, 2, 2}, {200, 150, 150}, {50, 40, 40}, {100, 99.5f, 99.5f}, // the stones keep a width: as written
+        {100, 100, 100},                                                 // stones of no width: the limit
+        {50, 300, 50}, {100, 1000, 100}, {100, -5, 0},                   // degenerate: clamped
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " / " << c.joint);
+        TPatternTileEllenbogen elbow;
+        elbow.StoneLength = c.length;
+        elbow.GapWidth = c.joint;
+        TPatternTileParkett parquet;
+        parquet.StoneLength = c.length;
+        parquet.GapWidth = c.joint;
+        for (TPatternTileBasic* tile : std::initializer_list<TPatternTileBasic*>{&elbow, &parquet}) {
+            const QByteArray bytes = RecordOf(*tile);
+            auto back = ReadBack(bytes);
+            EXPECT_FLOAT_EQ(back->GapWidth, c.back) << int(tile->Kind());
+            if (c.back == c.joint) {
+                EXPECT_EQ(RecordOf(*back), bytes) << int(tile->Kind());
+            }
+        }
+    }
+}
+
 TEST_F(PatternTiles, RectangleRowStarts)
 {
     TPatternTileRechteck t; // quarter offset, continuous

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QDir>
@@ -97,8 +98,18 @@ public:
         if (!p || !p->Usable)
             return false;
         mode = TDeviceMode();
-        mode.Fields = DmOrientation | DmPaperSize | DmCopies | DmCollate;
+        mode.Fields = DmOrientation | DmPaperSize | DmCopies | DmCollate | DmDefaultSource | DmPrintQuality | DmScale;
         return true;
+    }
+    QList<TPaperSource> PaperSources(const QString& printer) override
+    {
+        if (!Find(printer))
+            return {};
+        return {{SourceAuto, "Automatisch"}, {SourceManual, "Manuelle Zufuhr"}, {SourceLower, "Unterer Schacht"}};
+    }
+    QList<int> Resolutions(const QString& printer) override
+    {
+        return Find(printer) ? QList<int>{300, 600} : QList<int>();
     }
     bool ApplyDeviceMode(const QString& printer, TDeviceMode& mode) override
     {
@@ -476,6 +487,12 @@ TEST_F(PrinterTest, SetupDialogChangesPrinterAndSettings)
                     if (radio->text() == "&Querformat")
                         radio->setChecked(true);
                 dialog.findChild<QSpinBox*>()->setValue(3);
+                // Manual feed, draft quality, 80 %.
+                auto* sources = dialog.findChild<QComboBox*>("Papierzufuhr");
+                sources->setCurrentIndex(sources->findText("Manuelle Zufuhr"));
+                auto* quality = dialog.findChild<QComboBox*>("Druckqualitaet");
+                quality->setCurrentIndex(quality->findText("Entwurf"));
+                dialog.findChild<QSpinBox*>("Skalierung")->setValue(80);
                 dialog.accept();
             },
             Qt::QueuedConnection);
@@ -485,7 +502,27 @@ TEST_F(PrinterTest, SetupDialogChangesPrinterAndSettings)
     ASSERT_TRUE(p.DeviceMode());
     EXPECT_EQ(p.DeviceMode()->Orientation, OrientLandscape);
     EXPECT_EQ(p.DeviceMode()->Copies, 3);
+    EXPECT_EQ(p.DeviceMode()->DefaultSource, SourceManual);
+    EXPECT_EQ(p.DeviceMode()->PrintQuality, QualityDraft);
+    EXPECT_EQ(p.DeviceMode()->Scale, 80);
     EXPECT_TRUE(p.GetOrientation());
+
+    // The dialog opens on the current choices.
+    setup.OnShow = [](QDialog& dialog) {
+        QMetaObject::invokeMethod(
+            &dialog,
+            [&dialog] {
+                EXPECT_EQ(dialog.findChild<QComboBox*>("Papierzufuhr")->currentText(), "Manuelle Zufuhr");
+                EXPECT_EQ(dialog.findChild<QComboBox*>("Druckqualitaet")->currentText(), "Entwurf");
+                EXPECT_EQ(dialog.findChild<QSpinBox*>("Skalierung")->value(), 80);
+                auto* quality = dialog.findChild<QComboBox*>("Druckqualitaet");
+                quality->setCurrentIndex(quality->findText("600 dpi"));
+                dialog.accept();
+            },
+            Qt::QueuedConnection);
+    };
+    ASSERT_TRUE(setup.Execute());
+    EXPECT_EQ(p.DeviceMode()->PrintQuality, 600);
 
     setup.OnShow = [](QDialog& dialog) {
         QMetaObject::invokeMethod(&dialog, [&dialog] { dialog.reject(); }, Qt::QueuedConnection);
@@ -601,6 +638,115 @@ TEST_F(PdfPrinterTest, UserPaperAndLandscape)
     ASSERT_EQ(v.size(), 4);
     EXPECT_NEAR(v[2].toDouble(), 150 / 25.4 * 72, 0.5);
     EXPECT_NEAR(v[3].toDouble(), 100 / 25.4 * 72, 0.5);
+}
+
+TEST_F(PdfPrinterTest, SmallLabelRollsAreAcceptedAndNothingBelowPositive)
+{
+    TPrinter& p = Printer();
+    p.SetUnits(UnitTenthMM);
+    const struct {
+        int width, length;
+        bool taken;
+    } cases[] = {
+        {250, 80, true},  // a roll of 25 × 8 mm labels
+        {60, 30, true},   // 6 × 3 mm
+        {1, 1, true},     // the smallest positive size
+        {99, 2970, true}, // a narrow strip
+        {0, 80, false},   {250, 0, false}, {-10, 80, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.length);
+        p.SetUserPaperSize(2100, 2970);
+        if (!c.taken) {
+            EXPECT_PRINTER_ERROR(p.SetUserPaperSize(c.width, c.length), PrinterMsg::NotAvailable);
+            EXPECT_EQ(p.PageWidth(), 2100);
+            continue;
+        }
+        p.SetUserPaperSize(c.width, c.length);
+        EXPECT_EQ(p.PageWidth(), c.width);
+        EXPECT_EQ(p.PageHeight(), c.length);
+    }
+    // The page of such a roll reaches the PDF at its size.
+    p.SetUserPaperSize(250, 80);
+    p.Title = "Rolle";
+    p.BeginDoc();
+    p.GetCanvas().Painter()->fillRect(QRectF(10, 10, 100, 40), Qt::black);
+    p.EndDoc();
+    const PdfFacts facts = ReadPdf(LastPdfFile());
+    ASSERT_EQ(facts.MediaBoxes.size(), 1);
+    const QStringList v = facts.MediaBoxes[0].split(' ');
+    ASSERT_EQ(v.size(), 4);
+    EXPECT_NEAR(v[2].toDouble(), 25 / 25.4 * 72, 0.5);
+    EXPECT_NEAR(v[3].toDouble(), 8 / 25.4 * 72, 0.5);
+}
+
+TEST(PrintSettings, SourceQualityAndScaleReachTheQtPrinter)
+{
+    const struct {
+        int source;
+        int quality;
+        QPrinter::PaperSource qtSource;
+        int dpi;
+    } cases[] = {
+        {SourceManual, QualityDraft, QPrinter::Manual, 150},
+        {SourceAuto, QualityLow, QPrinter::Auto, 300},
+        {SourceLower, QualityMedium, QPrinter::Lower, 600},
+        {SourceUpper, QualityHigh, QPrinter::Upper, 1200},
+        {SourceCassette, 400, QPrinter::Cassette, 400},
+        {SourceTractor, 2400, QPrinter::Tractor, 1200}, // never finer than the printer
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.source << " / " << c.quality);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(1200);
+        TDeviceMode mode;
+        mode.DefaultSource = c.source;
+        mode.PrintQuality = c.quality;
+        ApplyToPrinter(printer, mode);
+        EXPECT_EQ(printer.paperSource(), c.qtSource);
+        EXPECT_EQ(printer.resolution(), c.dpi);
+    }
+    EXPECT_DOUBLE_EQ(ScaleFactor(50), 0.5);
+    EXPECT_DOUBLE_EQ(ScaleFactor(100), 1.0);
+    EXPECT_DOUBLE_EQ(ScaleFactor(0), 1.0);
+    EXPECT_DOUBLE_EQ(ScaleFactor(5000), 1.0);
+    EXPECT_EQ(QualityResolution(0, 600), 600);
+    EXPECT_EQ(QualityResolution(QualityDraft, 100), 100);
+    EXPECT_EQ(PaperSourceName(SourceManual), "Manuelle Zufuhr");
+    EXPECT_EQ(PaperSourceName(99), QString());
+}
+
+TEST_F(PdfPrinterTest, ScaleAndQualityShapeThePageAndTheJob)
+{
+    TPrinter& p = Printer();
+    p.SetUnits(UnitTenthMM);
+    TDeviceMode mode = *p.DeviceMode();
+    mode.Scale = 50;
+    mode.PrintQuality = QualityDraft;
+    p.SetPrinter(p.Devices()[0].Device, p.Devices()[0].Driver, &mode, p.Devices()[0].Port);
+    p.ApplyDeviceMode();
+    // At half size the apparent page is twice the paper.
+    EXPECT_NEAR(p.PageWidth(), 4200, 1);
+    EXPECT_NEAR(p.PageHeight(), 5940, 1);
+    EXPECT_EQ(p.ResolutionX(), 150);
+    p.Title = "Halb";
+    p.BeginDoc();
+    // A tenth of a millimetre of the apparent page is half of its 150-dpi pixels on the paper.
+    const QTransform t = p.GetCanvas().Painter()->worldTransform();
+    EXPECT_NEAR(t.m11(), 0.5 * 150 / 254.0, 1e-9);
+    EXPECT_NEAR(t.m22(), 0.5 * 150 / 254.0, 1e-9);
+    {
+        // The drawing context on the page starts from the job's scale: its device pixels are
+        // those of the apparent page, half size on the paper.
+        auto g = TMyGraphics::CreatePrinter(p, false);
+        const QTransform base = p.GetCanvas().Painter()->transform();
+        EXPECT_DOUBLE_EQ(base.m11(), 0.5);
+        EXPECT_DOUBLE_EQ(base.m22(), 0.5);
+        EXPECT_FLOAT_EQ(g->MMPerPixel, float(25.4 / 150));
+    }
+    p.EndDoc();
+    EXPECT_TRUE(QFile::exists(LastPdfFile()));
 }
 
 TEST_F(PdfPrinterTest, UnwritableFolderRefusesTheJob)

@@ -317,10 +317,12 @@ TEST_F(FeldFlaeche, DamagedLineWidthIsBounded)
     auto g = TFeldFlaeche::CreateEmpty(nullptr);
     g->ReadFromReader(r);
     auto* area = static_cast<TFeldFlaeche*>(g.get());
-    EXPECT_EQ(area->Line().Width, 0);
+    // A width that is no number reads as the thinnest line, which the content keeps clear of.
+    const float w = MinLineWidth;
+    EXPECT_EQ(area->Line().Width, w);
     TGPRectF content{0, 0, 200, 100};
     g->GetContentRect(content);
-    EXPECT_EQ(content, (TGPRectF{0, 0, 200, 100}));
+    EXPECT_EQ(content, (TGPRectF{w, w, 200 - 2 * w, 100 - 2 * w}));
 }
 
 // --- painting --------------------------------------------------------------------------------------

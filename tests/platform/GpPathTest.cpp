@@ -1,6 +1,7 @@
 // Paths: point types, figures, markers through transforms, flattening and widening, outlines,
 // reversing, cardinal splines, arcs and bounds.
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GpInternal.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,90 @@ TEST(GpPath, OutlineMergesOverlapsAndGivesTightBounds)
     curve.Outline(nullptr, 0.25f);
     curve.GetBounds(tight);
     EXPECT_NEAR(tight.Height, 75, 0.3);
+}
+
+TEST(GpPath, UnitedAreaCoversWhatThePathCovers)
+{
+    auto rects = [](Qt::FillRule rule, std::initializer_list<QRectF> list) {
+        QPainterPath p;
+        p.setFillRule(rule);
+        for (const QRectF& r : list)
+            p.addRect(r);
+        return p;
+    };
+    // Paths here are polygons already (widened strokes and outlines are flattened): a ring of
+    // two 64-gons.
+    QPainterPath ring;
+    ring.setFillRule(Qt::OddEvenFill);
+    for (double radius : {40.0, 20.0}) {
+        QPolygonF polygon;
+        for (int i = 0; i < 64; ++i)
+            polygon << QPointF(50 + radius * std::cos(i * M_PI / 32), 50 + radius * std::sin(i * M_PI / 32));
+        ring.addPolygon(polygon);
+        ring.closeSubpath();
+    }
+    QPainterPath pieces; // many overlapping pieces, as the dashes of a widened stroke
+    pieces.setFillRule(Qt::WindingFill);
+    for (int i = 0; i < 200; ++i)
+        pieces.addRect(QRectF(5 + i * 0.4, 10 + (i % 7), 3, 50));
+    const struct {
+        const char* name;
+        QPainterPath path;
+    } cases[] = {
+        {"overlapping, winding", rects(Qt::WindingFill, {{0, 0, 60, 60}, {30, 30, 60, 60}})},
+        {"overlapping, alternate: the overlap is a hole", rects(Qt::OddEvenFill, {{0, 0, 60, 60}, {30, 30, 60, 60}})},
+        {"ring with a hole", ring},
+        {"many pieces", pieces},
+        {"nothing", QPainterPath()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same area as Qt's own simplification, which the union replaces.
+        const QPainterPath united = GpInternal::UnitedArea(c.path);
+        const QPainterPath simplified = c.path.simplified();
+        int differ = 0, inside = 0;
+        for (double y = 0.25; y < 100; y += 0.5)
+            for (double x = 0.25; x < 100; x += 0.5) {
+                const bool want = simplified.contains(QPointF(x, y));
+                inside += want;
+                differ += want != united.contains(QPointF(x, y));
+            }
+        EXPECT_EQ(differ, 0) << inside << " points inside";
+        EXPECT_EQ(united.isEmpty(), inside == 0);
+    }
+}
+
+TEST(GpPath, StrokesOfCountlessDashesWidenSolid)
+{
+    // A line of 1,000 units with dash and gap of one pen width each: 1,000 / (2 × width) dashes.
+    const struct {
+        float width;
+        bool dashed;
+    } cases[] = {
+        {1.0f, true},    // 500 dashes
+        {0.1f, true},    // 5,000
+        {0.05f, true},   // 10,000 pieces of dash and gap
+        {0.04f, false},  // 12,500 dashes: beyond what is drawn as dashes
+        {0.0008f, false}, // 625,000
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        TGPGraphicsPath line;
+        line.AddLine(0, 0, 1000, 0);
+        TGPPen pen(0xFF000000, c.width);
+        const float pattern[] = {1, 1};
+        pen.SetDashPattern(pattern, 2);
+        ASSERT_EQ(line.Widen(&pen, nullptr, 0.25f), TStatus::Ok);
+        int figures = 0, first = 0, last = 0;
+        bool closed = false;
+        TGPGraphicsPathIterator it(&line);
+        while (it.NextSubpath(first, last, closed) > 0)
+            ++figures;
+        if (c.dashed)
+            EXPECT_GT(figures, 400);
+        else
+            EXPECT_EQ(figures, 1);
+    }
 }
 
 TEST(GpPath, WidenWithPenOptionsAndBoundsWithPen)

@@ -198,6 +198,44 @@ TEST(GpText, LinesBreakAtWordEndsAndInsideWordsTooLongForALine)
     }
 }
 
+TEST(GpText, NoWrapLayoutCountsOnlyTheCharactersWithinTheWidth)
+{
+    TSurface s(10, 10);
+    const double em = 100;
+    TGPFont font("Arial", float(em), FontStyle::Regular, TUnit::Pixel);
+    struct TCase {
+        QString text;
+        double widthInM; // layout width in widths of 'M'
+        TStringTrimming trimming;
+        int fitted;
+    };
+    const TCase cases[] = {
+        {"MMMMMM", 3.5, TStringTrimming::Character, 3},
+        {"MMMMMM", 3.5, TStringTrimming::None, 3},
+        {"MMMMMM", 3.5, TStringTrimming::Word, 3},
+        // The ellipsis (one em) takes the room of more than one 'M'.
+        {"MMMMMM", 3.5, TStringTrimming::EllipsisCharacter, 2},
+        // A blank after the last fitting word belongs to the fitted part.
+        {"MM MM", 2.5, TStringTrimming::Character, 3},
+        {"MM MM", 2.5, TStringTrimming::None, 3},
+        {"MM", 3, TStringTrimming::Character, 2},
+        {"MMM", 0.5, TStringTrimming::None, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " trimming " + std::to_string(int(c.trimming)));
+        auto format = Typographic();
+        format->SetFormatFlags(format->GetFormatFlags() | StringFormatFlags::NoWrap);
+        format->SetTrimming(c.trimming);
+        TGPRectF box;
+        int fitted = -1, lines = -1;
+        ASSERT_EQ(s.G->MeasureString(c.text, &font, TGPRectF{0, 0, float(c.widthInM * M * em), 1e6f}, format.get(),
+                                     box, &fitted, &lines),
+                  TStatus::Ok);
+        EXPECT_EQ(fitted, c.fitted);
+        EXPECT_EQ(lines, 1);
+    }
+}
+
 TEST(GpText, MarginsTrailingBlanksAlignmentAndLineLimit)
 {
     TSurface s(10, 10);

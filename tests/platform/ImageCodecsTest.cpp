@@ -313,3 +313,29 @@ TEST(ImageCodecs, EncoderLookupByMimeType)
     EXPECT_EQ(EncoderMimeType(4), "image/png");
     EXPECT_TRUE(EncoderMimeType(5).isEmpty());
 }
+
+TEST(ImageCodecs, ColourTableLongerThanTheDepthIsCutOnDecoding)
+{
+    // A 2 × 2 one-bit BMP whose header claims six colours: black and white, then four that no
+    // pixel can reach.
+    const QByteArray bmp = TestSupport::ReadFixture(QStringLiteral("bmp/one_bit_six_colours.bmp"));
+    const TDecodedImage decoded = Decode(bmp);
+    ASSERT_EQ(decoded.Status, TStatus::Ok);
+    EXPECT_LE(decoded.Image.colorCount(), 2);
+    const QRgb expected[2][2] = {{qRgb(0, 0, 0), qRgb(255, 255, 255)}, {qRgb(255, 255, 255), qRgb(0, 0, 0)}};
+    // Every encoder takes the picture, and it comes back the same.
+    for (TImageFormat format :
+         {TImageFormat::Png, TImageFormat::Bmp, TImageFormat::Gif, TImageFormat::Tiff, TImageFormat::Jpeg}) {
+        SCOPED_TRACE(int(format));
+        QByteArray file;
+        ASSERT_EQ(Encode(decoded.Image, format, file), TStatus::Ok);
+        const TDecodedImage back = Decode(file);
+        ASSERT_EQ(back.Status, TStatus::Ok);
+        if (format == TImageFormat::Jpeg)
+            continue; // lossy: two pixels of black and white blur
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(back.Image, x, y), expected[y][x], 8))
+                    << x << "," << y;
+    }
+}

@@ -1,6 +1,12 @@
 #include "platform/gdi/SysColors.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace SysColors {
 
@@ -46,13 +52,95 @@ constexpr std::array<std::uint32_t, MaxSysColorIndex + 1> kSysColors = {
     0xF0F0F0, // 30 menu bar
 };
 
+// Where the desktop's palette answers for a system colour: the group and role; Role NoRole where
+// the palette has nothing of the kind (the classic colour stays).
+struct TPaletteSource {
+    QPalette::ColorGroup Group;
+    QPalette::ColorRole Role;
+};
+
+constexpr QPalette::ColorGroup A = QPalette::Active;
+constexpr QPalette::ColorGroup I = QPalette::Inactive;
+constexpr QPalette::ColorGroup D = QPalette::Disabled;
+
+constexpr std::array<TPaletteSource, MaxSysColorIndex + 1> kPaletteSources = {{
+    {A, QPalette::Button},          // 0 scroll bar
+    {A, QPalette::NoRole},          // 1 desktop background
+    {A, QPalette::Highlight},       // 2 active caption
+    {I, QPalette::Highlight},       // 3 inactive caption
+    {A, QPalette::Window},          // 4 menu
+    {A, QPalette::Base},            // 5 window
+    {A, QPalette::Dark},            // 6 window frame
+    {A, QPalette::WindowText},      // 7 menu text
+    {A, QPalette::Text},            // 8 window text
+    {A, QPalette::HighlightedText}, // 9 caption text
+    {A, QPalette::NoRole},          // 10 active border
+    {A, QPalette::NoRole},          // 11 inactive border
+    {A, QPalette::Mid},             // 12 application workspace
+    {A, QPalette::Highlight},       // 13 highlight
+    {A, QPalette::HighlightedText}, // 14 highlight text
+    {A, QPalette::Button},          // 15 button face
+    {A, QPalette::Dark},            // 16 button shadow
+    {D, QPalette::Text},            // 17 grey text
+    {A, QPalette::ButtonText},      // 18 button text
+    {I, QPalette::HighlightedText}, // 19 inactive caption text
+    {A, QPalette::Light},           // 20 button highlight
+    {A, QPalette::Shadow},          // 21 3D dark shadow
+    {A, QPalette::Midlight},        // 22 3D light
+    {A, QPalette::ToolTipText},     // 23 tooltip text
+    {A, QPalette::ToolTipBase},     // 24 tooltip background
+    {A, QPalette::NoRole},          // 25 (unused)
+    {A, QPalette::Link},            // 26 hot-tracked item
+    {A, QPalette::NoRole},          // 27 gradient of the active caption
+    {A, QPalette::NoRole},          // 28 gradient of the inactive caption
+    {A, QPalette::Highlight},       // 29 menu highlight
+    {A, QPalette::Window},          // 30 menu bar
+}};
+
 } // namespace
+
+std::uint32_t ClassicSysColor(int index)
+{
+    if (index < 0 || index > MaxSysColorIndex)
+        return 0;
+    return Rgb(kSysColors[std::size_t(index)]);
+}
 
 std::uint32_t GetSysColor(int index)
 {
     if (index < 0 || index > MaxSysColorIndex)
         return 0;
-    return Rgb(kSysColors[std::size_t(index)]);
+    const TPaletteSource source = kPaletteSources[std::size_t(index)];
+    if (source.Role == QPalette::NoRole || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return ClassicSysColor(index);
+    const QColor c = QGuiApplication::palette().color(source.Group, source.Role);
+    return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) | (std::uint32_t(c.blue()) << 16);
+}
+
+QPalette ClassicPalette()
+{
+    // Where several system colours share a role, the one listed first gives it its colour.
+    static constexpr int Order[] = {15, 16, 20, 21, 22, 18, 13, 14, 5, 8, 4, 7, 17, 23, 24, 26, 12, 3, 19,
+                                    0,  2,  6,  9,  29, 30};
+    QPalette palette;
+    std::array<bool, MaxSysColorIndex + 1> done{};
+    std::vector<std::pair<QPalette::ColorGroup, QPalette::ColorRole>> taken;
+    for (int index : Order) {
+        const TPaletteSource source = kPaletteSources[std::size_t(index)];
+        done[std::size_t(index)] = true;
+        const std::pair key{source.Group, source.Role};
+        if (source.Role == QPalette::NoRole || std::find(taken.begin(), taken.end(), key) != taken.end())
+            continue;
+        taken.push_back(key);
+        const std::uint32_t c = ClassicSysColor(index);
+        const QColor colour(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+        // The active colours serve the inactive group as well, unless it has its own.
+        palette.setColor(source.Group, source.Role, colour);
+        if (source.Group == QPalette::Active
+            && std::find(taken.begin(), taken.end(), std::pair{QPalette::Inactive, source.Role}) == taken.end())
+            palette.setColor(QPalette::Inactive, source.Role, colour);
+    }
+    return palette;
 }
 
 } // namespace SysColors

@@ -5,6 +5,8 @@
 #include <QPainterPathStroker>
 #include <QPolygonF>
 
+#include <polyclipping/clipper.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -17,7 +19,9 @@ using namespace PathPointType;
 
 // Upper bounds that keep hostile geometry from eating time or memory.
 constexpr int MaxBezierSteps = 1000;
-constexpr double MaxDashPieces = 200000;
+// A stroke with more dashes than this is drawn solid: its dashes are far below a pixel at any
+// sensible scale, and filling tens of thousands of them takes seconds.
+constexpr double MaxDashPieces = 20000;
 
 double Length(const QPointF& v) { return std::hypot(v.x(), v.y()); }
 
@@ -313,11 +317,51 @@ QPainterPath SideRegion(const std::vector<QPointF>& pts, double reach, bool righ
     return out;
 }
 
-QPainterPath Simplified(const QPainterPath& p)
+} // namespace
+
+QPainterPath UnitedArea(const QPainterPath& path)
 {
-    QPainterPath s = p.simplified();
-    return s;
+    const QList<QPolygonF> polygons = path.toSubpathPolygons();
+    // Clipper works in integers: a fixed scale that keeps 1/65536 of a unit, for coordinates
+    // within about ±10^13.
+    constexpr double Scale = 65536;
+    constexpr double Limit = 1.0e13;
+    ClipperLib::Paths subject;
+    subject.reserve(size_t(polygons.size()));
+    for (const QPolygonF& polygon : polygons) {
+        ClipperLib::Path p;
+        p.reserve(size_t(polygon.size()));
+        for (const QPointF& q : polygon) {
+            if (!std::isfinite(q.x()) || !std::isfinite(q.y()) || std::abs(q.x()) > Limit || std::abs(q.y()) > Limit)
+                return path.simplified(); // outside Clipper's range: Qt's own way
+            p.push_back(ClipperLib::IntPoint(ClipperLib::cInt(std::llround(q.x() * Scale)),
+                                             ClipperLib::cInt(std::llround(q.y() * Scale))));
+        }
+        if (p.size() >= 3)
+            subject.push_back(std::move(p));
+    }
+    ClipperLib::Paths solution;
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+    const ClipperLib::PolyFillType fill =
+        path.fillRule() == Qt::WindingFill ? ClipperLib::pftNonZero : ClipperLib::pftEvenOdd;
+    clipper.Execute(ClipperLib::ctUnion, solution, fill, fill);
+    QPainterPath out;
+    out.setFillRule(Qt::WindingFill);
+    for (const ClipperLib::Path& p : solution) {
+        if (p.size() < 3)
+            continue;
+        out.moveTo(double(p[0].X) / Scale, double(p[0].Y) / Scale);
+        for (size_t i = 1; i < p.size(); ++i)
+            out.lineTo(double(p[i].X) / Scale, double(p[i].Y) / Scale);
+        out.closeSubpath();
+    }
+    return out;
 }
+
+namespace {
+
+QPainterPath Simplified(const QPainterPath& p) { return UnitedArea(p); }
 
 } // namespace
 

@@ -211,6 +211,14 @@ TGPGraphics::TGPGraphics(TGPImage* image)
     InitPainter();
 }
 
+TGPGraphics::TGPGraphics(QPainter* painter, const QTransform& pageTransform) : TGPGraphics(painter, true)
+{
+    if (!FPainter || pageTransform.isIdentity())
+        return;
+    FPainter->setTransform(pageTransform);
+    FBaseTransform = pageTransform;
+}
+
 TGPGraphics::TGPGraphics(QPainter* painter, bool devicePixels) : FPainter(painter), FExternal(true)
 {
     if (!painter || !painter->isActive()) {

@@ -14,6 +14,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 #include <memory>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     // coordinates are the pixels of the painter's device whatever its transform; otherwise
     // they are the painter's logical coordinates at this moment.
     explicit TGPGraphics(QPainter* painter, bool devicePixels = false);
+    // On the device of a painter whose device pixels are mapped by a page transform first (a
+    // print job printed at a scale): world units start as those mapped pixels.
+    TGPGraphics(QPainter* painter, const QTransform& pageTransform);
     virtual ~TGPGraphics();
     TGPGraphics(const TGPGraphics&) = delete;
     TGPGraphics& operator=(const TGPGraphics&) = delete;

@@ -97,4 +97,9 @@ struct TFillContext {
 void PaintInBands(QPainter* target, const QRect& area, const QPainterPath& devicePath, bool antialias,
                   const std::function<QImage(const QRect& band)>& render);
 
+// The area of a path as outer contours and holes that do not overlap (what
+// QPainterPath::simplified gives), computed with Clipper: curves are flattened first, and the
+// path's fill rule decides what is inside. Much faster than simplified for many pieces.
+QPainterPath UnitedArea(const QPainterPath& path);
+
 } // namespace GpInternal

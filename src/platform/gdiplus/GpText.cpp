@@ -269,7 +269,25 @@ private:
     }
 
     // Shortens a line that does not fit (Cut: text after it was left out) as the trimming says.
+    // The line's consumed count then ends at the first character that was left out, or, without
+    // trimming, at the first one that runs past the width, so that the count of characters fitted
+    // holds only those within the rectangle.
     void Trim(TLine& line, bool limitWidth, float available, bool cut)
+    {
+        const std::vector<TItem> original = line.Items;
+        TrimItems(line, limitWidth, available, cut);
+        size_t kept = 0;
+        while (kept < line.Items.size() && kept < original.size() && line.Items[kept].Index == original[kept].Index)
+            ++kept;
+        if (FFormat.GetTrimming() == TStringTrimming::None && limitWidth && !cut)
+            for (kept = 0; kept < original.size(); ++kept)
+                if (!original[kept].Blank && original[kept].X + original[kept].Advance > available + 1e-4f)
+                    break;
+        if (kept < original.size())
+            line.Consumed = original[kept].Index;
+    }
+
+    void TrimItems(TLine& line, bool limitWidth, float available, bool cut)
     {
         const TStringTrimming trimming = FFormat.GetTrimming();
         if (trimming == TStringTrimming::None)

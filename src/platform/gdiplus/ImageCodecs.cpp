@@ -259,6 +259,13 @@ TDecodedImage Decode(QByteArrayView data, QSize scaledSize)
         result.Status = image.isNull() ? TStatus::GenericError : TStatus::OutOfMemory;
         return result;
     }
+    // A colour table longer than the depth allows (a 1-bit BMP that claims six colours) keeps
+    // the colours its pixels can reach, so that every encoder takes the picture.
+    if (const int depth = image.depth(); depth <= 8 && image.colorCount() > (1 << depth)) {
+        QList<QRgb> table = image.colorTable();
+        table.resize(1 << depth);
+        image.setColorTable(table);
+    }
     result.Image = std::move(image);
     result.RawFormat = format;
     result.Status = TStatus::Ok;

@@ -13,7 +13,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Printing {
 
@@ -33,8 +35,9 @@ constexpr TPaperCode PaperCodes[] = {
     {PaperB5, QPageSize::B5, 1820, 2570},           {PaperA6, QPageSize::A6, 1050, 1480},
 };
 
-// Paper sizes beyond these (tenths of a millimetre) are refused as nonsense.
-constexpr int MinPaper = 100;
+// Paper sizes beyond these (tenths of a millimetre) are refused as nonsense; any positive size
+// is allowed, since label rolls can be a few millimetres wide.
+constexpr int MinPaper = 1;
 constexpr int MaxPaper = 50000;
 
 QString PdfFolderSetting;
@@ -123,7 +126,7 @@ public:
         }
         path_ = path;
         writer_ = std::make_unique<QPdfWriter>(&file_);
-        writer_->setResolution(PdfDpi);
+        writer_->setResolution(QualityResolution(mode.PrintQuality, PdfDpi));
         writer_->setTitle(title);
         writer_->setCreator(QStringLiteral("Tafelwerk"));
         writer_->setPageLayout(QPageLayout(PageSizeOf(mode), OrientationOf(mode), QMarginsF()));
@@ -132,6 +135,8 @@ public:
             file_.cancelWriting();
             return false;
         }
+        scale_ = ScaleFactor(mode.Scale);
+        painter_.setTransform(PageTransform());
         return true;
     }
     ~TPdfJob() override
@@ -140,6 +145,7 @@ public:
             Abort();
     }
     QPaintDevice* Device() override { return writer_.get(); }
+    QTransform PageTransform() const override { return QTransform::fromScale(scale_, scale_); }
     QPainter& Painter() override { return painter_; }
     bool NewPage() override { return writer_->newPage(); }
     bool Finish() override
@@ -165,14 +171,42 @@ private:
     QString path_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
+    double scale_ = 1;
 };
 
 // ---------------------------------------------------------------------------------------
 // CUPS printer through QPrinter
 
+// The Qt paper source of a source code; none for 0 and unknown codes.
+std::optional<QPrinter::PaperSource> QtPaperSource(int code)
+{
+    switch (code) {
+    case SourceUpper: return QPrinter::Upper;
+    case SourceLower: return QPrinter::Lower;
+    case SourceMiddle: return QPrinter::Middle;
+    case SourceManual: return QPrinter::Manual;
+    case SourceEnvelope: return QPrinter::Envelope;
+    case SourceEnvelopeManual: return QPrinter::EnvelopeManual;
+    case SourceAuto: return QPrinter::Auto;
+    case SourceTractor: return QPrinter::Tractor;
+    case SourceSmallFormat: return QPrinter::SmallFormat;
+    case SourceLargeFormat: return QPrinter::LargeFormat;
+    case SourceLargeCapacity: return QPrinter::LargeCapacity;
+    case SourceCassette: return QPrinter::Cassette;
+    case SourceFormSource: return QPrinter::FormSource;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
 void ApplyToPrinter(QPrinter& printer, const TDeviceMode& mode)
 {
     printer.setPageSize(PageSizeOf(mode));
+    if (const auto source = QtPaperSource(mode.DefaultSource))
+        printer.setPaperSource(*source);
+    if (mode.PrintQuality != 0)
+        printer.setResolution(QualityResolution(mode.PrintQuality, printer.resolution()));
     printer.setPageOrientation(OrientationOf(mode));
     printer.setCopyCount(std::max(1, mode.Copies));
     printer.setCollateCopies(mode.Collate != 0);
@@ -181,6 +215,8 @@ void ApplyToPrinter(QPrinter& printer, const TDeviceMode& mode)
                           : mode.Duplex == DuplexHorizontal ? QPrinter::DuplexShortSide
                                                             : QPrinter::DuplexNone);
 }
+
+namespace {
 
 class TCupsJob final : public TPrintJob {
 public:
@@ -196,7 +232,17 @@ public:
         if (painter_.isActive())
             Abort();
     }
-    bool Start() { return painter_.begin(&printer_); }
+    bool Start()
+    {
+        if (!painter_.begin(&printer_))
+            return false;
+        // The content is laid out on the apparent page (the paper divided by the scale) and
+        // printed at the scale.
+        painter_.setTransform(PageTransform());
+        return true;
+    }
+    void SetScale(double scale) { scale_ = scale; }
+    QTransform PageTransform() const override { return QTransform::fromScale(scale_, scale_); }
     QPaintDevice* Device() override { return &printer_; }
     QPainter& Painter() override { return painter_; }
     bool NewPage() override { return printer_.newPage(); }
@@ -211,7 +257,20 @@ public:
 private:
     QPrinter printer_;
     QPainter painter_;
+    double scale_ = 1;
 };
+
+// The apparent page of a scaled job: the paper divided by the scale, in the same device pixels.
+void ScaleMetrics(TPrinterMetrics& m, int scale)
+{
+    const double f = ScaleFactor(scale);
+    if (f == 1)
+        return;
+    for (int* v : {&m.PhysWidth, &m.PhysHeight, &m.HorzRes, &m.VertRes, &m.OffsetX, &m.OffsetY})
+        *v = int(std::lround(*v / f));
+    m.HorzSizeMM = int(std::lround(m.HorzSizeMM / f));
+    m.VertSizeMM = int(std::lround(m.VertSizeMM / f));
+}
 
 class TSystemBackend final : public TPrintBackend {
 public:
@@ -282,11 +341,13 @@ public:
             const QSizeF mm = QPageLayout(PageSizeOf(mode), OrientationOf(mode), QMarginsF())
                                   .fullRect(QPageLayout::Millimeter)
                                   .size();
-            m.DpiX = m.DpiY = PdfDpi;
-            m.PhysWidth = m.HorzRes = MmToPixels(mm.width(), PdfDpi);
-            m.PhysHeight = m.VertRes = MmToPixels(mm.height(), PdfDpi);
+            const int dpi = QualityResolution(mode.PrintQuality, PdfDpi);
+            m.DpiX = m.DpiY = dpi;
+            m.PhysWidth = m.HorzRes = MmToPixels(mm.width(), dpi);
+            m.PhysHeight = m.VertRes = MmToPixels(mm.height(), dpi);
             m.HorzSizeMM = int(std::lround(mm.width()));
             m.VertSizeMM = int(std::lround(mm.height()));
+            ScaleMetrics(m, mode.Scale);
             return true;
         }
         const QPrinterInfo info = CupsPrinter(printer);
@@ -308,6 +369,7 @@ public:
         m.VertSizeMM = int(std::lround(pageMM.height()));
         m.OffsetX = int(std::lround(page.left()));
         m.OffsetY = int(std::lround(page.top()));
+        ScaleMetrics(m, mode.Scale);
         return m.PhysWidth > 0 && m.PhysHeight > 0;
     }
 
@@ -338,9 +400,31 @@ public:
         if (info.isNull())
             return nullptr;
         auto job = std::make_unique<TCupsJob>(info, mode, title);
+        job->SetScale(ScaleFactor(mode.Scale));
         if (!job->Start())
             return nullptr;
         return job;
+    }
+
+    QList<TPaperSource> PaperSources(const QString& printer) override
+    {
+        const QPrinterInfo info = CupsPrinter(printer);
+        if (info.isNull())
+            return {}; // the PDF printer has no trays
+        // Qt does not list a CUPS printer's trays: the common ones are offered, automatic and
+        // manual feed first (label sheets are often fed by hand).
+        QList<TPaperSource> sources;
+        for (int code : {SourceAuto, SourceManual, SourceUpper, SourceLower})
+            sources.append({code, PaperSourceName(code)});
+        return sources;
+    }
+
+    QList<int> Resolutions(const QString& printer) override
+    {
+        if (printer == PdfPrinterName())
+            return {150, 300, 600};
+        const QPrinterInfo info = CupsPrinter(printer);
+        return info.isNull() ? QList<int>() : info.supportedResolutions();
     }
 
     QString LastJobError() const override { return lastError_; }
@@ -370,6 +454,44 @@ bool PaperSizeOfCode(int code, int& width, int& length)
     }
     return false;
 }
+
+QString PaperSourceName(int code)
+{
+    switch (code) {
+    case SourceUpper: return QStringLiteral("Oberer Schacht");
+    case SourceLower: return QStringLiteral("Unterer Schacht");
+    case SourceMiddle: return QStringLiteral("Mittlerer Schacht");
+    case SourceManual: return QStringLiteral("Manuelle Zufuhr");
+    case SourceEnvelope: return QStringLiteral("Umschlag");
+    case SourceEnvelopeManual: return QStringLiteral("Umschlag, manuell");
+    case SourceAuto: return QStringLiteral("Automatisch");
+    case SourceTractor: return QStringLiteral("Traktor");
+    case SourceSmallFormat: return QStringLiteral("Kleinformat");
+    case SourceLargeFormat: return QStringLiteral("Großformat");
+    case SourceLargeCapacity: return QStringLiteral("Großraumfach");
+    case SourceCassette: return QStringLiteral("Kassette");
+    case SourceFormSource: return QStringLiteral("Formularzufuhr");
+    default: return QString();
+    }
+}
+
+int QualityResolution(int quality, int printerDpi)
+{
+    printerDpi = std::max(printerDpi, 72);
+    int dpi = printerDpi;
+    switch (quality) {
+    case QualityDraft: dpi = 150; break;
+    case QualityLow: dpi = 300; break;
+    case QualityMedium: dpi = 600; break;
+    default:
+        if (quality > 0)
+            dpi = quality;
+        break;
+    }
+    return std::clamp(dpi, 72, printerDpi);
+}
+
+double ScaleFactor(int scale) { return scale >= 1 && scale <= 1000 ? scale / 100.0 : 1.0; }
 
 QString PdfPrinterName() { return QStringLiteral("Tafelwerk-PDF"); }
 

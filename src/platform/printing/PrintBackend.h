@@ -7,11 +7,15 @@
 // printer that is always listed; tests put a backend of their own in its place.
 #include <QPaintDevice>
 #include <QPainter>
+#include <QList>
 #include <QString>
+#include <QTransform>
 #include <QStringList>
 
 #include <cstdint>
 #include <memory>
+
+class QPrinter;
 
 namespace Printing {
 
@@ -44,6 +48,25 @@ enum : int {
 };
 
 enum : int { OrientPortrait = 1, OrientLandscape = 2 };
+// Paper sources (trays) of the device mode; 0 leaves the printer's own choice.
+enum : int {
+    SourceUpper = 1,
+    SourceLower = 2,
+    SourceMiddle = 3,
+    SourceManual = 4,
+    SourceEnvelope = 5,
+    SourceEnvelopeManual = 6,
+    SourceAuto = 7,
+    SourceTractor = 8,
+    SourceSmallFormat = 9,
+    SourceLargeFormat = 10,
+    SourceLargeCapacity = 11,
+    SourceCassette = 14,
+    SourceFormSource = 15,
+};
+// Print qualities of the device mode: these four, or a resolution in dots per inch; 0 leaves
+// the printer's own.
+enum : int { QualityDraft = -1, QualityLow = -2, QualityMedium = -3, QualityHigh = -4 };
 enum : int { ColorMonochrome = 1, ColorColor = 2 };
 enum : int { DuplexSimplex = 1, DuplexVertical = 2, DuplexHorizontal = 3 };
 
@@ -54,7 +77,7 @@ struct TDeviceMode {
     int PaperSize = PaperA4;
     int PaperLength = 2970; // tenths of a millimetre
     int PaperWidth = 2100;
-    int Scale = 100;
+    int Scale = 100; // per cent: the page's content is printed at this size
     int Copies = 1;
     int DefaultSource = 0;
     int PrintQuality = 0;
@@ -68,6 +91,25 @@ struct TDeviceMode {
 // Width and length of a paper size code in tenths of a millimetre (portrait); false for
 // codes this program does not know.
 bool PaperSizeOfCode(int code, int& width, int& length);
+
+// A paper source a printer offers: its code and its name as shown.
+struct TPaperSource {
+    int Code = 0;
+    QString Name;
+    bool operator==(const TPaperSource&) const = default;
+};
+// The German name of a paper source code ("Automatisch", "Manuelle Zufuhr", ...).
+QString PaperSourceName(int code);
+// The resolution a print quality gives on a printer of the given resolution: a draft 150 dpi,
+// low 300, medium 600, high (and 0) the printer's own, a resolution as it is; never more than
+// the printer's own and never less than 72.
+int QualityResolution(int quality, int printerDpi);
+// The factor of a scale in per cent (1 to 1000 %; anything else is 100 %).
+double ScaleFactor(int scale);
+// Puts the settings onto a Qt printer: paper, orientation, copies, collation, colour, duplex,
+// paper source and print quality (its resolution). The scale is the job's: its painter draws
+// the apparent page at the scale.
+void ApplyToPrinter(QPrinter& printer, const TDeviceMode& mode);
 
 // What the printer reports about itself and the page its current settings give. Lengths
 // are device pixels unless said otherwise.
@@ -102,6 +144,9 @@ public:
     virtual bool Finish() = 0;
     // Drops the job without output.
     virtual void Abort() = 0;
+    // What maps the apparent page onto the device: the job's scale (identity at 100 %). The
+    // painter starts with it, and whoever sets the painter's transform starts from it.
+    virtual QTransform PageTransform() const { return QTransform(); }
 };
 
 class TPrintBackend {
@@ -115,6 +160,10 @@ public:
     virtual bool ReadDeviceMode(const QString& printer, TDeviceMode& mode) = 0;
     // Lets the printer check and complete the settings in place; false when it cannot.
     virtual bool ApplyDeviceMode(const QString& printer, TDeviceMode& mode) = 0;
+    // The paper sources the printer offers, in the order shown; none when it offers no choice.
+    virtual QList<TPaperSource> PaperSources(const QString& /*printer*/) { return {}; }
+    // The resolutions (dots per inch) the printer offers besides the four qualities.
+    virtual QList<int> Resolutions(const QString& /*printer*/) { return {}; }
     // Metrics of the printer with these settings; false when the printer cannot be used.
     virtual bool ReadMetrics(const QString& printer, const TDeviceMode& mode, TPrinterMetrics& metrics) = 0;
     // Starts a job; none when the printer refuses.
