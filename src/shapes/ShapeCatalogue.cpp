@@ -3,6 +3,7 @@
 
 #include "drawing/GdiPStuff.h"
 #include "shapes/GdiPExtPolygon.h"
+#include "shapes/GeometricShapes.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,7 +14,7 @@ namespace {
 // adding its lookup here.
 const std::vector<TShapeCatalogue>& BuiltInCatalogues()
 {
-    static const std::vector<TShapeCatalogue> catalogues = {};
+    static const std::vector<TShapeCatalogue> catalogues = {GeometricShapeEntry};
     return catalogues;
 }
 
