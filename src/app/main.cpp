@@ -8,6 +8,7 @@
 #include "drawing/GPTextures.h"
 #include "drawing/TwainStuff.h"
 #include "platform/registry/WriteProblem.h"
+#include "shapes/ShapeEngine.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
     InstallScannerHooks();
     // The texture and structure pools, which the central start loads.
     TexturesStart();
+    // The thumbnails of the shape grid.
+    StartShapeEngine();
     // The product's values, which the central start needs for the scanner object.
     TWK_ZentralStart();
     ZentralStart();
@@ -40,6 +43,7 @@ int main(int argc, char** argv)
     OptionenEnd();
     ZentralEnd();
     TWK_ZentralEnd();
+    EndShapeEngine();
     TexturesEnd();
     EndBaseUnits();
     EndControls();

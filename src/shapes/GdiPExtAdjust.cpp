@@ -16,7 +16,10 @@ struct TRadii {
     float R1, R2, R3, R4;
 };
 
-TRadii Radii(const TGPExtPolygon& o) { return {o.Fraction(1) / 2, o.Fraction(2) / 2, o.Fraction(3) / 2, o.Fraction(4) / 2}; }
+TRadii Radii(const TGPExtPolygon& o)
+{
+    return {o.Fraction(1) / 2, o.Fraction(2) / 2, o.Fraction(3) / 2, o.Fraction(4) / 2};
+}
 
 // The part at the index, or nullptr when the outline has no such part (a stored outline that
 // carries a shape number but other parts).
@@ -41,36 +44,51 @@ void SetCorners(const TGPExtPolygon& o, const TGPPointF& a, const TGPPointF& b, 
             part->SetStartEnd(corners[i], corners[i + 1]);
 }
 
+// The eight parts of the box with four quarter-ellipse corners, from the top-left corner's end
+// on the top side round to it again: round corners leave each side along it, concave ones
+// across it.
+void AddFourCorners(TGPExtPolygon& o, const TRadii& r, bool concave)
+{
+    TOutlinePen pen(o, r.R1, 0);
+    const auto corner = [&](float x, float y, bool leavesHorizontally) {
+        if (leavesHorizontally != concave)
+            pen.Qh(x, y);
+        else
+            pen.Qv(x, y);
+    };
+    pen.L(1 - r.R2, 0);
+    corner(1, r.R2, true);
+    pen.L(1, 1 - r.R3);
+    corner(1 - r.R3, 1, false);
+    pen.L(r.R4, 1);
+    corner(0, 1 - r.R4, true);
+    pen.L(0, r.R1);
+    corner(r.R1, 0, false);
+}
+
 } // namespace
 
-void TGPExtPolygon::DropInvalidBorderIndices()
+void TGPExtPolygon::EndRebuild(bool updatePath)
 {
+    // A stored outline may have had more parts than the rebuilt one.
     const int count = PartCount();
+    const auto missing = [count](std::int32_t i) { return i < 0 || i >= count; };
     for (auto& border : FBorders)
-        border.erase(std::remove_if(border.begin(), border.end(), [count](std::int32_t i) { return i < 0 || i >= count; }),
-                     border.end());
+        border.erase(std::remove_if(border.begin(), border.end(), missing), border.end());
+    if (updatePath)
+        UpdatePath();
 }
 
 // --- rebuilt corners (shapes 2 to 5) ---------------------------------------------------------
 
 void TGPExtPolygon::ApplyRoundCorners(bool updatePath)
 {
-    const auto [r1, r2, r3, r4] = Radii(*this);
+    const TRadii r = Radii(*this);
     ClearParts();
-    TOutlinePen(*this, r1, 0)
-        .L(1 - r2, 0)
-        .Qh(1, r2)
-        .L(1, 1 - r3)
-        .Qv(1 - r3, 1)
-        .L(r4, 1)
-        .Qh(0, 1 - r4)
-        .L(0, r1)
-        .Qv(r1, 0);
-    DropInvalidBorderIndices();
-    if (updatePath)
-        UpdatePath();
-    SetTextRect(ArcPointF(0, 0, std::max(r1, r4), std::max(r1, r2), -45),
-                ArcPointF(1, 1, -std::max(r2, r3), -std::max(r3, r4), -45));
+    AddFourCorners(*this, r, false);
+    EndRebuild(updatePath);
+    SetTextRect(ArcPointF(0, 0, std::max(r.R1, r.R4), std::max(r.R1, r.R2), -45),
+                ArcPointF(1, 1, -std::max(r.R2, r.R3), -std::max(r.R3, r.R4), -45));
 }
 
 void TGPExtPolygon::ApplyRoundCornersTLBR(bool updatePath)
@@ -78,9 +96,7 @@ void TGPExtPolygon::ApplyRoundCornersTLBR(bool updatePath)
     const auto [r1, r2, r3, r4] = Radii(*this);
     ClearParts();
     TOutlinePen(*this, r1, 0).L(1, 0).L(1, 1 - r3).Qv(1 - r3, 1).L(0, 1).L(0, r1).Qv(r1, 0);
-    DropInvalidBorderIndices();
-    if (updatePath)
-        UpdatePath();
+    EndRebuild(updatePath);
     SetTextRect(ArcPointF(0, 0, r1, r1, -45), ArcPointF(1, 1, -r3, -r3, -45));
 }
 
@@ -89,32 +105,20 @@ void TGPExtPolygon::ApplyRoundCornersTRBL(bool updatePath)
     const auto [r1, r2, r3, r4] = Radii(*this);
     ClearParts();
     TOutlinePen(*this, 0, 0).L(1 - r2, 0).Qh(1, r2).L(1, 1).L(r4, 1).Qh(0, 1 - r4).L(0, 0);
-    DropInvalidBorderIndices();
-    if (updatePath)
-        UpdatePath();
+    EndRebuild(updatePath);
     SetTextRect(ArcPointF(0, 0, r4, r2, -45), ArcPointF(1, 1, -r2, -r4, -45));
 }
 
 void TGPExtPolygon::ApplyConcaveCorners(bool updatePath)
 {
-    const auto [r1, r2, r3, r4] = Radii(*this);
+    const TRadii r = Radii(*this);
     ClearParts();
-    TOutlinePen(*this, r1, 0)
-        .L(1 - r2, 0)
-        .Qv(1, r2)
-        .L(1, 1 - r3)
-        .Qh(1 - r3, 1)
-        .L(r4, 1)
-        .Qv(0, 1 - r4)
-        .L(0, r1)
-        .Qh(r1, 0);
-    DropInvalidBorderIndices();
-    if (updatePath)
-        UpdatePath();
+    AddFourCorners(*this, r, true);
+    EndRebuild(updatePath);
     // The points (max(r1, r4), 0) about (0, 0) and (1 - max(r2, r3), 1) about (1, 1), turned by
     // 45 degrees: the points of the concave arcs nearest the centre.
-    const long double tl = std::max(r1, r4) * Sqrt1_2;
-    const long double br = std::max(r2, r3) * Sqrt1_2;
+    const long double tl = std::max(r.R1, r.R4) * Sqrt1_2;
+    const long double br = std::max(r.R2, r.R3) * Sqrt1_2;
     SetTextRect(MakePointF(float(tl), float(tl)), MakePointF(float(1 - br), float(1 - br)));
 }
 

@@ -202,8 +202,9 @@ public:
 
 private:
     void SetFraction(int k, float percent);
-    // Drops border indices that name no part (after a rebuild of a stored outline).
-    void DropInvalidBorderIndices();
+    // The end of a rebuild by an applier: border indices that name no part are dropped (a
+    // stored outline may have had more parts), then the path is updated when asked.
+    void EndRebuild(bool updatePath);
     void MakeGear(int n, float start, bool saw);
 
     TGPExtPolygons* FOwner;

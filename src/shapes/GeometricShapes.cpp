@@ -62,14 +62,14 @@ struct TBorders {
     std::vector<std::int32_t> Top, Right, Bottom, Left;
 };
 
-struct TPoint {
+struct TUnitPoint {
     double X, Y;
 };
 
 // A shape given part by part: its start point, then each part up to its end point.
 struct TTableShape {
     int Number;
-    TPoint Start;
+    TUnitPoint Start;
     std::vector<TStep> Steps;
     std::uint8_t Envelope;
     TBorders Borders;
@@ -429,7 +429,10 @@ struct TRadii {
     double R1, R2, R3, R4;
 };
 
-TRadii Radii(const TGPExtPolygon& o) { return {o.Fraction(1) / 2, o.Fraction(2) / 2, o.Fraction(3) / 2, o.Fraction(4) / 2}; }
+TRadii Radii(const TGPExtPolygon& o)
+{
+    return {o.Fraction(1) / 2, o.Fraction(2) / 2, o.Fraction(3) / 2, o.Fraction(4) / 2};
+}
 
 // The corner shapes share their rebuilding applier; all four have the envelope on all sides.
 void FinishCorners(TGPExtPolygon& o, TBorders borders)

@@ -67,6 +67,14 @@ TShapeEntry ShapeEntry(int number)
     return Ask(builtIn.begin(), builtIn.end(), number);
 }
 
+bool HasShapeBuilder(int number)
+{
+    if (number < 1 || number > MaxShapeNumber)
+        return false;
+    const TShapeEntry entry = ShapeEntry(number);
+    return IsCompositeShape(number) ? entry.BuildComposite != nullptr : entry.Build != nullptr;
+}
+
 void InstallShapeCatalogue(TShapeCatalogue catalogue)
 {
     RemoveShapeCatalogue(catalogue);
