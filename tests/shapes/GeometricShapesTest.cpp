@@ -371,6 +371,40 @@ TEST(GeometricShapes, AdjustableShapesUseEachValueWhereListed)
             ExpectShapeAsListed(n, f);
 }
 
+TEST(GeometricShapes, CurvedBordersBoundTheTextRectangle)
+{
+    // The deepest points of the borders, worked out by hand at the default values (r = 0.1). The
+    // borders are flattened at EnvelopeFlatness before their points are compared, so each edge of
+    // the text rectangle lies up to that much further out, never further in.
+    struct TCase {
+        int Shape;
+        float Left, Top, Right, Bottom;
+    };
+    const TCase cases[] = {
+        {6, 0.075f, 0, 0.925f, 1},   // sides curved in: an arc with control 0.1 reaches 0.075
+        {9, 0.1f, 0, 0.9f, 1},       // bulging sides: inside the arc ends
+        {20, 0.25f, 0, 0.75f, 1},    // capsule: between the round ends
+        {80, 0, 0.2f, 1, 0.85f},     // arched band: below the arc ends, above the bottom arc's top
+        {96, 0, 0.2f, 1, 1},         // top bulging out
+        {104, 0, 0.15f, 1, 1},       // top curved in by 0.2 reaches 0.15
+        {111, 0, 0.4f, 1, 0.6f},     // given, not from borders
+    };
+    constexpr float slack = 1e-5f;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Shape);
+        auto o = TGPExtPolygon::CreateShape(nullptr, c.Shape, 0.2f, 0.2f, 0.2f, 0.2f);
+        const TGPRectF& r = o->InnerRect();
+        EXPECT_LE(r.X, c.Left + slack);
+        EXPECT_GE(r.X, c.Left - EnvelopeFlatness - slack);
+        EXPECT_LE(r.Y, c.Top + slack);
+        EXPECT_GE(r.Y, c.Top - EnvelopeFlatness - slack);
+        EXPECT_GE(r.X + r.Width, c.Right - slack);
+        EXPECT_LE(r.X + r.Width, c.Right + EnvelopeFlatness + slack);
+        EXPECT_GE(r.Y + r.Height, c.Bottom - slack);
+        EXPECT_LE(r.Y + r.Height, c.Bottom + EnvelopeFlatness + slack);
+    }
+}
+
 TEST(GeometricShapes, EntriesAndAppliersByNumber)
 {
     for (int n = -1; n <= 160; ++n) {
