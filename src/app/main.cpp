@@ -4,6 +4,7 @@
 #include "base/Optionen.h"
 #include "base/Zentral.h"
 #include "controls/ControlsStart.h"
+#include "datasources/TWK_Seriendruck.h"
 #include "datasources/TWK_Zentral.h"
 #include "drawing/GPTextures.h"
 #include "drawing/TwainStuff.h"
@@ -35,12 +36,15 @@ int main(int argc, char** argv)
     // The product's values, which the central start needs for the scanner object.
     TWK_ZentralStart();
     ZentralStart();
+    // The serial-print data source, which the sheet records and the pictures use.
+    TWK_SeriendruckStart();
     OptionenStart();
     StartOptions(nullptr);
     // The main window follows later; it saves the options when it is destroyed.
     SaveOptions();
 
     OptionenEnd();
+    TWK_SeriendruckEnd();
     ZentralEnd();
     TWK_ZentralEnd();
     EndShapeEngine();

@@ -621,15 +621,18 @@ void DrawImageMenuItem(const QAction* item, QPainter& canvas, const TRect& rect,
 
 TShiftState GetShiftState()
 {
+    return ShiftStateOf(QGuiApplication::keyboardModifiers(), QGuiApplication::mouseButtons());
+}
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers keys, Qt::MouseButtons buttons)
+{
     TShiftState state = 0;
-    const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
     if (keys & Qt::ShiftModifier)
         state |= ssShift;
     if (keys & Qt::ControlModifier)
         state |= ssCtrl;
     if (keys & Qt::AltModifier)
         state |= ssAlt;
-    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
     if (buttons & Qt::LeftButton)
         state |= ssLeft;
     if (buttons & Qt::RightButton)

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QtCore/qnamespace.h>
 
 #include <array>
 #include <cstdint>
@@ -212,6 +213,8 @@ void DrawImageMenuItem(const QAction* item, QPainter& canvas, const TRect& rect,
 
 // The keyboard and mouse-button state as the program's events last left it.
 TShiftState GetShiftState();
+// The keyboard and mouse-button state of an event.
+TShiftState ShiftStateOf(Qt::KeyboardModifiers keys, Qt::MouseButtons buttons = {});
 
 // ---------------------------------------------------------------------------------------------
 // Command-line switches

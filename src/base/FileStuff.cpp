@@ -217,6 +217,15 @@ void CountFiles(const QString& folder, const QString& mask, int& counter)
     counter += int(MatchingFiles(folder, mask, QDir::Files | QDir::Hidden).size());
 }
 
+void AddFilesOfFolder(QStringList& list, const QString& folder, const QString& mask)
+{
+    if (folder.isEmpty())
+        return;
+    const QString native = NativePath(folder);
+    for (const QString& name : MatchingFiles(native, mask, QDir::Files | QDir::Hidden))
+        list.append(JoinPath(native, name));
+}
+
 bool CopyFolderFiles(const QString& sourceFolder, const QString& targetFolder, const QString& mask)
 {
     bool all = true;

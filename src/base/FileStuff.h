@@ -7,6 +7,7 @@
 // matches every name.
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -53,6 +54,9 @@ bool IsDirectory(const QString& path);
 bool FolderHasNoFiles(const QString& folder);
 // Adds the number of files (normal, read-only and hidden) matching the mask in the folder.
 void CountFiles(const QString& folder, const QString& mask, int& counter);
+// Appends the full path of every file (normal, read-only and hidden) matching the mask in the
+// folder, in name order; nothing when the folder is empty or does not exist.
+void AddFilesOfFolder(QStringList& list, const QString& folder, const QString& mask);
 // Copies every file matching the mask from one folder into another, replacing files of the same
 // name; steps the progress once per file. True when every file was copied.
 bool CopyFolderFiles(const QString& sourceFolder, const QString& targetFolder, const QString& mask);

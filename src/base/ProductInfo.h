@@ -2,6 +2,7 @@
 // What the base services know of the product: values and the registry-key routine that the
 // product unit sets when it starts (before the options are opened).
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -19,6 +20,8 @@ struct TProductInfo {
     QString BackupFileFilter;
     // Makes the registry key of a product code the current key (ProgRegKey).
     std::function<void(int code)> SetProductRegKey;
+    // Appends the product's files that a backup holds, each with its full path.
+    std::function<void(QStringList& files)> BackupFileListProc;
 };
 
 extern TProductInfo ProductInfo;

@@ -4,6 +4,7 @@
 #include "controls/ExtProgressBar.h"
 #include "controls/ImageButtons.h"
 #include "controls/ImgButton.h"
+#include "controls/MyHint.h"
 #include "controls/MyImgList.h"
 
 #include <memory>
@@ -36,10 +37,15 @@ void StartControls()
     CreateImgButton = NewImgButton;
     CreateProgressBar = NewProgressBar;
     CreateResourceImageList = NewResourceImageList;
+    // The hint texts before the hint window, which takes the hint settings they make.
+    StartHintTexts();
+    StartHintWindow();
 }
 
 void EndControls()
 {
+    EndHintWindow();
+    EndHintTexts();
     CreateResourceImageList = nullptr;
     CreateProgressBar = nullptr;
     CreateImgButton = nullptr;

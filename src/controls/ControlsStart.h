@@ -1,5 +1,6 @@
 #pragma once
 // Start and end of the controls library: the built-in image sets, the pictures of the named
-// resources, and the factories through which the base services build their windows.
+// resources, the factories through which the base services build their windows, the hint texts
+// and the hint window.
 void StartControls();
 void EndControls();

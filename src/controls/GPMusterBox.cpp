@@ -2,6 +2,7 @@
 
 #include "base/Basics.h"
 #include "base/FileStuff.h"
+#include "controls/ClassicPaint.h"
 #include "controls/ImgButton.h"
 #include "drawing/GPTextures.h"
 #include "platform/gdiplus/Gdiplus.h"
@@ -11,7 +12,6 @@
 #include <QFileDialog>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QStylePainter>
 
 namespace {
 
@@ -86,13 +86,8 @@ void TGPMusterCombo::DrawItem(QPainter& painter, const QRect& rect, int index, b
 
 void TGPMusterCombo::paintEvent(QPaintEvent*)
 {
-    QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    option.currentText.clear();
-    option.currentIcon = QIcon();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect edit = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    QPainter painter(this);
+    const QRect edit = DrawComboBoxFrame(*this, painter);
     if (currentIndex() >= 0)
         DrawItem(painter, edit, currentIndex(), false);
 }

@@ -1,5 +1,6 @@
 #include "controls/SpeedBtn.h"
 
+#include "controls/ClassicPaint.h"
 #include "controls/MyImgList.h"
 #include "drawing/ColorStuff.h"
 
@@ -10,22 +11,6 @@
 #include <QTimer>
 
 namespace {
-
-QColor Q(TColor colour) { return QColor::fromRgba(ColorToARGB(colour)); }
-constexpr TColor cl3DDkShadow = SysColor(21);
-constexpr TColor cl3DLight = SysColor(22);
-constexpr TColor clBtnText = SysColor(18);
-
-// One line of each colour round the rectangle, which shrinks by one.
-void FrameLine(QPainter& p, QRect& r, const QColor& topLeft, const QColor& bottomRight)
-{
-    p.setPen(Qt::NoPen);
-    p.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), topLeft);
-    p.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), topLeft);
-    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
-    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
-    r.adjust(1, 1, -1, -1);
-}
 
 // The auto-repeat timer all speed buttons share, made on first need and owned by the
 // application; the button it repeats for.
@@ -65,7 +50,7 @@ const QImage& TCustomSpeedBtn::DownPattern()
         pattern = QImage(8, 8, QImage::Format_ARGB32);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
-                pattern.setPixel(x, y, (x % 2 == y % 2 ? Q(clBtnHighlight) : Q(clBtnFace)).rgba());
+                pattern.setPixel(x, y, (x % 2 == y % 2 ? QtColor(clBtnHighlight) : QtColor(clBtnFace)).rgba());
     }
     return pattern;
 }
@@ -347,23 +332,23 @@ QRect TCustomSpeedBtn::DrawClassicFace(QPainter& painter, QPoint& offset)
     QRect face = rect();
     const bool pressed = FState == bsDown || FState == bsExclusive;
     if (!FFlat) {
-        painter.fillRect(face, Q(clBtnFace));
+        painter.fillRect(face, QtColor(clBtnFace));
         if (pressed) {
-            FrameLine(painter, face, Q(clBtnShadow), Q(clBtnShadow));
+            FrameLine(painter, face, QtColor(clBtnShadow), QtColor(clBtnShadow));
             face.adjust(1, 1, -1, -1);
         } else {
-            FrameLine(painter, face, Q(clBtnHighlight), Q(cl3DDkShadow));
-            FrameLine(painter, face, Q(cl3DLight), Q(clBtnShadow));
+            FrameLine(painter, face, QtColor(clBtnHighlight), QtColor(cl3DDkShadow));
+            FrameLine(painter, face, QtColor(cl3DLight), QtColor(clBtnShadow));
         }
     } else {
         if (FAllwaysOpaque)
-            painter.fillRect(face, Q(clBtnFace));
+            painter.fillRect(face, QtColor(clBtnFace));
         if (pressed || (FHovered && FState != bsDisabled)) {
             QRect edge = face;
             if (pressed)
-                FrameLine(painter, edge, Q(clBtnShadow), Q(clBtnHighlight));
+                FrameLine(painter, edge, QtColor(clBtnShadow), QtColor(clBtnHighlight));
             else
-                FrameLine(painter, edge, Q(clBtnHighlight), Q(clBtnShadow));
+                FrameLine(painter, edge, QtColor(clBtnHighlight), QtColor(clBtnShadow));
         }
         face.adjust(1, 1, -1, -1);
     }
@@ -376,7 +361,7 @@ QRect TCustomSpeedBtn::DrawClassicFace(QPainter& painter, QPoint& offset)
 void TCustomSpeedBtn::PaintContent(QPainter& painter, const QRect& face, QPoint offset)
 {
     QRect textBounds;
-    painter.setPen(Q(clBtnText));
+    painter.setPen(QtColor(clBtnText));
     DrawGlyphAndText(painter, nullptr, -1, textBounds, true, FState, false, FSpacing, FMargin, FLayout, FCaption,
                      offset, face);
 }

@@ -1,5 +1,7 @@
 #include "controls/ZanPanel.h"
 
+#include "controls/MyButtonControls.h"
+
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -9,10 +11,6 @@
 #include <QStyle>
 
 namespace {
-
-constexpr TColor clWindowFrame = SysColor(6);
-constexpr TColor cl3DDkShadow = SysColor(21);
-constexpr TColor cl3DLight = SysColor(22);
 
 QColor QColorOf(TColor color)
 {
@@ -86,28 +84,6 @@ void SetFamilyEnabled(QWidget* widget, bool value)
         group->SetEnabled(value);
 }
 
-// Sets the enabled state of every child of the widget; plain containers get their children set
-// first, members of the family do it themselves.
-void EnableChildrenOf(QWidget* parent, bool value, bool childrenFirst)
-{
-    const QList<QWidget*> children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) {
-        if (child->isWindow())
-            continue;
-        if (IsFamilyMember(child)) {
-            SetFamilyEnabled(child, value);
-            continue;
-        }
-        if (childrenFirst) {
-            child->setEnabled(value);
-            EnableChildrenOf(child, value, childrenFirst);
-        } else {
-            EnableChildrenOf(child, value, childrenFirst);
-            child->setEnabled(value);
-        }
-    }
-}
-
 // The caption drawn plainly, or embossed when disabled.
 void DrawEmbossed(QPainter& painter, const QRect& rect, int flags, const QString& text, bool enabled, const QColor& plain)
 {
@@ -123,6 +99,26 @@ void DrawEmbossed(QPainter& painter, const QRect& rect, int flags, const QString
 }
 
 } // namespace
+
+void EnableChildControls(QWidget* parent, bool value, bool childrenFirst)
+{
+    const QList<QWidget*> children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        if (child->isWindow())
+            continue;
+        if (IsFamilyMember(child)) {
+            SetFamilyEnabled(child, value);
+            continue;
+        }
+        if (childrenFirst) {
+            child->setEnabled(value);
+            EnableChildControls(child, value, childrenFirst);
+        } else {
+            EnableChildControls(child, value, childrenFirst);
+            child->setEnabled(value);
+        }
+    }
+}
 
 void Frame3D(QPainter& painter, QRect& rect, TColor topLeft, TColor bottomRight, int width)
 {
@@ -159,7 +155,7 @@ void TCustomZanPanel::SetEnabled(bool value)
     Q_EMIT OnChange();
 }
 
-void TCustomZanPanel::EnableChildren(bool value, bool childrenFirst) { EnableChildrenOf(this, value, childrenFirst); }
+void TCustomZanPanel::EnableChildren(bool value, bool childrenFirst) { EnableChildControls(this, value, childrenFirst); }
 
 void TCustomZanPanel::SetBevelEdges(TBevelEdges value)
 {
@@ -434,7 +430,7 @@ void TZanGroupBox::SetEnabled(bool value)
     if (value == FEnabled)
         return;
     FEnabled = value;
-    EnableChildrenOf(this, value, true);
+    EnableChildControls(this, value, true);
     update();
     Q_EMIT OnChange();
 }
@@ -469,7 +465,7 @@ void TZanGroupBox::paintEvent(QPaintEvent*)
 
 // --- TZanCheckPanel ----------------------------------------------------------------------------
 
-TZanCheckPanel::TZanCheckPanel(QWidget* parent) : TCustomZanPanel(parent), FCheckBox(new QCheckBox(this))
+TZanCheckPanel::TZanCheckPanel(QWidget* parent) : TCustomZanPanel(parent), FCheckBox(new TMyCheckBox(this))
 {
     resize(185, 105);
     SetBevelInner(bvRaised);

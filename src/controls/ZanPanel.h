@@ -30,6 +30,11 @@ constexpr TBevelEdges AllBevelEdges = beLeft | beTop | beRight | beBottom;
 // bottomRight on the bottom and right edges, the rectangle shrinking by one each line.
 void Frame3D(QPainter& painter, QRect& rect, TColor topLeft, TColor bottomRight, int width);
 
+// Sets the enabled state of every child control of parent (windows excluded). Members of the
+// family take it as their own enabled flag and pass it on themselves; of every other child the
+// children are set too: before the child itself when childrenFirst is false, after it otherwise.
+void EnableChildControls(QWidget* parent, bool value, bool childrenFirst);
+
 class TCustomZanPanel : public QWidget {
     Q_OBJECT
 public:

@@ -82,6 +82,13 @@ public:
     // A legacy blend record of version 1 as gradient base fill; Active stays.
     void ReadBlendV1Fill(TReader& reader);
 
+    // The base fill of an older record from its parts: kind fkImage the picture (none: the empty
+    // fill), fkBlending the blend, fkTexture the texture by name, fkHatch the hatch (the default
+    // hatch without one), any other kind the empty fill. Active stays; the owners of records that
+    // keep these parts in their own order (the label areas) build their fill with it.
+    void SetFromOldKind(int kind, const TBlendRec& blend, const QString& textureName, const THatchRec* hatch,
+                        const TBildBasis* picture);
+
     void ClearFilePaths();
     // Marks the structure used when the fill is active and uses it.
     void MarkStructureUsed();
@@ -94,8 +101,6 @@ private:
     // Sets a base or second fill layer from a typed fill.
     template <class T>
     static void SetTyped(TFillPtr& layer, const T& fill);
-    void SetFromOldKind(int kind, const TBlendRec& blend, const QString& textureName, const THatchRec* hatch,
-                        const TBildBasis* picture);
 
     TFillPtr FBaseFill;
     TFillPtr FSecondFill;

@@ -2,6 +2,7 @@
 #include "editor/ZanPrinters.h"
 
 #include "base/Zentral.h"
+#include "document/LayoutBlatt.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -81,6 +82,7 @@ std::unique_ptr<TPrintBackend> PendingBackend;
     };
     HasCurrentPrinterProc = [] { return HasCurrentPrinter(); };
     HasRealPrinterProc = [] { return HasRealPrinter(); };
+    SheetPrinterProc = []() -> TSheetPrinter* { return HasCurrentPrinter() ? &Printer() : nullptr; };
     return true;
 }();
 

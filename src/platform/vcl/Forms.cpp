@@ -1,6 +1,7 @@
 #include "platform/vcl/Forms.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
@@ -13,6 +14,8 @@ QPointer<QWidget>& MainFormPointer()
     static QPointer<QWidget> form;
     return form;
 }
+
+TApplicationExceptionHandler ExceptionHandler = nullptr;
 
 } // namespace
 
@@ -41,4 +44,17 @@ TRect ScreenRect()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? FromQRect(screen->geometry()) : TRect{};
+}
+
+void SetApplicationExceptionHandler(TApplicationExceptionHandler handler)
+{
+    ExceptionHandler = handler;
+}
+
+void HandleApplicationException(const std::exception& error)
+{
+    if (ExceptionHandler)
+        ExceptionHandler(error);
+    else
+        qWarning("%s", error.what());
 }

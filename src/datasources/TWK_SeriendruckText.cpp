@@ -1,0 +1,111 @@
+// Placeholders of the serial-print data source, pictures named by a field, and the record
+// summary shown as a hint.
+#include "datasources/TWK_Seriendruck.h"
+
+#include "base/FileStuff.h"
+#include "drawing/GPImages.h"
+#include "platform/gdiplus/GpImage.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr QChar kOpen = QChar(0xBB);  // »
+constexpr QChar kClose = QChar(0xAB); // «
+
+// A data value that names its file with a folder of its own: a drive with ":\", a network path
+// "\\", or an absolute path of this system.
+bool HasOwnFolder(const QString& value)
+{
+    if (value.contains(QLatin1String(":\\")) || value.startsWith(QLatin1String("\\\\")))
+        return true;
+    return QDir::isAbsolutePath(NativePath(value));
+}
+
+} // namespace
+
+QString TSeriendruckInfo::GetPlaceholderValue(int record, const QString& name) const
+{
+    QString value;
+    GetFieldValue(record, name, value);
+    return value;
+}
+
+QString TSeriendruckInfo::ExpandTextForRecord(const QString& text, int record) const
+{
+    if (GetRecordCount() == 0 || record < 0)
+        return text;
+    QString result;
+    result.reserve(text.size());
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const QChar c = text[i];
+        if (c != kOpen) {
+            result.append(c);
+            ++i;
+            continue;
+        }
+        const qsizetype close = text.indexOf(kClose, i + 1);
+        if (close < 0) {
+            // An unclosed marker stays as it is.
+            result.append(c);
+            ++i;
+            continue;
+        }
+        result.append(GetPlaceholderValue(record, text.mid(i + 1, close - i - 1)));
+        i = close + 1;
+    }
+    return result;
+}
+
+QString TSeriendruckInfo::ExpandText(const QString& text) const
+{
+    if (!ShowFieldNames || PrintingActive)
+        return ExpandTextForRecord(text, RecordAt(FCurrentPos));
+    return text;
+}
+
+QString TSeriendruckInfo::ExpandTextAlways(const QString& text) const
+{
+    return ExpandTextForRecord(text, RecordAt(FCurrentPos));
+}
+
+bool TSeriendruckInfo::LoadPicture(const QString& fieldName, const QString& folder,
+                                   std::unique_ptr<TGPBitmap>& picture) const
+{
+    if (fieldName.isEmpty())
+        return false;
+    QString value;
+    if (!GetFieldValue(RecordAt(FCurrentPos), fieldName, value))
+        return false;
+    if (value.isEmpty())
+        return false;
+    const QString path = HasOwnFolder(value) ? NativePath(value) : JoinPath(NativePath(folder), NativePath(value));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxEncodedImageBytes)
+        return false;
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    std::unique_ptr<TGPBitmap> bitmap = TGPBitmap::FromData(data);
+    if (!bitmap || bitmap->GetLastStatus() != TStatus::Ok || bitmap->GetWidth() == 0)
+        bitmap.reset();
+    picture = std::move(bitmap);
+    return true;
+}
+
+QString TSeriendruckInfo::GetRecordSummary(int position) const
+{
+    const int record = RecordAt(position);
+    if (record < 0)
+        return QString();
+    QStringList lines;
+    const int shown = std::min(GetFieldCount(), 6);
+    for (int field = 0; field < shown; ++field)
+        lines.append(GetFieldName(field) + QStringLiteral(" : ") + GetCell(record, field));
+    if (GetFieldCount() > 5)
+        lines.append(QStringLiteral("..."));
+    return lines.join(QLatin1Char('\r'));
+}

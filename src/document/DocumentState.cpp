@@ -1,0 +1,7 @@
+#include "document/DocumentState.h"
+
+bool DocumentModified = false;
+bool PrintingActive = false;
+bool DraftViewShown = false;
+bool FieldDraftPaint = false;
+std::vector<TFeldBasis*> SelectedFields;

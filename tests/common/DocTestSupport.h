@@ -1,0 +1,181 @@
+#pragma once
+// Helpers of the document model tests: version scopes, rendering, the bytes of records, a fake
+// printer, and test-only writers of records in the layouts of older versions.
+#include "base/TypedStream.h"
+#include "base/Zentral.h"
+#include "base/ZentralRecords.h"
+#include "document/EtikettenInfos.h"
+#include "document/LayoutBlatt.h"
+#include "drawing/GdiPStuff.h"
+#include "text/FontInfo.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QPainter>
+
+#include <functional>
+
+namespace DocTest {
+
+// The versions being read for one test, put back afterwards.
+class ReadVersions {
+public:
+    ReadVersions(int major, int minor) : FMajor(ReadMajorVersion), FMinor(ReadMinorVersion)
+    {
+        ReadMajorVersion = major;
+        ReadMinorVersion = minor;
+    }
+    ~ReadVersions()
+    {
+        ReadMajorVersion = FMajor;
+        ReadMinorVersion = FMinor;
+    }
+    ReadVersions(const ReadVersions&) = delete;
+    ReadVersions& operator=(const ReadVersions&) = delete;
+
+private:
+    int FMajor, FMinor;
+};
+
+inline QByteArray Written(const std::function<void(TWriter&)>& write)
+{
+    TWriter writer;
+    write(writer);
+    return writer.TakeData();
+}
+
+template <class T>
+QByteArray Record(const T& object)
+{
+    return Written([&](TWriter& w) { object.WriteToWriter(w); });
+}
+
+// A white picture drawn on in pixels (one world unit per pixel).
+inline QImage Render(int width, int height, const std::function<void(TMyGraphics&)>& paint)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0xFFFFFFFF);
+    {
+        QPainter painter(&image);
+        auto graphics = TMyGraphics::CreateCanvas(&painter, false, true);
+        paint(*graphics);
+    }
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// A printer of A4 paper (2970 high) with the given unprintable bottom margin, installed as the
+// sheet's printer for as long as it lives.
+class FakePrinter : public TSheetPrinter {
+public:
+    explicit FakePrinter(int bottomMargin, int paperHeight = 2970)
+        : FBottom(bottomMargin), FHeight(paperHeight), FPrevious(SheetPrinterProc)
+    {
+        Current() = this;
+        SheetPrinterProc = [] { return static_cast<TSheetPrinter*>(Current()); };
+    }
+    ~FakePrinter() override
+    {
+        Current() = nullptr;
+        SheetPrinterProc = FPrevious;
+    }
+    void SetUserPaperSize(int, int) override {}
+    void GetPageMargins(int& left, int& top, int& right, int& bottom, int& pageWidth, int& pageHeight) override
+    {
+        left = top = right = 40;
+        bottom = FBottom;
+        pageWidth = 2100;
+        pageHeight = FHeight;
+    }
+
+private:
+    static FakePrinter*& Current()
+    {
+        static FakePrinter* current = nullptr;
+        return current;
+    }
+    int FBottom, FHeight;
+    TSheetPrinter* (*FPrevious)();
+};
+
+// --- test-only writers of older layouts ------------------------------------------------------
+
+// The font record of layouts before minor version 13: name, whole points, Windows colour, bold,
+// italic.
+inline void WriteOldFont(TWriter& w, const QString& name, int size, TColor color, bool bold)
+{
+    TFontDesc font;
+    font.Name = name;
+    font.Size = size;
+    font.Color = color;
+    font.Style = bold ? 1 : 0;
+    WriteFont(w, font);
+}
+
+// An empty picture record (no data, no file) of a minor version below 13 (the major version
+// being the same), without vignette.
+inline void WriteOldEmptyPicture(TWriter& w, int v)
+{
+    w.WriteInteger(0); // source: a file
+    w.WriteInteger(0); // recording and picture number
+    w.WriteInteger(0);
+    if (v > 11) {
+        w.WriteString(u""); // data field and its folder
+        w.WriteString(u"");
+    }
+    if (v >= 8)
+        w.WriteBoolean(false); // no picture data stored
+    w.WriteString(u"");       // folder
+    w.WriteString(u"");       // file name
+    w.WriteInteger(0);        // fit mode
+    w.WriteBoolean(false);    // strips
+    w.WriteInteger(0);        // strip number
+    w.WriteBoolean(false);    // framed
+    w.WriteInteger(0);        // frame width
+    w.WriteInteger(0);        // frame colour
+    w.WriteBoolean(false);    // fill missing
+    w.WriteInteger(0);        // missing colour
+    if (v >= 3) {
+        w.WriteBoolean(true); // whole picture
+        for (int i = 0; i < 4; ++i)
+            w.WriteInteger(0); // crop
+        w.WriteBoolean(false); // transparent
+        w.WriteBoolean(true);  // automatic transparent colour
+        w.WriteInteger(0);     // transparent colour
+    }
+    if (v >= 8) {
+        w.WriteInteger(0);  // effect
+        w.WriteInteger(50); // effect strength
+    }
+}
+
+// The base record as a version of that minor number wrote it (13 and later).
+inline QByteArray BaseRecordAs(const TLayoutBasis& s, int minor)
+{
+    return Written([&](TWriter& w) {
+        w.WriteFloat(s.Width);
+        w.WriteFloat(s.Height);
+        s.Font().WriteToWriter(w);
+        if (minor >= 20) {
+            w.WriteBoolean(s.SheetMarginsOn);
+            w.WriteFloat(s.SheetMarginLeft);
+            w.WriteFloat(s.SheetMarginRight);
+            w.WriteFloat(s.SheetMarginTop);
+            w.WriteFloat(s.SheetMarginBottom);
+        }
+        if (minor > 20)
+            w.WriteBoolean(s.SettingA);
+        if (minor > 23) {
+            if (minor >= 27)
+                w.WriteBoolean(s.SettingC);
+            w.WriteString(s.BasePrinterName);
+            w.WriteInteger(s.Byte1);
+            w.WriteInteger(s.Byte2);
+            w.WriteBoolean(s.SettingB);
+            w.WriteInteger(qint64(s.Colour));
+        }
+        for (int p = 0; p < s.PageCount(); ++p)
+            s.Page(p)->WriteToWriter(w);
+    });
+}
+
+} // namespace DocTest
