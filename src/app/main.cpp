@@ -9,6 +9,7 @@
 #include "drawing/GPTextures.h"
 #include "drawing/TwainStuff.h"
 #include "platform/registry/WriteProblem.h"
+#include "shapes/ShapeEngine.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
     InstallScannerHooks();
     // The texture and structure pools, which the central start loads.
     TexturesStart();
+    // The thumbnails of the shape grid.
+    StartShapeEngine();
     // The product's values, which the central start needs for the scanner object.
     TWK_ZentralStart();
     ZentralStart();
@@ -44,6 +47,7 @@ int main(int argc, char** argv)
     TWK_SeriendruckEnd();
     ZentralEnd();
     TWK_ZentralEnd();
+    EndShapeEngine();
     TexturesEnd();
     EndBaseUnits();
     EndControls();

@@ -1,7 +1,8 @@
 #pragma once
 // The shape engine in one include: outline parts (GdiPExtParts.h), outlines (GdiPExtPolygon.h),
 // the shape object with its record, text rectangle and envelope (GdiPExtPolygons.h,
-// GdiPExtEnvelope.h) and the catalogue lookup (ShapeCatalogue.h).
+// GdiPExtEnvelope.h), the catalogue lookup (ShapeCatalogue.h) and the shape grid's thumbnails
+// (PolygonBitmaps.h, ShapeEngine.h).
 //
 // What a shape field uses:
 //   TGPExtPolygons shape(22);                           // build by number, default values
@@ -15,8 +16,12 @@
 //   if (mode 8 && shape.HasTextEnvelope() && shape.WarpTextPath(rect, text, warped)) ...
 //   shape.Assign(other); shape.WriteToWriter(w); shape.ReadFromReader(r);
 // A path at a scale (thumbnails): TGPExtPolygon::AddScaledToPath / GetPartsPath.
+// The shape grid: ShapeThumbnails()->FillGrid(handler, grid), ->DrawShape(canvas, cellRect, n)
+// between StartShapeEngine and EndShapeEngine (ShapeEngine.h, PolygonBitmaps.h).
 #include "shapes/GdiPExtEnvelope.h"
 #include "shapes/GdiPExtParts.h"
 #include "shapes/GdiPExtPolygon.h"
 #include "shapes/GdiPExtPolygons.h"
+#include "shapes/PolygonBitmaps.h"
 #include "shapes/ShapeCatalogue.h"
+#include "shapes/ShapeEngine.h"

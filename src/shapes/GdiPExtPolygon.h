@@ -127,6 +127,50 @@ public:
     // The applier of the owner's shape number, if it has one.
     void ApplyAdjustments();
 
+    // --- appliers of the adjustment values (GdiPExtAdjust.cpp) ---------------------------------
+    // r1 to r4 below are half the fractions 1 to 4.
+    // Rebuild the parts of shapes 2 (four round corners), 3 (top-left and bottom-right), 4
+    // (top-right and bottom-left) and 5 (four concave corners) from the fractions, update the
+    // path when asked, and set the text rectangle between the 45-degree points of the corners.
+    // The part count and order stay those of the catalogue, so its border lists stay valid.
+    void ApplyRoundCorners(bool updatePath);
+    void ApplyRoundCornersTLBR(bool updatePath);
+    void ApplyRoundCornersTRBL(bool updatePath);
+    void ApplyConcaveCorners(bool updatePath);
+    // Move the control points (6 to 8) or the arc ends (9 to 11) of the curved or bulging sides
+    // of shapes 6 to 11, then update the path. The text rectangle stays as built.
+    void ApplyCurvedSidesLR();
+    void ApplyCurvedSidesTB();
+    void ApplyCurvedSides();
+    void ApplyBulgedSidesLR();
+    void ApplyBulgedSidesTB();
+    void ApplyBulgedSides();
+    // Every three-point arc's control point := (1 - fraction 1) times its chord's midpoint, seen
+    // from the origin (0, 0) of the box, then the path is updated. The bend is not symmetric
+    // about the chord: that is the shape's known behaviour, and stored shapes carry it.
+    void ApplyPolygonArcs();
+    // The inner points of a star (the end of every even part and the start of every odd part)
+    // move along their ray from (0.5, 0.5) to the radius 0.5·(1 - fraction 1); then the path is
+    // updated. Outer points, StarDepth and the text rectangle stay.
+    void ApplyStarDepth();
+
+    // --- generators of rotationally symmetric outlines (GdiPExtGenerators.cpp) -----------------
+    // They append parts about (0.5, 0.5) with the outer radius 0.5 and leave the envelope mode,
+    // the borders and the path alone. Angles are in degrees, growing clockwise on screen (0 to
+    // the right, 90 down); each one is added up step by step in extended precision and each
+    // point is stored as Single, so the last corner meets the first only up to rounding. The
+    // star forms use the inner radius ((1 - StarDepth) + 0.2)·0.5 and set the text rectangle to
+    // the square inscribed in the inner circle.
+    // n straight three-point arcs, the first corner at start + 90 degrees.
+    void MakeRegularPolygon(int n, float start);
+    // 2n lines, outer point, inner point, ..., the first outer point at start - 90 degrees.
+    void MakeStar(int n, float start);
+    // 4n lines of a gear: outer flats of 0.33 of the pitch centred on the points, inner flats
+    // centred between them.
+    void MakeBluntStar(int n, float start);
+    // The same with every inner flat under the following outer flat: hooked teeth.
+    void MakeSawBlade(int n, float start);
+
     // --- paths ---------------------------------------------------------------------------------
     void UpdatePath(float scale);
     void UpdatePath() { UpdatePath(OwnerScale()); }
@@ -158,6 +202,10 @@ public:
 
 private:
     void SetFraction(int k, float percent);
+    // The end of a rebuild by an applier: border indices that name no part are dropped (a
+    // stored outline may have had more parts), then the path is updated when asked.
+    void EndRebuild(bool updatePath);
+    void MakeGear(int n, float start, bool saw);
 
     TGPExtPolygons* FOwner;
     std::vector<std::unique_ptr<TGPPolyBasisPart>> FParts;

@@ -33,6 +33,7 @@
 #include "platform/gdiplus/GpTypes.h"
 #include "shapes/GdiPExtPolygon.h"
 
+#include <QImage>
 #include <Qt>
 
 #include <cstdint>
@@ -110,6 +111,10 @@ public:
     void WidenPathSecond(const TGPGraphicsPath& source, TGPGraphicsPath& destination, float width,
                          const TGPRectF& rect) const;
     bool WarpTextPath(const TGPRectF& rect, const TGPGraphicsPath& source, TGPGraphicsPath& destination) const;
+    // A W x H picture (24 bits per pixel) of every outline, each point (x, y) at (x·W, y·H),
+    // filled with the shared solid brush on white, anti-aliased, with the alternate fill rule;
+    // no outline is stroked (PolygonBitmaps.cpp).
+    QImage MakeThumbnail(int W, int H) const;
 
     // --- text rectangle ------------------------------------------------------------------------
     const TGPRectF& TextRect() const { return FTextRect; }

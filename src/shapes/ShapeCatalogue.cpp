@@ -3,6 +3,7 @@
 
 #include "drawing/GdiPStuff.h"
 #include "shapes/GdiPExtPolygon.h"
+#include "shapes/GeometricShapes.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,7 +14,7 @@ namespace {
 // adding its lookup here.
 const std::vector<TShapeCatalogue>& BuiltInCatalogues()
 {
-    static const std::vector<TShapeCatalogue> catalogues = {};
+    static const std::vector<TShapeCatalogue> catalogues = {GeometricShapeEntry};
     return catalogues;
 }
 
@@ -64,6 +65,14 @@ TShapeEntry ShapeEntry(int number)
         return entry;
     const auto& builtIn = BuiltInCatalogues();
     return Ask(builtIn.begin(), builtIn.end(), number);
+}
+
+bool HasShapeBuilder(int number)
+{
+    if (number < 1 || number > MaxShapeNumber)
+        return false;
+    const TShapeEntry entry = ShapeEntry(number);
+    return IsCompositeShape(number) ? entry.BuildComposite != nullptr : entry.Build != nullptr;
 }
 
 void InstallShapeCatalogue(TShapeCatalogue catalogue)

@@ -44,6 +44,9 @@ bool IsCompositeShape(int number);
 
 // The entry of the number from the installed catalogues; empty when none knows it.
 TShapeEntry ShapeEntry(int number);
+// Whether a catalogue builds the number's own outlines (a composite number needs a composite
+// builder, any other a single-outline builder); numbers without one get the rectangle.
+bool HasShapeBuilder(int number);
 
 // Puts a catalogue before all others (the one installed last is asked first), and takes it out
 // again. Installing one that is installed already moves it to the front.

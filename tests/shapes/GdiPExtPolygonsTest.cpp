@@ -51,24 +51,6 @@ void ApplyProbe(TGPExtPolygon& o)
     o.UpdatePath();
 }
 
-// Composite 163 of the tests: a square with a square hole, both pieces claiming an envelope.
-void BuildSquareRing(TGPExtPolygons& shape)
-{
-    for (float inset : {0.0f, 0.25f}) {
-        auto o = std::make_unique<TGPExtPolygon>(&shape);
-        shape.SelectOutline(o.get());
-        const float a = inset, b = 1 - inset;
-        o->AddLine(MakePointF(a, a), MakePointF(b, a));
-        o->AddLine(MakePointF(b, a), MakePointF(b, b));
-        o->AddLine(MakePointF(b, b), MakePointF(a, b));
-        o->AddLine(MakePointF(a, b), MakePointF(a, a));
-        o->EnvelopeMode = 1;
-        o->SetInnerRect(TGPRectF{0.1f + inset, 0.1f, 0.8f, 0.8f});
-        o->UpdatePath(shape.Scale());
-        shape.AddOutline(std::move(o));
-    }
-}
-
 TShapeEntry TestCatalogue(int n)
 {
     if (n == 2)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace ShapeTest {
@@ -78,6 +79,24 @@ inline ::testing::AssertionResult RectNear(const TGPRectF& actual, float x, floa
     return ::testing::AssertionFailure() << "(" << actual.X << ", " << actual.Y << ", " << actual.Width << ", "
                                          << actual.Height << ") is not (" << x << ", " << y << ", " << w << ", "
                                          << h << ")";
+}
+
+// A composite shape of the tests: a square with a square hole, both pieces claiming an envelope.
+inline void BuildSquareRing(TGPExtPolygons& shape)
+{
+    for (float inset : {0.0f, 0.25f}) {
+        auto o = std::make_unique<TGPExtPolygon>(&shape);
+        shape.SelectOutline(o.get());
+        const float a = inset, b = 1 - inset;
+        o->AddLine(MakePointF(a, a), MakePointF(b, a));
+        o->AddLine(MakePointF(b, a), MakePointF(b, b));
+        o->AddLine(MakePointF(b, b), MakePointF(a, b));
+        o->AddLine(MakePointF(a, b), MakePointF(a, a));
+        o->EnvelopeMode = 1;
+        o->SetInnerRect(TGPRectF{0.1f + inset, 0.1f, 0.8f, 0.8f});
+        o->UpdatePath(shape.Scale());
+        shape.AddOutline(std::move(o));
+    }
 }
 
 // Installs a catalogue for the lifetime of the guard.
