@@ -1,6 +1,7 @@
 #include "controls/ControlsStart.h"
 
 #include "base/ControlServices.h"
+#include "controls/DlgColors.h"
 #include "controls/ExtProgressBar.h"
 #include "controls/ImageButtons.h"
 #include "controls/ImgButton.h"
@@ -40,10 +41,12 @@ void StartControls()
     // The hint texts before the hint window, which takes the hint settings they make.
     StartHintTexts();
     StartHintWindow();
+    CreateColorSpacePicture();
 }
 
 void EndControls()
 {
+    FreeColorSpacePicture();
     EndHintWindow();
     EndHintTexts();
     CreateResourceImageList = nullptr;
