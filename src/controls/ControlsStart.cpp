@@ -2,6 +2,7 @@
 
 #include "base/ControlServices.h"
 #include "controls/DlgColors.h"
+#include "controls/DlgSchriften.h"
 #include "controls/ExtProgressBar.h"
 #include "controls/ImageButtons.h"
 #include "controls/ImgButton.h"
@@ -46,6 +47,7 @@ void StartControls()
 
 void EndControls()
 {
+    TDlgSchriften::FreeInstance();
     FreeColorSpacePicture();
     EndHintWindow();
     EndHintTexts();
