@@ -518,10 +518,9 @@ void TRichParaFormat::mousePressEvent(QMouseEvent* event)
             }
         }
     }
-    if (FDragMode != dmNone) {
+    // While the button is held, Qt sends the moves and the release to the ruler.
+    if (FDragMode != dmNone)
         MoveGuide();
-        grabMouse();
-    }
     emit OnMouseDown(button, event->modifiers(), x, y);
 }
 
@@ -620,12 +619,10 @@ void TRichParaFormat::mouseReleaseEvent(QMouseEvent* event)
         }
         FDragMode = dmNone;
         FAssociate->SetParaFormat(para);
-        releaseMouse();
         update();
     } else if (FDragMode != dmNone) {
         EndGuide();
         FDragMode = dmNone;
-        releaseMouse();
     }
     emit OnMouseUp(event->button(), event->modifiers(), x, y);
 }
