@@ -10,6 +10,7 @@
 #include "drawing/TwainStuff.h"
 #include "platform/registry/WriteProblem.h"
 #include "shapes/ShapeEngine.h"
+#include "text/TextStart.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     EndShapeEngine();
     TexturesEnd();
     EndBaseUnits();
+    EndTextUnits();
     EndControls();
     return 0;
 }
