@@ -391,41 +391,32 @@ void TRichParaFormat::OpenPopup(int x)
 
 void TRichParaFormat::ChooseKind(int kind)
 {
+    if (FSelectedTab < 0 || size_t(FSelectedTab) >= FTabs.size())
+        FNewKind = kind;
+    else
+        ChangeSelectedTab(kind, -1);
+}
+
+void TRichParaFormat::ChooseLeader(int leader)
+{
+    if (FSelectedTab < 0 || size_t(FSelectedTab) >= FTabs.size())
+        FNewLeader = leader;
+    else
+        ChangeSelectedTab(-1, leader);
+}
+
+void TRichParaFormat::ChangeSelectedTab(int kind, int leader)
+{
     if (!FAssociate)
         return;
-    if (FSelectedTab < 0 || size_t(FSelectedTab) >= FTabs.size()) {
-        FNewKind = kind;
-        return;
-    }
     // The paragraph's entry at the selected marker's position (bar tabs have no marker).
     TRichParaRecord para = FAssociate->GetParaFormat();
     const int position = Tw(FTabs[size_t(FSelectedTab)].X - FBand.left());
     for (int i = 0; i < std::clamp<int>(para.TabCount, 0, RichMaxTabStops); ++i) {
         std::uint32_t& entry = para.Tabs[size_t(i)];
         if (RichTabKind(entry) != 4 && RichTabPosition(entry) == position) {
-            entry = RichTabEntry(RichTabPosition(entry), kind, RichTabLeader(entry));
-            para.Mask = RichParaMask::TabStops;
-            FAssociate->SetParaFormat(para);
-            break;
-        }
-    }
-    update();
-}
-
-void TRichParaFormat::ChooseLeader(int leader)
-{
-    if (!FAssociate)
-        return;
-    if (FSelectedTab < 0 || size_t(FSelectedTab) >= FTabs.size()) {
-        FNewLeader = leader;
-        return;
-    }
-    TRichParaRecord para = FAssociate->GetParaFormat();
-    const int position = Tw(FTabs[size_t(FSelectedTab)].X - FBand.left());
-    for (int i = 0; i < std::clamp<int>(para.TabCount, 0, RichMaxTabStops); ++i) {
-        std::uint32_t& entry = para.Tabs[size_t(i)];
-        if (RichTabKind(entry) != 4 && RichTabPosition(entry) == position) {
-            entry = RichTabEntry(RichTabPosition(entry), RichTabKind(entry), leader);
+            entry = RichTabEntry(RichTabPosition(entry), kind >= 0 ? kind : RichTabKind(entry),
+                                 leader >= 0 ? leader : RichTabLeader(entry));
             para.Mask = RichParaMask::TabStops;
             FAssociate->SetParaFormat(para);
             break;

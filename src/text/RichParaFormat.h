@@ -113,6 +113,8 @@ private:
     void SortTabs();
     void WriteTabs();
     void OpenPopup(int x);
+    // Sets the kind or the leader (-1 keeps it) of the paragraph's tab at the selected marker.
+    void ChangeSelectedTab(int kind, int leader);
     void MoveGuide();
     void EndGuide();
     bool Usable() const;
