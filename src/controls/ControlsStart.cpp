@@ -9,6 +9,10 @@
 #include "controls/MyHint.h"
 #include "controls/MyImgList.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <memory>
 
 namespace {
@@ -31,10 +35,32 @@ IImageList* NewResourceImageList(QObject* owner, int width, int height, const QS
     return list.release();
 }
 
+// Qt's own dialogs and menus (the file dialog behind the save dialog, standard buttons) speak
+// German like the rest of the program; without the translation they stay English.
+std::unique_ptr<QTranslator> QtTranslator;
+
+void StartQtTranslation()
+{
+    if (QtTranslator || !QCoreApplication::instance())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(translator.get()))
+        QtTranslator = std::move(translator);
+}
+
+void EndQtTranslation()
+{
+    if (QtTranslator && QCoreApplication::instance())
+        QCoreApplication::removeTranslator(QtTranslator.get());
+    QtTranslator.reset();
+}
+
 } // namespace
 
 void StartControls()
 {
+    StartQtTranslation();
     StartImageButtons();
     CreateImgButton = NewImgButton;
     CreateProgressBar = NewProgressBar;
@@ -55,4 +81,5 @@ void EndControls()
     CreateProgressBar = nullptr;
     CreateImgButton = nullptr;
     EndImageButtons();
+    EndQtTranslation();
 }

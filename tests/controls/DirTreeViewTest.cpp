@@ -12,6 +12,7 @@
 
 #include "TestSupport.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -356,6 +357,16 @@ TEST(ZanSaveDialog, QualityBoxFollowsTheJpegEntry)
         dialog.QualityBar()->setValue(26);
         EXPECT_EQ(dialog.FactorLabel()->Caption(), "75 x");
         dialog.grab().save(TestSupport::OutputPath("folders/save_dialog.png"));
+        // The file dialog's own buttons speak German as well.
+        const auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        ASSERT_NE(buttons->button(QDialogButtonBox::Cancel), nullptr);
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().remove('&'), "Abbrechen");
+        QStringList accept;
+        for (QAbstractButton* button : buttons->buttons())
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                accept << button->text().remove('&');
+        EXPECT_EQ(accept, QStringList{"Speichern"});
         dialog.SetFilterIndex(1);
         EXPECT_FALSE(dialog.QualityBox()->Enabled());
         // Only the pattern "*.jpg" itself counts.
