@@ -1,6 +1,7 @@
 #include "controls/ControlsStart.h"
 
 #include "base/ControlServices.h"
+#include "controls/AutoTextDlg.h"
 #include "controls/DlgColors.h"
 #include "controls/DlgSchriften.h"
 #include "controls/ExtProgressBar.h"
@@ -73,6 +74,7 @@ void StartControls()
 
 void EndControls()
 {
+    TDlgAutoText::FreeInstance();
     TDlgSchriften::FreeInstance();
     FreeColorSpacePicture();
     EndHintWindow();

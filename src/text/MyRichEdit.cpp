@@ -3,7 +3,6 @@
 #include "drawing/GdiPStuff.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/vcl/SysUtils.h"
-#include "text/RichParaFormat.h"
 #include "text/RtfDraw.h"
 #include "text/RtfLayout.h"
 #include "text/RtfWriter.h"
@@ -637,7 +636,7 @@ TMyRichEdit::TMyRichEdit(QWidget* parent) : TCustomRichEdit2(parent)
 TMyRichEdit::~TMyRichEdit()
 {
     if (FRuler)
-        FRuler->SetAssociate(nullptr);
+        FRuler->EditorFreed();
 }
 
 void TMyRichEdit::BuildDefaultPopup()
@@ -720,7 +719,7 @@ void TMyRichEdit::SetTextWidth(double millimetres)
     const int pixels = int(std::ceil(millimetres * Resolution() / 25.4 - 1e-9));
     resize(width() + pixels - ClientWidth() + 2, height());
     if (FRuler)
-        FRuler->SetTextWidth(ClientWidth());
+        FRuler->EditorWidthChanged(ClientWidth());
 }
 
 void TMyRichEdit::SetTransparent(bool value)
@@ -737,7 +736,7 @@ void TMyRichEdit::SelectionChange()
 {
     TCustomRichEdit2::SelectionChange();
     if (FRuler)
-        FRuler->repaint();
+        FRuler->EditorSelectionChanged();
 }
 
 // --- shared drawing ---------------------------------------------------------------------------------------

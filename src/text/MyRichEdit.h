@@ -38,7 +38,18 @@
 class QIODevice;
 
 class TCustomRichEdit2;
-class TRichParaFormat;
+
+// What the editor tells an attached tab ruler (the ruler is a control of its own, one layer up).
+class IRichEditRuler {
+public:
+    virtual ~IRichEditRuler() = default;
+    // The editor is being freed: the ruler lets go of it.
+    virtual void EditorFreed() = 0;
+    // The editor's client area is now this wide (pixels).
+    virtual void EditorWidthChanged(int clientWidth) = 0;
+    // The selection or the paragraph format changed: the ruler repaints at once.
+    virtual void EditorSelectionChanged() = 0;
+};
 
 // The styles of a character format, in this order; a set has bit n for member n.
 enum TRichStyle : int { rsBold, rsItalic, rsUnderline, rsStrikeOut, rsDottedUnderline, rsSubscript, rsSuperscript };
@@ -246,8 +257,8 @@ public:
     int ClientWidth() const;
 
     // The attached ruler (set and cleared by the ruler).
-    TRichParaFormat* Ruler() const { return FRuler; }
-    void SetRuler(TRichParaFormat* ruler) { FRuler = ruler; }
+    IRichEditRuler* Ruler() const { return FRuler; }
+    void SetRuler(IRichEditRuler* ruler) { FRuler = ruler; }
 
     void SelectionChange() override;
 
@@ -260,7 +271,7 @@ private:
 
     std::unique_ptr<QMenu> FDefaultPopup;
     QPointer<QMenu> FPopupMenu;
-    TRichParaFormat* FRuler = nullptr;
+    IRichEditRuler* FRuler = nullptr;
     bool FTransparent = false;
 };
 

@@ -1,5 +1,5 @@
 // Setting the dialog's controls from an existing placeholder.
-#include "text/AutoTextDlg.h"
+#include "controls/AutoTextDlg.h"
 
 #include "controls/CustomInput.h"
 #include "controls/DataComboBox.h"

@@ -1,4 +1,4 @@
-#include "text/AutoTextDlg.h"
+#include "controls/AutoTextDlg.h"
 
 #include "base/ExtDlg.h"
 #include "base/QlxCtrl.h"

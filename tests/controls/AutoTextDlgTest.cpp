@@ -1,6 +1,7 @@
 // The AutoText dialog: composing each page, presetting from placeholders (which must compose to
 // the same text again), the range message and the two buttons.
 #include "base/ModalForm.h"
+#include "controls/AutoTextDlg.h"
 #include "controls/ControlsStart.h"
 #include "controls/CustomInput.h"
 #include "controls/DataComboBox.h"
@@ -9,7 +10,6 @@
 #include "controls/NumEdit.h"
 #include "controls/ZanPanel.h"
 #include "text/AutoText.h"
-#include "text/AutoTextDlg.h"
 
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "text/RichParaFormat.h"
+#include "controls/RichParaFormat.h"
 
 #include "controls/ClassicPaint.h"
 #include "drawing/GdiPStuff.h"

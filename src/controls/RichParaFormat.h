@@ -17,6 +17,7 @@
 //   - The pop-up changes the kind or leader of the paragraph's tab stop at the selected marker's
 //     position.
 #include "controls/ZanPanel.h"
+#include "text/MyRichEdit.h"
 
 #include <QImage>
 #include <QPolygon>
@@ -26,9 +27,8 @@
 #include <vector>
 
 class QMenu;
-class TMyRichEdit;
 
-class TRichParaFormat : public TCustomZanPanel {
+class TRichParaFormat : public TCustomZanPanel, public IRichEditRuler {
     Q_OBJECT
 public:
     struct TTabMarker {
@@ -41,6 +41,11 @@ public:
 
     explicit TRichParaFormat(QWidget* parent = nullptr);
     ~TRichParaFormat() override;
+
+    // What the attached editor tells the ruler.
+    void EditorFreed() override { SetAssociate(nullptr); }
+    void EditorWidthChanged(int clientWidth) override { SetTextWidth(clientWidth); }
+    void EditorSelectionChanged() override { repaint(); }
 
     TMyRichEdit* Associate() const { return FAssociate; }
     void SetAssociate(TMyRichEdit* editor);

@@ -1,8 +1,8 @@
 // The tab ruler on a rich text editor at 96 pixels per inch: snapping, default tab stops, indent
 // markers dragged with their limits, tab stops by mouse and pop-up, and a ruler without editor.
 #include "controls/ClassicPaint.h"
+#include "controls/RichParaFormat.h"
 #include "text/MyRichEdit.h"
-#include "text/RichParaFormat.h"
 
 #include "TestSupport.h"
 
