@@ -36,8 +36,9 @@ class TWriter;
 
 inline constexpr QStringView SUnknownFieldType = u"Unbekannter Feld-Typ!";
 
-// The fewest bytes a field record can take: its tag (3 bytes) and the shortest common record.
-constexpr qint64 MinFieldRecordBytes = 4;
+// The fewest bytes a field record can take: its tag (a 32-bit integer value, 5 bytes) and the
+// shortest common record (16 bytes: the layout before minor version 8 with 8-bit values).
+constexpr qint64 MinFieldRecordBytes = 21;
 
 // A new empty field of the kind of the file tag, with no area, at (0, 0), on the view. A tag of
 // no field type, of a reserved type or of a kind that this program lacks raises the read error
