@@ -254,7 +254,7 @@ void TFelder::ReadSideData(QIODevice& device)
                 continue;
             QByteArray bytes;
             if (old->MetafileInRecord()) {
-                const qint64 length = MetafileLengthFromHeader(device.peek(64));
+                const qint64 length = MetafileLengthFromHeader(device.peek(MetafileHeaderBytes));
                 if (length < 0)
                     throw EReadError(SInvalidPropertyValue.toString());
                 bytes = ReadDeviceBytes(device, length);

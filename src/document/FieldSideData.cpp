@@ -31,7 +31,7 @@ namespace {
 
 constexpr quint32 EmfHeaderType = 1;
 constexpr quint32 EmfSignature = 0x464D4520; // " EMF"
-constexpr qint64 EmfHeaderSize = 88;
+constexpr qint64 EmfHeaderSize = MetafileHeaderBytes;
 constexpr quint32 PlaceableKey = 0x9AC6CDD7;
 constexpr qint64 PlaceableSize = 22;
 constexpr qint64 WmfHeaderSize = 18;

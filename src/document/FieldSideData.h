@@ -59,7 +59,9 @@ extern std::unique_ptr<TFeldBasis> (*ReplaceOldTextFieldProc)(TFeldBasis& field)
 inline constexpr QByteArrayView OleSideDataMarker{"TWK-OLE\x01", 8};
 
 // The length of the metafile (enhanced, placeable or plain Windows metafile) that starts with
-// the bytes, from its own header; -1 when they start no metafile this program knows.
+// the bytes, from its own header; -1 when they start no metafile this program knows. The first
+// MetafileHeaderBytes bytes hold every header it needs.
+constexpr qsizetype MetafileHeaderBytes = 88;
 qint64 MetafileLengthFromHeader(QByteArrayView head);
 
 // Exactly count bytes from the device; fewer available raises the stream's read error. The

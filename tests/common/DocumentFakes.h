@@ -248,7 +248,7 @@ T* Place(T* field, TLayoutBereich* area, float left, float top, float width, flo
 class TestDocument {
 public:
     explicit TestDocument(float width = 1000, float height = 600, bool twoKinds = false)
-        : FVersions(ProgMajorVersion, ProgMinorVersion)
+        : FVersions(ProgMajorVersion, ProgMinorVersion), FPreviousFolder(EtikettenPool().Folder())
     {
         EtikettenPool().SetFolder(FDir.path());
         if (CommonFieldClipFormat.isEmpty())
@@ -269,7 +269,7 @@ public:
         Doc.SetShownArea(Area());
         Doc.MarkSaved();
     }
-    ~TestDocument() { EtikettenPool().SetFolder(QString()); }
+    ~TestDocument() { EtikettenPool().SetFolder(FPreviousFolder); }
     TestDocument(const TestDocument&) = delete;
     TestDocument& operator=(const TestDocument&) = delete;
 
@@ -288,6 +288,7 @@ public:
 private:
     QTemporaryDir FDir;
     DocTest::ReadVersions FVersions;
+    QString FPreviousFolder;
     TEtikettenBlatt FFormat;
 
 public:

@@ -420,6 +420,19 @@ TEST_F(Felder, OldGraphicsTakeTheirMetafilesFirst)
                   QStringLiteral("Ungültiger Eigenschaftswert"))
             << "no metafile where one should be";
     }
+    // An enhanced metafile, alone in its document.
+    {
+        QByteArray emf(88, '\0');
+        qToLittleEndian<quint32>(1, emf.data());
+        qToLittleEndian<quint32>(88, emf.data() + 4);
+        qToLittleEndian<quint32>(0x464D4520, emf.data() + 40);
+        qToLittleEndian<quint32>(100, emf.data() + 48);
+        emf += QByteArray(12, 'e');
+        const DocTest::ReadVersions versions(16, 16);
+        TFelder list;
+        ReadList(list, TRecordBytes().Int(1).Bytes() + Record16(ftGrafik, true) + emf);
+        EXPECT_EQ(static_cast<FakeGraphic*>(list.GetItem(0))->Metafile, emf);
+    }
     // Later versions carry no metafiles there: the side data is the object's.
     auto* withPicture = static_cast<FakeGraphic*>(D.Add(ftGrafik, 0, 0, 10, 10));
     withPicture->Metafile = "m";
