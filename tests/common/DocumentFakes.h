@@ -21,10 +21,22 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace DocFakes {
+
+// The message of the read error the call raises; empty when it raises none.
+inline QString ReadErrorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const EReadError& e) {
+        return e.Message();
+    }
+    return QString();
+}
 
 class FakeTree;
 

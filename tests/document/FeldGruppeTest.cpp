@@ -34,16 +34,6 @@ protected:
     }
 };
 
-QString ReadErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EReadError& e) {
-        return e.Message();
-    }
-    return QString();
-}
-
 } // namespace
 
 TEST_F(FeldGruppe, MadeFromTheFieldsOfTheFirstArea)

@@ -30,16 +30,6 @@ protected:
     }
 };
 
-QString ReadErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EReadError& e) {
-        return e.Message();
-    }
-    return QString();
-}
-
 QByteArray SideData(const TFelder& list)
 {
     QByteArray bytes;
@@ -85,7 +75,7 @@ TEST_F(Felder, FactoryOverTheWholeTagTable)
 {
     const QString unknown = QStringLiteral("Unbekannter Feld-Typ!");
     // The reserved types and the tags beyond the table never make a field.
-    for (int tag : {0xFF0A, 0xFF0B, 0xFF0C, 0xFF0F, 0xFF10, 0xFF15, 0xFEFF, 0, 1, 0x7FFF, -0xFF00})
+    for (int tag : {0xFF0A, 0xFF0B, 0xFF0C, 0xFF0F, 0xFF10, 0xFF15, 0xFEFF, 0, 1, 0x7FFF, -0xFF00, INT32_MIN, INT32_MAX})
         EXPECT_EQ(ReadErrorOf([&] { CreateFieldByTag(tag, nullptr); }), unknown) << std::hex << tag;
     // The kinds built so far make fields of their type with no area at (0, 0).
     for (int type : {ftGruppe, ftFlaeche}) {

@@ -69,16 +69,6 @@ protected:
     }
 };
 
-QString ReadErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EReadError& e) {
-        return e.Message();
-    }
-    return QString();
-}
-
 } // namespace
 
 TEST_F(FieldClipboard, FormatAndBytes)
@@ -113,8 +103,9 @@ TEST_F(FieldClipboard, FormatAndBytes)
         D.Doc.CopySelectionToClipboard();
         const QByteArray data = Clip(c.format);
         ASSERT_FALSE(data.isEmpty()) << c.format.toStdString();
-        if (!c.content.isEmpty())
+        if (!c.content.isEmpty()) {
             EXPECT_EQ(data, c.content);
+        }
         EXPECT_TRUE(Clip(c.format == Product ? CommonFieldClipFormat : Product).isEmpty()) << "one format only";
     }
     EXPECT_EQ(D.Doc.UndoCount(), 0) << "copying changes nothing";

@@ -33,16 +33,6 @@ protected:
     TestDocument D;
 };
 
-QString ReadErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EReadError& e) {
-        return e.Message();
-    }
-    return QString();
-}
-
 // A data source whose settings no one can read back once it is gone.
 class GoneDataSource : public TSheetDataSource {
 public:
