@@ -50,12 +50,11 @@ void TLayoutDokument::SetModified() { DocumentModified = true; }
 
 void TLayoutDokument::MarkSaved()
 {
-    if (DocumentModified) {
-        // A state no snapshot holds yet.
+    if (DocumentModified || FStateId != FSavedId) {
+        // Possibly changed since the last save: a state no snapshot holds yet. (Unchanged after
+        // all, an undo to the snapshot before it only asks once more whether to save.)
         FStateId = NewStateId();
         FSavedId = FStateId;
-    } else {
-        FStateId = FSavedId;
     }
     DocumentModified = false;
 }
