@@ -253,7 +253,7 @@ void TDlgColors::BuildExtendedPage()
     for (TPaintBox* swatch : {FShNeu, FShAkt})
         swatch->OnPaint = [swatch](QPainter& canvas) {
             canvas.fillRect(swatch->rect(), Qt::black);
-            canvas.fillRect(swatch->rect().adjusted(1, 1, -1, -1), QtColor(swatch->Color()));
+            canvas.fillRect(swatch->rect().adjusted(1, 1, -1, -1), QColorOf(swatch->Color()));
         };
 }
 
@@ -460,8 +460,8 @@ QPoint TDlgColors::GridCellAt(QPoint at)
 
 void TDlgColors::PaintGrid(QPainter& canvas)
 {
-    canvas.fillRect(FDGColors->rect(), QtColor(clBtnFace));
-    canvas.setPen(QtColor(clBtnText));
+    canvas.fillRect(FDGColors->rect(), QColorOf(clBtnFace));
+    canvas.setPen(QColorOf(clBtnText));
     for (int row = 0; row < GridRows; row += 2)
         for (int column = 0; column < GridColumns; column += 2) {
             const QRect r = GridCellRect(column, row);
@@ -469,18 +469,18 @@ void TDlgColors::PaintGrid(QPainter& canvas)
                 continue;
             if (row == 0 || column == 0) {
                 const QString text = row == 0 ? QString(QChar(char16_t(64 + column / 2))) : RowKey(row / 2 - 1);
-                canvas.fillRect(r, QtColor(clBtnFace));
+                canvas.fillRect(r, QColorOf(clBtnFace));
                 canvas.drawText(r, Qt::AlignCenter, text);
                 continue;
             }
             const int paletteRow = row / 2 - 1, paletteColumn = column / 2 - 1;
-            canvas.fillRect(r, QtColor(PaletteColor(paletteRow, paletteColumn)));
+            canvas.fillRect(r, QColorOf(PaletteColor(paletteRow, paletteColumn)));
             if (!FCBTransparent->Checked() && paletteRow == FPaletteRow && paletteColumn == FPaletteColumn) {
                 canvas.setPen(Qt::black);
                 canvas.drawRect(r.adjusted(0, 0, -1, -1));
                 canvas.setPen(Qt::white);
                 canvas.drawRect(r.adjusted(1, 1, -2, -2));
-                canvas.setPen(QtColor(clBtnText));
+                canvas.setPen(QColorOf(clBtnText));
             }
         }
 }
@@ -581,7 +581,7 @@ void TDlgColors::PaintColorSpace(QPainter& canvas)
 {
     canvas.drawImage(0, 0, ColorSpacePicture());
     const QPoint c = ColorSpaceCross(FH, FS, FV);
-    const QColor color = FDragging ? QtColor(0xC0C0C0) : FV == 255 ? QColor(Qt::black) : QColor(Qt::white);
+    const QColor color = FDragging ? QColorOf(0xC0C0C0) : FV == 255 ? QColor(Qt::black) : QColor(Qt::white);
     canvas.setPen(QPen(color, 3, Qt::SolidLine, Qt::FlatCap));
     const int x = c.x(), y = c.y();
     canvas.drawLine(x, y - 8, x, y - 3);
@@ -592,14 +592,14 @@ void TDlgColors::PaintColorSpace(QPainter& canvas)
 
 void TDlgColors::PaintSlider(QPainter& canvas)
 {
-    canvas.fillRect(FPBSlider->rect(), QtColor(clBtnFace));
+    canvas.fillRect(FPBSlider->rect(), QColorOf(clBtnFace));
     for (int i = 0; i < 256; ++i) {
         const int s = i < 128 ? std::min(2 * i, 255) : 255;
         const int v = i < 128 ? 255 : std::clamp(255 - (2 * i - 256), 0, 255);
-        canvas.setPen(QtColor(HSVToColor(FH, s, v)));
+        canvas.setPen(QColorOf(HSVToColor(FH, s, v)));
         canvas.drawLine(4, i + 2, 15, i + 2);
     }
     const int m = SliderMarkY(FS, FV);
     QRect mark(1, m - 1, 20, 3);
-    FrameLine(canvas, mark, QtColor(clBtnHighlight), QtColor(clBtnShadow));
+    FrameLine(canvas, mark, QColorOf(clBtnHighlight), QColorOf(clBtnShadow));
 }

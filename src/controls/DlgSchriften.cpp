@@ -179,8 +179,8 @@ void TDlgSchriften::BuildControls()
     FCBFontname->setMaxVisibleItems(16);
     FCBFontname->OnDrawItem = [this](QObject*, QPainter& canvas, int index, const QRect& rect, TOwnerDrawState state) {
         if (state & odSelected)
-            canvas.fillRect(rect, QtColor(clHighlight));
-        canvas.setPen(QtColor(state & odSelected ? clHighlightText : clWindowText));
+            canvas.fillRect(rect, QColorOf(clHighlight));
+        canvas.setPen(QColorOf(state & odSelected ? clHighlightText : clWindowText));
         DrawNameItem(canvas, index, rect);
     };
     connect(FCBFontname, &TMyComboBox::OnSelect, this, [this] { SelectFontName(FCBFontname->Text()); });
@@ -420,7 +420,7 @@ void TDlgSchriften::LayOutPreview()
 void TDlgSchriften::PaintSample(QPainter& canvas, int style)
 {
     TPaintBox* box = FSamples[size_t(style)];
-    canvas.fillRect(box->rect(), QtColor(clBtnFace));
+    canvas.fillRect(box->rect(), QColorOf(clBtnFace));
     canvas.fillRect(box->rect().adjusted(2, 2, -2, -2), Qt::white);
     if (!FFamily)
         return;
@@ -432,7 +432,7 @@ void TDlgSchriften::PaintSample(QPainter& canvas, int style)
 
 void TDlgSchriften::PaintPreview(QPainter& canvas)
 {
-    canvas.fillRect(FPBVorschau->rect(), QtColor(clBtnFace));
+    canvas.fillRect(FPBVorschau->rect(), QColorOf(clBtnFace));
     canvas.fillRect(FPBVorschau->rect().adjusted(2, 2, -2, -2), Qt::white);
     if (!FFamily)
         return;

@@ -24,7 +24,7 @@ void TPaintBox::paintEvent(QPaintEvent*)
     if (OnPaint)
         OnPaint(painter);
     else
-        painter.fillRect(rect(), QtColor(FColor));
+        painter.fillRect(rect(), QColorOf(FColor));
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* event)

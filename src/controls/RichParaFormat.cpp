@@ -154,7 +154,7 @@ void TRichParaFormat::PaintRuler()
 {
     if (FBitmap.height() != std::max(1, height()))
         FBitmap = QImage(FBitmap.width(), std::max(1, height()), QImage::Format_RGB32);
-    FBitmap.fill(QtColor(Color()));
+    FBitmap.fill(QColorOf(Color()));
     QPainter canvas(&FBitmap);
     const QRect client(0, 0, FBitmap.width(), height());
     const int top = (client.top() + client.bottom() + 1 - BandHeight) / 2;
@@ -170,7 +170,7 @@ void TRichParaFormat::PaintRuler()
         DrawMarkers(canvas);
     } else {
         FTabArea = QRect();
-        DrawScale(canvas, QtColor(clGrayText));
+        DrawScale(canvas, QColorOf(clGrayText));
     }
 }
 
@@ -178,7 +178,7 @@ void TRichParaFormat::paintEvent(QPaintEvent*)
 {
     PaintRuler();
     QPainter painter(this);
-    painter.fillRect(rect(), QtColor(Color()));
+    painter.fillRect(rect(), QColorOf(Color()));
     painter.drawImage(QPoint(0, 0), FBitmap, QRect(FScrollOffset, 0, FBitmap.width() - FScrollOffset, FBitmap.height()));
 }
 
@@ -278,11 +278,11 @@ QRect TRichParaFormat::HangingBox(int x) const
 void TRichParaFormat::DrawPentagon(QPainter& canvas, const QPolygon& shape, bool downward, bool greyed)
 {
     canvas.setPen(Qt::NoPen);
-    canvas.setBrush(QtColor(clBtnFace));
+    canvas.setBrush(QColorOf(clBtnFace));
     canvas.drawPolygon(shape);
     canvas.setBrush(Qt::NoBrush);
-    const QColor light = greyed ? QtColor(clGrayText) : QtColor(clBtnHighlight);
-    const QColor dark = greyed ? QtColor(clGrayText) : QtColor(clBtnShadow);
+    const QColor light = greyed ? QColorOf(clGrayText) : QColorOf(clBtnHighlight);
+    const QColor dark = greyed ? QColorOf(clGrayText) : QColorOf(clBtnShadow);
     // The lit part runs over the points 1, 2, 3 (downward) or 0, 4, 3 (upward), the rest is shaded.
     const std::vector<int> lit = downward ? std::vector<int>{1, 2, 3} : std::vector<int>{0, 4, 3};
     const std::vector<int> shaded = downward ? std::vector<int>{3, 4, 0, 1} : std::vector<int>{3, 2, 1, 0};
@@ -304,7 +304,7 @@ void TRichParaFormat::DrawDefaultTicks(QPainter& canvas)
 {
     for (const int x : FDefaultTicks)
         if (x > FFirstX)
-            LineExcl(canvas, x, FTabArea.top(), x, FTabArea.top() + 3, QtColor(clBtnShadow));
+            LineExcl(canvas, x, FTabArea.top(), x, FTabArea.top() + 3, QColorOf(clBtnShadow));
 }
 
 void TRichParaFormat::DrawMarkers(QPainter& canvas)
@@ -321,9 +321,9 @@ void TRichParaFormat::DrawMarkers(QPainter& canvas)
     DrawPentagon(canvas, FFirstRegion, true, !dragging && FGreyed[0]);
     DrawPentagon(canvas, FHangRegion, false, !dragging && FGreyed[1]);
     DrawPentagon(canvas, FRightRegion, false, !dragging && FGreyed[2]);
-    canvas.fillRect(FBoxRegion, QtColor(clBtnFace));
-    const QColor light = !dragging && FGreyed[1] ? QtColor(clGrayText) : QtColor(clBtnHighlight);
-    const QColor dark = !dragging && FGreyed[1] ? QtColor(clGrayText) : QtColor(clBtnShadow);
+    canvas.fillRect(FBoxRegion, QColorOf(clBtnFace));
+    const QColor light = !dragging && FGreyed[1] ? QColorOf(clGrayText) : QColorOf(clBtnHighlight);
+    const QColor dark = !dragging && FGreyed[1] ? QColorOf(clGrayText) : QColorOf(clBtnShadow);
     canvas.setPen(light);
     canvas.drawLine(FBoxRegion.topLeft(), FBoxRegion.bottomLeft());
     canvas.drawLine(FBoxRegion.topLeft(), FBoxRegion.topRight());
