@@ -25,9 +25,6 @@
 
 namespace {
 
-constexpr int InputWidth = 76;
-constexpr int InputHeight = 22;
-
 double Mm(double tenths) { return tenths / 10; }
 
 double Value(const TCustomInput* input)
@@ -76,25 +73,14 @@ TDlgEtikettenLayout::~TDlgEtikettenLayout() = default;
 
 TFloatInput* TDlgEtikettenLayout::NewFloat(const char* name, double min, double max, int precision, int tag)
 {
-    auto* input = new TFloatInput(this);
-    input->setObjectName(QLatin1String(name));
-    input->SetPrecision(precision);
-    input->SetMin(min);
-    input->SetMax(max);
-    input->SetIncrement(0.1);
-    input->setFixedSize(InputWidth, InputHeight);
+    TFloatInput* input = NewFloatInput(this, name, min, max, 0.1, precision);
     WatchInput(input, tag);
     return input;
 }
 
 TIntInput* TDlgEtikettenLayout::NewInt(const char* name, int min, int max)
 {
-    auto* input = new TIntInput(this);
-    input->setObjectName(QLatin1String(name));
-    input->SetMin(min);
-    input->SetMax(max);
-    input->SetIncrement(1);
-    input->setFixedSize(InputWidth, InputHeight);
+    TIntInput* input = NewIntInput(this, name, min, max);
     WatchInput(input, 0);
     return input;
 }
@@ -102,9 +88,6 @@ TIntInput* TDlgEtikettenLayout::NewInt(const char* name, int min, int max)
 void TDlgEtikettenLayout::WatchInput(TCustomInput* input, int tag)
 {
     FTags.insert(input, tag);
-    input->OnRangeError = [this](QObject*, const QString& minValue, const QString& maxValue, const QString&) {
-        RangeError(minValue, maxValue);
-    };
     connect(input, &TCustomInput::OnEnter, this, [this, input] {
         if (const int t = FTags.value(input)) {
             FActiveDimension = t;
@@ -116,11 +99,6 @@ void TDlgEtikettenLayout::WatchInput(TCustomInput* input, int tag)
         Redraw();
     });
     connect(input, &TCustomInput::OnChangeValue, this, [this, input] { InputChanged(input); });
-}
-
-void TDlgEtikettenLayout::RangeError(const QString& minValue, const QString& maxValue)
-{
-    ShowRangeError(this, minValue, maxValue);
 }
 
 void TDlgEtikettenLayout::BuildControls(bool maintenance)

@@ -80,7 +80,6 @@ private:
     TFloatInput* NewFloat(const char* name, double min, double max, int precision, int tag);
     TIntInput* NewInt(const char* name, int min, int max);
     void WatchInput(TCustomInput* input, int tag);
-    void RangeError(const QString& minValue, const QString& maxValue);
     void InputChanged(TCustomInput* input);
     void ShapeChosen();
     void UpdateShapeControls();

@@ -1,6 +1,6 @@
 #include "dialogs/SheetPreview.h"
 
-#include "controls/ClassicPaint.h"
+#include "drawing/ColorStuff.h"
 
 #include <QImage>
 #include <QPainter>
@@ -71,7 +71,7 @@ QTransform TSheetPreview::SheetTransform() const
 
 void TSheetPreview::PaintOn(QPainter& painter)
 {
-    painter.fillRect(rect(), QtColor(clBtnFace));
+    painter.fillRect(rect(), QColorOf(clBtnFace));
     painter.fillRect(FPageRect, Qt::white);
     painter.save();
     painter.setClipRect(FPageRect.adjusted(0, 0, 1, 1));

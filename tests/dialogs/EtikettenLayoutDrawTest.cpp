@@ -341,23 +341,7 @@ private:
     std::unique_ptr<Printing::TPrintBackend> FInner;
 };
 
-class TestPrint : public DialogTest {
-protected:
-    QTemporaryDir dir;
-    void SetUp() override
-    {
-        DialogTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        Printing::SetPdfOutputFolder(dir.path());
-        SetPrinterBackend(Printing::CreateSystemPrintBackend(false));
-    }
-    void TearDown() override
-    {
-        FreePrinter();
-        Printing::SetPdfOutputFolder(QString());
-        DialogTest::TearDown();
-    }
-};
+using TestPrint = PdfPrinterDialogTest;
 
 } // namespace
 

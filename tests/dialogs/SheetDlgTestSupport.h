@@ -8,14 +8,19 @@
 #include "controls/ControlsStart.h"
 #include "controls/CustomInput.h"
 #include "document/EtikettenInfos.h"
+#include "document/FavoritenPool.h"
+#include "editor/ZanPrinters.h"
+#include "fields/FieldKinds.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace SheetDlgTest {
 
@@ -27,6 +32,39 @@ protected:
         StartExtDlgUnit();
     }
     void TearDown() override { SetModalHook(nullptr); }
+};
+
+// The built-in PDF printer as the only printer, writing into a private folder.
+class PdfPrinterDialogTest : public DialogTest {
+protected:
+    QTemporaryDir dir;
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        Printing::SetPdfOutputFolder(dir.path());
+        SetPrinterBackend(Printing::CreateSystemPrintBackend(false));
+    }
+    void TearDown() override
+    {
+        FreePrinter();
+        Printing::SetPdfOutputFolder(QString());
+        DialogTest::TearDown();
+    }
+};
+
+// A catalogue and favourites of their own in the private folder, and the field kinds.
+class CatalogueDialogTest : public PdfPrinterDialogTest {
+protected:
+    TEtikettenPool catalogue;
+    TFavoritenPool favourites{catalogue};
+    void SetUp() override
+    {
+        PdfPrinterDialogTest::SetUp();
+        RegisterFieldKinds();
+        catalogue.SetFolder(dir.path());
+        favourites.SetFolder(dir.path());
+    }
 };
 
 // The child of that object name and type; fails the test when there is none.
@@ -80,5 +118,57 @@ inline std::unique_ptr<TEtikettenBlatt> Sheet(int shape, float width, float heig
     k.ReiAbst = rowGap;
     return s;
 }
+
+} // namespace SheetDlgTest
+
+namespace SheetDlgTest {
+
+// Answers the windows shown modally, one step per window in the order they appear; a window
+// without a step fails the test and is cancelled. Titles keeps the title of every window seen.
+class Script {
+public:
+    Script()
+    {
+        SetModalHook([this](QDialog& window) {
+            Titles << window.windowTitle();
+            if (FSteps.empty()) {
+                ADD_FAILURE() << "unexpected window \"" << window.windowTitle().toStdString() << "\" "
+                              << window.accessibleDescription().toStdString();
+                window.done(mrCancel);
+                return;
+            }
+            const std::function<void(QDialog&)> step = FSteps.front();
+            FSteps.erase(FSteps.begin());
+            step(window);
+        });
+    }
+    ~Script()
+    {
+        SetModalHook(nullptr);
+        EXPECT_TRUE(FSteps.empty()) << FSteps.size() << " window(s) expected but not shown";
+    }
+    Script(const Script&) = delete;
+    Script& operator=(const Script&) = delete;
+
+    Script& Then(std::function<void(QDialog&)> step)
+    {
+        FSteps.push_back(std::move(step));
+        return *this;
+    }
+    // A message answered with the result; its text goes to Texts.
+    Script& Answer(int result)
+    {
+        return Then([this, result](QDialog& window) {
+            Texts << window.accessibleDescription();
+            window.done(result);
+        });
+    }
+
+    QStringList Titles;
+    QStringList Texts;
+
+private:
+    std::vector<std::function<void(QDialog&)>> FSteps;
+};
 
 } // namespace SheetDlgTest
