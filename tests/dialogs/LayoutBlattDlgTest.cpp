@@ -476,3 +476,63 @@ TEST_F(SheetChoice, CancelLeavesTheSheet)
     EXPECT_EQ(D.Data(), before);
     EXPECT_FALSE(D.Doc.Modified());
 }
+
+TEST_F(SheetChoice, MaintenanceListAndTheInformationGroup)
+{
+    TEtikettenBlatt* standard = Add(efRechteck, 700, 370, 3, 8, 0, 5, 0, 0, paA4, OriginStandard);
+    TEtikettenBlatt* own = Add(efOval, 635, 381, 3, 7, 72, 151.5f, 25, 0);
+    Favourite("Oval", own);
+    DocFakes::TestDocument D;
+    D.Doc.Sheet().SetFormat(own);
+    auto d = Open(D.Doc, false, true);
+    auto* pages = Child<QTabWidget>(d.get(), "PCAuswahl");
+    auto* info = Child<QWidget>(d.get(), "GBInfos");
+    EXPECT_EQ(info->parentWidget(), Child<QWidget>(d.get(), "Favoriten"));
+    pages->setCurrentIndex(2);
+    EXPECT_EQ(info->parentWidget(), Child<QWidget>(d.get(), "Liste")) << "the information follows the page";
+    auto* all = Child<QListWidget>(d.get(), "LBAlle");
+    ASSERT_EQ(all->count(), 2);
+    QStringList texts;
+    for (int i = 0; i < all->count(); ++i)
+        texts << all->item(i)->text();
+    EXPECT_TRUE(texts.contains("1:" + standard->GetDescription() + " (S)")) << texts.join('|').toStdString();
+    const int row = texts.indexOf("1:" + standard->GetDescription() + " (S)");
+    d->ListSheetClicked(row);
+    EXPECT_EQ(d->ChosenSheet(), standard);
+    EXPECT_EQ(d->ChosenFavourite(), nullptr);
+    EXPECT_EQ(d->Filter().Form, efOval) << "the list leaves the selection";
+    EXPECT_EQ(Info(d.get(), "LInfoArt"), standard->GetShapeName());
+    EXPECT_TRUE(Child<TImgButton>(d.get(), "BtnAendern")->isEnabled()) << "maintenance changes standard sheets";
+    pages->setCurrentIndex(1);
+    EXPECT_FALSE(info->isVisibleTo(d.get()));
+
+    // A double click on a favourite applies it.
+    Script script;
+    script.Then([](QDialog& w) {
+        auto* list = Child<QListWidget>(&w, "LBFavoriten");
+        emit list->itemDoubleClicked(list->item(0));
+    });
+    bool formatChanged = false;
+    EXPECT_TRUE(d->Run(formatChanged));
+    EXPECT_EQ(&D.Doc.Sheet().Format(), own);
+    EXPECT_FALSE(formatChanged);
+}
+
+TEST_F(SheetChoice, EntryFunctionUsesTheProgramsCatalogue)
+{
+    DocFakes::TestDocument D; // the program's catalogue in a private folder
+    auto sheet = Sheet(efRund, 400, 400, 4, 6, 50, 100, 100, 50);
+    TEtikettenBlatt* round = EtikettenPool().AddSheet(std::move(sheet), OriginUser, false);
+    Script script;
+    script.Then([](QDialog& w) {
+        EXPECT_FALSE(Child<QTabWidget>(&w, "PCAuswahl")->isTabVisible(2)) << "no maintenance setting";
+        Pick(&w, "CBEtikettenTyp", ShapeLongName(efRund));
+        Child<TImgButton>(&w, "BtnUebernehmen")->click();
+    });
+    script.Answer(mrCancel); // no favourite
+    bool formatChanged = false;
+    EXPECT_TRUE(ExecuteLayoutSheetDialog(D.Doc, true, formatChanged));
+    EXPECT_TRUE(formatChanged);
+    EXPECT_EQ(&D.Doc.Sheet().Format(), round);
+    EXPECT_EQ(script.Titles.last(), "Zu Favoriten hinzufügen?");
+}

@@ -12,6 +12,7 @@
 #include "editor/ZanPrinters.h"
 #include "fields/FieldKinds.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QTemporaryDir>
