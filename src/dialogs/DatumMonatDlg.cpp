@@ -2,9 +2,13 @@
 
 #include "base/ControlServices.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
 
 TDlgDatumMonat::TDlgDatumMonat(QWidget* parent)
     : TModalForm(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
@@ -23,6 +27,17 @@ TDlgDatumMonat::TDlgDatumMonat(QWidget* parent)
     connect(FCalendar, &QCalendarWidget::clicked, this, [this] { done(mrOk); });
     connect(FCalendar, &QCalendarWidget::activated, this, [this] { done(mrOk); });
     adjustSize();
+
+    FRoll = new QVariantAnimation(this);
+    FRoll->setDuration(RollTime);
+    connect(FRoll, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { ShowPart(v.toInt()); });
+    connect(FRoll, &QVariantAnimation::finished, this, [this] {
+        clearMask();
+        if (FClosing) {
+            FClosing = false;
+            TModalForm::done(FPendingResult);
+        }
+    });
 }
 
 QDate TDlgDatumMonat::Date() const { return FCalendar->selectedDate(); }
@@ -30,6 +45,60 @@ QDate TDlgDatumMonat::Date() const { return FCalendar->selectedDate(); }
 void TDlgDatumMonat::SetDate(const QDate& date)
 {
     FCalendar->setSelectedDate(date);
+}
+
+bool TDlgDatumMonat::RollAnimated()
+{
+    return QApplication::isEffectEnabled(Qt::UI_AnimateTooltip);
+}
+
+int TDlgDatumMonat::ShownHeight() const
+{
+    return mask().isEmpty() ? height() : mask().boundingRect().bottom() + 1;
+}
+
+void TDlgDatumMonat::ShowPart(int h)
+{
+    // An empty mask would show the whole window: at least one line stays.
+    setMask(QRegion(0, 0, width(), std::clamp(h, 1, height())));
+}
+
+void TDlgDatumMonat::Roll(bool open)
+{
+    FRoll->stop();
+    FRoll->setStartValue(open ? 1 : ShownHeight());
+    FRoll->setEndValue(open ? height() : 1);
+    ShowPart(FRoll->startValue().toInt());
+    FRoll->start();
+}
+
+void TDlgDatumMonat::showEvent(QShowEvent* event)
+{
+    TModalForm::showEvent(event);
+    FClosing = false;
+    if (RollAnimated())
+        Roll(true);
+}
+
+void TDlgDatumMonat::done(int result)
+{
+    if (FClosing) {
+        // Closed again while rolling up: the roll ends now, with the first result.
+        FRoll->stop();
+        FClosing = false;
+        clearMask();
+        TModalForm::done(FPendingResult);
+        return;
+    }
+    if (!isVisible() || !RollAnimated()) {
+        FRoll->stop();
+        clearMask();
+        TModalForm::done(result);
+        return;
+    }
+    FClosing = true;
+    FPendingResult = result;
+    Roll(false);
 }
 
 void TDlgDatumMonat::keyPressEvent(QKeyEvent* event)

@@ -503,7 +503,7 @@ QDate TDlgLayoutBlatt::PrintDate() const
 
 void TDlgLayoutBlatt::ShowPrintDate()
 {
-    LAktDatum->SetCaption(PrintDate().toString(FormatSettings.ShortDateFormat));
+    LAktDatum->SetCaption(FormatSettings.Locale.toString(PrintDate(), FormatSettings.ShortDateFormat));
 }
 
 bool TDlgLayoutBlatt::ShowMonthPopup()

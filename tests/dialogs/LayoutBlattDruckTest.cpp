@@ -62,7 +62,7 @@ protected:
     {
         return std::make_unique<TDlgLayoutBlatt>(doc, isNew, catalogue, favourites, false);
     }
-    static QString DateText(const QDate& d) { return d.toString(FormatSettings.ShortDateFormat); }
+    static QString DateText(const QDate& d) { return FormatSettings.Locale.toString(d, FormatSettings.ShortDateFormat); }
     static TIntInput* Int(QWidget* d, const char* name) { return Child<TIntInput>(d, name); }
 };
 
@@ -283,7 +283,14 @@ TEST_F(PrintSettings, PrintDateArithmetic)
         EXPECT_EQ(OffsetPrintDate(c.from, c.days, c.weeks, c.months, c.years), c.expected);
     }
 
-    // The dialog shows the date of its controls; "now" is 31 January 2023.
+    // The dialog shows the date of its controls, as the locale writes short dates; "now" is
+    // 31 January 2023.
+    const TFormatSettings saved = FormatSettings;
+    FormatSettings = TFormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany));
+    struct Restore {
+        const TFormatSettings& Saved;
+        ~Restore() { FormatSettings = Saved; }
+    } restore{saved};
     DocFakes::TestDocument D;
     auto d = Open(D.Doc, true);
     QWidget* w = d.get();
@@ -292,7 +299,7 @@ TEST_F(PrintSettings, PrintDateArithmetic)
     EXPECT_TRUE(Child<TZanPanel>(w, "PnDatumVersatz")->Enabled());
     EXPECT_FALSE(Child<TZanPanel>(w, "PnDatumFest")->Enabled());
     Enter(Int(w, "IIMonate"), 1);
-    EXPECT_EQ(shown->Caption(), DateText(QDate(2023, 2, 28)));
+    EXPECT_EQ(shown->Caption(), "28.02.2023");
     Enter(Int(w, "IITage"), -1);
     EXPECT_EQ(shown->Caption(), DateText(QDate(2023, 2, 28)));
     Enter(Int(w, "IIJahre"), 1);
@@ -515,8 +522,9 @@ TEST_F(SecondKind, QuestionMovesDeletesOrKeepsTheDialog)
         EXPECT_EQ(buttons, QStringList({"&Verschieben zum Etikett1", "&Löschen", "&Abbrechen"}));
         EXPECT_EQ(D->Doc.Felder().GetCount(), c.fields);
         EXPECT_EQ(d->FieldsChanged(), c.applied);
-        if (c.answer == mrYes)
+        if (c.answer == mrYes) {
             EXPECT_EQ(AreaOf(second), 0);
+        }
         if (c.answer == mrNo) {
             EXPECT_EQ(D->Doc.Selection().Current(), nullptr) << "the deleted current field is forgotten";
             EXPECT_TRUE(D->Doc.Selection().IsEmpty());
