@@ -601,5 +601,8 @@ TEST_F(PrintSettings, Screenshots)
     Child<QTabWidget>(d.get(), "PCOptionen")->setCurrentIndex(1);
     QApplication::processEvents();
     d->grab().save(TestSupport::OutputPath("dialogs/layout_sheet_choice.png"));
+    Child<QTabWidget>(d.get(), "PCOptionen")->setCurrentIndex(2);
+    QApplication::processEvents();
+    d->grab().save(TestSupport::OutputPath("dialogs/layout_sheet_font.png"));
     EXPECT_EQ(d->ChosenSheet(), cd);
 }
