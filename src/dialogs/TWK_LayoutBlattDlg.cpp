@@ -439,13 +439,20 @@ void TDlgLayoutBlatt::Prepare()
     UpdateStaggerControls();
 
     FillFavourites();
+    // The layout's own sheet stays its choice also when the selection cannot tell it from
+    // another sheet of the catalogue (the same first label kind, another second one), so
+    // that its settings can be changed without choosing the sheet again.
+    for (int i = 0; !FIsNew && !FChosenSheet && i < FCatalogue.Count(); ++i)
+        if (FCatalogue.Items(i) == &FSheet.Format())
+            FChosenSheet = FCatalogue.Items(i);
     if (FChosenSheet) {
         FChosenFavourite = FFavourites.FindBySheet(FChosenSheet);
+        SelectFavouriteRow();
         PCAuswahl->setCurrentWidget(FChosenFavourite ? PageFavoriten : PageAuswahl);
     } else {
         PCAuswahl->setCurrentWidget(FFavourites.Count() == 0 ? PageAuswahl : PageFavoriten);
     }
-    FindSelectedSheet();
+    ShowSheetInfo();
     MoveInfoGroup();
 }
 

@@ -236,6 +236,23 @@ TEST_F(SheetChoice, OpensOnTheLayoutsSheet)
     EXPECT_EQ(d->Preview()->UserWidth(), 99);
     EXPECT_EQ(d->Preview()->UserHeight(), 297);
 
+    // Two sheets with the same first label kind and different second ones (one changed into
+    // the other's first kind): the selection cannot tell them apart, the layout's own sheet is
+    // chosen all the same.
+    TEtikettenBlatt* twoA = Add(efRechteck2, 700, 370, 3, 2, 0, 50, 0, 0);
+    TEtikettenBlatt* twoB = Add(efRechteck2, 700, 371, 3, 2, 0, 50, 0, 0);
+    ASSERT_NE(twoA, twoB);
+    twoB->Etikett1->Hoehe = 370;
+    twoB->Etikett2->Hoehe = 500;
+    catalogue.SheetChanged();
+    for (TEtikettenBlatt* own : {twoA, twoB}) {
+        DocFakes::TestDocument W;
+        W.Doc.Sheet().SetFormat(own);
+        auto dw = Open(W.Doc, false);
+        EXPECT_EQ(dw->ChosenSheet(), own);
+        EXPECT_TRUE(Child<TImgButton>(dw.get(), "BtnUebernehmen")->isEnabled());
+    }
+
     // A new layout without a choice: the selection when there are no favourites.
     favourites.Remove(favourites.Items(0));
     DocFakes::TestDocument N;
