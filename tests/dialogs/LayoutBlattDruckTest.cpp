@@ -265,6 +265,31 @@ TEST_F(PrintSettings, CounterChecks)
     EXPECT_FALSE(e->Run(formatChanged));
 }
 
+TEST_F(PrintSettings, OutOfRangeValueKeepsTheDialogOpen)
+{
+    DocFakes::TestDocument D;
+    D.Doc.Sheet().SetFormat(sheet);
+    D.Doc.Sheet().LastRowPercent = 20;
+    auto d = Open(D.Doc, false);
+    Script script;
+    script.Then([&](QDialog& window) {
+        auto* percent = Int(&window, "IIProzent");
+        percent->Edit()->setFocus();
+        Type(percent, 80);
+        Child<TImgButton>(&window, "BtnUebernehmen")->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(window.isVisible()) << "the value is refused before the dialog closes";
+        Child<TImgButton>(&window, "BtnVerwerfen")->click();
+    });
+    script.Answer(mrOk);
+    bool formatChanged = false;
+    EXPECT_FALSE(d->Run(formatChanged));
+    EXPECT_EQ(script.Titles, QStringList({"Infos zum kompletten Etikettenblatt", "Fehlerhafter Wert!"}));
+    ASSERT_EQ(script.Texts.size(), 1);
+    EXPECT_TRUE(script.Texts[0].startsWith("Der eingegeben Wert muss\nzwischen 5")) << script.Texts[0].toStdString();
+    EXPECT_EQ(D.Doc.Sheet().LastRowPercent, 20);
+}
+
 TEST_F(PrintSettings, PrintDateArithmetic)
 {
     const struct {
