@@ -384,7 +384,7 @@ void TLayoutWindow::RenderBackground()
     }
     QPainter p(&FBackground);
     p.setFont(font());
-    p.fillRect(rect(), QtColor(FColor));
+    p.fillRect(rect(), QColorOf(FColor));
     if (FBevelOuter != bvNone) {
         QRect r = rect();
         const bool lowered = FBevelOuter == bvLowered;

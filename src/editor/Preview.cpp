@@ -356,7 +356,7 @@ void TPreview::PaintSurroundings(QPainter& p)
         return;
     }
     const QRect inner = FShowPrintRect ? PrintRect() : FPageRect;
-    const QColor colour = QtColor(FColor);
+    const QColor colour = QColorOf(FColor);
     p.fillRect(QRect(QPoint(0, 0), QPoint(all.right(), inner.top() - 1)), colour);
     p.fillRect(QRect(QPoint(0, inner.bottom() + 1), all.bottomRight()), colour);
     p.fillRect(QRect(QPoint(0, inner.top()), QPoint(inner.left() - 1, inner.bottom())), colour);
@@ -372,7 +372,7 @@ void TPreview::RenderBuffer()
     QPainter p(&FBuffer);
     PaintSurroundings(p);
     if (!FTransparent)
-        p.fillRect(FShowPrintRect ? PrintRect() : FPageRect, QtColor(FSheetColor));
+        p.fillRect(FShowPrintRect ? PrintRect() : FPageRect, QColorOf(FSheetColor));
     p.setPen(QPen(Qt::black, 0, Qt::SolidLine));
     p.setBrush(QBrush(Qt::white, Qt::SolidPattern));
     SetPageMapping(p);
