@@ -3,6 +3,8 @@
 #include "base/Basics.h"
 #include "base/DataFolders.h"
 #include "base/FileStuff.h"
+#include "base/TypedStream.h"
+#include "document/LayoutBlatt.h"
 #include "drawing/TWK_Bilder.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/vcl/Classes.h"
@@ -563,6 +565,42 @@ bool LoadSerialPicture(const QString& dataField, const QString& folder, std::uni
     return SeriendruckInfo && SeriendruckInfo->LoadPicture(dataField, folder, bitmap);
 }
 
+// The settings record of the data source as the last part of the document sheet's record. A
+// record read is held apart until the whole sheet was read, so that a damaged document leaves
+// the source in use as it was.
+class TSheetSourceLink final : public TSheetDataSource {
+public:
+    void WriteToWriter(TWriter& writer) const override { WriteDataSourceRecord(writer); }
+    void ReadFromReader(TReader& reader) override
+    {
+        auto pending = std::make_unique<TSeriendruckInfo>();
+        pending->ReadFromReader(reader);
+        FPending = std::move(pending);
+    }
+    void CommitRead() override
+    {
+        if (!FPending)
+            return;
+        // The record that was read, handed to the source in use by its own reader.
+        TWriter writer;
+        FPending->WriteToWriter(writer);
+        FPending.reset();
+        TReader reader(writer.TakeData());
+        if (SeriendruckInfo)
+            SeriendruckInfo->ReadFromReader(reader);
+    }
+    void DiscardRead() override { FPending.reset(); }
+
+private:
+    std::unique_ptr<TSeriendruckInfo> FPending;
+};
+
+TSheetSourceLink& SheetSourceLink()
+{
+    static TSheetSourceLink link;
+    return link;
+}
+
 } // namespace
 
 void TWK_SeriendruckStart()
@@ -571,12 +609,17 @@ void TWK_SeriendruckStart()
     TheDataSource() = std::make_unique<TSeriendruckInfo>();
     SeriendruckInfo = TheDataSource().get();
     SerialPictureProc = LoadSerialPicture;
+    SheetDataSource = &SheetSourceLink();
 }
 
 void TWK_SeriendruckEnd()
 {
     if (SerialPictureProc == LoadSerialPicture)
         SerialPictureProc = nullptr;
+    if (SheetDataSource == &SheetSourceLink()) {
+        SheetSourceLink().DiscardRead();
+        SheetDataSource = nullptr;
+    }
     SeriendruckInfo = nullptr;
     TheDataSource().reset();
 }
