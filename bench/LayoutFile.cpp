@@ -74,7 +74,8 @@ void OpenAndSaveThousandFields(benchmark::State& state)
     QTemporaryDir dir;
     LayoutsFolder = dir.path() + QStringLiteral("/");
     OptBackupFile = true;
-    TDocument d(int(state.range(0)), 2000, 1500);
+    // The label's width and height (tenths of a millimetre) decide the preview picture's size.
+    TDocument d(int(state.range(0)), float(state.range(1)), float(state.range(2)));
     TQuietUi ui;
     TLayoutFile file(d.Doc, ui);
     TLabelPainter painter(d.Doc.Sheet(), [&](TGPGraphics& g, const TLayoutBereich* area) { d.Doc.Felder().Paint(g, area); });
@@ -149,7 +150,10 @@ void PartsOfASave(benchmark::State& state)
 } // namespace
 
 BENCHMARK(PartsOfASave)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenAndSaveThousandFields)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAndSaveThousandFields)
+    ->Args({1000, 2000, 1500})
+    ->Args({1000, 1000, 600})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(RepaintFiftyFieldLabel)->Arg(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunBenchmarks<QApplication>(argc, argv); }
