@@ -1,7 +1,8 @@
 // Reads whole layout documents (".twl": magic, versions, preview, textures, structures, memory
 // pictures, the sheet record with its data source settings, the field list and its side data)
 // from arbitrary bytes, with every field kind the program registers and the serial-print source
-// started, as the open command reads them.
+// started, as the open command reads them. Formats read join a catalogue in a private
+// temporary folder.
 //
 // The input is the file itself: its header carries the versions. A document that reads must
 // write again, read that writing back and write the same bytes once more; one that does not
@@ -10,6 +11,7 @@
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
 #include "datasources/TWK_Seriendruck.h"
+#include "document/EtikettenPool.h"
 #include "document/LayoutDokument.h"
 #include "drawing/GPTextures.h"
 #include "editor/LayoutFile.h"
@@ -17,6 +19,7 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdio>
@@ -78,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)started;
+    // Formats read join the catalogue of a private folder.
+    static QTemporaryDir folder;
+    EtikettenPool().SetFolder(folder.path());
     static TLayoutDokument document;
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
 
