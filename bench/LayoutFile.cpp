@@ -11,6 +11,7 @@
 #include "base/Zentral.h"
 #include "document/DocumentState.h"
 #include "document/EtikettenInfos.h"
+#include "document/EtikettenPool.h"
 #include "document/LayoutBlatt.h"
 #include "document/LayoutDokument.h"
 #include "drawing/GdiPStuff.h"
@@ -43,11 +44,14 @@ public:
 };
 
 struct TDocument {
+    // Opening adds the document's sheet format to the user's catalogue: a private one here.
+    QTemporaryDir Catalogue;
     TEtikettenBlatt Format;
     TLayoutDokument Doc;
 
     TDocument(int count, float width, float height)
     {
+        EtikettenPool().SetFolder(Catalogue.path());
         RegisterFieldKinds();
         Format.Etikett1->Breite = width;
         Format.Etikett1->Hoehe = height;
