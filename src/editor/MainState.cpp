@@ -413,6 +413,20 @@ void TMainState::ResetViewStates(bool resetZoom)
     FWindow.InvalidatePage();
 }
 
+void TMainState::DocumentRead()
+{
+    RebuildTabs();
+    FSelectedTab = 0;
+    SelectAreaTab(TabArea(0));
+    UpdateFileActions();
+}
+
+void TMainState::DocumentOpenFinished()
+{
+    ResetViewStates(true);
+    UpdateUndoAndLabelActions();
+}
+
 void TMainState::UpdateCaption()
 {
     if (OnCaption)

@@ -188,6 +188,11 @@ public:
     void RestoreViewState();
     void ResetViewStates(bool resetZoom);
     void UpdateCaption();
+    // The window's part of opening a document (read or not): area 0 becomes the current area
+    // on the first tab (the sheet view when the sheet has no area) and the actions follow;
+    // at the end of the open the views are reset with zoom 100.
+    void DocumentRead();
+    void DocumentOpenFinished();
 
     // --- current field ----------------------------------------------------------------------------
     void SelectFieldAt(TFeldBasis* field, int x, int y);

@@ -527,3 +527,21 @@ TEST_F(MainState, RecordNavigationFollowsThePosition)
     State.UpdateRecordActions(true);
     EXPECT_FALSE(Actions.NextRecord->isEnabled()) << "no data source";
 }
+
+TEST_F(MainState, AfterAnOpenTheFirstLabelShowsAtFullSize)
+{
+    State.SelectSheetTab();
+    Window.SetZoom(300);
+    State.SaveViewState();
+    State.DocumentRead();
+    EXPECT_EQ(State.SelectedTab(), 0);
+    EXPECT_EQ(State.CurrentArea(), T.Area());
+    EXPECT_FALSE(State.SheetView());
+    EXPECT_TRUE(Actions.Properties->isEnabled());
+    State.DocumentOpenFinished();
+    EXPECT_EQ(Window.Zoom(), 100);
+    EXPECT_EQ(Window.UserWidth(), 210);
+    EXPECT_EQ(Window.UserHeight(), 140);
+    State.SelectSheetTab();
+    EXPECT_EQ(Window.Zoom(), 100) << "the sheet view's zoom was reset too";
+}
