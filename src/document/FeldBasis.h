@@ -141,7 +141,7 @@ public:
     // the view, an unturned one asks the view to repaint it.
     virtual void DrawEditOutline(bool rebuild = false);
     virtual bool TextPathMouseDown(const TPoint& point, bool add, bool remove) { return false; }
-    virtual int TextPathHitTest(const TPoint& point) { return 0; }
+    virtual int TextPathHitTest(const TPoint& point, bool add, bool remove) { return 0; }
     virtual void TextPathMouseMove(const TPoint& point) {}
     virtual bool TextRectMouseDown(const TPoint& point) { return false; }
     virtual int TextRectHitTest(const TPoint& point) { return 0; }
