@@ -15,9 +15,6 @@
 #include "text/SchriftInfo.h"
 #include "text/TextInfo.h"
 
-#include <QPainter>
-#include <QPainterPath>
-
 #include <cmath>
 
 namespace {
@@ -281,19 +278,5 @@ void TFeldTextBasis::DrawEditOutline(bool rebuild)
     place.Translate(centre.X, centre.Y);
     place.Rotate(-(GetDisplayAngle() - LastSetAngle()));
     outline.Transform(&place);
-    TPageMapping mapping(GetView());
-    QPainter* canvas = mapping.Painter();
-    if (!canvas)
-        return;
-    QPainterPath gdi;
-    PathToGdiPath(gdi, outline);
-    canvas->save();
-    canvas->setRenderHint(QPainter::Antialiasing, false);
-    canvas->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-    QPen pen(QColor(0, 128, 0), 0, Qt::DotLine);
-    pen.setCosmetic(true);
-    canvas->setPen(pen);
-    canvas->setBrush(Qt::NoBrush);
-    canvas->drawPath(gdi);
-    canvas->restore();
+    XorOutlineOnView(GetView(), outline);
 }

@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstdint>
 
+class TGPGraphicsPath;
+class TLayoutView;
+
 // Restores a saved graphics state on every way out.
 class TStateGuard {
 public:
@@ -26,6 +29,11 @@ private:
 // The caption of the draft view: the text centred in the rectangle with the shared caption
 // font, brush and format.
 void DrawDraftCaption(TGPGraphics& graphics, const QString& text, const TGPRectF& rect);
+
+// Strokes the path (in sheet units) dotted green on the view's back buffer with the NOT-XOR
+// raster operation: drawing it twice leaves the view as it was. Nothing without a view or when
+// the view cannot be drawn on now.
+void XorOutlineOnView(TLayoutView* view, const TGPGraphicsPath& path);
 
 // A length of a record that cannot be negative (a margin, a width): not a number and below 0
 // read as 0, beyond 100 m as 100 m.

@@ -2,8 +2,10 @@
 
 #include "document/FeldTypes.h"
 #include "fields/FeldFlaeche.h"
+#include "fields/FeldForm.h"
 
 void RegisterFieldKinds()
 {
     RegisterFieldKind(ftFlaeche, &TFeldFlaeche::CreateEmpty);
+    RegisterFieldKind(ftForm, &TFeldForm::CreateEmpty);
 }
