@@ -284,6 +284,9 @@ protected:
     void SetType(std::uint8_t type) { FType = type; }
     void SetRotatable(bool on) { FRotatable = on; }
     void SetMargin(float margin) { FMargin = margin; }
+    // A field made from a dropped or pasted file is not a new field (its minimum size is that
+    // of a loaded one).
+    void SetNewField(bool on) { FNewField = on; }
     // The usable rectangle of the area (the working rectangle minus margins).
     TGPRectF UsableRect() const;
     // x of an absolute left (y of an absolute top) by the anchor.

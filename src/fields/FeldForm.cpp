@@ -192,7 +192,7 @@ void TFeldForm::WriteToWriter(TWriter& w) const
     w.WriteBoolean(Shape.CornerBottomRight);
 }
 
-void TFeldForm::ReadShapeItems(TReader& r, bool floatFrame)
+void TFeldForm::ReadKindItems(TReader& r)
 {
     Shape.Kind = RecordByte(r.ReadInteger());
     SetEqualSides(r.ReadBoolean());
@@ -200,6 +200,11 @@ void TFeldForm::ReadShapeItems(TReader& r, bool floatFrame)
     Shape.Corners = r.ReadInteger();
     Shape.Rotation = r.ReadInteger();
     Shape.Sharpness = r.ReadInteger();
+}
+
+void TFeldForm::ReadShapeItems(TReader& r, bool floatFrame)
+{
+    ReadKindItems(r);
     Shape.IndentRelative = r.ReadBoolean();
     Shape.Percent = r.ReadInteger();
     Shape.FrameWidth = RecordWidth(floatFrame ? r.ReadFloat() : double(r.ReadInteger()));
@@ -306,12 +311,7 @@ void TFeldForm::ReadLayout3(TReader& r)
 
 void TFeldForm::ReadLayout0(TReader& r)
 {
-    Shape.Kind = RecordByte(r.ReadInteger());
-    SetEqualSides(r.ReadBoolean());
-    Shape.Rounding = r.ReadInteger();
-    Shape.Corners = r.ReadInteger();
-    Shape.Rotation = r.ReadInteger();
-    Shape.Sharpness = r.ReadInteger();
+    ReadKindItems(r);
     OwnFont().ReadOldFormat(r);
     SetUseAreaFont(r.ReadBoolean());
     SetText(r.ReadString());

@@ -83,6 +83,9 @@ public:
     void BevelColors(ARGB& first, ARGB& second) const;
 
 private:
+    // Kind, proportional, rounding, corners, rotation, sharpness.
+    void ReadKindItems(TReader& reader);
+    // Items 1 to 6: the kind items, indentation, percent, frame and its colours, the stripe.
     void ReadShapeItems(TReader& reader, bool floatFrame);
     void ReadBoardLines(TReader& reader);
     void ReadCornerItems(TReader& reader);

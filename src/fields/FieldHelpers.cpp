@@ -17,7 +17,7 @@ void DrawDraftCaption(TGPGraphics& graphics, const QString& text, const TGPRectF
     graphics.DrawString(text, res.CaptionFont.get(), rect, res.CaptionFormat.get(), res.CaptionBrush.get());
 }
 
-void XorOutlineOnView(TLayoutView* view, const TGPGraphicsPath& path)
+void XorOutlineOnView(TLayoutView* view, const TGPGraphicsPath& path, bool dashed)
 {
     TPageMapping mapping(view);
     QPainter* canvas = mapping.Painter();
@@ -28,7 +28,7 @@ void XorOutlineOnView(TLayoutView* view, const TGPGraphicsPath& path)
     canvas->save();
     canvas->setRenderHint(QPainter::Antialiasing, false);
     canvas->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-    QPen pen(QColor(0, 128, 0), 0, Qt::DotLine);
+    QPen pen(QColor(0, 128, 0), 0, dashed ? Qt::DashLine : Qt::DotLine);
     pen.setCosmetic(true);
     canvas->setPen(pen);
     canvas->setBrush(Qt::NoBrush);

@@ -30,10 +30,10 @@ private:
 // font, brush and format.
 void DrawDraftCaption(TGPGraphics& graphics, const QString& text, const TGPRectF& rect);
 
-// Strokes the path (in sheet units) dotted green on the view's back buffer with the NOT-XOR
-// raster operation: drawing it twice leaves the view as it was. Nothing without a view or when
-// the view cannot be drawn on now.
-void XorOutlineOnView(TLayoutView* view, const TGPGraphicsPath& path);
+// Strokes the path (in sheet units) green, dotted or dashed, on the view's back buffer with the
+// NOT-XOR raster operation: drawing it twice leaves the view as it was. Nothing without a view
+// or when the view cannot be drawn on now.
+void XorOutlineOnView(TLayoutView* view, const TGPGraphicsPath& path, bool dashed = false);
 
 // A length of a record that cannot be negative (a margin, a width): not a number and below 0
 // read as 0, beyond 100 m as 100 m.

@@ -1,11 +1,13 @@
 #include "fields/FieldKinds.h"
 
 #include "document/FeldTypes.h"
+#include "fields/FeldBild.h"
 #include "fields/FeldFlaeche.h"
 #include "fields/FeldForm.h"
 
 void RegisterFieldKinds()
 {
     RegisterFieldKind(ftFlaeche, &TFeldFlaeche::CreateEmpty);
+    RegisterFieldKind(ftBild, &TFeldBild::CreateEmpty);
     RegisterFieldKind(ftForm, &TFeldForm::CreateEmpty);
 }
