@@ -4,10 +4,12 @@
 #include "fields/FeldBild.h"
 #include "fields/FeldFlaeche.h"
 #include "fields/FeldForm.h"
+#include "fields/FeldLinie.h"
 
 void RegisterFieldKinds()
 {
     RegisterFieldKind(ftFlaeche, &TFeldFlaeche::CreateEmpty);
     RegisterFieldKind(ftBild, &TFeldBild::CreateEmpty);
     RegisterFieldKind(ftForm, &TFeldForm::CreateEmpty);
+    RegisterFieldKind(ftLinie, &TFeldLinie::CreateEmpty);
 }
