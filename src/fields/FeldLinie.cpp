@@ -171,13 +171,13 @@ void TFeldLinie::DrawBands(TGPGraphics& graphics, const TGPRectF& r) const
     const float t = float(Thickness);
     const float x = r.X, y = r.Y, w = r.Width, h = r.Height;
     switch (Kind) {
-    case laHorizontal: DrawHorzBand(graphics, r, TGPRectF{x, y + (h - t) / 2, w, t}, false); break;
-    case laVertikal: DrawVertBand(graphics, r, TGPRectF{x + (w - t) / 2, y, t, h}, false); break;
+    case laHorizontal: DrawBand(graphics, r, TGPRectF{x, y + (h - t) / 2, w, t}, false, false); break;
+    case laVertikal: DrawBand(graphics, r, TGPRectF{x + (w - t) / 2, y, t, h}, true, false); break;
     case laRahmen:
-        DrawHorzBand(graphics, r, TGPRectF{x, y, w, t}, false);
-        DrawVertBand(graphics, r, TGPRectF{x + w - t, y + t, t, h - 2 * t}, false);
-        DrawHorzBand(graphics, r, TGPRectF{x, y + h - t, w, t}, true);
-        DrawVertBand(graphics, r, TGPRectF{x, y + t, t, h - 2 * t}, true);
+        DrawBand(graphics, r, TGPRectF{x, y, w, t}, false, false);
+        DrawBand(graphics, r, TGPRectF{x + w - t, y + t, t, h - 2 * t}, true, false);
+        DrawBand(graphics, r, TGPRectF{x, y + h - t, w, t}, false, true);
+        DrawBand(graphics, r, TGPRectF{x, y + t, t, h - 2 * t}, true, true);
         break;
     default: break;
     }
@@ -195,8 +195,8 @@ bool TFeldLinie::PatternGeometry(const TGPRectF& band, bool vertical, TGPRectF& 
     return d > 0 && length > 0 && step > 0 && std::isfinite(step);
 }
 
-void TFeldLinie::DrawHorzBand(TGPGraphics& graphics, const TGPRectF& fieldRect, const TGPRectF& band,
-                              bool reverse) const
+void TFeldLinie::DrawBand(TGPGraphics& graphics, const TGPRectF& fieldRect, const TGPRectF& band, bool vertical,
+                          bool reverse) const
 {
     if (!HasArea(band))
         return;
@@ -208,7 +208,7 @@ void TFeldLinie::DrawHorzBand(TGPGraphics& graphics, const TGPRectF& fieldRect, 
         return;
     TGPRectF p;
     float e = 0, s = 0;
-    const bool elements = PatternGeometry(band, false, p, e, s);
+    const bool elements = PatternGeometry(band, vertical, p, e, s);
     if (PatternType == mtKeins) {
         if (HasArea(p))
             PaintBlendRecClipped(graphics, p, p, PatternColors);
@@ -216,50 +216,27 @@ void TFeldLinie::DrawHorzBand(TGPGraphics& graphics, const TGPRectF& fieldRect, 
     }
     if (!elements)
         return;
-    const float right = band.X + band.Width;
     TGPGraphicsPath path;
-    if (!reverse) {
-        const int n = CountSteps([&](int k) { return band.X + float(k) * s < right; });
-        for (int k = 0; k < n; ++k)
-            AddElementOutline(path, PatternType, TGPRectF{band.X + float(k) * s, p.Y, e, p.Height}, false, false);
+    if (!vertical) {
+        // From the near end onwards; the last element may reach beyond the band.
+        const float right = band.X + band.Width;
+        const int n = reverse ? CountSteps([&](int k) { return right - e - float(k) * s >= band.X; })
+                              : CountSteps([&](int k) { return band.X + float(k) * s < right; });
+        for (int k = 0; k < n; ++k) {
+            const float x = reverse ? right - e - float(k) * s : band.X + float(k) * s;
+            AddElementOutline(path, PatternType, TGPRectF{x, p.Y, e, p.Height}, false, reverse);
+        }
     } else {
-        const int n = CountSteps([&](int k) { return right - e - float(k) * s >= band.X; });
-        for (int k = 0; k < n; ++k)
-            AddElementOutline(path, PatternType, TGPRectF{right - e - float(k) * s, p.Y, e, p.Height}, false, true);
-    }
-    PaintBlendRecPath(graphics, path, fieldRect, PatternColors);
-}
-
-void TFeldLinie::DrawVertBand(TGPGraphics& graphics, const TGPRectF& fieldRect, const TGPRectF& band,
-                              bool reverse) const
-{
-    if (!HasArea(band))
-        return;
-    TSavedState state(graphics);
-    graphics.IntersectClip(fieldRect);
-    if (!PatternOn || WithBackground)
-        PaintBlendRecClipped(graphics, band, band, LineColors);
-    if (!PatternOn)
-        return;
-    TGPRectF p;
-    float e = 0, s = 0;
-    const bool elements = PatternGeometry(band, true, p, e, s);
-    if (PatternType == mtKeins) {
-        if (HasArea(p))
-            PaintBlendRecClipped(graphics, p, p, PatternColors);
-        return;
-    }
-    if (!elements)
-        return;
-    const double whole = std::nearbyint(double(band.Height) / s);
-    const int n = int(std::clamp(whole, 0.0, double(MaxPatternElements)));
-    const float gap = s - e;
-    const float run = float(n) * s;
-    const float runTop = band.Y + (band.Height - run) / 2;
-    TGPGraphicsPath path;
-    for (int k = 0; k < n; ++k) {
-        const float top = reverse ? runTop + run - gap / 2 - e - float(k) * s : runTop + gap / 2 + float(k) * s;
-        AddElementOutline(path, PatternType, TGPRectF{p.X, top, p.Width, e}, true);
+        // A whole number of elements, their run centred in the band.
+        const double whole = std::nearbyint(double(band.Height) / s);
+        const int n = int(std::clamp(whole, 0.0, double(MaxPatternElements)));
+        const float gap = s - e;
+        const float run = float(n) * s;
+        const float runTop = band.Y + (band.Height - run) / 2;
+        for (int k = 0; k < n; ++k) {
+            const float top = reverse ? runTop + run - gap / 2 - e - float(k) * s : runTop + gap / 2 + float(k) * s;
+            AddElementOutline(path, PatternType, TGPRectF{p.X, top, p.Width, e}, true);
+        }
     }
     PaintBlendRecPath(graphics, path, fieldRect, PatternColors);
 }

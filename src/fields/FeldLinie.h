@@ -65,8 +65,9 @@ public:
 
     // The bands of the kind into the rectangle (X, Y, W, H), in BeginPaint's coordinates.
     void DrawBands(TGPGraphics& graphics, const TGPRectF& rect) const;
-    void DrawHorzBand(TGPGraphics& graphics, const TGPRectF& fieldRect, const TGPRectF& band, bool reverse) const;
-    void DrawVertBand(TGPGraphics& graphics, const TGPRectF& fieldRect, const TGPRectF& band, bool reverse) const;
+    // One band clipped to the field rectangle: the line colours, then the pattern.
+    void DrawBand(TGPGraphics& graphics, const TGPRectF& fieldRect, const TGPRectF& band, bool vertical,
+                  bool reverse) const;
     // The horizontal band of the given pattern type with the window system's painter in whole
     // device units, without alphas: the entries of the line dialog's pattern list.
     void DrawPatternSample(QPainter& canvas, const TRect& rect, bool reverse, int patternType,
