@@ -4,7 +4,9 @@
 #include "fields/FeldBild.h"
 #include "fields/FeldFlaeche.h"
 #include "fields/FeldForm.h"
+#include "fields/FeldGrafik.h"
 #include "fields/FeldLinie.h"
+#include "fields/FeldObjekt.h"
 
 void RegisterFieldKinds()
 {
@@ -12,4 +14,6 @@ void RegisterFieldKinds()
     RegisterFieldKind(ftBild, &TFeldBild::CreateEmpty);
     RegisterFieldKind(ftForm, &TFeldForm::CreateEmpty);
     RegisterFieldKind(ftLinie, &TFeldLinie::CreateEmpty);
+    RegisterFieldKind(ftGrafik, &TFeldGrafik::CreateEmpty);
+    RegisterFieldKind(ftObjekt, &TFeldObjekt::CreateEmpty);
 }

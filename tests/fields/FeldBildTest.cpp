@@ -5,6 +5,7 @@
 
 #include "DocTestSupport.h"
 #include "FieldFakes.h"
+#include "FieldPaintSupport.h"
 #include "TestSupport.h"
 #include "document/DocumentState.h"
 #include "document/LayoutBasis.h"
@@ -21,6 +22,7 @@ using DocTest::Record;
 using DocTest::Written;
 using FieldTest::FakeView;
 using FieldTest::InstalledSheet;
+using FieldTest::Painted;
 using TestSupport::PixelAt;
 
 namespace {
@@ -113,10 +115,6 @@ protected:
     }
 };
 
-QImage Painted(TFeldBasis& f, int w = 400, int h = 300)
-{
-    return DocTest::Render(w, h, [&](TMyGraphics& g) { f.Paint(g); });
-}
 
 TEST_F(FeldBild, Defaults)
 {

@@ -4,6 +4,7 @@
 
 #include "DocTestSupport.h"
 #include "FieldFakes.h"
+#include "FieldPaintSupport.h"
 #include "TestSupport.h"
 #include "document/DocumentState.h"
 #include "drawing/BlendInfo.h"
@@ -24,7 +25,9 @@
 using DocTest::ReadVersions;
 using DocTest::Record;
 using DocTest::Written;
+using FieldTest::CountPixels;
 using FieldTest::InstalledSheet;
+using FieldTest::Painted;
 using TestSupport::PixelAt;
 
 namespace {
@@ -53,23 +56,11 @@ protected:
     }
 };
 
-QImage Painted(TFeldBasis& f, int w = 400, int h = 300)
-{
-    return DocTest::Render(w, h, [&](TMyGraphics& g) { f.Paint(g); });
-}
 
 int Green(unsigned argb) { return (argb >> 8) & 0xFF; }
 int Blue(unsigned argb) { return argb & 0xFF; }
 int Red(unsigned argb) { return (argb >> 16) & 0xFF; }
 
-int CountPixels(const QImage& img, const TGPRectF& r, const std::function<bool(unsigned)>& test)
-{
-    int n = 0;
-    for (int y = int(r.Y); y < int(r.Y + r.Height); ++y)
-        for (int x = int(r.X); x < int(r.X + r.Width); ++x)
-            n += test(PixelAt(img, x, y));
-    return n;
-}
 
 // --- defaults, kinds, copying ------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 
 #include "DocTestSupport.h"
 #include "FieldFakes.h"
+#include "FieldPaintSupport.h"
 #include "RecordBytes.h"
 #include "TestSupport.h"
 #include "document/DocumentState.h"
@@ -28,6 +29,7 @@ using DocTest::Record;
 using DocTest::Written;
 using FieldTest::FakeView;
 using FieldTest::InstalledSheet;
+using FieldTest::Painted;
 using TestSupport::PixelAt;
 
 namespace {
@@ -60,10 +62,6 @@ protected:
     }
 };
 
-QImage Painted(TFeldBasis& f, int w = 400, int h = 300)
-{
-    return DocTest::Render(w, h, [&](TMyGraphics& g) { f.Paint(g); });
-}
 
 std::unique_ptr<TFeldForm> ReadForm(const QByteArray& bytes, int minor)
 {

@@ -5,6 +5,7 @@
 
 #include "DocTestSupport.h"
 #include "FieldFakes.h"
+#include "FieldPaintSupport.h"
 #include "TestSupport.h"
 #include "document/DocumentState.h"
 #include "fields/FieldKinds.h"
@@ -20,6 +21,7 @@ using DocTest::ReadVersions;
 using DocTest::Record;
 using DocTest::Written;
 using FieldTest::InstalledSheet;
+using FieldTest::Painted;
 using TestSupport::PixelAt;
 
 namespace {
@@ -58,10 +60,6 @@ protected:
     }
 };
 
-QImage Painted(TFeldBasis& f, int w = 400, int h = 300)
-{
-    return DocTest::Render(w, h, [&](TMyGraphics& g) { f.Paint(g); });
-}
 
 // The runs of pixels of the colour along a row or a column: (start, length).
 std::vector<std::pair<int, int>> Runs(const QImage& img, bool column, int at, int from, int to, unsigned colour)

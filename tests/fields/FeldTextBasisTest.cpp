@@ -4,6 +4,7 @@
 
 #include "DocTestSupport.h"
 #include "FieldFakes.h"
+#include "FieldPaintSupport.h"
 #include "TestSupport.h"
 #include "document/DocumentState.h"
 #include "drawing/GdiPStuff.h"
@@ -23,6 +24,7 @@ using DocTest::Written;
 using FieldTest::FakeTreeNode;
 using FieldTest::FakeView;
 using FieldTest::InstalledSheet;
+using FieldTest::Painted;
 using TestSupport::PixelAt;
 
 namespace {
@@ -65,10 +67,6 @@ protected:
     }
 };
 
-QImage Painted(TFeldBasis& f, int w = 400, int h = 300)
-{
-    return DocTest::Render(w, h, [&](TMyGraphics& g) { f.Paint(g); });
-}
 
 int CountInk(const QImage& img, const TGPRectF& r)
 {
