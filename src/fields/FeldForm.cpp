@@ -20,6 +20,7 @@
 #include "text/SchriftInfo.h"
 #include "text/TextInfo.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -40,6 +41,9 @@ constexpr ARGB Green = 0xFF00FF00;
 constexpr ARGB DarkGreen = 0xFF008000;
 constexpr ARGB WhiteBevel = 0x30FFFFFF;
 constexpr ARGB BlackBevel = 0x30000000;
+
+// The largest text angle a record keeps (as the layout's own reader).
+constexpr float MaxTextAngle = 1e6f;
 
 bool IsBoard(int kind) { return kind == fkTafelErhoeht || kind == fkTafelVertieft; }
 
@@ -317,7 +321,12 @@ void TFeldForm::ReadLayout0(TReader& r)
     SetText(r.ReadString());
     SetInnerMargin(RecordWidth(r.ReadInteger() / 10.0));
     Layout().WordWrap = r.ReadBoolean();
-    Layout().Angle = float(r.ReadInteger());
+    // The angle turns the text, as the layouts of that time did: 90 and 270 degrees run it
+    // upwards and downwards, others turn it.
+    const float angle = std::clamp(float(r.ReadInteger()), -MaxTextAngle, MaxTextAngle);
+    Layout().Angle = angle;
+    if (angle != 0)
+        Layout().Mode = angle == 90 ? tmBottomToTop : angle == 270 ? tmTopToBottom : tmRotated;
     BoardLines = r.ReadBoolean();
     BoardLineThickness = RecordWidth(r.ReadInteger());
     BoardLineColor = ColorToARGB(r.ReadInteger());

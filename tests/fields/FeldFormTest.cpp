@@ -465,6 +465,7 @@ TEST_F(FeldForm, LayoutBelow3)
         EXPECT_EQ(f->Margin(), 5.5f);
         EXPECT_TRUE(f->Layout().WordWrap);
         EXPECT_EQ(f->Layout().Angle, 30);
+        EXPECT_EQ(f->Layout().Mode, tmRotated) << "the stored angle turns the text";
         EXPECT_EQ(f->OutlineOn(), boardLines);
         EXPECT_EQ(f->Line().Width, 4);
         EXPECT_EQ(f->Line().LineFill().Blending().Blend.Color1, 0xFF00FF00u);
