@@ -8,6 +8,7 @@
 #include "drawing/Fuellungen.h"
 #include "drawing/GdiPStuff.h"
 #include "drawing/LineInfo.h"
+#include "fields/FieldHelpers.h"
 #include "platform/gdiplus/GpPath.h"
 #include "text/FeldSchatten.h"
 
@@ -18,19 +19,6 @@ namespace {
 
 constexpr ARGB Blue = 0xFF0000FF;
 constexpr ARGB Cyan = 0xFF00FFFF;
-
-// Restores a saved graphics state on every way out.
-class TStateGuard {
-public:
-    TStateGuard(TGPGraphics& graphics, TGraphicsState state) : FGraphics(graphics), FState(state) {}
-    ~TStateGuard() { FGraphics.Restore(FState); }
-    TStateGuard(const TStateGuard&) = delete;
-    TStateGuard& operator=(const TStateGuard&) = delete;
-
-private:
-    TGPGraphics& FGraphics;
-    TGraphicsState FState;
-};
 
 } // namespace
 
@@ -96,11 +84,8 @@ void TFeldFlaeche::Paint(TGPGraphics& graphics)
     const TStateGuard guard(graphics, BeginPaint(graphics));
     TFeldBasis::Paint(graphics);
     if (FieldDraftPaint) {
-        if (GetType() != ftText && GetType() != ftMengenText) {
-            const TFieldResources& res = FieldResources();
-            graphics.DrawString(GetTypeName(), res.CaptionFont.get(), PaintRect(), res.CaptionFormat.get(),
-                                res.CaptionBrush.get());
-        }
+        if (GetType() != ftText && GetType() != ftMengenText)
+            DrawDraftCaption(graphics, GetTypeName(), PaintRect());
         return;
     }
     if (PaintsArea())

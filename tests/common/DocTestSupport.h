@@ -6,7 +6,9 @@
 #include "base/ZentralRecords.h"
 #include "document/EtikettenInfos.h"
 #include "document/LayoutBlatt.h"
+#include "drawing/BlendRec.h"
 #include "drawing/GdiPStuff.h"
+#include "text/FeldSchatten.h"
 #include "text/FontInfo.h"
 
 #include <QByteArray>
@@ -146,6 +148,84 @@ inline void WriteOldEmptyPicture(TWriter& w, int v)
         w.WriteInteger(0);  // effect
         w.WriteInteger(50); // effect strength
     }
+}
+
+// A common field record of minor versions below 13 (the area of label kind 1, at (100, 80),
+// 240 x 120).
+inline void WriteOldCommon(TWriter& w, int minor)
+{
+    w.WriteInteger(1);
+    for (int v : {100, 80, 240, 120})
+        w.WriteInteger(v);
+    w.WriteBoolean(false);
+    w.WriteBoolean(false);
+    w.WriteInteger(0);
+    w.WriteInteger(0);
+    if (minor > 7)
+        w.WriteFloat(0.0);
+    if (minor > 8)
+        w.WriteBoolean(true);
+}
+
+// The common field record as that minor version wrote it: below 13 the older integer layout,
+// from 13 the current one without the shadow (up to 16) and the lock (up to 17). Page 0, area
+// 0, at (100, 80), 240 x 120.
+inline void WriteCommonRecordAs(TWriter& w, int minor)
+{
+    if (minor < 13) {
+        WriteOldCommon(w, minor);
+        return;
+    }
+    w.WriteInteger(0);
+    w.WriteInteger(0);
+    for (double v : {100.0, 80.0, 240.0, 120.0})
+        w.WriteFloat(v);
+    w.WriteBoolean(false);
+    w.WriteBoolean(false);
+    w.WriteInteger(0);
+    w.WriteInteger(0);
+    w.WriteFloat(0.0);
+    w.WriteBoolean(true);
+    if (minor > 16)
+        TFeldSchatten().WriteToWriter(w); // no shadow
+    if (minor > 17)
+        w.WriteBoolean(false);
+}
+
+// The line record of minor versions 3 to 12.
+inline void WriteOldLine(TWriter& w, int minor, int kind, int width)
+{
+    w.WriteInteger(kind);
+    w.WriteInteger(width);
+    w.WriteInteger(0x000000); // colours
+    w.WriteInteger(0x0000FF);
+    if (minor >= 10) {
+        w.WriteInteger(255);
+        w.WriteInteger(255);
+    }
+    w.WriteInteger(bfHorz);
+    w.WriteString(u"");
+    if (minor >= 10)
+        for (int v : {3, 0, 255, 0xFFFFFF, 255})
+            w.WriteInteger(v);
+}
+
+// The fill record of minor versions 3 to 12 (green to blue), its flag kept by the owner.
+inline void WriteOldFill(TWriter& w, int minor, int kind)
+{
+    w.WriteInteger(kind);
+    w.WriteInteger(0x00FF00);
+    w.WriteInteger(0xFF0000);
+    if (minor >= 10) {
+        w.WriteInteger(255);
+        w.WriteInteger(255);
+    }
+    w.WriteInteger(bfVert);
+    w.WriteString(u"");
+    if (minor >= 10)
+        for (int v : {3, 0, 255, 0xFFFFFF, 255})
+            w.WriteInteger(v);
+    WriteOldEmptyPicture(w, minor);
 }
 
 // The base record as a version of that minor number wrote it (13 and later).

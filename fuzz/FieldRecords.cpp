@@ -1,0 +1,150 @@
+// Reads the records of the picture, form, line, graphic and object fields (the common field
+// record and the kind's own items, without the file tag) and the side data of graphic and object
+// fields from arbitrary bytes, then paints, hit-tests and edits the field.
+//
+// The first input byte is the major version being read (taken modulo 20), the second the minor
+// version (modulo 28), the third picks the kind (modulo 5: picture, form, line, graphic, object);
+// the rest is the record, followed by the side data that the document would carry after its
+// typed data (the metafile of a graphic field of minor version 16 and below, the saved object of
+// an object field). A record that reads must write again, and that writing read back must give
+// the same bytes; a damaged one may only raise the stream's read error.
+#include "base/TypedStream.h"
+#include "base/Zentral.h"
+#include "document/DocumentState.h"
+#include "document/EtikettenInfos.h"
+#include "document/LayoutBlatt.h"
+#include "drawing/GPTextures.h"
+#include "drawing/GdiPStuff.h"
+#include "fields/FeldGrafik.h"
+#include "fields/FeldObjekt.h"
+#include "fields/FieldKinds.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const int Kinds[5] = {ftBild, ftForm, ftLinie, ftGrafik, ftObjekt};
+
+void Check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "FieldRecords: %s\n", what);
+        std::abort();
+    }
+}
+
+TLayoutBlatt& Sheet()
+{
+    static TEtikettenBlatt format;
+    format.SetShapeType(efRechteck2);
+    static TLayoutBlatt sheet;
+    sheet.SetFormat(&format);
+    sheet.UpdateBereiche(true);
+    return sheet;
+}
+
+// The record and the side data of the field.
+void Write(const TFeldBasis& field, QByteArray& record, QByteArray& side)
+{
+    TWriter writer;
+    field.WriteToWriter(writer);
+    record = writer.TakeData();
+    side.clear();
+    if (const auto* object = dynamic_cast<const TFeldObjekt*>(&field)) {
+        QBuffer buffer(&side);
+        buffer.open(QIODevice::WriteOnly);
+        object->WriteSideData(buffer);
+    }
+}
+
+// Reads the record and the side data from the stream.
+void Read(TFeldBasis& field, QIODevice& stream)
+{
+    {
+        TReader reader(stream);
+        field.ReadFromReader(reader);
+    }
+    if (auto* graphic = dynamic_cast<TFeldGrafik*>(&field); graphic && ReadMinorVersion <= 16)
+        graphic->ReadOldData(stream);
+    if (auto* object = dynamic_cast<TFeldObjekt*>(&field))
+        object->ReadSideData(stream);
+}
+
+void Exercise(TFeldBasis& field)
+{
+    TGPBitmap target(48, 32, TPixelFormat::Format32bppARGB);
+    {
+        auto graphics = TMyGraphics::CreateBitmap(&target);
+        graphics->SetPageUnit(TUnit::Millimeter);
+        graphics->SetPageScale(0.1f);
+        field.Paint(*graphics);
+        FieldDraftPaint = true;
+        field.Paint(*graphics);
+        FieldDraftPaint = false;
+    }
+    (void)field.HitTest(100, 100);
+    (void)field.GetBoundsLeft();
+    (void)field.GetBoundsWidth();
+    field.SetBoundsWidth(field.GetBoundsWidth() + 10);
+    field.AlignLeft(true);
+    field.MoveBy(10, -10);
+    field.ResizeBy(reRight | reBottom, 5, 5);
+    field.RecalcBounds();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_FieldRecords";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication app(argc, argv);
+    }
+    TexturesStart(); // runs once
+    RegisterFieldKinds();
+    SetLayoutBlatt(&Sheet());
+    if (size < 3)
+        return 0;
+    ReadMajorVersion = data[0] % 20;
+    ReadMinorVersion = data[1] % 28;
+    const int type = Kinds[data[2] % 5];
+    QByteArray input(reinterpret_cast<const char*>(data + 3), qsizetype(size - 3));
+
+    auto field = CreateFieldOfType(type, nullptr);
+    Check(field != nullptr, "every kind is registered");
+    try {
+        QBuffer stream(&input);
+        stream.open(QIODevice::ReadOnly);
+        Read(*field, stream);
+    } catch (const EReadError&) {
+        return 0;
+    }
+    QByteArray record, side;
+    Write(*field, record, side);
+    ReadMajorVersion = ProgMajorVersion;
+    ReadMinorVersion = ProgMinorVersion;
+    QByteArray both = record + side;
+    QBuffer back(&both);
+    back.open(QIODevice::ReadOnly);
+    {
+        TReader reader(back);
+        Check(reader.ReadInteger() == FieldTagOfType(type), "the tag comes first");
+    }
+    auto again = CreateFieldOfType(type, nullptr);
+    Read(*again, back);
+    Check(back.atEnd(), "the written record and side data are read to their end");
+    QByteArray record2, side2;
+    Write(*again, record2, side2);
+    Check(record2 == record, "the record reads back to the same bytes");
+    Check(side2 == side, "the side data reads back to the same bytes");
+    Exercise(*again);
+    return 0;
+}
