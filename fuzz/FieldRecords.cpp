@@ -6,17 +6,18 @@
 // version (modulo 28), the third picks the kind (modulo 5: picture, form, line, graphic, object);
 // the rest is the record, followed by the side data that the document would carry after its
 // typed data (the metafile of a graphic field of minor version 16 and below, the saved object of
-// an object field). A record that reads must write again, and that writing read back must give
-// the same bytes; a damaged one may only raise the stream's read error.
+// an object field), read and written by the field list as in a document. A record that reads
+// must write again, and that writing read back must give the same bytes; a damaged one may only
+// raise the stream's read error.
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
 #include "document/DocumentState.h"
 #include "document/EtikettenInfos.h"
+#include "document/FeldBasis.h"
+#include "document/Felder.h"
 #include "document/LayoutBlatt.h"
 #include "drawing/GPTextures.h"
 #include "drawing/GdiPStuff.h"
-#include "fields/FeldGrafik.h"
-#include "fields/FeldObjekt.h"
 #include "fields/FieldKinds.h"
 
 #include <QBuffer>
@@ -48,31 +49,26 @@ TLayoutBlatt& Sheet()
     return sheet;
 }
 
-// The record and the side data of the field.
-void Write(const TFeldBasis& field, QByteArray& record, QByteArray& side)
+// The record of the list's only field and the list's side data.
+void Write(const TFelder& list, QByteArray& record, QByteArray& side)
 {
     TWriter writer;
-    field.WriteToWriter(writer);
+    list.GetItem(0)->WriteToWriter(writer);
     record = writer.TakeData();
     side.clear();
-    if (const auto* object = dynamic_cast<const TFeldObjekt*>(&field)) {
-        QBuffer buffer(&side);
-        buffer.open(QIODevice::WriteOnly);
-        object->WriteSideData(buffer);
-    }
+    QBuffer buffer(&side);
+    buffer.open(QIODevice::WriteOnly);
+    list.WriteSideData(buffer);
 }
 
-// Reads the record and the side data from the stream.
-void Read(TFeldBasis& field, QIODevice& stream)
+// Reads the record of the list's only field, then the list's side data, from the stream.
+void Read(TFelder& list, QIODevice& stream)
 {
     {
         TReader reader(stream);
-        field.ReadFromReader(reader);
+        list.GetItem(0)->ReadFromReader(reader);
     }
-    if (auto* graphic = dynamic_cast<TFeldGrafik*>(&field); graphic && ReadMinorVersion <= 16)
-        graphic->ReadOldData(stream);
-    if (auto* object = dynamic_cast<TFeldObjekt*>(&field))
-        object->ReadSideData(stream);
+    list.ReadSideData(stream);
 }
 
 void Exercise(TFeldBasis& field)
@@ -120,15 +116,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     auto field = CreateFieldOfType(type, nullptr);
     Check(field != nullptr, "every kind is registered");
+    TFelder list;
+    list.Add(std::move(field));
     try {
         QBuffer stream(&input);
         stream.open(QIODevice::ReadOnly);
-        Read(*field, stream);
+        Read(list, stream);
     } catch (const EReadError&) {
         return 0;
     }
     QByteArray record, side;
-    Write(*field, record, side);
+    Write(list, record, side);
     ReadMajorVersion = ProgMajorVersion;
     ReadMinorVersion = ProgMinorVersion;
     QByteArray both = record + side;
@@ -138,13 +136,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TReader reader(back);
         Check(reader.ReadInteger() == FieldTagOfType(type), "the tag comes first");
     }
-    auto again = CreateFieldOfType(type, nullptr);
-    Read(*again, back);
+    TFelder again;
+    again.Add(CreateFieldOfType(type, nullptr));
+    Read(again, back);
     Check(back.atEnd(), "the written record and side data are read to their end");
     QByteArray record2, side2;
-    Write(*again, record2, side2);
+    Write(again, record2, side2);
     Check(record2 == record, "the record reads back to the same bytes");
     Check(side2 == side, "the side data reads back to the same bytes");
-    Exercise(*again);
+    Exercise(*again.GetItem(0));
     return 0;
 }

@@ -258,8 +258,8 @@ void TFeldForm::ReadFromReader(TReader& reader)
         else
             ReadLayout0(reader);
     }
-    const float width = Line().Width;
-    Line().Width = RecordWidth(width);
+    // Old layouts take the width from the board lines; it obeys the line's own bounds.
+    Line().Width = BoundedLineWidth(Line().Width);
     ResetTextCache();
 }
 

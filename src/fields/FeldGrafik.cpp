@@ -13,16 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
 namespace {
-
-constexpr quint32 EmfHeaderType = 1;
-constexpr quint32 EmfSignature = 0x464D4520; // " EMF"
-constexpr qint64 EmfMinimumHeader = 88;
-constexpr quint32 PlaceableKey = 0x9AC6CDD7;
-constexpr qint64 PlaceableHeaderSize = 22;
-constexpr qint64 WmfHeaderWords = 9;
 
 const QString ClipboardName = QStringLiteral("(Aus Zwischenablage)");
 
@@ -39,24 +31,6 @@ QString GetGraphicsDir()
     if (!root.isEmpty() && !IsPathDelimiter(root.back()))
         root += QLatin1Char('/');
     return NativePath(root) + QStringLiteral("Grafik/");
-}
-
-qint64 MetafileHeaderLength(QByteArrayView d)
-{
-    auto u16 = [&](qint64 at) { return qFromLittleEndian<quint16>(d.data() + at); };
-    auto u32 = [&](qint64 at) { return qFromLittleEndian<quint32>(d.data() + at); };
-    if (d.size() >= 52 && u32(0) == EmfHeaderType && u32(40) == EmfSignature) {
-        const qint64 bytes = u32(48);
-        return bytes >= EmfMinimumHeader ? bytes : 0;
-    }
-    const qint64 start = d.size() >= 4 && u32(0) == PlaceableKey ? PlaceableHeaderSize : 0;
-    if (d.size() < start + 10)
-        return 0;
-    const quint16 type = u16(start);
-    if ((type != 1 && type != 2) || u16(start + 2) != WmfHeaderWords)
-        return 0;
-    const qint64 words = u32(start + 6);
-    return words >= WmfHeaderWords ? start + 2 * words : 0;
 }
 
 TFeldGrafik::TFeldGrafik(TLayoutBereich* area, const TGPPointF& sheetPoint, TLayoutView* view)
@@ -122,7 +96,7 @@ bool TFeldGrafik::LoadFile()
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxMetafileBytes)
         return false;
     const QByteArray bytes = file.read(file.size());
-    const qint64 length = MetafileHeaderLength(bytes);
+    const qint64 length = MetafileLengthFromHeader(bytes);
     if (file.error() != QFileDevice::NoError || length <= 0 || length > bytes.size() ||
         !TGPMetafile::IsMetafileData(bytes))
         return false;
@@ -180,32 +154,12 @@ void TFeldGrafik::ReadFromReader(TReader& r)
         FData.clear(); // it comes with the side data
 }
 
-void TFeldGrafik::ReadOldData(QIODevice& stream)
+void TFeldGrafik::TakeOldMetafile(const QByteArray& bytes)
 {
-    if (Embedded) {
-        const qint64 length = MetafileHeaderLength(stream.peek(52));
-        if (length <= 0 || length > MaxMetafileBytes)
-            ThrowReadError();
-        QByteArray bytes = stream.read(length);
-        if (bytes.size() != length)
-            ThrowReadError();
-        FData = std::move(bytes);
-    } else {
+    if (Embedded)
+        FData = bytes;
+    else
         LoadFile();
-    }
-    if (FieldReadProc)
-        FieldReadProc(stream.pos());
-}
-
-void TFeldGrafik::ReadOldInlineData(TReader& reader)
-{
-    if (Embedded) {
-        FData = ReadInlineBlock(reader);
-    } else {
-        LoadFile();
-    }
-    if (FieldReadProc)
-        FieldReadProc(reader.Position());
 }
 
 // --- painting ------------------------------------------------------------------------------------------------------

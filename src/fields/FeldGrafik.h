@@ -13,9 +13,10 @@
 // Record (after the area record): Boolean stretch, String name, String folder, Float inner
 // margin (stored, not drawn), Integer n and n raw bytes of metafile. Records of minor versions
 // 16 and below store Boolean embedded before stretch (an Integer margin below 13) and carry the
-// metafile after the document's typed data (ReadOldData) or, inside a group, in an inline byte
-// block after the record (ReadOldInlineData); a field that is not embedded reloads its file.
-// Such side data has no length of its own: the metafile's header gives it.
+// metafile after the document's typed data or, inside a group, in an inline byte block after
+// the record: the field list reads it (document/FieldSideData.h) and hands it over through
+// TakeOldMetafile; a field that is not embedded reloads its file instead.
+#include "document/FieldSideData.h"
 #include "fields/FeldFlaeche.h"
 
 #include <QByteArray>
@@ -23,21 +24,13 @@
 
 #include <memory>
 
-class QIODevice;
-
-// The largest metafile the field takes from a file, the clipboard or an older document's side
-// data.
+// The largest metafile the field takes from a file or the clipboard.
 constexpr qint64 MaxMetafileBytes = qint64(64) * 1024 * 1024;
 
 // The graphics folder: "Grafik/" below the user's data root (ends with "/").
 QString GetGraphicsDir();
 
-// The length the metafile at the start of the bytes gives itself in its header (an enhanced
-// metafile's byte count; a Windows metafile's size in words, after its placeable header); 0
-// when the bytes begin no metafile or the length is impossible.
-qint64 MetafileHeaderLength(QByteArrayView head);
-
-class TFeldGrafik : public TFeldFlaeche {
+class TFeldGrafik : public TFeldFlaeche, public TOldMetafileData {
 public:
     TFeldGrafik(TLayoutBereich* area, const TGPPointF& sheetPoint, TLayoutView* view);
     ~TFeldGrafik() override;
@@ -67,12 +60,11 @@ public:
     // A metafile on the clipboard, named "(Aus Zwischenablage)"; otherwise the first metafile
     // file of the clipboard's file list. False when the clipboard holds neither.
     bool PasteFromClipboard();
-    // The side data of a record of minor version 16 or below: when embedded, one metafile read
-    // from the stream (its header gives its length; a stream that holds none raises the stream's
-    // read error); otherwise the file is loaded.
-    void ReadOldData(QIODevice& stream);
-    // The same inside a group: the metafile in an inline byte block after the record.
-    void ReadOldInlineData(TReader& reader);
+    // A record of minor version 16 or below said that its metafile follows: it is embedded.
+    bool MetafileInRecord() const override { return Embedded; }
+    // The metafile that followed a record of minor version 16 or below; a field that is not
+    // embedded loads its file instead.
+    void TakeOldMetafile(const QByteArray& bytes) override;
 
     bool Embedded = true;
     bool Stretch = false; // "Komplett ausfüllend"; off: "Seitenverhältnis beibehalten"

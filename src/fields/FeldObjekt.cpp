@@ -6,37 +6,10 @@
 #include "drawing/GPFontInfo.h"
 #include "drawing/GdiPStuff.h"
 #include "fields/FieldHelpers.h"
-#include "platform/ole/OleStream.h"
-
-#include <QIODevice>
-
-#include <algorithm>
 
 namespace {
 
 constexpr ARGB CaptionColor = 0xFFFF0000; // the window-system colour 0x0000FF made opaque
-
-// The rest of the stream, in pieces, raising the read error beyond MaxOleObjectBytes.
-QByteArray ReadRest(QIODevice& stream)
-{
-    constexpr qint64 Piece = qint64(1) << 20;
-    QByteArray bytes;
-    if (!stream.isSequential()) {
-        const qint64 rest = stream.size() - stream.pos();
-        if (rest > MaxOleObjectBytes)
-            ThrowReadError();
-        bytes = stream.read(std::max<qint64>(rest, 0));
-        return bytes;
-    }
-    for (;;) {
-        const QByteArray piece = stream.read(Piece);
-        if (piece.isEmpty())
-            return bytes;
-        if (bytes.size() + piece.size() > MaxOleObjectBytes)
-            ThrowReadError();
-        bytes += piece;
-    }
-}
 
 } // namespace
 
@@ -67,7 +40,7 @@ void TFeldObjekt::Assign(const TFeldBasis& source)
     SetMargin(object->Margin());
 }
 
-// --- record and side data -----------------------------------------------------------------------------------
+// --- record -----------------------------------------------------------------------------------------------------
 
 void TFeldObjekt::WriteToWriter(TWriter& w) const
 {
@@ -76,7 +49,7 @@ void TFeldObjekt::WriteToWriter(TWriter& w) const
     TFeldFlaeche::WriteToWriter(w);
     w.WriteBoolean(Stretch);
     w.WriteFloat(Margin());
-    w.WriteBoolean(HoldsObject());
+    w.WriteBoolean(HasOleObject());
 }
 
 void TFeldObjekt::ReadFromReader(TReader& r)
@@ -86,47 +59,6 @@ void TFeldObjekt::ReadFromReader(TReader& r)
     SetMargin(RecordWidth(ReadMinorVersion >= 13 ? r.ReadFloat() : double(r.ReadInteger())));
     FHasObject = r.ReadBoolean();
     FObject.clear(); // it comes with the side data
-}
-
-void TFeldObjekt::WriteSideData(QIODevice& stream) const
-{
-    if (HoldsObject() && stream.write(FObject) != FObject.size())
-        throw EWriteError(SWriteError.toString());
-}
-
-void TFeldObjekt::ReadSideData(QIODevice& stream)
-{
-    if (FHasObject) {
-        const qint64 start = stream.pos();
-        QByteArray bytes = ReadRest(stream);
-        if (bytes.isEmpty())
-            ThrowReadError();
-        // Where the object's structure tells its end, the next object follows it.
-        const qsizetype length = stream.isSequential() ? 0 : OleStream::SavedObjectLength(bytes);
-        if (length > 0 && length < bytes.size()) {
-            bytes.truncate(length);
-            if (!stream.seek(start + length))
-                ThrowReadError();
-        }
-        FObject = std::move(bytes);
-    }
-    if (FieldReadProc)
-        FieldReadProc(stream.pos());
-}
-
-void TFeldObjekt::WriteInline(TWriter& writer) const
-{
-    if (HoldsObject())
-        writer.WriteBinary(FObject);
-}
-
-void TFeldObjekt::ReadInline(TReader& reader)
-{
-    if (FHasObject) {
-        FObject = ReadInlineBlock(reader);
-    }
-    if (FieldReadProc)
-        FieldReadProc(reader.Position());
 }
 
 // --- painting ------------------------------------------------------------------------------------------------

@@ -9,11 +9,10 @@
 //
 // Record (after the area record): Boolean stretch ("Komplett ausfüllend (sofern möglich)"),
 // Float inner margin (an Integer below minor version 13), Boolean whether the field holds an
-// object. The object itself is not in the record: the field list writes it after the
-// document's typed data (WriteSideData / ReadSideData, in the order of the object fields), a
-// group inline after the member's record as a byte block (WriteInline / ReadInline). The side
-// data has no length: the saved object's own structure gives it (platform/ole/OleStream.h), and
-// where it cannot be told the object takes the rest of the stream.
+// object. The object itself is not in the record: the field list writes and reads it after the
+// document's typed data, and inline after the member's record inside a group, through the
+// field's TOleObjectData (document/FieldSideData.h).
+#include "document/FieldSideData.h"
 #include "fields/FeldFlaeche.h"
 
 #include <QByteArray>
@@ -21,15 +20,10 @@
 
 #include <memory>
 
-class QIODevice;
-
-// The largest saved object read from a document's side data.
-constexpr qint64 MaxOleObjectBytes = qint64(256) * 1024 * 1024;
-
 // The caption drawn in place of the object.
 extern const QString NoObjectCaption;
 
-class TFeldObjekt : public TFeldFlaeche {
+class TFeldObjekt : public TFeldFlaeche, public TOleObjectData {
 public:
     TFeldObjekt(TLayoutBereich* area, const TGPPointF& sheetPoint, TLayoutView* view);
     ~TFeldObjekt() override;
@@ -44,26 +38,15 @@ public:
     void Assign(const TFeldBasis& source) override;
 
     // The field holds an object.
-    bool HoldsObject() const { return !FObject.isEmpty(); }
+    bool HasOleObject() const override { return !FObject.isEmpty(); }
+    // The last record read said that the document holds an object for this field.
+    bool OleObjectInRecord() const override { return FHasObject; }
     // The saved object, opaque.
-    const QByteArray& ObjectData() const { return FObject; }
-    void SetObjectData(const QByteArray& data) { FObject = data; }
-    // The last record read said that the side data holds an object for this field.
-    bool HasObject() const { return FHasObject; }
+    QByteArray OleObjectBytes() const override { return FObject; }
+    void LoadOleObject(const QByteArray& bytes) override { FObject = bytes; }
     // Forgets the rendering after the object changed. Objects are not rendered here: nothing
     // to forget.
     void ClearRendering() {}
-
-    // The object's bytes on the stream when the field holds one.
-    void WriteSideData(QIODevice& stream) const;
-    // When the record said so, one saved object from the stream. Raises the stream's read error
-    // when the stream ends there or holds more than MaxOleObjectBytes for it.
-    void ReadSideData(QIODevice& stream);
-    // When the field holds an object, an inline byte block with its bytes.
-    void WriteInline(TWriter& writer) const;
-    // When the record said so, the inline byte block (the stream's read error when it is
-    // missing).
-    void ReadInline(TReader& reader);
 
     bool Stretch = false;
 

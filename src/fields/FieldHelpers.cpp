@@ -1,6 +1,5 @@
 #include "fields/FieldHelpers.h"
 
-#include "base/TypedStream.h"
 #include "document/FieldResources.h"
 #include "document/LayoutView.h"
 #include "drawing/GdiPStuff.h"
@@ -35,14 +34,4 @@ void XorOutlineOnView(TLayoutView* view, const TGPGraphicsPath& path, bool dashe
     canvas->setBrush(Qt::NoBrush);
     canvas->drawPath(gdi);
     canvas->restore();
-}
-
-void ThrowReadError() { throw EReadError(SReadError.toString()); }
-
-QByteArray ReadInlineBlock(TReader& reader)
-{
-    std::optional<QByteArray> block = reader.ReadBinaryBlock();
-    if (!block)
-        ThrowReadError();
-    return std::move(*block);
 }

@@ -10,10 +10,8 @@
 #include <cmath>
 #include <cstdint>
 
-class QByteArray;
 class TGPGraphicsPath;
 class TLayoutView;
-class TReader;
 
 // Restores a saved graphics state on every way out.
 class TStateGuard {
@@ -36,12 +34,6 @@ void DrawDraftCaption(TGPGraphics& graphics, const QString& text, const TGPRectF
 // NOT-XOR raster operation: drawing it twice leaves the view as it was. Nothing without a view
 // or when the view cannot be drawn on now.
 void XorOutlineOnView(TLayoutView* view, const TGPGraphicsPath& path, bool dashed = false);
-
-// Raises the typed stream's read error ("Stream-Lesefehler").
-[[noreturn]] void ThrowReadError();
-// An inline byte block (byte 0x0A, 32-bit length, the bytes) of a group member; the read error
-// when the next value is no such block.
-QByteArray ReadInlineBlock(TReader& reader);
 
 // A length of a record that cannot be negative (a margin, a width): not a number and below 0
 // read as 0, beyond 100 m as 100 m.

@@ -13,6 +13,7 @@
 #include "drawing/ExtClipbrd.h"
 #include "drawing/Fuellungen.h"
 #include "drawing/LineInfo.h"
+#include "document/Felder.h"
 #include "fields/FieldKinds.h"
 
 #include <QBuffer>
@@ -95,17 +96,18 @@ TEST_F(FeldGrafik, Defaults)
     EXPECT_NE(dynamic_cast<TFeldGrafik*>(CreateFieldOfType(ftGrafik, nullptr).get()), nullptr);
 }
 
-TEST_F(FeldGrafik, MetafileHeaderLengths)
+TEST_F(FeldGrafik, MetafileLengthsFromTheirHeaders)
 {
+    // The shared reading of metafile headers fits the metafiles the field draws.
     const QByteArray wmf = WideRedWmf(), emf = SmallEmf();
     const QByteArray plain = Wmf(SolidFill(0, 0, 255));
-    EXPECT_EQ(MetafileHeaderLength(wmf), wmf.size());
-    EXPECT_EQ(MetafileHeaderLength(plain), plain.size());
-    EXPECT_EQ(MetafileHeaderLength(emf), emf.size());
-    EXPECT_EQ(MetafileHeaderLength(wmf + "trailing"), wmf.size());
-    EXPECT_EQ(MetafileHeaderLength(QByteArray("GIF89a and more bytes of something else")), 0);
-    EXPECT_EQ(MetafileHeaderLength(QByteArray()), 0);
-    EXPECT_EQ(MetafileHeaderLength(wmf.left(8)), 0);
+    EXPECT_EQ(MetafileLengthFromHeader(wmf), wmf.size());
+    EXPECT_EQ(MetafileLengthFromHeader(plain), plain.size());
+    EXPECT_EQ(MetafileLengthFromHeader(emf), emf.size());
+    EXPECT_EQ(MetafileLengthFromHeader(wmf + "trailing"), wmf.size());
+    EXPECT_EQ(MetafileLengthFromHeader(QByteArray("GIF89a and more bytes of something else")), -1);
+    EXPECT_EQ(MetafileLengthFromHeader(QByteArray()), -1);
+    EXPECT_EQ(MetafileLengthFromHeader(wmf.left(8)), -1);
 }
 
 // --- record ----------------------------------------------------------------------------------------------------
@@ -179,92 +181,125 @@ QByteArray OldRecord(int minor, bool embedded, const QString& name, const QStrin
     });
 }
 
-TEST_F(FeldGrafik, OldRecordsWithSideData)
+// The typed data of a list of graphic fields with the records given (its side data follows).
+QByteArray OldList(const std::vector<QByteArray>& records)
 {
+    QByteArray bytes = Written([&](TWriter& w) { w.WriteInteger(qint64(records.size())); });
+    for (const QByteArray& record : records)
+        bytes += Written([](TWriter& w) { w.WriteInteger(0xFF07); }) + record;
+    return bytes;
+}
+
+// Reads the typed data and the side data of a list as a document does; answers where the
+// typed data ended.
+qint64 ReadDocumentList(TFelder& list, QIODevice& stream)
+{
+    {
+        TReader reader(stream, 1024);
+        list.ReadFromReader(reader);
+    }
+    const qint64 typedEnd = stream.pos();
+    list.ReadSideData(stream);
+    return typedEnd;
+}
+
+TEST_F(FeldGrafik, OldRecordsTakeTheirMetafilesFromTheSideData)
+{
+    RegisterFieldKinds();
     for (int minor : {10, 15}) {
         SCOPED_TRACE(minor);
         ReadVersions v(minor, minor);
         // Two embedded graphics, their metafiles one after the other after the typed data.
         const QByteArray record = OldRecord(minor, true, QStringLiteral("a.wmf"), QString());
-        const QByteArray side = WideRedWmf() + SmallEmf() + QByteArray("NEXT");
-        TFeldGrafik first(nullptr, TGPPointF{}, nullptr), second(nullptr, TGPPointF{}, nullptr);
-        for (TFeldGrafik* f : {&first, &second}) {
-            TReader r(record);
-            f->ReadFromReader(r);
-            EXPECT_EQ(r.Position(), record.size());
+        const QByteArray typed = OldList({record, record});
+        QByteArray bytes = typed + WideRedWmf() + SmallEmf() + QByteArray("NEXT");
+        QBuffer stream(&bytes);
+        ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
+        static std::vector<qint64> reported;
+        reported.clear();
+        FieldReadProc = [](qint64 position) { reported.push_back(position); };
+        TFelder list;
+        EXPECT_EQ(ReadDocumentList(list, stream), typed.size());
+        FieldReadProc = nullptr;
+        ASSERT_EQ(list.GetCount(), 2);
+        auto* first = dynamic_cast<TFeldGrafik*>(list.GetItem(0));
+        auto* second = dynamic_cast<TFeldGrafik*>(list.GetItem(1));
+        ASSERT_TRUE(first && second);
+        for (TFeldGrafik* f : {first, second}) {
             EXPECT_TRUE(f->Embedded);
             EXPECT_TRUE(f->Stretch);
             EXPECT_EQ(f->Margin(), minor >= 13 ? 12.5f : 12.0f);
-            EXPECT_FALSE(f->HasData()) << "the data comes later";
         }
-        QByteArray sideCopy = side;
-        QBuffer stream(&sideCopy);
-        ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
-        static qint64 reported;
-        reported = -1;
-        FieldReadProc = [](qint64 position) { reported = position; };
-        first.ReadOldData(stream);
-        EXPECT_EQ(reported, WideRedWmf().size()) << "progress follows the stream";
-        second.ReadOldData(stream);
-        FieldReadProc = nullptr;
-        EXPECT_EQ(first.Data(), WideRedWmf());
-        EXPECT_EQ(second.Data(), SmallEmf());
-        EXPECT_EQ(stream.pos(), side.size() - 4) << "the next side data follows";
+        EXPECT_EQ(first->Data(), WideRedWmf());
+        EXPECT_EQ(second->Data(), SmallEmf());
+        EXPECT_EQ(stream.pos(), bytes.size() - 4) << "the next side data follows";
+        ASSERT_GE(reported.size(), 2u);
+        EXPECT_EQ(reported[reported.size() - 2], typed.size() + WideRedWmf().size()) << "progress follows the stream";
+        EXPECT_EQ(reported.back(), bytes.size() - 4);
     }
 }
 
 TEST_F(FeldGrafik, SideDataThatIsNoMetafileIsAReadError)
 {
+    RegisterFieldKinds();
     ReadVersions v(15, 15);
-    TFeldGrafik f(nullptr, TGPPointF{}, nullptr);
-    const QByteArray record = OldRecord(15, true, QString(), QString());
-    TReader r(record);
-    f.ReadFromReader(r);
-    for (QByteArray side : {QByteArray("not a metafile at all, sorry"), WideRedWmf().left(60), QByteArray()}) {
-        QBuffer stream(&side);
+    const QByteArray typed = OldList({OldRecord(15, true, QString(), QString())});
+    for (const QByteArray& side : {QByteArray("not a metafile at all, sorry"), WideRedWmf().left(60), QByteArray()}) {
+        QByteArray bytes = typed + side;
+        QBuffer stream(&bytes);
         ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
-        EXPECT_THROW(f.ReadOldData(stream), EReadError);
+        TFelder list;
+        EXPECT_THROW(ReadDocumentList(list, stream), EReadError) << side.size();
     }
 }
 
 TEST_F(FeldGrafik, NotEmbeddedReloadsItsFile)
 {
+    RegisterFieldKinds();
     const QString file = WriteFile(QStringLiteral("Grafik/alt.wmf"), WideRedWmf());
     ReadVersions v(15, 15);
     for (bool present : {true, false}) {
         if (!present)
             QFile::remove(file);
-        TFeldGrafik f(nullptr, TGPPointF{}, nullptr);
-        const QByteArray record = OldRecord(15, false, QStringLiteral("alt.wmf"), QString());
-        TReader r(record);
-        f.ReadFromReader(r);
-        QByteArray empty;
-        QBuffer stream(&empty);
+        QByteArray bytes = OldList({OldRecord(15, false, QStringLiteral("alt.wmf"), QString())});
+        QBuffer stream(&bytes);
         ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
-        f.ReadOldData(stream);
-        EXPECT_EQ(f.Data(), present ? WideRedWmf() : QByteArray()) << "from the graphics folder, while it is there";
-        EXPECT_EQ(stream.pos(), 0) << "nothing read from the side data";
+        TFelder list;
+        ReadDocumentList(list, stream);
+        auto* f = dynamic_cast<TFeldGrafik*>(list.GetItem(0));
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Data(), present ? WideRedWmf() : QByteArray()) << "from the graphics folder, while it is there";
+        EXPECT_TRUE(stream.atEnd());
     }
 }
 
 TEST_F(FeldGrafik, InlineDataInGroups)
 {
+    RegisterFieldKinds();
     ReadVersions v(12, 12);
-    const QByteArray bytes = OldRecord(12, true, QStringLiteral("g.emf"), QString()) +
+    const QByteArray tag = Written([](TWriter& w) { w.WriteInteger(0xFF07); });
+    const QByteArray bytes = tag + OldRecord(12, true, QStringLiteral("g.emf"), QString()) +
                              Written([](TWriter& w) { w.WriteBinary(SmallEmf()); }) +
                              Written([](TWriter& w) { w.WriteInteger(7); });
-    TFeldGrafik f(nullptr, TGPPointF{}, nullptr);
     TReader r(bytes);
-    f.ReadFromReader(r);
-    f.ReadOldInlineData(r);
-    EXPECT_EQ(f.Data(), SmallEmf());
+    const auto f = ReadFieldWithInlineData(r, nullptr);
+    ASSERT_NE(dynamic_cast<TFeldGrafik*>(f.get()), nullptr);
+    EXPECT_EQ(static_cast<TFeldGrafik*>(f.get())->Data(), SmallEmf());
     EXPECT_EQ(r.ReadInteger(), 7) << "the next member follows the block";
     // A missing block is a read error.
-    const QByteArray missing = OldRecord(12, true, QString(), QString()) + Written([](TWriter& w) { w.WriteInteger(7); });
-    TFeldGrafik g(nullptr, TGPPointF{}, nullptr);
+    const QByteArray missing =
+        tag + OldRecord(12, true, QString(), QString()) + Written([](TWriter& w) { w.WriteInteger(7); });
     TReader m(missing);
-    g.ReadFromReader(m);
-    EXPECT_THROW(g.ReadOldInlineData(m), EReadError);
+    EXPECT_THROW(ReadFieldWithInlineData(m, nullptr), EReadError);
+    // A field that is not embedded has no block: it loads its file.
+    const QString file = WriteFile(QStringLiteral("Grafik/g.wmf"), WideRedWmf());
+    const QByteArray linked = tag + OldRecord(12, false, QStringLiteral("g.wmf"), QString()) +
+                              Written([](TWriter& w) { w.WriteInteger(7); });
+    TReader l(linked);
+    const auto g = ReadFieldWithInlineData(l, nullptr);
+    EXPECT_EQ(static_cast<TFeldGrafik*>(g.get())->Data(), WideRedWmf());
+    EXPECT_EQ(l.ReadInteger(), 7);
+    QFile::remove(file);
 }
 
 // --- files, folder, clipboard -------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "document/DocumentState.h"
 #include "drawing/Fuellungen.h"
 #include "drawing/LineInfo.h"
+#include "document/Felder.h"
 #include "fields/FieldKinds.h"
 
 #include <QBuffer>
@@ -33,6 +34,39 @@ namespace {
 // A saved object as a container writes it: a short header, then the compound file.
 QByteArray SavedObject(int sectors, char fill) { return QByteArray(24, 'V') + CompoundFile(sectors, fill); }
 
+// Byte 0x0A, the 32-bit length, the bytes.
+QByteArray InlineBlock(const QByteArray& bytes)
+{
+    return Written([&](TWriter& w) { w.WriteBinary(bytes); });
+}
+
+QByteArray TypedData(const TFelder& list)
+{
+    return Written([&](TWriter& w) { list.WriteToWriter(w); });
+}
+
+QByteArray SideData(const TFelder& list)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    list.WriteSideData(buffer);
+    return bytes;
+}
+
+// Reads typed data and side data as a document does, to the end.
+void ReadDocumentList(TFelder& list, QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    {
+        TReader reader(buffer, 1024);
+        list.ReadFromReader(reader);
+    }
+    list.ReadSideData(buffer);
+    EXPECT_TRUE(buffer.atEnd());
+}
+
 class FeldObjekt : public ::testing::Test {
 protected:
     InstalledSheet FSheet;
@@ -45,6 +79,17 @@ protected:
         f->SetWidth(w);
         f->SetHeight(h);
         return f;
+    }
+    // A field holding a saved object of two sectors filled with the letter.
+    std::unique_ptr<TFeldObjekt> ObjectField(char fill)
+    {
+        auto f = Field({10, 10}, 100, 100);
+        f->LoadOleObject(SavedObject(2, fill));
+        return f;
+    }
+    static TFeldObjekt& Object(const TFelder& list, int index)
+    {
+        return dynamic_cast<TFeldObjekt&>(*list.GetItem(index));
     }
     // Reads the record (tag first) into a new field.
     static std::unique_ptr<TFeldObjekt> ReadBack(const QByteArray& bytes)
@@ -68,8 +113,8 @@ TEST_F(FeldObjekt, Defaults)
     EXPECT_TRUE(f.IsRotatable());
     EXPECT_FALSE(f.HasFill());
     EXPECT_FALSE(f.Stretch);
-    EXPECT_FALSE(f.HoldsObject());
-    EXPECT_FALSE(f.HasObject());
+    EXPECT_FALSE(f.HasOleObject());
+    EXPECT_FALSE(f.OleObjectInRecord());
     EXPECT_EQ(NoObjectCaption, "Kein Objekt verfügbar!");
     RegisterFieldKinds();
     EXPECT_NE(dynamic_cast<TFeldObjekt*>(CreateFieldOfType(ftObjekt, nullptr).get()), nullptr);
@@ -81,7 +126,7 @@ TEST_F(FeldObjekt, RecordSaysWhetherAnObjectFollows)
         auto f = Field({100, 80}, 240, 120);
         f->Stretch = true;
         if (holding)
-            f->SetObjectData(SavedObject(2, 'A'));
+            f->LoadOleObject(SavedObject(2, 'A'));
         const QByteArray bytes = Record(*f);
         const QByteArray expected = Written([&](TWriter& w) {
             w.WriteInteger(0xFF08);
@@ -92,8 +137,8 @@ TEST_F(FeldObjekt, RecordSaysWhetherAnObjectFollows)
         });
         EXPECT_EQ(bytes, expected) << "the object is not in the record";
         const auto g = ReadBack(bytes);
-        EXPECT_EQ(g->HasObject(), holding);
-        EXPECT_FALSE(g->HoldsObject()) << "until the side data is read";
+        EXPECT_EQ(g->OleObjectInRecord(), holding);
+        EXPECT_FALSE(g->HasOleObject()) << "until the side data is read";
         EXPECT_TRUE(g->Stretch);
     }
     // Below minor 13 the margin is an Integer.
@@ -111,113 +156,101 @@ TEST_F(FeldObjekt, RecordSaysWhetherAnObjectFollows)
     f.ReadFromReader(r);
     EXPECT_EQ(r.Position(), old.size());
     EXPECT_EQ(f.Margin(), 15);
-    EXPECT_TRUE(f.HasObject());
+    EXPECT_TRUE(f.OleObjectInRecord());
 }
 
 TEST_F(FeldObjekt, SideDataOnlyForFieldsWithObjects)
 {
     // Three object fields, the first empty: the side data holds the second's and the third's
     // objects, in that order, and reading gives each its own back.
-    auto empty = Field({10, 10}, 100, 100);
-    auto second = Field({200, 10}, 100, 100);
-    auto third = Field({400, 10}, 100, 100);
-    second->SetObjectData(SavedObject(2, 'B'));
-    third->SetObjectData(SavedObject(3, 'C'));
-    const std::vector<TFeldObjekt*> fields{empty.get(), second.get(), third.get()};
-    std::vector<QByteArray> records;
-    QByteArray side;
-    {
-        QBuffer stream(&side);
-        ASSERT_TRUE(stream.open(QIODevice::WriteOnly));
-        for (TFeldObjekt* f : fields) {
-            records.push_back(Record(*f));
-            f->WriteSideData(stream);
-        }
-    }
-    EXPECT_EQ(side, SavedObject(2, 'B') + SavedObject(3, 'C'));
-    std::vector<std::unique_ptr<TFeldObjekt>> read;
-    QBuffer stream(&side);
-    ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
-    for (const QByteArray& record : records) {
-        read.push_back(ReadBack(record));
-        read.back()->ReadSideData(stream);
-    }
-    EXPECT_FALSE(read[0]->HoldsObject());
-    EXPECT_EQ(read[1]->ObjectData(), SavedObject(2, 'B'));
-    EXPECT_EQ(read[2]->ObjectData(), SavedObject(3, 'C'));
-    EXPECT_TRUE(stream.atEnd());
-    // Written again, the document's side data is the same.
-    QByteArray again;
-    QBuffer out(&again);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    for (const auto& f : read)
-        f->WriteSideData(out);
-    EXPECT_EQ(again, side);
+    RegisterFieldKinds();
+    TFelder list;
+    list.Add(Field({10, 10}, 100, 100));
+    list.Add(Field({200, 10}, 100, 100))->Assign(*ObjectField('B'));
+    list.Add(Field({400, 10}, 100, 100))->Assign(*ObjectField('C'));
+    const QByteArray side = SideData(list);
+    EXPECT_EQ(side, QByteArray("TWK-OLE\x01", 8) + InlineBlock(SavedObject(2, 'B')) + InlineBlock(SavedObject(2, 'C')));
+    TFelder read;
+    ReadDocumentList(read, TypedData(list) + side);
+    ASSERT_EQ(read.GetCount(), 3);
+    EXPECT_FALSE(Object(read, 0).HasOleObject());
+    EXPECT_EQ(Object(read, 1).OleObjectBytes(), SavedObject(2, 'B'));
+    EXPECT_EQ(Object(read, 2).OleObjectBytes(), SavedObject(2, 'C'));
+    EXPECT_EQ(SideData(read), side) << "written again, the same side data";
 }
 
-TEST_F(FeldObjekt, ObjectsWithoutKnownStructureTakeTheRest)
+TEST_F(FeldObjekt, UnframedSideDataOfOlderDocuments)
 {
-    QByteArray foreign("some object of unknown structure");
-    auto f = Field({10, 10}, 100, 100);
-    f->SetObjectData(QByteArray("x"));
-    const auto g = ReadBack(Record(*f));
-    QBuffer stream(&foreign);
-    ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
-    g->ReadSideData(stream);
-    EXPECT_EQ(g->ObjectData(), foreign);
-    // A record that promises an object the side data does not hold is a read error.
-    const auto h = ReadBack(Record(*f));
-    EXPECT_THROW(h->ReadSideData(stream), EReadError);
+    RegisterFieldKinds();
+    TFelder list;
+    list.Add(ObjectField('A'));
+    list.Add(Field({10, 10}, 100, 100));
+    list.Add(ObjectField('B'));
+    const QByteArray typed = TypedData(list);
+    struct Case {
+        const char* what;
+        QByteArray side, first, second;
+    };
+    const Case cases[] = {
+        {"each saved object tells its length", SavedObject(2, 'a') + SavedObject(3, 'b'), SavedObject(2, 'a'),
+         SavedObject(3, 'b')},
+        {"the last takes the rest", SavedObject(1, 'a') + "some foreign object", SavedObject(1, 'a'),
+         "some foreign object"},
+        {"an object of unknown structure takes everything", QByteArray(600, 'f') + SavedObject(1, 'b'),
+         QByteArray(600, 'f') + SavedObject(1, 'b'), ""},
+        {"objects missing from the document stay empty", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        TFelder read;
+        ReadDocumentList(read, typed + c.side);
+        EXPECT_EQ(Object(read, 0).OleObjectBytes(), c.first) << c.what;
+        EXPECT_FALSE(Object(read, 1).HasOleObject()) << c.what;
+        EXPECT_EQ(Object(read, 2).OleObjectBytes(), c.second) << c.what;
+    }
 }
 
 TEST_F(FeldObjekt, InlineBlocksInGroups)
 {
-    auto f = Field({10, 10}, 100, 100);
-    f->SetObjectData(SavedObject(1, 'G'));
+    RegisterFieldKinds();
+    const auto f = ObjectField('G');
     const QByteArray bytes = Written([&](TWriter& w) {
-        f->WriteToWriter(w);
-        f->WriteInline(w);
+        WriteFieldWithInlineData(w, *f);
         w.WriteInteger(42); // what follows the member
     });
     const QByteArray record = Record(*f);
-    const QByteArray block = bytes.mid(record.size(), bytes.size() - record.size() - 2);
-    EXPECT_EQ(block.left(5), QByteArray::fromHex("0a") + QByteArray::fromRawData("\x18\x06\0\0", 4))
-        << "byte 0x0A and the 32-bit length";
+    EXPECT_EQ(bytes.mid(record.size(), bytes.size() - record.size() - 2), InlineBlock(SavedObject(2, 'G')))
+        << "byte 0x0A, the 32-bit length and the object after the record";
     TReader r(bytes);
-    r.ReadInteger();
-    TFeldObjekt g(nullptr, TGPPointF{}, nullptr);
-    g.ReadFromReader(r);
-    g.ReadInline(r);
-    EXPECT_EQ(g.ObjectData(), SavedObject(1, 'G'));
+    const auto g = ReadFieldWithInlineData(r, nullptr);
+    EXPECT_EQ(static_cast<TFeldObjekt&>(*g).OleObjectBytes(), SavedObject(2, 'G'));
     EXPECT_EQ(r.ReadInteger(), 42);
     // An empty field writes no block, and its record says so: nothing is read inline.
     TFeldObjekt none(Area(), TGPPointF{}, nullptr);
     const QByteArray noBlock = Written([&](TWriter& w) {
-        none.WriteToWriter(w);
-        none.WriteInline(w);
+        WriteFieldWithInlineData(w, none);
         w.WriteInteger(42);
     });
+    EXPECT_EQ(noBlock, Record(none) + Written([](TWriter& w) { w.WriteInteger(42); }));
     TReader n(noBlock);
-    n.ReadInteger();
-    TFeldObjekt h(nullptr, TGPPointF{}, nullptr);
-    h.ReadFromReader(n);
-    h.ReadInline(n);
-    EXPECT_FALSE(h.HoldsObject());
+    EXPECT_FALSE(static_cast<TFeldObjekt&>(*ReadFieldWithInlineData(n, nullptr)).HasOleObject());
     EXPECT_EQ(n.ReadInteger(), 42);
+    // A record that promises a block that is not there is damage.
+    TReader m(record + Written([](TWriter& w) { w.WriteInteger(42); }));
+    EXPECT_THROW(ReadFieldWithInlineData(m, nullptr), EReadError);
 }
 
 TEST_F(FeldObjekt, CopyingCopiesTheObject)
 {
     auto a = Field({10, 10}, 100, 100);
-    a->SetObjectData(SavedObject(1, 'K'));
+    a->LoadOleObject(SavedObject(1, 'K'));
     a->Stretch = true;
     TFeldObjekt b(nullptr, TGPPointF{}, nullptr);
     b.Assign(*a);
-    EXPECT_EQ(b.ObjectData(), SavedObject(1, 'K'));
+    EXPECT_EQ(b.OleObjectBytes(), SavedObject(1, 'K'));
     EXPECT_TRUE(b.Stretch);
     TFeldObjekt empty(Area(), TGPPointF{}, nullptr);
     b.Assign(empty);
-    EXPECT_FALSE(b.HoldsObject()) << "copying from an empty field empties the target";
+    EXPECT_FALSE(b.HasOleObject()) << "copying from an empty field empties the target";
 }
 
 TEST_F(FeldObjekt, DrawsThePlaceholder)
@@ -227,7 +260,7 @@ TEST_F(FeldObjekt, DrawsThePlaceholder)
         f->Fill().SetSolidColor(0xFF0000FF);
         f->Fill().Active = true;
         if (holding)
-            f->SetObjectData(SavedObject(1, 'P'));
+            f->LoadOleObject(SavedObject(1, 'P'));
         const QImage img = Painted(*f);
         auto red = [](unsigned p) { return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80; };
         EXPECT_GT(CountPixels(img, {50, 50, 300, 200}, red), 100) << "the red caption";
