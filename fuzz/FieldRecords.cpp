@@ -1,9 +1,10 @@
-// Reads the records of the picture, form, line, graphic and object fields (the common field
-// record and the kind's own items, without the file tag) and the side data of graphic and object
-// fields from arbitrary bytes, then paints, hit-tests and edits the field.
+// Reads the records of the picture, form, line, graphic, object, text and rich text fields (the
+// common field record and the kind's own items, without the file tag) and the side data of
+// graphic and object fields from arbitrary bytes, then paints, hit-tests and edits the field.
 //
 // The first input byte is the major version being read (taken modulo 20), the second the minor
-// version (modulo 28), the third picks the kind (modulo 5: picture, form, line, graphic, object);
+// version (modulo 28), the third picks the kind (modulo 7: picture, form, line, graphic, object,
+// text, rich text);
 // the rest is the record, followed by the side data that the document would carry after its
 // typed data (the metafile of a graphic field of minor version 16 and below, the saved object of
 // an object field), read and written by the field list as in a document. A record that reads
@@ -24,12 +25,13 @@
 #include <QGuiApplication>
 
 #include <cstdint>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-const int Kinds[5] = {ftBild, ftForm, ftLinie, ftGrafik, ftObjekt};
+const int Kinds[] = {ftBild, ftForm, ftLinie, ftGrafik, ftObjekt, ftText, ftMengenText};
 
 void Check(bool condition, const char* what)
 {
@@ -111,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     ReadMajorVersion = data[0] % 20;
     ReadMinorVersion = data[1] % 28;
-    const int type = Kinds[data[2] % 5];
+    const int type = Kinds[data[2] % std::size(Kinds)];
     QByteArray input(reinterpret_cast<const char*>(data + 3), qsizetype(size - 3));
 
     auto field = CreateFieldOfType(type, nullptr);

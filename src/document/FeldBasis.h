@@ -279,6 +279,10 @@ public:
     void Deselect();
 
 protected:
+    // The common record in the older integer layout when asked, else in the layout of the
+    // version being read; what ReadFromReader does with it (kinds whose old records keep the
+    // older layout longer call it directly).
+    void ReadBaseRecord(TReader& reader, bool olderLayout);
     void SetType(std::uint8_t type) { FType = type; }
     void SetRotatable(bool on) { FRotatable = on; }
     void SetMargin(float margin) { FMargin = margin; }

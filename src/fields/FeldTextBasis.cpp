@@ -121,12 +121,12 @@ void TFeldTextBasis::ReadTextRecord(TReader& r)
 
 TMyGraphics* TFeldTextBasis::TextGraphics(TGPGraphics& graphics) { return dynamic_cast<TMyGraphics*>(&graphics); }
 
-TMyGraphics* TFeldTextBasis::GraphicsToBuild(TGPGraphics& graphics)
+TMyGraphics* TFeldTextBasis::GraphicsToBuild(TGPGraphics& graphics, bool blank)
 {
     if (FGlyphPaths)
         return nullptr;
     TMyGraphics* g = TextGraphics(graphics);
-    if (!g || TextIsBlank()) {
+    if (!g || blank) {
         FTextOutline->Reset();
         return nullptr;
     }
@@ -135,7 +135,7 @@ TMyGraphics* TFeldTextBasis::GraphicsToBuild(TGPGraphics& graphics)
 
 void TFeldTextBasis::BuildShapeTextPaths(TGPGraphics& graphics, const TGPGraphicsPath* shapePath)
 {
-    TMyGraphics* g = GraphicsToBuild(graphics);
+    TMyGraphics* g = GraphicsToBuild(graphics, TextIsBlank());
     if (!g)
         return;
     const float angle = GetDisplayAngle();
@@ -147,9 +147,18 @@ void TFeldTextBasis::BuildShapeTextPaths(TGPGraphics& graphics, const TGPGraphic
                                                *FTextOutline, angle, *FLayout, GetFont(), FTextRect);
 }
 
+void TFeldTextBasis::BuildTextPathsOf(TGPGraphics& graphics, const QString& text)
+{
+    TMyGraphics* g = GraphicsToBuild(graphics, text.trimmed().isEmpty());
+    if (!g)
+        return;
+    FGlyphPaths = FEffects->BuildTextPaths(*g, text, FTextBounds, FRefPoint, RectFCenter(PaintRect()), *FTextOutline,
+                                           GetDisplayAngle(), *FLayout, GetFont(), FTextRect);
+}
+
 void TFeldTextBasis::BuildTextPathsRotated(TGPGraphics& graphics, float angle)
 {
-    TMyGraphics* g = GraphicsToBuild(graphics);
+    TMyGraphics* g = GraphicsToBuild(graphics, TextIsBlank());
     if (!g)
         return;
     FGlyphPaths = FEffects->BuildTextPathsRotated(*g, FText, FTextBounds, FRefPoint, RectFCenter(PaintRect()),

@@ -100,6 +100,9 @@ protected:
     // the layout's mode 7 the text fills the shape, otherwise it is laid into the text
     // rectangle about the reference point.
     void BuildShapeTextPaths(TGPGraphics& graphics, const TGPGraphicsPath* shapePath);
+    // The plain layout of another text than the field's own (a text of data), about the
+    // reference point.
+    void BuildTextPathsOf(TGPGraphics& graphics, const QString& text);
     // The plain layout with an explicit text angle (degrees); a single-line text of the stacked
     // mode is stacked one character per line first.
     void BuildTextPathsRotated(TGPGraphics& graphics, float angle);
@@ -122,7 +125,7 @@ protected:
 private:
     // The context to build the glyphs on; none when they are cached, the text is blank (the
     // outline is emptied then) or the context is not the program's.
-    TMyGraphics* GraphicsToBuild(TGPGraphics& graphics);
+    TMyGraphics* GraphicsToBuild(TGPGraphics& graphics, bool blank);
 
     std::unique_ptr<TFontInfo> FFont;
     bool FUseAreaFont = true;

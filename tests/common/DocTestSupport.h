@@ -7,9 +7,11 @@
 #include "document/EtikettenInfos.h"
 #include "document/LayoutBlatt.h"
 #include "drawing/BlendRec.h"
+#include "drawing/Fuellungen.h"
 #include "drawing/GdiPStuff.h"
 #include "text/FeldSchatten.h"
 #include "text/FontInfo.h"
+#include "text/SchriftInfo.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -226,6 +228,42 @@ inline void WriteOldFill(TWriter& w, int minor, int kind)
         for (int v : {3, 0, 255, 0xFFFFFF, 255})
             w.WriteInteger(v);
     WriteOldEmptyPicture(w, minor);
+}
+
+// The text info record of minor versions 12 to 22 (angle a float from 13), or below 12.
+inline void WriteLayoutAs(TWriter& w, int minor)
+{
+    w.WriteInteger(0);
+    w.WriteInteger(1);
+    w.WriteBoolean(true); // word wrap
+    w.WriteBoolean(false);
+    if (minor >= 13)
+        w.WriteFloat(0);
+    else
+        w.WriteInteger(0);
+    w.WriteBoolean(false); // vertical
+    if (minor >= 12) {
+        w.WriteBoolean(false);
+        w.WriteInteger(1);
+        w.WriteFloat(225);
+        w.WriteFloat(45);
+        w.WriteBoolean(false);
+    }
+}
+
+// The effects record of minor versions up to 22: a shadow of width 3.
+inline void WriteOldEffectsAs(TWriter& w, int minor)
+{
+    w.WriteInteger(1);
+    w.WriteInteger(3);
+    w.WriteBoolean(false);
+    w.WriteInteger(0x0000FF);
+    if (minor >= 13) {
+        w.WriteBoolean(false);
+        TSchriftInfo().OwnFill->WriteToWriter(w);
+    } else {
+        WriteOldFill(w, minor, 0);
+    }
 }
 
 // The base record as a version of that minor number wrote it (13 and later).

@@ -230,42 +230,6 @@ TEST_F(FeldForm, CurrentRecordRoundTrips)
     }
 }
 
-// The text info record of minor versions 12 to 22 (angle a float from 13), or below 12.
-void WriteLayoutAs(TWriter& w, int minor)
-{
-    w.WriteInteger(0);
-    w.WriteInteger(1);
-    w.WriteBoolean(true); // word wrap
-    w.WriteBoolean(false);
-    if (minor >= 13)
-        w.WriteFloat(0);
-    else
-        w.WriteInteger(0);
-    w.WriteBoolean(false); // vertical
-    if (minor >= 12) {
-        w.WriteBoolean(false);
-        w.WriteInteger(1);
-        w.WriteFloat(225);
-        w.WriteFloat(45);
-        w.WriteBoolean(false);
-    }
-}
-
-// The effects record of minor versions up to 22: a shadow of width 3.
-void WriteOldEffectsAs(TWriter& w, int minor)
-{
-    w.WriteInteger(1);
-    w.WriteInteger(3);
-    w.WriteBoolean(false);
-    w.WriteInteger(0x0000FF);
-    if (minor >= 13) {
-        w.WriteBoolean(false);
-        TSchriftInfo().OwnFill->WriteToWriter(w);
-    } else {
-        DocTest::WriteOldFill(w, minor, 0);
-    }
-}
-
 // Items 1 to 6 (kind 18 with its stripe).
 void WriteShapeItemsAs(TWriter& w, int kind, bool floatFrame)
 {
@@ -302,10 +266,10 @@ TEST_F(FeldForm, Layout13To22)
             font.Size = 14;
             font.WriteToWriter(w);
             w.WriteBoolean(false);
-            WriteOldEffectsAs(w, minor);
+            DocTest::WriteOldEffectsAs(w, minor);
             w.WriteString(u"alt\rzwei");
             w.WriteFloat(12.5);
-            WriteLayoutAs(w, minor);
+            DocTest::WriteLayoutAs(w, minor);
             w.WriteBoolean(true); // board lines, thickness, colour, style
             w.WriteFloat(6.5);
             w.WriteInteger(qint64(0xFF00FF00u));
@@ -403,10 +367,10 @@ TEST_F(FeldForm, Layout3To12BoardLinesBecomeTheOutline)
             WriteShapeItemsAs(w, c.kind, false);
             DocTest::WriteOldFont(w, QStringLiteral("Arial"), 12, 0x0000FF, true);
             w.WriteBoolean(true);
-            WriteOldEffectsAs(w, c.minor);
+            DocTest::WriteOldEffectsAs(w, c.minor);
             w.WriteString(u"Text");
             w.WriteInteger(15);
-            WriteLayoutAs(w, c.minor);
+            DocTest::WriteLayoutAs(w, c.minor);
             w.WriteBoolean(c.boardLines);
             w.WriteInteger(9);        // thickness
             w.WriteInteger(0x0000FF); // red in the Windows layout
