@@ -449,3 +449,61 @@ TEST_F(FeldText, FieldBackgroundIsPaintedByTheTextEffects)
     copy.Assign(f);
     EXPECT_FALSE(copy.PaintsArea());
 }
+
+TEST_F(FeldText, SymbolRowsAndRatings)
+{
+    const auto inkRows = [](const QImage& img, int width) {
+        int rows = 0;
+        for (int y = 0; y < img.height(); ++y)
+            rows += CountPixels(img, TGPRectF{0, float(y), float(width), 1}, [](unsigned p) { return qGray(p) < 160; }) >
+                    0;
+        return rows;
+    };
+    // Ratings draw as the symbols of the symbol face, not as the letters of the stored codes.
+    MediumData.Aufn[0].Wertung = 1;
+    MediumData.Aufn[1].Wertung = 3;
+    MediumData.Count = 2;
+    TFeldText f(Area(), TGPPointF{0, 0}, nullptr);
+    f.SetLeft(0);
+    f.SetTop(0);
+    f.SetWidth(300);
+    f.SetHeight(200);
+    f.SetMode(tmRecordings);
+    f.SetDataCode(RatingDataCode);
+    f.SeparatorLines = false;
+    f.Layout().VertAlignment = 0;
+    EXPECT_EQ(f.GetText(0), "L");
+    const QImage rated = Painted(f, 320, 220);
+    EXPECT_EQ(f.LastListRows(), 2);
+    EXPECT_GT(inkRows(rated, 300), 10) << "the symbols are drawn";
+    // The letter "L" drawn plainly looks different from its symbol.
+    MediumData.Aufn[1].Wertung = 0;
+    f.SetDataCode(0xF201);
+    MediumData.Aufn[0].Titel = QStringLiteral("L");
+    MediumData.Aufn[1].Titel = QString();
+    const QImage plain = Painted(f, 320, 220);
+    EXPECT_NE(rated.copy(0, 0, 300, 40), plain.copy(0, 0, 300, 40));
+
+    // A symbol entry draws the recording's option symbol where the recording has the option.
+    // Blue on white; the white of its corner is keyed out.
+    QImage symbol(16, 16, QImage::Format_ARGB32);
+    symbol.fill(Qt::white);
+    for (int y = 2; y < 14; ++y)
+        for (int x = 2; x < 14; ++x)
+            symbol.setPixel(x, y, qRgb(0, 0, 255));
+    OptionSymbols.BuiltIn[osLongPlay] = symbol;
+    MediumData.Aufn[0].LongPlay = false;
+    MediumData.Aufn[1].LongPlay = true;
+    f.SetDataCode(0xF208);
+    const QImage symbols = Painted(f, 320, 220);
+    OptionSymbols.BuiltIn[osLongPlay] = QImage();
+    EXPECT_EQ(f.LastListRows(), 2);
+    const int blue = CountPixels(symbols, TGPRectF{0, 0, 320, 220}, [](unsigned p) {
+        return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60;
+    });
+    EXPECT_GT(blue, 50) << "one symbol, for the second recording";
+    EXPECT_EQ(CountPixels(symbols, TGPRectF{0, 0, 320, 220},
+                          [](unsigned p) { return qGray(p) < 100 && qBlue(p) < 150; }),
+              0)
+        << "no text rows";
+}

@@ -2,7 +2,7 @@
 // and reading the document data, an undo snapshot, the edit buffer and the field clipboard, at
 // the top level and inside a group. The kinds are taken from the registry, so that each kind
 // that joins the program is covered without a change here; kinds with data of their own (a
-// metafile, an embedded object) get some, so that it travels too.
+// metafile, an embedded object, a text) get some, so that it travels too.
 #include "fields/FieldKinds.h"
 
 #include "CompoundFileBytes.h"
@@ -11,7 +11,9 @@
 #include "document/FeldGruppe.h"
 #include "document/LayoutDokument.h"
 #include "fields/FeldGrafik.h"
+#include "fields/FeldMengenText.h"
 #include "fields/FeldObjekt.h"
+#include "fields/FeldText.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -44,6 +46,17 @@ void GiveContent(TFeldBasis& field)
         graphic->Name = QStringLiteral("logo%1.wmf").arg(serial);
     } else if (auto* object = dynamic_cast<TFeldObjekt*>(&field)) {
         object->LoadOleObject(CompoundFileBytes::CompoundFile(serial % 3 + 1, char('a' + serial % 26)));
+    } else if (auto* text = dynamic_cast<TFeldText*>(&field)) {
+        text->SetText(QStringLiteral("Zeile %1\rzwei").arg(serial));
+        text->SetMode(std::uint8_t(serial % 4));
+        text->SetDataCode(0xF201 + serial);
+        text->SetDataText(QStringLiteral("»Titel« %1").arg(serial));
+        text->RecordingsListed = serial;
+        text->LineColor = 0xFF000000u + quint32(serial);
+    } else if (auto* rich = dynamic_cast<TFeldMengenText*>(&field)) {
+        rich->SetRTF(QStringLiteral("{\\rtf1\\ansi Text %1\\par}").arg(serial));
+        rich->SetVertAlignment(serial % 3);
+        rich->SetInnerMargin(float(serial));
     }
 }
 
