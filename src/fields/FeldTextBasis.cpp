@@ -56,7 +56,7 @@ const TFontInfo& TFeldTextBasis::GetFont() const
     return *FFont;
 }
 
-bool TFeldTextBasis::TextIsBlank() const { return GetContentText().trimmed().isEmpty(); }
+bool TFeldTextBasis::TextIsBlank() const { return FText.trimmed().isEmpty(); }
 
 bool TFeldTextBasis::CanEditTextPath() const { return FLayout->HasEditablePath(); }
 
