@@ -176,7 +176,7 @@ void TFeldFlaeche::ReadAreaRecord(TReader& r)
         FFill->Active = r.ReadBoolean();
         FFill->ReadBlendV1Fill(r);
     }
-    // A damaged width must not reach the geometry of the content.
-    const float width = FLine->Width;
-    FLine->Width = std::isfinite(width) && width > 0 ? std::min(width, MaxLength) : 0.0f;
+    // A damaged width must not reach the geometry of the content; every layout obeys the line's
+    // own bounds, so that a width read from an older layout is written and read back alike.
+    FLine->Width = BoundedLineWidth(FLine->Width);
 }
