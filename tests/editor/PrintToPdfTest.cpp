@@ -10,7 +10,11 @@
 #include "drawing/Fuellungen.h"
 #include "drawing/GPTextures.h"
 #include "drawing/GdiPStuff.h"
+#include "editor/PrintJobWindow.h"
+#include "editor/TWK_DruckStartDlg.h"
+#include "editor/TWK_DruckenDlg.h"
 #include "editor/ZanPrinters.h"
+#include "controls/CustomInput.h"
 #include "fields/FeldFlaeche.h"
 #include "fields/FieldKinds.h"
 #include "platform/gdiplus/GpFont.h"
@@ -18,12 +22,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -145,6 +153,49 @@ TEST_F(PrintToPdf, TextStaysSelectableTextWithTheFontEmbeddedOnce)
     ASSERT_GE(fonts.size(), 3) << "a header of two lines and at least one font";
     EXPECT_EQ(fonts.size(), 3) << "one embedded font for both pages";
     EXPECT_TRUE(fonts[2].contains(QStringLiteral(" yes "))) << fonts[2].toStdString();
+}
+
+TEST_F(PrintToPdf, PrintCommandRunsTheDialogsThenTheJob)
+{
+    PrintSameContentLabels = 1;
+    TDlgDrucken::OnShow = [](TDlgDrucken& dialog) {
+        dialog.LabelsInput()->SetValue(3);
+        dialog.UpdateCounts();
+        QTimer::singleShot(0, &dialog, &QDialog::accept);
+    };
+    int startShown = 0;
+    TDlgDruckStart::OnShow = [&](TDlgDruckStart& dialog) {
+        ++startShown;
+        dialog.View()->SetChosen(1);
+        QTimer::singleShot(0, &dialog, &QDialog::accept);
+    };
+    const auto reset = qScopeGuard([] {
+        TDlgDrucken::OnShow = nullptr;
+        TDlgDruckStart::OnShow = nullptr;
+        PrintSameContentLabels = 1;
+    });
+    TWindowPrintJobHost host;
+    int repaints = 0;
+    host.OnRepaint = [&] { ++repaints; };
+    auto paint = [&](TGPGraphics& g, const TLayoutBereich* area) { Document.Felder().Paint(g, area); };
+    ASSERT_TRUE(PrintLayout(Document.Sheet(), paint, host, nullptr, false, false));
+    EXPECT_EQ(startShown, 1);
+    EXPECT_EQ(repaints, 1);
+    EXPECT_EQ(PrintSameContentLabels, 3);
+    const QImage page = Page(Printing::LastPdfFile(), 1, Dir.path());
+    ASSERT_FALSE(page.isNull());
+    EXPECT_TRUE(White(page.pixel(2 * 10, 2 * 10))) << "the first position stays empty";
+    EXPECT_TRUE(Reddish(page.pixel(2 * 110, 2 * 10)));
+    EXPECT_TRUE(Reddish(page.pixel(2 * 10, 2 * 110)));
+    EXPECT_TRUE(Reddish(page.pixel(2 * 110, 2 * 110)));
+
+    // Cancel prints nothing.
+    const QString before = Printing::LastPdfFile();
+    ASSERT_TRUE(QFile::remove(before));
+    TDlgDrucken::OnShow = [](TDlgDrucken& dialog) { QTimer::singleShot(0, &dialog, &QDialog::reject); };
+    EXPECT_FALSE(PrintLayout(Document.Sheet(), paint, host, nullptr, false, false));
+    EXPECT_EQ(QDir(Dir.path()).entryList({"*.pdf"}).size(), 0);
+    EXPECT_EQ(startShown, 1);
 }
 
 } // namespace
