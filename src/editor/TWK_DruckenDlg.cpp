@@ -378,6 +378,7 @@ void TDlgDrucken::LoadValues(bool dataPageActive, bool serialAvailable, bool vid
     SetupRecordRange();
     FFrom->SetValue(FFrom->Min());
     FTo->SetValue(FTo->Max());
+    SetupRecordRange(); // the hints of the values just set
 
     for (size_t i = 0; i < 4; ++i) {
         const TAutoTextCounter& c = AutoTextCounters[i];

@@ -157,6 +157,8 @@ TEST_F(PrintDialog, SerialSheetPreselectsAllFilteredRecords)
     EXPECT_EQ(dialog.ToInput()->Max(), 8);
     EXPECT_EQ(dialog.LabelCountLabel()->text(), "8");
     EXPECT_EQ(dialog.SheetCountLabel()->text(), "2,0");
+    EXPECT_EQ(dialog.FromInput()->toolTip(), SeriendruckInfo->GetRecordSummary(0)) << "the record's summary as hint";
+    EXPECT_FALSE(dialog.FromInput()->toolTip().isEmpty());
     EXPECT_FALSE(dialog.FromInput()->parentWidget()->isEnabled()) << "the range panel waits for its radio";
 }
 
