@@ -46,6 +46,9 @@ QHBoxLayout* Labelled(const QString& caption, QWidget* control)
 {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(caption));
+    // The inputs and the colour box have their size from construction, not a size hint.
+    if (!control->sizeHint().isValid())
+        control->setMinimumSize(control->size());
     row->addWidget(control);
     row->addStretch();
     return row;

@@ -134,6 +134,10 @@ TEST_F(PrintDialog, CountsOfCopiesOfSameContentLabels)
     EXPECT_EQ(dialog.LabelCountLabel()->text(), "20");
     EXPECT_EQ(dialog.SheetCountLabel()->text(), "5,0");
     EXPECT_TRUE(dialog.OkButton()->isEnabled());
+    dialog.show();
+    for (QWidget* input : {static_cast<QWidget*>(dialog.CopiesInput()), static_cast<QWidget*>(dialog.FromInput()),
+                           static_cast<QWidget*>(dialog.WidthInput())})
+        EXPECT_GE(input->width(), 40) << "every input gets its room in the layout";
 }
 
 TEST_F(PrintDialog, AddSheetButtonRaisesToTheNextWholeSheet)
