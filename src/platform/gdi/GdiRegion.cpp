@@ -1,0 +1,137 @@
+#include "platform/gdi/GdiRegion.h"
+
+#include <polyclipping/clipper.hpp>
+
+#include <cmath>
+
+namespace GdiRegion {
+
+namespace {
+
+// Clipper works in integers: 1/64 of a unit, and coordinates within +-2^40 units.
+constexpr double Scale = 64;
+constexpr double Reach = 1099511627776.0;
+
+ClipperLib::cInt ToInt(double v)
+{
+    if (!(v > -Reach))
+        v = -Reach;
+    else if (v > Reach)
+        v = Reach;
+    return ClipperLib::cInt(std::llround(v * Scale));
+}
+
+ClipperLib::Paths ToClipper(const QPainterPath& path, std::size_t& points)
+{
+    ClipperLib::Paths result;
+    // Curves are flattened in the scaled space, so that they keep their shape to 1/64 unit.
+    const QTransform up = QTransform::fromScale(Scale, Scale);
+    const QTransform down = QTransform::fromScale(1 / Scale, 1 / Scale);
+    for (const QPolygonF& polygon : path.toSubpathPolygons(up)) {
+        ClipperLib::Path p;
+        p.reserve(std::size_t(polygon.size()));
+        for (const QPointF& q : polygon) {
+            const QPointF unit = down.map(q);
+            p.emplace_back(ToInt(unit.x()), ToInt(unit.y()));
+        }
+        points += p.size();
+        result.push_back(std::move(p));
+    }
+    return result;
+}
+
+QPainterPath FromClipper(const ClipperLib::Paths& paths)
+{
+    QPainterPath result;
+    result.setFillRule(Qt::OddEvenFill);
+    for (const ClipperLib::Path& p : paths) {
+        if (p.size() < 3)
+            continue;
+        result.moveTo(double(p[0].X) / Scale, double(p[0].Y) / Scale);
+        for (std::size_t i = 1; i < p.size(); ++i)
+            result.lineTo(double(p[i].X) / Scale, double(p[i].Y) / Scale);
+        result.closeSubpath();
+    }
+    return result;
+}
+
+ClipperLib::PolyFillType FillOf(const QPainterPath& path)
+{
+    return path.fillRule() == Qt::WindingFill ? ClipperLib::pftNonZero : ClipperLib::pftEvenOdd;
+}
+
+} // namespace
+
+std::optional<QPainterPath> Combine(const QPainterPath& a, const QPainterPath& b, TClipMode mode)
+{
+    if (mode == TClipMode::Copy)
+        return b;
+    std::size_t na = 0, nb = 0;
+    const ClipperLib::Paths subject = ToClipper(a, na);
+    const ClipperLib::Paths clip = ToClipper(b, nb);
+    if (double(na) * double(nb) > CombineBudget)
+        return std::nullopt;
+    ClipperLib::ClipType type = ClipperLib::ctIntersection;
+    switch (mode) {
+    case TClipMode::Or: type = ClipperLib::ctUnion; break;
+    case TClipMode::Xor: type = ClipperLib::ctXor; break;
+    case TClipMode::Diff: type = ClipperLib::ctDifference; break;
+    default: break;
+    }
+    ClipperLib::Clipper clipper;
+    ClipperLib::Paths solution;
+    try {
+        clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+        clipper.AddPaths(clip, ClipperLib::ptClip, true);
+        if (!clipper.Execute(type, solution, FillOf(a), FillOf(b)))
+            return std::nullopt;
+    } catch (const ClipperLib::clipperException&) {
+        return std::nullopt;
+    }
+    return FromClipper(solution);
+}
+
+QPainterPath FromRects(const std::vector<QRectF>& rects)
+{
+    ClipperLib::Paths pieces;
+    pieces.reserve(rects.size());
+    for (const QRectF& r : rects) {
+        const double left = r.left(), top = r.top(), right = r.right(), bottom = r.bottom();
+        if (!(right > left) || !(bottom > top))
+            continue;
+        pieces.push_back({{ToInt(left), ToInt(top)},
+                          {ToInt(right), ToInt(top)},
+                          {ToInt(right), ToInt(bottom)},
+                          {ToInt(left), ToInt(bottom)}});
+    }
+    ClipperLib::Clipper clipper;
+    ClipperLib::Paths solution;
+    try {
+        clipper.AddPaths(pieces, ClipperLib::ptSubject, true);
+        clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    } catch (const ClipperLib::clipperException&) {
+        return {};
+    }
+    return FromClipper(solution);
+}
+
+std::optional<QRectF> AsRect(const QPainterPath& path)
+{
+    if (path.elementCount() != 5)
+        return std::nullopt;
+    for (int i = 0; i < 5; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (i == 0 ? !e.isMoveTo() : !e.isLineTo())
+            return std::nullopt;
+    }
+    if (QPointF(path.elementAt(4)) != QPointF(path.elementAt(0)))
+        return std::nullopt;
+    for (int i = 0; i < 4; ++i) {
+        const QPointF a = path.elementAt(i), b = path.elementAt(i + 1);
+        if (a.x() != b.x() && a.y() != b.y())
+            return std::nullopt;
+    }
+    return path.boundingRect();
+}
+
+} // namespace GdiRegion
