@@ -142,10 +142,15 @@ inline QByteArray EmfOfDevice(const QByteArray& records, std::initializer_list<s
         PutDWord(out, std::uint32_t(v));
     out.append(records);
     out.append(end);
+    // The record count, up to a record of no size (as damaged fixtures have).
     QByteArray count;
     int n = 0;
-    for (qsizetype at = 0; at + 8 <= out.size(); ++n)
-        at += qsizetype(uchar(out[at + 4]) | uchar(out[at + 5]) << 8 | uchar(out[at + 6]) << 16);
+    for (qsizetype at = 0; at + 8 <= out.size(); ++n) {
+        const qsizetype size = qsizetype(uchar(out[at + 4]) | uchar(out[at + 5]) << 8 | uchar(out[at + 6]) << 16);
+        if (size == 0)
+            break;
+        at += size;
+    }
     PutDWord(count, std::uint32_t(n));
     out.replace(52, 4, count);
     return out;

@@ -384,3 +384,88 @@ TEST(EmfPicture, VectorsStayWithinTheFrame)
     EXPECT_EQ(TestSupport::PixelAt(target, 95, 150), White);
     EXPECT_EQ(TestSupport::PixelAt(target, 205, 205), White);
 }
+
+TEST(EmfPicture, HostileRecordsGiveAStatusAndDrawWhatIsSound)
+{
+    // Each damaged record follows a red left half; the picture reads (or fails as said) and
+    // keeps what the sound records drew. "Stops" cases end the records: a blue right half
+    // after them must not be drawn.
+    const QByteArray before = RedFill() + Rect(0, 0, 50, 100);
+    const QByteArray after = Brush(2, Rgb(0, 0, 255)) + Rect(50, 0, 100, 100);
+    const TDib dib = Dib(2, 2, std::vector<QRgb>(4, 0xFF00FF00));
+    QByteArray hugeDib = dib.Info;
+    hugeDib.replace(4, 8, DWords({60000, 60000})); // claims 3.6 billion pixels, holds four
+    QByteArray badTable = dib.Info;
+    badTable.replace(32, 4, DWords({200})); // 200 colours that are not there
+    struct THostile {
+        const char* Name;
+        QByteArray Record;
+        bool Stops = false;
+    };
+    const std::vector<THostile> cases = {
+        {"polygon count past the record", EmfRecord(3, {0, 0, 0, 0, 0xFFFFFFFF, 1, 2, 3, 4})},
+        {"polygon without points", EmfRecord(86, {0, 0, 0, 0, 0})},
+        {"group counts beyond the points", EmfRecord(8, {0, 0, 0, 0, 2, 3, 2, 0xFFFFFFF0, 1, 1, 2, 2, 3, 3})},
+        {"group number past the record", EmfRecord(8, {0, 0, 0, 0, 0x40000000, 3, 1, 1, 1})},
+        {"poly-draw types missing", EmfRecord(56, {0, 0, 0, 0, 3, 1, 1, 2, 2, 3, 3})},
+        {"poly-draw with a wrong type", EmfRecordBody(56, DWords({0, 0, 0, 0, 2, 1, 1, 2, 2}) + QByteArray("\x06\x09", 2))},
+        {"region count past its data", EmfRecordBody(75, DWords({48, 5}) + DWords({32, 1, 0x10000000, 0, 0, 0, 0, 0}) + DWords({0, 0, 1, 1}))},
+        {"region data longer than the record", EmfRecordBody(75, DWords({4000, 1}) + RegionData({{0, 0, 10, 10}}))},
+        {"region of a wrong header", EmfRecordBody(75, DWords({48, 1}) + DWords({31, 1, 1, 0, 0, 0, 0, 0, 0, 0, 9, 9}))},
+        {"text longer than the record", EmfRecordBody(84, DWords({0, 0, 0, 0, 1, 0, 0, 10, 10, 0x7FFFFFFF, 76, 0, 0, 0, 0, 0, 0}))},
+        {"text offset outside", EmfRecordBody(84, DWords({0, 0, 0, 0, 1, 0, 0, 10, 10, 2, 0xFFFFFFF0, 0, 0, 0, 0, 0, 0, 0}))},
+        {"advances outside", EmfRecordBody(84, DWords({0, 0, 0, 0, 1, 0, 0, 10, 10, 2, 76, 0, 0, 0, 0, 0, 0xFFFFFFF8, 0x00480048}))},
+        {"poly-text count past the record", EmfRecord(97, {0, 0, 0, 0, 1, 0, 0, 0xFFFFFFFF})},
+        {"bitmap header outside", EmfRecordBody(81, DWords({0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0xFFFFFFF0, 40, 80, 16, 0, 0x00CC0020, 100, 100}))},
+        {"bitmap claiming a giant picture", EmfStretchDib(TDib{hugeDib, dib.Bits}, QRect(0, 0, 100, 100), QRect(0, 0, 2, 2))},
+        {"bitmap with a colour table that is not there", EmfStretchDib(TDib{badTable, dib.Bits}, QRect(0, 0, 100, 100), QRect(0, 0, 2, 2))},
+        {"bitmap rows cut short", EmfStretchDib(TDib{dib.Info, dib.Bits.left(6)}, QRect(0, 0, 100, 100), QRect(0, 0, 2, 2))},
+        {"copy with its bitmap outside", EmfRecord(76, {0, 0, 0, 0, 0, 0, 10, 10, 0x00CC0020, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4000, 40, 4040, 16})},
+        {"objects at absurd indices", EmfRecord(39, {0xFFFFFFFF, 0, 0, 0}) + EmfRecord(39, {0x7FFFFFFF, 0, 0, 0})
+             + Select(0x7FFFFFFF) + Select(Stock | 0x7FFFFFF) + EmfRecord(40, {0xFFFFFFFF})},
+        {"pen with style entries past the record", EmfRecord(95, {1, 0, 0, 0, 0, 7, 1, 0, 0, 0, 0xFFFFFFFF, 5}) + Select(1)},
+        {"world transform not a number", Transform(35, {NAN, 0, 0, 1, 0, 0})},
+        {"world transform beyond any size", Transform(35, {1e30f, 0, 0, 1e30f, 0, 0}) + Transform(36, {1, 0, 0, 1, 0, 0}, 99)},
+        {"restore of states never saved", EmfRecord(34, {0x80000000}) + EmfRecord(34, {5}) + EmfRecord(34, {0})},
+        {"map mode and extents out of range", EmfRecord(17, {99}) + EmfRecord(17, {8}) + EmfRecord(9, {0, 0})
+             + EmfRecord(31, {1, 0, 1, 0}) + EmfRecord(17, {1})},
+        {"a font without its face", EmfRecord(82, {1, 0xFFFFFFF0})},
+        {"record of size 0", EmfRecord(43, {}).left(4) + DWords({0}), true},
+        {"record size not in whole double words", DWords({43, 26, 0, 0, 100, 100}) + QByteArray(2, '\0'), true},
+        {"record longer than the file", DWords({43, 0x7FFFFFF0, 0, 0, 100, 100}), true},
+    };
+    for (const THostile& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto metafile = Play(before + c.Record + after);
+        ASSERT_EQ(metafile->GetLastStatus(), TStatus::Ok);
+        ASSERT_EQ(metafile->GetWidth(), 100u);
+        ExpectProbes(*metafile, {{25, 50, Red}, {75, 50, c.Stops ? Clear : Blue}});
+    }
+    // Many saved states: the count is bounded, and restoring them all works.
+    QByteArray saves;
+    for (int i = 0; i < 5000; ++i)
+        saves += EmfRecord(33, {});
+    const auto saved = Play(before + saves + EmfRecord(34, {std::uint32_t(-5000)}) + after);
+    ExpectProbes(*saved, {{25, 50, Red}, {75, 50, Blue}});
+    // A header cut short, or with neither frame nor bounds, is no picture.
+    QByteArray noSize = Emf96(before, 100, 100);
+    noSize.replace(8, 32, DWords({0, 0, std::uint32_t(-5), std::uint32_t(-5), 0, 0, 0, 0}));
+    EXPECT_EQ(TGPMetafile::FromData(noSize)->GetLastStatus(), TStatus::GenericError);
+    EXPECT_EQ(TGPMetafile::FromData(Emf96(before, 100, 100).left(80))->GetLastStatus(), TStatus::UnknownImageFormat);
+}
+
+TEST(EmfPicture, ClipsTooComplexToCombineKeepTheClipTheyHad)
+{
+    // Two regions of a thousand strips each would cross in a million pieces: the second is not
+    // combined, so the first region's strips still show below as well.
+    QByteArray columns = DWords({32, 1, 1000, 16000, 0, 0, 0, 0});
+    QByteArray rows = columns;
+    for (int i = 0; i < 1000; ++i) {
+        columns += DWords({std::uint32_t(i * 2), 0, std::uint32_t(i * 2 + 1), 2000});
+        rows += DWords({0, std::uint32_t(i * 2), 2000, std::uint32_t(i * 2 + 1)});
+    }
+    const auto metafile = Play(RedFill() + EmfRecordBody(75, DWords({std::uint32_t(columns.size()), 5}) + columns)
+                               + EmfRecordBody(75, DWords({std::uint32_t(rows.size()), 1}) + rows) + Rect(0, 0, 100, 100));
+    ASSERT_EQ(metafile->GetLastStatus(), TStatus::Ok);
+    ExpectProbes(*metafile, {{10, 10, Red}, {11, 10, Clear}, {10, 11, Red}, {50, 51, Red}, {51, 51, Clear}});
+}
