@@ -17,10 +17,26 @@ constexpr int Rop2White = 16;
 
 // Bounds of an area without clip: far beyond any picture.
 constexpr double Everywhere = 4194304;
-// Widest pen in picture pixels.
-constexpr double WidestPen = 1.0e5;
+// Widest pen in picture pixels without a frame (with one: as wide as the frame's longer side).
+constexpr double WidestPen = 8192;
+// Most dashes of one stroke: a pattern that would cut a path in more draws it solid.
+constexpr double MostDashes = 5000;
 
 double Determinant(const QTransform& t) { return t.m11() * t.m22() - t.m12() * t.m21(); }
+
+// The pen drawn solid where its dashes along the path would be too many to draw.
+QPen BoundDashes(QPen pen, const QPainterPath& path)
+{
+    if (pen.style() != Qt::CustomDashLine)
+        return pen;
+    double period = 0;
+    for (const qreal d : pen.dashPattern())
+        period += d;
+    period *= std::max(pen.widthF(), 1.0);
+    if (!(period > 0) || path.length() / period > MostDashes)
+        pen.setStyle(Qt::SolidLine);
+    return pen;
+}
 
 bool Finite(const QTransform& t)
 {
@@ -414,6 +430,11 @@ void TPlayer::SetMetaRegion()
 
 // --- pens and brushes -------------------------------------------------------------------------
 
+double TPlayer::WidestPicturePen() const
+{
+    return FSetup.Frame.isEmpty() ? WidestPen : std::max({FSetup.Frame.width(), FSetup.Frame.height(), 1.0});
+}
+
 std::optional<QPen> TPlayer::PicturePen(bool background) const
 {
     const TPenDesc& desc = FState.Pen;
@@ -431,7 +452,7 @@ std::optional<QPen> TPlayer::PicturePen(bool background) const
     if (!desc.Cosmetic && desc.Width > 0) {
         const double device = desc.Width * std::sqrt(std::abs(Determinant(FToDevice)));
         if (device >= 1)
-            width = std::min(desc.Width * std::sqrt(std::abs(Determinant(FToPicture))), WidestPen);
+            width = std::min(desc.Width * std::sqrt(std::abs(Determinant(FToPicture))), WidestPicturePen());
     }
     QPen pen(color, width);
     const bool geometric = desc.Style & PenGeometric;
@@ -493,7 +514,7 @@ void TPlayer::StrokeArea(const QPainterPath& outline)
     if (FState.BkOpaque)
         if (const std::optional<QPen> gaps = PicturePen(true))
             FPainter.strokePath(centred, *gaps);
-    FPainter.strokePath(centred, *pen);
+    FPainter.strokePath(centred, BoundDashes(*pen, centred));
 }
 
 void TPlayer::FillArea(const QPainterPath& area, const TBrushDesc& brush, Qt::FillRule rule)
@@ -854,7 +875,7 @@ void TPlayer::WidenPath()
     const std::optional<QPen> pen = PicturePen(false);
     if (!pen || FPath.isEmpty())
         return;
-    QPainterPathStroker stroker(*pen);
+    QPainterPathStroker stroker(BoundDashes(*pen, FPath));
     stroker.setWidth(std::max(pen->widthF(), 1.0));
     FPath = stroker.createStroke(FPath);
 }

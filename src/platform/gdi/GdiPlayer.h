@@ -277,6 +277,7 @@ private:
     void FillArea(const QPainterPath& area, const TBrushDesc& brush, Qt::FillRule rule);
     void StrokeArea(const QPainterPath& outline);
     std::optional<QPen> PicturePen(bool background) const;
+    double WidestPicturePen() const;
     QRectF InsideFrame(const QRectF& box) const;
     QPainterPath ArcPath(TArcKind kind, const QRectF& box, QPointF start, QPointF end) const;
     // The font of the state (GdiPlayerOutput.cpp).
