@@ -206,6 +206,9 @@ public:
 
     // The position in the stream after the last consumed byte.
     qint64 Position() const { return fBufPos + (fPos - fBuf); }
+    // The bytes that remain to be read; -1 when the device cannot tell (a sequential device).
+    // Readers of untrusted counts check them against it before they allocate or loop.
+    qint64 BytesLeft() const { return Remaining(); }
     // Device reader: drops the read-ahead and puts the device right after the last consumed
     // byte (also done on destruction). Reading may go on afterwards.
     void FlushBuffer();

@@ -476,7 +476,7 @@ void TCheckPageControl::DrawTab(QPainter& painter, int index, bool)
     const QRect text(left, r.top() + 4, std::max(textWidth, 0), TabHeight() - 8);
     painter.save();
     painter.setFont(font());
-    painter.setPen(QtColor(clBtnText));
+    painter.setPen(QColorOf(clBtnText));
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      EndEllipsis(painter.fontMetrics(), Tabs().Get(index), text.width()));
     painter.restore();

@@ -63,11 +63,11 @@ void PolyLineExcl(QPainter& painter, std::initializer_list<QPoint> points, const
 void DrawPushButtonFrame(QPainter& painter, QRect& rect, bool pushed)
 {
     if (pushed) {
-        FrameLine(painter, rect, QtColor(clWindowFrame), QtColor(clWindowFrame));
-        FrameLine(painter, rect, QtColor(clBtnShadow), QtColor(clBtnShadow));
+        FrameLine(painter, rect, QColorOf(clWindowFrame), QColorOf(clWindowFrame));
+        FrameLine(painter, rect, QColorOf(clBtnShadow), QColorOf(clBtnShadow));
     } else {
-        FrameLine(painter, rect, QtColor(clBtnHighlight), QtColor(cl3DDkShadow));
-        FrameLine(painter, rect, QtColor(cl3DLight), QtColor(clBtnShadow));
+        FrameLine(painter, rect, QColorOf(clBtnHighlight), QColorOf(cl3DDkShadow));
+        FrameLine(painter, rect, QColorOf(cl3DLight), QColorOf(clBtnShadow));
     }
 }
 
@@ -142,9 +142,9 @@ void DrawCheckBoxGlyph(QPainter& painter, const QWidget* widget, const QRect& re
 void DrawEmbossedText(QPainter& painter, const QRect& rect, int flags, const QString& text)
 {
     painter.save();
-    painter.setPen(QtColor(clBtnHighlight));
+    painter.setPen(QColorOf(clBtnHighlight));
     painter.drawText(rect.translated(1, 1), flags, text);
-    painter.setPen(QtColor(clBtnShadow));
+    painter.setPen(QColorOf(clBtnShadow));
     painter.drawText(rect, flags, text);
     painter.restore();
 }

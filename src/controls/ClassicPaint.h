@@ -35,7 +35,6 @@ constexpr TColor cl3DLight = SysColor(22);
 constexpr TColor clInfoText = SysColor(23);
 
 // The colour, system colours resolved; the markers for none give transparent.
-inline QColor QtColor(TColor colour) { return QColor::fromRgba(ColorToARGB(colour)); }
 
 // One line of each colour round the rectangle (top and left, bottom and right), which shrinks
 // by one.

@@ -128,9 +128,9 @@ void TCustomInput::ApplyColors()
 {
     if (!FEdit)
         return;
-    const QColor parentColour = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : QtColor(clBtnFace);
+    const QColor parentColour = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : QColorOf(clBtnFace);
     QPalette palette = FEdit->palette();
-    palette.setColor(QPalette::Base, FEditParentColor ? parentColour : QtColor(FEditColor));
+    palette.setColor(QPalette::Base, FEditParentColor ? parentColour : QColorOf(FEditColor));
     FEdit->setPalette(palette);
     update();
 }
@@ -254,7 +254,7 @@ void TCustomInput::changeEvent(QEvent* e)
 void TCustomInput::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor background = FParentColor && parentWidget() ? parentWidget()->palette().color(QPalette::Window) : QtColor(FColor);
+    const QColor background = FParentColor && parentWidget() ? parentWidget()->palette().color(QPalette::Window) : QColorOf(FColor);
     painter.fillRect(rect(), background);
     QRect frame = rect();
     if (FShowButtons)
@@ -268,7 +268,7 @@ void TCustomInput::paintEvent(QPaintEvent*)
     }
     if (!FShowScrollbar || FBarRect.isEmpty())
         return;
-    const QColor barBackground = QtColor(FNoEditing ? clWindow : clBtnFace);
+    const QColor barBackground = QColorOf(FNoEditing ? clWindow : clBtnFace);
     if (FEdit->IsBlank()) {
         painter.fillRect(FBarRect, barBackground);
         return;
@@ -278,7 +278,7 @@ void TCustomInput::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(FBarRect.left() + w, FBarRect.top(), FBarRect.width() - w, FBarRect.height()), barBackground);
     if (p > 0)
         painter.fillRect(QRect(FBarRect.left(), FBarRect.top(), w, FBarRect.height()),
-                         QtColor(isEnabled() ? MixColors(FSBColorMin, FSBColorMax, p) : clGrayText));
+                         QColorOf(isEnabled() ? MixColors(FSBColorMin, FSBColorMax, p) : clGrayText));
 }
 
 std::optional<float> TCustomInput::BarFraction(int x) const

@@ -167,12 +167,12 @@ void TMyComboBox::DeleteItem(int index)
 void TMyComboBox::DrawItem(QPainter& canvas, int index, const QRect& rect, TOwnerDrawState state) const
 {
     const bool selected = state & odSelected;
-    canvas.fillRect(rect, selected ? QtColor(clHighlight) : palette().color(QPalette::Base));
+    canvas.fillRect(rect, selected ? QColorOf(clHighlight) : palette().color(QPalette::Base));
     if (index < 0 || index >= count())
         return;
-    QColor colour = selected ? QtColor(clHighlightText) : palette().color(QPalette::Text);
+    QColor colour = selected ? QColorOf(clHighlightText) : palette().color(QPalette::Text);
     if (!isEnabled())
-        colour = QtColor(clGrayText);
+        colour = QColorOf(clGrayText);
     canvas.setPen(colour);
     canvas.setFont(font());
     canvas.drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, itemText(index));

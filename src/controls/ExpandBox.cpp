@@ -16,7 +16,7 @@ public:
 protected:
     void PaintContent(QPainter& painter, const QRect& face, QPoint offset) override
     {
-        const QColor color = QtColor(isEnabled() ? clBtnText : clGrayText);
+        const QColor color = QColorOf(isEnabled() ? clBtnText : clGrayText);
         DrawButtonGlyph(painter, face.translated(offset),
                         Glyph == TExpandBox::GlyphOpen ? TButtonGlyph::Cross : TButtonGlyph::ArrowDown, color);
     }
@@ -78,7 +78,7 @@ void TExpandBox::DrawBox(QPainter& painter)
 void TExpandBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(ClientRect(), QtColor(Color()));
+    painter.fillRect(ClientRect(), QColorOf(Color()));
     PaintFrame(painter);
     DrawBox(painter);
     painter.end();

@@ -139,7 +139,7 @@ void TGPHatchStyleBox::DrawItem(QPainter& painter, const QRect& rect, int index,
     if (index < 0 || index >= count())
         return;
     painter.save();
-    painter.fillRect(rect, QtColor(selected ? clHighlight : clWindow));
+    painter.fillRect(rect, QColorOf(selected ? clHighlight : clWindow));
     painter.fillRect(rect.adjusted(2, 2, -2, -2), Qt::white);
     const QRect inner = rect.adjusted(3, 3, -3, -3);
     const int style = itemData(index).toInt();

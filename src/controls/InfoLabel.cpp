@@ -120,7 +120,7 @@ void TCustomLabel::changeEvent(QEvent* event)
 QRect TCustomLabel::PaintBackground(QPainter& painter)
 {
     if (!FTransparent)
-        painter.fillRect(rect(), QtColor(FColor));
+        painter.fillRect(rect(), QColorOf(FColor));
     return rect();
 }
 
@@ -146,7 +146,7 @@ void TCustomLabel::DrawText(QPainter& painter, const QRect& rect, int flags)
         DrawEmbossedText(painter, rect, flags, text);
         return;
     }
-    painter.setPen(QtColor(FFontColor));
+    painter.setPen(QColorOf(FFontColor));
     painter.drawText(rect, flags, text);
 }
 
@@ -202,7 +202,7 @@ QRect TInfoLabel::PaintBackground(QPainter& painter)
     if (Transparent())
         return rect();
     // The look of an edit box: a thin frame round the label's colour.
-    painter.fillRect(rect(), QtColor(Color()));
+    painter.fillRect(rect(), QColorOf(Color()));
     painter.setPen(EditBorder);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     return rect().adjusted(1, 1, -1, -1);
@@ -218,7 +218,7 @@ void TInfoLabel::DrawText(QPainter& painter, const QRect& rect, int flags)
     } else {
         const QString text = ShortenedText(ScreenLines(DisplayText()), r.width());
         if (isEnabled()) {
-            painter.setPen(QtColor(FontColor()));
+            painter.setPen(QColorOf(FontColor()));
             painter.drawText(r, flags, text);
         } else
             DrawEmbossedText(painter, r, flags, text);

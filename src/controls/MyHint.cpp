@@ -126,7 +126,7 @@ void ShowControlHint(QWidget* control, const QPoint& globalPos)
     }
     const THintSettings& settings = ApplicationHintSettings();
     QPalette palette = QToolTip::palette();
-    palette.setColor(QPalette::ToolTipBase, QtColor(settings.HintColor));
+    palette.setColor(QPalette::ToolTipBase, QColorOf(settings.HintColor));
     QToolTip::setPalette(palette);
     QToolTip::showText(globalPos, ScreenLines(hint), control, QRect(), settings.HintHidePause);
 }
@@ -326,10 +326,10 @@ int TMyHintWindow::CursorOffset(const QCursor& cursor)
 void TMyHintWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QtColor(FColor));
-    painter.setPen(QtColor(clWindowFrame));
+    painter.fillRect(rect(), QColorOf(FColor));
+    painter.setPen(QColorOf(clWindowFrame));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    painter.setPen(QtColor(clInfoText));
+    painter.setPen(QColorOf(clInfoText));
     painter.setFont(font());
     painter.drawText(rect().adjusted(3, 2, -1, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, DisplayText());
 }

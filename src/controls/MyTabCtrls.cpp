@@ -453,7 +453,7 @@ bool TZanCustomTabControl::event(QEvent* event)
 void TZanCustomTabControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(contentsRect(), QtColor(FColor));
+    painter.fillRect(contentsRect(), QColorOf(FColor));
     // The strip and the frame round the page area.
     const QRegion frame = QRegion(rect()).subtracted(QRegion(contentsRect()));
     painter.setClipRegion(frame);
@@ -461,14 +461,14 @@ void TZanCustomTabControl::paintEvent(QPaintEvent*)
     if (!FTabRects.empty())
         r = FTabsBottom ? r.adjusted(0, 0, 0, -FTabHeight) : r.adjusted(0, FTabHeight, 0, 0);
     int l = r.left(), t = r.top(), rr = RightOf(r), b = BottomOf(r);
-    const QColor highlight = QtColor(clBtnHighlight), light = QtColor(cl3DLight);
+    const QColor highlight = QColorOf(clBtnHighlight), light = QColorOf(cl3DLight);
     LineExcl(painter, l, t, l, b, highlight);
     LineExcl(painter, l, t, rr, t, highlight);
     ++l, ++t;
     LineExcl(painter, l, t, l, b, light);
     LineExcl(painter, l, t, rr, t, light);
     ++l, ++t;
-    const QColor dark = QtColor(cl3DDkShadow), shadow = QtColor(clBtnShadow);
+    const QColor dark = QColorOf(cl3DDkShadow), shadow = QColorOf(clBtnShadow);
     LineExcl(painter, rr - 1, t, rr - 1, b, dark);
     LineExcl(painter, l, b - 1, rr, b - 1, dark);
     LineExcl(painter, rr - 2, t, rr - 2, b - 1, shadow);
@@ -487,7 +487,7 @@ void TZanCustomTabControl::PaintTabs(QPainter& painter)
         back = parentWidget() ? parentWidget()->palette().color(parentWidget()->backgroundRole())
                               : palette().color(QPalette::Window);
     else
-        back = QtColor(FTabsBkgrColor);
+        back = QColorOf(FTabsBkgrColor);
     painter.fillRect(strip, back);
     if (FScrolling) {
         const QRect buttons(RightOf(strip) - ScrollAreaWidth, strip.top(), ScrollAreaWidth,
@@ -514,10 +514,10 @@ void TZanCustomTabControl::PaintScrollButton(QPainter& painter, bool left)
     QRect r = left ? LeftButtonRect() : RightButtonRect();
     const bool held = left ? FLeftHeld : FRightHeld;
     DrawPushButtonFrame(painter, r, held);
-    painter.fillRect(r, QtColor(clBtnFace));
+    painter.fillRect(r, QColorOf(clBtnFace));
     if (held)
         r.translate(1, 1);
-    DrawButtonGlyph(painter, r, left ? TButtonGlyph::ArrowLeft : TButtonGlyph::ArrowRight, QtColor(clBtnText));
+    DrawButtonGlyph(painter, r, left ? TButtonGlyph::ArrowLeft : TButtonGlyph::ArrowRight, QColorOf(clBtnText));
 }
 
 void TZanCustomTabControl::DrawTabShape(QPainter& painter, int index, bool selected)
@@ -536,8 +536,8 @@ void TZanCustomTabControl::DrawTabShape(QPainter& painter, int index, bool selec
         L -= 2;
         R += 2;
     }
-    const QColor face = QtColor(clBtnFace), highlight = QtColor(clBtnHighlight),
-                 shadow = QtColor(clBtnShadow), black = QtColor(clBlack);
+    const QColor face = QColorOf(clBtnFace), highlight = QColorOf(clBtnHighlight),
+                 shadow = QColorOf(clBtnShadow), black = QColorOf(clBlack);
     if (!FTabsBottom) {
         if (selected)
             B += 2;

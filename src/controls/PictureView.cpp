@@ -363,16 +363,16 @@ void TPictureView::paintEvent(QPaintEvent* event)
     painter.translate(client.topLeft());
     const QRect area(0, 0, client.width(), client.height());
     const QRegion dirty = event->region().translated(-client.topLeft());
-    painter.fillRect(area, QtColor(FColor));
+    painter.fillRect(area, QColorOf(FColor));
     painter.setFont(font());
     if (FItems.empty()) {
         const int flags = Qt::AlignCenter | Qt::TextWordWrap;
         const QRect text = painter.fontMetrics().boundingRect(area, flags, FEmptyText);
         QRect r(QPoint(0, 0), text.size());
         r.moveCenter(area.center());
-        painter.fillRect(r, QtColor(FColor));
+        painter.fillRect(r, QColorOf(FColor));
         if (FEnabled && isEnabled()) {
-            painter.setPen(QtColor(clWindowText));
+            painter.setPen(QColorOf(clWindowText));
             painter.drawText(r, flags, FEmptyText);
         } else
             DrawEmbossedText(painter, r, flags, FEmptyText);

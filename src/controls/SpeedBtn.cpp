@@ -52,7 +52,7 @@ const QImage& TCustomSpeedBtn::DownPattern()
         pattern = QImage(8, 8, QImage::Format_ARGB32);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
-                pattern.setPixel(x, y, (x % 2 == y % 2 ? QtColor(clBtnHighlight) : QtColor(clBtnFace)).rgba());
+                pattern.setPixel(x, y, (x % 2 == y % 2 ? QColorOf(clBtnHighlight) : QColorOf(clBtnFace)).rgba());
     }
     return pattern;
 }
@@ -371,23 +371,23 @@ QRect TCustomSpeedBtn::DrawClassicFace(QPainter& painter, QPoint& offset)
     QRect face = rect();
     const bool pressed = FState == bsDown || FState == bsExclusive;
     if (!FFlat) {
-        painter.fillRect(face, QtColor(clBtnFace));
+        painter.fillRect(face, QColorOf(clBtnFace));
         if (pressed) {
-            FrameLine(painter, face, QtColor(clBtnShadow), QtColor(clBtnShadow));
+            FrameLine(painter, face, QColorOf(clBtnShadow), QColorOf(clBtnShadow));
             face.adjust(1, 1, -1, -1);
         } else {
-            FrameLine(painter, face, QtColor(clBtnHighlight), QtColor(cl3DDkShadow));
-            FrameLine(painter, face, QtColor(cl3DLight), QtColor(clBtnShadow));
+            FrameLine(painter, face, QColorOf(clBtnHighlight), QColorOf(cl3DDkShadow));
+            FrameLine(painter, face, QColorOf(cl3DLight), QColorOf(clBtnShadow));
         }
     } else {
         if (FAllwaysOpaque)
-            painter.fillRect(face, QtColor(clBtnFace));
+            painter.fillRect(face, QColorOf(clBtnFace));
         if (pressed || (FHovered && FState != bsDisabled)) {
             QRect edge = face;
             if (pressed)
-                FrameLine(painter, edge, QtColor(clBtnShadow), QtColor(clBtnHighlight));
+                FrameLine(painter, edge, QColorOf(clBtnShadow), QColorOf(clBtnHighlight));
             else
-                FrameLine(painter, edge, QtColor(clBtnHighlight), QtColor(clBtnShadow));
+                FrameLine(painter, edge, QColorOf(clBtnHighlight), QColorOf(clBtnShadow));
         }
         face.adjust(1, 1, -1, -1);
     }
@@ -400,7 +400,7 @@ QRect TCustomSpeedBtn::DrawClassicFace(QPainter& painter, QPoint& offset)
 void TCustomSpeedBtn::PaintContent(QPainter& painter, const QRect& face, QPoint offset)
 {
     QRect textBounds;
-    painter.setPen(QtColor(clBtnText));
+    painter.setPen(QColorOf(clBtnText));
     DrawGlyphAndText(painter, nullptr, -1, textBounds, true, FState, false, FSpacing, FMargin, FLayout, FCaption,
                      offset, face);
 }

@@ -195,21 +195,21 @@ void TSpinBtn::changeEvent(QEvent* e)
 void TSpinBtn::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QtColor(clBtnFace));
+    painter.fillRect(rect(), QColorOf(clBtnFace));
     QRect r = rect();
     const bool pressed = FState == stPressed;
     if (pressed) {
         r.translate(1, 1);
-        FrameLine(painter, r, QtColor(clBtnShadow), QtColor(clBtnShadow));
+        FrameLine(painter, r, QColorOf(clBtnShadow), QColorOf(clBtnShadow));
         r.adjust(1, 1, -1, -1);
     } else {
-        FrameLine(painter, r, QtColor(clBtnHighlight), QtColor(cl3DDkShadow));
-        FrameLine(painter, r, QtColor(cl3DLight), QtColor(clBtnShadow));
+        FrameLine(painter, r, QColorOf(clBtnHighlight), QColorOf(cl3DDkShadow));
+        FrameLine(painter, r, QColorOf(cl3DLight), QColorOf(clBtnShadow));
     }
     if (FState == stDisabled) {
-        DrawSpinGlyph(painter, r.translated(1, 1), FKind, QtColor(clBtnHighlight));
-        DrawSpinGlyph(painter, r, FKind, QtColor(clBtnShadow));
+        DrawSpinGlyph(painter, r.translated(1, 1), FKind, QColorOf(clBtnHighlight));
+        DrawSpinGlyph(painter, r, FKind, QColorOf(clBtnShadow));
     } else {
-        DrawSpinGlyph(painter, r, FKind, QtColor(clBtnText));
+        DrawSpinGlyph(painter, r, FKind, QColorOf(clBtnText));
     }
 }

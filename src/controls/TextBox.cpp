@@ -59,7 +59,7 @@ void TTextBox::SetColor(TColor value)
 {
     FColor = value;
     QPalette palette = viewport()->palette();
-    palette.setColor(QPalette::Window, QtColor(value));
+    palette.setColor(QPalette::Window, QColorOf(value));
     viewport()->setPalette(palette);
     viewport()->setAutoFillBackground(true);
     FContent->setPalette(palette);

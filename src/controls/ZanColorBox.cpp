@@ -12,7 +12,6 @@
 
 namespace {
 
-QColor QOf(TColor colour) { return QColor::fromRgba(ColorToARGB(colour)); }
 
 // The palette symbol of the built-in image sets.
 constexpr int PaletteImage = 18;
@@ -135,7 +134,7 @@ QRect TZanColorBox::ColorArea() const { return QRect(0, 0, std::max(0, width() -
 void TZanColorBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QOf(clBtnFace));
+    painter.fillRect(rect(), QColorOf(clBtnFace));
     QRect area = ColorArea();
     // The classic frame: outer bevel raised, a border of the panel colour, inner bevel lowered.
     Frame3D(painter, area, clBtnHighlight, clBtnShadow, BevelWidth());
@@ -167,7 +166,7 @@ void TZanColorBox::paintEvent(QPaintEvent*)
     if (FInnerColor == clNone) {
         const QRect cross = area.adjusted(2, 2, -2, -2);
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(QOf(clBtnFace), 2));
+        painter.setPen(QPen(QColorOf(clBtnFace), 2));
         painter.drawLine(cross.topLeft(), cross.bottomRight());
         painter.drawLine(cross.topRight(), cross.bottomLeft());
     } else if (FInnerAlpha < 255) {
@@ -203,7 +202,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QOf(clBtnFace));
+        painter.fillRect(rect(), QColorOf(clBtnFace));
         const QRect item = rect().adjusted(2, 3, -18, -3);
         FPicker->DrawItem(painter, item, FPicker->BlendFill(), hasFocus());
         QStyleOption arrow;

@@ -12,12 +12,6 @@
 
 namespace {
 
-QColor QColorOf(TColor color)
-{
-    const TColor rgb = ColorToRGB(color);
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
 // A one-pixel line from (x1, y1) to (x2, y2), the end point excluded.
 void Line(QPainter& painter, int x1, int y1, int x2, int y2, TColor color)
 {
@@ -25,7 +19,7 @@ void Line(QPainter& painter, int x1, int y1, int x2, int y2, TColor color)
         return;
     const int dx = x2 > x1 ? -1 : x2 < x1 ? 1 : 0;
     const int dy = y2 > y1 ? -1 : y2 < y1 ? 1 : 0;
-    painter.setPen(QColorOf(color));
+    painter.setPen(OpaqueQColor(color));
     painter.drawLine(x1, y1, x2 + dx, y2 + dy);
 }
 
@@ -92,9 +86,9 @@ void DrawEmbossed(QPainter& painter, const QRect& rect, int flags, const QString
         painter.drawText(rect, flags, text);
         return;
     }
-    painter.setPen(QColorOf(clBtnHighlight));
+    painter.setPen(OpaqueQColor(clBtnHighlight));
     painter.drawText(rect.translated(1, 1), flags, text);
-    painter.setPen(QColorOf(clBtnShadow));
+    painter.setPen(OpaqueQColor(clBtnShadow));
     painter.drawText(rect, flags, text);
 }
 
@@ -125,10 +119,10 @@ void Frame3D(QPainter& painter, QRect& rect, TColor topLeft, TColor bottomRight,
     for (int i = 0; i < width && rect.width() > 0 && rect.height() > 0; ++i) {
         const int l = rect.left(), t = rect.top(), r = rect.left() + rect.width() - 1,
                   b = rect.top() + rect.height() - 1;
-        painter.setPen(QColorOf(topLeft));
+        painter.setPen(OpaqueQColor(topLeft));
         painter.drawLine(l, b, l, t);
         painter.drawLine(l, t, r, t);
-        painter.setPen(QColorOf(bottomRight));
+        painter.setPen(OpaqueQColor(bottomRight));
         painter.drawLine(r, t, r, b);
         painter.drawLine(r, b, l, b);
         rect.adjust(1, 1, -1, -1);
@@ -363,7 +357,7 @@ void TCustomZanPanel::PaintContent(QPainter& painter)
 {
     QRect r = GetInnerRect();
     if (!FTransparent)
-        painter.fillRect(r, QColorOf(FColor));
+        painter.fillRect(r, OpaqueQColor(FColor));
     if (FCaption.isEmpty())
         return;
     painter.setFont(font());
@@ -376,9 +370,9 @@ void TCustomZanPanel::PaintContent(QPainter& painter)
     if (FEnabled) {
         DrawCaption(painter, r, flags);
     } else {
-        painter.setPen(QColorOf(clBtnHighlight));
+        painter.setPen(OpaqueQColor(clBtnHighlight));
         DrawCaption(painter, r.translated(1, 1), flags);
-        painter.setPen(QColorOf(clBtnShadow));
+        painter.setPen(OpaqueQColor(clBtnShadow));
         DrawCaption(painter, r, flags);
     }
 }
@@ -459,7 +453,7 @@ void TZanGroupBox::paintEvent(QPaintEvent*)
     const int flags = Qt::TextSingleLine | Qt::TextShowMnemonic;
     QRect caption = painter.fontMetrics().boundingRect(QRect(8, 0, w, h), flags | Qt::AlignLeft, text);
     caption.moveTopLeft(QPoint(layoutDirection() == Qt::RightToLeft ? w - 8 - caption.width() : 8, 0));
-    painter.fillRect(caption.adjusted(-2, 0, 2, 0), QColorOf(FColor));
+    painter.fillRect(caption.adjusted(-2, 0, 2, 0), OpaqueQColor(FColor));
     DrawEmbossed(painter, caption, flags, text, FEnabled, palette().color(QPalette::WindowText));
 }
 
@@ -556,7 +550,7 @@ QRect TZanCheckPanel::GetFrameRect() const { return ClientRect().adjusted(0, 8, 
 void TZanCheckPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(ClientRect(), QColorOf(Color()));
+    painter.fillRect(ClientRect(), OpaqueQColor(Color()));
     // The frame runs behind the check box: leave it out there.
     QRegion clip(rect());
     clip -= QRegion(FCheckBox->geometry().adjusted(-2, 0, 2, 0));

@@ -131,14 +131,14 @@ void TTrackBar::paintEvent(QPaintEvent*)
         painter.drawComplexControl(QStyle::CC_Slider, option);
         const QRect band = horizontal ? QRect(a, groove.center().y() - 1, b - a + 1, 3)
                                       : QRect(groove.center().x() - 1, a, 3, b - a + 1);
-        painter.fillRect(band, QtColor(clHighlight));
+        painter.fillRect(band, QColorOf(clHighlight));
         if (FSliderVisible) {
             option.subControls = QStyle::SC_SliderHandle;
             painter.drawComplexControl(QStyle::CC_Slider, option);
         }
     } else
         painter.drawComplexControl(QStyle::CC_Slider, option);
-    painter.setPen(QtColor(isEnabled() ? clBtnText : clBtnShadow));
+    painter.setPen(QColorOf(isEnabled() ? clBtnText : clBtnShadow));
     const bool before = FTickMarks != tmBottomRight, after = FTickMarks != tmTopLeft;
     for (int value : TickValues()) {
         const int p = TickPos(value);
@@ -386,7 +386,7 @@ QRect TZoomTrackBar::LabelRect(int value, const QString& text) const
 
 void TZoomTrackBar::PaintContent(QPainter& painter)
 {
-    painter.fillRect(GetInnerRect(), QtColor(Color()));
+    painter.fillRect(GetInnerRect(), QColorOf(Color()));
     if (!FLabelsVisible)
         return;
     painter.setFont(font());

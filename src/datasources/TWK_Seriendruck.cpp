@@ -3,6 +3,7 @@
 #include "base/Basics.h"
 #include "base/DataFolders.h"
 #include "base/FileStuff.h"
+#include "document/LayoutBlatt.h"
 #include "drawing/TWK_Bilder.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/vcl/Classes.h"
@@ -14,6 +15,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <optional>
 
 bool WordInstalled = false;
 TSeriendruckInfo* SeriendruckInfo = nullptr;
@@ -532,29 +534,45 @@ QString TSeriendruckInfo::FoundInDataFolder() const
 // ---------------------------------------------------------------------------------------------
 // The program's data source
 
-void WriteDataSourceRecord(TWriter& writer)
-{
-    if (SeriendruckInfo)
-        SeriendruckInfo->WriteToWriter(writer);
-    else
-        TSeriendruckInfo().WriteToWriter(writer);
-}
-
-void ReadDataSourceRecord(TReader& reader)
-{
-    if (SeriendruckInfo) {
-        SeriendruckInfo->ReadFromReader(reader);
-    } else {
-        TSeriendruckInfo ignored;
-        ignored.ReadFromReader(reader);
-    }
-}
-
 namespace {
 
 std::unique_ptr<TSeriendruckInfo>& TheDataSource()
 {
     static std::unique_ptr<TSeriendruckInfo> source;
+    return source;
+}
+
+// The sheet's view of the data source: the settings record with a pending copy.
+class TSheetSource final : public TSheetDataSource {
+public:
+    void WriteToWriter(TWriter& writer) const override
+    {
+        if (SeriendruckInfo)
+            SeriendruckInfo->WriteToWriter(writer);
+        else
+            TSeriendruckInfo().WriteToWriter(writer);
+    }
+    void ReadFromReader(TReader& reader) override
+    {
+        FPending.reset();
+        TSeriendruckInfo empty;
+        FPending = (SeriendruckInfo ? *SeriendruckInfo : empty).ReadStoredSettings(reader);
+    }
+    void CommitRead() override
+    {
+        if (FPending && SeriendruckInfo)
+            SeriendruckInfo->TakeStoredSettings(std::move(*FPending));
+        FPending.reset();
+    }
+    void DiscardRead() override { FPending.reset(); }
+
+private:
+    std::optional<TSeriendruckInfo::TStoredSettings> FPending;
+};
+
+TSheetSource& TheSheetSource()
+{
+    static TSheetSource source;
     return source;
 }
 
@@ -570,6 +588,7 @@ void TWK_SeriendruckStart()
     CheckWordInstalled();
     TheDataSource() = std::make_unique<TSeriendruckInfo>();
     SeriendruckInfo = TheDataSource().get();
+    SheetDataSource = &TheSheetSource();
     SerialPictureProc = LoadSerialPicture;
 }
 
@@ -577,6 +596,9 @@ void TWK_SeriendruckEnd()
 {
     if (SerialPictureProc == LoadSerialPicture)
         SerialPictureProc = nullptr;
+    if (SheetDataSource == &TheSheetSource())
+        SheetDataSource = nullptr;
+    TheSheetSource().DiscardRead();
     SeriendruckInfo = nullptr;
     TheDataSource().reset();
 }

@@ -250,6 +250,15 @@ public:
     // Reads the settings; the records in memory stay. Raises the stream's read error on a
     // record that breaks off or holds a value of another type, the settings then unchanged.
     void ReadFromReader(TReader& reader);
+    // The same in two steps: the stored settings read without touching this source (raising the
+    // read error on a damaged record), then taken over.
+    struct TStoredSettings {
+        bool None = false;  // the record of "no data source"
+        TDataSourceSettings Settings;
+        QStringList Names;  // the field names of a text source
+    };
+    TStoredSettings ReadStoredSettings(TReader& reader) const;
+    void TakeStoredSettings(TStoredSettings stored);
 
     // ---- Record list ------------------------------------------------------------------------
     // Rebuilds the filtered and sorted list, then SyncCurrentPos.
@@ -310,13 +319,9 @@ private:
 // The program's one data source, from the start of the unit to its end.
 extern TSeriendruckInfo* SeriendruckInfo;
 
-// The settings record of the program's data source, for the sheet record: written and read as
-// its last part. Without a data source an empty one (kind 0) is written, and reading is skipped
-// into a throw-away object.
-void WriteDataSourceRecord(TWriter& writer);
-void ReadDataSourceRecord(TReader& reader);
-
-// The start of the unit: CheckWordInstalled, then the data source is created and the pictures
-// of serial-print fields are handed its LoadPicture. The end frees it.
+// The start of the unit: CheckWordInstalled, then the data source is created, installed as the
+// sheet's data source (its settings are the last part of the sheet record, read into a pending
+// copy that the sheet takes over only when its whole record was read), and the pictures of
+// serial-print fields are handed its LoadPicture. The end frees it.
 void TWK_SeriendruckStart();
 void TWK_SeriendruckEnd();

@@ -143,23 +143,22 @@ void TSeriendruckInfo::WriteToWriter(TWriter& writer) const
     writer.WriteBoolean(ReservedFlag);
 }
 
-void TSeriendruckInfo::ReadFromReader(TReader& reader)
+TSeriendruckInfo::TStoredSettings TSeriendruckInfo::ReadStoredSettings(TReader& reader) const
 {
-    TDataSourceSettings s = *this;
-    QStringList names;
+    TStoredSettings stored;
+    TDataSourceSettings& s = stored.Settings;
+    s = *this;
     const qint32 kind = reader.ReadInteger();
     if (kind < skNone || kind > skWord)
         throw EReadError(SInvalidPropertyValue.toString());
     if (kind == skNone) {
-        // A layout without a data source: nothing of an earlier source stays connected.
-        Clear();
-        return;
+        stored.None = true;
+        return stored;
     }
     s.SourceKind = std::uint8_t(kind);
     s.SourceFile = reader.ReadString();
-    const bool text = s.SourceKind == skOwnText || s.SourceKind == skOtherText;
-    if (text)
-        ReadTextFormat(reader, s, names);
+    if (s.SourceKind == skOwnText || s.SourceKind == skOtherText)
+        ReadTextFormat(reader, s, stored.Names);
     ReadQuery(reader, s);
     s.ReservedText1 = reader.ReadString();
     s.ReservedText2 = reader.ReadString();
@@ -168,13 +167,28 @@ void TSeriendruckInfo::ReadFromReader(TReader& reader)
     s.ReservedValue1 = reader.ReadInteger();
     s.ReservedValue2 = reader.ReadInteger();
     s.ReservedFlag = reader.ReadBoolean();
+    return stored;
+}
 
-    // The whole record was read: take it over. A Word document's names come from the document.
-    static_cast<TDataSourceSettings&>(*this) = std::move(s);
+void TSeriendruckInfo::TakeStoredSettings(TStoredSettings stored)
+{
+    if (stored.None) {
+        // A layout without a data source: nothing of an earlier source stays connected.
+        Clear();
+        return;
+    }
+    const bool text = stored.Settings.SourceKind == skOwnText || stored.Settings.SourceKind == skOtherText;
+    static_cast<TDataSourceSettings&>(*this) = std::move(stored.Settings);
+    // A Word document's names come from the document.
     if (text) {
-        FFieldNames = names;
+        FFieldNames = stored.Names;
         SetRecordColumns();
     }
+}
+
+void TSeriendruckInfo::ReadFromReader(TReader& reader)
+{
+    TakeStoredSettings(ReadStoredSettings(reader));
 }
 
 QByteArray TSeriendruckInfo::OwnFileData() const

@@ -6,6 +6,7 @@
 #include "base/MyRegistry.h"
 #include "base/ProductInfo.h"
 #include "base/Zentral.h"
+#include "document/LayoutDokument.h"
 #include "platform/resources/Resources.h"
 #include "platform/vcl/Classes.h"
 
@@ -432,6 +433,7 @@ void TWK_ZentralStart()
     for (int i = 0; i < OptSymbolCount; ++i)
         OptionSymbols.BuiltIn[size_t(i)] = ResourceImage(QLatin1String(OptSymbolNames[size_t(i)]));
     ProductFieldClipFormat = QStringLiteral("application/x-kmz-twk-field");
+    RegisterProductClipFormat(ProductFieldClipFormat);
     LabelSheetAuthorCode = GetParamValue(LabelSheetAuthorSwitch());
 }
 
@@ -442,5 +444,6 @@ void TWK_ZentralEnd()
     OptionSymbols = TOptionSymbols();
     UserOptionNames = TUserOptionNames();
     ProductFieldClipFormat.clear();
+    RegisterProductClipFormat(QString());
     LabelSheetAuthorCode.clear();
 }

@@ -4,4 +4,3 @@ bool DocumentModified = false;
 bool PrintingActive = false;
 bool DraftViewShown = false;
 bool FieldDraftPaint = false;
-std::vector<TFeldBasis*> SelectedFields;

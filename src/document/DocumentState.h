@@ -1,18 +1,16 @@
 #pragma once
-// The process-wide state of the open document that the document model consults while it paints
-// and edits: the modified flag, the printing flag, the draft ("Entwurf") view and the selection.
+// The process-wide flags that the document model consults while it paints and edits: the
+// modified flag, the printing flag and the draft ("Entwurf") view.
 //
 // The model never sets the printing flag or the draft view itself: the print engine and the main
 // window do. The field list sets FieldDraftPaint before it paints the fields of an area, from
-// DraftActive(), and every field's paint step reads it. The selection is the ordered list of
-// selected fields; the current field is its first entry. The selection commands keep it; the
-// field base only reads it (IsSoleRotatable).
-#include <vector>
+// DraftActive(), and every field's paint step reads it. The rest of the editing state (the
+// selection, the undo snapshots and the save marker) belongs to the document object
+// (document/LayoutDokument.h).
 
-class TFeldBasis;
-
-// Set after every change of the document; cleared by a successful save, by opening a document,
-// by the answer No to the save question and by undoing the last snapshot.
+// Set after every change of the document by whatever changed it; cleared when the document
+// equals its file again: after a save, an open or a new document, and after an undo back to
+// the saved state (the document object's save marker decides, see TLayoutDokument).
 extern bool DocumentModified;
 
 // Set while a print job runs and while the preview picture of a document is painted: fields
@@ -29,7 +27,3 @@ inline bool DraftActive() { return DraftViewShown && !PrintingActive; }
 // The draft flag of the field paint step, set by the field list from DraftActive() before it
 // paints the fields of an area.
 extern bool FieldDraftPaint;
-
-// The selected fields in selection order; the first is the current field. The fields are
-// owned by the field list or their group, never by the selection.
-extern std::vector<TFeldBasis*> SelectedFields;

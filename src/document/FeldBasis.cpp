@@ -116,20 +116,14 @@ float TFeldBasis::YOfTop(float top) const
 
 void TFeldBasis::SetLeft(float v)
 {
-    if (GetLeft() == v)
-        return;
-    FX = XOfLeft(v);
-    UpdateGeometry();
-    UpdateTreeNode();
+    if (GetLeft() != v)
+        SetX(XOfLeft(v)); // through the kind's setter: a group moves its members
 }
 
 void TFeldBasis::SetTop(float v)
 {
-    if (GetTop() == v)
-        return;
-    FY = YOfTop(v);
-    UpdateGeometry();
-    UpdateTreeNode();
+    if (GetTop() != v)
+        SetY(YOfTop(v));
 }
 
 void TFeldBasis::SetHAnchor(std::uint8_t anchor)
@@ -424,8 +418,6 @@ TGPPointF TFeldBasis::PointToLocal(const TGPPointF& point) const
     const TGPPointF centre = RectFCenter(FUnrotRect);
     return TGPPointF{p.X - centre.X, p.Y - centre.Y};
 }
-
-bool TFeldBasis::IsSoleRotatable() const { return FRotatable && SelectedFields.size() == 1; }
 
 // --- copying -----------------------------------------------------------------------------------------
 

@@ -226,8 +226,6 @@ public:
     // A point of the layout in the field's own coordinates: turned back by the display angle,
     // relative to the centre of the unrotated rectangle.
     TGPPointF PointToLocal(const TGPPointF& point) const;
-    // Rotatable and the only selected field.
-    bool IsSoleRotatable() const;
 
     // --- state ------------------------------------------------------------------------------------
     bool IsLocked() const { return FLocked; }
@@ -284,6 +282,12 @@ protected:
     void SetType(std::uint8_t type) { FType = type; }
     void SetRotatable(bool on) { FRotatable = on; }
     void SetMargin(float margin) { FMargin = margin; }
+    // The field's geometry is settled: the next bounds check has nothing to do.
+    void ClearBoundsCheck()
+    {
+        FNeedsBoundsCheck = false;
+        FNeedsSizeCheck = false;
+    }
     // The usable rectangle of the area (the working rectangle minus margins).
     TGPRectF UsableRect() const;
     // x of an absolute left (y of an absolute top) by the anchor.

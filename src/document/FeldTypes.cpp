@@ -42,6 +42,9 @@ int FieldTagOfType(int type) { return IsFieldType(type) ? FieldTagBase + type - 
 
 int FieldTypeOfTag(int tag)
 {
+    // Tags come from files: far-off values must not overflow the subtraction.
+    if (tag < FieldTagBase || tag >= FieldTagBase + FieldTypeCount)
+        return 0;
     const int type = tag - FieldTagBase + 1;
     return IsFieldType(type) ? type : 0;
 }

@@ -41,7 +41,6 @@ int RedOfColor(TColor c) { return c & 0xFF; }
 int GreenOfColor(TColor c) { return (c >> 8) & 0xFF; }
 int BlueOfColor(TColor c) { return (c >> 16) & 0xFF; }
 
-QColor ToQColor(TColor c) { return QColor(RedOfColor(c), GreenOfColor(c), BlueOfColor(c)); }
 
 int Width(const TRect& r) { return r.Right - r.Left; }
 int Height(const TRect& r) { return r.Bottom - r.Top; }
@@ -68,26 +67,26 @@ public:
     void Fill(int x, int y, int w, int h, TColor c) const
     {
         if (w > 0 && h > 0)
-            FDc->fillRect(QRect(x, y, w, h), ToQColor(c));
+            FDc->fillRect(QRect(x, y, w, h), OpaqueQColor(c));
     }
     void Fill(const TRect& r, TColor c) const { Fill(r.Left, r.Top, Width(r), Height(r), c); }
     void Ellipse(const TRect& r, TColor c) const
     {
         if (IsEmpty(r))
             return;
-        FDc->setBrush(ToQColor(c));
+        FDc->setBrush(OpaqueQColor(c));
         FDc->drawEllipse(QRectF(r.Left, r.Top, Width(r), Height(r)));
     }
     void RoundRect(const TRect& r, int corner, TColor c) const
     {
         if (IsEmpty(r))
             return;
-        FDc->setBrush(ToQColor(c));
+        FDc->setBrush(OpaqueQColor(c));
         FDc->drawRoundedRect(QRectF(r.Left, r.Top, Width(r), Height(r)), corner / 2.0, corner / 2.0);
     }
     void Polygon(const QPolygon& polygon, TColor c) const
     {
-        FDc->setBrush(ToQColor(c));
+        FDc->setBrush(OpaqueQColor(c));
         FDc->drawPolygon(polygon, Qt::OddEvenFill);
     }
 
@@ -558,7 +557,7 @@ void GdiHorzRamp(QPainter* dc, const TRect& rect, TColor a, TColor b)
         if (x + bandWidth > rect.Right)
             bandWidth = rect.Right - x;
         if (bandWidth > 0)
-            dc->fillRect(QRect(x, rect.Top, bandWidth, h), ToQColor(table[size_t(i)]));
+            dc->fillRect(QRect(x, rect.Top, bandWidth, h), OpaqueQColor(table[size_t(i)]));
     }
     dc->restore();
 }

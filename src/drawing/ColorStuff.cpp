@@ -206,6 +206,12 @@ ARGB ColorToARGB(TColor color)
     return MakeARGB(255, ColorToRGB(color));
 }
 
+QColor OpaqueQColor(TColor color)
+{
+    const TColor rgb = ColorToRGB(color);
+    return QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF));
+}
+
 ARGB MakeARGB(std::uint8_t alpha, TColor color)
 {
     return MakeARGB(alpha, ByteOf(color, 0), ByteOf(color, 1), ByteOf(color, 2));

@@ -5,6 +5,7 @@
 #include "base/NamedValueList.h"
 #include "platform/gdiplus/GpBase.h"
 
+#include <QColor>
 #include <QRandomGenerator>
 #include <QString>
 
@@ -52,6 +53,12 @@ TColor ColorToRGB(TColor color);
 
 // Transparent and no-colour markers give 0; everything else is resolved and made opaque.
 ARGB ColorToARGB(TColor color);
+
+// The colour for Qt painting: transparent for the transparent and no-colour markers, else the
+// resolved colour, opaque.
+inline QColor QColorOf(TColor color) { return QColor::fromRgba(ColorToARGB(color)); }
+// The resolved colour, always opaque (the markers give the colour of their bytes).
+QColor OpaqueQColor(TColor color);
 
 // Alpha in the top byte and bytes 0, 1, 2 of the colour as red, green, blue; byte 3 and
 // system colours are not looked at.

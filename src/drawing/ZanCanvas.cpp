@@ -11,13 +11,6 @@ namespace {
 
 constexpr int MaxBandWidth = 8191;
 
-QColor OpaqueColor(TColor color)
-{
-    std::uint8_t r = 0, g = 0, b = 0;
-    GetRGBValues(ColorToRGB(color), r, g, b);
-    return QColor(r, g, b);
-}
-
 } // namespace
 
 TZanCanvas::TZanCanvas(int UnitMode, std::uint64_t MemoryBudget) : FUnitMode(std::clamp(UnitMode, 0, 2))
@@ -65,7 +58,7 @@ void TZanCanvas::BeginDrawAt(double OriginX, double OriginY, double Width, doubl
     FOriginY = std::isfinite(OriginY) ? OriginY : 0;
     FBandOffsetX = 0;
     FBandOffsetY = 0;
-    FBackground = Background == clNone ? QColor(Qt::white) : OpaqueColor(Background);
+    FBackground = Background == clNone ? QColor(Qt::white) : OpaqueQColor(Background);
 
     FRecording = QPicture();
     FRecorder = std::make_unique<QPainter>(&FRecording);
@@ -92,7 +85,7 @@ void TZanCanvas::SetPen(double Width, TColor Color, int Style)
 {
     if (!FCanvas)
         return;
-    FCanvas->SelectPen(GdiPen(Style | GdiPenStyle::Geometric, UnitsToPixels(Width), OpaqueColor(Color)));
+    FCanvas->SelectPen(GdiPen(Style | GdiPenStyle::Geometric, UnitsToPixels(Width), OpaqueQColor(Color)));
 }
 
 void TZanCanvas::MoveTo(double X, double Y)

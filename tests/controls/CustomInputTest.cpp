@@ -508,7 +508,7 @@ TEST_F(CustomInputTest, Looks)
     sheet.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     sheet.setAttribute(Qt::WA_DontShowOnScreen);
     QPalette palette = sheet.palette();
-    palette.setColor(QPalette::Window, QtColor(clBtnFace));
+    palette.setColor(QPalette::Window, QColorOf(clBtnFace));
     sheet.setPalette(palette);
     sheet.setAutoFillBackground(true);
     auto* whole = new TIntInput(&sheet);

@@ -140,7 +140,7 @@ TEST_F(HintWindowTest, TheFirstHintWaitsForThePause)
     EXPECT_EQ(hint.CurrentControl(), &second);
     EXPECT_EQ(hint.CurrentText(), QStringLiteral("Zweiter"));
     EXPECT_EQ(PixelAt(hint.grab().toImage(), 3, hint.height() - 2), 0xFFFFA6A6u);
-    EXPECT_EQ(PixelAt(hint.grab().toImage(), 0, 0), unsigned(QtColor(clWindowFrame).rgb())); // the frame
+    EXPECT_EQ(PixelAt(hint.grab().toImage(), 0, 0), unsigned(QColorOf(clWindowFrame).rgb())); // the frame
 
     // The hide timer hides the window but keeps the control: the same control shows nothing.
     QTRY_VERIFY_WITH_TIMEOUT(!hint.isVisible(), 2000);

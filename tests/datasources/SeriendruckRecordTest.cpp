@@ -1,7 +1,11 @@
 #include "base/TypedStream.h"
 #include "datasources/TWK_Seriendruck.h"
+#include "document/EtikettenPool.h"
+#include "document/LayoutBlatt.h"
+#include "drawing/GPTextures.h"
 
 #include "DataSourceTestSupport.h"
+#include "DocTestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -293,4 +297,40 @@ TEST(OwnDataFile, OnlyOwnModifiedSourcesAreWrittenAndFailuresSay)
     EXPECT_TRUE(s.SaveErrorMessage.contains(s.SourceFile));
     EXPECT_TRUE(s.SaveErrorMessage.startsWith("Die Seriendruck-Datei"));
     EXPECT_EQ(ReadFileBytes(dir.filePath("datei")), QByteArray("x"));
+}
+
+// The settings as the last part of the sheet record: written with the sheet, taken over only
+// when the whole sheet record was read.
+TEST(SettingsRecord, TravelWithTheSheetRecord)
+{
+    QTemporaryDir folder;
+    DocTest::ReadVersions versions(ProgMajorVersion, ProgMinorVersion);
+    TexturesStart();
+    EtikettenPool().SetFolder(folder.path());
+    TWK_SeriendruckStart();
+    ASSERT_NE(SheetDataSource, nullptr);
+    static_cast<TDataSourceSettings&>(*SeriendruckInfo) = OwnSource(3);
+    SeriendruckInfo->SetFieldNames(OwnSource(3).GetFieldNames());
+    const TSeriendruckInfo expected = OwnSource(3);
+
+    TLayoutBlatt sheet;
+    sheet.UpdateBereiche(true);
+    TWriter writer;
+    sheet.WriteToWriter(writer);
+    const QByteArray bytes = writer.TakeData();
+    EXPECT_TRUE(bytes.endsWith(Record(*SeriendruckInfo)));
+
+    SeriendruckInfo->Clear();
+    {
+        TReader cut(bytes.left(bytes.size() - 2));
+        EXPECT_FALSE(sheet.ReadFromReader(cut));
+        EXPECT_EQ(SeriendruckInfo->SourceKind, skNone) << "a sheet that breaks off changes no setting";
+    }
+    TReader reader(bytes);
+    ASSERT_TRUE(sheet.ReadFromReader(reader));
+    ExpectSameSettings(*SeriendruckInfo, expected);
+
+    TWK_SeriendruckEnd();
+    EXPECT_EQ(SheetDataSource, nullptr);
+    EtikettenPool().SetFolder(QString());
 }
