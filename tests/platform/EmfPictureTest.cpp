@@ -469,3 +469,82 @@ TEST(EmfPicture, ClipsTooComplexToCombineKeepTheClipTheyHad)
     ASSERT_EQ(metafile->GetLastStatus(), TStatus::Ok);
     ExpectProbes(*metafile, {{10, 10, Red}, {11, 10, Clear}, {10, 11, Red}, {50, 51, Red}, {51, 51, Clear}});
 }
+
+TEST(EmfPicture, ClipsThatCouldCrossTooOftenAreRefusedSoundOnesCombine)
+{
+    const auto inkOf = [](const QByteArray& records, int x0, int x1) {
+        const auto metafile = Play(records);
+        EXPECT_EQ(metafile->GetLastStatus(), TStatus::Ok);
+        return Ink(*metafile, x0, 0, x1, 100);
+    };
+    const QByteArray leftHalf = EmfRecord(30, {0, 0, 50, 100});
+    const QByteArray fill = Rect(0, 0, 100, 100);
+
+    // A round region of one rectangle a row, as the desktop writes regions, cut to the left half.
+    QByteArray round = DWords({32, 1, 100, 1600, 0, 0, 100, 100});
+    for (int y = 0; y < 100; ++y) {
+        const int half = int(std::sqrt(2500.0 - (y + 0.5 - 50) * (y + 0.5 - 50)));
+        round += DWords({std::uint32_t(50 - half), std::uint32_t(y), std::uint32_t(50 + half), std::uint32_t(y + 1)});
+    }
+    const auto roundCut = Play(RedFill() + EmfRecordBody(75, DWords({std::uint32_t(round.size()), 5}) + round)
+                               + leftHalf + fill);
+    ExpectProbes(*roundCut, {{25, 50, Red}, {45, 10, Red}, {3, 3, Clear}, {75, 50, Clear}, {55, 50, Clear}});
+
+    // Letters as a clip path, cut to the left half: ink in the letters' strokes only.
+    const QByteArray letters = EmfFont(1, -90, 700) + Select(1) + Transparent() + EmfRecord(59, {})
+        + EmfText(0, 5, "HHH") + EmfRecord(60, {}) + EmfRecord(67, {1});
+    const int lettersInk = inkOf(RedFill() + leftHalf + letters + fill, 0, 50);
+    EXPECT_GT(lettersInk, 600);
+    EXPECT_LT(lettersInk, 50 * 100 * 3 / 4);
+    EXPECT_EQ(inkOf(RedFill() + leftHalf + letters + fill, 50, 100), 0);
+
+    // A polygon of 2000 points zigzagging across the picture crosses itself about a million
+    // times: it is not combined with the left half, which stays the clip, whole.
+    QByteArray zigzag = DWords({0, 0, 0, 0, 2000});
+    std::uint32_t seed = 1;
+    for (int i = 0; i < 2000; ++i) {
+        seed = seed * 1103515245 + 12345;
+        zigzag += DWords({std::uint32_t(i % 2 * 100), seed >> 16 & 0x7F});
+    }
+    const QByteArray zigzagClip = EmfRecord(59, {}) + EmfRecordBody(3, zigzag) + EmfRecord(60, {}) + EmfRecord(67, {1});
+    EXPECT_EQ(inkOf(RedFill() + leftHalf + zigzagClip + fill, 0, 100), 50 * 100);
+    // Alone it is the clip as it stands (the painter fills it, Clipper never sees it).
+    EXPECT_LT(inkOf(RedFill() + zigzagClip + fill, 0, 100), 100 * 100 * 9 / 10);
+
+    // A region of 2000 rows crossing 2000 columns would merge into four million pieces: it is
+    // not built, and the clip stays as it was.
+    QByteArray grid = DWords({32, 1, 4000, 64000, 0, 0, 4000, 4000});
+    for (std::uint32_t i = 0; i < 2000; ++i)
+        grid += DWords({0, 2 * i, 4000, 2 * i + 1});
+    for (std::uint32_t i = 0; i < 2000; ++i)
+        grid += DWords({2 * i, 0, 2 * i + 1, 4000});
+    EXPECT_EQ(inkOf(RedFill() + leftHalf + EmfRecordBody(75, DWords({std::uint32_t(grid.size()), 5}) + grid) + fill, 0, 100),
+              50 * 100);
+}
+
+TEST(EmfPicture, RegionOperationsOfOnePictureShareOneBudget)
+{
+    // Fifty nested squares as a clip path within the left half: rings, by alternate filling.
+    // Their edges overlap each other's extents, so that each combination spends a good part of
+    // the budget (without crossing: Clipper is quick with them). Played a hundred times in saved
+    // states, they use the picture's budget up: the last one is not combined any more.
+    std::vector<std::vector<QPoint>> squares;
+    for (int k = 0; k < 50; ++k)
+        squares.push_back({{k, k}, {100 - k, k}, {100 - k, 100 - k}, {k, 100 - k}});
+    const QByteArray rings = EmfRecord(33, {}) + EmfRecord(30, {0, 0, 50, 100}) + EmfRecord(59, {})
+        + EmfPolyPoly(8, squares) + EmfRecord(60, {}) + EmfRecord(67, {1});
+    const QByteArray fillAndRestore = Rect(0, 0, 100, 100) + EmfRecord(34, {std::uint32_t(-1)});
+    const auto once = Play(RedFill() + rings + fillAndRestore);
+    ASSERT_EQ(once->GetLastStatus(), TStatus::Ok);
+    const int ringInk = Ink(*once, 0, 0, 100, 100);
+    EXPECT_GT(ringInk, 50 * 100 / 4);
+    EXPECT_LT(ringInk, 50 * 100 * 3 / 4);
+    EXPECT_EQ(Ink(*once, 50, 0, 100, 100), 0);
+
+    QByteArray many;
+    for (int i = 0; i < 100; ++i)
+        many += rings + EmfRecord(34, {std::uint32_t(-1)});
+    const auto spent = Play(RedFill() + many + rings + fillAndRestore);
+    ASSERT_EQ(spent->GetLastStatus(), TStatus::Ok);
+    EXPECT_EQ(Ink(*spent, 0, 0, 100, 100), 50 * 100);
+}

@@ -285,3 +285,19 @@ TEST(GpMetafile, DrawnAsVectorsUnlessColoursAreAdjusted)
     }
     EXPECT_TRUE(ColorNear(PixelAt(target.Image(), 40, 100), 0xFF555555, 3)) << std::hex << PixelAt(target.Image(), 40, 100);
 }
+
+TEST(GpMetafile, WindowsMetafileObjectTableStaysBoundedAndReusesFreedSlots)
+{
+    // 70,000 brushes fill the table's 65,535 slots; those beyond are dropped. A slot freed in
+    // the full table takes the next brush, found without searching the whole table again for
+    // each of the brushes that came before.
+    QByteArray records;
+    for (int i = 0; i < 70000; ++i)
+        records += WmfRecord(0x02FC, {0, ColorLow(0, 0), ColorHigh(255), 0});
+    records += WmfRecord(0x01F0, {7}) + WmfRecord(0x02FC, {0, ColorLow(255, 0), ColorHigh(0), 0})
+        + WmfRecord(0x012D, {65534}) + WmfRect(0, 0, 100, 50)
+        + WmfRecord(0x012D, {7}) + WmfRect(0, 50, 100, 100);
+    const auto metafile = TGPMetafile::FromData(Wmf(records, TPlaceable{0, 0, 100, 100, 96}));
+    ASSERT_EQ(metafile->GetLastStatus(), TStatus::Ok);
+    ExpectProbes(*metafile, {{50, 25, Blue}, {50, 75, Red}});
+}

@@ -221,8 +221,9 @@ std::vector<QPolygonF> ReadGroups(const TRecordView& r, bool small)
 }
 
 // A region's data (header of 32 bytes, then its rectangles) as an area of the record's units;
-// nullopt for data that is not a region.
-std::optional<QPainterPath> ReadRegion(const TRecordView& r, std::uint64_t at, std::uint64_t length)
+// nullopt for data that is not a region or too complex a one.
+std::optional<QPainterPath> ReadRegion(GdiPlayer::TPlayer& player, const TRecordView& r, std::uint64_t at,
+                                       std::uint64_t length)
 {
     if (length < 32 || !r.Has(at, length))
         return std::nullopt;
@@ -233,7 +234,7 @@ std::optional<QPainterPath> ReadRegion(const TRecordView& r, std::uint64_t at, s
     rects.reserve(std::size_t(count));
     for (std::uint64_t i = 0; i < count; ++i)
         rects.push_back(r.Rect(at + 32 + 16 * i));
-    return GdiRegion::FromRects(rects);
+    return player.RegionFromRects(rects);
 }
 
 bool TEmfRecords::Record(std::uint32_t type, const TRecordView& r)
@@ -419,7 +420,7 @@ bool TEmfRecords::ClipRecord(std::uint32_t type, const TRecordView& r)
         const std::uint32_t length = r.D(8);
         if (length == 0) {
             FPlayer.SelectDeviceClipRegion(std::nullopt, GdiPlayer::TClipMode(mode));
-        } else if (const std::optional<QPainterPath> region = ReadRegion(r, 16, length)) {
+        } else if (const std::optional<QPainterPath> region = ReadRegion(FPlayer, r, 16, length)) {
             FPlayer.SelectDeviceClipRegion(region, GdiPlayer::TClipMode(mode));
         }
         break;
@@ -467,7 +468,7 @@ bool TEmfRecords::ShapeRecord(std::uint32_t type, const TRecordView& r)
     case PaintRgn:
     case FrameRgn: {
         const std::uint64_t regionAt = type == FillRgn ? 32 : type == FrameRgn ? 40 : 28;
-        const std::optional<QPainterPath> region = ReadRegion(r, regionAt, r.D(24));
+        const std::optional<QPainterPath> region = ReadRegion(FPlayer, r, regionAt, r.D(24));
         if (!region)
             break;
         if (type == PaintRgn) {

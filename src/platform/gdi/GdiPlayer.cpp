@@ -89,12 +89,12 @@ TPlayer::~TPlayer()
 
 void TPlayer::AddObject(TObject object)
 {
-    for (TObject& slot : FObjects)
-        if (slot.Kind == TObject::TKind::Free) {
-            slot = std::move(object);
-            return;
-        }
-    if (FObjects.size() < MaxObjects)
+    // No slot below FFirstFree is free, so a table full of objects is not searched again and again.
+    while (FFirstFree < FObjects.size() && FObjects[FFirstFree].Kind != TObject::TKind::Free)
+        ++FFirstFree;
+    if (FFirstFree < FObjects.size())
+        FObjects[FFirstFree++] = std::move(object);
+    else if (FObjects.size() < MaxObjects)
         FObjects.push_back(std::move(object));
 }
 
@@ -104,13 +104,17 @@ void TPlayer::PutObject(std::uint32_t index, TObject object)
         return;
     if (index >= FObjects.size())
         FObjects.resize(std::size_t(index) + 1);
+    if (object.Kind == TObject::TKind::Free)
+        FFirstFree = std::min<std::size_t>(FFirstFree, index);
     FObjects[index] = std::move(object);
 }
 
 void TPlayer::DeleteObject(std::uint32_t index)
 {
-    if (index < FObjects.size())
-        FObjects[index] = TObject();
+    if (index >= FObjects.size())
+        return;
+    FObjects[index] = TObject();
+    FFirstFree = std::min<std::size_t>(FFirstFree, index);
 }
 
 const TObject* TPlayer::Object(std::uint32_t index) const
@@ -347,7 +351,7 @@ void TPlayer::CombineClip(const QPainterPath& area, TClipMode mode)
             clip = area;
         } else if (const auto a = GdiRegion::AsRect(*clip), b = GdiRegion::AsRect(area); a && b) {
             clip = RectPath(a->intersected(*b));
-        } else if (auto combined = GdiRegion::Combine(*clip, area, mode)) {
+        } else if (auto combined = GdiRegion::Combine(*clip, area, mode, FCrossings)) {
             clip = std::move(*combined);
         } else {
             return;
@@ -359,7 +363,7 @@ void TPlayer::CombineClip(const QPainterPath& area, TClipMode mode)
         [[fallthrough]];
     case TClipMode::Xor:
     case TClipMode::Diff:
-        if (auto combined = GdiRegion::Combine(clip ? *clip : Everything(), area, mode))
+        if (auto combined = GdiRegion::Combine(clip ? *clip : Everything(), area, mode, FCrossings))
             clip = std::move(*combined);
         else
             return;
@@ -367,6 +371,11 @@ void TPlayer::CombineClip(const QPainterPath& area, TClipMode mode)
     }
     FState.Clip = std::move(clip);
     ApplyClip();
+}
+
+std::optional<QPainterPath> TPlayer::RegionFromRects(const std::vector<QRectF>& rects)
+{
+    return GdiRegion::FromRects(rects, FCrossings);
 }
 
 void TPlayer::IntersectClipRect(const QRectF& rect)
@@ -421,7 +430,7 @@ void TPlayer::SetMetaRegion()
         return;
     if (!FState.Meta) {
         FState.Meta = FState.Clip;
-    } else if (auto combined = GdiRegion::Combine(*FState.Meta, *FState.Clip, TClipMode::And)) {
+    } else if (auto combined = GdiRegion::Combine(*FState.Meta, *FState.Clip, TClipMode::And, FCrossings)) {
         FState.Meta = std::move(*combined);
     }
     FState.Clip.reset();
@@ -817,11 +826,11 @@ void TPlayer::FrameRegion(const QPainterPath& logicalRegion, const TBrushDesc& b
     for (const QPointF shift : {QPointF(w, 0), QPointF(-w, 0), QPointF(0, h), QPointF(0, -h)}) {
         if (!inner)
             return;
-        inner = GdiRegion::Combine(*inner, logicalRegion.translated(shift), TClipMode::And);
+        inner = GdiRegion::Combine(*inner, logicalRegion.translated(shift), TClipMode::And, FCrossings);
     }
     if (!inner)
         return;
-    if (const std::optional<QPainterPath> frame = GdiRegion::Combine(logicalRegion, *inner, TClipMode::Diff))
+    if (const std::optional<QPainterPath> frame = GdiRegion::Combine(logicalRegion, *inner, TClipMode::Diff, FCrossings))
         FillArea(ToPicture(*frame), brush, Qt::OddEvenFill);
 }
 

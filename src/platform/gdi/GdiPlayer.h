@@ -15,8 +15,9 @@
 // opaque background mode with a white background (hatches, text cells and the gaps of styled
 // pens are filled with it), black text, alternate filling, no clip. Clip regions are kept as
 // areas in picture pixels; an area combined out of two that are both complex is computed with
-// Clipper within a budget of points, and a combination beyond the budget leaves the clip as it
-// was (as the desktop does when a region operation fails). The picture never paints outside
+// Clipper within budgets of points and of edges that could cross (GdiRegion.h), and a
+// combination or region beyond them leaves the clip as it was (as the desktop does when a
+// region operation fails). The picture never paints outside
 // the frame of the setup (when it has one). Every count of drawing objects, saved states and
 // points is bounded, so that records from an untrusted file cannot exhaust memory or time.
 #include "platform/gdi/GdiRegion.h"
@@ -193,6 +194,8 @@ public:
     void SelectDeviceClipRegion(const std::optional<QPainterPath>& deviceRegion, TClipMode mode);
     void SelectClipPath(TClipMode mode);
     void SetMetaRegion();
+    // The area of a region's rectangles (GdiRegion::FromRects on this picture's budget).
+    std::optional<QPainterPath> RegionFromRects(const std::vector<QRectF>& rects);
 
     // Lines and shapes in logical units; inside a path bracket they add to the path.
     void MoveTo(QPointF point);
@@ -288,6 +291,8 @@ private:
     TState FState;
     std::vector<TState> FSaved;
     std::vector<TObject> FObjects;
+    std::size_t FFirstFree = 0; // no slot below it is free
+    double FCrossings = GdiRegion::PictureCrossingBudget; // what region operations may still cost
     QTransform FToDevice;  // logical units to the recording device's
     QTransform FToPicture; // logical units to the picture's pixels
     bool FPathOpen = false;

@@ -2,6 +2,7 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace GdiRegion {
@@ -55,6 +56,48 @@ QPainterPath FromClipper(const ClipperLib::Paths& paths)
     return result;
 }
 
+// Pairs of intervals (lowest, highest) that overlap or touch.
+double OverlappingPairs(std::vector<std::pair<ClipperLib::cInt, ClipperLib::cInt>>& intervals)
+{
+    std::vector<ClipperLib::cInt> starts;
+    starts.reserve(intervals.size());
+    for (const auto& interval : intervals)
+        starts.push_back(interval.first);
+    std::sort(starts.begin(), starts.end());
+    // Every pair, less those in which one interval starts after the other ends.
+    const double n = double(intervals.size());
+    double apart = 0;
+    for (const auto& interval : intervals)
+        apart += double(starts.end() - std::upper_bound(starts.begin(), starts.end(), interval.second));
+    return n * (n - 1) / 2 - apart;
+}
+
+// An upper bound of the pairs of edges of the areas that can cross: pairs that overlap along
+// both axes are at most those that overlap along either.
+double CrossingBound(std::initializer_list<const ClipperLib::Paths*> areas)
+{
+    std::vector<std::pair<ClipperLib::cInt, ClipperLib::cInt>> xs, ys;
+    for (const ClipperLib::Paths* paths : areas)
+        for (const ClipperLib::Path& p : *paths)
+            for (std::size_t i = 0; i < p.size(); ++i) {
+                const ClipperLib::IntPoint& a = p[i];
+                const ClipperLib::IntPoint& b = p[(i + 1) % p.size()];
+                xs.emplace_back(std::min(a.X, b.X), std::max(a.X, b.X));
+                ys.emplace_back(std::min(a.Y, b.Y), std::max(a.Y, b.Y));
+            }
+    const double alongX = OverlappingPairs(xs);
+    return alongX <= CrossingBudget ? alongX : std::min(alongX, OverlappingPairs(ys));
+}
+
+// Takes the operation's crossings from the picture's budget; false when either budget is exceeded.
+bool Spend(double bound, double& crossings)
+{
+    if (bound > CrossingBudget || bound > crossings)
+        return false;
+    crossings -= bound;
+    return true;
+}
+
 ClipperLib::PolyFillType FillOf(const QPainterPath& path)
 {
     return path.fillRule() == Qt::WindingFill ? ClipperLib::pftNonZero : ClipperLib::pftEvenOdd;
@@ -62,14 +105,14 @@ ClipperLib::PolyFillType FillOf(const QPainterPath& path)
 
 } // namespace
 
-std::optional<QPainterPath> Combine(const QPainterPath& a, const QPainterPath& b, TClipMode mode)
+std::optional<QPainterPath> Combine(const QPainterPath& a, const QPainterPath& b, TClipMode mode, double& crossings)
 {
     if (mode == TClipMode::Copy)
         return b;
     std::size_t na = 0, nb = 0;
     const ClipperLib::Paths subject = ToClipper(a, na);
     const ClipperLib::Paths clip = ToClipper(b, nb);
-    if (double(na) * double(nb) > CombineBudget)
+    if (double(na) * double(nb) > CombineBudget || !Spend(CrossingBound({&subject, &clip}), crossings))
         return std::nullopt;
     ClipperLib::ClipType type = ClipperLib::ctIntersection;
     switch (mode) {
@@ -91,7 +134,7 @@ std::optional<QPainterPath> Combine(const QPainterPath& a, const QPainterPath& b
     return FromClipper(solution);
 }
 
-QPainterPath FromRects(const std::vector<QRectF>& rects)
+std::optional<QPainterPath> FromRects(const std::vector<QRectF>& rects, double& crossings)
 {
     ClipperLib::Paths pieces;
     pieces.reserve(rects.size());
@@ -104,13 +147,16 @@ QPainterPath FromRects(const std::vector<QRectF>& rects)
                           {ToInt(right), ToInt(bottom)},
                           {ToInt(left), ToInt(bottom)}});
     }
+    if (!Spend(CrossingBound({&pieces}), crossings))
+        return std::nullopt;
     ClipperLib::Clipper clipper;
     ClipperLib::Paths solution;
     try {
         clipper.AddPaths(pieces, ClipperLib::ptSubject, true);
-        clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        if (!clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero))
+            return std::nullopt;
     } catch (const ClipperLib::clipperException&) {
-        return {};
+        return std::nullopt;
     }
     return FromClipper(solution);
 }

@@ -210,7 +210,8 @@ const TObject* TWmfRecords::RegionObject(int index) const
     return object && object->Kind == TObject::TKind::Region ? object : nullptr;
 }
 
-// A region: header words, then scans of a top, a bottom and pairs of left and right.
+// A region: header words, then scans of a top, a bottom and pairs of left and right. One too
+// complex to build still takes its slot, and selecting it leaves the clip as it was.
 void TWmfRecords::AddRegion(const TParams& a)
 {
     TObject object;
@@ -227,7 +228,10 @@ void TWmfRecords::AddRegion(const TParams& a)
             rects.push_back(QRectF(QPointF(a.S(at + 3 + i), top), QPointF(a.S(at + 4 + i), bottom)));
         at += 3 + count + 1;
     }
-    object.Region = GdiRegion::FromRects(rects);
+    if (std::optional<QPainterPath> region = FPlayer.RegionFromRects(rects))
+        object.Region = std::move(*region);
+    else
+        object.Kind = TObject::TKind::Other;
     FPlayer.AddObject(std::move(object));
 }
 
