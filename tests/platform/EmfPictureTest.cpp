@@ -490,6 +490,16 @@ TEST(EmfPicture, ClipsThatCouldCrossTooOftenAreRefusedSoundOnesCombine)
                                + leftHalf + fill);
     ExpectProbes(*roundCut, {{25, 50, Red}, {45, 10, Red}, {3, 3, Clear}, {75, 50, Clear}, {55, 50, Clear}});
 
+    // Rectangles of one region that overlap are one area, not holes; a thousand columns
+    // inside a rectangle that share its bottom edge merge into it, quickly.
+    ExpectProbes(*Play(RedFill() + EmfClipRegion(5, {{0, 0, 60, 60}, {40, 40, 100, 100}, {10, 10, 20, 20}}) + fill),
+                 {{50, 50, Red}, {15, 15, Red}, {30, 30, Red}, {80, 80, Red}, {80, 20, Clear}, {20, 80, Clear}});
+    QByteArray nested = DWords({32, 1, 1001, 16016, 0, 0, 0, 0}) + DWords({0, 0, 100, 100});
+    for (std::uint32_t i = 0; i < 1000; ++i)
+        nested += DWords({i % 50 * 2, 50 + i % 7, i % 50 * 2 + 1, 100});
+    const auto merged = Play(RedFill() + leftHalf + EmfRecordBody(75, DWords({std::uint32_t(nested.size()), 1}) + nested) + fill);
+    EXPECT_EQ(Ink(*merged, 0, 0, 100, 100), 50 * 100);
+
     // Letters as a clip path, cut to the left half: ink in the letters' strokes only.
     const QByteArray letters = EmfFont(1, -90, 700) + Select(1) + Transparent() + EmfRecord(59, {})
         + EmfText(0, 5, "HHH") + EmfRecord(60, {}) + EmfRecord(67, {1});

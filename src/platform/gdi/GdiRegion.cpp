@@ -136,29 +136,66 @@ std::optional<QPainterPath> Combine(const QPainterPath& a, const QPainterPath& b
 
 std::optional<QPainterPath> FromRects(const std::vector<QRectF>& rects, double& crossings)
 {
-    ClipperLib::Paths pieces;
-    pieces.reserve(rects.size());
+    // Swept band by band from the top: in each band between two successive tops or bottoms, the
+    // spans of the rectangles across it merged; a band with the spans of the band above it
+    // lengthens that band's pieces. The work is the rectangles across each band, summed.
+    std::vector<QRectF> valid;
+    std::vector<double> ys;
     for (const QRectF& r : rects) {
         const double left = r.left(), top = r.top(), right = r.right(), bottom = r.bottom();
-        if (!(right > left) || !(bottom > top))
+        if (!(right > left) || !(bottom > top) || !std::isfinite(right - left) || !std::isfinite(bottom - top))
             continue;
-        pieces.push_back({{ToInt(left), ToInt(top)},
-                          {ToInt(right), ToInt(top)},
-                          {ToInt(right), ToInt(bottom)},
-                          {ToInt(left), ToInt(bottom)}});
+        valid.push_back(QRectF(QPointF(left, top), QPointF(right, bottom)));
+        ys.push_back(top);
+        ys.push_back(bottom);
     }
-    if (!Spend(CrossingBound({&pieces}), crossings))
-        return std::nullopt;
-    ClipperLib::Clipper clipper;
-    ClipperLib::Paths solution;
-    try {
-        clipper.AddPaths(pieces, ClipperLib::ptSubject, true);
-        if (!clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero))
+    std::sort(valid.begin(), valid.end(), [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+
+    QPainterPath area;
+    area.setFillRule(Qt::OddEvenFill);
+    using TSpans = std::vector<std::pair<double, double>>;
+    TSpans open;        // the spans of the band above, not yet added
+    double openTop = 0; // where they started
+    const auto flush = [&](double bottom) {
+        for (const auto& [left, right] : open)
+            area.addRect(QRectF(QPointF(left, openTop), QPointF(right, bottom)));
+        open.clear();
+    };
+    std::vector<QRectF> active;
+    std::size_t next = 0;
+    double work = 0;
+    for (std::size_t band = 0; band + 1 < ys.size(); ++band) {
+        const double top = ys[band], bottom = ys[band + 1];
+        std::erase_if(active, [&](const QRectF& r) { return r.bottom() <= top; });
+        for (; next < valid.size() && valid[next].top() <= top; ++next)
+            active.push_back(valid[next]);
+        work += double(active.size());
+        if (work > CrossingBudget || work > crossings)
             return std::nullopt;
-    } catch (const ClipperLib::clipperException&) {
-        return std::nullopt;
+        TSpans spans;
+        spans.reserve(active.size());
+        for (const QRectF& r : active)
+            spans.emplace_back(r.left(), r.right());
+        std::sort(spans.begin(), spans.end());
+        TSpans merged;
+        for (const auto& span : spans) {
+            if (!merged.empty() && span.first <= merged.back().second)
+                merged.back().second = std::max(merged.back().second, span.second);
+            else
+                merged.push_back(span);
+        }
+        if (merged != open) {
+            flush(top);
+            open = std::move(merged);
+            openTop = top;
+        }
     }
-    return FromClipper(solution);
+    if (!ys.empty())
+        flush(ys.back());
+    crossings -= work;
+    return area;
 }
 
 std::optional<QRectF> AsRect(const QPainterPath& path)

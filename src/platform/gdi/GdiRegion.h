@@ -31,7 +31,8 @@ constexpr double PictureCrossingBudget = 1.0e6;
 // operation's.
 std::optional<QPainterPath> Combine(const QPainterPath& a, const QPainterPath& b, TClipMode mode, double& crossings);
 
-// The area of rectangles, overlaps merged; nullopt beyond the crossing budgets.
+// The area of rectangles, overlaps merged, as pieces that do not overlap (swept band by band,
+// without Clipper); nullopt when the rectangles across the bands, summed, exceed the budgets.
 std::optional<QPainterPath> FromRects(const std::vector<QRectF>& rects, double& crossings);
 
 // The rectangle the path is, when it is one rectangle parallel to the axes.
