@@ -534,27 +534,62 @@ TEST(EmfPicture, ClipsThatCouldCrossTooOftenAreRefusedSoundOnesCombine)
 
 TEST(EmfPicture, RegionOperationsOfOnePictureShareOneBudget)
 {
-    // Fifty nested squares as a clip path within the left half: rings, by alternate filling.
-    // Their edges overlap each other's extents, so that each combination spends a good part of
-    // the budget (without crossing: Clipper is quick with them). Played a hundred times in saved
-    // states, they use the picture's budget up: the last one is not combined any more.
-    std::vector<std::vector<QPoint>> squares;
-    for (int k = 0; k < 50; ++k)
-        squares.push_back({{k, k}, {100 - k, k}, {100 - k, 100 - k}, {k, 100 - k}});
-    const QByteArray rings = EmfRecord(33, {}) + EmfRecord(30, {0, 0, 50, 100}) + EmfRecord(59, {})
-        + EmfPolyPoly(8, squares) + EmfRecord(60, {}) + EmfRecord(67, {1});
+    // Fifty nested diamonds filled by winding (the largest one's area) as a clip path within the
+    // left half. Their edges overlap each other's extents, so that each combination spends a
+    // good part of the budget (without crossing: Clipper is quick with them). Played a hundred
+    // times in saved states, they use the picture's budget up: the last one is not combined
+    // any more, and the left half stays the clip.
+    std::vector<std::vector<QPoint>> diamonds;
+    for (int r = 50; r > 0; --r)
+        diamonds.push_back({{50, 50 - r}, {50 + r, 50}, {50, 50 + r}, {50 - r, 50}});
+    const QByteArray clip = EmfRecord(33, {}) + EmfRecord(30, {0, 0, 50, 100}) + EmfRecord(19, {2}) + EmfRecord(59, {})
+        + EmfPolyPoly(8, diamonds) + EmfRecord(60, {}) + EmfRecord(67, {1});
     const QByteArray fillAndRestore = Rect(0, 0, 100, 100) + EmfRecord(34, {std::uint32_t(-1)});
-    const auto once = Play(RedFill() + rings + fillAndRestore);
+    const auto once = Play(RedFill() + clip + fillAndRestore);
     ASSERT_EQ(once->GetLastStatus(), TStatus::Ok);
-    const int ringInk = Ink(*once, 0, 0, 100, 100);
-    EXPECT_GT(ringInk, 50 * 100 / 4);
-    EXPECT_LT(ringInk, 50 * 100 * 3 / 4);
-    EXPECT_EQ(Ink(*once, 50, 0, 100, 100), 0);
+    EXPECT_NEAR(Ink(*once, 0, 0, 100, 100), 2500, 100);
+    ExpectProbes(*once, {{40, 50, Red}, {10, 10, Clear}, {60, 50, Clear}});
 
     QByteArray many;
     for (int i = 0; i < 100; ++i)
-        many += rings + EmfRecord(34, {std::uint32_t(-1)});
-    const auto spent = Play(RedFill() + many + rings + fillAndRestore);
+        many += clip + EmfRecord(34, {std::uint32_t(-1)});
+    const auto spent = Play(RedFill() + many + clip + fillAndRestore);
     ASSERT_EQ(spent->GetLastStatus(), TStatus::Ok);
     EXPECT_EQ(Ink(*spent, 0, 0, 100, 100), 50 * 100);
+}
+
+TEST(EmfPicture, UprightClipsCombineBandByBandByTheirFillRule)
+{
+    // Two overlapping squares as a clip path, cut to the picture less its right tenth: their
+    // overlap is a hole by alternate filling and filled by winding (both squares run the same
+    // way round), in either case after combining with a rectangle.
+    const QByteArray squares = EmfRecord(59, {})
+        + EmfPolyPoly(8, {{{10, 10}, {60, 10}, {60, 60}, {10, 60}}, {{40, 40}, {90, 40}, {90, 90}, {40, 90}}})
+        + EmfRecord(60, {}) + EmfRecord(67, {1});
+    const QByteArray cut = EmfRecord(30, {0, 0, 90, 100});
+    ExpectProbes(*Play(RedFill() + cut + squares + Rect(0, 0, 100, 100)),
+                 {{20, 20, Red}, {50, 50, Clear}, {80, 80, Red}, {80, 20, Clear}, {5, 5, Clear}});
+    ExpectProbes(*Play(RedFill() + cut + EmfRecord(19, {2}) + squares + Rect(0, 0, 100, 100)),
+                 {{20, 20, Red}, {50, 50, Red}, {80, 80, Red}, {80, 20, Clear}, {5, 5, Clear}});
+    // The squares taken away from the rectangle, and set apart from it.
+    const QByteArray taken = EmfRecord(59, {}) + EmfPolyPoly(8, {{{10, 10}, {60, 10}, {60, 60}, {10, 60}}})
+        + EmfRecord(60, {}) + EmfRecord(67, {4});
+    ExpectProbes(*Play(RedFill() + cut + taken + Rect(0, 0, 100, 100)),
+                 {{30, 30, Clear}, {80, 80, Red}, {95, 50, Clear}, {5, 5, Red}});
+    const QByteArray apart = EmfRecord(59, {}) + EmfPolyPoly(8, {{{50, 0}, {100, 0}, {100, 100}, {50, 100}}})
+        + EmfRecord(60, {}) + EmfRecord(67, {3});
+    ExpectProbes(*Play(RedFill() + cut + apart + Rect(0, 0, 100, 100)),
+                 {{25, 50, Red}, {70, 50, Clear}, {95, 50, Red}});
+
+    // Five thousand columns whose tops and bottoms lie on the edges of a rectangle that covers
+    // them all, united with it: one rectangle, found at once (Clipper would join their common
+    // edges one by one for minutes).
+    QByteArray columns = DWords({32, 1, 5000, 80000, 0, 0, 10000, 100});
+    for (std::uint32_t i = 0; i < 5000; ++i)
+        columns += DWords({2 * i, 0, 2 * i + 1, 100});
+    const auto united = Play(RedFill() + EmfRecordBody(75, DWords({std::uint32_t(columns.size()), 5}) + columns)
+                             + EmfClipRegion(2, {{-1, 0, 10000, 100}}) + EmfRecord(30, {0, 0, 50, 100})
+                             + Rect(0, 0, 100, 100));
+    ASSERT_EQ(united->GetLastStatus(), TStatus::Ok);
+    EXPECT_EQ(Ink(*united, 0, 0, 100, 100), 50 * 100);
 }
