@@ -251,6 +251,13 @@ TEST(EmfPicture, Pens)
          {{50, 47, Red}, {50, 58, Clear}}},
         {"lines in pixel middles", EmfRecord(38, {1, 0, 1, 0, Rgb(255, 0, 0)}) + Select(1) + Line(0, 50, 100, 50),
          {{50, 50, Red}, {50, 49, Clear}, {50, 51, Clear}}},
+        // Dashes of a thousandth of a pixel, 50,000 along the line: drawn solid, not dash by dash
+        // (which takes long and leaves nothing to see).
+        {"dashes too fine to draw", Transparent() + Transform(35, {0.001f, 0, 0, 0.001f, 0, 0})
+             + ExtPen(1, geometric | flat | 7, 1000, Rgb(255, 0, 0), {1, 1}) + Line(0, 50000, 100000, 50000),
+         {{10, 50, Red}, {11, 50, Red}, {50, 50, Red}, {51, 50, Red}, {50, 48, Clear}}},
+        {"pen wider than any picture", ExtPen(1, geometric | flat, 0x7FFFFFFF, Rgb(255, 0, 0)) + Line(-10, 50, 110, 50),
+         {{5, 5, Red}, {95, 95, Red}, {50, 50, Red}}},
     };
     ExpectCases(cases);
 }
