@@ -14,10 +14,10 @@
 // The state starts as a desktop device context starts: black one-pixel pen, white brush,
 // opaque background mode with a white background (hatches, text cells and the gaps of styled
 // pens are filled with it), black text, alternate filling, no clip. Clip regions are kept as
-// areas in picture pixels; an area combined out of two that are both complex is computed with
-// Clipper within budgets of points and of edges that could cross (GdiRegion.h), and a
-// combination or region beyond them leaves the clip as it was (as the desktop does when a
-// region operation fails). The picture never paints outside
+// areas in picture pixels; areas of upright edges combine band by band, others with Clipper,
+// within budgets of work and of edges that could cross (GdiRegion.h), and a combination or
+// region beyond them leaves the clip as it was (as the desktop does when a region operation
+// fails). The picture never paints outside
 // the frame of the setup (when it has one). Every count of drawing objects, saved states and
 // points is bounded, so that records from an untrusted file cannot exhaust memory or time.
 #include "platform/gdi/GdiRegion.h"
