@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace MetafileBytes;
@@ -426,6 +427,8 @@ TEST(EmfPicture, HostileRecordsGiveAStatusAndDrawWhatIsSound)
         {"bitmap header outside", EmfRecordBody(81, DWords({0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0xFFFFFFF0, 40, 80, 16, 0, 0x00CC0020, 100, 100}))},
         {"bitmap claiming a giant picture", EmfStretchDib(TDib{hugeDib, dib.Bits}, QRect(0, 0, 100, 100), QRect(0, 0, 2, 2))},
         {"bitmap with a colour table that is not there", EmfStretchDib(TDib{badTable, dib.Bits}, QRect(0, 0, 100, 100), QRect(0, 0, 2, 2))},
+        {"bitmap source row at the end of the numbers",
+         EmfStretchDib(dib, QRect(0, 0, 0, 0), QRect(0, std::numeric_limits<int>::min(), 2, 2))},
         {"bitmap rows cut short", EmfStretchDib(TDib{dib.Info, dib.Bits.left(6)}, QRect(0, 0, 100, 100), QRect(0, 0, 2, 2))},
         {"copy with its bitmap outside", EmfRecord(76, {0, 0, 0, 0, 0, 0, 10, 10, 0x00CC0020, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4000, 40, 4040, 16})},
         {"objects at absurd indices", EmfRecord(39, {0xFFFFFFFF, 0, 0, 0}) + EmfRecord(39, {0x7FFFFFFF, 0, 0, 0})

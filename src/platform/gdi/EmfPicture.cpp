@@ -688,7 +688,8 @@ void TEmfRecords::StretchDib(const TRecordView& r)
     }
     // The source rectangle counts rows from the bottom of a bottom-up bitmap.
     const double height = r.L(44);
-    const double y = GdiBitmap::BottomUp(r.Bytes(r.D(48), r.D(52))) ? image.height() - r.L(36) - height : r.L(36);
+    const double y =
+        GdiBitmap::BottomUp(r.Bytes(r.D(48), r.D(52))) ? double(image.height()) - r.L(36) - height : r.L(36);
     FPlayer.DrawBitmap(image, QRectF(r.L(32), y, r.L(40), height), QRectF(r.L(24), r.L(28), r.L(72), r.L(76)),
                        r.D(68));
 }
@@ -701,7 +702,8 @@ void TEmfRecords::DibToDevice(const TRecordView& r)
     if (image.isNull())
         return;
     const double width = r.L(40), height = r.L(44);
-    const double y = GdiBitmap::BottomUp(r.Bytes(r.D(48), r.D(52))) ? image.height() - r.L(36) - height : r.L(36);
+    const double y =
+        GdiBitmap::BottomUp(r.Bytes(r.D(48), r.D(52))) ? double(image.height()) - r.L(36) - height : r.L(36);
     FPlayer.DrawBitmap(image, QRectF(r.L(32), y, width, height), QRectF(r.L(24), r.L(28), width, height),
                        GdiPlayer::RopSourceCopy);
 }
