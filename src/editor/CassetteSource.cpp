@@ -8,6 +8,8 @@
 #include "datasources/TWK_Seriendruck.h"
 #include "datasources/TWK_Zentral.h"
 #include "drawing/BilderBasis.h"
+#include "platform/gdiplus/GpImage.h"
+#include "drawing/TWK_Bilder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -36,6 +38,16 @@ int& RememberedId(int kind) { return kind == cdFilmregal ? CurKassNrZFR : CurKas
 } // namespace
 
 int TDataSourceCommands::CurDatenQuelleValue() { return CurDatenQuelle; }
+
+TDataSourceCommands* TDataSourceCommands::FPictureSource = nullptr;
+
+namespace {
+
+// The pictures of database fields: the current medium of the database source in use.
+bool CurrentDatabaseMedium();
+std::unique_ptr<TGPBitmap> CurrentMediumPicture(int recordingNo, int pictureNo);
+
+} // namespace
 
 TCassetteDatabase* TDataSourceCommands::Database(int kind) const
 {
@@ -114,6 +126,7 @@ void TDataSourceCommands::RememberMedium(int kind)
 
 void TDataSourceCommands::UseCassetteFile()
 {
+    FDatabasePictureFolder.clear();
     if (CurDatenQuelle == cdFilmregal || CurDatenQuelle == cdBandarchiv)
         RememberMedium(CurDatenQuelle);
     SetSourceTicks(0);
@@ -151,6 +164,9 @@ void TDataSourceCommands::UseDatabase(int kind)
     FPanel->CBKassPraefix->addItems(database->Prefixes());
     FPanel->LbKassTrenner->setText(database->Separator());
     FDatabasePictureFolder = database->PictureFolder();
+    FPictureSource = this;
+    CurrentMediumProc = &CurrentDatabaseMedium;
+    MediumPictureProc = &CurrentMediumPicture;
     bool& opened = FGroupTablesOpened[size_t(kind - 1)];
     database->OpenGroupTables(GroupTablePrefix(kind, database->Version()), opened);
     opened = true;
@@ -324,6 +340,24 @@ void TDataSourceCommands::DeleteCassette()
     OptDatKassNr.clear();
     SyncCassetteControls();
 }
+
+namespace {
+
+bool CurrentDatabaseMedium()
+{
+    const TDataSourceCommands* commands = TDataSourceCommands::PictureSource();
+    return commands && commands->Database(commands->SourceKind()) && commands->CurrentMedium() >= 0;
+}
+
+std::unique_ptr<TGPBitmap> CurrentMediumPicture(int recordingNo, int pictureNo)
+{
+    if (!CurrentDatabaseMedium())
+        return nullptr;
+    const TDataSourceCommands* commands = TDataSourceCommands::PictureSource();
+    return commands->Database(commands->SourceKind())->MediumPicture(commands->CurrentMedium(), recordingNo, pictureNo);
+}
+
+} // namespace
 
 // --- start and end -------------------------------------------------------------------------------------
 

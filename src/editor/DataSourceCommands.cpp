@@ -88,6 +88,8 @@ TDataSourceCommands::TDataSourceCommands(TLayoutDokument& document, TMainState& 
 
 TDataSourceCommands::~TDataSourceCommands()
 {
+    if (FPictureSource == this)
+        FPictureSource = nullptr;
     if (!FPanel->parent())
         delete FPanel;
 }
@@ -209,9 +211,13 @@ void TDataSourceCommands::UseExistingSource()
     const QString fileName = FUi.AskDataSourceFile(DataFolder, source.SourceFile);
     if (fileName.isEmpty())
         return;
+    // The source takes the chosen name; when the file cannot be used, the source it still holds
+    // keeps its own name, so that writing it back never lands in the chosen file.
+    const QString previousFile = source.SourceFile;
     source.SourceFile = fileName;
     if (WordInstalled && IsWordDocumentFileName(fileName)) {
         if (!source.LoadWordDocument()) {
+            source.SourceFile = previousFile;
             FUi.Message(QStringLiteral("Keine Word-Datenquelle!"), mtWarning,
                         {QStringLiteral("Das angegebene Word-Dokument"), u'"' + fileName + u'"',
                          QStringLiteral("ist vermutlich keine Seriendruck-Datenquelle."), QString(),
@@ -219,12 +225,13 @@ void TDataSourceCommands::UseExistingSource()
                          QStringLiteral("oder mehr als eine Tabelle und kann"),
                          QStringLiteral("daher nicht verwendet werden.")},
                         {mbOK});
-            UpdateSerialPrintActions();
             return;
         }
         FDocument.SetModified();
     } else if (FUi.ImportTextWizard(fileName)) {
         FDocument.SetModified();
+    } else if (source.SourceFile == fileName) {
+        source.SourceFile = previousFile;
     }
     UpdateSerialPrintActions();
     FUi.Repaint();

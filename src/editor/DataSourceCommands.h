@@ -44,6 +44,7 @@ class QRadioButton;
 class QToolBar;
 class TNumEdit;
 class TLayoutDokument;
+class TGPBitmap;
 
 // The two sibling databases (the cassette source kinds 1 and 2).
 enum : int { cdFilmregal = 1, cdBandarchiv = 2 };
@@ -71,6 +72,9 @@ public:
     virtual void ResolveLookups() {}
     // Loads the medium of the list index into the current cassette data.
     virtual void LoadMedium(int index) = 0;
+    // Picture pictureNo of recording recordingNo of the medium of the list index, from the
+    // database's picture folder; nullptr when it has none.
+    virtual std::unique_ptr<TGPBitmap> MediumPicture(int index, int recordingNo, int pictureNo) = 0;
 };
 
 // Connects the database of a product (cdFilmregal, cdBandarchiv) in a version; nullptr when it
@@ -217,6 +221,11 @@ public:
     void UseDatabase(int kind);
     void ShowMedium(int index, bool updateEdits);
     int CurrentMedium() const { return FCurrentMedium; }
+    // The picture folder of the database in use (empty with the file source).
+    const QString& DatabasePictureFolder() const { return FDatabasePictureFolder; }
+    // The commands whose database source the pictures of database fields read; none before a
+    // database was chosen.
+    static const TDataSourceCommands* PictureSource() { return FPictureSource; }
     bool HasCassetteSource() const;
     TCassetteDatabase* Database(int kind) const;
     // Connects the databases, loads the remembered cassette file and restores the source and page.
@@ -272,4 +281,6 @@ private:
     int FCurrentMedium = -1;
     int FPreparedMedium = -1;
     QString FDatabasePictureFolder;
+    // The commands whose database source the pictures of database fields read.
+    static TDataSourceCommands* FPictureSource;
 };

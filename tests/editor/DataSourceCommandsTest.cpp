@@ -13,6 +13,7 @@
 #include "datasources/TWK_Seriendruck.h"
 #include "datasources/TWK_Zentral.h"
 #include "editor/LayoutWindow.h"
+#include "drawing/TWK_Bilder.h"
 #include "fields/FieldKinds.h"
 
 #include <QAction>
@@ -106,6 +107,11 @@ public:
         TablePrefix = tablePrefix;
         Reloaded = reload;
     }
+    std::unique_ptr<TGPBitmap> MediumPicture(int index, int recordingNo, int pictureNo) override
+    {
+        PictureAsked = {index, recordingNo, pictureNo};
+        return nullptr;
+    }
     void LoadMedium(int index) override
     {
         MediumData.Medium.Titel = QStringLiteral("Medium %1").arg(MediumId(index));
@@ -115,6 +121,7 @@ public:
     QString TablePrefix;
     bool Reloaded = false;
     int Loads = 0;
+    std::array<int, 3> PictureAsked{-1, -1, -1};
 
 private:
     int FVersion;
@@ -319,7 +326,10 @@ TEST_F(DataSourceCommands, EditModeShowsValuesOrPlaceholders)
 
 TEST_F(DataSourceCommands, ChoosingAWordDocumentByItsExtensionInAnyCase)
 {
-    // Not a Word document at all: the message names the file and nothing is modified or repainted.
+    // Not a Word document at all: the message names the file and nothing is modified or repainted;
+    // the source in use keeps its file, so that writing it back cannot overwrite the chosen one.
+    LoadNames("Name\r\nAnna\r\n");
+    const QString ownFile = SeriendruckInfo->SourceFile;
     Ui.ChosenFile = FDir.path() + QStringLiteral("/Adressen.DOC");
     {
         QFile f(Ui.ChosenFile);
@@ -336,6 +346,8 @@ TEST_F(DataSourceCommands, ChoosingAWordDocumentByItsExtensionInAnyCase)
                            "oder mehr als eine Tabelle und kann", "daher nicht verwendet werden."}));
     EXPECT_EQ(Ui.Repaints, 0);
     EXPECT_FALSE(T.Doc.Modified());
+    EXPECT_EQ(SeriendruckInfo->SourceFile, ownFile);
+    EXPECT_EQ(SeriendruckInfo->GetRecordCount(), 1);
 
     // A text file goes through the import wizard; its success modifies the document.
     Ui.ChosenFile = FDir.path() + QStringLiteral("/Adressen.txt");
@@ -345,12 +357,19 @@ TEST_F(DataSourceCommands, ChoosingAWordDocumentByItsExtensionInAnyCase)
     EXPECT_TRUE(T.Doc.Modified());
     EXPECT_EQ(Ui.Repaints, 1);
 
+    // The wizard gives up: the source keeps the file it has.
+    Ui.ImportSucceeds = false;
+    Ui.ChosenFile = FDir.path() + QStringLiteral("/Andere.csv");
+    Commands.AcSDQuelleVorhanden->trigger();
+    EXPECT_EQ(Ui.ImportedFile, Ui.ChosenFile);
+    EXPECT_EQ(SeriendruckInfo->SourceFile, FDir.path() + QStringLiteral("/Adressen.txt"));
+
     // Cancelled: nothing happens.
     Ui.ChosenFile.clear();
     Ui.ImportedFile.clear();
     Commands.AcSDQuelleVorhanden->trigger();
     EXPECT_TRUE(Ui.ImportedFile.isEmpty());
-    EXPECT_EQ(Ui.Repaints, 1);
+    EXPECT_EQ(Ui.Repaints, 2);
 }
 
 TEST_F(DataSourceCommands, OutputPrintsAllFilteredRecordsOrSaysThereAreNone)
@@ -457,12 +476,19 @@ TEST_F(DataSourceCommands, AMissingDatabaseFallsBackToTheCassetteFile)
     EXPECT_TRUE(Commands.MIDQ_ZFR->isChecked());
     EXPECT_FALSE(Commands.MIDQDatei->isChecked());
     EXPECT_TRUE(Commands.HasCassetteSource());
+    EXPECT_EQ(Commands.DatabasePictureFolder(), "/bilder/");
+    // Pictures of database fields read the current medium of the database.
+    ASSERT_NE(CurrentMediumProc, nullptr);
+    EXPECT_TRUE(CurrentMediumProc());
+    EXPECT_EQ(MediumPictureProc(3, 2), nullptr);
+    EXPECT_EQ(made->PictureAsked, (std::array<int, 3>{1, 3, 2}));
 
     // Back to the file: the medium shown is remembered; again to the database: tables reloaded.
     Commands.NextMedium();
     QTest::mouseClick(Panel().RBDQDatei, Qt::LeftButton);
     EXPECT_EQ(CurKassNrZFR, 102);
     EXPECT_FALSE(Commands.HasCassetteSource());
+    EXPECT_FALSE(CurrentMediumProc()) << "no database medium with the file source";
     Commands.UseDatabase(cdFilmregal);
     EXPECT_TRUE(made->Reloaded);
     EXPECT_EQ(Commands.CurrentMedium(), 2);
