@@ -18,7 +18,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -654,4 +657,24 @@ TEST_F(DataSourceCommands, SheetViewLabelsTakeFurtherRecordsAndMedia)
     while (Commands.NextMediumLabel())
         titles << MediumData.Medium.Titel;
     EXPECT_EQ(titles, QStringList({"Medium 101", "Medium 102"}));
+}
+
+TEST(DataSourceUi, TheOpenDialogOfAnExistingSource)
+{
+    QTemporaryDir dir;
+    TDataSourceUi ui;
+    QString title;
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                title = dialog->windowTitle();
+                filters = dialog->nameFilters();
+                dialog->reject();
+            }
+    });
+    EXPECT_TRUE(ui.AskDataSourceFile(dir.path(), dir.path() + "/Adressen.txt").isEmpty()) << "cancelled";
+    EXPECT_EQ(title, "Vorhande Datenquelle auswählen ...");
+    ASSERT_FALSE(filters.isEmpty());
+    EXPECT_TRUE(filters.front().contains("*.txt")) << filters.front().toStdString();
 }
