@@ -177,6 +177,107 @@ std::unique_ptr<QObject>& SymbolsOwner()
     return owner;
 }
 
+// The symbol of a message: the own picture or image-list entry of the new style, the custom
+// icon, or the system icon of the dialog type. Gives the size of its box (empty without one).
+QSize SetUpSymbol(TExtDlgWindow& w, bool newStyle, const QImage& symbol, int symbolIndex, TMsgDlgType type,
+                  const QIcon& icon)
+{
+    QSize box;
+    if (newStyle && !symbol.isNull()) {
+        w.symbolKind = SymbolKind::Picture;
+        w.symbolPicture = symbol;
+        box = symbol.size();
+    } else if (newStyle && symbolIndex >= 0) {
+        w.symbolKind = SymbolKind::ListImage;
+        w.symbolIndex = symbolIndex;
+        box = QSize(32, 32);
+    } else if (type == mtCustom) {
+        if (!icon.isNull()) {
+            w.symbolKind = SymbolKind::Icon;
+            w.symbolIcon = icon;
+            const QList<QSize> sizes = icon.availableSizes();
+            box = sizes.isEmpty() ? QSize(32, 32) : sizes.first();
+        }
+    } else {
+        w.symbolKind = SymbolKind::SystemIcon;
+        w.symbolIcon = w.style()->standardIcon(SystemIcon(type), nullptr, &w);
+        const int size = w.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &w);
+        box = QSize(size, size);
+    }
+    return box;
+}
+
+// Vertical placement. The text is drawn from the top of its rectangle; the button line follows
+// the rectangle's measured bottom. Places the text rectangle and the symbol box; gives the line.
+int PlaceTextAndSymbol(QRect& textRect, bool hasBox, QSize box, QRect& symbolBox)
+{
+    int buttonLine = 0;
+    if (hasBox && box.height() > textRect.height()) {
+        symbolBox = QRect(QPoint(10, 8), box);
+        textRect.moveTop(symbolBox.top() + box.height() / 2 - textRect.height() / 2);
+        buttonLine = symbolBox.top() + box.height() + 8;
+    } else {
+        buttonLine = textRect.height() + 12;
+        textRect.moveTop(10);
+        if (hasBox)
+            symbolBox = QRect(QPoint(10, (textRect.height() - 10) / 2 - box.height() / 2 + 10), box);
+    }
+    textRect.moveLeft(hasBox ? symbolBox.left() + symbolBox.width() + 10 : 10);
+    return buttonLine;
+}
+
+// The buttons side by side below the button line, the default one focused; gives the right
+// edge of the row with its margin.
+int PlaceButtonRow(const std::vector<IImgButton*>& buttons, int defaultButton, TBtnSize size, int minWidth,
+                   int buttonLine, const QFont& btnFont)
+{
+    int maxWidth = 0;
+    int maxHeight = 29;
+    int x = 15;
+    int position = 0;
+    const QFontMetrics btnMetrics(btnFont);
+    std::vector<int> widths;
+    for (IImgButton* button : buttons) {
+        ++position;
+        QPushButton* widget = button->Button();
+        const bool isDefault = position == defaultButton;
+        button->SetDefault(isDefault);
+        if (isDefault)
+            widget->setFocus();
+        const int imageWidth = button->GetImageWidth();
+        const int height = std::max(button->GetImageHeight(), maxHeight);
+        const int imagePart = imageWidth > 0 ? imageWidth + 8 : 4;
+        int width = 0;
+        if (size == TBtnSize::bsDefaultSize) {
+            width = std::max(75, minWidth);
+        } else {
+            width = btnMetrics.horizontalAdvance(widget->text()) + imagePart + button->Spacing() + 8;
+            if (size == TBtnSize::bsSameSize && width < maxWidth)
+                width = std::max(maxWidth, minWidth);
+        }
+        maxWidth = std::max(maxWidth, width);
+        maxHeight = std::max(maxHeight, height);
+        widths.push_back(width);
+        widget->setGeometry(x, buttonLine + 6, width, height);
+        x += width + 6;
+    }
+    if (size == TBtnSize::bsSameSize) {
+        const int width = std::max(maxWidth, minWidth);
+        x = 15;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            widths[i] = width;
+            x += width + 6;
+        }
+    }
+    x = 15;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i]->Button()->setGeometry(x, buttonLine + 6, widths[i], maxHeight);
+        x += widths[i] + 6;
+    }
+
+    return x - 6 + 15;
+}
+
 } // namespace
 
 QString DialogTypeCaption(TMsgDlgType type)
@@ -295,29 +396,7 @@ int TExtDialog::ShowDialog(const QString& message)
     w.textFlags = TextFlags(fAlignment, fShowAccelChar);
     ::SetHelpContext(&w, fHelpContext);
 
-    // Symbol box.
-    QSize box;
-    if (fNewStyle && !fSymbol.isNull()) {
-        w.symbolKind = SymbolKind::Picture;
-        w.symbolPicture = fSymbol;
-        box = fSymbol.size();
-    } else if (fNewStyle && fSymbolIndex >= 0) {
-        w.symbolKind = SymbolKind::ListImage;
-        w.symbolIndex = fSymbolIndex;
-        box = QSize(32, 32);
-    } else if (fDialogType == mtCustom) {
-        if (!fIcon.isNull()) {
-            w.symbolKind = SymbolKind::Icon;
-            w.symbolIcon = fIcon;
-            const QList<QSize> sizes = fIcon.availableSizes();
-            box = sizes.isEmpty() ? QSize(32, 32) : sizes.first();
-        }
-    } else {
-        w.symbolKind = SymbolKind::SystemIcon;
-        w.symbolIcon = w.style()->standardIcon(SystemIcon(fDialogType), nullptr, &w);
-        const int size = w.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &w);
-        box = QSize(size, size);
-    }
+    const QSize box = SetUpSymbol(w, fNewStyle, fSymbol, fSymbolIndex, fDialogType, fIcon);
     const bool hasBox = w.symbolKind != SymbolKind::None;
 
     // The text, measured word-wrapped in half the screen's width.
@@ -340,21 +419,8 @@ int TExtDialog::ShowDialog(const QString& message)
     if (hasBox)
         contentHeight = std::max(contentHeight, box.height() + 16);
 
-    // Vertical placement. The text is drawn from the top of its rectangle; the button line
-    // follows the rectangle's measured bottom.
-    int buttonLine = 0;
     QRect symbolBox;
-    if (hasBox && box.height() > textRect.height()) {
-        symbolBox = QRect(QPoint(10, 8), box);
-        textRect.moveTop(symbolBox.top() + box.height() / 2 - textRect.height() / 2);
-        buttonLine = symbolBox.top() + box.height() + 8;
-    } else {
-        buttonLine = textRect.height() + 12;
-        textRect.moveTop(10);
-        if (hasBox)
-            symbolBox = QRect(QPoint(10, (textRect.height() - 10) / 2 - box.height() / 2 + 10), box);
-    }
-    textRect.moveLeft(hasBox ? symbolBox.left() + symbolBox.width() + 10 : 10);
+    const int buttonLine = PlaceTextAndSymbol(textRect, hasBox, box, symbolBox);
     if (checkBox) {
         const int bottom = textRect.top() + textRect.height() - 4;
         checkBox->move(textRect.left() + (textRect.width() - checkBox->width()) / 2, bottom - checkBox->height());
@@ -411,51 +477,7 @@ int TExtDialog::ShowDialog(const QString& message)
         }
     }
 
-    int maxWidth = 0;
-    int maxHeight = 29;
-    int x = 15;
-    int position = 0;
-    const QFontMetrics btnMetrics(btnFont);
-    std::vector<int> widths;
-    for (IImgButton* button : buttons) {
-        ++position;
-        QPushButton* widget = button->Button();
-        const bool isDefault = position == fBtnDefault;
-        button->SetDefault(isDefault);
-        if (isDefault)
-            widget->setFocus();
-        const int imageWidth = button->GetImageWidth();
-        const int height = std::max(button->GetImageHeight(), maxHeight);
-        const int imagePart = imageWidth > 0 ? imageWidth + 8 : 4;
-        int width = 0;
-        if (fBtnSize == TBtnSize::bsDefaultSize) {
-            width = std::max(75, fBtnMinWidth);
-        } else {
-            width = btnMetrics.horizontalAdvance(widget->text()) + imagePart + button->Spacing() + 8;
-            if (fBtnSize == TBtnSize::bsSameSize && width < maxWidth)
-                width = std::max(maxWidth, fBtnMinWidth);
-        }
-        maxWidth = std::max(maxWidth, width);
-        maxHeight = std::max(maxHeight, height);
-        widths.push_back(width);
-        widget->setGeometry(x, buttonLine + 6, width, height);
-        x += width + 6;
-    }
-    if (fBtnSize == TBtnSize::bsSameSize) {
-        const int width = std::max(maxWidth, fBtnMinWidth);
-        x = 15;
-        for (size_t i = 0; i < buttons.size(); ++i) {
-            widths[i] = width;
-            x += width + 6;
-        }
-    }
-    x = 15;
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        buttons[i]->Button()->setGeometry(x, buttonLine + 6, widths[i], maxHeight);
-        x += widths[i] + 6;
-    }
-
-    const int right = x - 6 + 15;
+    const int right = PlaceButtonRow(buttons, fBtnDefault, fBtnSize, fBtnMinWidth, buttonLine, btnFont);
     if (textRect.right() + 1 < right - 10)
         textRect.setRight(right - 10 - 1);
     const int textRight = textRect.left() + textRect.width();

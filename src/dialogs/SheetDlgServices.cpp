@@ -1,39 +1,19 @@
 #include "dialogs/SheetDlgServices.h"
 
+#include "controls/DlgColors.h"
+#include "controls/DlgSchriften.h"
 #include "drawing/GPFontInfo.h"
 
-#include <QColorDialog>
-#include <QFontDialog>
+TChooseColourProc ChooseColourProc = ChooseColourWithProgram;
+TChooseFontProc ChooseFontProc = ChooseFontWithProgram;
 
-#include <cmath>
-
-TChooseColourProc ChooseColourProc = ChooseColourWithQt;
-TChooseFontProc ChooseFontProc = ChooseFontWithQt;
-
-bool ChooseColourWithQt(QWidget* owner, TColor& colour, std::uint8_t& alpha)
+bool ChooseColourWithProgram(QWidget*, TColor& colour, std::uint8_t& alpha)
 {
-    const QColor start = QColor::fromRgba(MakeARGB(alpha, colour));
-    const QColor chosen = QColorDialog::getColor(start, owner, QString(), QColorDialog::ShowAlphaChannel);
-    if (!chosen.isValid())
-        return false;
-    colour = ARGBToColor(chosen.rgba());
-    alpha = std::uint8_t(chosen.alpha());
-    return true;
+    return TDlgColors::ExecuteAlpha(colour, alpha);
 }
 
-bool ChooseFontWithQt(QWidget* owner, const QString& caption, TGPFontInfo& font)
+bool ChooseFontWithProgram(QWidget*, const QString& caption, TGPFontInfo& font)
 {
-    QFont start(font.GetName());
-    start.setPointSizeF(font.Size > 0 ? font.Size : 10);
-    start.setBold(font.GetBold());
-    start.setItalic(font.GetItalic());
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, start, owner, caption);
-    if (!ok)
-        return false;
-    font.SetName(chosen.family());
-    font.Size = float(chosen.pointSizeF() > 0 ? chosen.pointSizeF() : font.Size);
-    font.SetBold(chosen.bold());
-    font.SetItalic(chosen.italic());
-    return true;
+    // The preview shows the family's own name in the chosen style.
+    return TDlgSchriften::Execute(caption, font, font.GetName());
 }

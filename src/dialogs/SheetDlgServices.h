@@ -1,7 +1,7 @@
 #pragma once
 // The colour and font dialogs that the layout sheet dialog opens from its colour boxes and its
-// font button. Each is a procedure variable: the program's own dialogs are installed here when
-// they exist; until then Qt's colour and font dialogs stand in. Tests install their own answers.
+// font button. Each is a procedure variable holding the program's own colour and font dialogs;
+// tests install their own answers.
 #include "drawing/ColorStuff.h"
 
 #include <QString>
@@ -21,6 +21,6 @@ using TChooseFontProc = std::function<bool(QWidget* owner, const QString& captio
 extern TChooseColourProc ChooseColourProc;
 extern TChooseFontProc ChooseFontProc;
 
-// The stand-ins over Qt's dialogs.
-bool ChooseColourWithQt(QWidget* owner, TColor& colour, std::uint8_t& alpha);
-bool ChooseFontWithQt(QWidget* owner, const QString& caption, TGPFontInfo& font);
+// The program's colour dialog with opacity and its font dialog.
+bool ChooseColourWithProgram(QWidget* owner, TColor& colour, std::uint8_t& alpha);
+bool ChooseFontWithProgram(QWidget* owner, const QString& caption, TGPFontInfo& font);
