@@ -13,6 +13,10 @@
 #include "editor/MainState.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -191,10 +195,18 @@ TMainCommands::TMainCommands(TLayoutDokument& document, TMainState& state, TMain
     }
     Grouped = Make(QStringLiteral("&Gruppiert"), QKeySequence(), &TMainCommands::DoGroupToggle);
     Grouped->setCheckable(true);
+    Sheet = Make(QStringLiteral("&Etikettenblatt"), QKeySequence(), &TMainCommands::DoSheet);
     connect(FActions.Undo, &QAction::triggered, this, &TMainCommands::DoUndo);
     FActions.Undo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
     connect(FActions.MoveToLabel1, &QAction::triggered, this, [this] { DoMoveToLabel(1); });
     connect(FActions.MoveToLabel2, &QAction::triggered, this, [this] { DoMoveToLabel(2); });
+    for (QAction* action : FActions.NewField)
+        connect(action, &QAction::triggered, this, [this, action] { DoArm(action->data().toInt()); });
+    connect(FActions.SelectMode, &QAction::triggered, this, [this] { FState.DisarmFieldType(); });
+    connect(FActions.LabelCommand, &QAction::triggered, this, &TMainCommands::DoLabel);
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        connect(clipboard, &QClipboard::dataChanged, this, &TMainCommands::ClipboardChanged);
+    ClipboardChanged();
     UpdateEditActions();
 }
 
@@ -384,6 +396,76 @@ void TMainCommands::DoClone()
                   QStringLiteral("da alle weiteren Kopien dieses Feldes"), QStringLiteral("außerhalb des Etikettes liegen würden.")});
 }
 
+void TMainCommands::DoArm(int type)
+{
+    if (type == ftGrafikText && GraphicFontsExist && !GraphicFontsExist()) {
+        const int answer = Ask ? Ask(QStringLiteral("Keine Grafik-Schriften gefunden!"),
+                                     {QStringLiteral("Das Grafik-Textfeld zeigt Texte auf Basis einer ausgewählten Grafik-Schrift."),
+                                      QStringLiteral("Es wurden auf diesem Rechner aber keine Grafik-Schriften gefunden!"), QString(),
+                                      QStringLiteral("Das Grafik-Textfeld kann nur verwendet werden, wenn zuvor mindestens"),
+                                      QStringLiteral("eine Grafik-Schrift definiert wurde. Weitere Informationen dazu finden Sie"),
+                                      QStringLiteral("in der Programm-Hilfe.")},
+                                     {QStringLiteral("Schließen"), QStringLiteral("Neue Grafik-Schrift ...")})
+                               : 0;
+        if (answer == 1 && ManageGraphicFonts)
+            ManageGraphicFonts();
+        // The tool stays as it was.
+        if (QAction* action = FActions.NewFieldAction(type))
+            action->setChecked(false);
+        return;
+    }
+    FState.ArmFieldType(type);
+}
+
+void TMainCommands::DoSheet()
+{
+    FDocument.PushUndo(QStringLiteral("Änderungen Blatt"));
+    if (!SheetDialog || !SheetDialog()) {
+        FDocument.DropLastUndo();
+        return;
+    }
+    FState.UpdateFileActions();
+    FDocument.Felder().ResetAllTextCaches();
+    Changed();
+}
+
+void TMainCommands::DoLabel()
+{
+    TLayoutBereich* area = FState.CurrentArea();
+    if (!area)
+        return;
+    FDocument.PushUndo(QStringLiteral("Änderungen ") + area->Name);
+    if (!LabelDialog || !LabelDialog()) {
+        FDocument.DropLastUndo();
+        return;
+    }
+    FDocument.Felder().ResetAllTextCaches();
+    if (OnRepaint)
+        OnRepaint();
+    FState.UpdateUndoAndLabelActions();
+}
+
+void TMainCommands::ClipboardChanged()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    bool picture = false, fields = false;
+    if (data) {
+        picture = data->hasImage();
+        QStringList files, pictures, metafiles;
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+        if (!picture && SplitPictureFiles(files, pictures, metafiles))
+            picture = !pictures.isEmpty();
+        const QString product = RegisteredProductClipFormat();
+        fields = (!CommonFieldClipFormat.isEmpty() && data->hasFormat(CommonFieldClipFormat))
+                 || (!product.isEmpty() && data->hasFormat(product));
+    }
+    PastePicture->setEnabled(picture);
+    ClipPaste->setEnabled(fields);
+}
+
 // --- printer drop-down ---------------------------------------------------------------------------
 
 QStringList TMainCommands::PrinterEntries(QList<int>* indexes) const
@@ -484,5 +566,12 @@ QMenu* TMainCommands::GroupMenu(QWidget* parent)
     menu->addActions({Group[10], Group[11]});
     menu->addSeparator();
     menu->addAction(Grouped);
+    return menu;
+}
+
+QMenu* TMainCommands::LabelsMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(QStringLiteral("&Etiketten"), parent);
+    menu->addActions({Sheet, FActions.LabelCommand});
     return menu;
 }

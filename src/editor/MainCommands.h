@@ -66,12 +66,15 @@ public:
     std::array<QAction*, 8> Position; // left, h-centre, right, auto width, top, v-centre, bottom, auto height
     std::array<QAction*, 12> Group;   // the table order of the group commands
     QAction* Grouped;
+    QAction* Sheet; // "&Etikettenblatt"
 
     // Menus "&Bearbeiten", "&Felder", "&Position" and "&Gruppe" with their entries.
     QMenu* EditMenu(QWidget* parent);
     QMenu* FieldsMenu(QWidget* parent);
     QMenu* PositionMenu(QWidget* parent);
     QMenu* GroupMenu(QWidget* parent);
+    // "&Etiketten": the sheet and the label command.
+    QMenu* LabelsMenu(QWidget* parent);
 
     void UpdateEditActions();
     // "Rückgängig: <newest action>", or the caption alone for an empty stack.
@@ -87,6 +90,16 @@ public:
     void DoGroupToggle();
     void DoMoveToLabel(int label);
     void DoClone();
+    // Arms a new-field type; the graphic text needs at least one graphic font, else the
+    // question of the missing fonts is asked (its second button opens their management).
+    void DoArm(int type);
+    // The sheet ("Änderungen Blatt") and label ("Änderungen <area>") commands: the snapshot is
+    // pushed before the dialog and dropped again when it is cancelled.
+    void DoSheet();
+    void DoLabel();
+    // The clipboard changed: the paste-picture command follows pictures and picture files, the
+    // field paste command the field formats.
+    void ClipboardChanged();
 
     // --- printer drop-down ----------------------------------------------------------------------------
     // "Drucken auf <name>" for each printer but the current one, with the printer's index.
@@ -103,6 +116,13 @@ public:
     std::function<int()> PrinterIndex;
     std::function<void(int)> SetPrinterIndex;
     std::function<void()> ApplyOrientation;
+    // The sheet dialog and the area dialog (true on OK); whether graphic fonts exist; the
+    // management of graphic fonts; the question of the missing fonts (answers the button index).
+    std::function<bool()> SheetDialog;
+    std::function<bool()> LabelDialog;
+    std::function<bool()> GraphicFontsExist;
+    std::function<void()> ManageGraphicFonts;
+    std::function<int(const QString& title, const QStringList& lines, const QStringList& buttons)> Ask;
 
 private:
     QAction* Make(const QString& caption, const QKeySequence& key, void (TMainCommands::*slot)());

@@ -600,6 +600,39 @@ void TMouseEditor::Wheel(TShiftState shift, bool down)
         OnWheelZoom(down);
 }
 
+void TMouseEditor::KeyDown(int, TShiftState shift)
+{
+    if ((shift & ssCtrl) && FState.Cursor() == TMainCursor::SizeAll)
+        FState.SetCursor(TMainCursor::HandPoint);
+}
+
+void TMouseEditor::KeyUp(int key, TShiftState shift)
+{
+    const bool ctrl = shift & ssCtrl;
+    if (FState.Cursor() != TMainCursor::HandPoint || ctrl) {
+        if (key == Qt::Key_Delete) {
+            if (OnDeleteKey)
+                OnDeleteKey();
+        } else if (ctrl && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
+            TFelder& fields = FDocument.Felder();
+            const TFeldBasis* current = FDocument.Selection().Current();
+            if (current && fields.GetCount() > 0) {
+                const bool back = key == Qt::Key_Backtab || (shift & ssShift);
+                SelectFromTree(back ? fields.GetPrev(current) : fields.GetNext(current), true, true);
+            }
+        } else if (key != Qt::Key_Control && key != Qt::Key_Shift) {
+            FDocument.Selection().UpdateSelectedBounds();
+            FDocument.EndSequence();
+            FWindow.InvalidatePage();
+        }
+        return;
+    }
+    if (FState.ArmedType() != 0)
+        FState.SetCursor(TMainCursor::Default);
+    else
+        FState.UpdateCursor(false);
+}
+
 // --- tree selection ---------------------------------------------------------------------------------
 
 void TMouseEditor::SelectFromTree(TFeldBasis* field, bool exclusive, bool showMarks)

@@ -66,6 +66,12 @@ public:
     void MouseLeaving();
     // A wheel step on the window (down: towards the user).
     void Wheel(TShiftState shift, bool down);
+    // Keys the main window previews: Ctrl pressed over the body shows the axis-lock cursor;
+    // released: Del deletes (OnDeleteKey), Ctrl+Tab and Ctrl+Shift+Tab select the next or the
+    // previous field, any other key ends a key edit sequence.
+    void KeyDown(int key, TShiftState shift);
+    void KeyUp(int key, TShiftState shift);
+    std::function<void()> OnDeleteKey;
     void AcceptFiles(const QStringList& files, bool& accept) const;
     void DropFiles(const QStringList& files, const QPoint& point);
     // A field chosen outside the window (the inspector, Ctrl+Tab).

@@ -14,7 +14,11 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -243,4 +247,94 @@ TEST(CloneDialog, RangesAreReportedAndValuesKept)
     EXPECT_EQ(TDlgKlonen::Instance().Count(), 4);
     SetModalHook(nullptr);
     TDlgKlonen::FreeInstance();
+}
+
+TEST_F(Commands, CancelledSheetAndLabelDialogsDropTheirSnapshots)
+{
+    bool answer = false;
+    QString newest;
+    Cmd.SheetDialog = [&] {
+        newest = T.Doc.UndoActionName();
+        return answer;
+    };
+    Cmd.LabelDialog = Cmd.SheetDialog;
+    Cmd.Sheet->trigger();
+    EXPECT_EQ(newest, "Änderungen Blatt");
+    EXPECT_EQ(T.Doc.UndoCount(), 0);
+    Actions.LabelCommand->trigger();
+    EXPECT_EQ(newest, "Änderungen " + T.Area()->Name);
+    EXPECT_EQ(T.Doc.UndoCount(), 0);
+    EXPECT_FALSE(T.Doc.Modified());
+    answer = true;
+    Cmd.Sheet->trigger();
+    EXPECT_EQ(T.Doc.UndoCount(), 1);
+}
+
+TEST_F(Commands, GraphicTextArmsOnlyWithGraphicFonts)
+{
+    bool fonts = false;
+    int managed = 0;
+    QStringList titles;
+    Cmd.GraphicFontsExist = [&] { return fonts; };
+    Cmd.ManageGraphicFonts = [&] { ++managed; };
+    Cmd.Ask = [&](const QString& title, const QStringList&, const QStringList& buttons) {
+        titles << title;
+        EXPECT_EQ(buttons, (QStringList{"Schließen", "Neue Grafik-Schrift ..."}));
+        return 1;
+    };
+    Actions.NewFieldAction(ftGrafikText)->trigger();
+    EXPECT_EQ(State.ArmedType(), 0);
+    EXPECT_EQ(titles, QStringList{"Keine Grafik-Schriften gefunden!"});
+    EXPECT_EQ(managed, 1);
+    EXPECT_FALSE(Actions.NewFieldAction(ftGrafikText)->isChecked());
+    fonts = true;
+    Actions.NewFieldAction(ftGrafikText)->trigger();
+    EXPECT_EQ(State.ArmedType(), ftGrafikText);
+    Actions.SelectMode->trigger();
+    EXPECT_EQ(State.ArmedType(), 0);
+}
+
+TEST_F(Commands, ClipboardWatchFollowsPicturesAndFields)
+{
+    QTemporaryDir dir;
+    auto put = [](QMimeData* data) {
+        QGuiApplication::clipboard()->setMimeData(data);
+        QCoreApplication::processEvents();
+    };
+    auto* image = new QMimeData;
+    image->setImageData(QImage(4, 4, QImage::Format_RGB32));
+    put(image);
+    EXPECT_TRUE(Cmd.PastePicture->isEnabled());
+    EXPECT_FALSE(Cmd.ClipPaste->isEnabled());
+    auto* files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(dir.path() + "/a.txt")});
+    put(files);
+    EXPECT_FALSE(Cmd.PastePicture->isEnabled()) << "no picture file";
+    auto* pictures = new QMimeData;
+    pictures->setUrls({QUrl::fromLocalFile(dir.path() + "/a.txt"), QUrl::fromLocalFile(dir.path() + "/b.PNG")});
+    put(pictures);
+    EXPECT_TRUE(Cmd.PastePicture->isEnabled());
+    auto* fields = new QMimeData;
+    fields->setData(CommonFieldClipFormat, QByteArray("x"));
+    put(fields);
+    EXPECT_FALSE(Cmd.PastePicture->isEnabled());
+    EXPECT_TRUE(Cmd.ClipPaste->isEnabled());
+}
+
+TEST_F(Commands, CtrlTabCyclesAndDelDeletes)
+{
+    TFeldBasis* a = T.Add(ftFlaeche, 100, 100, 100, 100);
+    TFeldBasis* b = T.Add(ftFlaeche, 300, 100, 100, 100);
+    SelectAll({a});
+    Mouse.OnDeleteKey = [this] { Cmd.Delete->trigger(); };
+    Mouse.KeyUp(Qt::Key_Tab, ssCtrl);
+    EXPECT_EQ(T.Doc.Selection().Current(), b);
+    Mouse.KeyUp(Qt::Key_Tab, ssCtrl);
+    EXPECT_EQ(T.Doc.Selection().Current(), a) << "cyclic";
+    Mouse.KeyUp(Qt::Key_Backtab, ssCtrl | ssShift);
+    EXPECT_EQ(T.Doc.Selection().Current(), b);
+    EXPECT_EQ(T.Doc.Selection().Count(), 1);
+    Mouse.KeyUp(Qt::Key_Delete, 0);
+    EXPECT_EQ(T.Doc.Felder().GetCount(), 1);
+    EXPECT_EQ(T.Doc.UndoActionName(), "Fläche löschen");
 }
