@@ -204,6 +204,8 @@ TMainCommands::TMainCommands(TLayoutDokument& document, TMainState& state, TMain
         connect(action, &QAction::triggered, this, [this, action] { DoArm(action->data().toInt()); });
     connect(FActions.SelectMode, &QAction::triggered, this, [this] { FState.DisarmFieldType(); });
     connect(FActions.LabelCommand, &QAction::triggered, this, &TMainCommands::DoLabel);
+    connect(FActions.TextPath, &QAction::triggered, this, [this] { DoTextEditing(true); });
+    connect(FActions.TextRect, &QAction::triggered, this, [this] { DoTextEditing(false); });
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, &TMainCommands::ClipboardChanged);
     ClipboardChanged();
@@ -443,6 +445,22 @@ void TMainCommands::DoLabel()
     if (OnRepaint)
         OnRepaint();
     FState.UpdateUndoAndLabelActions();
+}
+
+void TMainCommands::DoTextEditing(bool textPath)
+{
+    QAction* action = textPath ? FActions.TextPath : FActions.TextRect;
+    const bool on = action->isChecked() && action->isEnabled() && FDocument.Selection().Current();
+    if (on) {
+        FState.NewGreyPage(QSize());
+        FState.StartTextEditing(textPath);
+    } else {
+        FState.EndTextEditing();
+    }
+    if (OnTextEditor)
+        OnTextEditor(textPath, on);
+    if (OnRepaint)
+        OnRepaint();
 }
 
 void TMainCommands::ClipboardChanged()

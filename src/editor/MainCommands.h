@@ -100,6 +100,9 @@ public:
     // The clipboard changed: the paste-picture command follows pictures and picture files, the
     // field paste command the field formats.
     void ClipboardChanged();
+    // The text path or text rectangle action was toggled: the mode is on while the action is
+    // ticked and enabled; the editor window of the mode is shown or hidden through OnTextEditor.
+    void DoTextEditing(bool textPath);
 
     // --- printer drop-down ----------------------------------------------------------------------------
     // "Drucken auf <name>" for each printer but the current one, with the printer's index.
@@ -123,6 +126,8 @@ public:
     std::function<bool()> GraphicFontsExist;
     std::function<void()> ManageGraphicFonts;
     std::function<int(const QString& title, const QStringList& lines, const QStringList& buttons)> Ask;
+    // (text path or rectangle, show): the editor window of a text editing mode.
+    std::function<void(bool textPath, bool show)> OnTextEditor;
 
 private:
     QAction* Make(const QString& caption, const QKeySequence& key, void (TMainCommands::*slot)());

@@ -338,3 +338,34 @@ TEST_F(Commands, CtrlTabCyclesAndDelDeletes)
     EXPECT_EQ(T.Doc.Felder().GetCount(), 1);
     EXPECT_EQ(T.Doc.UndoActionName(), "Fläche löschen");
 }
+
+namespace {
+// A text kind whose path can be edited.
+class PathText : public DocFakes::FakeField {
+public:
+    explicit PathText(TLayoutView* view) : FakeField(ftGrafikText, view) {}
+    bool CanEditTextPath() const override { return true; }
+};
+} // namespace
+
+TEST_F(Commands, TextPathModeFollowsItsTickAndLocksTheWindow)
+{
+    TFeldBasis* area = T.Add(ftFlaeche, 100, 100, 100, 100);
+    auto made = std::make_unique<PathText>(&Window);
+    DocFakes::Place(made.get(), T.Area(), 300, 100, 200, 100);
+    TFeldBasis* text = T.Doc.Felder().Add(std::move(made));
+    SelectAll({area});
+    EXPECT_FALSE(Actions.TextPath->isEnabled()) << "an area has no text path";
+    SelectAll({text});
+    ASSERT_TRUE(Actions.TextPath->isEnabled());
+    EXPECT_FALSE(Actions.TextRect->isEnabled());
+    std::vector<std::pair<bool, bool>> editors;
+    Cmd.OnTextEditor = [&](bool path, bool show) { editors.emplace_back(path, show); };
+    Actions.TextPath->trigger();
+    EXPECT_TRUE(State.TextPathEditing());
+    EXPECT_TRUE(State.LockedForTextEditing());
+    Actions.TextPath->trigger();
+    EXPECT_FALSE(State.TextPathEditing());
+    EXPECT_FALSE(State.LockedForTextEditing());
+    EXPECT_EQ(editors, (std::vector<std::pair<bool, bool>>{{true, true}, {true, false}}));
+}
