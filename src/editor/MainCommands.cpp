@@ -2,6 +2,8 @@
 // display, the printer drop-down and the data-root move.
 #include "editor/MainCommands.h"
 
+#include "base/DataFolders.h"
+#include "base/Optionen.h"
 #include "base/Zentral.h"
 #include "document/FeldBasis.h"
 #include "document/FeldGruppe.h"
@@ -461,6 +463,32 @@ void TMainCommands::DoTextEditing(bool textPath)
         OnTextEditor(textPath, on);
     if (OnRepaint)
         OnRepaint();
+}
+
+void TMainCommands::DoMoveDataRoot(const QString& chosen)
+{
+    const QString oldRoot = DataRootFolder;
+    const QString oldLayouts = LayoutsFolder;
+    if (!MoveDataRoot(oldRoot, chosen, OnStatus)) {
+        if (OnNotice)
+            OnNotice(QStringLiteral("Hinweis!"),
+                     {QStringLiteral("Das Ziel-Verzeichnis \"") + chosen + QStringLiteral("\""),
+                      QStringLiteral("entspricht dem aktuellen Standard-Verzeichnis!"), QString(),
+                      QStringLiteral("Es werden keinen Dateien verschoben!")});
+        return;
+    }
+    SetDataRootFolder(QFileInfo(chosen).canonicalFilePath());
+    OptRootPath = DataRootFolder;
+    SaveRootPath();
+    if (LayoutPath && SetLayoutPath) {
+        const QString path = LayoutPath();
+        if (!path.isEmpty() && QFileInfo(path).absolutePath() + QLatin1Char('/') == oldLayouts)
+            SetLayoutPath(LayoutsFolder + QFileInfo(path).fileName());
+    }
+    if (OnNotice)
+        OnNotice(QStringLiteral("Standard-Verzeichnis verschieben ..."),
+                 {QStringLiteral("Das Verschieben der Dateien in das neue"),
+                  QStringLiteral("Standard-Verzeichnis \"") + DataRootFolder + QStringLiteral("\" ist beendet.")});
 }
 
 void TMainCommands::ClipboardChanged()

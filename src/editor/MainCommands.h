@@ -103,6 +103,13 @@ public:
     // The text path or text rectangle action was toggled: the mode is on while the action is
     // ticked and enabled; the editor window of the mode is shown or hidden through OnTextEditor.
     void DoTextEditing(bool textPath);
+    // "&Standard-Verzeichnis verschieben ...": the chosen folder (from the folder dialog) becomes
+    // the data root with the four folders moved there; the same folder is reported and moves
+    // nothing. The layout's path follows when it lay in the old layouts folder (LayoutPath).
+    void DoMoveDataRoot(const QString& chosen);
+    std::function<QString()> LayoutPath;
+    std::function<void(const QString&)> SetLayoutPath;
+    std::function<void(const QString&)> OnStatus;
 
     // --- printer drop-down ----------------------------------------------------------------------------
     // "Drucken auf <name>" for each printer but the current one, with the printer's index.

@@ -4,7 +4,9 @@
 // data-root move, and the clone dialog's ranges and kept values.
 #include "EditorFixture.h"
 
+#include "base/DataFolders.h"
 #include "base/ModalForm.h"
+#include "base/Optionen.h"
 #include "controls/CustomInput.h"
 #include "controls/ImgButton.h"
 #include "editor/KlonenDlg.h"
@@ -368,4 +370,30 @@ TEST_F(Commands, TextPathModeFollowsItsTickAndLocksTheWindow)
     EXPECT_FALSE(State.TextPathEditing());
     EXPECT_FALSE(State.LockedForTextEditing());
     EXPECT_EQ(editors, (std::vector<std::pair<bool, bool>>{{true, true}, {true, false}}));
+}
+
+TEST_F(Commands, MovingTheDataRootTellsAndTakesTheLayoutAlong)
+{
+    QTemporaryDir dir;
+    const QString previousRoot = DataRootFolder;
+    const QString oldRoot = QFileInfo(dir.path()).canonicalFilePath() + "/alt";
+    QDir().mkpath(oldRoot + "/Layouts");
+    QFile layout(oldRoot + "/Layouts/preise.twl");
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+    layout.close();
+    SetDataRootFolder(oldRoot);
+    QString path = oldRoot + "/Layouts/preise.twl";
+    Cmd.LayoutPath = [&] { return path; };
+    Cmd.SetLayoutPath = [&](const QString& p) { path = p; };
+    QStringList titles;
+    Cmd.OnNotice = [&](const QString& title, const QStringList&) { titles << title; };
+    Cmd.DoMoveDataRoot(oldRoot);
+    EXPECT_EQ(titles, QStringList{"Hinweis!"}) << "the same folder";
+    Cmd.DoMoveDataRoot(dir.path() + "/neu");
+    EXPECT_EQ(titles.last(), "Standard-Verzeichnis verschieben ...");
+    EXPECT_EQ(DataRootFolder, QFileInfo(dir.path()).canonicalFilePath() + "/neu/");
+    EXPECT_EQ(path, DataRootFolder + "Layouts/preise.twl");
+    EXPECT_TRUE(QFile::exists(path));
+    SetDataRootFolder(previousRoot);
+    OptRootPath = previousRoot;
 }
