@@ -1,6 +1,10 @@
 #include "base/DataFolders.h"
 
 #include "base/FileStuff.h"
+#include "base/Optionen.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 QString DataRootFolder;
 QString DataFolder;
@@ -27,4 +31,29 @@ void SetDataRootFolder(const QString& root)
     PicturesFolder = DataRootFolder + QStringLiteral("Bilder/");
     GraphicsFolder = DataRootFolder + QStringLiteral("Grafik/");
     LayoutsFolder = DataRootFolder + QStringLiteral("Layouts/");
+}
+
+bool CheckDataFolders(const std::function<void(QString& root)>& chooseRoot)
+{
+    GrusswerkDataFolder = GetGreetingDesignerDataDir();
+    if (!GrusswerkDataFolder.isEmpty() && !GrusswerkDataFolder.endsWith(QLatin1Char('/')))
+        GrusswerkDataFolder += QLatin1Char('/');
+    SetDataRootFolder(OptRootPath);
+    const auto missing = [](const QString& folder) { return folder.isEmpty() || !QFileInfo(folder).isDir(); };
+    if ((missing(DataRootFolder) || missing(DataFolder) || missing(LayoutsFolder)) && chooseRoot) {
+        QString root = OptRootPath;
+        chooseRoot(root);
+        SetDataRootFolder(root);
+        OptRootPath = DataRootFolder;
+        SaveRootPath();
+    }
+    bool created = !DataRootFolder.isEmpty();
+    for (const QString& folder : {DataFolder, PicturesFolder, GraphicsFolder, LayoutsFolder})
+        if (!folder.isEmpty() && !QDir().mkpath(folder))
+            created = false;
+    QString cover = OptAltDataPath ? GetCoverDesignerDataDir() : QString();
+    if (!cover.isEmpty() && !cover.endsWith(QLatin1Char('/')))
+        cover += QLatin1Char('/');
+    CassetteFolder = cover.isEmpty() ? DataFolder : cover;
+    return created;
 }

@@ -8,6 +8,8 @@
 // empty until a root has been set.
 #include <QString>
 
+#include <functional>
+
 extern QString DataRootFolder;       // the data root
 extern QString DataFolder;           // DataRootFolder + "Daten/"
 extern QString PicturesFolder;       // DataRootFolder + "Bilder/"
@@ -24,3 +26,12 @@ extern QString CassetteFolder;
 // Makes the root current and computes its four folders (a root without a final delimiter gets
 // "/"; "\" becomes "/"). An empty root empties them all.
 void SetDataRootFolder(const QString& root);
+
+// The data folders at program start. The sibling greeting designer's data folder is looked up;
+// the four folders follow the root of the options ("RootPath"). When the root, the data folder
+// or the layouts folder does not exist, chooseRoot (the data folder dialog) may change the root,
+// which is then stored in the options. The four folders are created with all missing parents.
+// The cassette folder is the video cover designer's data folder when the option "AltDataPath"
+// is on and that folder is known, else the data folder. False when a folder could not be
+// created (the folders are set all the same).
+bool CheckDataFolders(const std::function<void(QString& root)>& chooseRoot);

@@ -512,6 +512,14 @@ void AdvanceAutoTextCounters()
     }
 }
 
+bool CounterStepPassesEnd(std::int32_t start, std::int32_t step, std::int32_t end)
+{
+    if (step == 0 || end == 0 || end == AutoTextNoEnd)
+        return false;
+    const qint64 first = qint64(start) + step;
+    return step > 0 ? first > end : first < end;
+}
+
 bool FindAutoTextAtCaret(const QString& text, int selStart, int selLength, int& start, int& length)
 {
     if (text.isEmpty() || selStart < 0 || selStart > text.size())

@@ -53,6 +53,13 @@ QString ExpandAutoText(const QString& text);
 // A counter past its end, or past the 32-bit range when it has none, goes back to its start value.
 void AdvanceAutoTextCounters();
 
+// Whether a counter's first step already passes its end value, so that the counter never
+// reaches it and stays on its start value: a counter with step 0, end 0 or no end never does;
+// otherwise step > 0 with start + step > end, or step < 0 with start + step < end. A first step
+// that lands on the end reaches it. The print dialog and the sheet dialog ask before they accept
+// such a counter.
+bool CounterStepPassesEnd(std::int32_t start, std::int32_t step, std::int32_t end);
+
 // Whether the caret or selection of a text editor stands in a placeholder. text is the editor's
 // whole text, selStart the count of characters before the caret or selection, selLength the
 // length of the selection. On success start is the 1-based position of the placeholder's "{"

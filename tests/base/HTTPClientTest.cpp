@@ -124,7 +124,10 @@ TEST_F(HttpClient, PingIsAnsweredByTheScript)
     EXPECT_EQ(HTTPClient().ReplyLines(), QStringList({"RC=PRUEF", "Zeit=12"}));
     ASSERT_EQ(server.Requests.size(), 1);
     const QByteArray target = server.Requests[0];
-    EXPECT_TRUE(target.startsWith("/skript.php?%"));
+    // Bytes that happen to be unreserved URL characters reach the server as themselves (URLs are
+    // normalised that way); what counts is the query once it is decoded.
+    EXPECT_TRUE(target.startsWith("/skript.php?"));
+    EXPECT_EQ(ReadQuery(target.mid(target.indexOf('?') + 1)), "CMD=PRUEF");
     // 9 bytes of "CMD=PRUEF" and the start: 10 bytes once the query is decoded.
     EXPECT_EQ(QByteArray::fromPercentEncoding(target.mid(target.indexOf('?') + 1)).size(), 10);
 }

@@ -1,6 +1,7 @@
 #include "base/Basics.h"
 #include "base/MyRegistry.h"
 #include "base/Optionen.h"
+#include "base/DataFolders.h"
 #include "base/ProductInfo.h"
 #include "datasources/TWK_Zentral.h"
 #include "platform/printing/PrintBackend.h"
@@ -508,4 +509,41 @@ TEST_F(OptionenTest, PdfPrinterFolder)
     SaveOptions();
     EXPECT_FALSE(OptionsIni->ValueExists("Status", "PDF-Ordner"));
     EXPECT_FALSE(Printing::PdfOutputFolder().isEmpty());
+}
+
+TEST_F(OptionenTest, DataFoldersAtStartAskForAMissingRootAndCreateTheFolders)
+{
+    ASSERT_TRUE(OpenOptions(OptionsFile()) || OptionsIni);
+    const QString chosen = dir.filePath("Daten-Wurzel");
+    const struct {
+        const char* what;
+        QString root;
+        bool asked;
+        QString result;
+    } cases[] = {
+        {"no root yet", QString(), true, chosen + "/"},
+        {"the root exists with its folders", chosen + "/", false, chosen + "/"},
+    };
+    for (const auto& c : cases) {
+        OptRootPath = c.root;
+        OptAltDataPath = false;
+        bool asked = false;
+        EXPECT_TRUE(CheckDataFolders([&](QString& root) {
+            asked = true;
+            root = chosen;
+        })) << c.what;
+        EXPECT_EQ(asked, c.asked) << c.what;
+        EXPECT_EQ(DataRootFolder, c.result) << c.what;
+        EXPECT_EQ(OptRootPath, c.result) << c.what;
+        EXPECT_EQ(OptionsIni->ReadString("Main", "RootPath", ""), c.result) << c.what;
+        for (const char* sub : {"Daten", "Bilder", "Grafik", "Layouts"})
+            EXPECT_TRUE(QFileInfo(c.result + sub).isDir()) << c.what << " " << sub;
+        EXPECT_EQ(CassetteFolder, DataFolder) << "no cover designer known: " << c.what;
+    }
+    // A root the dialog leaves missing and that cannot be made is reported.
+    ASSERT_TRUE(WriteFileBytes(dir.filePath("Datei"), "x"));
+    OptRootPath = dir.filePath("Datei");
+    EXPECT_FALSE(CheckDataFolders([](QString&) {}));
+    SetDataRootFolder(QString());
+    CassetteFolder.clear();
 }

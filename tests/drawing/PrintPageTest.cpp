@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -162,6 +163,35 @@ TEST(PrintPage, PdfPageMatchesTheBitmap)
     EXPECT_LT(double(interiorBad) / interior, 0.001) << interiorBad << " of " << interior << " interior pixels differ";
     const TestSupport::ImageDiff diff = TestSupport::CompareImages(actual, expected, 40);
     EXPECT_LT(double(diff.differingPixels) / (width * height), 0.05) << diff.differingPixels << " pixels differ";
+}
+
+// Text in one colour reaches a PDF page as text with its font, a few bytes a line, not as the
+// outlines of its glyphs.
+TEST(PrintPage, TextStaysTextInThePdf)
+{
+    const QString pdf = TestSupport::OutputPath("drawing/printpage_text.pdf");
+    QFile::remove(pdf);
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        TPagedPrintTarget target(&writer);
+        auto g = TMyGraphics::CreatePrinter(target, true);
+        const TGPFontFamily family(QStringLiteral("Liberation Sans"));
+        const TGPFont font(&family, 200, 0, TUnit::Pixel);
+        TGPSolidBrush black(0xFF000000);
+        for (int line = 0; line < 40; ++line)
+            g->DrawString(QStringLiteral("Schraffur über der Seite"), &font, TGPPointF{300, 300.0f + line * 160}, nullptr,
+                          &black);
+    }
+    const qint64 size = QFileInfo(pdf).size();
+    EXPECT_GT(size, 0);
+    EXPECT_LT(size, 30000) << "forty lines of glyph outlines would be far more";
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Schraffur über der Seite")));
 }
 
 } // namespace

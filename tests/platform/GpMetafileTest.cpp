@@ -3,6 +3,7 @@
 #include "platform/gdiplus/GpMetafile.h"
 
 #include "MetafileBytes.h"
+#include "MetafileProbes.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,11 @@
 #include <vector>
 
 using namespace MetafileBytes;
+using namespace MetafileProbes;
 using TestSupport::ColorNear;
 using TestSupport::PixelAt;
 
 namespace {
-
-constexpr unsigned Red = 0xFFFF0000;
-constexpr unsigned Blue = 0xFF0000FF;
-constexpr unsigned Clear = 0x00000000;
 
 // Selects a solid brush of the colour (object 0) and the null pen (object 1).
 QByteArray SolidFill(int r, int g, int b)
@@ -30,25 +28,6 @@ QByteArray SolidFill(int r, int g, int b)
 QByteArray WmfRect(int left, int top, int right, int bottom)
 {
     return WmfRecord(0x041B, {bottom, right, top, left});
-}
-
-// Transparent pixels count as clear whatever their colour.
-unsigned At(const TGPImage& image, int x, int y)
-{
-    const unsigned pixel = PixelAt(image.Image(), x, y);
-    return (pixel >> 24) == 0 ? Clear : pixel;
-}
-
-struct TProbe {
-    int X, Y;
-    unsigned Color;
-};
-
-void ExpectProbes(const TGPImage& image, const std::vector<TProbe>& probes)
-{
-    for (const TProbe& p : probes)
-        EXPECT_TRUE(ColorNear(At(image, p.X, p.Y), p.Color, 8))
-            << "at " << p.X << "," << p.Y << ": " << std::hex << At(image, p.X, p.Y) << " expected " << p.Color;
 }
 
 } // namespace
@@ -140,12 +119,15 @@ TEST(GpMetafile, WindowsMetafileShapes)
         {"bitmap stretched over the frame",
          WmfRecordBytes(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 100, 100, 0, 0}, dib),
          {{25, 25, Blue}, {75, 25, 0xFFFFFFFF}, {25, 75, Red}, {75, 75, 0xFF00FF00}}},
-        // Hatch lines one pixel wide, eight apart, through the frame's origin.
+        // Hatch lines one pixel wide, eight apart, through the frame's origin; between them the
+        // transparent background mode leaves the picture clear.
         {"hatch down from left to right",
-         WmfRecord(0x02FC, {2, ColorLow(0, 0), ColorHigh(255), 2}) + WmfRecord(0x012D, {0}) + WmfRect(0, 0, 100, 100),
+         WmfRecord(0x0102, {1}) + WmfRecord(0x02FC, {2, ColorLow(0, 0), ColorHigh(255), 2}) + WmfRecord(0x012D, {0})
+             + WmfRect(0, 0, 100, 100),
          {{16, 16, Blue}, {17, 17, Blue}, {17, 15, Clear}, {15, 17, Clear}}},
         {"hatch up from left to right",
-         WmfRecord(0x02FC, {2, ColorLow(0, 0), ColorHigh(255), 3}) + WmfRecord(0x012D, {0}) + WmfRect(0, 0, 100, 100),
+         WmfRecord(0x0102, {1}) + WmfRecord(0x02FC, {2, ColorLow(0, 0), ColorHigh(255), 3}) + WmfRecord(0x012D, {0})
+             + WmfRect(0, 0, 100, 100),
          {{16, 15, Blue}, {17, 14, Blue}, {17, 16, Clear}, {15, 14, Clear}}},
         {"clip rectangle", fill + WmfRecord(0x0416, {100, 50, 0, 0}) + WmfRect(0, 0, 100, 100),
          {{25, 50, Blue}, {75, 50, Clear}}},
@@ -169,13 +151,6 @@ TEST(GpMetafile, WindowsMetafileShapes)
 TEST(GpMetafile, WindowsMetafileTextStandsWhereItsAlignmentSays)
 {
     // "HH", 40 units high (em), at (50, 50): dark pixels only on the side the alignment says.
-    const auto dark = [](const TGPImage& image, int x0, int y0, int x1, int y1) {
-        int count = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                count += (PixelAt(image.Image(), x, y) >> 24) > 128;
-        return count;
-    };
     const QByteArray font = WmfRecord(0x02FB, {0xFFD8, 0, 0, 0, 400, 0, 0, 0, 0}); // height -40, no face: Arial
     struct TCase {
         const char* Name;
@@ -192,17 +167,13 @@ TEST(GpMetafile, WindowsMetafileTextStandsWhereItsAlignmentSays)
         text.append("HH");
         PutWord(text, 50);
         PutWord(text, 50);
-        const QByteArray bytes = Wmf(font + WmfRecord(0x012D, {0}) + WmfRecord(0x012E, {c.Align})
+        // The transparent background mode: only the letters draw, not their cells.
+        const QByteArray bytes = Wmf(WmfRecord(0x0102, {1}) + font + WmfRecord(0x012D, {0}) + WmfRecord(0x012E, {c.Align})
                                          + WmfRecord(0x0209, {ColorLow(0, 0), ColorHigh(0)}) + text,
                                      TPlaceable{0, 0, 100, 100, 96});
         const auto metafile = TGPMetafile::FromData(bytes);
         ASSERT_EQ(metafile->GetLastStatus(), TStatus::Ok);
-        const int right = dark(*metafile, 52, 0, 100, 100), left = dark(*metafile, 0, 0, 48, 100);
-        const int below = dark(*metafile, 0, 52, 100, 100), above = dark(*metafile, 0, 0, 100, 48);
-        EXPECT_GT(c.Right ? right : left, 100);
-        EXPECT_EQ(c.Right ? left : right, 0);
-        EXPECT_GT(c.Below ? below : above, 100);
-        EXPECT_EQ(c.Below ? above : below, 0);
+        ExpectInkSides(*metafile, c.Right, c.Below);
     }
 }
 
@@ -313,4 +284,20 @@ TEST(GpMetafile, DrawnAsVectorsUnlessColoursAreAdjusted)
         g.DrawImage(metafile.get(), TGPRectF{0, 0, 200, 200}, 0, 0, 10, 10, TUnit::Pixel, &attributes);
     }
     EXPECT_TRUE(ColorNear(PixelAt(target.Image(), 40, 100), 0xFF555555, 3)) << std::hex << PixelAt(target.Image(), 40, 100);
+}
+
+TEST(GpMetafile, WindowsMetafileObjectTableStaysBoundedAndReusesFreedSlots)
+{
+    // 70,000 brushes fill the table's 65,535 slots; those beyond are dropped. A slot freed in
+    // the full table takes the next brush, found without searching the whole table again for
+    // each of the brushes that came before.
+    QByteArray records;
+    for (int i = 0; i < 70000; ++i)
+        records += WmfRecord(0x02FC, {0, ColorLow(0, 0), ColorHigh(255), 0});
+    records += WmfRecord(0x01F0, {7}) + WmfRecord(0x02FC, {0, ColorLow(255, 0), ColorHigh(0), 0})
+        + WmfRecord(0x012D, {65534}) + WmfRect(0, 0, 100, 50)
+        + WmfRecord(0x012D, {7}) + WmfRect(0, 50, 100, 100);
+    const auto metafile = TGPMetafile::FromData(Wmf(records, TPlaceable{0, 0, 100, 100, 96}));
+    ASSERT_EQ(metafile->GetLastStatus(), TStatus::Ok);
+    ExpectProbes(*metafile, {{50, 25, Blue}, {50, 75, Red}});
 }

@@ -1,41 +1,95 @@
 #include "platform/gdi/WmfPlayer.h"
 
 #include "platform/codepage/CodePage.h"
-#include "platform/gdiplus/ImageCodecs.h"
+#include "platform/gdi/GdiBitmap.h"
+#include "platform/gdi/GdiPlayer.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPolygonF>
+#include <QtEndian>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <numbers>
-#include <vector>
 
 namespace WmfPlayer {
 
 namespace {
 
+using GdiPlayer::TBrushDesc;
+using GdiPlayer::TObject;
+
 constexpr std::uint32_t PlaceableKey = 0x9AC6CDD7;
 constexpr int PlaceableSize = 22;
 constexpr int HeaderWords = 9;
 constexpr double PixelsPerInch = 96;
-// Fonts are laid out at this pixel size and scaled to the size asked for.
-constexpr double FontBase = 100;
 
-std::uint16_t Word(const uchar* p) { return std::uint16_t(p[0] | p[1] << 8); }
-std::uint32_t DWord(const uchar* p) { return std::uint32_t(Word(p)) | std::uint32_t(Word(p + 2)) << 16; }
+// The record functions.
+enum TFunction : int {
+    EndOfFile = 0x0000,
+    SaveDC = 0x001E,
+    CreatePalette = 0x00F7,
+    SetBkMode = 0x0102,
+    SetRop2 = 0x0104,
+    SetPolyFillMode = 0x0106,
+    RestoreDC = 0x0127,
+    PaintRegion = 0x012B,
+    SelectClipRegion = 0x012C,
+    SelectObject = 0x012D,
+    SetTextAlign = 0x012E,
+    DibCreatePatternBrush = 0x0142,
+    DeleteObject = 0x01F0,
+    CreatePatternBrush = 0x01F9,
+    SetBkColor = 0x0201,
+    SetTextColor = 0x0209,
+    SetWindowOrg = 0x020B,
+    SetWindowExt = 0x020C,
+    OffsetWindowOrg = 0x020F,
+    LineTo = 0x0213,
+    MoveTo = 0x0214,
+    OffsetClipRgn = 0x0220,
+    FillRegion = 0x0228,
+    CreatePenIndirect = 0x02FA,
+    CreateFontIndirect = 0x02FB,
+    CreateBrushIndirect = 0x02FC,
+    Polygon = 0x0324,
+    Polyline = 0x0325,
+    ScaleWindowExt = 0x0410,
+    ExcludeClipRect = 0x0415,
+    IntersectClipRect = 0x0416,
+    Ellipse = 0x0418,
+    Rectangle = 0x041B,
+    SetPixel = 0x041F,
+    FrameRegion = 0x0429,
+    TextOut = 0x0521,
+    PolyPolygon = 0x0538,
+    RoundRect = 0x061C,
+    PatBlt = 0x061D,
+    CreateRegion = 0x06FF,
+    Arc = 0x0817,
+    Pie = 0x081A,
+    Chord = 0x0830,
+    DibBitBlt = 0x0940,
+    ExtTextOut = 0x0A32,
+    DibStretchBlt = 0x0B41,
+    SetDibToDevice = 0x0D33,
+    StretchDib = 0x0F43,
+};
+
+
+QColor ColorRef(std::uint32_t c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); }
 
 // The parameter words of one record; reads past them give 0 (callers check the count first).
 struct TParams {
     const uchar* P = nullptr;
     std::size_t Count = 0; // words
-    int U(std::size_t i) const { return i < Count ? Word(P + 2 * i) : 0; }
+    int U(std::size_t i) const { return i < Count ? qFromLittleEndian<quint16>(P + 2 * i) : 0; }
     int S(std::size_t i) const { return std::int16_t(U(i)); }
     std::uint32_t D(std::size_t i) const { return std::uint32_t(U(i)) | std::uint32_t(U(i + 1)) << 16; }
+    QPointF Point(std::size_t yWord) const { return QPointF(S(yWord + 1), S(yWord)); }
+    // The rectangle of four words: bottom, right, top, left.
+    QRectF Box(std::size_t first) const
+    {
+        return QRectF(QPointF(S(first + 3), S(first + 2)), QPointF(S(first + 1), S(first)));
+    }
     QByteArrayView Bytes(std::size_t word, std::size_t length) const
     {
         const std::size_t start = std::min(2 * word, 2 * Count);
@@ -43,370 +97,198 @@ struct TParams {
     }
 };
 
-QColor ColorRef(std::uint32_t c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); }
-
-struct TFontDesc {
-    int Height = -12;
-    int Escapement = 0;
-    int Weight = 400;
-    bool Italic = false;
-    bool Underline = false;
-    bool StrikeOut = false;
-    QString Face = QStringLiteral("Arial");
-};
-
-struct TObject {
-    enum class TKind { Free, Other, Pen, Brush, Font } Kind = TKind::Free;
-    QPen Pen;
-    QBrush Brush;
-    TFontDesc Font;
-};
-
-struct TState {
-    QPen Pen{Qt::black, 0};
-    QBrush Brush{Qt::white};
-    TFontDesc Font;
-    QColor TextColor{Qt::black};
-    QColor BkColor{Qt::white};
-    Qt::FillRule FillRule = Qt::OddEvenFill;
-    int TextAlign = 0;
-    QPointF Position;
-    QPointF WindowOrg{0, 0};
-    QSizeF WindowExt{1, 1};
-};
-
-// A device-independent bitmap (header, colours, pixels) decoded through a BMP file built around it.
-QImage DecodeDib(QByteArrayView dib)
-{
-    if (dib.size() < 12)
-        return {};
-    const auto* p = reinterpret_cast<const uchar*>(dib.data());
-    const std::uint32_t headerSize = DWord(p);
-    int bits = 0;
-    std::uint32_t colors = 0;
-    std::uint32_t colorBytes = 4;
-    std::uint32_t masks = 0;
-    if (headerSize == 12) {
-        bits = Word(p + 10);
-        colorBytes = 3;
-        colors = bits <= 8 ? 1u << bits : 0;
-    } else if (headerSize >= 40 && dib.size() >= 40) {
-        bits = Word(p + 14);
-        const std::uint32_t compression = DWord(p + 16);
-        colors = DWord(p + 32);
-        if (colors == 0 && bits <= 8)
-            colors = 1u << bits;
-        if (colors > 256)
-            return {};
-        if (headerSize == 40 && (compression == 3 || compression == 6))
-            masks = compression == 3 ? 12 : 16;
-    } else {
-        return {};
-    }
-    const qint64 offBits = 14 + qint64(headerSize) + masks + qint64(colors) * colorBytes;
-    if (offBits - 14 > dib.size())
-        return {};
-    QByteArray file;
-    file.reserve(14 + dib.size());
-    const qint64 fileSize = 14 + dib.size();
-    const uchar header[14] = {'B', 'M', uchar(fileSize), uchar(fileSize >> 8), uchar(fileSize >> 16),
-                              uchar(fileSize >> 24), 0, 0, 0, 0, uchar(offBits), uchar(offBits >> 8),
-                              uchar(offBits >> 16), uchar(offBits >> 24)};
-    file.append(reinterpret_cast<const char*>(header), 14);
-    file.append(dib.data(), dib.size());
-    ImageCodecs::TDecodedImage decoded = ImageCodecs::Decode(file);
-    return decoded.Status == TStatus::Ok ? decoded.Image : QImage();
-}
-
-class TPlayer {
+class TWmfRecords {
 public:
-    TPlayer(QPainter& painter, QPointF frameOrg, QSizeF frameExt, QSizeF size) : FPainter(painter), FSize(size)
-    {
-        FState.WindowOrg = frameOrg;
-        FState.WindowExt = frameExt;
-        FPainter.setRenderHint(QPainter::Antialiasing);
-        FPainter.setRenderHint(QPainter::TextAntialiasing);
-        FPainter.setPen(FState.Pen);
-        FPainter.setBrush(FState.Brush);
-    }
+    explicit TWmfRecords(GdiPlayer::TPlayer& player) : FPlayer(player) {}
 
     // False at the end-of-file record.
     bool Record(int function, const TParams& a);
 
 private:
-    double ScaleX() const { return FSize.width() / FState.WindowExt.width(); }
-    double ScaleY() const { return FSize.height() / FState.WindowExt.height(); }
-    double Scale() const { return std::sqrt(std::abs(ScaleX() * ScaleY())); }
-    QPointF Map(int x, int y) const
-    {
-        return {(x - FState.WindowOrg.x()) * ScaleX(), (y - FState.WindowOrg.y()) * ScaleY()};
-    }
-    QRectF MapRect(int left, int top, int right, int bottom) const
-    {
-        return QRectF(Map(left, top), Map(right, bottom)).normalized();
-    }
-    QPolygonF Points(const TParams& a, std::size_t first, std::size_t count) const
-    {
-        QPolygonF polygon;
-        polygon.reserve(qsizetype(count));
-        for (std::size_t i = 0; i < count; ++i)
-            polygon << Map(a.S(first + 2 * i), a.S(first + 2 * i + 1));
-        return polygon;
-    }
-    void CreateObject(TObject object);
-    void Select(int index);
-    void Arc(const TParams& a, int kind);
-    void Text(int x, int y, QByteArrayView bytes, const QRectF* opaque, const QRectF* clip);
-    void Bitmap(QByteArrayView dib, std::uint32_t rop, int xs, int ys, int ws, int hs, const QRectF& dest);
-    void PatternFill(std::uint32_t rop, const QRectF& dest);
+    bool StateRecord(int function, const TParams& a);
+    bool ObjectRecord(int function, const TParams& a);
+    bool ShapeRecord(int function, const TParams& a);
+    bool OutputRecord(int function, const TParams& a);
+    void AddRegion(const TParams& a);
+    void Text(QPointF at, QByteArrayView bytes, const std::vector<double>& advances, unsigned options,
+              const std::optional<QRectF>& rect);
+    // A packed bitmap from a word on, its source rectangle (rows from the bottom of a
+    // bottom-up bitmap), the destination.
+    void Bitmap(const TParams& a, std::size_t dibWord, std::uint32_t rop, QRectF source, const QRectF& dest);
+    const TObject* RegionObject(int index) const;
 
-    QPainter& FPainter;
-    QSizeF FSize;
-    TState FState;
-    std::vector<TState> FSaved;
-    std::vector<TObject> FObjects;
+    GdiPlayer::TPlayer& FPlayer;
+    qint64 FBudget = GdiBitmap::PixelBudget;
 };
 
-void TPlayer::CreateObject(TObject object)
+bool TWmfRecords::Record(int function, const TParams& a)
 {
-    for (TObject& slot : FObjects)
-        if (slot.Kind == TObject::TKind::Free) {
-            slot = std::move(object);
-            return;
-        }
-    if (FObjects.size() < 0xFFFF)
-        FObjects.push_back(std::move(object));
+    if (function == EndOfFile)
+        return false;
+    (void)(StateRecord(function, a) || ObjectRecord(function, a) || ShapeRecord(function, a)
+           || OutputRecord(function, a));
+    return true;
 }
 
-void TPlayer::Select(int index)
-{
-    if (index < 0 || std::size_t(index) >= FObjects.size())
-        return;
-    const TObject& object = FObjects[std::size_t(index)];
-    switch (object.Kind) {
-    case TObject::TKind::Pen:
-        FState.Pen = object.Pen;
-        // Pens are at least one device pixel wide: those narrower than a pixel here draw so.
-        if (FState.Pen.widthF() > 0) {
-            const double width = FState.Pen.widthF() * Scale();
-            FState.Pen.setWidthF(width < 1 ? 0 : std::min(width, std::max(FSize.width(), FSize.height())));
-        }
-        FPainter.setPen(FState.Pen);
-        break;
-    case TObject::TKind::Brush:
-        FState.Brush = object.Brush;
-        FPainter.setBrush(FState.Brush);
-        break;
-    case TObject::TKind::Font:
-        FState.Font = object.Font;
-        break;
-    default:
-        break;
-    }
-}
-
-// Arc (0), pie (1) or chord (2): the ellipse's rectangle, the radial lines through the start and
-// end points, counter-clockwise from start to end in the metafile's own coordinates.
-void TPlayer::Arc(const TParams& a, int kind)
-{
-    const QRectF r = MapRect(a.S(7), a.S(6), a.S(5), a.S(4));
-    if (r.width() <= 0 || r.height() <= 0)
-        return;
-    const QPointF c = r.center();
-    const auto angle = [&](QPointF p) {
-        // Qt measures arcs on the ellipse's parameter, counter-clockwise with y pointing up.
-        return std::atan2(-(p.y() - c.y()) / r.height(), (p.x() - c.x()) / r.width()) * 180 / std::numbers::pi;
-    };
-    const double start = angle(Map(a.S(3), a.S(2)));
-    const double end = angle(Map(a.S(1), a.S(0)));
-    double span = std::fmod(end - start + 720, 360);
-    if (span <= 0)
-        span = 360;
-    // A mirrored mapping turns the metafile's counter-clockwise into clockwise here.
-    if (ScaleX() * ScaleY() < 0)
-        span -= 360;
-    QPainterPath path;
-    if (kind == 1)
-        path.moveTo(c);
-    else
-        path.arcMoveTo(r, start);
-    path.arcTo(r, start, span);
-    if (kind == 0) {
-        FPainter.strokePath(path, FState.Pen);
-    } else {
-        path.closeSubpath();
-        FPainter.drawPath(path);
-    }
-}
-
-void TPlayer::Text(int x, int y, QByteArrayView bytes, const QRectF* opaque, const QRectF* clip)
-{
-    if (opaque)
-        FPainter.fillRect(*opaque, FState.BkColor);
-    const QString text = CodePage::FromCp1252(bytes);
-    const double height = std::abs(FState.Font.Height) * std::abs(ScaleY());
-    if (text.isEmpty() || !(height > 0))
-        return;
-    QFont font(FState.Font.Face);
-    font.setPixelSize(int(FontBase));
-    font.setWeight(QFont::Weight(std::clamp(FState.Font.Weight, 1, 1000)));
-    font.setItalic(FState.Font.Italic);
-    font.setUnderline(FState.Font.Underline);
-    font.setStrikeOut(FState.Font.StrikeOut);
-    const QFontMetricsF metrics(font);
-    // A positive height is the cell height (ascent and descent), a negative one the em size.
-    const double em = FState.Font.Height < 0 ? height : height * FontBase / std::max(1.0, metrics.height());
-    const double factor = em / FontBase;
-    const double width = metrics.horizontalAdvance(text);
-    const bool updateCp = FState.TextAlign & 1;
-    const QPointF origin = updateCp ? FState.Position : Map(x, y);
-    double dx = 0, dy = 0;
-    switch (FState.TextAlign & 6) {
-    case 6: dx = -width / 2; break;
-    case 2: dx = -width; break;
-    default: break;
-    }
-    switch (FState.TextAlign & 24) {
-    case 24: break; // base line
-    case 8: dy = -metrics.descent(); break;
-    default: dy = metrics.ascent(); break;
-    }
-    FPainter.save();
-    if (clip)
-        FPainter.setClipRect(*clip, Qt::IntersectClip);
-    FPainter.translate(origin);
-    FPainter.rotate(-FState.Font.Escapement / 10.0);
-    FPainter.scale(factor, factor);
-    FPainter.setFont(font);
-    FPainter.setPen(FState.TextColor);
-    FPainter.drawText(QPointF(dx, dy), text);
-    FPainter.restore();
-    if (updateCp)
-        FState.Position = origin + QPointF(width * factor, 0);
-}
-
-void TPlayer::PatternFill(std::uint32_t rop, const QRectF& dest)
-{
-    switch (rop) {
-    case 0x00000042: FPainter.fillRect(dest, Qt::black); break;
-    case 0x00FF0062: FPainter.fillRect(dest, Qt::white); break;
-    case 0x00F00021: FPainter.fillRect(dest, FState.Brush); break;
-    default: break;
-    }
-}
-
-void TPlayer::Bitmap(QByteArrayView dib, std::uint32_t rop, int xs, int ys, int ws, int hs, const QRectF& dest)
-{
-    const QImage image = DecodeDib(dib);
-    if (image.isNull() || dest.isEmpty())
-        return;
-    // The source rectangle counts rows from the bottom of a bottom-up bitmap.
-    const auto* p = reinterpret_cast<const uchar*>(dib.data());
-    const bool bottomUp = DWord(p) == 12 ? true : std::int32_t(DWord(p + 8)) > 0;
-    QRectF source(xs, bottomUp ? image.height() - ys - hs : ys, ws, hs);
-    source = source.intersected(QRectF(image.rect()));
-    if (source.isEmpty())
-        source = QRectF(image.rect());
-    // Masks drawn with AND and OR raster operations keep only their dark (AND) or light (OR) parts.
-    if (rop == 0x008800C6)
-        FPainter.setCompositionMode(QPainter::CompositionMode_Multiply);
-    else if (rop == 0x00EE0086)
-        FPainter.setCompositionMode(QPainter::CompositionMode_Lighten);
-    FPainter.drawImage(dest, image, source);
-    FPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-}
-
-bool TPlayer::Record(int function, const TParams& a)
+bool TWmfRecords::StateRecord(int function, const TParams& a)
 {
     const std::size_t n = a.Count;
     switch (function) {
-    case 0x0000: // end of file
-        return false;
-    case 0x0106: // poly fill mode
+    case SetBkMode:
         if (n >= 1)
-            FState.FillRule = a.U(0) == 2 ? Qt::WindingFill : Qt::OddEvenFill;
+            FPlayer.SetBkMode(a.U(0));
         break;
-    case 0x0201: // background colour
-        if (n >= 2)
-            FState.BkColor = ColorRef(a.D(0));
-        break;
-    case 0x0209: // text colour
-        if (n >= 2)
-            FState.TextColor = ColorRef(a.D(0));
-        break;
-    case 0x012E: // text alignment
+    case SetRop2:
         if (n >= 1)
-            FState.TextAlign = a.U(0);
+            FPlayer.SetRop2(a.U(0));
         break;
-    case 0x020B: // window origin
+    case SetPolyFillMode:
+        if (n >= 1)
+            FPlayer.SetPolyFillMode(a.U(0));
+        break;
+    case SetBkColor:
         if (n >= 2)
-            FState.WindowOrg = QPointF(a.S(1), a.S(0));
+            FPlayer.SetBkColor(ColorRef(a.D(0)));
         break;
-    case 0x020C: // window extent
-        if (n >= 2 && a.S(0) != 0 && a.S(1) != 0)
-            FState.WindowExt = QSizeF(a.S(1), a.S(0));
+    case SetTextColor:
+        if (n >= 2)
+            FPlayer.SetTextColor(ColorRef(a.D(0)));
         break;
-    case 0x001E: // save the state
-        if (FSaved.size() < 1000) {
-            FSaved.push_back(FState);
-            FPainter.save();
-        }
+    case SetTextAlign:
+        if (n >= 1)
+            FPlayer.SetTextAlign(unsigned(a.U(0)));
         break;
-    case 0x0127: { // restore a state: -n the n-th last, else the n-th saved
+    case SetWindowOrg:
+        if (n >= 2)
+            FPlayer.SetWindowOrg(a.Point(0));
+        break;
+    case SetWindowExt:
+        if (n >= 2)
+            FPlayer.SetWindowExt(QSizeF(a.S(1), a.S(0)));
+        break;
+    case OffsetWindowOrg:
+        if (n >= 2)
+            FPlayer.OffsetWindowOrg(a.Point(0));
+        break;
+    case ScaleWindowExt:
+        if (n >= 4)
+            FPlayer.ScaleWindowExt(a.S(3), a.S(2), a.S(1), a.S(0));
+        break;
+    case SaveDC: FPlayer.SaveDC(); break;
+    case RestoreDC:
+        if (n >= 1)
+            FPlayer.RestoreDC(a.S(0));
+        break;
+    case IntersectClipRect:
+        if (n >= 4)
+            FPlayer.IntersectClipRect(a.Box(0));
+        break;
+    case ExcludeClipRect:
+        if (n >= 4)
+            FPlayer.ExcludeClipRect(a.Box(0));
+        break;
+    case OffsetClipRgn:
+        if (n >= 2)
+            FPlayer.OffsetClip(a.Point(0));
+        break;
+    case SelectClipRegion:
         if (n < 1)
             break;
-        const int which = a.S(0);
-        std::size_t keep = which < 0 ? FSaved.size() - std::min<std::size_t>(FSaved.size(), std::size_t(-which))
-                                     : std::min<std::size_t>(FSaved.size(), std::size_t(std::max(which, 1)) - 1);
-        while (FSaved.size() > keep) {
-            FState = FSaved.back();
-            FSaved.pop_back();
-            FPainter.restore();
-        }
+        if (const TObject* region = RegionObject(a.U(0)))
+            FPlayer.SelectClipRegion(region->Region, GdiPlayer::TClipMode::Copy);
+        else
+            FPlayer.SelectDeviceClipRegion(std::nullopt, GdiPlayer::TClipMode::Copy);
         break;
+    default: return false;
     }
-    case 0x02FA: { // pen
+    return true;
+}
+
+const TObject* TWmfRecords::RegionObject(int index) const
+{
+    const TObject* object = FPlayer.Object(std::uint32_t(index));
+    return object && object->Kind == TObject::TKind::Region ? object : nullptr;
+}
+
+// A region: header words, then scans of a top, a bottom and pairs of left and right. One too
+// complex to build still takes its slot, and selecting it leaves the clip as it was.
+void TWmfRecords::AddRegion(const TParams& a)
+{
+    TObject object;
+    object.Kind = TObject::TKind::Region;
+    std::vector<QRectF> rects;
+    const std::size_t scans = std::size_t(a.U(5));
+    std::size_t at = 11;
+    for (std::size_t s = 0; s < scans; ++s) {
+        const std::size_t count = std::size_t(a.U(at));
+        if (count % 2 || at + 3 + count + 1 > a.Count)
+            break;
+        const double top = a.S(at + 1), bottom = a.S(at + 2);
+        for (std::size_t i = 0; i < count; i += 2)
+            rects.push_back(QRectF(QPointF(a.S(at + 3 + i), top), QPointF(a.S(at + 4 + i), bottom)));
+        at += 3 + count + 1;
+    }
+    if (std::optional<QPainterPath> region = FPlayer.RegionFromRects(rects))
+        object.Region = std::move(*region);
+    else
+        object.Kind = TObject::TKind::Other;
+    FPlayer.AddObject(std::move(object));
+}
+
+bool TWmfRecords::ObjectRecord(int function, const TParams& a)
+{
+    const std::size_t n = a.Count;
+    switch (function) {
+    case CreatePenIndirect: {
         if (n < 5)
             break;
         TObject object;
         object.Kind = TObject::TKind::Pen;
-        const int style = a.U(0) & 0x0F;
-        static constexpr Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                                  Qt::DashDotDotLine, Qt::NoPen, Qt::SolidLine};
-        object.Pen = QPen(ColorRef(a.D(3)), std::abs(a.S(1)), style <= 6 ? styles[style] : Qt::SolidLine);
-        CreateObject(object);
+        object.Pen.Style = std::uint32_t(a.U(0))
+            & (GdiPlayer::PenStyleMask | GdiPlayer::PenEndCapMask | GdiPlayer::PenJoinMask);
+        object.Pen.Width = std::abs(a.S(1));
+        object.Pen.Cosmetic = object.Pen.Width == 0;
+        object.Pen.Color = ColorRef(a.D(3));
+        FPlayer.AddObject(std::move(object));
         break;
     }
-    case 0x02FC: { // brush
+    case CreateBrushIndirect: {
         if (n < 4)
             break;
         TObject object;
         object.Kind = TObject::TKind::Brush;
-        const QColor color = ColorRef(a.D(1));
-        // Horizontal, vertical, down from left to right, up from left to right, cross, diagonal cross.
-        static constexpr Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
-                                                     Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        object.Brush.Color = ColorRef(a.D(1));
         switch (a.U(0)) {
-        case 0: object.Brush = QBrush(color); break;
-        case 2: object.Brush = QBrush(color, a.U(3) < 6 ? hatches[a.U(3)] : Qt::SolidPattern); break;
-        default: object.Brush = QBrush(Qt::NoBrush); break;
+        case 0: break;
+        case 2:
+            if (a.U(3) <= 5) {
+                object.Brush.Style = TBrushDesc::TStyle::Hatched;
+                object.Brush.Hatch = a.U(3);
+            }
+            break;
+        default: object.Brush.Style = TBrushDesc::TStyle::Null; break;
         }
-        CreateObject(object);
+        FPlayer.AddObject(std::move(object));
         break;
     }
-    case 0x0142: { // brush of a device-independent bitmap
+    case DibCreatePatternBrush: {
         TObject object;
         object.Kind = TObject::TKind::Brush;
-        const QImage pattern = n > 2 ? DecodeDib(a.Bytes(2, 2 * n)) : QImage();
-        object.Brush = pattern.isNull() ? QBrush(Qt::gray) : QBrush(pattern);
-        CreateObject(object);
+        const QByteArrayView dib = a.Bytes(2, 2 * n);
+        const qsizetype info = GdiBitmap::PackedInfoSize(dib);
+        object.Brush.Style = TBrushDesc::TStyle::Pattern;
+        object.Brush.Pattern = info ? GdiBitmap::Decode(dib.first(info), dib.sliced(info), FBudget) : QImage();
+        if (object.Brush.Pattern.isNull())
+            object.Brush = TBrushDesc{TBrushDesc::TStyle::Solid, Qt::gray, 0, {}, false};
+        FPlayer.AddObject(std::move(object));
         break;
     }
-    case 0x02FB: { // font
+    case CreateFontIndirect: {
         TObject object;
         object.Kind = TObject::TKind::Font;
         if (n >= 9) {
             object.Font.Height = a.S(0);
+            object.Font.Width = a.S(1);
             object.Font.Escapement = a.S(2);
             object.Font.Weight = a.S(4) > 0 ? a.S(4) : 400;
             object.Font.Italic = (a.U(5) & 0xFF) != 0;
@@ -419,144 +301,200 @@ bool TPlayer::Record(int function, const TParams& a)
             if (!face.isEmpty())
                 object.Font.Face = CodePage::FromCp1252(face);
         }
-        CreateObject(object);
+        FPlayer.AddObject(std::move(object));
         break;
     }
-    case 0x00F7: // palette
-    case 0x01F9: // pattern brush
-    case 0x06FF: // region
-        CreateObject(TObject{TObject::TKind::Other, {}, {}, {}});
-        break;
-    case 0x01F0: // delete an object
-        if (n >= 1 && std::size_t(a.U(0)) < FObjects.size())
-            FObjects[std::size_t(a.U(0))] = TObject();
-        break;
-    case 0x012D: // select an object
+    case CreatePalette:
+    case CreatePatternBrush: FPlayer.AddObject(TObject{TObject::TKind::Other, {}, {}, {}, {}}); break;
+    case CreateRegion: AddRegion(a); break;
+    case DeleteObject:
         if (n >= 1)
-            Select(a.U(0));
+            FPlayer.DeleteObject(std::uint32_t(a.U(0)));
         break;
-    case 0x0416: // clip to a rectangle
-        if (n >= 4)
-            FPainter.setClipRect(MapRect(a.S(3), a.S(2), a.S(1), a.S(0)), Qt::IntersectClip);
+    case SelectObject:
+        if (n >= 1)
+            FPlayer.SelectObject(std::uint32_t(a.U(0)));
         break;
-    case 0x0214: // move to
+    default: return false;
+    }
+    return true;
+}
+
+bool TWmfRecords::ShapeRecord(int function, const TParams& a)
+{
+    const std::size_t n = a.Count;
+    const auto points = [&](std::size_t first, std::size_t count) {
+        QPolygonF polygon;
+        polygon.reserve(qsizetype(count));
+        for (std::size_t i = 0; i < count; ++i)
+            polygon << QPointF(a.S(first + 2 * i), a.S(first + 2 * i + 1));
+        return polygon;
+    };
+    switch (function) {
+    case MoveTo:
         if (n >= 2)
-            FState.Position = Map(a.S(1), a.S(0));
+            FPlayer.MoveTo(a.Point(0));
         break;
-    case 0x0213: { // line to
-        if (n < 2)
-            break;
-        const QPointF to = Map(a.S(1), a.S(0));
-        FPainter.drawLine(FState.Position, to);
-        FState.Position = to;
+    case LineTo:
+        if (n >= 2)
+            FPlayer.LineTo(a.Point(0));
         break;
-    }
-    case 0x041B: // rectangle
-    case 0x0418: // ellipse
-        if (n < 4)
-            break;
-        if (function == 0x041B)
-            FPainter.drawRect(MapRect(a.S(3), a.S(2), a.S(1), a.S(0)));
-        else
-            FPainter.drawEllipse(MapRect(a.S(3), a.S(2), a.S(1), a.S(0)));
+    case Rectangle:
+        if (n >= 4)
+            FPlayer.Rectangle(a.Box(0));
         break;
-    case 0x061C: { // rounded rectangle
-        if (n < 6)
-            break;
-        const QRectF r = MapRect(a.S(5), a.S(4), a.S(3), a.S(2));
-        FPainter.drawRoundedRect(r, std::abs(a.S(1) * ScaleX()) / 2, std::abs(a.S(0) * ScaleY()) / 2);
+    case Ellipse:
+        if (n >= 4)
+            FPlayer.Ellipse(a.Box(0));
         break;
-    }
-    case 0x0817: // arc
-    case 0x081A: // pie
-    case 0x0830: // chord
+    case RoundRect:
+        if (n >= 6)
+            FPlayer.RoundRect(a.Box(2), QSizeF(a.S(1), a.S(0)));
+        break;
+    case Arc:
+    case Pie:
+    case Chord:
         if (n >= 8)
-            Arc(a, function == 0x0817 ? 0 : function == 0x081A ? 1 : 2);
+            FPlayer.Arc(function == Arc ? GdiPlayer::TArcKind::Arc
+                            : function == Pie ? GdiPlayer::TArcKind::Pie
+                                              : GdiPlayer::TArcKind::Chord,
+                        a.Box(4), a.Point(2), a.Point(0));
         break;
-    case 0x0324: // polygon
-    case 0x0325: { // polyline
+    case Polygon:
+    case Polyline:
         if (n < 1 || a.S(0) < 0 || 1 + 2 * std::size_t(a.S(0)) > n)
             break;
-        const QPolygonF points = Points(a, 1, std::size_t(a.S(0)));
-        if (function == 0x0324)
-            FPainter.drawPolygon(points, FState.FillRule);
+        if (function == Polygon)
+            FPlayer.Polygon(points(1, std::size_t(a.S(0))));
         else
-            FPainter.drawPolyline(points);
+            FPlayer.Polyline(points(1, std::size_t(a.S(0))));
         break;
-    }
-    case 0x0538: { // poly-polygon
-        if (n < 1)
-            break;
-        const std::size_t polygons = std::size_t(a.U(0));
-        if (1 + polygons > n)
+    case PolyPolygon: {
+        const std::size_t count = n >= 1 ? std::size_t(a.U(0)) : 0;
+        if (n < 1 || 1 + count > n)
             break;
         std::size_t total = 0;
-        for (std::size_t i = 0; i < polygons; ++i)
+        for (std::size_t i = 0; i < count; ++i)
             total += std::size_t(a.U(1 + i));
-        if (1 + polygons + 2 * total > n)
+        if (1 + count + 2 * total > n)
             break;
-        QPainterPath path;
-        path.setFillRule(FState.FillRule);
-        std::size_t at = 1 + polygons;
-        for (std::size_t i = 0; i < polygons; ++i) {
-            const std::size_t count = std::size_t(a.U(1 + i));
-            path.addPolygon(Points(a, at, count));
-            path.closeSubpath();
-            at += 2 * count;
+        std::vector<QPolygonF> polygons;
+        std::size_t at = 1 + count;
+        for (std::size_t i = 0; i < count; ++i) {
+            polygons.push_back(points(at, std::size_t(a.U(1 + i))));
+            at += 2 * std::size_t(a.U(1 + i));
         }
-        FPainter.drawPath(path);
+        FPlayer.PolyPolygon(polygons);
         break;
     }
-    case 0x0521: { // text
-        if (n < 1)
-            break;
-        const std::size_t length = std::size_t(a.U(0));
+    case SetPixel:
+        if (n >= 4)
+            FPlayer.SetPixel(a.Point(2), ColorRef(a.D(0)));
+        break;
+    case FillRegion:
+    case FrameRegion:
+        if (n >= (function == FillRegion ? 2u : 4u)) {
+            const TObject* region = RegionObject(a.U(0));
+            const TObject* brush = FPlayer.Object(std::uint32_t(a.U(1)));
+            if (!region || !brush || brush->Kind != TObject::TKind::Brush)
+                break;
+            if (function == FillRegion)
+                FPlayer.FillRegion(region->Region, brush->Brush);
+            else
+                FPlayer.FrameRegion(region->Region, brush->Brush, QSizeF(a.S(3), a.S(2)));
+        }
+        break;
+    case PaintRegion:
+        if (n >= 1)
+            if (const TObject* region = RegionObject(a.U(0)))
+                FPlayer.PaintRegion(region->Region);
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+void TWmfRecords::Text(QPointF at, QByteArrayView bytes, const std::vector<double>& advances, unsigned options,
+                       const std::optional<QRectF>& rect)
+{
+    FPlayer.TextOut(at, CodePage::FromCp1252(bytes), advances, options, rect);
+}
+
+void TWmfRecords::Bitmap(const TParams& a, std::size_t dibWord, std::uint32_t rop, QRectF source,
+                         const QRectF& dest)
+{
+    const QByteArrayView dib = a.Bytes(dibWord, 2 * a.Count);
+    const qsizetype info = GdiBitmap::PackedInfoSize(dib);
+    if (!info)
+        return;
+    const QImage image = GdiBitmap::Decode(dib.first(info), dib.sliced(info), FBudget);
+    if (image.isNull())
+        return;
+    if (GdiBitmap::BottomUp(dib.first(info)))
+        source.moveTop(image.height() - source.top() - source.height());
+    FPlayer.DrawBitmap(image, source, dest, rop);
+}
+
+bool TWmfRecords::OutputRecord(int function, const TParams& a)
+{
+    const std::size_t n = a.Count;
+    switch (function) {
+    case TextOut: {
+        const std::size_t length = n >= 1 ? std::size_t(a.U(0)) : 0;
         const std::size_t words = (length + 1) / 2;
-        if (1 + words + 2 > n)
+        if (n < 1 || 1 + words + 2 > n)
             break;
-        Text(a.S(2 + words), a.S(1 + words), a.Bytes(1, length), nullptr, nullptr);
+        Text(a.Point(1 + words), a.Bytes(1, length), {}, 0, std::nullopt);
         break;
     }
-    case 0x0A32: { // text with options
+    case ExtTextOut: {
         if (n < 4)
             break;
-        const int options = a.U(3);
-        const bool withRect = options & 6;
+        const unsigned options = unsigned(a.U(3));
+        const bool withRect = options & (GdiPlayer::TextOpaque | GdiPlayer::TextClipped);
         const std::size_t first = withRect ? 8 : 4;
         const std::size_t length = std::size_t(a.U(2));
-        if (first + (length + 1) / 2 > n)
+        const std::size_t words = (length + 1) / 2;
+        if (first + words > n)
             break;
-        const QRectF r = withRect ? MapRect(a.S(4), a.S(5), a.S(6), a.S(7)) : QRectF();
-        Text(a.S(1), a.S(0), a.Bytes(first, length), options & 2 ? &r : nullptr, options & 4 ? &r : nullptr);
+        // The advances follow the characters when the record holds them.
+        std::vector<double> advances;
+        if (first + words + length <= n)
+            for (std::size_t i = 0; i < length; ++i)
+                advances.push_back(a.S(first + words + i));
+        const std::optional<QRectF> rect =
+            withRect ? std::optional<QRectF>(QRectF(QPointF(a.S(4), a.S(5)), QPointF(a.S(6), a.S(7)))) : std::nullopt;
+        Text(a.Point(0), a.Bytes(first, length), advances, options, rect);
         break;
     }
-    case 0x061D: // pattern fill
+    case PatBlt:
         if (n >= 6)
-            PatternFill(a.D(0), MapRect(a.S(5), a.S(4), a.S(5) + a.S(3), a.S(4) + a.S(2)));
+            FPlayer.PatternBlt(QRectF(a.S(5), a.S(4), a.S(3), a.S(2)), a.D(0));
         break;
     // The bitmap copies come without a bitmap (then they fill with the brush and carry one
     // reserved word more) or with one after their fixed words.
-    case 0x0940: // bitmap copy
+    case DibBitBlt:
         if (n == 9)
-            PatternFill(a.D(0), MapRect(a.S(8), a.S(7), a.S(8) + a.S(6), a.S(7) + a.S(5)));
+            FPlayer.PatternBlt(QRectF(a.S(8), a.S(7), a.S(6), a.S(5)), a.D(0));
         else if (n > 9)
-            Bitmap(a.Bytes(8, 2 * n), a.D(0), a.S(3), a.S(2), a.S(5), a.S(4),
-                   MapRect(a.S(7), a.S(6), a.S(7) + a.S(5), a.S(6) + a.S(4)));
+            Bitmap(a, 8, a.D(0), QRectF(a.S(3), a.S(2), a.S(5), a.S(4)), QRectF(a.S(7), a.S(6), a.S(5), a.S(4)));
         break;
-    case 0x0B41: // stretched bitmap copy
+    case DibStretchBlt:
         if (n == 11)
-            PatternFill(a.D(0), MapRect(a.S(10), a.S(9), a.S(10) + a.S(8), a.S(9) + a.S(7)));
+            FPlayer.PatternBlt(QRectF(a.S(10), a.S(9), a.S(8), a.S(7)), a.D(0));
         else if (n > 11)
-            Bitmap(a.Bytes(10, 2 * n), a.D(0), a.S(5), a.S(4), a.S(3), a.S(2),
-                   MapRect(a.S(9), a.S(8), a.S(9) + a.S(7), a.S(8) + a.S(6)));
+            Bitmap(a, 10, a.D(0), QRectF(a.S(5), a.S(4), a.S(3), a.S(2)), QRectF(a.S(9), a.S(8), a.S(7), a.S(6)));
         break;
-    case 0x0F43: // stretched device-independent bitmap
+    case StretchDib:
         if (n > 11)
-            Bitmap(a.Bytes(11, 2 * n), a.D(0), a.S(6), a.S(5), a.S(4), a.S(3),
-                   MapRect(a.S(10), a.S(9), a.S(10) + a.S(8), a.S(9) + a.S(7)));
+            Bitmap(a, 11, a.D(0), QRectF(a.S(6), a.S(5), a.S(4), a.S(3)), QRectF(a.S(10), a.S(9), a.S(8), a.S(7)));
         break;
-    default:
+    case SetDibToDevice:
+        if (n > 9)
+            Bitmap(a, 9, GdiPlayer::RopSourceCopy, QRectF(a.S(4), a.S(3), a.S(6), a.S(5)),
+                   QRectF(a.S(8), a.S(7), a.S(6), a.S(5)));
         break;
+    default: return false;
     }
     return true;
 }
@@ -568,11 +506,11 @@ void ForEachRecord(QByteArrayView data, qsizetype offset, TVisit visit)
 {
     const auto* p = reinterpret_cast<const uchar*>(data.data());
     while (data.size() - offset >= 6) {
-        const std::uint32_t words = DWord(p + offset);
+        const std::uint32_t words = qFromLittleEndian<quint32>(p + offset);
         if (words < 3 || words > std::uint32_t((data.size() - offset) / 2))
             return;
-        const int function = Word(p + offset + 4);
-        if (function == 0 || !visit(function, TParams{p + offset + 6, std::size_t(words) - 3}))
+        const int function = qFromLittleEndian<quint16>(p + offset + 4);
+        if (function == EndOfFile || !visit(function, TParams{p + offset + 6, std::size_t(words) - 3}))
             return;
         offset += qsizetype(words) * 2;
     }
@@ -581,12 +519,54 @@ void ForEachRecord(QByteArrayView data, qsizetype offset, TVisit visit)
 bool IsDrawing(int function)
 {
     switch (function) {
-    case 0x0213: case 0x041B: case 0x0418: case 0x061C: case 0x0817: case 0x081A: case 0x0830: case 0x0324:
-    case 0x0325: case 0x0538: case 0x0521: case 0x0A32: case 0x061D: case 0x0940: case 0x0B41: case 0x0F43:
+    case LineTo: case Rectangle: case Ellipse: case RoundRect: case Arc: case Pie: case Chord: case Polygon:
+    case Polyline: case PolyPolygon: case TextOut: case ExtTextOut: case PatBlt: case DibBitBlt: case DibStretchBlt:
+    case StretchDib: case SetDibToDevice: case SetPixel: case FillRegion: case FrameRegion: case PaintRegion:
         return true;
     default:
         return false;
     }
+}
+
+// The frame: the placeable box, else the window the records set before they draw.
+struct TFrame {
+    QPointF Org{0, 0};
+    QSizeF Ext;
+    QSizeF Size; // pixels; empty without a frame
+};
+
+TFrame FindFrame(QByteArrayView data, qsizetype first)
+{
+    TFrame frame;
+    const auto* p = reinterpret_cast<const uchar*>(data.data());
+    if (qFromLittleEndian<quint32>(p) == PlaceableKey) {
+        const int left = std::int16_t(qFromLittleEndian<quint16>(p + 6)), top = std::int16_t(qFromLittleEndian<quint16>(p + 8));
+        const int right = std::int16_t(qFromLittleEndian<quint16>(p + 10)), bottom = std::int16_t(qFromLittleEndian<quint16>(p + 12));
+        const int inch = qFromLittleEndian<quint16>(p + 14) ? qFromLittleEndian<quint16>(p + 14) : 1440;
+        if (right != left && bottom != top) {
+            frame.Org = QPointF(std::min(left, right), std::min(top, bottom));
+            frame.Ext = QSizeF(std::abs(right - left), std::abs(bottom - top));
+            frame.Size = frame.Ext * (PixelsPerInch / inch);
+        }
+    }
+    if (!frame.Size.isEmpty())
+        return frame;
+    std::optional<QPointF> org;
+    std::optional<QSizeF> ext;
+    ForEachRecord(data, first, [&](int function, const TParams& a) {
+        if (function == SetWindowOrg && a.Count >= 2)
+            org = a.Point(0);
+        else if (function == SetWindowExt && a.Count >= 2 && a.S(0) != 0 && a.S(1) != 0)
+            ext = QSizeF(a.S(1), a.S(0));
+        // The window is taken as it stands at the first drawing.
+        return !(ext && org) && !IsDrawing(function);
+    });
+    if (ext) {
+        frame.Org = org.value_or(QPointF(0, 0));
+        frame.Ext = *ext;
+        frame.Size = QSizeF(std::abs(ext->width()), std::abs(ext->height()));
+    }
+    return frame;
 }
 
 } // namespace
@@ -596,11 +576,11 @@ bool IsWmf(QByteArrayView data)
     if (data.size() < 18)
         return false;
     const auto* p = reinterpret_cast<const uchar*>(data.data());
-    if (DWord(p) == PlaceableKey)
+    if (qFromLittleEndian<quint32>(p) == PlaceableKey)
         return data.size() >= PlaceableSize + 18 && IsWmf(data.sliced(PlaceableSize));
-    const int type = Word(p);
-    const int version = Word(p + 4);
-    return (type == 1 || type == 2) && Word(p + 2) == HeaderWords && (version == 0x0300 || version == 0x0100);
+    const int type = qFromLittleEndian<quint16>(p);
+    const int version = qFromLittleEndian<quint16>(p + 4);
+    return (type == 1 || type == 2) && qFromLittleEndian<quint16>(p + 2) == HeaderWords && (version == 0x0300 || version == 0x0100);
 }
 
 std::optional<TWmfPicture> Play(QByteArrayView data)
@@ -608,51 +588,29 @@ std::optional<TWmfPicture> Play(QByteArrayView data)
     if (!IsWmf(data))
         return std::nullopt;
     const auto* p = reinterpret_cast<const uchar*>(data.data());
-    const bool placeable = DWord(p) == PlaceableKey;
-    const qsizetype first = (placeable ? PlaceableSize : 0) + HeaderWords * 2;
-
-    // The frame: the placeable box, else the window the records set before they draw.
-    QPointF frameOrg(0, 0);
-    QSizeF frameExt;
-    QSizeF size;
-    if (placeable) {
-        const int left = std::int16_t(Word(p + 6)), top = std::int16_t(Word(p + 8));
-        const int right = std::int16_t(Word(p + 10)), bottom = std::int16_t(Word(p + 12));
-        const int inch = Word(p + 14) ? Word(p + 14) : 1440;
-        if (right != left && bottom != top) {
-            frameOrg = QPointF(std::min(left, right), std::min(top, bottom));
-            frameExt = QSizeF(std::abs(right - left), std::abs(bottom - top));
-            size = frameExt * (PixelsPerInch / inch);
-        }
-    }
-    if (size.isEmpty()) {
-        std::optional<QPointF> org;
-        std::optional<QSizeF> ext;
-        ForEachRecord(data, first, [&](int function, const TParams& a) {
-            if (function == 0x020B && a.Count >= 2)
-                org = QPointF(a.S(1), a.S(0));
-            else if (function == 0x020C && a.Count >= 2 && a.S(0) != 0 && a.S(1) != 0)
-                ext = QSizeF(a.S(1), a.S(0));
-            // The window is taken as it stands at the first drawing.
-            return !(ext && org) && !IsDrawing(function);
-        });
-        if (ext) {
-            frameOrg = org.value_or(QPointF(0, 0));
-            frameExt = *ext;
-            size = QSizeF(std::abs(ext->width()), std::abs(ext->height()));
-        }
-    }
+    const qsizetype first = (qFromLittleEndian<quint32>(p) == PlaceableKey ? PlaceableSize : 0) + HeaderWords * 2;
+    const TFrame frame = FindFrame(data, first);
+    QSizeF size = frame.Size;
 
     TWmfPicture result;
     {
+        // The window maps onto the frame's pixels. Without a frame the records play one logical
+        // unit a pixel and the frame is what they drew.
+        GdiPlayer::TSetup setup;
+        setup.MapMode = GdiPlayer::TMapMode::Anisotropic;
+        if (!size.isEmpty()) {
+            setup.WindowOrg = frame.Org;
+            setup.WindowExt = frame.Ext;
+            setup.ViewportExt = size;
+            setup.Frame = QRectF(QPointF(0, 0), size);
+        }
         QPainter painter(&result.Picture);
-        // Without a frame the records play one logical unit a pixel and the frame is what they drew.
-        TPlayer player(painter, frameOrg, size.isEmpty() ? QSizeF(1, 1) : frameExt,
-                       size.isEmpty() ? QSizeF(1, 1) : size);
+        GdiPlayer::TPlayer player(painter, setup);
+        TWmfRecords records(player);
         bool played = false;
         ForEachRecord(data, first, [&](int function, const TParams& a) {
             played = true;
-            return player.Record(function, a);
+            return records.Record(function, a);
         });
         if (!played && size.isEmpty())
             return std::nullopt;

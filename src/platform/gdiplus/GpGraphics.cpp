@@ -334,17 +334,26 @@ QPainter* TGPGraphics::PrepareDevicePainter(bool withClip)
         FPainter->setTransform(FBaseTransform);
     if (!withClip) {
         // The clip stays to be set by the next drawing that needs it.
-        if (!FClipApplied && FPainter->hasClipping())
+        if (!FClipApplied && FPainter->hasClipping()) {
             FPainter->setClipping(false);
+            FPainterClipKnown = false;
+        }
     } else if (!FClipApplied) {
         if (FHasBaseClip) {
             FPainter->setClipPath(FBaseClip, Qt::ReplaceClip);
             if (!FState.Clip.Infinite)
                 FPainter->setClipPath(FState.Clip.Area, Qt::IntersectClip);
-        } else if (FState.Clip.Infinite)
+            FPainterClipKnown = false;
+        } else if (FState.Clip.Infinite) {
             FPainter->setClipping(false);
-        else
+            FPainterClipKnown = false;
+        } else if (!(FPainterClipKnown && FPainter->hasClipping() && FPainterClip == FState.Clip.Area)) {
+            // A printer or PDF page gets each new clip as a path of its own: the same clip
+            // again (the state put back after a drawing) is not sent twice.
             FPainter->setClipPath(FState.Clip.Area, Qt::ReplaceClip);
+            FPainterClipKnown = FPrinterLike;
+            FPainterClip = FPainterClipKnown ? FState.Clip.Area : QPainterPath();
+        }
         FClipApplied = true;
     }
     const bool aa = FState.Smoothing == TSmoothingMode::AntiAlias || FState.Smoothing == TSmoothingMode::HighQuality;
@@ -365,6 +374,36 @@ QPainter* TGPGraphics::PrepareDevicePainter(bool withClip)
     return FPainter;
 }
 
+bool TGPGraphics::StrokeAsVector(const TGPPen& pen, const TGPGraphicsPath& path, double scale)
+{
+    // Printers and PDF files stroke a plain pen themselves: a few bytes instead of the outline
+    // of the stroke. Their line joins and miter limit mean what ours mean; dashes, compound
+    // lines, inset pens, differing or special caps are widened here as on the screen.
+    const TGPBrush* brush = pen.GetBrush();
+    const TLineCap cap = pen.GetStartCap();
+    const TLineJoin join = pen.GetLineJoin();
+    const bool plain = brush->GetType() == TBrushType::SolidColor && pen.GetDashStyle() == TDashStyle::Solid
+        && pen.GetCompoundArrayCount() == 0 && pen.GetAlignment() == TPenAlignment::Center && cap == pen.GetEndCap()
+        && cap != TLineCap::Triangle && join != TLineJoin::MiterClipped && pen.GetWidth() > 0 && scale > 0
+        && std::isfinite(scale) && std::isfinite(pen.GetWidth());
+    if (!plain)
+        return false;
+    const Qt::PenCapStyle capStyle = cap == TLineCap::Round ? Qt::RoundCap
+        : cap == TLineCap::Square                          ? Qt::SquareCap
+                                                           : Qt::FlatCap;
+    const Qt::PenJoinStyle joinStyle = join == TLineJoin::Round ? Qt::RoundJoin
+        : join == TLineJoin::Bevel                              ? Qt::BevelJoin
+                                                                : Qt::MiterJoin;
+    QPen qpen(QColor::fromRgba(static_cast<const TGPSolidBrush*>(brush)->GetColor()), pen.GetWidth(), Qt::SolidLine,
+              capStyle, joinStyle);
+    qpen.setMiterLimit(pen.GetMiterLimit());
+    QPainter* p = PrepareDevicePainter(true);
+    p->setTransform(WorldToDevice() * FBaseTransform);
+    p->strokePath(path.ToQPainterPath(), qpen);
+    p->setTransform(FBaseTransform);
+    return true;
+}
+
 TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
 {
     if (!pen)
@@ -375,6 +414,8 @@ TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
         return SetStatus(TStatus::Ok);
     const QTransform w2d = WorldToDevice();
     const double scale = std::sqrt(std::abs(w2d.determinant()));
+    if (FPrinterLike && StrokeAsVector(*pen, path, scale))
+        return SetStatus(TStatus::Ok);
     const int last = path.GetPointCount() - 1;
     std::vector<QPainterPath> pieces;
     // Without anti-aliasing a stroke narrower than a pixel would touch few pixel centres or none:

@@ -198,6 +198,9 @@ public:
     // The painter, set up for drawing in device coordinates with the clip and settings applied
     // (without the clip: the caller paints within the clip area by itself).
     QPainter* PrepareDevicePainter(bool withClip = true);
+    // Strokes a plain pen on a printer or PDF page as a vector stroke; false when the pen needs
+    // the widened outline.
+    bool StrokeAsVector(const TGPPen& pen, const TGPGraphicsPath& path, double scale);
     // The device surface in device coordinates.
     QRectF DeviceBounds() const;
 
@@ -239,6 +242,9 @@ private:
     QPainter* FPainter = nullptr;
     bool FExternal = false;
     QTransform FBaseTransform;
+    // On printers: the clip this object last gave the painter, while it is known to be there.
+    QPainterPath FPainterClip;
+    bool FPainterClipKnown = false;
     bool FHasBaseClip = false;
     QPainterPath FBaseClip;
     bool FClipApplied = false;

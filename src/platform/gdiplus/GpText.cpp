@@ -6,8 +6,19 @@
 #include "platform/gdiplus/GpRegion.h"
 #include "platform/gdiplus/GpStringFormat.h"
 
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRawFont>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
+
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -379,6 +390,122 @@ std::vector<QPainterPath> PlacedShapes(const TLayout& layout, int style, int fla
     return shapes;
 }
 
+// Whether the laid-out text has anything to draw: a glyph with an outline, or a line with an
+// underline or strike-out.
+bool HasShapes(const TLayout& layout, int style, int flags)
+{
+    for (const TLine& line : layout.Lines) {
+        if ((style & (FontStyle::Underline | FontStyle::Strikeout)) && ShownWidth(line, flags) > 0)
+            return true;
+        for (const TItem& item : line.Items)
+            if (item.Visible && item.Face && !item.Face->Glyph(item.Glyph).Outline.isEmpty())
+                return true;
+    }
+    return false;
+}
+
+// --- text kept as text on vector devices ----------------------------------------------------
+
+// The bytes of the face's 'head' table: its checksum and dates tell one font file from another.
+QByteArray HeadTable(FT_Face face)
+{
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(face, TTAG_head, 0, nullptr, &length) != 0 || length == 0 || length > 4096)
+        return {};
+    QByteArray bytes(int(length), '\0');
+    if (FT_Load_Sfnt_Table(face, TTAG_head, 0, reinterpret_cast<FT_Byte*>(bytes.data()), &length) != 0)
+        return {};
+    return bytes;
+}
+
+// The face as a font that a vector device (the PDF writer) writes as text with the font
+// embedded: the same file found through the font configuration by family and style name, so
+// that our glyph numbers are its glyph numbers. None when the configuration finds another file
+// (a different version of the family) or the face simulates a style.
+const std::optional<QRawFont>& PrintableFont(const TFontFace& face)
+{
+    // Kept to the end of the run: the fonts' engines must not outlive the application object.
+    static auto* known = new std::map<std::pair<QByteArray, int>, std::optional<QRawFont>>;
+    const auto key = std::make_pair(face.File(), face.FaceIndex());
+    if (const auto it = known->find(key); it != known->end())
+        return it->second;
+    std::optional<QRawFont> result;
+    FT_Face ft = face.FreeTypeFace();
+    if (ft && ft->family_name && !face.SimulateBold && !face.SimulateItalic) {
+        QFont font;
+        font.setFamilies({QString::fromUtf8(ft->family_name)});
+        if (ft->style_name)
+            font.setStyleName(QString::fromUtf8(ft->style_name));
+        font.setPixelSize(100);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setStyleStrategy(QFont::NoFontMerging);
+        QRawFont raw = QRawFont::fromFont(font);
+        const QByteArray head = HeadTable(ft);
+        if (raw.isValid() && !head.isEmpty() && raw.fontTable("head") == head)
+            result = raw;
+    }
+    return known->emplace(key, std::move(result)).first->second;
+}
+
+// Draws the laid-out text as glyph runs of embedded fonts in one colour, with the painter set
+// to world coordinates; false (nothing drawn) when a face cannot be written as text.
+bool DrawGlyphRuns(QPainter& painter, const QTransform& worldToPage, const TLayout& layout, int style, int flags,
+                   const QColor& color)
+{
+    for (const TLine& line : layout.Lines)
+        for (const TItem& item : line.Items)
+            if (item.Visible && item.Face && !PrintableFont(*item.Face))
+                return false;
+    const QTransform before = painter.transform();
+    painter.setTransform(worldToPage);
+    painter.setPen(color);
+    QGlyphRun run;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    const TFontFace* runFace = nullptr;
+    float runScale = 0;
+    auto flush = [&] {
+        if (glyphs.isEmpty())
+            return;
+        QRawFont raw = *PrintableFont(*runFace);
+        raw.setPixelSize(double(runScale) * runFace->UnitsPerEm);
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        glyphs.clear();
+        positions.clear();
+    };
+    for (const TLine& line : layout.Lines) {
+        const float baseline = line.Top + layout.Ascent;
+        for (const TItem& item : line.Items) {
+            if (!item.Visible || !item.Face || item.Face->Glyph(item.Glyph).Outline.isEmpty())
+                continue;
+            if (item.Face != runFace || item.Scale != runScale) {
+                flush();
+                runFace = item.Face;
+                runScale = item.Scale;
+            }
+            glyphs.append(item.Glyph);
+            positions.append(QPointF(line.X + item.X, baseline));
+        }
+    }
+    flush();
+    painter.setPen(Qt::NoPen);
+    // Underline and strike-out are the only shapes that are not glyphs.
+    for (const TLine& line : layout.Lines) {
+        TLayout one;
+        one.Lines.push_back(TLine{{}, line.Width, line.FullWidth, line.X, line.Top, 0});
+        one.Ascent = layout.Ascent;
+        one.Face = layout.Face;
+        one.Scale = layout.Scale;
+        for (const QPainterPath& bar : PlacedShapes(one, style, flags))
+            painter.fillPath(bar, color);
+    }
+    painter.setTransform(before);
+    return true;
+}
+
 bool FiniteRect(const TGPRectF& r)
 {
     return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
@@ -440,11 +567,7 @@ TStatus TGPGraphics::DrawString(const QString& text, const TGPFont* font, const 
     if (const TStatus status = LayOut(*this, text, *font, layoutRect, f, layout); status != TStatus::Ok)
         return SetStatus(status);
 
-    QPainterPath glyphs;
-    glyphs.setFillRule(Qt::WindingFill);
-    for (const QPainterPath& shape : PlacedShapes(layout, font->GetStyle(), f.GetFormatFlags()))
-        glyphs.addPath(shape);
-    if (glyphs.isEmpty())
+    if (!HasShapes(layout, font->GetStyle(), f.GetFormatFlags()))
         return SetStatus(TStatus::Ok);
 
     const TGraphicsState state = Save();
@@ -453,7 +576,21 @@ TStatus TGPGraphics::DrawString(const QString& text, const TGPFont* font, const 
     const bool singleBit = FState.TextHint == TTextRenderingHint::SingleBitPerPixel
         || FState.TextHint == TTextRenderingHint::SingleBitPerPixelGridFit;
     FState.Smoothing = singleBit ? TSmoothingMode::None : TSmoothingMode::AntiAlias;
-    FillDevicePath(brush, WorldToDevice().map(glyphs));
+    // Printers and PDF files get text in one colour as text with the font embedded: smaller,
+    // faster and selectable. Other brushes paint through the glyph outlines.
+    bool asText = false;
+    if (FPrinterLike && brush->GetType() == TBrushType::SolidColor) {
+        QPainter* p = PrepareDevicePainter(true);
+        asText = DrawGlyphRuns(*p, WorldToDevice() * FBaseTransform, layout, font->GetStyle(), f.GetFormatFlags(),
+                               QColor::fromRgba(static_cast<const TGPSolidBrush*>(brush)->GetColor()));
+    }
+    if (!asText) {
+        QPainterPath glyphs;
+        glyphs.setFillRule(Qt::WindingFill);
+        for (const QPainterPath& shape : PlacedShapes(layout, font->GetStyle(), f.GetFormatFlags()))
+            glyphs.addPath(shape);
+        FillDevicePath(brush, WorldToDevice().map(glyphs));
+    }
     Restore(state);
     return SetStatus(TStatus::Ok);
 }
