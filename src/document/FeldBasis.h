@@ -231,6 +231,8 @@ public:
     bool IsLocked() const { return FLocked; }
     void SetLocked(bool on) { FLocked = on; }
     bool IsNewField() const { return FNewField; }
+    // The user accepted the field's property dialog: it is no longer a just-placed field.
+    void ClearNewField() { FNewField = false; }
     TFeldSchatten& Shadow() const { return *FShadow; }
     TLayoutView* GetView() const { return FView; }
     void SetView(TLayoutView* view) { FView = view; }

@@ -103,6 +103,8 @@ QCursor MainCursorShape(TMainCursor cursor)
         return QCursor(Qt::SizeHorCursor);
     case TMainCursor::SizeAll:
         return QCursor(Qt::SizeAllCursor);
+    case TMainCursor::HandPoint:
+        return QCursor(Qt::PointingHandCursor);
     case TMainCursor::Drag:
         return QCursor(Qt::DragMoveCursor);
     case TMainCursor::Rotate:

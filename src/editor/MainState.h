@@ -68,6 +68,7 @@ enum class TMainCursor {
     SizeNESW, // diagonal from top right to bottom left
     SizeWE,
     SizeAll,
+    HandPoint, // Ctrl over the body: the next drag is locked to one axis
     Drag,      // an armed field tool
     Rotate,    // the program's cursor 98: rotating, left button down
     RotateUp,  // 99: over a rotate handle, button up
@@ -200,6 +201,8 @@ public:
     void SetHitCode(int code) { FHitCode = code; }
     void UpdateCursor(bool leftDown);
     TMainCursor Cursor() const { return FCursor; }
+    // Shows the cursor on the page view (Unchanged keeps the one shown).
+    void SetCursor(TMainCursor cursor) { ApplyCursor(cursor); }
     void ScrollToField();
     // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous field in list order, cyclic.
     void SelectNextField(bool forward);
