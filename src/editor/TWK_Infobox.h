@@ -1,0 +1,24 @@
+#pragma once
+// The about box (help menu) and what it shares with the welcome dialog: the program's picture,
+// the version text and the copyright text.
+#include <QDialog>
+#include <QImage>
+#include <QString>
+
+class QWidget;
+
+// The copyright text of the product.
+QString ProductCopyright();
+// The program's picture (our logo) at the size the start dialogs show it.
+QImage ProgramPicture(int size);
+
+class TFrmInfobox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmInfobox(QWidget* parent = nullptr);
+};
+
+// Shows the about box modally: centred over the active window when there is one, else on the
+// desktop; caption the program name, "Version " and the version text, the copyright text; it
+// closes with OK.
+void ShowInfobox();
