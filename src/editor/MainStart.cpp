@@ -1,0 +1,279 @@
+#include "editor/MainStart.h"
+
+#include "base/Basics.h"
+#include "base/DataFolders.h"
+#include "base/ExtDlg.h"
+#include "base/Optionen.h"
+#include "base/QlxCtrl.h"
+#include "base/Zentral.h"
+#include "datasources/TWK_Zentral.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/SysUtils.h"
+#include "editor/TWK_Willkommen.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+// --- command line ----------------------------------------------------------------------------------
+
+namespace {
+
+bool StartsWithNoCase(const QString& text, const QString& prefix)
+{
+    return text.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool IsProgramSwitch(const QString& param)
+{
+    if (param.startsWith(QLatin1Char('-')))
+        return true;
+    const QString authoring = LabelSheetAuthorSwitch();
+    return StartsWithNoCase(param, QStringLiteral("/SAVE=")) || (!authoring.isEmpty() && StartsWithNoCase(param, authoring));
+}
+
+TStartCommandLine ParseStartCommandLine(const QStringList& params)
+{
+    TStartCommandLine result;
+    for (const QString& param : params)
+        if (StartsWithNoCase(param, ShapeAuthorSwitch))
+            result.ShapeAuthoring = true;
+    if (result.ShapeAuthoring)
+        return result;
+    for (const QString& param : params) {
+        if (!param.isEmpty() && !IsProgramSwitch(param)) {
+            result.LayoutName = param;
+            break;
+        }
+    }
+    return result;
+}
+
+// --- notices -------------------------------------------------------------------------------------------
+
+int RunStartNotices(int newFunc, const std::function<bool(int notice)>& show)
+{
+    int value = newFunc;
+    if (newFunc <= 0 && show(1))
+        value = 1;
+    if (newFunc < 2 && show(2))
+        value = 2;
+    return value;
+}
+
+QString StartNoticeTitle() { return QStringLiteral("Wichtiger Hinweis!"); }
+
+QStringList StartNoticeLines(int notice)
+{
+    if (notice == 1) {
+        return {QStringLiteral("Hinweis an Anwender die bereits die Version 1 bzw. 2 verwendet haben:"),
+                QString(),
+                QStringLiteral("Da alle Grafikfunktionen und viele Effekte überarbeitet wurden,"),
+                QStringLiteral("kann es sein, dass die Ausgabe alter Layouts, die noch mit der "),
+                QStringLiteral("Version 1 bzw. 2 erstellt wurden, nicht mehr Ihren Erwartungen entspricht."),
+                QString(),
+                QStringLiteral("Daher empfiehlt es sich, diese Layouts am Bildschirm und mit Hilfe"),
+                QStringLiteral("eines Probedrucks kritisch zu überprüfen.")};
+    }
+    return {QStringLiteral("Mit der Version 3.04 wurden die Textausgaben verbessert."),
+            QString(),
+            QStringLiteral("Dies kann in bestimmten Fällen dazu führen, das der Text leicht"),
+            QStringLiteral("anders positioniert und dargestellt wird."),
+            QString(),
+            QStringLiteral("Daher empfiehlt es sich, ältere Layouts am Bildschirm und mit Hilfe"),
+            QStringLiteral("eines Probedrucks kritisch zu überprüfen, ob das Ergebnis"),
+            QStringLiteral("immer noch Ihren Erwartungen entspricht.")};
+}
+
+bool ShowStartNotice(QWidget* owner, int notice)
+{
+    TExtDialog dialog(owner);
+    dialog.SetTitle(StartNoticeTitle());
+    dialog.SetDialogType(mtInformation);
+    dialog.SetInfo(StartNoticeLines(notice));
+    dialog.SetBtnSystem({mbOK});
+    dialog.AddDlgButton({QStringLiteral("Hilfe-Thema anzeigen")});
+    dialog.SetCheckBoxCaption(QStringLiteral("Diese Meldung nicht mehr anzeigen."));
+    dialog.SetCheckBoxChecked(false);
+    // The help button shows the page of the program's messages; the notice stays until OK.
+    while (dialog.Execute() != mrOk) {
+        if (!ApplicationHelpJump(QStringLiteral("Meldungen")))
+            break;
+    }
+    return dialog.CheckBoxChecked();
+}
+
+// --- printers and data folders ---------------------------------------------------------------------------
+
+void CheckPrintersAtStart(bool hasPrinters, bool& warnOption, const std::function<bool()>& warn)
+{
+    if (hasPrinters) {
+        warnOption = true;
+        return;
+    }
+    if (warnOption && warn())
+        warnOption = false;
+}
+
+bool ShowNoPrinterWarning(QWidget* owner)
+{
+    TExtDialog dialog(owner);
+    dialog.SetTitle(QStringLiteral("Kein Drucker gefunden!"));
+    dialog.SetDialogType(mtWarning);
+    dialog.SetInfo({QStringLiteral("Das Programm konnte keinen installierten Drucker"),
+                    QStringLiteral("bzw. Drucker-Treiber finden!"),
+                    QString(),
+                    QStringLiteral("Alle Funktionen des Programms, für die ein Drucker(-Treiber)"),
+                    QStringLiteral("vorhanden sein muss, wurden daktiviert."),
+                    QString(),
+                    QStringLiteral("Wird das Programm erneut mit mind. einem verfügbaren"),
+                    QStringLiteral("Drucker bzw. Drucker-Treiber gestartet, so stehen diese"),
+                    QStringLiteral("Funktionen wieder zur Verfügung.")});
+    dialog.SetCheckBoxCaption(QStringLiteral("Diese Warnung nicht mehr anzeigen."));
+    dialog.SetCheckBoxChecked(true);
+    dialog.Execute();
+    return dialog.CheckBoxChecked();
+}
+
+void CheckDataFolders(const std::function<bool(QString& root)>& askRoot)
+{
+    GrusswerkDataFolder = GetGreetingDesignerDataDir();
+    const QString coverDataFolder = GetCoverDesignerDataDir();
+    SetDataRootFolder(OptRootPath);
+    const auto missing = [] {
+        return DataRootFolder.isEmpty() || !QFileInfo(DataRootFolder).isDir() || !QFileInfo(DataFolder).isDir()
+               || !QFileInfo(LayoutsFolder).isDir();
+    };
+    if (missing()) {
+        QString root = DataRootFolder;
+        if (askRoot && askRoot(root)) {
+            SetDataRootFolder(root);
+            OptRootPath = DataRootFolder;
+            if (OptionsIni)
+                SaveRootPath();
+        }
+    }
+    if (!DataRootFolder.isEmpty())
+        for (const QString& folder : {DataFolder, PicturesFolder, GraphicsFolder, LayoutsFolder})
+            QDir().mkpath(folder);
+    CassetteFolder = OptAltDataPath && !coverDataFolder.isEmpty() ? coverDataFolder : DataFolder;
+}
+
+// --- errors ------------------------------------------------------------------------------------------------
+
+TErrorMessage ApplicationErrorMessage(const std::exception& error)
+{
+    const QStringList common{QStringLiteral("Im Programm trat folgender Fehler auf:"), QStringLiteral("%s"), QString(),
+                             QStringLiteral("%s")};
+    if (IsTableErrorProc && IsTableErrorProc(error))
+        return {QStringLiteral("Im Programm ist ein Fehler aufgetreten!"), common};
+    if (IsPrinterErrorProc && IsPrinterErrorProc(error)) {
+        return {QStringLiteral("Fehler bei Zugriff auf Drucker!"),
+                {QStringLiteral("Beim Zugriff auf den Drucker \"%s\""), QStringLiteral("trat folgender Fehler auf:"),
+                 QStringLiteral("%s%s")}};
+    }
+    return {QStringLiteral("Schwerer Programm-Fehler"), common};
+}
+
+void ReportApplicationError(const std::exception& error)
+{
+    const TErrorMessage message = ApplicationErrorMessage(error);
+    TExtDialog dialog(QApplication::activeWindow());
+    dialog.SetTitle(message.Title);
+    dialog.SetDialogType(mtError);
+    dialog.SetInfo(message.Lines);
+    ShowExceptionMessage(dialog, error);
+}
+
+void InstallApplicationErrorHandler()
+{
+    SetApplicationExceptionHandler(&ReportApplicationError);
+    ApplicationErrorProc = &ReportApplicationError;
+}
+
+bool DeliverGuarded(const std::function<bool()>& deliver)
+{
+    try {
+        return deliver();
+    } catch (const std::exception& error) {
+        HandleApplicationException(error);
+    } catch (...) {
+        HandleApplicationException(Exception(QStringLiteral("Unbekannter Fehler")));
+    }
+    return false;
+}
+
+TTafelwerkApplication::TTafelwerkApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TTafelwerkApplication::notify(QObject* receiver, QEvent* event)
+{
+    return DeliverGuarded([&] { return QApplication::notify(receiver, event); });
+}
+
+// --- the start sequence ----------------------------------------------------------------------------------
+
+TStartSequence::TStartSequence(TStartHost& host, int& startChoice, QStringList params)
+    : FHost(host), FStartChoice(startChoice), FParams(std::move(params))
+{
+}
+
+void TStartSequence::Start()
+{
+    QTimer::singleShot(0, [this] { Step1(); });
+}
+
+void TStartSequence::Step1()
+{
+    if (FStep1Runs++ > 0)
+        return;
+    if (FHost.UpdateOnStart()) {
+        FHost.Terminate();
+        return;
+    }
+    FHost.PrepareStart();
+    QTimer::singleShot(0, [this] { Step2(); });
+}
+
+void TStartSequence::Step2()
+{
+    if (FStep2Runs++ > 0)
+        return;
+    FHost.SetStarting(true);
+    FStartChoice = 0;
+    if (!FParams.isEmpty()) {
+        const TStartCommandLine command = ParseStartCommandLine(FParams);
+        if (command.ShapeAuthoring) {
+            FHost.StartShapeAuthoring();
+            FStartChoice = 2;
+        } else if (!command.LayoutName.isEmpty() && FHost.OpenLayout(command.LayoutName)) {
+            FStartChoice = 2;
+        }
+        FHost.SetStarting(false);
+    }
+    if (FStartChoice == 0) {
+        const QString proposed = RecentLayoutFile(FHost.RecentTopEntry(), LayoutsFolder);
+        if (proposed.isEmpty())
+            FStartChoice = 2;
+        if (!FHost.ShowWelcome(proposed, FStartChoice)) {
+            FHost.Terminate();
+            return;
+        }
+        FHost.SetUpDataSources();
+        if (FStartChoice == 0)
+            FHost.OpenLayout(proposed);
+        else if (FStartChoice == 1)
+            FHost.OpenLayout(QString());
+        else
+            FHost.NewLayout();
+        FHost.SetStarting(false);
+    }
+    FHost.RefreshFieldInfo();
+    FHost.RemindBackup();
+    const int newFunc = FHost.ReadNewFunc();
+    const int after = RunStartNotices(newFunc, [this](int notice) { return FHost.ShowNotice(notice); });
+    if (after != newFunc)
+        FHost.WriteNewFunc(after);
+    FHost.ShowMainWindow();
+}
