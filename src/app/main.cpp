@@ -8,6 +8,7 @@
 #include "datasources/TWK_Zentral.h"
 #include "drawing/GPTextures.h"
 #include "drawing/TwainStuff.h"
+#include "editor/MainStart.h"
 #include "platform/registry/WriteProblem.h"
 #include "shapes/ShapeEngine.h"
 
@@ -16,10 +17,14 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TTafelwerkApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tafelwerk"));
     QApplication::setOrganizationName(QStringLiteral("K+M Zandt"));
     QApplication::setApplicationVersion(QStringLiteral(TAFELWERK_VERSION));
+    // Qt's standard buttons and dialogs in German, like the rest of the program.
+    InstallGermanQtTexts(app);
+    // Errors that reach the event loop are shown and the program goes on.
+    InstallApplicationErrorHandler();
     WriteProblem::SetHandler([](const QString& message) {
         QMessageBox::warning(nullptr, QStringLiteral("Fehler!"), message);
     });

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,9 +16,9 @@ QString ProgramPath()
     return QCoreApplication::applicationDirPath() + "/../tafelwerk";
 }
 
-int RunProgram(const QString& home, const QStringList& args)
+int RunProgram(const QString& home, const QStringList& args, const QString& programPath = ProgramPath())
 {
-    QProcess program;
+    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
     env.insert("XDG_CONFIG_HOME", home + "/.config");
@@ -29,11 +30,11 @@ int RunProgram(const QString& home, const QStringList& args)
     // test neither waits for the network nor loads the system's scanner drivers.
     QDir(home).mkpath("sane");
     env.insert("SANE_CONFIG_DIR", home + "/sane");
-    program.setProcessEnvironment(env);
-    program.start(ProgramPath(), args);
-    if (!program.waitForFinished(60000))
+    process.setProcessEnvironment(env);
+    process.start(programPath, args);
+    if (!process.waitForFinished(60000))
         return -1;
-    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
 }
 
 } // namespace
@@ -73,4 +74,35 @@ TEST(ProgramStart, SaveFolderOnTheCommandLineIsStored)
     QFile options(home.path() + "/.local/share/K+M Zandt/TWK.opt");
     ASSERT_TRUE(options.open(QIODevice::ReadOnly));
     EXPECT_TRUE(options.readAll().contains("\r\nPfad=/media/usb/Sicherung/\r\n"));
+}
+
+TEST(ProgramStart, InstalledProgramRunsFromItsPrefix)
+{
+    ASSERT_TRUE(QFileInfo(ProgramPath()).isExecutable()) << "build the program first";
+    const QString cmake = QStandardPaths::findExecutable("cmake");
+    ASSERT_FALSE(cmake.isEmpty());
+    QTemporaryDir prefix;
+    QProcess install;
+    install.start(cmake, {"--install", QCoreApplication::applicationDirPath() + "/..", "--prefix", prefix.path()});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+
+    const QString share = prefix.path() + "/share/";
+    for (const char* file : {"applications/tafelwerk.desktop", "mime/packages/tafelwerk.xml",
+                             "icons/hicolor/scalable/apps/tafelwerk.svg", "icons/hicolor/48x48/apps/tafelwerk.png",
+                             "icons/hicolor/256x256/apps/tafelwerk.png", "tafelwerk/data/StdEtiketten.zbk",
+                             "tafelwerk/resources/help/index.htm"})
+        EXPECT_TRUE(QFileInfo(share + file).isFile()) << file;
+    EXPECT_FALSE(QFileInfo::exists(share + "tafelwerk/resources/desktop"));
+
+    // A pattern only the installed copy has reaches the user's shared folder at the first start:
+    // the installed program takes its files from its prefix, not from the build.
+    const QString patterns = share + QString::fromUtf8("tafelwerk/resources/Gemeinsame Dateien/Füllmuster/");
+    ASSERT_TRUE(QFileInfo(patterns).isDir());
+    ASSERT_TRUE(QFile::copy(patterns + "Holz.png", patterns + "Nur-Installiert.png"));
+    QTemporaryDir home;
+    ASSERT_EQ(RunProgram(home.path(), {}, prefix.path() + "/bin/tafelwerk"), 0);
+    EXPECT_TRUE(QFileInfo(home.path() + QString::fromUtf8("/.local/share/K+M Zandt/Gemeinsame Dateien/Füllmuster/"
+                                                          "Nur-Installiert.png"))
+                    .isFile());
 }
