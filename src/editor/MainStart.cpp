@@ -15,7 +15,9 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSaveFile>
 #include <QTimer>
+#include <QWidget>
 #include <QTranslator>
 
 #include <memory>
@@ -226,6 +228,24 @@ TTafelwerkApplication::TTafelwerkApplication(int& argc, char** argv) : QApplicat
 bool TTafelwerkApplication::notify(QObject* receiver, QEvent* event)
 {
     return DeliverGuarded([&] { return QApplication::notify(receiver, event); });
+}
+
+// --- checks of the shown window ---------------------------------------------------------------------------
+
+void AfterMainWindowShown(QWidget& window)
+{
+    const QString screenshot = qEnvironmentVariable("TAFELWERK_SCREENSHOT");
+    if (!screenshot.isEmpty()) {
+        // Give the window manager and the first paints their turn, then photograph the window.
+        QTimer::singleShot(700, &window, [&window, screenshot] {
+            QSaveFile file(screenshot);
+            const bool saved = file.open(QIODevice::WriteOnly) && window.grab().toImage().save(&file, "PNG") && file.commit();
+            QCoreApplication::exit(saved ? 0 : 3);
+        });
+        return;
+    }
+    if (qEnvironmentVariableIntValue("TAFELWERK_QUIT_WHEN_SHOWN") == 1)
+        QTimer::singleShot(0, &window, [] { QCoreApplication::exit(0); });
 }
 
 // --- the start sequence ----------------------------------------------------------------------------------

@@ -105,6 +105,14 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// --- checks of the shown window ---------------------------------------------------------------------------
+
+// For the tests and the start-up measurement, steered by the environment: with
+// TAFELWERK_SCREENSHOT=<file.png> the shown main window is photographed into the file (from
+// inside the program, once it has painted) and the program ends; with TAFELWERK_QUIT_WHEN_SHOWN=1
+// it ends as soon as the window is shown. Without either nothing happens.
+void AfterMainWindowShown(QWidget& window);
+
 // --- the start sequence ----------------------------------------------------------------------------------
 
 // What the main window does for the steps of the start.

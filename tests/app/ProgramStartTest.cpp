@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include "TestSupport.h"
+#include "XvfbDisplay.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,7 +19,8 @@ QString ProgramPath()
     return QCoreApplication::applicationDirPath() + "/../tafelwerk";
 }
 
-int RunProgram(const QString& home, const QStringList& args, const QString& programPath = ProgramPath())
+int RunProgram(const QString& home, const QStringList& args, const QString& programPath = ProgramPath(),
+               const QStringList& extraEnv = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -30,6 +34,8 @@ int RunProgram(const QString& home, const QStringList& args, const QString& prog
     // test neither waits for the network nor loads the system's scanner drivers.
     QDir(home).mkpath("sane");
     env.insert("SANE_CONFIG_DIR", home + "/sane");
+    for (const QString& entry : extraEnv)
+        env.insert(entry.section('=', 0, 0), entry.section('=', 1));
     process.setProcessEnvironment(env);
     process.start(programPath, args);
     if (!process.waitForFinished(60000))
@@ -105,4 +111,13 @@ TEST(ProgramStart, InstalledProgramRunsFromItsPrefix)
     EXPECT_TRUE(QFileInfo(home.path() + QString::fromUtf8("/.local/share/K+M Zandt/Gemeinsame Dateien/Füllmuster/"
                                                           "Nur-Installiert.png"))
                     .isFile());
+}
+
+TEST(ProgramStart, StartsOnARealXServer)
+{
+    ASSERT_TRUE(QFileInfo(ProgramPath()).isExecutable()) << "build the program first";
+    TestSupport::XvfbDisplay x;
+    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start (package xvfb)";
+    QTemporaryDir home;
+    EXPECT_EQ(RunProgram(home.path(), {}, ProgramPath(), {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display()}), 0);
 }
