@@ -34,34 +34,40 @@ QImage ProgramPicture(int size)
     return picture;
 }
 
-TFrmInfobox::TFrmInfobox(QWidget* parent) : QDialog(parent)
+QVBoxLayout* AddProgramHeading(QWidget& parent, QBoxLayout& layout)
 {
-    setObjectName(QStringLiteral("FrmInfobox"));
-    setWindowTitle(ProductTitle);
-    auto* layout = new QHBoxLayout(this);
-    auto* image = new QLabel(this);
+    auto* image = new QLabel(&parent);
     image->setObjectName(QStringLiteral("Image1"));
     image->setPixmap(QPixmap::fromImage(ProgramPicture(128)));
-    layout->addWidget(image, 0, Qt::AlignTop);
+    layout.addWidget(image, 0, Qt::AlignTop);
 
     auto* column = new QVBoxLayout;
-    auto* title = new QLabel(ProductTitle, this);
+    auto* title = new QLabel(ProductTitle, &parent);
     QFont big = title->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.5);
     title->setFont(big);
     column->addWidget(title);
-    auto* version = new QLabel(QStringLiteral("Version ") + ProgVersionText(), this);
+    auto* version = new QLabel(QStringLiteral("Version ") + ProgVersionText(), &parent);
     version->setObjectName(QStringLiteral("LblVersion"));
     column->addWidget(version);
-    auto* copyright = new QLabel(ProductCopyright(), this);
+    auto* copyright = new QLabel(ProductCopyright(), &parent);
     copyright->setObjectName(QStringLiteral("LblCopyright"));
     column->addWidget(copyright);
+    layout.addLayout(column, 1);
+    return column;
+}
+
+TFrmInfobox::TFrmInfobox(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmInfobox"));
+    setWindowTitle(ProductTitle);
+    auto* layout = new QHBoxLayout(this);
+    QVBoxLayout* column = AddProgramHeading(*this, *layout);
     column->addStretch(1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     column->addWidget(buttons);
-    layout->addLayout(column);
 }
 
 void ShowInfobox()

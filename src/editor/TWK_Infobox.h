@@ -5,12 +5,18 @@
 #include <QImage>
 #include <QString>
 
+class QBoxLayout;
+class QVBoxLayout;
 class QWidget;
 
 // The copyright text of the product.
 QString ProductCopyright();
 // The program's picture (our logo) at the size the start dialogs show it.
 QImage ProgramPicture(int size);
+
+// The heading of the start dialogs: the picture into the layout, then a column with the program
+// name, "Version " and the version text, and the copyright text, which is answered for more.
+QVBoxLayout* AddProgramHeading(QWidget& parent, QBoxLayout& layout);
 
 class TFrmInfobox : public QDialog {
     Q_OBJECT

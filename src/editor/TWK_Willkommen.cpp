@@ -42,20 +42,7 @@ TFrmWillkommen::TFrmWillkommen(const QString& proposedFile, int startChoice, QWi
     outer->addWidget(frame);
     auto* layout = new QHBoxLayout(frame);
 
-    auto* image = new QLabel(frame);
-    image->setObjectName(QStringLiteral("Image1"));
-    image->setPixmap(QPixmap::fromImage(ProgramPicture(128)));
-    layout->addWidget(image, 0, Qt::AlignTop);
-
-    auto* column = new QVBoxLayout;
-    auto* title = new QLabel(ProductTitle, frame);
-    QFont big = title->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    title->setFont(big);
-    column->addWidget(title);
-    column->addWidget(new QLabel(QStringLiteral("Version ") + ProgVersionText(), frame));
-    column->addWidget(new QLabel(ProductCopyright(), frame));
+    QVBoxLayout* column = AddProgramHeading(*frame, *layout);
 
     auto* group = new QGroupBox(QStringLiteral("Möchten Sie ..."), frame);
     auto* choices = new QVBoxLayout(group);
@@ -90,7 +77,6 @@ TFrmWillkommen::TFrmWillkommen(const QString& proposedFile, int startChoice, QWi
     buttons->addWidget(BtnStarten);
     buttons->addWidget(BtnBeenden);
     column->addLayout(buttons);
-    layout->addLayout(column, 1);
 
     connect(BtnStarten, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnBeenden, &QPushButton::clicked, this, &QDialog::reject);

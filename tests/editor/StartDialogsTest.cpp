@@ -233,6 +233,8 @@ TEST(WelcomeDialog, ChoicesAndTheProposedFile)
         EXPECT_TRUE(text.endsWith("Etikett.twl\" starten?")) << "the middle is left out, not the end";
         EXPECT_TRUE(text.contains(QChar(0x2026)));
         EXPECT_FALSE(text.contains(QString(60, 'y')));
+        // For a person to look at.
+        form.grab().save(TestSupport::OutputPath("editor/welcome.png"));
     }
     // A missing file: the first choice disabled but still checked; "&Starten" takes it.
     {
