@@ -1,6 +1,6 @@
-// Cold start of the program to its main window shown: the whole process - loading, the start of
-// every unit, the options, the start steps, the main window shown - and its end, measured from
-// outside (TAFELWERK_QUIT_WHEN_SHOWN ends it once the window is shown). The user's folders are
+// Cold start of the program to its main window shown: from starting the process - loading, the
+// start of every unit, the options, the start steps - to the line "shown" the program writes
+// when its main window is shown (TAFELWERK_QUIT_WHEN_SHOWN); its end is not measured. The user's folders are
 // made by one start before the measurement, so that the runs are the usual start of a set-up
 // program with the files in the disk cache.
 #include "BenchMain.h"
@@ -15,7 +15,9 @@ namespace {
 
 QString ProgramPath() { return QCoreApplication::applicationDirPath() + "/../tafelwerk"; }
 
-bool RunProgram(const QString& home)
+// Runs the program once; the time from its start to "shown" in seconds, negative when it did not
+// show its window.
+double RunProgram(const QString& home)
 {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -29,25 +31,31 @@ bool RunProgram(const QString& home)
     QDir(home).mkpath("sane");
     env.insert("SANE_CONFIG_DIR", home + "/sane");
     program.setProcessEnvironment(env);
+    QElapsedTimer timer;
+    timer.start();
     program.start(ProgramPath(), {});
-    return program.waitForFinished(60000) && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+    QByteArray out;
+    while (!out.contains("shown\n") && program.waitForReadyRead(30000))
+        out += program.readAllStandardOutput();
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const bool finished = program.waitForFinished(30000) && program.exitCode() == 0;
+    return out.contains("shown\n") && finished ? seconds : -1;
 }
 
 void BM_ColdStartToMainWindow(benchmark::State& state)
 {
     QTemporaryDir home;
-    if (!RunProgram(home.path())) {
-        state.SkipWithError("the program did not start");
+    if (RunProgram(home.path()) < 0) {
+        state.SkipWithError("the program did not show its main window");
         return;
     }
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!RunProgram(home.path())) {
-            state.SkipWithError("the program did not start");
+        const double seconds = RunProgram(home.path());
+        if (seconds < 0) {
+            state.SkipWithError("the program did not show its main window");
             return;
         }
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(seconds);
     }
 }
 BENCHMARK(BM_ColdStartToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -20,6 +20,7 @@
 #include <QWidget>
 #include <QTranslator>
 
+#include <cstdio>
 #include <memory>
 
 // --- command line ----------------------------------------------------------------------------------
@@ -244,8 +245,12 @@ void AfterMainWindowShown(QWidget& window)
         });
         return;
     }
-    if (qEnvironmentVariableIntValue("TAFELWERK_QUIT_WHEN_SHOWN") == 1)
+    if (qEnvironmentVariableIntValue("TAFELWERK_QUIT_WHEN_SHOWN") == 1) {
+        // The measurement stops at this line; the end of the program is not part of the start.
+        std::fputs("shown\n", stdout);
+        std::fflush(stdout);
         QTimer::singleShot(0, &window, [] { QCoreApplication::exit(0); });
+    }
 }
 
 // --- the start sequence ----------------------------------------------------------------------------------
