@@ -9,7 +9,10 @@
 #include "datasources/TWK_Zentral.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
+#include "document/EtikettenPool.h"
+#include "document/FavoritenPool.h"
 #include "editor/TWK_Willkommen.h"
+#include "editor/ZanPrinters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -167,6 +170,41 @@ void CheckDataFolders(const std::function<bool(QString& root)>& askRoot)
         for (const QString& folder : {DataFolder, PicturesFolder, GraphicsFolder, LayoutsFolder})
             QDir().mkpath(folder);
     CassetteFolder = OptAltDataPath && !coverDataFolder.isEmpty() ? coverDataFolder : DataFolder;
+}
+
+bool PreparePrinterAtStart()
+{
+    try {
+        if (Printer().GetPrinters().isEmpty())
+            return false;
+        Printer().SetUnits(UnitTenthMM);
+        Printer().SetOrientation(false);
+        return true;
+    } catch (const std::exception&) {
+        // A printer that cannot be set up now is reported when it is used.
+        return !Printer().GetPrinters().isEmpty();
+    }
+}
+
+QStringList CatalogueErrorLines()
+{
+    return {QStringLiteral("Fehler beim Lesen der %s!"), QString(), QStringLiteral("Grund:"), QStringLiteral("%s")};
+}
+
+void LoadCataloguesAtStart(TEtikettenPool& sheets, TFavoritenPool& favourites,
+                           const std::function<void(const QString& what, const QString& reason)>& report)
+{
+    const auto show = [&report](const QString& what, const QString& reason) {
+        if (report)
+            report(what, reason);
+        else
+            ExtMessage(QApplication::activeWindow(), QStringLiteral("Fehler!"), mtError, CatalogueErrorLines(), {mbOK},
+                       {what, reason});
+    };
+    if (!sheets.LoadAll())
+        show(QStringLiteral("Etiketten-Definitionen"), sheets.LastError);
+    if (!favourites.Load())
+        show(QStringLiteral("Etiketten-Favoriten"), favourites.LastError);
 }
 
 // --- errors ------------------------------------------------------------------------------------------------

@@ -32,6 +32,8 @@
 #include <functional>
 
 class QTranslator;
+class TEtikettenPool;
+class TFavoritenPool;
 
 // --- command line ----------------------------------------------------------------------------------
 
@@ -74,6 +76,18 @@ bool ShowNoPrinterWarning(QWidget* owner);
 // chooses the root, which is stored in the options. The four folders are then created, and the
 // cassette folder set.
 void CheckDataFolders(const std::function<bool(QString& root)>& askRoot);
+
+// The printer object at the creation of the main window: with at least one printer, the unit
+// tenths of a millimetre and portrait orientation; errors here are ignored. Answers whether
+// printers exist.
+bool PreparePrinterAtStart();
+
+// The catalogues at start: the label sheet catalogue and the favourites; a failure is reported
+// (what: "Etiketten-Definitionen" or "Etiketten-Favoriten", reason: the pool's error text) and the
+// program goes on with what was read. The default report shows "Fehler!".
+void LoadCataloguesAtStart(TEtikettenPool& sheets, TFavoritenPool& favourites,
+                           const std::function<void(const QString& what, const QString& reason)>& report = {});
+QStringList CatalogueErrorLines();
 
 // --- errors ------------------------------------------------------------------------------------------------
 

@@ -6,11 +6,14 @@
 #include "base/DataFolders.h"
 #include "base/Optionen.h"
 #include "base/Zentral.h"
+#include "document/EtikettenPool.h"
+#include "document/FavoritenPool.h"
 #include "editor/ZanPrinters.h"
 #include "platform/vcl/Forms.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -407,4 +410,38 @@ TEST(QtTexts, StandardButtonsSpeakGerman)
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), "Speichern");
     QCoreApplication::removeTranslator(german);
     delete german;
+}
+
+TEST(StartCatalogues, DamagedFilesAreReportedAndTheStartGoesOn)
+{
+    QTemporaryDir folder;
+    TEtikettenPool sheets;
+    sheets.SetFolder(folder.path());
+    sheets.SetShippedStandardFile(folder.path() + "/fehlt.zbk");
+    TFavoritenPool favourites(sheets);
+    favourites.SetFolder(folder.path());
+    QStringList reports;
+    const auto report = [&](const QString& what, const QString& reason) { reports << what + ": " + reason; };
+
+    // No files at all: nothing to report (a first start).
+    LoadCataloguesAtStart(sheets, favourites, report);
+    EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
+
+    // Damaged user sheets and favourites: both reported with their reasons, in this order.
+    for (const char* file : {UserSheetFile, FavouritesFile}) {
+        QFile damaged(QDir(folder.path()).filePath(QString::fromUtf8(file)));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("kein Katalog");
+    }
+    TEtikettenPool sheets2;
+    sheets2.SetFolder(folder.path());
+    sheets2.SetShippedStandardFile(folder.path() + "/fehlt.zbk");
+    TFavoritenPool favourites2(sheets2);
+    favourites2.SetFolder(folder.path());
+    LoadCataloguesAtStart(sheets2, favourites2, report);
+    ASSERT_EQ(reports.size(), 2) << reports.join('\n').toStdString();
+    EXPECT_TRUE(reports[0].startsWith("Etiketten-Definitionen: ")) << reports[0].toStdString();
+    EXPECT_GT(reports[0].size(), QString("Etiketten-Definitionen: ").size());
+    EXPECT_TRUE(reports[1].startsWith("Etiketten-Favoriten: ")) << reports[1].toStdString();
+    EXPECT_EQ(CatalogueErrorLines(), QStringList({"Fehler beim Lesen der %s!", "", "Grund:", "%s"}));
 }
