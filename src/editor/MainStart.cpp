@@ -9,8 +9,12 @@
 #include "datasources/TWK_Zentral.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
+#include "base/DlgDatensicherung.h"
+#include "base/FrmStatus.h"
+#include "base/ProgUpdateDlg.h"
 #include "document/EtikettenPool.h"
 #include "document/FavoritenPool.h"
+#include "editor/MainConnect.h"
 #include "editor/TWK_Willkommen.h"
 #include "editor/ZanPrinters.h"
 
@@ -290,6 +294,41 @@ void AfterMainWindowShown(QWidget& window)
         QTimer::singleShot(0, &window, [] { QCoreApplication::exit(0); });
     }
 }
+
+// --- the program's part of the start ------------------------------------------------------------------
+
+bool TProgramStartHost::UpdateOnStart() { return ::UpdateOnStart(FMainWindow); }
+
+QString TProgramStartHost::RecentTopEntry() { return HistoryList.value(0); }
+
+bool TProgramStartHost::ShowWelcome(const QString& proposedFile, int& startChoice)
+{
+    return ShowWillkommen(proposedFile, startChoice);
+}
+
+void TProgramStartHost::SetUpDataSources()
+{
+    // The databases of the sibling products, newer versions first; none can be read yet.
+    TNoSiblingDatabase none;
+    TConnectUi ui;
+    const bool zfr5 = ConnectSibling(TSiblingProduct::ZFR5, none, ui);
+    const bool zfr4 = ConnectSibling(TSiblingProduct::ZFR4, none, ui);
+    const bool zba2 = ConnectSibling(TSiblingProduct::ZBA2, none, ui);
+    const bool zba1 = ConnectSibling(TSiblingProduct::ZBA1, none, ui);
+    SetDataSourcesInUse(zfr5, zfr4, zba2, zba1);
+    if (FrmStatus)
+        FrmStatus->HideStatus(true);
+}
+
+void TProgramStartHost::RemindBackup() { TDlgDatensicherung::RemindAutoBackup(FMainWindow, 1); }
+
+bool TProgramStartHost::ShowNotice(int notice) { return ShowStartNotice(FMainWindow, notice); }
+
+int TProgramStartHost::ReadNewFunc() { return ::ReadNewFunc(); }
+
+void TProgramStartHost::WriteNewFunc(int value) { ::WriteNewFunc(value); }
+
+void TProgramStartHost::Terminate() { QCoreApplication::exit(0); }
 
 // --- the start sequence ----------------------------------------------------------------------------------
 

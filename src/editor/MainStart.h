@@ -165,6 +165,28 @@ public:
     virtual void Terminate() = 0;
 };
 
+// The parts of the start that belong to the program rather than to its window: the update
+// check, the recent-files list, the welcome dialog, the sibling databases (none readable yet),
+// the backup reminder, the notices and their option, and the end of the program. The main
+// window derives from it and adds the rest.
+class TProgramStartHost : public TStartHost {
+public:
+    explicit TProgramStartHost(QWidget* mainWindow) : FMainWindow(mainWindow) {}
+
+    bool UpdateOnStart() override;
+    QString RecentTopEntry() override;
+    bool ShowWelcome(const QString& proposedFile, int& startChoice) override;
+    void SetUpDataSources() override;
+    void RemindBackup() override;
+    bool ShowNotice(int notice) override;
+    int ReadNewFunc() override;
+    void WriteNewFunc(int value) override;
+    void Terminate() override;
+
+protected:
+    QWidget* FMainWindow;
+};
+
 class TStartSequence {
 public:
     // startChoice: the option "Programm-Start" (0 the last layout, 1 choose, 2 new).

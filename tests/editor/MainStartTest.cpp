@@ -6,6 +6,7 @@
 #include "base/DataFolders.h"
 #include "base/Optionen.h"
 #include "base/Zentral.h"
+#include "datasources/TWK_Zentral.h"
 #include "document/EtikettenPool.h"
 #include "document/FavoritenPool.h"
 #include "editor/ZanPrinters.h"
@@ -444,4 +445,30 @@ TEST(StartCatalogues, DamagedFilesAreReportedAndTheStartGoesOn)
     EXPECT_GT(reports[0].size(), QString("Etiketten-Definitionen: ").size());
     EXPECT_TRUE(reports[1].startsWith("Etiketten-Favoriten: ")) << reports[1].toStdString();
     EXPECT_EQ(CatalogueErrorLines(), QStringList({"Fehler beim Lesen der %s!", "", "Grund:", "%s"}));
+}
+
+TEST(StartProgramHost, RecentEntryAndDataSourcesWithoutDatabases)
+{
+    class Host : public TProgramStartHost {
+    public:
+        Host() : TProgramStartHost(nullptr) {}
+        void PrepareStart() override {}
+        void SetStarting(bool) override {}
+        void StartShapeAuthoring() override {}
+        bool OpenLayout(const QString&) override { return false; }
+        void NewLayout() override {}
+        void RefreshFieldInfo() override {}
+        void ShowMainWindow() override {}
+    } host;
+    const QStringList saved = HistoryList;
+    HistoryList = {"Adressen", "/home/anna/Gläser"};
+    EXPECT_EQ(host.RecentTopEntry(), "Adressen");
+    HistoryList.clear();
+    EXPECT_EQ(host.RecentTopEntry(), "");
+    HistoryList = saved;
+
+    DataSourceFlags.UseZFR = true;
+    host.SetUpDataSources();
+    EXPECT_FALSE(DataSourceFlags.AnyConnected());
+    EXPECT_FALSE(DataSourceFlags.UseZFR);
 }
