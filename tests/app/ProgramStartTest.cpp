@@ -101,6 +101,28 @@ TEST(ProgramStart, InstalledProgramRunsFromItsPrefix)
         EXPECT_TRUE(QFileInfo(share + file).isFile()) << file;
     EXPECT_FALSE(QFileInfo::exists(share + "tafelwerk/resources/desktop"));
 
+    // The desktop's MIME database made from the installed type knows layout documents by their
+    // extension and by their first bytes.
+    const QString updateMime = QStandardPaths::findExecutable("update-mime-database");
+    ASSERT_FALSE(updateMime.isEmpty()) << "package shared-mime-info";
+    {
+        QProcess mime;
+        mime.start(updateMime, {share + "mime"});
+        ASSERT_TRUE(mime.waitForFinished(60000));
+        QFile globs(share + "mime/globs2");
+        ASSERT_TRUE(globs.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(globs.readAll().contains("application/x-tafelwerk-layout:*.twl"));
+        QFile magic(share + "mime/magic");
+        ASSERT_TRUE(magic.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(magic.readAll().contains("@@TWK-TWL@@"));
+    }
+    QFile desktop(share + "applications/tafelwerk.desktop");
+    ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
+    const QByteArray entry = desktop.readAll();
+    EXPECT_TRUE(entry.contains("\nMimeType=application/x-tafelwerk-layout;\n"));
+    EXPECT_TRUE(entry.contains("\nIcon=tafelwerk\n"));
+    EXPECT_TRUE(entry.contains("\nExec=tafelwerk %f\n"));
+
     // A pattern only the installed copy has reaches the user's shared folder at the first start:
     // the installed program takes its files from its prefix, not from the build.
     const QString patterns = share + QString::fromUtf8("tafelwerk/resources/Gemeinsame Dateien/Füllmuster/");
@@ -119,5 +141,9 @@ TEST(ProgramStart, StartsOnARealXServer)
     TestSupport::XvfbDisplay x;
     ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start (package xvfb)";
     QTemporaryDir home;
-    EXPECT_EQ(RunProgram(home.path(), {}, ProgramPath(), {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display()}), 0);
+    // The X keyboard library reads its strings with strndup beyond their end as that function
+    // allows; the sanitizer's strict string checks would take that for an overflow.
+    EXPECT_EQ(RunProgram(home.path(), {}, ProgramPath(),
+                         {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display(), "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"}),
+              0);
 }
