@@ -21,8 +21,8 @@ QString Text100()
 }
 
 // A field of 80 x 40 mm at one pixel per tenth of a millimetre on a premultiplied bitmap (as
-// windows and printers paint), 14 points, text wrapped onto
-// several lines; the effects as the issue asks: outline, the own gradient fill and a shadow.
+// windows and printers paint), 14 points, text wrapped onto several lines, with an outline, the
+// own gradient fill and a shadow.
 void Run(benchmark::State& state, std::uint8_t fillRotation, std::uint8_t mode)
 {
     TexturesStart();

@@ -11,6 +11,7 @@
 #include "editor/MainStart.h"
 #include "platform/registry/WriteProblem.h"
 #include "shapes/ShapeEngine.h"
+#include "text/TextStart.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     EndShapeEngine();
     TexturesEnd();
     EndBaseUnits();
+    EndTextUnits();
     EndControls();
     return 0;
 }

@@ -393,8 +393,13 @@ int TExtDialog::ShowDialog(const QString& message)
                 button->SetEnabledIndex(item.EnabledIndex);
                 button->SetDisabledIndex(item.DisabledIndex);
             }
-            if (button->ModalResult() == mrNone)
+            if (item.ModalResult != mrNone) {
+                button->SetModalResult(item.ModalResult);
+                if (item.ModalResult == mrCancel)
+                    button->SetCancel(true);
+            } else if (button->ModalResult() == mrNone) {
                 button->SetModalResult(position);
+            }
         }
         if (buttons.empty())
             newButton()->SetKind(bkOK);

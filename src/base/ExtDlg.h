@@ -52,13 +52,16 @@ enum class TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bs
 enum class TBevelStyle { bsLowered, bsRaised };
 enum class TDlgPos { poDefault, poScreenCenter, poAppCenter, poParentCenter, poActiveCenter };
 
-// A further button of a message, after the standard ones.
+// A further button of a message, after the standard ones. It answers with its ModalResult, or
+// with its position among all buttons (1, 2, …) when that is mrNone; a button answering mrCancel
+// is the one Escape presses.
 struct TExtDlgButton {
     QString Caption;
     TImgButtonKind Kind = bkCustom;
     bool DefaultImages = true;
     int EnabledIndex = -1;
     int DisabledIndex = -1;
+    int ModalResult = mrNone;
 };
 
 // Caption of the window for a dialog type without its own title.

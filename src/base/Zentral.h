@@ -15,8 +15,8 @@ class QWidget;
 class TExtDialog;
 
 // The layout versions the program writes.
-extern int ProgMajorVersion; // 19
-extern int ProgMinorVersion; // 27
+extern int ProgMajorVersion;
+extern int ProgMinorVersion;
 
 // The versions of the data being read; every record reader chooses the layout of its record by
 // them. The layout document reader sets them from the file header; undo restore and clipboard

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <iterator>
 
 // Every picture is designed on a 24 x 24 grid and scaled to the size asked for.
 namespace {
@@ -283,359 +284,458 @@ public:
     QPainter& p;
 };
 
-void DrawGlyph(Glyph& g, int index)
+// --- one painter per button kind --------------------------------------------------------------
+
+void DrawOk(Glyph& g) { g.Check(kGreen); }
+void DrawCancel(Glyph& g) { g.Cross(kRed); }
+void DrawHelp(Glyph& g) { g.Disc(kBlue, QStringLiteral("?")); }
+void DrawYes(Glyph& g) { g.Check(kGreen, 0, 0, 3.6); }
+
+void DrawNo(Glyph& g)
+{
+    g.Disc(kRed, QString());
+    g.Cross(Qt::white, 2.6, QRectF(8, 8, 8, 8));
+}
+
+void DrawClose(Glyph& g)
+{
+    g.Door(false);
+    g.Cross(kRed, 2.4, QRectF(14, 14, 7, 7));
+}
+
+// A stop sign.
+void DrawAbort(Glyph& g)
 {
     QPainter& p = g.p;
-    switch (index + 1) {
-    case 1: // OK
-        g.Check(kGreen);
-        break;
-    case 2: // Cancel
-        g.Cross(kRed);
-        break;
-    case 3: // Help
-    case 18: // HelpNew
-        g.Disc(index + 1 == 3 ? kBlue : kGreen, QStringLiteral("?"));
-        break;
-    case 4: // Yes
-        g.Check(kGreen, 0, 0, 3.6);
-        break;
-    case 5: // No
-        g.Disc(kRed, QString());
-        g.Cross(Qt::white, 2.6, QRectF(8, 8, 8, 8));
-        break;
-    case 6: // Close
-        g.Door(false);
-        g.Cross(kRed, 2.4, QRectF(14, 14, 7, 7));
-        break;
-    case 7: { // Abort: a stop sign
-        QPolygonF octagon;
-        for (int i = 0; i < 8; ++i) {
-            const double a = M_PI / 8 + i * M_PI / 4;
-            octagon << QPointF(12 + 10 * std::cos(a), 12 + 10 * std::sin(a));
-        }
-        g.Fill(kRed, kRed.darker(150), 1.0);
-        p.drawPolygon(octagon);
-        g.Pen(Qt::white, 2.5);
-        p.drawLine(QPointF(7, 12), QPointF(17, 12));
-        break;
+    QPolygonF octagon;
+    for (int i = 0; i < 8; ++i) {
+        const double a = M_PI / 8 + i * M_PI / 4;
+        octagon << QPointF(12 + 10 * std::cos(a), 12 + 10 * std::sin(a));
     }
-    case 8: // Retry
-        g.CircleArrow(kGreen, 90, -300);
-        break;
-    case 9: // Ignore: an arrow jumping over a bar
-        g.Pen(kGrey, 2.0);
-        p.drawLine(QPointF(12, 12), QPointF(12, 21));
-        g.Pen(kBlue, 2.6);
-        p.drawArc(QRectF(3, 5, 18, 14), 0, 180 * 16);
-        g.Triangle(Down, kBlue, QRectF(17, 11, 8, 6));
-        break;
-    case 10: // All
-        g.Check(kGreen, -2, 2, 2.6);
-        g.Check(kGreen, 2, -2, 2.6);
-        break;
-    case 11: // Back: a return arrow
-        g.Pen(kBlue, 3.0);
-        p.drawPolyline(QPolygonF({QPointF(19, 4), QPointF(19, 14), QPointF(9, 14)}));
-        g.Triangle(Left, kBlue, QRectF(3, 8.5, 8, 11));
-        break;
-    case 54: // GoBack
-        g.Arrow(Left, kGreen);
-        break;
-    case 12: // Exit
-        g.Door(true);
-        break;
-    case 13: // Delete: a waste bin
-    case 45: // EditDelete
-        g.Fill(QColor(0xc8, 0xc8, 0xd0), kDark, 1.0);
-        p.drawRect(QRectF(6, 7, 12, 14));
-        p.drawRect(QRectF(4, 4.5, 16, 2.5));
-        g.Pen(kGrey, 1.2);
-        for (double x : {9.0, 12.0, 15.0})
-            p.drawLine(QPointF(x, 9.5), QPointF(x, 18.5));
-        if (index + 1 == 45)
-            g.Cross(kRed, 2.2, QRectF(14, 14, 7, 7));
-        break;
-    case 14: // Erase: an eraser
-        p.save();
-        p.translate(12, 12);
-        p.rotate(-35);
-        g.Fill(QColor(0xf0, 0x90, 0xa0), kDark, 1.0);
-        p.drawRect(QRectF(-9, -4.5, 11, 9));
-        g.Fill(QColor(0x70, 0x90, 0xe0), kDark, 1.0);
-        p.drawRect(QRectF(2, -4.5, 7, 9));
-        p.restore();
-        break;
-    case 15: // New
-        g.Page();
-        g.Star(kYellow, QPointF(17, 17), 6);
-        break;
-    case 35: // FileNew: a written page and a star
-        g.Page();
-        g.TextLines(QRectF(7, 9, 8, 6), 3);
-        g.Star(kYellow, QPointF(17, 17), 6);
-        break;
-    case 16: // Edit
-        g.Page();
-        g.TextLines(QRectF(7, 9, 7, 10), 4);
-        g.Pencil(QPointF(8, 22), QPointF(22, 8));
-        break;
-    case 17: // Info
-        g.Disc(kBlue, QStringLiteral("i"));
-        break;
-    case 19: { // Colour: three paint spots
-        g.Fill(kRed, kDark, 1.0);
-        p.drawEllipse(QRectF(3, 3, 10, 10));
-        g.Fill(kGreen, kDark, 1.0);
-        p.drawEllipse(QRectF(11, 3, 10, 10));
-        g.Fill(kBlue, kDark, 1.0);
-        p.drawEllipse(QRectF(7, 11, 10, 10));
-        break;
-    }
-    case 20: { // Question: a speech bubble with "?"
-        QPainterPath bubble;
-        bubble.addRoundedRect(QRectF(2, 2, 20, 15), 4, 4);
-        bubble.moveTo(6, 16);
-        bubble.lineTo(5, 22);
-        bubble.lineTo(11, 16);
-        g.Fill(QColor(0xff, 0xf8, 0xd0), kGrey, 1.0);
-        p.drawPath(bubble.simplified());
-        g.Letter(QStringLiteral("?"), kBlue, QRectF(2, 2, 20, 15), 13);
-        break;
-    }
-    case 21: // ChkMarkGreen
-        g.Check(kGreen, 0, 0, 4.0);
-        break;
-    case 22: // ChkMarkYellow
-        g.Check(kYellow.darker(110), 0, 0, 4.0);
-        break;
-    case 23: g.Arrow(Up, kBlue); break;
-    case 24: g.Arrow(Down, kBlue); break;
-    case 25: g.Arrow(Left, kBlue); break;
-    case 26: g.Arrow(Right, kBlue); break;
-    case 27: // Printer
-        g.Printer();
-        break;
-    case 28: // PrntChoise: printer and a list
-        g.Printer();
-        g.Triangle(Down, kBlue, QRectF(15, 1, 8, 6));
-        break;
-    case 29: // PrntProp: printer and a gear
-        g.Printer();
-        g.Gear(kGrey, QPointF(18, 6), 5.5);
-        break;
-    case 30: // StartPrint: printer and a green start arrow
-        g.Printer();
-        g.Triangle(Right, kGreen, QRectF(15, 1, 8, 9));
-        break;
-    case 31: // Options
-        g.Gear(kGrey);
-        break;
-    case 32: // Font
-        g.Letter(QStringLiteral("A"), kDark, QRectF(0, 0, 18, 22), 20);
-        g.Letter(QStringLiteral("a"), kBlue, QRectF(12, 8, 12, 16), 13);
-        break;
-    case 33: // ArrowTop
-        g.Arrow(Up, kBlue, QRectF(3, 6, 18, 16));
-        g.Fill(kDark);
-        p.drawRect(QRectF(4, 2, 16, 2.5));
-        break;
-    case 34: // ArrowBottom
-        g.Arrow(Down, kBlue, QRectF(3, 2, 18, 16));
-        g.Fill(kDark);
-        p.drawRect(QRectF(4, 19.5, 16, 2.5));
-        break;
-    case 36: // FileOpen
-        g.Folder(true);
-        break;
-    case 37: { // FileSave: a disk
-        g.Fill(kBlue, kDark, 1.0);
-        p.drawRoundedRect(QRectF(3, 3, 18, 18), 1.5, 1.5);
-        g.Fill(kPaper, kGrey, 0.8);
-        p.drawRect(QRectF(6, 3, 12, 7));
-        g.Fill(QColor(0xd0, 0xd0, 0xd0), kDark, 0.8);
-        p.drawRect(QRectF(7, 14, 10, 7));
-        break;
-    }
-    case 38: // FileAs: a disk and a pencil
-        g.Fill(kBlue, kDark, 1.0);
-        p.drawRoundedRect(QRectF(2, 3, 16, 16), 1.5, 1.5);
-        g.Fill(kPaper, kGrey, 0.8);
-        p.drawRect(QRectF(5, 3, 10, 6));
-        g.Pencil(QPointF(11, 22), QPointF(22, 11));
-        break;
-    case 39: // Undo
-        g.CircleArrow(kBlue, 0, 200, QRectF(3, 5, 18, 16));
-        break;
-    case 40: { // Cut: scissors
-        g.Pen(kDark, 1.8);
-        p.drawLine(QPointF(6, 2), QPointF(15, 15));
-        p.drawLine(QPointF(18, 2), QPointF(9, 15));
-        g.Fill(Qt::transparent, kRed, 2.0);
-        p.drawEllipse(QRectF(3.5, 14, 7, 7));
-        p.drawEllipse(QRectF(13.5, 14, 7, 7));
-        break;
-    }
-    case 41: // Copy: two pages
-        g.Page(QRectF(3, 2, 12, 15));
-        g.Page(QRectF(9, 7, 12, 15));
-        break;
-    case 42: // Paste: a clipboard with a page
-        g.Fill(QColor(0xb0, 0x80, 0x50), kDark, 1.0);
-        p.drawRoundedRect(QRectF(3, 4, 15, 18), 1.5, 1.5);
-        g.Fill(QColor(0xc0, 0xc0, 0xc0), kDark, 1.0);
-        p.drawRect(QRectF(7, 2, 7, 4));
-        g.Page(QRectF(10, 8, 12, 15));
-        break;
-    case 43: // ArrowStart
-        g.Triangle(Left, kBlue, QRectF(7, 4, 14, 16));
-        g.Fill(kDark);
-        p.drawRect(QRectF(3, 4, 2.5, 16));
-        break;
-    case 44: // ArrowEnd
-        g.Triangle(Right, kBlue, QRectF(3, 4, 14, 16));
-        g.Fill(kDark);
-        p.drawRect(QRectF(18.5, 4, 2.5, 16));
-        break;
-    case 46: // Redo
-        g.CircleArrow(kBlue, 180, -200, QRectF(3, 5, 18, 16));
-        break;
-    case 47: // Refresh
-        g.CircleArrow(kGreen, 60, 300);
-        break;
-    case 48: // AlphaSort
-        g.Letter(QStringLiteral("A"), kDark, QRectF(1, 0, 12, 12), 10);
-        g.Letter(QStringLiteral("Z"), kDark, QRectF(1, 12, 12, 12), 10);
-        g.Arrow(Down, kBlue, QRectF(12, 2, 10, 20));
-        break;
-    case 49: // FolderNew
-        g.Folder(false);
-        g.Star(kYellow, QPointF(17, 16), 6);
-        break;
-    case 50: // FolderFind
-        g.Folder(false);
-        p.save();
-        p.translate(9, 9);
-        p.scale(0.6, 0.6);
-        g.Magnifier(QColor(0xe0, 0xf0, 0xff), QString());
-        p.restore();
-        break;
-    case 51: // HelpContext: a book and "?"
-        g.Fill(kBlue, kDark, 1.0);
-        p.drawRect(QRectF(3, 3, 14, 18));
-        g.Fill(kPaper, kGrey, 0.8);
-        p.drawRect(QRectF(15, 4, 2, 16));
-        g.Disc(kGreen, QStringLiteral("?"), QRectF(11, 11, 12, 12));
-        break;
-    case 52: // Options2
-        g.Sliders();
-        break;
-    case 53: // Options3: a check list
-        g.Fill(kPaper, kGrey, 1.0);
-        p.drawRect(QRectF(3, 2, 18, 20));
-        for (int i = 0; i < 3; ++i) {
-            g.Pen(kGreen, 1.8);
-            p.drawPolyline(QPolygonF({QPointF(5, 6.5 + i * 6), QPointF(6.5, 8 + i * 6), QPointF(9, 5 + i * 6)}));
-            g.Pen(kGrey, 1.5);
-            p.drawLine(QPointF(11, 6.5 + i * 6), QPointF(19, 6.5 + i * 6));
-        }
-        break;
-    case 55: // Image
-        g.Picture();
-        break;
-    case 56: // ImageAdd
-        g.Picture(QRectF(1, 2, 18, 14));
-        g.Badge(kGreen, QStringLiteral("+"));
-        break;
-    case 57: // ImageDel
-        g.Picture(QRectF(1, 2, 18, 14));
-        g.Badge(kRed, QStringLiteral("x"));
-        break;
-    case 58: // ImageEdit
-        g.Picture(QRectF(1, 2, 18, 14));
-        g.Pencil(QPointF(10, 23), QPointF(23, 10));
-        break;
-    case 59: // Scanner
-        g.Fill(QColor(0xd0, 0xd0, 0xd8), kDark, 1.0);
-        p.drawRoundedRect(QRectF(2, 10, 20, 10), 2, 2);
-        g.Fill(QColor(0x80, 0xb0, 0xff), kDark, 1.0);
-        p.drawPolygon(QPolygonF({QPointF(2, 10), QPointF(5, 4), QPointF(22, 4), QPointF(22, 10)}));
-        g.Fill(kGreen);
-        p.drawRect(QRectF(5, 14, 14, 1.8));
-        break;
-    case 60: // DblArrowLeft
-        g.Triangle(Left, kBlue, QRectF(2, 5, 10, 14));
-        g.Triangle(Left, kBlue, QRectF(11, 5, 10, 14));
-        break;
-    case 61: // DblArrowRight
-        g.Triangle(Right, kBlue, QRectF(3, 5, 10, 14));
-        g.Triangle(Right, kBlue, QRectF(12, 5, 10, 14));
-        break;
-    case 62: // DblArrowUp
-        g.Triangle(Up, kBlue, QRectF(5, 2, 14, 10));
-        g.Triangle(Up, kBlue, QRectF(5, 11, 14, 10));
-        break;
-    case 63: // DblArrowDown
-        g.Triangle(Down, kBlue, QRectF(5, 3, 14, 10));
-        g.Triangle(Down, kBlue, QRectF(5, 12, 14, 10));
-        break;
-    case 64: // ZoomIn
-        g.Magnifier(QColor(0xe0, 0xf0, 0xff), QStringLiteral("+"));
-        break;
-    case 65: // ZoomOut
-        g.Magnifier(QColor(0xe0, 0xf0, 0xff), QStringLiteral("-"));
-        break;
-    case 66: // YellowStar
-        g.Star(kYellow);
-        break;
-    case 67: // BlueChkMark
-        g.Check(kBlue, 0, 0, 4.0);
-        break;
-    case 68: // Refresh2
-        g.CircleArrow(kBlue, 60, 300);
-        break;
-    case 69: // Refresh3: two half circles
-        g.CircleArrow(kGreen, 20, 140);
-        g.CircleArrow(kGreen, 200, 140);
-        break;
-    case 70: // Replace: two pages and arrows
-        g.Page(QRectF(2, 2, 10, 13));
-        g.Page(QRectF(12, 9, 10, 13));
-        g.Arrow(Right, kGreen, QRectF(4, 16, 8, 7));
-        break;
-    case 71: // YellowRefresh
-        g.CircleArrow(kOrange, 60, 300);
-        break;
-    case 72: // Download1: an arrow onto a tray
-    case 73: // Download2
-        g.Arrow(Down, index + 1 == 72 ? kGreen : kBlue, QRectF(5, 1, 14, 15));
-        g.Pen(kDark, 2.2);
-        p.drawPolyline(QPolygonF({QPointF(3, 16), QPointF(3, 21), QPointF(21, 21), QPointF(21, 16)}));
-        break;
-    case 74: // ThumbUp
-        g.Hand(true);
-        break;
-    case 75: // ThumbDown
-        g.Hand(false);
-        break;
-    case 76: // Tools: a wrench
-        p.save();
-        p.translate(12, 12);
-        p.rotate(45);
-        g.Fill(QColor(0x90, 0x98, 0xa8), kDark, 1.0);
-        p.drawRect(QRectF(-2, -4, 4, 13));
-        p.drawEllipse(QRectF(-5.5, -11, 11, 9));
-        g.Fill(Qt::white, kDark, 1.0);
-        p.drawRect(QRectF(-1.8, -11.5, 3.6, 4.5));
-        p.restore();
-        break;
-    case 77: // Action: a green start triangle
-        g.Triangle(Right, kGreen, QRectF(6, 3, 14, 18));
-        break;
-    default:
-        break;
+    g.Fill(kRed, kRed.darker(150), 1.0);
+    p.drawPolygon(octagon);
+    g.Pen(Qt::white, 2.5);
+    p.drawLine(QPointF(7, 12), QPointF(17, 12));
+}
+
+void DrawRetry(Glyph& g) { g.CircleArrow(kGreen, 90, -300); }
+
+// An arrow jumping over a bar.
+void DrawIgnore(Glyph& g)
+{
+    QPainter& p = g.p;
+    g.Pen(kGrey, 2.0);
+    p.drawLine(QPointF(12, 12), QPointF(12, 21));
+    g.Pen(kBlue, 2.6);
+    p.drawArc(QRectF(3, 5, 18, 14), 0, 180 * 16);
+    g.Triangle(Down, kBlue, QRectF(17, 11, 8, 6));
+}
+
+void DrawAll(Glyph& g)
+{
+    g.Check(kGreen, -2, 2, 2.6);
+    g.Check(kGreen, 2, -2, 2.6);
+}
+
+// A return arrow.
+void DrawBack(Glyph& g)
+{
+    g.Pen(kBlue, 3.0);
+    g.p.drawPolyline(QPolygonF({QPointF(19, 4), QPointF(19, 14), QPointF(9, 14)}));
+    g.Triangle(Left, kBlue, QRectF(3, 8.5, 8, 11));
+}
+
+void DrawExit(Glyph& g) { g.Door(true); }
+
+// A waste bin.
+void DrawDelete(Glyph& g)
+{
+    QPainter& p = g.p;
+    g.Fill(QColor(0xc8, 0xc8, 0xd0), kDark, 1.0);
+    p.drawRect(QRectF(6, 7, 12, 14));
+    p.drawRect(QRectF(4, 4.5, 16, 2.5));
+    g.Pen(kGrey, 1.2);
+    for (double x : {9.0, 12.0, 15.0})
+        p.drawLine(QPointF(x, 9.5), QPointF(x, 18.5));
+}
+
+// An eraser.
+void DrawErase(Glyph& g)
+{
+    QPainter& p = g.p;
+    p.save();
+    p.translate(12, 12);
+    p.rotate(-35);
+    g.Fill(QColor(0xf0, 0x90, 0xa0), kDark, 1.0);
+    p.drawRect(QRectF(-9, -4.5, 11, 9));
+    g.Fill(QColor(0x70, 0x90, 0xe0), kDark, 1.0);
+    p.drawRect(QRectF(2, -4.5, 7, 9));
+    p.restore();
+}
+
+void DrawNew(Glyph& g)
+{
+    g.Page();
+    g.Star(kYellow, QPointF(17, 17), 6);
+}
+
+void DrawEdit(Glyph& g)
+{
+    g.Page();
+    g.TextLines(QRectF(7, 9, 7, 10), 4);
+    g.Pencil(QPointF(8, 22), QPointF(22, 8));
+}
+
+void DrawInfo(Glyph& g) { g.Disc(kBlue, QStringLiteral("i")); }
+void DrawHelpNew(Glyph& g) { g.Disc(kGreen, QStringLiteral("?")); }
+
+// Three paint spots.
+void DrawColour(Glyph& g)
+{
+    QPainter& p = g.p;
+    g.Fill(kRed, kDark, 1.0);
+    p.drawEllipse(QRectF(3, 3, 10, 10));
+    g.Fill(kGreen, kDark, 1.0);
+    p.drawEllipse(QRectF(11, 3, 10, 10));
+    g.Fill(kBlue, kDark, 1.0);
+    p.drawEllipse(QRectF(7, 11, 10, 10));
+}
+
+// A speech bubble with "?".
+void DrawQuestion(Glyph& g)
+{
+    QPainterPath bubble;
+    bubble.addRoundedRect(QRectF(2, 2, 20, 15), 4, 4);
+    bubble.moveTo(6, 16);
+    bubble.lineTo(5, 22);
+    bubble.lineTo(11, 16);
+    g.Fill(QColor(0xff, 0xf8, 0xd0), kGrey, 1.0);
+    g.p.drawPath(bubble.simplified());
+    g.Letter(QStringLiteral("?"), kBlue, QRectF(2, 2, 20, 15), 13);
+}
+
+void DrawChkMarkGreen(Glyph& g) { g.Check(kGreen, 0, 0, 4.0); }
+void DrawChkMarkYellow(Glyph& g) { g.Check(kYellow.darker(110), 0, 0, 4.0); }
+void DrawArrowUp(Glyph& g) { g.Arrow(Up, kBlue); }
+void DrawArrowDown(Glyph& g) { g.Arrow(Down, kBlue); }
+void DrawArrowLeft(Glyph& g) { g.Arrow(Left, kBlue); }
+void DrawArrowRight(Glyph& g) { g.Arrow(Right, kBlue); }
+void DrawPrinter(Glyph& g) { g.Printer(); }
+
+// A printer and a list.
+void DrawPrntChoise(Glyph& g)
+{
+    g.Printer();
+    g.Triangle(Down, kBlue, QRectF(15, 1, 8, 6));
+}
+
+// A printer and a gear.
+void DrawPrntProp(Glyph& g)
+{
+    g.Printer();
+    g.Gear(kGrey, QPointF(18, 6), 5.5);
+}
+
+// A printer and a green start arrow.
+void DrawStartPrint(Glyph& g)
+{
+    g.Printer();
+    g.Triangle(Right, kGreen, QRectF(15, 1, 8, 9));
+}
+
+void DrawOptions(Glyph& g) { g.Gear(kGrey); }
+
+void DrawFont(Glyph& g)
+{
+    g.Letter(QStringLiteral("A"), kDark, QRectF(0, 0, 18, 22), 20);
+    g.Letter(QStringLiteral("a"), kBlue, QRectF(12, 8, 12, 16), 13);
+}
+
+void DrawArrowTop(Glyph& g)
+{
+    g.Arrow(Up, kBlue, QRectF(3, 6, 18, 16));
+    g.Fill(kDark);
+    g.p.drawRect(QRectF(4, 2, 16, 2.5));
+}
+
+void DrawArrowBottom(Glyph& g)
+{
+    g.Arrow(Down, kBlue, QRectF(3, 2, 18, 16));
+    g.Fill(kDark);
+    g.p.drawRect(QRectF(4, 19.5, 16, 2.5));
+}
+
+// A written page and a star.
+void DrawFileNew(Glyph& g)
+{
+    g.Page();
+    g.TextLines(QRectF(7, 9, 8, 6), 3);
+    g.Star(kYellow, QPointF(17, 17), 6);
+}
+
+void DrawFileOpen(Glyph& g) { g.Folder(true); }
+
+// A disk.
+void DrawFileSave(Glyph& g)
+{
+    QPainter& p = g.p;
+    g.Fill(kBlue, kDark, 1.0);
+    p.drawRoundedRect(QRectF(3, 3, 18, 18), 1.5, 1.5);
+    g.Fill(kPaper, kGrey, 0.8);
+    p.drawRect(QRectF(6, 3, 12, 7));
+    g.Fill(QColor(0xd0, 0xd0, 0xd0), kDark, 0.8);
+    p.drawRect(QRectF(7, 14, 10, 7));
+}
+
+// A disk and a pencil.
+void DrawFileAs(Glyph& g)
+{
+    QPainter& p = g.p;
+    g.Fill(kBlue, kDark, 1.0);
+    p.drawRoundedRect(QRectF(2, 3, 16, 16), 1.5, 1.5);
+    g.Fill(kPaper, kGrey, 0.8);
+    p.drawRect(QRectF(5, 3, 10, 6));
+    g.Pencil(QPointF(11, 22), QPointF(22, 11));
+}
+
+void DrawUndo(Glyph& g) { g.CircleArrow(kBlue, 0, 200, QRectF(3, 5, 18, 16)); }
+
+// Scissors.
+void DrawCut(Glyph& g)
+{
+    QPainter& p = g.p;
+    g.Pen(kDark, 1.8);
+    p.drawLine(QPointF(6, 2), QPointF(15, 15));
+    p.drawLine(QPointF(18, 2), QPointF(9, 15));
+    g.Fill(Qt::transparent, kRed, 2.0);
+    p.drawEllipse(QRectF(3.5, 14, 7, 7));
+    p.drawEllipse(QRectF(13.5, 14, 7, 7));
+}
+
+// Two pages.
+void DrawCopy(Glyph& g)
+{
+    g.Page(QRectF(3, 2, 12, 15));
+    g.Page(QRectF(9, 7, 12, 15));
+}
+
+// A clipboard with a page.
+void DrawPaste(Glyph& g)
+{
+    QPainter& p = g.p;
+    g.Fill(QColor(0xb0, 0x80, 0x50), kDark, 1.0);
+    p.drawRoundedRect(QRectF(3, 4, 15, 18), 1.5, 1.5);
+    g.Fill(QColor(0xc0, 0xc0, 0xc0), kDark, 1.0);
+    p.drawRect(QRectF(7, 2, 7, 4));
+    g.Page(QRectF(10, 8, 12, 15));
+}
+
+void DrawArrowStart(Glyph& g)
+{
+    g.Triangle(Left, kBlue, QRectF(7, 4, 14, 16));
+    g.Fill(kDark);
+    g.p.drawRect(QRectF(3, 4, 2.5, 16));
+}
+
+void DrawArrowEnd(Glyph& g)
+{
+    g.Triangle(Right, kBlue, QRectF(3, 4, 14, 16));
+    g.Fill(kDark);
+    g.p.drawRect(QRectF(18.5, 4, 2.5, 16));
+}
+
+// The waste bin with a red cross.
+void DrawEditDelete(Glyph& g)
+{
+    DrawDelete(g);
+    g.Cross(kRed, 2.2, QRectF(14, 14, 7, 7));
+}
+
+void DrawRedo(Glyph& g) { g.CircleArrow(kBlue, 180, -200, QRectF(3, 5, 18, 16)); }
+void DrawRefresh(Glyph& g) { g.CircleArrow(kGreen, 60, 300); }
+
+void DrawAlphaSort(Glyph& g)
+{
+    g.Letter(QStringLiteral("A"), kDark, QRectF(1, 0, 12, 12), 10);
+    g.Letter(QStringLiteral("Z"), kDark, QRectF(1, 12, 12, 12), 10);
+    g.Arrow(Down, kBlue, QRectF(12, 2, 10, 20));
+}
+
+void DrawFolderNew(Glyph& g)
+{
+    g.Folder(false);
+    g.Star(kYellow, QPointF(17, 16), 6);
+}
+
+void DrawFolderFind(Glyph& g)
+{
+    QPainter& p = g.p;
+    g.Folder(false);
+    p.save();
+    p.translate(9, 9);
+    p.scale(0.6, 0.6);
+    g.Magnifier(QColor(0xe0, 0xf0, 0xff), QString());
+    p.restore();
+}
+
+// A book and "?".
+void DrawHelpContext(Glyph& g)
+{
+    QPainter& p = g.p;
+    g.Fill(kBlue, kDark, 1.0);
+    p.drawRect(QRectF(3, 3, 14, 18));
+    g.Fill(kPaper, kGrey, 0.8);
+    p.drawRect(QRectF(15, 4, 2, 16));
+    g.Disc(kGreen, QStringLiteral("?"), QRectF(11, 11, 12, 12));
+}
+
+void DrawOptions2(Glyph& g) { g.Sliders(); }
+
+// A check list.
+void DrawOptions3(Glyph& g)
+{
+    QPainter& p = g.p;
+    g.Fill(kPaper, kGrey, 1.0);
+    p.drawRect(QRectF(3, 2, 18, 20));
+    for (int i = 0; i < 3; ++i) {
+        g.Pen(kGreen, 1.8);
+        p.drawPolyline(QPolygonF({QPointF(5, 6.5 + i * 6), QPointF(6.5, 8 + i * 6), QPointF(9, 5 + i * 6)}));
+        g.Pen(kGrey, 1.5);
+        p.drawLine(QPointF(11, 6.5 + i * 6), QPointF(19, 6.5 + i * 6));
     }
 }
+
+void DrawGoBack(Glyph& g) { g.Arrow(Left, kGreen); }
+void DrawImage(Glyph& g) { g.Picture(); }
+
+void DrawImageAdd(Glyph& g)
+{
+    g.Picture(QRectF(1, 2, 18, 14));
+    g.Badge(kGreen, QStringLiteral("+"));
+}
+
+void DrawImageDel(Glyph& g)
+{
+    g.Picture(QRectF(1, 2, 18, 14));
+    g.Badge(kRed, QStringLiteral("x"));
+}
+
+void DrawImageEdit(Glyph& g)
+{
+    g.Picture(QRectF(1, 2, 18, 14));
+    g.Pencil(QPointF(10, 23), QPointF(23, 10));
+}
+
+void DrawScanner(Glyph& g)
+{
+    QPainter& p = g.p;
+    g.Fill(QColor(0xd0, 0xd0, 0xd8), kDark, 1.0);
+    p.drawRoundedRect(QRectF(2, 10, 20, 10), 2, 2);
+    g.Fill(QColor(0x80, 0xb0, 0xff), kDark, 1.0);
+    p.drawPolygon(QPolygonF({QPointF(2, 10), QPointF(5, 4), QPointF(22, 4), QPointF(22, 10)}));
+    g.Fill(kGreen);
+    p.drawRect(QRectF(5, 14, 14, 1.8));
+}
+
+void DrawDblArrowLeft(Glyph& g)
+{
+    g.Triangle(Left, kBlue, QRectF(2, 5, 10, 14));
+    g.Triangle(Left, kBlue, QRectF(11, 5, 10, 14));
+}
+
+void DrawDblArrowRight(Glyph& g)
+{
+    g.Triangle(Right, kBlue, QRectF(3, 5, 10, 14));
+    g.Triangle(Right, kBlue, QRectF(12, 5, 10, 14));
+}
+
+void DrawDblArrowUp(Glyph& g)
+{
+    g.Triangle(Up, kBlue, QRectF(5, 2, 14, 10));
+    g.Triangle(Up, kBlue, QRectF(5, 11, 14, 10));
+}
+
+void DrawDblArrowDown(Glyph& g)
+{
+    g.Triangle(Down, kBlue, QRectF(5, 3, 14, 10));
+    g.Triangle(Down, kBlue, QRectF(5, 12, 14, 10));
+}
+
+void DrawZoomIn(Glyph& g) { g.Magnifier(QColor(0xe0, 0xf0, 0xff), QStringLiteral("+")); }
+void DrawZoomOut(Glyph& g) { g.Magnifier(QColor(0xe0, 0xf0, 0xff), QStringLiteral("-")); }
+void DrawYellowStar(Glyph& g) { g.Star(kYellow); }
+void DrawBlueChkMark(Glyph& g) { g.Check(kBlue, 0, 0, 4.0); }
+void DrawRefresh2(Glyph& g) { g.CircleArrow(kBlue, 60, 300); }
+
+// Two half circles.
+void DrawRefresh3(Glyph& g)
+{
+    g.CircleArrow(kGreen, 20, 140);
+    g.CircleArrow(kGreen, 200, 140);
+}
+
+// Two pages and an arrow.
+void DrawReplace(Glyph& g)
+{
+    g.Page(QRectF(2, 2, 10, 13));
+    g.Page(QRectF(12, 9, 10, 13));
+    g.Arrow(Right, kGreen, QRectF(4, 16, 8, 7));
+}
+
+void DrawYellowRefresh(Glyph& g) { g.CircleArrow(kOrange, 60, 300); }
+
+// An arrow onto a tray.
+void DrawDownload(Glyph& g, const QColor& arrow)
+{
+    g.Arrow(Down, arrow, QRectF(5, 1, 14, 15));
+    g.Pen(kDark, 2.2);
+    g.p.drawPolyline(QPolygonF({QPointF(3, 16), QPointF(3, 21), QPointF(21, 21), QPointF(21, 16)}));
+}
+
+void DrawDownload1(Glyph& g) { DrawDownload(g, kGreen); }
+void DrawDownload2(Glyph& g) { DrawDownload(g, kBlue); }
+void DrawThumbUp(Glyph& g) { g.Hand(true); }
+void DrawThumbDown(Glyph& g) { g.Hand(false); }
+
+// A wrench.
+void DrawTools(Glyph& g)
+{
+    QPainter& p = g.p;
+    p.save();
+    p.translate(12, 12);
+    p.rotate(45);
+    g.Fill(QColor(0x90, 0x98, 0xa8), kDark, 1.0);
+    p.drawRect(QRectF(-2, -4, 4, 13));
+    p.drawEllipse(QRectF(-5.5, -11, 11, 9));
+    g.Fill(Qt::white, kDark, 1.0);
+    p.drawRect(QRectF(-1.8, -11.5, 3.6, 4.5));
+    p.restore();
+}
+
+// A green start triangle.
+void DrawAction(Glyph& g) { g.Triangle(Right, kGreen, QRectF(6, 3, 14, 18)); }
+
+// The painters by button kind, in the order of the kinds (OK first).
+using GlyphPainter = void (*)(Glyph&);
+constexpr GlyphPainter kGlyphPainters[] = {
+    DrawOk,          DrawCancel,        DrawHelp,        DrawYes,          DrawNo,
+    DrawClose,       DrawAbort,         DrawRetry,       DrawIgnore,       DrawAll,
+    DrawBack,        DrawExit,          DrawDelete,      DrawErase,        DrawNew,
+    DrawEdit,        DrawInfo,          DrawHelpNew,     DrawColour,       DrawQuestion,
+    DrawChkMarkGreen, DrawChkMarkYellow, DrawArrowUp,    DrawArrowDown,    DrawArrowLeft,
+    DrawArrowRight,  DrawPrinter,       DrawPrntChoise,  DrawPrntProp,     DrawStartPrint,
+    DrawOptions,     DrawFont,          DrawArrowTop,    DrawArrowBottom,  DrawFileNew,
+    DrawFileOpen,    DrawFileSave,      DrawFileAs,      DrawUndo,         DrawCut,
+    DrawCopy,        DrawPaste,         DrawArrowStart,  DrawArrowEnd,     DrawEditDelete,
+    DrawRedo,        DrawRefresh,       DrawAlphaSort,   DrawFolderNew,    DrawFolderFind,
+    DrawHelpContext, DrawOptions2,      DrawOptions3,    DrawGoBack,       DrawImage,
+    DrawImageAdd,    DrawImageDel,      DrawImageEdit,   DrawScanner,      DrawDblArrowLeft,
+    DrawDblArrowRight, DrawDblArrowUp,  DrawDblArrowDown, DrawZoomIn,      DrawZoomOut,
+    DrawYellowStar,  DrawBlueChkMark,   DrawRefresh2,    DrawRefresh3,     DrawReplace,
+    DrawYellowRefresh, DrawDownload1,   DrawDownload2,   DrawThumbUp,      DrawThumbDown,
+    DrawTools,       DrawAction,
+};
+static_assert(std::size(kGlyphPainters) == ButtonGlyphCount, "one painter per button kind");
 
 QImage NewCanvas(int size)
 {
@@ -681,7 +781,7 @@ QImage ButtonGlyph(int index, int size)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(size / 24.0, size / 24.0);
     Glyph glyph(painter);
-    DrawGlyph(glyph, index);
+    kGlyphPainters[index](glyph);
     painter.end();
     return image;
 }

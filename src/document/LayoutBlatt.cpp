@@ -110,6 +110,14 @@ bool TLayoutBlatt::PrintLandscape() const
     return !Rotated;
 }
 
+QDate OffsetPrintDate(const QDate& day, int days, int weeks, int months, int years)
+{
+    const QDate date = day.addDays(qint64(days) + 7 * qint64(weeks)).addMonths(months).addYears(years);
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return QDate();
+    return date;
+}
+
 double TLayoutBlatt::GetPrintDate() const
 {
     if (DateMode == pdFest)
@@ -120,11 +128,8 @@ double TLayoutBlatt::GetPrintDate() const
     int year, month, day, msec;
     if (!DateTimeValueToDate(now, year, month, day, msec))
         return now;
-    const QDate date = QDate(year, month, day)
-                           .addDays(qint64(OffsetDays) + 7 * qint64(OffsetWeeks))
-                           .addMonths(OffsetMonths)
-                           .addYears(OffsetYears);
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+    const QDate date = OffsetPrintDate(QDate(year, month, day), OffsetDays, OffsetWeeks, OffsetMonths, OffsetYears);
+    if (!date.isValid())
         return now;
     return DateToDateTimeValue(date.year(), date.month(), date.day(), msec);
 }

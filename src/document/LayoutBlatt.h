@@ -16,6 +16,8 @@
 // SetLayoutBlatt, and field records find their areas through GetLayoutBlatt.
 #include "document/LayoutBasis.h"
 
+#include <QDate>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -172,6 +174,11 @@ private:
     int FUsableCount1 = 0;
     int FUsableCount2 = 0;
 };
+
+// The print date of the offsets: days, then weeks, months and years added to the day, with
+// calendar arithmetic (the 31st plus a month is the last day of a shorter month); an invalid
+// date when the result leaves the years 1 to 9999.
+QDate OffsetPrintDate(const QDate& day, int days, int weeks, int months, int years);
 
 // The one sheet of the program (none until its owner installs it).
 TLayoutBlatt* GetLayoutBlatt();

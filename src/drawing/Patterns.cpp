@@ -11,9 +11,9 @@
 #include "platform/gdiplus/Gdiplus.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace {
-
 
 class TNoPattern : public TPatternBasic {
 public:
@@ -22,8 +22,6 @@ public:
 
 // The shared no-pattern object lives from the start of the program to its end.
 TNoPattern NoPatternObject;
-
-// Restores the graphics state on every exit.
 
 // Frees the pens made for one drawing on every exit.
 class TPenGuard {
@@ -45,7 +43,51 @@ private:
 
 std::unique_ptr<TGPExtPen> PenOf(const TLineStyle& style) { return style.Enabled ? style.CreatePen() : nullptr; }
 
+// Calls make with a null pointer of the class of the pattern kind and takes over the object it
+// makes; the shared no-pattern object for an unknown kind.
+template <class Make>
+TPatternPtr MakeOfKind(int kind, Make make)
+{
+    switch (kind) {
+    case pkFlower: return TPatternPtr(make(static_cast<TPatternFlower*>(nullptr)).release());
+    case pkStar: return TPatternPtr(make(static_cast<TPatternStar*>(nullptr)).release());
+    case pkCircles: return TPatternPtr(make(static_cast<TPatternCircles*>(nullptr)).release());
+    case pkRays: return TPatternPtr(make(static_cast<TPatternRays*>(nullptr)).release());
+    case pkStripes: return TPatternPtr(make(static_cast<TPatternStripes*>(nullptr)).release());
+    case pkThreads: return TPatternPtr(make(static_cast<TPatternThreads*>(nullptr)).release());
+    case pkTiles: return TPatternPtr(make(static_cast<TPatternTiles*>(nullptr)).release());
+    case pkVichy: return TPatternPtr(make(static_cast<TPatternVichy*>(nullptr)).release());
+    case pkTartan: return TPatternPtr(make(static_cast<TPatternTartan*>(nullptr)).release());
+    default: return TPatternPtr(&NoPatternObject);
+    }
+}
 
+// Draws the element of the path, laid out at the angle 0, count times around c: the first at
+// the given angle, the others in equal steps. One brush serves all copies unless they differ.
+// With an opaque fill the last copy leaves the first one's area out, so that the ring closes
+// evenly.
+void DrawRing(TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPPointF& c, int count, float angle,
+              TPatternFill& fill, const TGPRectF& fillRect, bool differ, const TGPExtPen* pen)
+{
+    const TGPBrush* brush = differ ? nullptr : fill.NextBrush();
+    const float step = 360.0f / float(count);
+    const bool opaque = fill.IsOpaque();
+    for (int i = 0; i < count; ++i) {
+        const float a = -(angle + 90) - float(i) * step;
+        TSavedState state(graphics);
+        if (i == count - 1 && opaque && count > 1) {
+            RotateTransformAt(graphics, c, -(angle + 90));
+            graphics.SetClip(&path, TCombineMode::Exclude);
+            RotateTransformAt(graphics, c, angle + 90);
+        }
+        RotateTransformAt(graphics, c, a);
+        // A colour list without colours has no brush to give: nothing is painted.
+        if (fill.Kind != pfkColorList || brush || differ)
+            fill.FillPath(graphics, fillRect, path, true, brush);
+        if (pen)
+            graphics.DrawPath(pen, &path);
+    }
+}
 
 } // namespace
 
@@ -84,35 +126,13 @@ void TPatternBasic::WriteToWriter(TWriter& writer) const
 
 TPatternPtr TPatternBasic::Clone() const
 {
-    switch (FKind) {
-    case pkFlower: return TPatternPtr(TPatternFlower::CreateCopy(*this).release());
-    case pkStar: return TPatternPtr(TPatternStar::CreateCopy(*this).release());
-    case pkCircles: return TPatternPtr(TPatternCircles::CreateCopy(*this).release());
-    case pkRays: return TPatternPtr(TPatternRays::CreateCopy(*this).release());
-    case pkStripes: return TPatternPtr(TPatternStripes::CreateCopy(*this).release());
-    case pkThreads: return TPatternPtr(TPatternThreads::CreateCopy(*this).release());
-    case pkTiles: return TPatternPtr(TPatternTiles::CreateCopy(*this).release());
-    case pkVichy: return TPatternPtr(TPatternVichy::CreateCopy(*this).release());
-    case pkTartan: return TPatternPtr(TPatternTartan::CreateCopy(*this).release());
-    default: return TPatternPtr(&NoPatternObject);
-    }
+    return MakeOfKind(FKind, [&](auto* kind) { return std::remove_pointer_t<decltype(kind)>::CreateCopy(*this); });
 }
 
 TPatternPtr ReadPatternObject(TReader& reader)
 {
     const int kind = reader.ReadInteger() & 0x7F;
-    switch (kind) {
-    case pkFlower: return TPatternPtr(TPatternFlower::CreateFromReader(reader).release());
-    case pkStar: return TPatternPtr(TPatternStar::CreateFromReader(reader).release());
-    case pkCircles: return TPatternPtr(TPatternCircles::CreateFromReader(reader).release());
-    case pkRays: return TPatternPtr(TPatternRays::CreateFromReader(reader).release());
-    case pkStripes: return TPatternPtr(TPatternStripes::CreateFromReader(reader).release());
-    case pkThreads: return TPatternPtr(TPatternThreads::CreateFromReader(reader).release());
-    case pkTiles: return TPatternPtr(TPatternTiles::CreateFromReader(reader).release());
-    case pkVichy: return TPatternPtr(TPatternVichy::CreateFromReader(reader).release());
-    case pkTartan: return TPatternPtr(TPatternTartan::CreateFromReader(reader).release());
-    default: return TPatternPtr(&NoPatternObject);
-    }
+    return MakeOfKind(kind, [&](auto* type) { return std::remove_pointer_t<decltype(type)>::CreateFromReader(reader); });
 }
 
 void CenterRectF(TGPRectF& rect, const TGPPointF& point)
@@ -300,27 +320,10 @@ void TPatternFlower::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, c
 {
     const TGPRectF petal = PetalRect(c);
     if (PetalCount >= 1) {
-        const TGPRectF fillRect = InflatedRectF(petal, PetalLength / 10, PetalWidth / 10);
         path.Reset();
         AddPetalPath(petal, c, path, 0);
-        const TGPBrush* brush = PetalsDiffer ? nullptr : PetalFill->NextBrush();
-        const float step = 360.0f / float(PetalCount);
-        const bool opaque = PetalFill->IsOpaque();
-        for (int i = 0; i < PetalCount; ++i) {
-            const float a = -(Angle + 90) - float(i) * step;
-            TSavedState state(graphics);
-            if (i == PetalCount - 1 && opaque && PetalCount > 1) {
-                RotateTransformAt(graphics, c, -(Angle + 90));
-                graphics.SetClip(&path, TCombineMode::Exclude);
-                RotateTransformAt(graphics, c, Angle + 90);
-            }
-            RotateTransformAt(graphics, c, a);
-            // A colour list without colours has no brush to give: nothing is painted.
-            if (PetalFill->Kind != pfkColorList || brush || PetalsDiffer)
-                PetalFill->FillPath(graphics, fillRect, path, true, brush);
-            if (FPetalPen)
-                graphics.DrawPath(FPetalPen.get(), &path);
-        }
+        DrawRing(graphics, path, c, PetalCount, Angle, *PetalFill,
+                 InflatedRectF(petal, PetalLength / 10, PetalWidth / 10), PetalsDiffer, FPetalPen.get());
     }
     const TGPRectF centre{c.X - Radius, c.Y - Radius, 2 * Radius, 2 * Radius};
     path.Reset();
@@ -612,26 +615,10 @@ void TPatternCircles::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, 
     const float r = InnerRadius, r2 = OuterRadius, e = OuterDistance;
     if (OuterCount >= 1) {
         const TGPRectF outer{c.X + r + e, c.Y - r2, 2 * r2, 2 * r2};
-        const TGPRectF fillRect = InflatedRectF(outer, r2 / 10, r2 / 10);
         path.Reset();
         path.AddEllipse(outer);
-        const TGPBrush* brush = CirclesDiffer ? nullptr : OuterFill->NextBrush();
-        const float step = 360.0f / float(OuterCount);
-        const bool opaque = OuterFill->IsOpaque();
-        for (int i = 0; i < OuterCount; ++i) {
-            const float a = -(OuterAngle + 90) - float(i) * step;
-            TSavedState state(graphics);
-            if (i == OuterCount - 1 && opaque && OuterCount > 1) {
-                RotateTransformAt(graphics, c, -(OuterAngle + 90));
-                graphics.SetClip(&path, TCombineMode::Exclude);
-                RotateTransformAt(graphics, c, OuterAngle + 90);
-            }
-            RotateTransformAt(graphics, c, a);
-            if (OuterFill->Kind != pfkColorList || brush || CirclesDiffer)
-                OuterFill->FillPath(graphics, fillRect, path, true, brush);
-            if (FOuterPen)
-                graphics.DrawPath(FOuterPen.get(), &path);
-        }
+        DrawRing(graphics, path, c, OuterCount, OuterAngle, *OuterFill, InflatedRectF(outer, r2 / 10, r2 / 10),
+                 CirclesDiffer, FOuterPen.get());
     }
     const TGPRectF inner{c.X - r, c.Y - r, 2 * r, 2 * r};
     path.Reset();

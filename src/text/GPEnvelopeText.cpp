@@ -289,296 +289,397 @@ int TGPBlockText::LayoutStrips(TGPGraphicsPath& path, const QString& text, const
     return LayoutCore(path, text, hasDescender, separator, repeat, variableWidth, 0, 0, 0, 0, &strips);
 }
 
+// One layout of a text into lines of a block or into strips. Each line takes these steps: find
+// its place (NextSlot), take characters up to the width (BuildLine), choose where it breaks
+// (ChooseBreak), draw it (DrawLine) and pass the blanks after the break (SkipAfterBreak).
+class TGPBlockText::TLayoutRun {
+public:
+    TLayoutRun(TGPBlockText& owner, const QString& text, const QString& separator, bool repeat, bool variableWidth,
+               float lineHeight, float startY, float maxY, float blockWidth, const TBTStrips* strips);
+    // Lays out the lines; returns the position in the text where the layout ended.
+    int Run(TGPGraphicsPath& path, bool& hasDescender);
+
+private:
+    // Where a line goes: the start of its baseline and its width.
+    struct TSlot {
+        float X = 0;
+        float Y = 0;
+        float Width = 0;
+    };
+    // How building a line ended: at the end of a text that does not repeat, with the line
+    // decided already, or stopped by the width or by a carriage return.
+    enum class TStop { EndOfText, Decided, Stopped };
+    // A line as built: its text and width, the last character taken, the last place where it
+    // may end, and its break kind.
+    struct TLine {
+        QString Text;
+        float Width = 0;
+        char16_t Prev = 0;
+        TBreak Last;
+        std::uint8_t StopKind = 0; // the break kind of the last character, when the width stopped the line
+        std::uint8_t Kind = BreakKind::Forced;
+        TStop Stop = TStop::Decided;
+    };
+
+    void SkipLeadingBlanks();
+    bool NextSlot(TSlot& slot);
+    TLine BuildLine(float width);
+    TBreak NextBreak(int from, const TLine& line) const;
+    void ChooseBreak(TLine& line, float width);
+    int AddGlyphs(TGPGraphicsPath& linePath, const TLine& line, const TSlot& slot, float gap);
+    void DrawLine(TGPGraphicsPath& path, const TLine& line, const TSlot& slot, bool& hasDescender);
+    void SkipAfterBreak();
+    bool NextBaseline();
+
+    TGPBlockText& FOwner;
+    QString FText;
+    const QString FSeparator;
+    bool FRepeat;
+    const bool FVariableWidth;
+    const float FLineHeight;
+    const float FMaxY;
+    const float FBlockWidth;
+    const TBTStrips* const FStrips;
+    const bool FJustify;
+    const bool FFill;
+    int FLen = 0;
+    float FSpaceWidth = 0;
+    float FHyphenWidth = 0;
+    int FPos = 0;          // the next character to lay out
+    float FIndent = 0;     // the width of the blanks that begin the line
+    float FY;              // the baseline of the block's line
+    size_t FStripIndex = 0;
+};
+
+TGPBlockText::TLayoutRun::TLayoutRun(TGPBlockText& owner, const QString& text, const QString& separator, bool repeat,
+                                     bool variableWidth, float lineHeight, float startY, float maxY, float blockWidth,
+                                     const TBTStrips* strips)
+    : FOwner(owner), FText(text), FSeparator(separator), FRepeat(repeat), FVariableWidth(variableWidth),
+      FLineHeight(lineHeight), FMaxY(maxY), FBlockWidth(blockWidth), FStrips(strips),
+      FJustify(owner.HorzAlign == 3 || owner.HorzAlign == 4), FFill(owner.HorzAlign == 4), FY(startY)
+{
+    if (FRepeat && !FSeparator.isEmpty()) {
+        FText.replace(QStringLiteral("\r\n"), FSeparator);
+        FText += FSeparator;
+    }
+    FLen = int(FText.size());
+    FSpaceWidth = FOwner.CharWidth(0, Space);
+    FHyphenWidth = FOwner.CharWidth(0, u'-');
+    // Repeating needs the baseline to move, or it would never pass the bottom.
+    if (!FStrips && !(FLineHeight > 0))
+        FRepeat = false;
+}
+
+int TGPBlockText::TLayoutRun::Run(TGPGraphicsPath& path, bool& hasDescender)
+{
+    SkipLeadingBlanks();
+    int lines = 0;
+    while (lines++ < MaxLines) {
+        TSlot slot;
+        if (!NextSlot(slot))
+            break;
+        if (FText[FPos] == CR) {
+            // An empty line.
+            FPos = std::min(FPos + 2, FLen);
+            if (!FStrips && !NextBaseline())
+                break;
+            continue;
+        }
+        TLine line = BuildLine(slot.Width);
+        if (line.Stop == TStop::EndOfText)
+            line.Kind = BreakKind::Return;
+        else if (line.Stop == TStop::Stopped)
+            ChooseBreak(line, slot.Width);
+        if (!line.Text.isEmpty()) {
+            DrawLine(path, line, slot, hasDescender);
+            SkipAfterBreak();
+        } else if (!FStrips) {
+            ++FPos;
+            FIndent = 0;
+        }
+        if (FStrips ? FPos >= FLen && !FRepeat : !NextBaseline())
+            break;
+    }
+    return FPos;
+}
+
+// The blanks that begin the text indent its first line.
+void TGPBlockText::TLayoutRun::SkipLeadingBlanks()
+{
+    char16_t prev = 0;
+    while (FPos < FLen && FOwner.BreakKindOf(prev, FText[FPos].unicode()) == BreakKind::Space) {
+        FIndent += FOwner.CharWidth(prev, Space);
+        prev = Space;
+        ++FPos;
+    }
+}
+
+// The place of the next line; false when the strips are used up or the text is at its end.
+bool TGPBlockText::TLayoutRun::NextSlot(TSlot& slot)
+{
+    if (!FStrips) {
+        slot = TSlot{0, FY, FBlockWidth};
+        return FPos < FLen;
+    }
+    if (FStripIndex >= FStrips->size())
+        return false;
+    const TBTStrip& strip = (*FStrips)[FStripIndex++];
+    slot = TSlot{strip.X, strip.Y, strip.Width};
+    if (FPos >= FLen) {
+        if (!FRepeat || FLen == 0)
+            return false;
+        FPos = 0;
+    }
+    return true;
+}
+
+// Takes characters from the position on while they fit the width, noting the last place where
+// the line may end. A repeating text wraps round to its start.
+TGPBlockText::TLayoutRun::TLine TGPBlockText::TLayoutRun::BuildLine(float width)
+{
+    TLine line;
+    int wraps = 0;
+    float widthAtWrap = -1;
+    while (true) {
+        if (FPos >= FLen) {
+            if (!FRepeat) {
+                line.Stop = TStop::EndOfText;
+                return line;
+            }
+            line.Last.Set(FPos, BreakKind::Space, line.Width, line.Text);
+            FPos = 0;
+            // A text that adds no width would go round for ever.
+            if (wraps++ > 0 && !(line.Width > widthAtWrap)) {
+                line.Kind = FStrips ? BreakKind::Return : BreakKind::Space;
+                line.Stop = TStop::Decided;
+                return line;
+            }
+            widthAtWrap = line.Width;
+            if (FText[FLen - 1] == Space)
+                continue;
+            if (FFill && line.Width + FSpaceWidth > width) {
+                line.Kind = BreakKind::AfterHyphen;
+                line.Stop = TStop::Decided;
+                return line;
+            }
+            if (FSeparator.isEmpty()) {
+                line.Kind = FStrips ? BreakKind::Return : BreakKind::Space;
+                line.Stop = TStop::Decided;
+                return line;
+            }
+            continue;
+        }
+        if (line.Text.size() >= MaxLineChars) {
+            line.Stop = TStop::Decided;
+            return line;
+        }
+        const char16_t ch = FText[FPos].unicode();
+        if (ch == LF) {
+            ++FPos;
+            continue;
+        }
+        const std::uint8_t kind = FOwner.BreakKindOf(line.Prev, ch);
+        if (kind != BreakKind::None)
+            line.Last.Set(FPos, kind, line.Width, line.Text);
+        if (ch == CR) {
+            line.Stop = TStop::Stopped;
+            return line;
+        }
+        if (ch != SoftHyphenMark) {
+            const float cw = FOwner.CharWidth(line.Prev, ch);
+            if (line.Width + cw > width) {
+                line.Stop = TStop::Stopped;
+                line.StopKind = FOwner.BreakKindOf(0, line.Prev);
+                if (FFill)
+                    line.Last.Set(FPos, BreakKind::Forced, line.Width, line.Text);
+                return line;
+            }
+            line.Width += cw;
+        }
+        line.Text += QChar(ch);
+        line.Prev = ch;
+        ++FPos;
+    }
+}
+
+// The first place after the stopped line where it could end instead, with the line up to there.
+TBreak TGPBlockText::TLayoutRun::NextBreak(int from, const TLine& line) const
+{
+    TBreak next;
+    float width = line.Width;
+    char16_t prev = line.Prev;
+    QString text = line.Text;
+    for (int p = from; p < FLen; ++p) {
+        const char16_t ch = FText[p].unicode();
+        const std::uint8_t kind = FOwner.BreakKindOf(prev, ch);
+        if (kind != BreakKind::None) {
+            next.Set(p, kind, width, text);
+            break;
+        }
+        if (ch != SoftHyphenMark)
+            width += FOwner.CharWidth(prev, ch);
+        text += QChar(ch);
+        prev = ch;
+    }
+    return next;
+}
+
+// A line stopped by the width ends at the last place before the stop, or at the next one after
+// it: justified text takes whichever needs the lesser stretching or compression.
+void TGPBlockText::TLayoutRun::ChooseBreak(TLine& line, float width)
+{
+    if (line.StopKind == BreakKind::Space && line.Text.endsWith(QChar(Space))) {
+        // Just after a repeat wrapped round, the blank is the text's last character.
+        FPos = FPos > 0 ? FPos - 1 : FLen - 1;
+        line.Text.chop(1);
+        line.Width -= FSpaceWidth;
+    }
+    const TBreak& last = line.Last;
+    // The longer alternative: on to the next place where the line may end.
+    TBreak next;
+    if (!(last.Has && (last.Pos >= FPos || last.Kind == BreakKind::Forced)))
+        next = NextBreak(FPos, line);
+    auto takeLonger = [&]() {
+        if (FFill && !FVariableWidth && next.Width != 0 && width / next.Width < FOwner.MinCompression)
+            return; // the line as built
+        line.Text = next.Text;
+        FPos = next.Pos;
+        line.Kind = next.Kind;
+    };
+    if (last.Has) {
+        bool shorter = true;
+        if (FJustify && last.Kind != BreakKind::Return && next.Has && next.Kind != BreakKind::Return) {
+            const float ws = last.Width + ((last.Kind & BreakKind::Hyphen) ? FHyphenWidth : 0);
+            const float wl = next.Width + ((next.Kind & BreakKind::Hyphen) ? FHyphenWidth : 0);
+            const float stretch = ws != 0 ? std::min(width / ws, FOwner.MaxStretch) : 1.0f;
+            const float compression = wl != 0 ? std::max(width / wl, FOwner.MinCompression) : 1.0f;
+            shorter = 1 / compression >= stretch;
+        }
+        if (shorter) {
+            if (FFill) {
+                line.Kind = last.Kind == BreakKind::Return ? BreakKind::Return : BreakKind::AfterHyphen;
+            } else {
+                line.Text = last.Text;
+                FPos = last.Pos;
+                line.Kind = last.Kind;
+            }
+        } else {
+            takeLonger();
+        }
+    } else if (next.Has) {
+        takeLonger();
+    }
+}
+
+// Adds the glyphs of the line (and a hyphen where the line breaks at one) with gap between
+// neighbours; returns the count of glyphs.
+int TGPBlockText::TLayoutRun::AddGlyphs(TGPGraphicsPath& linePath, const TLine& line, const TSlot& slot, float gap)
+{
+    TGPPointF pen{slot.X, slot.Y};
+    int glyphs = 0;
+    const int n = int(line.Text.size());
+    for (int i = 0; i < n; ++i) {
+        const char16_t ch = line.Text[i].unicode();
+        if (ch == SoftHyphenMark)
+            continue;
+        if (glyphs++ > 0)
+            pen.X += gap;
+        FOwner.AddGlyph(ch, i + 1 < n ? line.Text[i + 1].unicode() : 0, linePath, pen);
+    }
+    if ((line.Kind & BreakKind::Hyphen) != 0) {
+        if (glyphs++ > 0)
+            pen.X += gap;
+        FOwner.AddGlyph(FOwner.HyphenChar, 0, linePath, pen);
+    }
+    return glyphs;
+}
+
+// Draws the line into the path: spaced or scaled to the width when justified, then aligned.
+void TGPBlockText::TLayoutRun::DrawLine(TGPGraphicsPath& path, const TLine& line, const TSlot& slot,
+                                        bool& hasDescender)
+{
+    const float width = slot.Width;
+    TGPGraphicsPath linePath;
+    const int glyphs = AddGlyphs(linePath, line, slot, 0);
+    TGPRectF b;
+    linePath.GetBounds(b);
+    if (FJustify && !FVariableWidth && (line.Kind & BreakKind::Stretch) && glyphs > 0) {
+        const float gap = (width - b.Width) / float(glyphs);
+        linePath.Reset();
+        AddGlyphs(linePath, line, slot, gap);
+        linePath.GetBounds(b);
+    }
+    hasDescender = b.Y + b.Height > 1.02f * slot.Y;
+
+    float scale = 1;
+    if (FVariableWidth && FJustify && (line.Kind & BreakKind::Stretch) && b.Width > 0)
+        scale = width / b.Width;
+    float before = 0, after = 0;
+    switch (FOwner.HorzAlign) {
+    case 1:
+        before = -(b.X + b.Width / 2);
+        after = width / 2;
+        break;
+    case 2: {
+        float trailing = 0;
+        if (line.Kind == BreakKind::Return)
+            for (int i = int(line.Text.size()) - 1; i >= 0 && line.Text[i] == QChar(Space); --i)
+                trailing += FSpaceWidth;
+        before = -(b.X + b.Width + trailing);
+        after = width;
+        break;
+    }
+    default:
+        before = -b.X;
+        after = FIndent;
+        break;
+    }
+    if (FStrips)
+        after += slot.X;
+    TGPMatrix m;
+    m.Translate(before, 0, TMatrixOrder::Append);
+    m.Scale(scale, 1, TMatrixOrder::Append);
+    m.Translate(after, 0, TMatrixOrder::Append);
+    linePath.Transform(&m);
+    path.AddPath(linePath, false);
+}
+
+// The next line begins after the break and the blanks that follow it; those blanks indent it.
+void TGPBlockText::TLayoutRun::SkipAfterBreak()
+{
+    if (FPos < FLen && (FText[FPos] == QChar(Space) || FText[FPos] == QChar(CR)))
+        ++FPos;
+    FIndent = 0;
+    char16_t skipped = 0;
+    while (FPos < FLen && (FText[FPos] == QChar(Space) || FText[FPos] == QChar(LF))) {
+        if (FText[FPos] == QChar(Space)) {
+            FIndent += FOwner.CharWidth(skipped, Space);
+            skipped = Space;
+        }
+        ++FPos;
+    }
+}
+
+// Block text: moves the baseline to the next line; false when a repeating layout has passed
+// the bottom.
+bool TGPBlockText::TLayoutRun::NextBaseline()
+{
+    FY += FLineHeight;
+    if (FRepeat) {
+        if (!(FY <= FMaxY))
+            return false;
+        if (FPos >= FLen)
+            FPos = 0;
+    }
+    return true;
+}
+
 int TGPBlockText::LayoutCore(TGPGraphicsPath& path, const QString& text, bool& hasDescender,
                              const QString& separator, bool repeat, bool variableWidth, float lineHeight,
                              float startY, float maxY, float blockWidth, const TBTStrips* strips)
 {
-    QString t = text;
-    if (repeat && !separator.isEmpty()) {
-        t.replace(QStringLiteral("\r\n"), separator);
-        t += separator;
-    }
-    const int len = int(t.size());
-    const bool justify = HorzAlign == 3 || HorzAlign == 4;
-    const bool fill = HorzAlign == 4;
-    const float spaceWidth = CharWidth(0, Space);
-    const float hyphenWidth = CharWidth(0, u'-');
-    // Repeating needs the baseline to move, or it would never pass the bottom.
-    if (!strips && !(lineHeight > 0))
-        repeat = false;
-
-    int pos = 0;
-    float indent = 0;
-    {
-        char16_t prev = 0;
-        while (pos < len && BreakKindOf(prev, t[pos].unicode()) == BreakKind::Space) {
-            indent += CharWidth(prev, Space);
-            prev = Space;
-            ++pos;
-        }
-    }
-
-    float y = startY;
-    // Block text: moves the baseline to the next line; false when a repeating layout has
-    // passed the bottom.
-    auto nextBaseline = [&]() {
-        y += lineHeight;
-        if (repeat) {
-            if (!(y <= maxY))
-                return false;
-            if (pos >= len)
-                pos = 0;
-        }
-        return true;
-    };
-    size_t stripIndex = 0;
-    int lines = 0;
-    while (lines++ < MaxLines) {
-        float penX = 0, penY = y, width = blockWidth;
-        if (strips) {
-            if (stripIndex >= strips->size())
-                break;
-            const TBTStrip& strip = (*strips)[stripIndex++];
-            penX = strip.X;
-            penY = strip.Y;
-            width = strip.Width;
-            if (pos >= len) {
-                if (!repeat || len == 0)
-                    break;
-                pos = 0;
-            }
-        } else if (pos >= len)
-            break;
-
-        if (t[pos] == CR) {
-            // An empty line.
-            pos = std::min(pos + 2, len);
-            if (!strips && !nextBaseline())
-                break;
-            continue;
-        }
-
-        // --- build one line ---
-        float w = 0;
-        char16_t prev = 0;
-        TBreak last;
-        QString lineText;
-        std::uint8_t curKind = 0;
-        bool stopped = false; // by the width or by a carriage return
-        bool endOfText = false;
-        bool chosen = false;  // the line's text, position and kind are decided already
-        std::uint8_t lineKind = BreakKind::Forced;
-        int wraps = 0;
-        float widthAtWrap = -1;
-        while (true) {
-            if (pos >= len) {
-                if (!repeat) {
-                    endOfText = true;
-                    break;
-                }
-                last.Set(pos, BreakKind::Space, w, lineText);
-                pos = 0;
-                // A text that adds no width would go round for ever.
-                if (wraps++ > 0 && !(w > widthAtWrap)) {
-                    lineKind = strips ? BreakKind::Return : BreakKind::Space;
-                    chosen = true;
-                    break;
-                }
-                widthAtWrap = w;
-                if (t[len - 1] == Space)
-                    continue;
-                if (fill && w + spaceWidth > width) {
-                    lineKind = BreakKind::AfterHyphen;
-                    chosen = true;
-                    break;
-                }
-                if (separator.isEmpty()) {
-                    lineKind = strips ? BreakKind::Return : BreakKind::Space;
-                    chosen = true;
-                    break;
-                }
-                continue;
-            }
-            if (lineText.size() >= MaxLineChars) {
-                chosen = true;
-                break;
-            }
-            const char16_t ch = t[pos].unicode();
-            if (ch == LF) {
-                ++pos;
-                continue;
-            }
-            const std::uint8_t kind = BreakKindOf(prev, ch);
-            if (kind != BreakKind::None)
-                last.Set(pos, kind, w, lineText);
-            if (ch == CR) {
-                stopped = true;
-                break;
-            }
-            if (ch != SoftHyphenMark) {
-                const float cw = CharWidth(prev, ch);
-                if (w + cw > width) {
-                    stopped = true;
-                    curKind = BreakKindOf(0, prev);
-                    if (fill)
-                        last.Set(pos, BreakKind::Forced, w, lineText);
-                    break;
-                }
-                w += cw;
-            }
-            lineText += QChar(ch);
-            prev = ch;
-            ++pos;
-        }
-
-        if (endOfText) {
-            lineKind = BreakKind::Return;
-        } else if (stopped && !chosen) {
-            if (curKind == BreakKind::Space && lineText.endsWith(QChar(Space))) {
-                // Just after a repeat wrapped round, the blank is the text's last character.
-                pos = pos > 0 ? pos - 1 : len - 1;
-                lineText.chop(1);
-                w -= spaceWidth;
-            }
-            const int stopPos = pos;
-            // The longer alternative: on to the next place where the line may end.
-            TBreak next;
-            if (!(last.Has && (last.Pos >= stopPos || last.Kind == BreakKind::Forced))) {
-                float w2 = w;
-                char16_t prev2 = prev;
-                QString text2 = lineText;
-                for (int p = stopPos; p < len; ++p) {
-                    const char16_t ch = t[p].unicode();
-                    const std::uint8_t kind = BreakKindOf(prev2, ch);
-                    if (kind != BreakKind::None) {
-                        next.Set(p, kind, w2, text2);
-                        break;
-                    }
-                    if (ch != SoftHyphenMark)
-                        w2 += CharWidth(prev2, ch);
-                    text2 += QChar(ch);
-                    prev2 = ch;
-                }
-            }
-            auto takeLonger = [&]() {
-                if (fill && !variableWidth && next.Width != 0 && width / next.Width < MinCompression)
-                    return; // the line as built
-                lineText = next.Text;
-                pos = next.Pos;
-                lineKind = next.Kind;
-            };
-            if (last.Has) {
-                bool shorter = true;
-                if (justify && last.Kind != BreakKind::Return && next.Has && next.Kind != BreakKind::Return) {
-                    const float ws = last.Width + ((last.Kind & BreakKind::Hyphen) ? hyphenWidth : 0);
-                    const float wl = next.Width + ((next.Kind & BreakKind::Hyphen) ? hyphenWidth : 0);
-                    const float stretch = ws != 0 ? std::min(width / ws, MaxStretch) : 1.0f;
-                    const float compression = wl != 0 ? std::max(width / wl, MinCompression) : 1.0f;
-                    shorter = 1 / compression >= stretch;
-                }
-                if (shorter) {
-                    if (fill) {
-                        lineKind = last.Kind == BreakKind::Return ? BreakKind::Return : BreakKind::AfterHyphen;
-                    } else {
-                        lineText = last.Text;
-                        pos = last.Pos;
-                        lineKind = last.Kind;
-                    }
-                } else {
-                    takeLonger();
-                }
-            } else if (next.Has) {
-                takeLonger();
-            }
-        }
-
-        // --- draw it ---
-        if (!lineText.isEmpty()) {
-            TGPGraphicsPath linePath;
-            const bool hyphen = (lineKind & BreakKind::Hyphen) != 0;
-            auto lay = [&](float gap) {
-                TGPPointF pen{penX, penY};
-                int glyphs = 0;
-                const int n = int(lineText.size());
-                for (int i = 0; i < n; ++i) {
-                    const char16_t ch = lineText[i].unicode();
-                    if (ch == SoftHyphenMark)
-                        continue;
-                    if (glyphs++ > 0)
-                        pen.X += gap;
-                    AddGlyph(ch, i + 1 < n ? lineText[i + 1].unicode() : 0, linePath, pen);
-                }
-                if (hyphen) {
-                    if (glyphs++ > 0)
-                        pen.X += gap;
-                    AddGlyph(HyphenChar, 0, linePath, pen);
-                }
-                return glyphs;
-            };
-            const int glyphs = lay(0);
-            TGPRectF b;
-            linePath.GetBounds(b);
-            if (justify && !variableWidth && (lineKind & BreakKind::Stretch) && glyphs > 0) {
-                const float gap = (width - b.Width) / float(glyphs);
-                linePath.Reset();
-                lay(gap);
-                linePath.GetBounds(b);
-            }
-            hasDescender = b.Y + b.Height > 1.02f * penY;
-
-            float scale = 1;
-            if (variableWidth && justify && (lineKind & BreakKind::Stretch) && b.Width > 0)
-                scale = width / b.Width;
-            float before = 0, after = 0;
-            switch (HorzAlign) {
-            case 1:
-                before = -(b.X + b.Width / 2);
-                after = width / 2;
-                break;
-            case 2: {
-                float trailing = 0;
-                if (lineKind == BreakKind::Return)
-                    for (int i = int(lineText.size()) - 1; i >= 0 && lineText[i] == QChar(Space); --i)
-                        trailing += spaceWidth;
-                before = -(b.X + b.Width + trailing);
-                after = width;
-                break;
-            }
-            default:
-                before = -b.X;
-                after = indent;
-                break;
-            }
-            if (strips)
-                after += penX;
-            TGPMatrix m;
-            m.Translate(before, 0, TMatrixOrder::Append);
-            m.Scale(scale, 1, TMatrixOrder::Append);
-            m.Translate(after, 0, TMatrixOrder::Append);
-            linePath.Transform(&m);
-            path.AddPath(linePath, false);
-
-            // The next line begins after the break and the blanks that follow it.
-            if (pos < len && (t[pos] == QChar(Space) || t[pos] == QChar(CR)))
-                ++pos;
-            indent = 0;
-            char16_t skipped = 0;
-            while (pos < len && (t[pos] == QChar(Space) || t[pos] == QChar(LF))) {
-                if (t[pos] == QChar(Space)) {
-                    indent += CharWidth(skipped, Space);
-                    skipped = Space;
-                }
-                ++pos;
-            }
-        } else if (!strips) {
-            ++pos;
-            indent = 0;
-        }
-
-        if (strips ? pos >= len && !repeat : !nextBaseline())
-            break;
-    }
-    return pos;
+    TLayoutRun run(*this, text, separator, repeat, variableWidth, lineHeight, startY, maxY, blockWidth, strips);
+    return run.Run(path, hasDescender);
 }
 
 int TGPBlockText::LayoutText(TGPGraphicsPath& path, const QString& text, float& lineHeight, TGPRectF& bounds,

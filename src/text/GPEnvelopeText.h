@@ -180,7 +180,7 @@ public:
                      bool repeat, bool variableWidth);
 
 private:
-    struct TLineSlot;
+    class TLayoutRun;
     int LayoutCore(TGPGraphicsPath& path, const QString& text, bool& hasDescender, const QString& separator,
                    bool repeat, bool variableWidth, float lineHeight, float startY, float maxY, float width,
                    const TBTStrips* strips);

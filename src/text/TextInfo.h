@@ -83,10 +83,10 @@ public:
     bool CounterClockwise = false;
     TTextPathType PathType = tpUpperEllipse;
     TPointFDynArray FreeCurvePoints;     // at least 3
-    TPointFDynArray Bezier1Points;       // 3
-    TPointFDynArray Bezier2Points;       // 4
-    TPointFDynArray DoubleBezier1Points; // 5
-    TPointFDynArray DoubleBezier2Points; // 7
+    TPointFDynArray Bezier1Points;       // 3 points
+    TPointFDynArray Bezier2Points;       // 4 points
+    TPointFDynArray DoubleBezier1Points; // 5 points
+    TPointFDynArray DoubleBezier2Points; // 7 points
     bool RotateChars = true;         // characters follow the direction of the path
 
     // The rotation of the text by the mode: 270 top to bottom, 90 bottom to top, the angle when

@@ -187,6 +187,32 @@ TEST_F(ExtDlg, CustomButtonsAnswerTheirPosition)
     EXPECT_EQ(Captions(), (QStringList{"Vorlage", "Leer", "Drucken"}));
 }
 
+TEST_F(ExtDlg, CustomButtonsWithTheirOwnResult)
+{
+    // An action in the second place must not answer 2, which closing the window answers.
+    TExtDialog dialog;
+    TExtDlgButton move{QStringLiteral("Verschieben")};
+    move.ModalResult = mrYes;
+    TExtDlgButton remove{QStringLiteral("Löschen")};
+    remove.ModalResult = mrNo;
+    TExtDlgButton cancel{QStringLiteral("Abbrechen")};
+    cancel.ModalResult = mrCancel;
+    dialog.SetDlgButtons({move, remove, cancel});
+    dialog.SetBtnSystem({});
+    const struct {
+        std::function<void(QDialog&)> answer;
+        int expected;
+    } cases[] = {
+        {[](QDialog& w) { ButtonWithText(w, "Verschieben")->click(); }, mrYes},
+        {[](QDialog& w) { ButtonWithText(w, "Löschen")->click(); }, mrNo},
+        {[](QDialog& w) { ButtonWithText(w, "Abbrechen")->click(); }, mrCancel},
+        {[](QDialog& w) { QTest::keyClick(&w, Qt::Key_Escape); }, mrCancel},
+        {[](QDialog& w) { w.close(); }, mrCancel},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Run(dialog, c.answer), c.expected);
+}
+
 TEST_F(ExtDlg, CaptionByType)
 {
     const std::pair<TMsgDlgType, const char*> table[] = {{mtWarning, "Warnung!"},

@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QTransform>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -101,5 +102,32 @@ void PaintInBands(QPainter* target, const QRect& area, const QPainterPath& devic
 // QPainterPath::simplified gives), computed with Clipper: curves are flattened first, and the
 // path's fill rule decides what is inside. Much faster than simplified for many pieces.
 QPainterPath UnitedArea(const QPainterPath& path);
+
+// --- shared by the source files of the graphics ---
+
+// The rectangle as a path, normalised first.
+inline QPainterPath RectPath(const QRectF& r)
+{
+    QPainterPath p;
+    p.addRect(r.normalized());
+    return p;
+}
+
+inline bool AllFinite(const TGPPointF* points, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!std::isfinite(points[i].X) || !std::isfinite(points[i].Y))
+            return false;
+    return true;
+}
+
+inline bool FiniteRect(const TGPRectF& r)
+{
+    return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
+}
+
+// Whether the path is one closed convex polygon holding every point of the area's elements
+// (curve control points included, so the area lies wholly inside it).
+bool ConvexPolygonHolds(const QPainterPath& polygon, const QPainterPath& area);
 
 } // namespace GpInternal

@@ -94,6 +94,245 @@ TGPPointF Centroid(const std::vector<std::vector<TGPPointF>>& figures)
     return TGPPointF{float(sx / count), float(sy / count)};
 }
 
+// --- rasterising the fan of triangles ---------------------------------------------------------
+
+// Colour against blend position (0 on the boundary, 1 at the centre). Without focus, blend or
+// preset colours the colour is linear over each triangle and needs no tables; else the tables
+// hold LutSize + 1 blend factors or preset colours.
+struct TRamp {
+    bool Linear = true;
+    bool Presets = false;
+    std::vector<float> Factor;
+    std::vector<TRgba> Preset;
+};
+
+// The focus scales as the rasteriser needs them.
+struct TFocus {
+    bool Any = false;     // some focus scale above 0
+    bool Uniform = false; // both scales alike
+    float X = 0;
+    float Y = 0;
+};
+
+// Device pixels painted so far, with a border of one pixel so that neighbours need no bounds
+// checks.
+struct TCoverage {
+    TCoverage(int width, int height) : Stride(width + 2), Cells(size_t(Stride) * size_t(height + 2), 0) {}
+    // Pixel (0, y) of the row; pixels -1 and width lie in the border.
+    std::uint8_t* Row(int y) { return &Cells[size_t(y + 1) * size_t(Stride) + 1]; }
+
+    int Stride;
+    std::vector<std::uint8_t> Cells;
+};
+
+// One triangle of the fan: the centre A and the boundary edge from B to C in the area's pixels,
+// the barycentric weights of the centre (la) and of B (lb) as affine functions of the pixel
+// position, the colours at B and C, and the edge of the focus from F0 to F1.
+struct TFanTriangle {
+    QPointF A, B, C;
+    double Lax = 0, Lay = 0, La0 = 0;
+    double Lbx = 0, Lby = 0, Lb0 = 0;
+    TRgba Ci{}, Cj{};
+    QPointF F0, F1;
+    QPointF FocusEdge;
+    // Which side of the focus edge the centre lies on: there lies the plateau.
+    double CentreSide = 0;
+};
+
+// Sets up the triangle; false for a degenerate one.
+bool MakeFanTriangle(const QPointF& A, const QPointF& B, const QPointF& C, const TRgba& ci, const TRgba& cj,
+                     const QPointF& F0, const QPointF& F1, TFanTriangle& t)
+{
+    const double den = (B.y() - C.y()) * (A.x() - C.x()) + (C.x() - B.x()) * (A.y() - C.y());
+    if (std::abs(den) < 1e-9 || !std::isfinite(den))
+        return false;
+    t.A = A;
+    t.B = B;
+    t.C = C;
+    t.Lax = (B.y() - C.y()) / den;
+    t.Lay = (C.x() - B.x()) / den;
+    t.La0 = -(t.Lax * C.x() + t.Lay * C.y());
+    t.Lbx = (C.y() - A.y()) / den;
+    t.Lby = (A.x() - C.x()) / den;
+    t.Lb0 = -(t.Lbx * C.x() + t.Lby * C.y());
+    t.Ci = ci;
+    t.Cj = cj;
+    t.F0 = F0;
+    t.F1 = F1;
+    t.FocusEdge = F1 - F0;
+    t.CentreSide = t.FocusEdge.x() * (A.y() - F0.y()) - t.FocusEdge.y() * (A.x() - F0.x());
+    return true;
+}
+
+// The pixels x0..x1 of the row whose centres lie in the triangle, within 0..width - 1; false
+// when there are none.
+bool RowSpan(const TFanTriangle& t, double yc, int width, int& x0, int& x1)
+{
+    const QPointF tri[3] = {t.A, t.B, t.C};
+    double xl = 1e300, xr = -1e300;
+    for (int e = 0; e < 3; ++e) {
+        const QPointF& a = tri[e];
+        const QPointF& b = tri[(e + 1) % 3];
+        if (yc < std::min(a.y(), b.y()) || yc > std::max(a.y(), b.y()))
+            continue;
+        if (a.y() == b.y()) {
+            xl = std::min({xl, a.x(), b.x()});
+            xr = std::max({xr, a.x(), b.x()});
+            continue;
+        }
+        const double x = a.x() + (b.x() - a.x()) * (yc - a.y()) / (b.y() - a.y());
+        xl = std::min(xl, x);
+        xr = std::max(xr, x);
+    }
+    if (xl > xr)
+        return false;
+    x0 = GpInternal::ClampToInt(std::ceil(xl - 0.5), 0, width);
+    x1 = GpInternal::ClampToInt(std::floor(xr - 0.5), -1, width - 1);
+    return x0 <= x1;
+}
+
+// Paints a span where the colour is linear: colour = cj + la (centre - cj) + lb (ci - cj),
+// stepped along the row.
+void PaintLinearSpan(QRgb* line, std::uint8_t* cov, int x0, int x1, double la, double lb, const TFanTriangle& t,
+                     const TRgba& centre, bool opaque)
+{
+    auto chan = [&](float ce, float cI, float cJ, double& v, double& dv) {
+        v = cJ + la * (ce - cJ) + lb * (cI - cJ);
+        dv = t.Lax * (ce - cJ) + t.Lbx * (cI - cJ);
+    };
+    double va, vr, vg, vb, da, dr, dg, db;
+    chan(centre.A, t.Ci.A, t.Cj.A, va, da);
+    chan(centre.R, t.Ci.R, t.Cj.R, vr, dr);
+    chan(centre.G, t.Ci.G, t.Cj.G, vg, dg);
+    chan(centre.B, t.Ci.B, t.Cj.B, vb, db);
+    for (int x = x0; x <= x1; ++x) {
+        const int r = GpInternal::ClampToInt(vr + 0.5, 0, 255), g = GpInternal::ClampToInt(vg + 0.5, 0, 255),
+                  b = GpInternal::ClampToInt(vb + 0.5, 0, 255);
+        if (opaque)
+            line[x] = 0xFF000000u | (unsigned(r) << 16) | (unsigned(g) << 8) | unsigned(b);
+        else
+            line[x] = Premultiplied(TRgba{float(va), float(r), float(g), float(b)});
+        cov[x] = 1;
+        va += da;
+        vr += dr;
+        vg += dg;
+        vb += db;
+    }
+}
+
+// The blend position of pixel centre q, whose barycentric weights are la and lb; u (the place
+// along the boundary edge, from B) comes in as the radial guess and goes out as used.
+double BlendPosition(const TFanTriangle& t, const TFocus& focus, const QPointF& q, double la, double lb, float& u)
+{
+    const double lc = 1 - la - lb;
+    const double r = std::clamp(1 - la, 0.0, 1.0);
+    u = r > 1e-12 ? float(std::clamp(lc / r, 0.0, 1.0)) : 0.0f;
+    if (!focus.Any)
+        return 1 - r;
+    if (focus.Uniform) {
+        const double s = focus.X;
+        return s >= 1 ? 1.0 : std::clamp((1 - r) / (1 - s), 0.0, 1.0);
+    }
+    const QPointF& F0 = t.F0;
+    const QPointF& F1 = t.F1;
+    if ((t.FocusEdge.x() * (q.y() - F0.y()) - t.FocusEdge.y() * (q.x() - F0.x())) * t.CentreSide > 0) {
+        // On the centre's side of the focus edge: the plateau. (Newton's method below need not
+        // converge there, the map being singular at the centre.)
+        return 1.0;
+    }
+    // Solve q = (1 - rho) F(u) + rho P(u) in the band between the focus edge and the boundary
+    // edge, by Newton's method from the radial guess.
+    const QPointF& B = t.B;
+    const QPointF& C = t.C;
+    const double mid = 0.5 * (focus.X + focus.Y);
+    double uu = u, rho = std::clamp((r - mid) / std::max(1e-6, 1 - mid), 0.0, 1.0);
+    for (int it = 0; it < 6; ++it) {
+        const QPointF F = F0 + (F1 - F0) * uu, P = B + (C - B) * uu;
+        const QPointF g = F + (P - F) * rho - q;
+        const QPointF du = (F1 - F0) * (1 - rho) + (C - B) * rho;
+        const QPointF dr = P - F;
+        const double det = du.x() * dr.y() - du.y() * dr.x();
+        if (std::abs(det) < 1e-12)
+            break;
+        uu -= (g.x() * dr.y() - g.y() * dr.x()) / det;
+        rho -= (du.x() * g.y() - du.y() * g.x()) / det;
+    }
+    if (!std::isfinite(uu) || !std::isfinite(rho)) {
+        uu = u;
+        rho = r;
+    }
+    u = float(std::clamp(uu, 0.0, 1.0));
+    // Beyond the focus edge (towards the centre) lies the plateau.
+    return rho < 0 ? 1.0 : 1 - std::clamp(rho, 0.0, 1.0);
+}
+
+// Paints a span whose colours come from the blend tables.
+void PaintBlendedSpan(QRgb* line, std::uint8_t* cov, int x0, int x1, double yc, double la, double lb,
+                      const TFanTriangle& t, const TRgba& centre, const TRamp& ramp, const TFocus& focus)
+{
+    for (int x = x0; x <= x1; ++x, la += t.Lax, lb += t.Lbx) {
+        float u = 0;
+        const double pos = BlendPosition(t, focus, QPointF(x + 0.5, yc), la, lb, u);
+        const int k = GpInternal::ClampToInt(pos * LutSize + 0.5, 0, LutSize);
+        line[x] = ramp.Presets ? Premultiplied(ramp.Preset[size_t(k)])
+                               : Premultiplied(Mix(Mix(t.Ci, t.Cj, u), centre, ramp.Factor[size_t(k)]));
+        cov[x] = 1;
+    }
+}
+
+// Paints the pixels whose centres lie in the triangle.
+void PaintTriangle(QImage& img, TCoverage& coverage, const TFanTriangle& t, const TRgba& centre, bool opaque,
+                   const TRamp& ramp, const TFocus& focus)
+{
+    const int w = img.width(), h = img.height();
+    const int y0 = GpInternal::ClampToInt(std::ceil(std::min({t.A.y(), t.B.y(), t.C.y()}) - 0.5), 0, h);
+    const int y1 = GpInternal::ClampToInt(std::floor(std::max({t.A.y(), t.B.y(), t.C.y()}) - 0.5), -1, h - 1);
+    for (int y = y0; y <= y1; ++y) {
+        const double yc = y + 0.5;
+        int x0 = 0, x1 = -1;
+        if (!RowSpan(t, yc, w, x0, x1))
+            continue;
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        std::uint8_t* cov = coverage.Row(y);
+        const double la = t.La0 + t.Lax * (x0 + 0.5) + t.Lay * yc;
+        const double lb = t.Lb0 + t.Lbx * (x0 + 0.5) + t.Lby * yc;
+        if (ramp.Linear)
+            PaintLinearSpan(line, cov, x0, x1, la, lb, t, centre, opaque);
+        else
+            PaintBlendedSpan(line, cov, x0, x1, yc, la, lb, t, centre, ramp, focus);
+    }
+}
+
+// Carries the colours two pixels beyond the boundary, for the anti-aliased edge.
+void CarryBeyondBoundary(QImage& img, TCoverage& coverage)
+{
+    const int w = img.width(), h = img.height();
+    const int cw = coverage.Stride;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<std::uint8_t> next = coverage.Cells;
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* row = coverage.Row(y);
+            const std::uint8_t* up = row - cw;
+            const std::uint8_t* down = row + cw;
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                if (row[x] || !(row[x - 1] | row[x + 1] | up[x] | down[x]))
+                    continue;
+                if (row[x - 1])
+                    line[x] = line[x - 1];
+                else if (row[x + 1])
+                    line[x] = line[x + 1];
+                else if (up[x])
+                    line[x] = reinterpret_cast<const QRgb*>(img.constScanLine(y - 1))[x];
+                else
+                    line[x] = reinterpret_cast<const QRgb*>(img.constScanLine(y + 1))[x];
+                next[size_t(y + 1) * size_t(cw) + size_t(x + 1)] = 1;
+            }
+        }
+        coverage.Cells.swap(next);
+    }
+}
+
 } // namespace
 
 TGPPathGradientBrush::TGPPathGradientBrush(const TGPPointF* points, int count, TWrapMode wrapMode)
@@ -262,191 +501,50 @@ QImage TGPPathGradientBrush::Render(const QTransform& worldToDevice, const QRect
     const QPointF centre = full.map(ToQPointF(FCenter));
     if (!std::isfinite(centre.x()) || !std::isfinite(centre.y()))
         return img;
-    // Colour against blend position: 0 on the boundary, 1 at the centre.
-    const bool presets = !FPresetColors.empty();
-    const bool focus = FFocusX > 0 || FFocusY > 0;
-    // Without focus, blend or preset colours the colour is linear over each triangle.
-    const bool linear = !presets && !focus && FBlend.Factors.empty();
-    std::vector<float> factor;
-    std::vector<TRgba> preset;
-    if (!linear) {
-        factor.resize(LutSize + 1);
-        preset.resize(presets ? LutSize + 1 : 0);
+    TFocus focus;
+    focus.Any = FFocusX > 0 || FFocusY > 0;
+    focus.Uniform = std::abs(FFocusX - FFocusY) < 1e-6f;
+    focus.X = FFocusX;
+    focus.Y = FFocusY;
+    TRamp ramp;
+    ramp.Presets = !FPresetColors.empty();
+    ramp.Linear = !ramp.Presets && !focus.Any && FBlend.Factors.empty();
+    if (!ramp.Linear) {
+        ramp.Factor.resize(LutSize + 1);
+        ramp.Preset.resize(ramp.Presets ? LutSize + 1 : 0);
         for (int i = 0; i <= LutSize; ++i) {
             const double p = double(i) / LutSize;
-            if (presets)
-                preset[size_t(i)] = Split(PresetColorAt(p));
+            if (ramp.Presets)
+                ramp.Preset[size_t(i)] = Split(PresetColorAt(p));
             else
-                factor[size_t(i)] = float(BlendFactorAt(p));
+                ramp.Factor[size_t(i)] = float(BlendFactorAt(p));
         }
     }
     const TRgba centreColour = Split(FCenterColor);
-    const bool uniformFocus = std::abs(FFocusX - FFocusY) < 1e-6f;
-    const double s = FFocusX;
-    const int w = img.width(), h = img.height();
-    // Covered pixels, with a border of one pixel so that neighbours need no bounds checks.
-    const int cw = w + 2;
-    std::vector<std::uint8_t> covered(size_t(cw) * size_t(h + 2), 0);
-    auto coveredAt = [&](int x, int y) -> std::uint8_t& { return covered[size_t(y + 1) * size_t(cw) + size_t(x + 1)]; };
-
+    const QPointF origin(area.topLeft());
+    TCoverage coverage(img.width(), img.height());
     for (const TFigure& fig : FFigures) {
+        // The figure's points, and its focus shrunk about the centre, in the area's pixels.
         const size_t m = fig.Points.size();
         std::vector<QPointF> dev(m), foc(m);
         std::vector<TRgba> col(m);
         bool opaque = (FCenterColor >> 24) == 0xFF;
         for (size_t i = 0; i < m; ++i) {
-            dev[i] = full.map(ToQPointF(fig.Points[i])) - QPointF(area.topLeft());
+            dev[i] = full.map(ToQPointF(fig.Points[i])) - origin;
             const QPointF d = ToQPointF(fig.Points[i]) - ToQPointF(FCenter);
-            foc[i] = full.map(ToQPointF(FCenter) + QPointF(d.x() * FFocusX, d.y() * FFocusY)) - QPointF(area.topLeft());
+            foc[i] = full.map(ToQPointF(FCenter) + QPointF(d.x() * FFocusX, d.y() * FFocusY)) - origin;
             const ARGB c = SurroundAt(fig.Source[i]);
             col[i] = Split(c);
             opaque = opaque && (c >> 24) == 0xFF;
         }
-        const QPointF A = centre - QPointF(area.topLeft());
         for (size_t i = 0; i < m; ++i) {
             const size_t j = (i + 1) % m;
-            const QPointF B = dev[i], C = dev[j];
-            const double den = (B.y() - C.y()) * (A.x() - C.x()) + (C.x() - B.x()) * (A.y() - C.y());
-            if (std::abs(den) < 1e-9 || !std::isfinite(den))
-                continue;
-            // Barycentric weights of the centre (la) and of point i (lb) as affine functions.
-            const double lax = (B.y() - C.y()) / den, lay = (C.x() - B.x()) / den;
-            const double la0 = -(lax * C.x() + lay * C.y());
-            const double lbx = (C.y() - A.y()) / den, lby = (A.x() - C.x()) / den;
-            const double lb0 = -(lbx * C.x() + lby * C.y());
-            const QPointF tri[3] = {A, B, C};
-            const int y0 = GpInternal::ClampToInt(std::ceil(std::min({A.y(), B.y(), C.y()}) - 0.5), 0, h);
-            const int y1 = GpInternal::ClampToInt(std::floor(std::max({A.y(), B.y(), C.y()}) - 0.5), -1, h - 1);
-            const TRgba& ci = col[i];
-            const TRgba& cj = col[j];
-            const QPointF F0 = foc[i], F1 = foc[j];
-            // Which side of the focus edge the centre lies on: there lies the plateau.
-            const QPointF focusEdge = F1 - F0;
-            const double centreSide = focusEdge.x() * (A.y() - F0.y()) - focusEdge.y() * (A.x() - F0.x());
-            for (int y = y0; y <= y1; ++y) {
-                const double yc = y + 0.5;
-                double xl = 1e300, xr = -1e300;
-                for (int e = 0; e < 3; ++e) {
-                    const QPointF& a = tri[e];
-                    const QPointF& b = tri[(e + 1) % 3];
-                    if (yc < std::min(a.y(), b.y()) || yc > std::max(a.y(), b.y()))
-                        continue;
-                    if (a.y() == b.y()) {
-                        xl = std::min({xl, a.x(), b.x()});
-                        xr = std::max({xr, a.x(), b.x()});
-                        continue;
-                    }
-                    const double x = a.x() + (b.x() - a.x()) * (yc - a.y()) / (b.y() - a.y());
-                    xl = std::min(xl, x);
-                    xr = std::max(xr, x);
-                }
-                if (xl > xr)
-                    continue;
-                const int x0 = GpInternal::ClampToInt(std::ceil(xl - 0.5), 0, w);
-                const int x1 = GpInternal::ClampToInt(std::floor(xr - 0.5), -1, w - 1);
-                if (x0 > x1)
-                    continue;
-                auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-                std::uint8_t* cov = &coveredAt(0, y);
-                double la = la0 + lax * (x0 + 0.5) + lay * yc;
-                double lb = lb0 + lbx * (x0 + 0.5) + lby * yc;
-                if (linear) {
-                    // colour = cj + la (centre - cj) + lb (ci - cj), stepped along the row.
-                    auto chan = [&](float ce, float cI, float cJ, double& v, double& dv) {
-                        v = cJ + la * (ce - cJ) + lb * (cI - cJ);
-                        dv = lax * (ce - cJ) + lbx * (cI - cJ);
-                    };
-                    double va, vr, vg, vb, da, dr, dg, db;
-                    chan(centreColour.A, ci.A, cj.A, va, da);
-                    chan(centreColour.R, ci.R, cj.R, vr, dr);
-                    chan(centreColour.G, ci.G, cj.G, vg, dg);
-                    chan(centreColour.B, ci.B, cj.B, vb, db);
-                    for (int x = x0; x <= x1; ++x) {
-                        const int r = GpInternal::ClampToInt(vr + 0.5, 0, 255),
-                                  g = GpInternal::ClampToInt(vg + 0.5, 0, 255),
-                                  b = GpInternal::ClampToInt(vb + 0.5, 0, 255);
-                        if (opaque)
-                            line[x] = 0xFF000000u | (unsigned(r) << 16) | (unsigned(g) << 8) | unsigned(b);
-                        else
-                            line[x] = Premultiplied(TRgba{float(va), float(r), float(g), float(b)});
-                        cov[x] = 1;
-                        va += da;
-                        vr += dr;
-                        vg += dg;
-                        vb += db;
-                    }
-                    continue;
-                }
-                for (int x = x0; x <= x1; ++x, la += lax, lb += lbx) {
-                    const double lc = 1 - la - lb;
-                    const double r = std::clamp(1 - la, 0.0, 1.0);
-                    float u = r > 1e-12 ? float(std::clamp(lc / r, 0.0, 1.0)) : 0.0f;
-                    double pos;
-                    if (!focus)
-                        pos = 1 - r;
-                    else if (uniformFocus)
-                        pos = s >= 1 ? 1.0 : std::clamp((1 - r) / (1 - s), 0.0, 1.0);
-                    else if (const QPointF q(x + 0.5, yc);
-                             (focusEdge.x() * (q.y() - F0.y()) - focusEdge.y() * (q.x() - F0.x())) * centreSide > 0) {
-                        // On the centre's side of the focus edge: the plateau. (Newton's method
-                        // below need not converge there, the map being singular at the centre.)
-                        pos = 1.0;
-                    } else {
-                        // Solve q = (1 - rho) F(u) + rho P(u) in the band between the focus
-                        // edge and the boundary edge, by Newton's method from the radial guess.
-                        const double mid = 0.5 * (FFocusX + FFocusY);
-                        double uu = u, rho = std::clamp((r - mid) / std::max(1e-6, 1 - mid), 0.0, 1.0);
-                        for (int it = 0; it < 6; ++it) {
-                            const QPointF F = F0 + (F1 - F0) * uu, P = B + (C - B) * uu;
-                            const QPointF g = F + (P - F) * rho - q;
-                            const QPointF du = (F1 - F0) * (1 - rho) + (C - B) * rho;
-                            const QPointF dr = P - F;
-                            const double det = du.x() * dr.y() - du.y() * dr.x();
-                            if (std::abs(det) < 1e-12)
-                                break;
-                            uu -= (g.x() * dr.y() - g.y() * dr.x()) / det;
-                            rho -= (du.x() * g.y() - du.y() * g.x()) / det;
-                        }
-                        if (!std::isfinite(uu) || !std::isfinite(rho)) {
-                            uu = u;
-                            rho = r;
-                        }
-                        u = float(std::clamp(uu, 0.0, 1.0));
-                        // Beyond the focus edge (towards the centre) lies the plateau.
-                        pos = rho < 0 ? 1.0 : 1 - std::clamp(rho, 0.0, 1.0);
-                    }
-                    const int k = GpInternal::ClampToInt(pos * LutSize + 0.5, 0, LutSize);
-                    line[x] = presets ? Premultiplied(preset[size_t(k)])
-                                      : Premultiplied(Mix(Mix(ci, cj, u), centreColour, factor[size_t(k)]));
-                    cov[x] = 1;
-                }
-            }
+            TFanTriangle t;
+            if (MakeFanTriangle(centre - origin, dev[i], dev[j], col[i], col[j], foc[i], foc[j], t))
+                PaintTriangle(img, coverage, t, centreColour, opaque, ramp, focus);
         }
     }
-    // Carry the colours two pixels beyond the boundary, for the anti-aliased edge.
-    for (int pass = 0; pass < 2; ++pass) {
-        std::vector<std::uint8_t> next = covered;
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* row = &coveredAt(0, y);
-            const std::uint8_t* up = row - cw;
-            const std::uint8_t* down = row + cw;
-            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < w; ++x) {
-                if (row[x] || !(row[x - 1] | row[x + 1] | up[x] | down[x]))
-                    continue;
-                if (row[x - 1])
-                    line[x] = line[x - 1];
-                else if (row[x + 1])
-                    line[x] = line[x + 1];
-                else if (up[x])
-                    line[x] = reinterpret_cast<const QRgb*>(img.constScanLine(y - 1))[x];
-                else
-                    line[x] = reinterpret_cast<const QRgb*>(img.constScanLine(y + 1))[x];
-                next[size_t(y + 1) * size_t(cw) + size_t(x + 1)] = 1;
-            }
-        }
-        covered.swap(next);
-    }
+    CarryBeyondBoundary(img, coverage);
     return img;
 }
 

@@ -1,0 +1,294 @@
+// Filling areas of the graphics with a brush: the device paths, and the shapes in world
+// coordinates.
+#include "platform/gdiplus/GpGraphics.h"
+
+#include "platform/gdiplus/GpBrush.h"
+#include "platform/gdiplus/GpInternal.h"
+#include "platform/gdiplus/GpPath.h"
+#include "platform/gdiplus/GpRegion.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+using GpInternal::AllFinite;
+using GpInternal::ConvexPolygonHolds;
+using GpInternal::FiniteRect;
+using GpInternal::RectPath;
+
+namespace {
+
+// Splits a large area into parts lying apart by more than a pixel: no pixel is touched by two
+// parts, and the figures of one part add nothing to the winding of another's pixels, so that the
+// parts filled one by one give the pixels of the whole. Qt fills large paths much more slowly
+// than the sum of their parts (it hands the spans of one fill to worker threads in batches,
+// and its rasteriser starts again with more memory on complex paths). Empty when the area does
+// not part.
+std::vector<QPainterPath> SeparateParts(const QPainterPath& area)
+{
+    constexpr int MinElements = 256, MaxFigures = 4000;
+    std::vector<QPainterPath> parts;
+    const int n = area.elementCount();
+    if (n < MinElements)
+        return parts;
+    // Figures as element ranges, with their bounds grown by the reach of a pixel's coverage.
+    std::vector<std::pair<int, int>> figures;
+    for (int i = 0; i < n; ++i) {
+        if (area.elementAt(i).isMoveTo() || figures.empty())
+            figures.emplace_back(i, i);
+        figures.back().second = i;
+        if (figures.size() > size_t(MaxFigures))
+            return parts;
+    }
+    if (figures.size() < 2)
+        return parts;
+    std::vector<QRectF> bounds;
+    for (const auto& [first, last] : figures) {
+        double x0 = area.elementAt(first).x, x1 = x0, y0 = area.elementAt(first).y, y1 = y0;
+        for (int i = first; i <= last; ++i) {
+            const QPainterPath::Element e = area.elementAt(i);
+            x0 = std::min(x0, e.x);
+            x1 = std::max(x1, e.x);
+            y0 = std::min(y0, e.y);
+            y1 = std::max(y1, e.y);
+        }
+        if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+            return parts;
+        bounds.emplace_back(QPointF(x0 - 2, y0 - 2), QPointF(x1 + 2, y1 + 2));
+    }
+    // Figures whose grown bounds meet belong to one part.
+    const size_t m = figures.size();
+    std::vector<size_t> parent(m);
+    for (size_t i = 0; i < m; ++i)
+        parent[i] = i;
+    auto root = [&](size_t i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::vector<size_t> byLeft(m);
+    for (size_t i = 0; i < m; ++i)
+        byLeft[i] = i;
+    std::sort(byLeft.begin(), byLeft.end(), [&](size_t a, size_t b) { return bounds[a].left() < bounds[b].left(); });
+    for (size_t a = 0; a < m; ++a) {
+        const QRectF& ra = bounds[byLeft[a]];
+        for (size_t b = a + 1; b < m && bounds[byLeft[b]].left() <= ra.right(); ++b) {
+            const QRectF& rb = bounds[byLeft[b]];
+            if (rb.top() <= ra.bottom() && ra.top() <= rb.bottom())
+                parent[root(byLeft[a])] = root(byLeft[b]);
+        }
+    }
+    std::vector<int> partOf(m, -1);
+    std::vector<int> partIndex(m, -1);
+    for (size_t i = 0; i < m; ++i) {
+        const size_t r = root(i);
+        if (partIndex[r] < 0) {
+            partIndex[r] = int(parts.size());
+            parts.emplace_back();
+            parts.back().setFillRule(area.fillRule());
+        }
+        partOf[i] = partIndex[r];
+    }
+    if (parts.size() < 2) {
+        parts.clear();
+        return parts;
+    }
+    for (size_t f = 0; f < m; ++f) {
+        QPainterPath& part = parts[size_t(partOf[f])];
+        for (int i = figures[f].first; i <= figures[f].second; ++i) {
+            const QPainterPath::Element e = area.elementAt(i);
+            if (e.isMoveTo())
+                part.moveTo(e.x, e.y);
+            else if (e.isLineTo())
+                part.lineTo(e.x, e.y);
+            else if (e.isCurveTo() && i + 2 <= figures[f].second) {
+                const QPainterPath::Element c2 = area.elementAt(i + 1), end = area.elementAt(i + 2);
+                part.cubicTo(e.x, e.y, c2.x, c2.y, end.x, end.y);
+                i += 2;
+            }
+        }
+    }
+    return parts;
+}
+
+} // namespace
+
+TStatus TGPGraphics::FillDevicePath(const TGPBrush* brush, const QPainterPath& devicePath)
+{
+    return FillDevicePaths(brush, &devicePath, 1);
+}
+
+TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* devicePaths, size_t count)
+{
+    if (!brush)
+        return SetStatus(TStatus::InvalidParameter);
+    if (!Ready())
+        return SetStatus(TStatus::WrongState);
+    const TBrushType kind = brush->GetType();
+    const bool asPixels = FPrinterLike && (kind == TBrushType::HatchFill || kind == TBrushType::TextureFill);
+    // A polygon that holds the whole clip area paints exactly that area: the area is filled
+    // without setting it up as the painter's clip, which for a complex area (text) costs as much
+    // as a fill. Only while the clip is not in the painter yet (taking it out again would cost
+    // as much), and not for brushes that paint a picture masked by the path's own coverage.
+    // Without anti-aliasing, gradients could step differently along the shorter spans.
+    const QPainterPath* paths = devicePaths;
+    const bool antialias = FState.Smoothing == TSmoothingMode::AntiAlias || FState.Smoothing == TSmoothingMode::HighQuality;
+    const bool fillClipArea = count == 1 && antialias && !FState.Clip.Infinite && !FClipApplied && !FHasBaseClip && !FPrinterLike
+        && kind != TBrushType::PathGradient && ConvexPolygonHolds(devicePaths[0], FState.Clip.Area);
+    if (fillClipArea)
+        paths = &FState.Clip.Area;
+    QPainter* p = PrepareDevicePainter(!fillClipArea);
+    GpInternal::TFillContext ctx;
+    ctx.Painter = p;
+    ctx.WorldToDevice = WorldToDevice();
+    ctx.RenderingOrigin = FState.RenderingOrigin;
+    ctx.Antialias = p->testRenderHint(QPainter::Antialiasing);
+    ctx.SmoothImages = FState.Interpolation != TInterpolationMode::NearestNeighbor;
+    QRectF area = DeviceBounds();
+    if (!FState.Clip.Infinite)
+        area = area.intersected(FState.Clip.Area.boundingRect());
+    if (FHasBaseClip)
+        area = area.intersected(FBaseClip.boundingRect());
+    ctx.PaintableArea = area;
+    // Brushes that paint each pixel by its position alone may fill a large area part by part
+    // (gradients are worked out along the spans, and shorter spans may round differently).
+    const bool inParts = !FPrinterLike && (kind == TBrushType::SolidColor || kind == TBrushType::HatchFill);
+    for (size_t i = 0; i < count; ++i) {
+        const QPainterPath& devicePath = paths[i];
+        if (!asPixels) {
+            const std::vector<QPainterPath> parts = inParts ? SeparateParts(devicePath) : std::vector<QPainterPath>();
+            if (parts.empty()) {
+                brush->FillDevicePath(ctx, devicePath);
+                continue;
+            }
+            for (const QPainterPath& part : parts)
+                brush->FillDevicePath(ctx, part);
+            continue;
+        }
+        // Vector devices place and smooth patterns their own way; the pattern goes to them as
+        // pixels at the device's resolution instead.
+        GpInternal::PaintInBands(p, devicePath.boundingRect().intersected(area).toAlignedRect(), devicePath,
+                                 ctx.Antialias, [&](const QRect& band) {
+                                     QImage img(band.size(), QImage::Format_ARGB32_Premultiplied);
+                                     img.fill(0);
+                                     QPainter ip(&img);
+                                     ip.translate(-band.left(), -band.top());
+                                     ip.setRenderHint(QPainter::SmoothPixmapTransform, ctx.SmoothImages);
+                                     GpInternal::TFillContext bandContext = ctx;
+                                     bandContext.Painter = &ip;
+                                     bandContext.PaintableArea = QRectF(band);
+                                     QPainterPath all;
+                                     all.addRect(QRectF(band));
+                                     brush->FillDevicePath(bandContext, all);
+                                     return img;
+                                 });
+    }
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::Clear(ARGB color)
+{
+    if (!Ready())
+        return SetStatus(TStatus::WrongState);
+    QPainter* p = PrepareDevicePainter();
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    p->fillRect(DeviceBounds(), QColor::fromRgba(color));
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::FillWorldPath(const TGPBrush* brush, const TGPGraphicsPath& path)
+{
+    if (!brush)
+        return SetStatus(TStatus::InvalidParameter);
+    return FillDevicePath(brush, path.ToQPainterPath(WorldToDevice()));
+}
+
+TStatus TGPGraphics::FillRectangle(const TGPBrush* brush, const TGPRectF& rect)
+{
+    if (!FiniteRect(rect))
+        return SetStatus(TStatus::InvalidParameter);
+    if (!brush)
+        return SetStatus(TStatus::InvalidParameter);
+    return FillDevicePath(brush, WorldToDevice().map(RectPath(ToQRectF(rect))));
+}
+
+TStatus TGPGraphics::FillRectangle(const TGPBrush* brush, float x, float y, float width, float height)
+{
+    return FillRectangle(brush, TGPRectF{x, y, width, height});
+}
+
+TStatus TGPGraphics::FillRectangle(const TGPBrush* brush, const TGPRect& rect)
+{
+    return FillRectangle(brush, GpToRectF(rect));
+}
+
+TStatus TGPGraphics::FillRectangles(const TGPBrush* brush, const TGPRectF* rects, int count)
+{
+    if (!rects || count < 0)
+        return SetStatus(TStatus::InvalidParameter);
+    TGPGraphicsPath path(TFillMode::Winding);
+    path.AddRectangles(rects, count);
+    return FillWorldPath(brush, path);
+}
+
+TStatus TGPGraphics::FillPolygon(const TGPBrush* brush, const TGPPointF* points, int count, TFillMode fillMode)
+{
+    if (!points || !AllFinite(points, count))
+        return SetStatus(TStatus::InvalidParameter);
+    TGPGraphicsPath path(fillMode);
+    if (path.AddPolygon(points, count) != TStatus::Ok)
+        return SetStatus(path.GetLastStatus());
+    return FillWorldPath(brush, path);
+}
+
+TStatus TGPGraphics::FillEllipse(const TGPBrush* brush, const TGPRectF& rect)
+{
+    TGPGraphicsPath path;
+    if (path.AddEllipse(rect) != TStatus::Ok)
+        return SetStatus(path.GetLastStatus());
+    return FillWorldPath(brush, path);
+}
+
+TStatus TGPGraphics::FillEllipse(const TGPBrush* brush, float x, float y, float width, float height)
+{
+    return FillEllipse(brush, TGPRectF{x, y, width, height});
+}
+
+TStatus TGPGraphics::FillPie(const TGPBrush* brush, const TGPRectF& rect, float startAngle, float sweepAngle)
+{
+    TGPGraphicsPath path;
+    if (path.AddPie(rect, startAngle, sweepAngle) != TStatus::Ok)
+        return SetStatus(path.GetLastStatus());
+    return FillWorldPath(brush, path);
+}
+
+TStatus TGPGraphics::FillClosedCurve(const TGPBrush* brush, const TGPPointF* points, int count, TFillMode fillMode,
+                                     float tension)
+{
+    if (!points || !AllFinite(points, count))
+        return SetStatus(TStatus::InvalidParameter);
+    TGPGraphicsPath path(fillMode);
+    if (path.AddClosedCurve(points, count, tension) != TStatus::Ok)
+        return SetStatus(path.GetLastStatus());
+    return FillWorldPath(brush, path);
+}
+
+TStatus TGPGraphics::FillPath(const TGPBrush* brush, const TGPGraphicsPath* path)
+{
+    if (!path)
+        return SetStatus(TStatus::InvalidParameter);
+    return FillWorldPath(brush, *path);
+}
+
+TStatus TGPGraphics::FillRegion(const TGPBrush* brush, const TGPRegion* region)
+{
+    if (!region || !brush)
+        return SetStatus(TStatus::InvalidParameter);
+    if (region->Infinite())
+        return FillDevicePath(brush, RectPath(DeviceBounds()));
+    return FillDevicePath(brush, WorldToDevice().map(region->Path()));
+}

@@ -1,0 +1,148 @@
+// Drawing pictures on the graphics: onto rectangles and parallelograms, from parts of the
+// picture in its own units, with colour adjustments.
+#include "platform/gdiplus/GpGraphics.h"
+
+#include "platform/gdiplus/GpImage.h"
+#include "platform/gdiplus/GpImageAttributes.h"
+#include "platform/gdiplus/GpInternal.h"
+
+#include <QPicture>
+
+#include <algorithm>
+#include <cmath>
+
+using GpInternal::AllFinite;
+
+TStatus TGPGraphics::DrawImageMapped(const TGPImage* image, const QTransform& imageToWorld, const QRectF& srcPixels,
+                                     const TGPImageAttributes* attributes)
+{
+    if (!image || image->Image().isNull())
+        return SetStatus(TStatus::InvalidParameter);
+    if (!Ready())
+        return SetStatus(TStatus::WrongState);
+    // Metafiles draw as vectors unless colours are adjusted, clipped to the source rectangle.
+    if (const QPicture* vector = image->Vector(); vector && !(attributes && attributes->HasBitmapAdjustments())) {
+        QPainter* p = PrepareDevicePainter();
+        p->save();
+        p->setTransform(QTransform::fromTranslate(-srcPixels.x(), -srcPixels.y()) * imageToWorld * WorldToDevice()
+                        * FBaseTransform);
+        p->setClipRect(srcPixels.intersected(QRectF(image->Image().rect())), Qt::IntersectClip);
+        p->drawPicture(0, 0, *vector);
+        p->restore();
+        p->setTransform(FBaseTransform);
+        return SetStatus(TStatus::Ok);
+    }
+    const QRect whole = image->Image().rect();
+    const QRect src = srcPixels.toAlignedRect().intersected(whole);
+    if (src.isEmpty())
+        return SetStatus(TStatus::Ok);
+    QImage part = src == whole ? image->Image() : image->Image().copy(src);
+    if (attributes && attributes->HasBitmapAdjustments())
+        part = attributes->Apply(part);
+    // The part's pixel (0, 0) stands where the source rectangle's corner maps to.
+    QTransform toDevice = QTransform::fromTranslate(src.x() - srcPixels.x(), src.y() - srcPixels.y()) * imageToWorld
+        * WorldToDevice();
+    QPainter* p = PrepareDevicePainter();
+    const bool smooth = FState.Interpolation != TInterpolationMode::NearestNeighbor;
+    // Strong reductions are prefiltered so that thin detail averages instead of aliasing.
+    if (smooth && !toDevice.isRotating()) {
+        const double sx = std::abs(toDevice.m11()), sy = std::abs(toDevice.m22());
+        if ((sx < 0.5 || sy < 0.5) && part.width() > 1 && part.height() > 1) {
+            const int w = std::max(1, int(std::ceil(part.width() * sx)));
+            const int h = std::max(1, int(std::ceil(part.height() * sy)));
+            const QImage reduced = part.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            toDevice = QTransform::fromScale(double(part.width()) / w, double(part.height()) / h) * toDevice;
+            part = reduced;
+        }
+    }
+    p->setTransform(toDevice * FBaseTransform);
+    p->drawImage(QPointF(0, 0), part);
+    p->setTransform(FBaseTransform);
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::DrawImage(const TGPImage* image, float x, float y)
+{
+    if (!image)
+        return SetStatus(TStatus::InvalidParameter);
+    // The image's physical size, in world units of this graphics.
+    const double wInch = image->GetWidth() / double(image->GetHorizontalResolution());
+    const double hInch = image->GetHeight() / double(image->GetVerticalResolution());
+    const QTransform page = PageTransform();
+    const double w = wInch * FDpiX / page.m11(), h = hInch * FDpiY / page.m22();
+    return DrawImage(image, TGPRectF{x, y, float(w), float(h)});
+}
+
+TStatus TGPGraphics::DrawImage(const TGPImage* image, const TGPRectF& destRect)
+{
+    if (!image)
+        return SetStatus(TStatus::InvalidParameter);
+    return DrawImage(image, destRect, 0, 0, float(image->GetWidth()), float(image->GetHeight()), TUnit::Pixel, nullptr);
+}
+
+TStatus TGPGraphics::DrawImage(const TGPImage* image, float x, float y, float width, float height)
+{
+    return DrawImage(image, TGPRectF{x, y, width, height});
+}
+
+TStatus TGPGraphics::DrawImage(const TGPImage* image, const TGPRect& destRect)
+{
+    return DrawImage(image, GpToRectF(destRect));
+}
+
+TStatus TGPGraphics::DrawImage(const TGPImage* image, const TGPPointF* destPoints, int count)
+{
+    if (!image)
+        return SetStatus(TStatus::InvalidParameter);
+    return DrawImage(image, destPoints, count, 0, 0, float(image->GetWidth()), float(image->GetHeight()), TUnit::Pixel,
+                     nullptr);
+}
+
+namespace {
+
+// Source size in pixels from a source unit.
+double SourceFactor(const TGPImage* image, TUnit unit, bool horizontal)
+{
+    const double dpi = horizontal ? image->GetHorizontalResolution() : image->GetVerticalResolution();
+    switch (unit) {
+    case TUnit::Point:
+        return dpi / 72.0;
+    case TUnit::Inch:
+        return dpi;
+    case TUnit::Document:
+        return dpi / 300.0;
+    case TUnit::Millimeter:
+        return dpi / 25.4;
+    default:
+        return 1.0;
+    }
+}
+
+} // namespace
+
+TStatus TGPGraphics::DrawImage(const TGPImage* image, const TGPRectF& destRect, float srcX, float srcY, float srcWidth,
+                               float srcHeight, TUnit srcUnit, const TGPImageAttributes* attributes)
+{
+    const TGPPointF pts[3] = {{destRect.X, destRect.Y},
+                              {destRect.X + destRect.Width, destRect.Y},
+                              {destRect.X, destRect.Y + destRect.Height}};
+    return DrawImage(image, pts, 3, srcX, srcY, srcWidth, srcHeight, srcUnit, attributes);
+}
+
+TStatus TGPGraphics::DrawImage(const TGPImage* image, const TGPPointF* destPoints, int count, float srcX, float srcY,
+                               float srcWidth, float srcHeight, TUnit srcUnit, const TGPImageAttributes* attributes)
+{
+    if (!image || !destPoints || count != 3 || !AllFinite(destPoints, 3) || !std::isfinite(srcX)
+        || !std::isfinite(srcY) || !std::isfinite(srcWidth) || !std::isfinite(srcHeight))
+        return SetStatus(TStatus::InvalidParameter);
+    const double fx = SourceFactor(image, srcUnit, true), fy = SourceFactor(image, srcUnit, false);
+    const QRectF src(srcX * fx, srcY * fy, srcWidth * fx, srcHeight * fy);
+    if (!(src.width() > 0) || !(src.height() > 0))
+        return SetStatus(TStatus::InvalidParameter);
+    // Source pixel space onto the parallelogram.
+    const QPointF p0 = ToQPointF(destPoints[0]), p1 = ToQPointF(destPoints[1]), p2 = ToQPointF(destPoints[2]);
+    const QPointF ax = (p1 - p0) / src.width(), ay = (p2 - p0) / src.height();
+    const QTransform imageToWorld(ax.x(), ax.y(), ay.x(), ay.y(), p0.x(), p0.y());
+    return DrawImageMapped(image, imageToWorld, QRectF(0, 0, src.width(), src.height()).translated(src.topLeft()),
+                           attributes);
+}

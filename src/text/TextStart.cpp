@@ -1,0 +1,8 @@
+#include "text/TextStart.h"
+
+#include "text/MyRichEdit.h"
+
+void EndTextUnits()
+{
+    FreeSharedRichEdit();
+}
