@@ -22,8 +22,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tafelwerk"));
     QApplication::setOrganizationName(QStringLiteral("K+M Zandt"));
     QApplication::setApplicationVersion(QStringLiteral(TAFELWERK_VERSION));
-    // Qt's standard buttons and dialogs in German, like the rest of the program.
-    InstallGermanQtTexts(app);
     // Errors that reach the event loop are shown and the program goes on.
     InstallApplicationErrorHandler();
     WriteProblem::SetHandler([](const QString& message) {

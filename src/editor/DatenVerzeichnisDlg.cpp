@@ -2,24 +2,25 @@
 
 #include "base/Basics.h"
 #include "base/ExtDlg.h"
+#include "controls/DirTreeView.h"
 #include "platform/shell/InstallPaths.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
 
 QString WithSlash(const QString& folder) { return IncludeTrailingChar(QDir::cleanPath(folder), QLatin1Char('/')); }
+
+// The tree's folder as the dialog shows it: without its final "/", the root folder as "/".
+QString WithoutSlash(const QString& folder) { return folder.isEmpty() ? folder : QDir::cleanPath(folder); }
 
 QLabel* WrappedLabel(const QString& text, QWidget* parent)
 {
@@ -111,19 +112,12 @@ TDlgDatenVerzeichnis::TDlgDatenVerzeichnis(QWidget* parent) : QDialog(parent)
     row->addWidget(FTxtVerz, 1);
     layout->addLayout(row);
 
-    FModel = new QFileSystemModel(this);
-    FModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    FModel->setRootPath(QStringLiteral("/"));
-    FTree = new QTreeView(this);
+    FTree = new TDirTreeView(this);
     FTree->setObjectName(QStringLiteral("DirTreeView1"));
-    FTree->setModel(FModel);
-    for (int column = 1; column < FModel->columnCount(); ++column)
-        FTree->hideColumn(column);
-    FTree->header()->hide();
+    FTree->SetDriveTypes(DriveTypeBit(dtFixed) | DriveTypeBit(dtNetwork));
     FTree->setMinimumSize(380, 260);
     layout->addWidget(FTree, 1);
-    connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { FTxtVerz->setText(FModel->filePath(current)); });
+    connect(FTree, &TDirTreeView::OnChange, this, [this] { FTxtVerz->setText(WithoutSlash(FTree->Directory())); });
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* newFolder = buttons->addButton(QStringLiteral("&Neues Verzeichnis anlegen ..."),
@@ -150,13 +144,8 @@ QString TDlgDatenVerzeichnis::SelectedFolder() const { return FTxtVerz->text(); 
 
 void TDlgDatenVerzeichnis::SelectFolder(const QString& folder)
 {
-    const QModelIndex index = FModel->index(QDir::cleanPath(folder));
-    if (!index.isValid())
-        return;
-    FTree->expand(index);
-    FTree->setCurrentIndex(index);
-    FTree->scrollTo(index);
-    FTxtVerz->setText(FModel->filePath(index));
+    FTree->SetDirectory(folder);
+    FTxtVerz->setText(WithoutSlash(FTree->Directory()));
 }
 
 void TDlgDatenVerzeichnis::NewFolder()
@@ -169,9 +158,11 @@ void TDlgDatenVerzeichnis::NewFolder()
         folder = QDir(SelectedFolder()).filePath(folder);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool made = ForceFoldersRecorded(folder, FCreated);
-    QApplication::restoreOverrideCursor();
-    if (made)
+    if (made) {
+        FTree->Reload();
         SelectFolder(folder);
+    }
+    QApplication::restoreOverrideCursor();
     FTree->setFocus();
 }
 

@@ -18,10 +18,9 @@
 
 #include <functional>
 
-class QFileSystemModel;
 class QLineEdit;
-class QTreeView;
 class QWidget;
+class TDirTreeView;
 
 // Creates the folder with all missing parents and appends each folder this really created to
 // created (outermost first, each with a trailing "/"). Paths of two characters or less are never
@@ -64,8 +63,7 @@ protected:
 private:
     bool CheckChosen();
 
-    QFileSystemModel* FModel = nullptr;
-    QTreeView* FTree = nullptr;
+    TDirTreeView* FTree = nullptr;
     QLineEdit* FTxtVerz = nullptr;
     QWidget* FNotice = nullptr;
     QStringList FCreated;

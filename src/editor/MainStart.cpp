@@ -20,15 +20,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QSaveFile>
 #include <QTimer>
 #include <QWidget>
-#include <QTranslator>
 
 #include <cstdio>
-#include <memory>
 
 // --- command line ----------------------------------------------------------------------------------
 
@@ -253,17 +249,6 @@ bool DeliverGuarded(const std::function<bool()>& deliver)
         HandleApplicationException(Exception(QStringLiteral("Unbekannter Fehler")));
     }
     return false;
-}
-
-QTranslator* InstallGermanQtTexts(QCoreApplication& app)
-{
-    auto translator = std::make_unique<QTranslator>(&app);
-    if (!translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))
-        || !QCoreApplication::installTranslator(translator.get()))
-        return nullptr;
-    // The application owns it from here.
-    return translator.release();
 }
 
 TTafelwerkApplication::TTafelwerkApplication(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -31,7 +31,6 @@
 #include <exception>
 #include <functional>
 
-class QTranslator;
 class TEtikettenPool;
 class TFavoritenPool;
 
@@ -105,11 +104,6 @@ void InstallApplicationErrorHandler();
 // Runs the delivery of an event; an exception ends it, goes to the application's handler of
 // errors, and the result is false.
 bool DeliverGuarded(const std::function<bool()>& deliver);
-
-// Qt's own texts (standard buttons and dialogs) in German: Qt's translations installed with the
-// system ("qtbase_de"), owned by the application. Null when they are not installed; the texts
-// then stay English.
-QTranslator* InstallGermanQtTexts(QCoreApplication& app);
 
 // The application: hands every event on through DeliverGuarded.
 class TTafelwerkApplication : public QApplication {

@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTranslator>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -400,17 +399,6 @@ TEST(ApplicationErrors, AnErrorInAnEventIsReportedAndTheProgramGoesOn)
     EXPECT_FALSE(DeliverGuarded([&] { return QApplication::instance()->notify(&object, &event); }));
     EXPECT_EQ(shownTitle, "Fehler bei Zugriff auf Drucker!");
     SetApplicationExceptionHandler(nullptr);
-}
-
-TEST(QtTexts, StandardButtonsSpeakGerman)
-{
-    ASSERT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
-    QTranslator* german = InstallGermanQtTexts(*QCoreApplication::instance());
-    ASSERT_NE(german, nullptr) << "qt6-translations-l10n installed?";
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), "Speichern");
-    QCoreApplication::removeTranslator(german);
-    delete german;
 }
 
 TEST(StartCatalogues, DamagedFilesAreReportedAndTheStartGoesOn)
