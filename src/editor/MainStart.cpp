@@ -207,6 +207,24 @@ void LoadCataloguesAtStart(TEtikettenPool& sheets, TFavoritenPool& favourites,
         show(QStringLiteral("Etiketten-Favoriten"), favourites.LastError);
 }
 
+// --- closing and the end ----------------------------------------------------------------------------------
+
+bool MainCloseQuery(QWidget* mainWindow, const std::function<bool()>& confirmSaveChanges)
+{
+    if (confirmSaveChanges && !confirmSaveChanges())
+        return false;
+    TDlgDatensicherung::RemindAutoBackup(mainWindow, 2);
+    return true;
+}
+
+void MainWindowEnd(QWidget& mainWindow, bool shown, const std::function<void()>& storeViewOptions)
+{
+    if (storeViewOptions)
+        storeViewOptions();
+    if (shown && OptionsIni)
+        OptionsIni->SaveFormPlacement(&mainWindow);
+}
+
 // --- errors ------------------------------------------------------------------------------------------------
 
 TErrorMessage ApplicationErrorMessage(const std::exception& error)

@@ -88,6 +88,15 @@ void LoadCataloguesAtStart(TEtikettenPool& sheets, TFavoritenPool& favourites,
                            const std::function<void(const QString& what, const QString& reason)>& report = {});
 QStringList CatalogueErrorLines();
 
+// --- closing and the end ----------------------------------------------------------------------------------
+
+// The main window may close when the save question agrees; then the backup reminder of the
+// program's end.
+bool MainCloseQuery(QWidget* mainWindow, const std::function<bool()>& confirmSaveChanges);
+// The end of the main window: the view options into the options and, when the window had been
+// shown, its placement; the options file is written when the options unit ends.
+void MainWindowEnd(QWidget& mainWindow, bool shown, const std::function<void()>& storeViewOptions);
+
 // --- errors ------------------------------------------------------------------------------------------------
 
 struct TErrorMessage {

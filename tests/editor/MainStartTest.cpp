@@ -460,3 +460,25 @@ TEST(StartProgramHost, RecentEntryAndDataSourcesWithoutDatabases)
     EXPECT_FALSE(DataSourceFlags.AnyConnected());
     EXPECT_FALSE(DataSourceFlags.UseZFR);
 }
+
+TEST(MainEnd, CloseAsksToSaveAndTheEndStoresOptionsAndPlacement)
+{
+    int asked = 0;
+    EXPECT_FALSE(MainCloseQuery(nullptr, [&] { return ++asked, false; })) << "Cancel in the save question";
+    EXPECT_TRUE(MainCloseQuery(nullptr, [&] { return ++asked, true; }));
+    EXPECT_EQ(asked, 2);
+
+    QTemporaryDir dir;
+    std::unique_ptr<TMyMemIniFile> saved = std::move(OptionsIni);
+    OptionsIni = std::make_unique<TMyMemIniFile>(dir.path() + "/TWK.opt");
+    QWidget window;
+    window.setObjectName("FrmMain");
+    window.setGeometry(40, 50, 640, 480);
+    bool stored = false;
+    MainWindowEnd(window, false, [&] { stored = true; });
+    EXPECT_TRUE(stored);
+    EXPECT_FALSE(OptionsIni->SectionExists("FrmMain")) << "a window never shown keeps no placement";
+    MainWindowEnd(window, true, {});
+    EXPECT_TRUE(OptionsIni->SectionExists("FrmMain"));
+    OptionsIni = std::move(saved);
+}
