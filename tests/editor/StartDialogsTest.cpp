@@ -82,6 +82,8 @@ TEST(DataFolderDialog, CleanUpRemovesOnlyEmptyCreatedFoldersButTheChosenOne)
             EXPECT_TRUE(QFileInfo(alt + "/Neu/Daten").isDir()) << "created for the time of the dialog";
             EXPECT_EQ(dlg.SelectedFolder(), alt + "/Neu/Daten");
             EXPECT_EQ(dlg.CreatedFolders(), QStringList({alt + "/Neu/", alt + "/Neu/Daten/"}));
+            // For a person to look at.
+            dlg.grab().save(TestSupport::OutputPath("editor/data-folder.png"));
             dlg.SelectFolder(tmp.path() + "/Anders");
             dlg.accept();
         });
