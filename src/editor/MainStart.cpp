@@ -105,11 +105,15 @@ bool ShowStartNotice(QWidget* owner, int notice)
     dialog.SetDialogType(mtInformation);
     dialog.SetInfo(StartNoticeLines(notice));
     dialog.SetBtnSystem({mbOK});
-    dialog.AddDlgButton({QStringLiteral("Hilfe-Thema anzeigen")});
+    TExtDlgButton help;
+    help.Caption = QStringLiteral("Hilfe-Thema anzeigen");
+    help.ModalResult = mrRetry;
+    dialog.AddDlgButton(help);
     dialog.SetCheckBoxCaption(QStringLiteral("Diese Meldung nicht mehr anzeigen."));
     dialog.SetCheckBoxChecked(false);
-    // The help button shows the page of the program's messages; the notice stays until OK.
-    while (dialog.Execute() != mrOk) {
+    // The help button shows the page of the program's messages, and the notice comes again;
+    // OK or closing the notice ends it.
+    while (dialog.Execute() == mrRetry) {
         if (!ApplicationHelpJump(QStringLiteral("Meldungen")))
             break;
     }

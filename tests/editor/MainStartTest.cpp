@@ -5,6 +5,7 @@
 
 #include "base/DataFolders.h"
 #include "base/Optionen.h"
+#include "base/ModalForm.h"
 #include "base/Zentral.h"
 #include "datasources/TWK_Zentral.h"
 #include "document/EtikettenPool.h"
@@ -13,6 +14,9 @@
 #include "platform/vcl/Forms.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QAbstractButton>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -481,4 +485,35 @@ TEST(MainEnd, CloseAsksToSaveAndTheEndStoresOptionsAndPlacement)
     MainWindowEnd(window, true, {});
     EXPECT_TRUE(OptionsIni->SectionExists("FrmMain"));
     OptionsIni = std::move(saved);
+}
+
+TEST(StartNotices, ClosingTheNoticeEndsItWithTheCheckBoxAsLeft)
+{
+    struct Case {
+        bool tick;
+        bool escape; // closed with Escape instead of OK
+    };
+    for (const Case c : {Case{true, false}, Case{false, false}, Case{true, true}}) {
+        int shown = 0;
+        QStringList titles;
+        SetModalHook([&](QDialog& w) {
+            ++shown;
+            titles << w.windowTitle();
+            if (auto* box = w.findChild<QCheckBox*>())
+                box->setChecked(c.tick);
+            if (c.escape) {
+                QTest::keyClick(&w, Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == "OK") {
+                    b->click();
+                    return;
+                }
+        });
+        EXPECT_EQ(ShowStartNotice(nullptr, 2), c.tick);
+        SetModalHook(nullptr);
+        EXPECT_EQ(shown, 1) << "the notice is not shown again";
+        EXPECT_EQ(titles, QStringList({"Wichtiger Hinweis!"}));
+    }
 }
