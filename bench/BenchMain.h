@@ -1,16 +1,18 @@
 #pragma once
 // The main of every benchmark program: a headless GUI application (pictures and fonts need
-// one), then the benchmarks asked for on the command line.
+// one; programs that build widgets ask for a QApplication), then the benchmarks asked for on
+// the command line.
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
-inline int RunBenchmarks(int argc, char** argv)
+template <class TApplication = QGuiApplication>
+int RunBenchmarks(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
+    TApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "base/TypedStream.h"
+#include "document/SheetWalk.h"
 #include "drawing/Region.h"
 #include "platform/gdiplus/GpBrush.h"
 #include "platform/gdiplus/GpGraphics.h"
@@ -641,11 +642,9 @@ void TEtikettenBlatt::GetKindRects(bool rotated, TGPRectF& kind1, TGPRectF& kind
         return;
     TGPRectF b1 = Etikett1->GetBlockRect();
     TGPRectF b2 = Etikett2->GetBlockRect();
-    if (rotated) {
-        // The blocks lie where the rotated sheet puts their labels.
-        b1 = RotateLabelRect(b1, float(LayoutPageHeight()));
-        b2 = RotateLabelRect(b2, float(LayoutPageHeight()));
-    }
+    // The blocks lie where the turned sheet puts their labels.
+    b1 = SheetPlaceRect(*this, b1, rotated);
+    b2 = SheetPlaceRect(*this, b2, rotated);
     const float r1 = b1.X + b1.Width, bot1 = b1.Y + b1.Height;
     const float r2 = b2.X + b2.Width, bot2 = b2.Y + b2.Height;
     const float sheetRight = sheet.X + sheet.Width, sheetBottom = sheet.Y + sheet.Height;

@@ -92,6 +92,9 @@ public:
     void SetSizeKeep(bool rotated, float width, float height);
     void ResetRect() { FWorkRect = FBaseRect; }
     void ApplyOffset();
+    // The working rectangle for the painting of one label (a label grown by the bleed, in the
+    // label's own coordinates); ResetRect puts the base rectangle back.
+    void SetWorkRect(const TGPRectF& rect) { FWorkRect = rect; }
     void PrepareFillForSave();
     // Fill off with a horizontal gradient from blue to cyan, "Arial" 10 points black, the sheet
     // font used, all four margins 100.

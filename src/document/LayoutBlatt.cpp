@@ -4,6 +4,7 @@
 #include "base/Zentral.h"
 #include "document/EtikettenInfos.h"
 #include "document/EtikettenPool.h"
+#include "document/SheetWalk.h"
 #include "drawing/GPImages.h"
 #include "drawing/GdiPStuff.h"
 #include "platform/gdiplus/GpImage.h"
@@ -202,16 +203,11 @@ bool TLayoutBlatt::LabelInPrintArea(const TGPRectF& label) const
 
 void TLayoutBlatt::CountLabels()
 {
-    FUsableCount1 = 0;
-    FUsableCount2 = 0;
-    const TEtikettenBlatt& f = Format();
-    for (const TLabelPos& p : f.Etikett1->LabelPositions(f.Form))
-        if (LabelInPrintArea(f.Etikett1->LabelRectAt(p.X, p.Y)))
-            ++FUsableCount1;
-    if (f.HasTwoLabelKinds() && f.Etikett2)
-        for (const TLabelPos& p : f.Etikett2->LabelPositions(efRechteck))
-            if (LabelInPrintArea(f.Etikett2->LabelRectAt(p.X, p.Y)))
-                ++FUsableCount2;
+    // The rectangles as they reach the paper, turned with the sheet: the last-row rule measures
+    // a turned label by its left edge, and the print walk tests the same rectangles.
+    const TSheetLabelWalk walk(*this);
+    FUsableCount1 = walk.UsableCount1();
+    FUsableCount2 = walk.UsableCount2();
 }
 
 int TLayoutBlatt::GetUsableLabelCount() const

@@ -6,6 +6,7 @@
 #include "base/ZentralRecords.h"
 #include "document/EtikettenInfos.h"
 #include "document/LayoutBlatt.h"
+#include "drawing/BlendRec.h"
 #include "drawing/GdiPStuff.h"
 #include "text/FontInfo.h"
 
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
 #include <functional>
 
 namespace DocTest {
@@ -175,6 +177,133 @@ inline QByteArray BaseRecordAs(const TLayoutBasis& s, int minor)
         }
         for (int p = 0; p < s.PageCount(); ++p)
             s.Page(p)->WriteToWriter(w);
+    });
+}
+
+// An area record of minor versions 3 to 12.
+struct OldArea {
+    int Width = 1000, Height = 500;
+    int Margins[4] = {11, 12, 13, 14};
+    bool Flag1 = true, Flag2 = false;
+    int FillCode = 1; // 1 gradient, 2 texture, 3 picture, 4 hatch
+    TColor Color1 = 0x0000FF, Color2 = 0x00FF00;
+    int BlendKind = bfHorz;
+    bool UseSheetFont = false;
+    QString FontName = QStringLiteral("Arial");
+    int FontSize = 12;
+};
+
+inline void WriteOldArea(TWriter& w, const OldArea& a, int v)
+{
+    w.WriteInteger(a.Width);
+    w.WriteInteger(a.Height);
+    w.WriteInteger(77);
+    w.WriteInteger(88);
+    w.WriteBoolean(a.Flag2);
+    w.WriteBoolean(a.Flag1);
+    for (int m : a.Margins)
+        w.WriteInteger(m);
+    w.WriteInteger(a.FillCode);
+    w.WriteInteger(a.Color1);
+    w.WriteInteger(a.Color2);
+    if (v >= 10) {
+        w.WriteInteger(255);
+        w.WriteInteger(128);
+    }
+    w.WriteInteger(a.BlendKind);
+    w.WriteString(u"Marmor");
+    w.WriteBoolean(a.UseSheetFont);
+    if (v >= 10) {
+        w.WriteInteger(7);        // hatch style
+        w.WriteInteger(0x0000FF); // foreground
+        w.WriteInteger(255);
+        w.WriteInteger(0xFFFFFF); // background
+        w.WriteInteger(255);
+    }
+    WriteOldFont(w, a.FontName, a.FontSize, 0x0000FF, true);
+    WriteOldEmptyPicture(w, v);
+}
+
+// The geometry of one label kind in the record of sheet-format version 2 (integers).
+inline void WriteInfoV2(TWriter& w, const TEtikettenInfo& i)
+{
+    for (float v : {i.Hoehe, i.Breite, i.RandOben, i.RandLinks})
+        w.WriteInteger(std::lround(v));
+    w.WriteInteger(i.Spalten);
+    w.WriteInteger(std::lround(i.SpAbst));
+    w.WriteInteger(i.Reihen);
+    w.WriteInteger(std::lround(i.ReiAbst));
+    w.WriteBoolean(i.Reserviert);
+    w.WriteInteger(std::lround(i.InnenKreis));
+    w.WriteInteger(std::lround(i.GriffLoch));
+    w.WriteInteger(i.Versatz);
+    w.WriteInteger(std::lround(i.VersRandL));
+    w.WriteInteger(std::lround(i.VersRandO));
+    w.WriteBoolean(i.VersWeniger);
+}
+
+inline void WriteFormatV2(TWriter& w, const TEtikettenBlatt& f)
+{
+    w.WriteInteger(7);
+    w.WriteInteger(-1);
+    w.WriteString(u"Name");
+    w.WriteString(u"Größe");
+    w.WriteInteger(f.PapierArt);
+    w.WriteInteger(f.BlattHoehe);
+    w.WriteInteger(f.BlattBreite);
+    w.WriteInteger(f.Querformat);
+    w.WriteInteger(f.Form);
+    WriteInfoV2(w, *f.Etikett1);
+    if (f.Etikett2)
+        WriteInfoV2(w, *f.Etikett2);
+}
+
+// The sheet record as the versions of that major and minor number wrote it.
+inline QByteArray SheetAs(const TLayoutBlatt& s, int major, int minor)
+{
+    return Written([&](TWriter& w) {
+        if (major <= 16) {
+            WriteFormatV2(w, s.Format());
+        } else {
+            w.WriteInteger(4);
+            s.Format().WriteToWriter(w);
+        }
+        w.WriteBoolean(s.Rotated);
+        w.WriteBoolean(s.LastRowRule);
+        if (major <= 16)
+            w.WriteInteger(std::lround(s.LastRowPercent));
+        else
+            w.WriteFloat(s.LastRowPercent);
+        if (major > 17) {
+            for (const TLayoutCounter& c : s.Counters) {
+                w.WriteInteger(c.Start);
+                w.WriteInteger(c.End);
+                w.WriteInteger(c.Step);
+                w.WriteInteger(c.Value);
+                w.WriteBoolean(c.Keep);
+            }
+        } else if (major >= 12) {
+            w.WriteInteger(s.Counters[0].Start);
+            w.WriteInteger(s.Counters[0].Step);
+        }
+        if (major > 16) {
+            w.WriteFloat(s.Bleed);
+            w.WriteInteger(s.Copies);
+            w.WriteInteger(s.DateMode);
+            w.WriteInteger(s.OffsetDays);
+            w.WriteInteger(s.OffsetWeeks);
+            w.WriteInteger(s.OffsetMonths);
+            w.WriteInteger(s.OffsetYears);
+            w.WriteFloat(s.FixedDate);
+            w.WriteInteger(s.PrintKind);
+            w.WriteString(s.PrinterName);
+            w.WriteBoolean(s.CutMarks);
+            w.WriteBoolean(s.CutLines);
+            w.WriteFloat(s.CutLineWidth);
+            w.WriteInteger(qint64(s.CutLineColor));
+        }
+        w.Write(BaseRecordAs(s, minor));
+        w.WriteInteger(0); // no data source
     });
 }
 

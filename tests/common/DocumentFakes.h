@@ -16,6 +16,7 @@
 #include "document/LayoutView.h"
 #include "DocTestSupport.h"
 #include "FieldFakes.h"
+#include "RecordBytes.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -241,6 +242,22 @@ private:
     KindRegistration FGraphic{ftGrafik, &FakeGraphic::Make};
     std::unique_ptr<TFeldBasis> (*FPreviousReplace)(TFeldBasis&);
 };
+
+// A fake kind's record as a document of minor version 16 holds it: the common record without
+// shadow and lock, then the kind's Boolean.
+inline QByteArray Record16(int type, bool flag)
+{
+    return TRecordBytes()
+        .Int(FieldTagOfType(type))
+        .Int(-1)
+        .Float(0).Float(0).Float(10).Float(10)
+        .Bool(false).Bool(false)
+        .Int(0).Int(0)
+        .Float(0)
+        .Bool(true)
+        .Bool(flag)
+        .Bytes();
+}
 
 // A field of the kind placed in the area.
 template <class T>

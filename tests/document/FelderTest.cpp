@@ -364,22 +364,6 @@ TEST_F(Felder, MetafileLengths)
         EXPECT_EQ(MetafileLengthFromHeader(c.head), c.length) << c.what;
 }
 
-// A fake kind's record as a document of minor version 16 holds it: the common record without
-// shadow and lock, then the kind's Boolean.
-QByteArray Record16(int type, bool flag)
-{
-    return TRecordBytes()
-        .Int(FieldTagOfType(type))
-        .Int(-1)
-        .Float(0).Float(0).Float(10).Float(10)
-        .Bool(false).Bool(false)
-        .Int(0).Int(0)
-        .Float(0)
-        .Bool(true)
-        .Bool(flag)
-        .Bytes();
-}
-
 TEST_F(Felder, OldGraphicsTakeTheirMetafilesFirst)
 {
     const FakeKinds kinds;

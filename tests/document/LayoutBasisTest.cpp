@@ -18,6 +18,8 @@
 #include <limits>
 
 using DocTest::BaseRecordAs;
+using DocTest::OldArea;
+using DocTest::WriteOldArea;
 using DocTest::ReadVersions;
 using DocTest::Record;
 using DocTest::Written;
@@ -84,50 +86,6 @@ bool ReadSheet(TLayoutBasis& sheet, const QByteArray& bytes, int minor, qint64* 
     if (position)
         *position = r.Position();
     return ok;
-}
-
-// An area record of minor versions 3 to 12.
-struct OldArea {
-    int Width = 1000, Height = 500;
-    int Margins[4] = {11, 12, 13, 14};
-    bool Flag1 = true, Flag2 = false;
-    int FillCode = 1; // 1 gradient, 2 texture, 3 picture, 4 hatch
-    TColor Color1 = 0x0000FF, Color2 = 0x00FF00;
-    int BlendKind = bfHorz;
-    bool UseSheetFont = false;
-    QString FontName = QStringLiteral("Arial");
-    int FontSize = 12;
-};
-
-void WriteOldArea(TWriter& w, const OldArea& a, int v)
-{
-    w.WriteInteger(a.Width);
-    w.WriteInteger(a.Height);
-    w.WriteInteger(77);
-    w.WriteInteger(88);
-    w.WriteBoolean(a.Flag2);
-    w.WriteBoolean(a.Flag1);
-    for (int m : a.Margins)
-        w.WriteInteger(m);
-    w.WriteInteger(a.FillCode);
-    w.WriteInteger(a.Color1);
-    w.WriteInteger(a.Color2);
-    if (v >= 10) {
-        w.WriteInteger(255);
-        w.WriteInteger(128);
-    }
-    w.WriteInteger(a.BlendKind);
-    w.WriteString(u"Marmor");
-    w.WriteBoolean(a.UseSheetFont);
-    if (v >= 10) {
-        w.WriteInteger(7);        // hatch style
-        w.WriteInteger(0x0000FF); // foreground
-        w.WriteInteger(255);
-        w.WriteInteger(0xFFFFFF); // background
-        w.WriteInteger(255);
-    }
-    DocTest::WriteOldFont(w, a.FontName, a.FontSize, 0x0000FF, true);
-    DocTest::WriteOldEmptyPicture(w, v);
 }
 
 const TFillBlending* Blending(const TFillInfo& fill) { return dynamic_cast<const TFillBlending*>(&fill.BaseFill()); }

@@ -22,6 +22,7 @@
 using DocTest::BaseRecordAs;
 using DocTest::FakePrinter;
 using DocTest::ReadVersions;
+using DocTest::SheetAs;
 using DocTest::Record;
 using DocTest::Written;
 using TestSupport::PixelAt;
@@ -113,89 +114,6 @@ std::unique_ptr<TLayoutBlatt> FullSheet(const TEtikettenBlatt& format)
     s->GetFirstBereich()->Fill().Active = true;
     s->GetSecondBereich()->UseSheetFont = false;
     return s;
-}
-
-// The geometry of one label kind in the record of sheet-format version 2 (integers).
-void WriteInfoV2(TWriter& w, const TEtikettenInfo& i)
-{
-    for (float v : {i.Hoehe, i.Breite, i.RandOben, i.RandLinks})
-        w.WriteInteger(std::lround(v));
-    w.WriteInteger(i.Spalten);
-    w.WriteInteger(std::lround(i.SpAbst));
-    w.WriteInteger(i.Reihen);
-    w.WriteInteger(std::lround(i.ReiAbst));
-    w.WriteBoolean(i.Reserviert);
-    w.WriteInteger(std::lround(i.InnenKreis));
-    w.WriteInteger(std::lround(i.GriffLoch));
-    w.WriteInteger(i.Versatz);
-    w.WriteInteger(std::lround(i.VersRandL));
-    w.WriteInteger(std::lround(i.VersRandO));
-    w.WriteBoolean(i.VersWeniger);
-}
-
-void WriteFormatV2(TWriter& w, const TEtikettenBlatt& f)
-{
-    w.WriteInteger(7);
-    w.WriteInteger(-1);
-    w.WriteString(u"Name");
-    w.WriteString(u"Größe");
-    w.WriteInteger(f.PapierArt);
-    w.WriteInteger(f.BlattHoehe);
-    w.WriteInteger(f.BlattBreite);
-    w.WriteInteger(f.Querformat);
-    w.WriteInteger(f.Form);
-    WriteInfoV2(w, *f.Etikett1);
-    if (f.Etikett2)
-        WriteInfoV2(w, *f.Etikett2);
-}
-
-// The sheet record as the versions of that major and minor number wrote it.
-QByteArray SheetAs(const TLayoutBlatt& s, int major, int minor)
-{
-    return Written([&](TWriter& w) {
-        if (major <= 16) {
-            WriteFormatV2(w, s.Format());
-        } else {
-            w.WriteInteger(4);
-            s.Format().WriteToWriter(w);
-        }
-        w.WriteBoolean(s.Rotated);
-        w.WriteBoolean(s.LastRowRule);
-        if (major <= 16)
-            w.WriteInteger(std::lround(s.LastRowPercent));
-        else
-            w.WriteFloat(s.LastRowPercent);
-        if (major > 17) {
-            for (const TLayoutCounter& c : s.Counters) {
-                w.WriteInteger(c.Start);
-                w.WriteInteger(c.End);
-                w.WriteInteger(c.Step);
-                w.WriteInteger(c.Value);
-                w.WriteBoolean(c.Keep);
-            }
-        } else if (major >= 12) {
-            w.WriteInteger(s.Counters[0].Start);
-            w.WriteInteger(s.Counters[0].Step);
-        }
-        if (major > 16) {
-            w.WriteFloat(s.Bleed);
-            w.WriteInteger(s.Copies);
-            w.WriteInteger(s.DateMode);
-            w.WriteInteger(s.OffsetDays);
-            w.WriteInteger(s.OffsetWeeks);
-            w.WriteInteger(s.OffsetMonths);
-            w.WriteInteger(s.OffsetYears);
-            w.WriteFloat(s.FixedDate);
-            w.WriteInteger(s.PrintKind);
-            w.WriteString(s.PrinterName);
-            w.WriteBoolean(s.CutMarks);
-            w.WriteBoolean(s.CutLines);
-            w.WriteFloat(s.CutLineWidth);
-            w.WriteInteger(qint64(s.CutLineColor));
-        }
-        w.Write(BaseRecordAs(s, minor));
-        w.WriteInteger(0); // no data source
-    });
 }
 
 bool ReadInto(TLayoutBlatt& sheet, const QByteArray& bytes, int major, int minor, qint64* position = nullptr)

@@ -1,0 +1,163 @@
+// The layout document file and the layout window at work: opening plus saving a layout of 1,000
+// area fields (the preview picture of the first label, the pools, the sheet, the fields and
+// their side data, the temporary file synced and renamed over the document, the backup copy),
+// and a full repaint of a label of 50 fields at 100 % zoom in the layout window (the back
+// buffer painted, the front picture updated).
+#include <benchmark/benchmark.h>
+
+#include "BenchMain.h"
+#include "base/DataFolders.h"
+#include "base/Optionen.h"
+#include "base/Zentral.h"
+#include "document/DocumentState.h"
+#include "document/EtikettenInfos.h"
+#include "document/EtikettenPool.h"
+#include "document/LayoutBlatt.h"
+#include "document/LayoutDokument.h"
+#include "drawing/GdiPStuff.h"
+#include "editor/LabelPainting.h"
+#include "editor/LayoutFile.h"
+#include "editor/LayoutWindow.h"
+#include "fields/FeldFlaeche.h"
+#include "fields/FieldKinds.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+class TQuietUi : public TLayoutFileUi {
+public:
+    int Message(const QString&, TMsgDlgType, const QStringList&, TBtnSystemSet, const QVariantList&) override
+    {
+        return mrOk;
+    }
+    void SelectSheetPrinter(const TLayoutBlatt&) override {}
+    void ShowStatus(const QString&, int) override {}
+    void StepStatus() override {}
+    void HideStatus() override {}
+};
+
+struct TDocument {
+    // Opening adds the document's sheet format to the user's catalogue: a private one here.
+    QTemporaryDir Catalogue;
+    TEtikettenBlatt Format;
+    TLayoutDokument Doc;
+
+    TDocument(int count, float width, float height)
+    {
+        EtikettenPool().SetFolder(Catalogue.path());
+        RegisterFieldKinds();
+        Format.Etikett1->Breite = width;
+        Format.Etikett1->Hoehe = height;
+        Doc.Sheet().SetFormat(&Format);
+        Doc.Sheet().UpdateBereiche(true);
+        TLayoutBereich* area = Doc.Sheet().GetFirstBereich();
+        for (int i = 0; i < count; ++i) {
+            auto f = std::make_unique<TFeldFlaeche>(
+                area, TGPPointF{float(20 + (i * 37) % int(width - 200)), float(20 + (i * 53) % int(height - 150))}, nullptr);
+            f->SetWidth(float(40 + i % 90));
+            f->SetHeight(float(30 + i % 70));
+            f->SetHAnchor(std::uint8_t(i % 4));
+            f->SetOutlineOn(i % 2 == 0);
+            if (i % 3 == 0)
+                f->SetAngle(float(i % 360));
+            Doc.Felder().Add(std::move(f));
+        }
+    }
+    ~TDocument() { Doc.Sheet().SetFormat(nullptr); }
+};
+
+void OpenAndSaveThousandFields(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    LayoutsFolder = dir.path() + QStringLiteral("/");
+    OptBackupFile = true;
+    // The label's width and height (tenths of a millimetre) decide the preview picture's size.
+    TDocument d(int(state.range(0)), float(state.range(1)), float(state.range(2)));
+    TQuietUi ui;
+    TLayoutFile file(d.Doc, ui);
+    TLabelPainter painter(d.Doc.Sheet(), [&](TGPGraphics& g, const TLayoutBereich* area) { d.Doc.Felder().Paint(g, area); });
+    file.PreviewPainter = [&](TMyGraphics& g) { painter.PaintPreviewLabel(g); };
+    file.SetDocumentPath(dir.path() + QStringLiteral("/Gross"));
+    if (!file.SaveLayout(false))
+        state.SkipWithError("save failed");
+    for (auto _ : state) {
+        if (!file.OpenLayout(dir.path() + QStringLiteral("/Gross.twl")) || !file.SaveLayout(false))
+            state.SkipWithError("open or save failed");
+    }
+    state.counters["fields"] = d.Doc.Felder().GetCount();
+    state.counters["file bytes"] = double(QFile(dir.path() + QStringLiteral("/Gross.twl")).size());
+}
+
+void RepaintFiftyFieldLabel(benchmark::State& state)
+{
+    PreviewPrinterPageProc = nullptr;
+    TDocument d(int(state.range(0)), 1000, 600);
+    TLayoutWindow window;
+    window.SetUnitsPerMM(10);
+    window.resize(1000, 700);
+    // The area view: a page of 210 x 140 mm, as the main window shows a 100 x 60 mm label.
+    window.SetUserPage(140, 210, 0, 0);
+    window.SetZoom(100);
+    window.show();
+    TLabelPainter painter(d.Doc.Sheet(), [&](TGPGraphics& g, const TLayoutBereich* area) { d.Doc.Felder().Paint(g, area); });
+    TLayoutBereich* area = d.Doc.Sheet().GetFirstBereich();
+    window.OnPaint = [&](TLayoutWindow* w) {
+        auto g = TMyGraphics::CreateCanvas(w->GetBufferCanvas(), false, true);
+        painter.PaintPageContent(*g, area, false, {});
+    };
+    for (auto _ : state) {
+        window.InvalidatePage();
+        window.PageView()->PaintNow();
+    }
+    state.counters["fields"] = d.Doc.Felder().GetCount();
+    state.counters["buffer pixels"] = double(window.PageView()->BufferImage().width()) * window.PageView()->BufferImage().height();
+}
+
+void PartsOfASave(benchmark::State& state)
+{
+    TDocument d(1000, 2000, 1500);
+    TLabelPainter painter(d.Doc.Sheet(), [&](TGPGraphics& g, const TLayoutBereich* area) { d.Doc.Felder().Paint(g, area); });
+    TLayoutBlatt::TLabelPainter preview = [&](TMyGraphics& g) { painter.PaintPreviewLabel(g); };
+    const int part = int(state.range(0));
+    QByteArray bytes;
+    {
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        WriteLayoutDocument(b, d.Doc, preview);
+    }
+    for (auto _ : state) {
+        if (part == 0) {
+            QByteArray out;
+            QBuffer b(&out);
+            b.open(QIODevice::WriteOnly);
+            WriteLayoutDocument(b, d.Doc, preview);
+        } else if (part == 1) {
+            QByteArray out;
+            QBuffer b(&out);
+            b.open(QIODevice::WriteOnly);
+            WriteLayoutDocument(b, d.Doc, {});
+        } else {
+            QBuffer b(&bytes);
+            b.open(QIODevice::ReadOnly);
+            ReadLayoutDocument(b, d.Doc);
+        }
+    }
+}
+
+} // namespace
+
+BENCHMARK(PartsOfASave)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAndSaveThousandFields)
+    ->Args({1000, 2000, 1500})
+    ->Args({1000, 1000, 600})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(RepaintFiftyFieldLabel)->Arg(50)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return RunBenchmarks<QApplication>(argc, argv); }
