@@ -3,6 +3,8 @@
 #include "base/Optionen.h"
 #include "controls/ZoomTrackBar.h"
 #include "document/DocumentState.h"
+#include "editor/LayoutWindow.h"
+#include "editor/MainState.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -171,4 +173,16 @@ void TMainZoom::WindowResized()
         return;
     FBar.SetPosition(MinViewZoom);
     FBar.SetPosition(zoom);
+}
+
+void ChangeMainTab(TMainState& state, int index, TMainZoom* zoom, const std::function<void()>& updateEditActions)
+{
+    if (index < 0 || index >= state.TabCaptions().size())
+        return;
+    state.SaveViewState();
+    state.SelectAreaTab(state.TabArea(index));
+    if (zoom)
+        zoom->SetZoom(state.SheetView() ? state.SheetViewState().Zoom : state.AreaViewState().Zoom);
+    if (updateEditActions)
+        updateEditActions();
 }

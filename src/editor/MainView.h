@@ -25,6 +25,7 @@
 
 class QAction;
 class QLabel;
+class TMainState;
 class TZoomTrackBar;
 
 inline constexpr int MinViewZoom = 100;
@@ -92,3 +93,8 @@ private:
     TZoomTrackBar& FBar;
     QLabel& FLabel;
 };
+
+// The user chose another tab: the view state of the kind of view being left is kept, the tab's
+// area (none: the sheet view) becomes current with its own page and zoom, which the zoom bar
+// shows; then the edit actions are updated.
+void ChangeMainTab(TMainState& state, int index, TMainZoom* zoom, const std::function<void()>& updateEditActions);
