@@ -3,17 +3,15 @@
 // the fields and writes them again.
 //
 // The first input byte is the major version being read (taken modulo 20), the second the minor
-// version (modulo 28); the rest is the typed data followed by the side data. Object and graphic
-// fields, whose side data the list frames and splits, get small stand-in kinds while the program
-// has none of its own. A list that reads must write again, and that writing read back must give
-// the same bytes; a damaged one may only raise the stream's read error.
+// version (modulo 28); the rest is the typed data followed by the side data. A list that reads
+// must write again, and that writing read back must give the same bytes; a damaged one may only
+// raise the stream's read error.
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
 #include "document/EtikettenInfos.h"
 #include "document/FeldGruppe.h"
 #include "document/Felder.h"
 #include "document/FieldSelection.h"
-#include "document/FieldSideData.h"
 #include "document/LayoutBlatt.h"
 #include "drawing/GPTextures.h"
 #include "fields/FieldKinds.h"
@@ -34,61 +32,6 @@ void Check(bool condition, const char* what)
         std::abort();
     }
 }
-
-// Stand-in object field: the common record and Boolean "has object".
-class StandInObject : public TFeldBasis, public TOleObjectData {
-public:
-    explicit StandInObject(TLayoutView* v) : TFeldBasis(nullptr, TGPPointF{}, v) { SetType(ftObjekt); }
-    static std::unique_ptr<TFeldBasis> Make(TLayoutView* v) { return std::make_unique<StandInObject>(v); }
-    void WriteToWriter(TWriter& w) const override
-    {
-        w.WriteInteger(FieldTagOfType(ftObjekt));
-        TFeldBasis::WriteToWriter(w);
-        w.WriteBoolean(!FBytes.isEmpty());
-    }
-    void ReadFromReader(TReader& r) override
-    {
-        TFeldBasis::ReadFromReader(r);
-        FInRecord = r.ReadBoolean();
-    }
-    void Assign(const TFeldBasis& s) override
-    {
-        TFeldBasis::Assign(s);
-        if (const auto* o = dynamic_cast<const StandInObject*>(&s))
-            FBytes = o->FBytes;
-    }
-    bool HasOleObject() const override { return !FBytes.isEmpty(); }
-    bool OleObjectInRecord() const override { return FInRecord; }
-    QByteArray OleObjectBytes() const override { return FBytes; }
-    void LoadOleObject(const QByteArray& bytes) override { FBytes = bytes; }
-
-private:
-    QByteArray FBytes;
-    bool FInRecord = false;
-};
-
-// Stand-in graphic field of old documents: the common record and Boolean "has metafile".
-class StandInGraphic : public TFeldBasis, public TOldMetafileData {
-public:
-    explicit StandInGraphic(TLayoutView* v) : TFeldBasis(nullptr, TGPPointF{}, v) { SetType(ftGrafik); }
-    static std::unique_ptr<TFeldBasis> Make(TLayoutView* v) { return std::make_unique<StandInGraphic>(v); }
-    void WriteToWriter(TWriter& w) const override
-    {
-        w.WriteInteger(FieldTagOfType(ftGrafik));
-        TFeldBasis::WriteToWriter(w);
-        w.WriteBoolean(false);
-    }
-    void ReadFromReader(TReader& r) override
-    {
-        TFeldBasis::ReadFromReader(r);
-        FInRecord = r.ReadBoolean();
-    }
-    bool MetafileInRecord() const override { return FInRecord; }
-    void TakeOldMetafile(const QByteArray&) override {}
-
-private:
-    bool FInRecord = false;
-};
 
 TLayoutBlatt& Sheet()
 {
@@ -173,10 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool started = [] {
         TexturesStart();
         RegisterFieldKinds();
-        if (!FieldKindFactory(ftObjekt))
-            RegisterFieldKind(ftObjekt, &StandInObject::Make);
-        if (!FieldKindFactory(ftGrafik))
-            RegisterFieldKind(ftGrafik, &StandInGraphic::Make);
         return true;
     }();
     (void)started;

@@ -475,14 +475,16 @@ void TFeldBasis::WriteToWriter(TWriter& w) const
         FieldWrittenProc();
 }
 
-void TFeldBasis::ReadFromReader(TReader& reader)
+void TFeldBasis::ReadFromReader(TReader& reader) { ReadBaseRecord(reader, ReadMinorVersion < 13); }
+
+void TFeldBasis::ReadBaseRecord(TReader& reader, bool olderLayout)
 {
     FNewField = false;
     FNeedsBoundsCheck = false;
-    if (ReadMinorVersion >= 13)
-        ReadCommonRecord(reader);
-    else
+    if (olderLayout)
         ReadOldCommonRecord(reader);
+    else
+        ReadCommonRecord(reader);
     FDisplayAngle = GetDisplayAngle();
     FLastSetAngle = FDisplayAngle;
     UpdateGeometry();

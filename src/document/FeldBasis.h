@@ -141,7 +141,7 @@ public:
     // the view, an unturned one asks the view to repaint it.
     virtual void DrawEditOutline(bool rebuild = false);
     virtual bool TextPathMouseDown(const TPoint& point, bool add, bool remove) { return false; }
-    virtual int TextPathHitTest(const TPoint& point) { return 0; }
+    virtual int TextPathHitTest(const TPoint& point, bool add, bool remove) { return 0; }
     virtual void TextPathMouseMove(const TPoint& point) {}
     virtual bool TextRectMouseDown(const TPoint& point) { return false; }
     virtual int TextRectHitTest(const TPoint& point) { return 0; }
@@ -279,6 +279,10 @@ public:
     void Deselect();
 
 protected:
+    // The common record in the older integer layout when asked, else in the layout of the
+    // version being read; what ReadFromReader does with it (kinds whose old records keep the
+    // older layout longer call it directly).
+    void ReadBaseRecord(TReader& reader, bool olderLayout);
     void SetType(std::uint8_t type) { FType = type; }
     void SetRotatable(bool on) { FRotatable = on; }
     void SetMargin(float margin) { FMargin = margin; }
@@ -288,6 +292,9 @@ protected:
         FNeedsBoundsCheck = false;
         FNeedsSizeCheck = false;
     }
+    // A field made from a dropped or pasted file is not a new field (its minimum size is that
+    // of a loaded one).
+    void SetNewField(bool on) { FNewField = on; }
     // The usable rectangle of the area (the working rectangle minus margins).
     TGPRectF UsableRect() const;
     // x of an absolute left (y of an absolute top) by the anchor.

@@ -13,6 +13,7 @@
 #include "document/LayoutBlatt.h"
 #include "document/LayoutView.h"
 #include "drawing/MemBilder.h"
+#include "platform/ole/OleStream.h"
 
 #include <QIODevice>
 
@@ -42,6 +43,36 @@ std::unique_ptr<TFeldBasis> ConvertOldTextField(std::unique_ptr<TFeldBasis> fiel
 }
 
 int AreaIndexOf(const TFeldBasis& field) { return field.GetArea() ? field.GetArea()->Index() : -1; }
+
+// The binary block that must come next; another value is damage.
+QByteArray RequiredBlock(TReader& reader)
+{
+    auto block = reader.ReadBinaryBlock();
+    if (!block)
+        throw EReadError(SInvalidPropertyValue.toString());
+    return std::move(*block);
+}
+
+void ReportReadPosition(qint64 position)
+{
+    if (FieldReadProc)
+        FieldReadProc(position);
+}
+
+// The unframed side data of older documents: the saved objects one after the other. Where an
+// object's own structure tells its length the next one follows it; the rest goes to the object
+// whose length cannot be told, and the objects after it stay empty.
+void LoadUnframedObjects(const std::vector<TOleObjectData*>& expected, const QByteArray& rest)
+{
+    qsizetype at = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const QByteArrayView left = QByteArrayView(rest).sliced(at);
+        const qsizetype length = i + 1 < expected.size() ? OleStream::SavedObjectLength(left) : 0;
+        const qsizetype taken = length > 0 ? length : left.size();
+        expected[i]->LoadOleObject(rest.mid(at, taken));
+        at += taken;
+    }
+}
 
 } // namespace
 
@@ -141,19 +172,14 @@ std::unique_ptr<TFeldBasis> ReadFieldWithInlineData(TReader& reader, TLayoutView
     field->ReadFromReader(reader);
     if (TOldMetafileData* old = OldMetafileDataOf(*field); old && ReadMinorVersion <= 16) {
         QByteArray bytes;
-        if (old->MetafileInRecord()) {
-            const auto block = reader.ReadBinaryBlock();
-            if (!block)
-                throw EReadError(SInvalidPropertyValue.toString());
-            bytes = *block;
-        }
+        if (old->MetafileInRecord())
+            bytes = RequiredBlock(reader);
         old->TakeOldMetafile(bytes);
+        ReportReadPosition(reader.Position());
     }
     if (TOleObjectData* ole = OleObjectDataOf(*field); ole && ole->OleObjectInRecord()) {
-        const auto block = reader.ReadBinaryBlock();
-        if (!block)
-            throw EReadError(SInvalidPropertyValue.toString());
-        ole->LoadOleObject(*block);
+        ole->LoadOleObject(RequiredBlock(reader));
+        ReportReadPosition(reader.Position());
     }
     return ConvertOldTextField(std::move(field));
 }
@@ -233,7 +259,7 @@ void TFelder::WriteSideData(QIODevice& device) const
     TWriter writer(device, 1024);
     bool marked = false;
     for (const auto& field : FItems) {
-        const TOleObjectData* ole = field->GetType() == ftObjekt ? OleObjectDataOf(*field) : nullptr;
+        const TOleObjectData* ole = OleObjectDataOf(*field);
         if (!ole || !ole->HasOleObject())
             continue;
         if (!marked) {
@@ -249,7 +275,7 @@ void TFelder::ReadSideData(QIODevice& device)
 {
     if (ReadMinorVersion <= 16) {
         for (const auto& field : FItems) {
-            TOldMetafileData* old = field->GetType() == ftGrafik ? OldMetafileDataOf(*field) : nullptr;
+            TOldMetafileData* old = OldMetafileDataOf(*field);
             if (!old)
                 continue;
             QByteArray bytes;
@@ -260,6 +286,7 @@ void TFelder::ReadSideData(QIODevice& device)
                 bytes = ReadDeviceBytes(device, length);
             }
             old->TakeOldMetafile(bytes);
+            ReportReadPosition(device.pos());
         }
     }
     ReadSideObjects(device);
@@ -269,23 +296,20 @@ void TFelder::ReadSideObjects(QIODevice& device)
 {
     std::vector<TOleObjectData*> expected;
     for (const auto& field : FItems)
-        if (TOleObjectData* ole = field->GetType() == ftObjekt ? OleObjectDataOf(*field) : nullptr;
-            ole && ole->OleObjectInRecord())
+        if (TOleObjectData* ole = OleObjectDataOf(*field); ole && ole->OleObjectInRecord())
             expected.push_back(ole);
     if (expected.empty())
         return;
     if (device.peek(OleSideDataMarker.size()) != OleSideDataMarker) {
-        // The unframed form: everything that follows belongs to the first object.
-        expected.front()->LoadOleObject(device.readAll());
+        LoadUnframedObjects(expected, device.readAll());
+        ReportReadPosition(device.pos());
         return;
     }
     ReadDeviceBytes(device, OleSideDataMarker.size());
     TReader reader(device, 1024);
     for (TOleObjectData* ole : expected) {
-        const auto block = reader.ReadBinaryBlock();
-        if (!block)
-            throw EReadError(SInvalidPropertyValue.toString());
-        ole->LoadOleObject(*block);
+        ole->LoadOleObject(RequiredBlock(reader));
+        ReportReadPosition(reader.Position());
     }
 }
 

@@ -12,9 +12,13 @@
 // OleSideDataMarker, then one binary block (tag 0x0A, 32-bit length, bytes) per object field
 // that holds an object, in list order. Documents without such a field carry no side data, as
 // before. Side data without the marker is the unframed form of older documents: the bytes of
-// the objects one after the other, without lengths; it can be split only when one object is
-// expected, which then takes everything up to the end. With several objects expected, the first
-// takes everything and the others stay empty (their bytes cannot be told apart).
+// the objects one after the other, without lengths. Where a saved object's own structure tells
+// its length (a compound file, platform/ole/OleStream.h) the next object follows it; the last
+// object expected, and one whose length cannot be told, takes everything up to the end, and the
+// objects after it stay empty (their bytes cannot be told apart).
+//
+// The global progress line follows the position after each metafile and object
+// (FieldReadProc, document/FeldBasis.h).
 //
 // Every length of side data comes from a file or a snapshot: it is checked against the bytes
 // that remain before anything is allocated, and damage raises the stream's read error.

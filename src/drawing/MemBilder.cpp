@@ -29,7 +29,8 @@ bool ReadPictureFile(const QString& path, QByteArray& data)
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
         return false;
-    data = file.read(MaxFileBytes + 1);
+    // Room for what the file holds, not for the largest file allowed.
+    data = file.read(std::min(file.size(), MaxFileBytes) + 1);
     return file.error() == QFileDevice::NoError && data.size() <= MaxFileBytes;
 }
 

@@ -8,6 +8,7 @@
 #include "drawing/Fuellungen.h"
 #include "drawing/GdiPStuff.h"
 #include "drawing/LineInfo.h"
+#include "fields/FieldHelpers.h"
 #include "platform/gdiplus/GpPath.h"
 #include "text/FeldSchatten.h"
 
@@ -18,19 +19,6 @@ namespace {
 
 constexpr ARGB Blue = 0xFF0000FF;
 constexpr ARGB Cyan = 0xFF00FFFF;
-
-// Restores a saved graphics state on every way out.
-class TStateGuard {
-public:
-    TStateGuard(TGPGraphics& graphics, TGraphicsState state) : FGraphics(graphics), FState(state) {}
-    ~TStateGuard() { FGraphics.Restore(FState); }
-    TStateGuard(const TStateGuard&) = delete;
-    TStateGuard& operator=(const TStateGuard&) = delete;
-
-private:
-    TGPGraphics& FGraphics;
-    TGraphicsState FState;
-};
 
 } // namespace
 
@@ -96,11 +84,8 @@ void TFeldFlaeche::Paint(TGPGraphics& graphics)
     const TStateGuard guard(graphics, BeginPaint(graphics));
     TFeldBasis::Paint(graphics);
     if (FieldDraftPaint) {
-        if (GetType() != ftText && GetType() != ftMengenText) {
-            const TFieldResources& res = FieldResources();
-            graphics.DrawString(GetTypeName(), res.CaptionFont.get(), PaintRect(), res.CaptionFormat.get(),
-                                res.CaptionBrush.get());
-        }
+        if (GetType() != ftText && GetType() != ftMengenText)
+            DrawDraftCaption(graphics, GetTypeName(), PaintRect());
         return;
     }
     if (PaintsArea())
@@ -191,7 +176,7 @@ void TFeldFlaeche::ReadAreaRecord(TReader& r)
         FFill->Active = r.ReadBoolean();
         FFill->ReadBlendV1Fill(r);
     }
-    // A damaged width must not reach the geometry of the content.
-    const float width = FLine->Width;
-    FLine->Width = std::isfinite(width) && width > 0 ? std::min(width, MaxLength) : 0.0f;
+    // A damaged width must not reach the geometry of the content; every layout obeys the line's
+    // own bounds, so that a width read from an older layout is written and read back alike.
+    FLine->Width = BoundedLineWidth(FLine->Width);
 }

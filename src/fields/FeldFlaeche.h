@@ -58,9 +58,10 @@ public:
 protected:
     // For descendants: the fill starts off unless plainArea; the caller sets its own type.
     TFeldFlaeche(TLayoutBereich* area, const TGPPointF& sheetPoint, TLayoutView* view, bool plainArea);
+    // The area record in the layout of the version being read.
+    void ReadAreaRecord(TReader& reader);
 
 private:
-    void ReadAreaRecord(TReader& reader);
     void WriteAreaRecord(TWriter& writer) const;
 
     bool FOutlineOn = false;

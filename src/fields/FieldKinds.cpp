@@ -2,10 +2,26 @@
 
 #include "document/FeldGruppe.h"
 #include "document/FeldTypes.h"
+#include "document/FieldSideData.h"
+#include "fields/FeldBild.h"
 #include "fields/FeldFlaeche.h"
+#include "fields/FeldForm.h"
+#include "fields/FeldGrafik.h"
+#include "fields/FeldLinie.h"
+#include "fields/FeldMengenText.h"
+#include "fields/FeldObjekt.h"
+#include "fields/FeldText.h"
 
 void RegisterFieldKinds()
 {
     RegisterFieldKind(ftGruppe, &TFeldGruppe::CreateEmpty);
+    RegisterFieldKind(ftText, &TFeldText::CreateEmpty);
     RegisterFieldKind(ftFlaeche, &TFeldFlaeche::CreateEmpty);
+    RegisterFieldKind(ftBild, &TFeldBild::CreateEmpty);
+    RegisterFieldKind(ftForm, &TFeldForm::CreateEmpty);
+    RegisterFieldKind(ftLinie, &TFeldLinie::CreateEmpty);
+    RegisterFieldKind(ftGrafik, &TFeldGrafik::CreateEmpty);
+    RegisterFieldKind(ftObjekt, &TFeldObjekt::CreateEmpty);
+    RegisterFieldKind(ftMengenText, &TFeldMengenText::CreateEmpty);
+    ReplaceOldTextFieldProc = &TFeldMengenText::ReplaceOldTextField;
 }

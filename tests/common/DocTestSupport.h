@@ -7,8 +7,11 @@
 #include "document/EtikettenInfos.h"
 #include "document/LayoutBlatt.h"
 #include "drawing/BlendRec.h"
+#include "drawing/Fuellungen.h"
 #include "drawing/GdiPStuff.h"
+#include "text/FeldSchatten.h"
 #include "text/FontInfo.h"
+#include "text/SchriftInfo.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -147,6 +150,120 @@ inline void WriteOldEmptyPicture(TWriter& w, int v)
     if (v >= 8) {
         w.WriteInteger(0);  // effect
         w.WriteInteger(50); // effect strength
+    }
+}
+
+// A common field record of minor versions below 13 (the area of label kind 1, at (100, 80),
+// 240 x 120).
+inline void WriteOldCommon(TWriter& w, int minor)
+{
+    w.WriteInteger(1);
+    for (int v : {100, 80, 240, 120})
+        w.WriteInteger(v);
+    w.WriteBoolean(false);
+    w.WriteBoolean(false);
+    w.WriteInteger(0);
+    w.WriteInteger(0);
+    if (minor > 7)
+        w.WriteFloat(0.0);
+    if (minor > 8)
+        w.WriteBoolean(true);
+}
+
+// The common field record as that minor version wrote it: below 13 the older integer layout,
+// from 13 the current one without the shadow (up to 16) and the lock (up to 17). Page 0, area
+// 0, at (100, 80), 240 x 120.
+inline void WriteCommonRecordAs(TWriter& w, int minor)
+{
+    if (minor < 13) {
+        WriteOldCommon(w, minor);
+        return;
+    }
+    w.WriteInteger(0);
+    w.WriteInteger(0);
+    for (double v : {100.0, 80.0, 240.0, 120.0})
+        w.WriteFloat(v);
+    w.WriteBoolean(false);
+    w.WriteBoolean(false);
+    w.WriteInteger(0);
+    w.WriteInteger(0);
+    w.WriteFloat(0.0);
+    w.WriteBoolean(true);
+    if (minor > 16)
+        TFeldSchatten().WriteToWriter(w); // no shadow
+    if (minor > 17)
+        w.WriteBoolean(false);
+}
+
+// The line record of minor versions 3 to 12.
+inline void WriteOldLine(TWriter& w, int minor, int kind, int width)
+{
+    w.WriteInteger(kind);
+    w.WriteInteger(width);
+    w.WriteInteger(0x000000); // colours
+    w.WriteInteger(0x0000FF);
+    if (minor >= 10) {
+        w.WriteInteger(255);
+        w.WriteInteger(255);
+    }
+    w.WriteInteger(bfHorz);
+    w.WriteString(u"");
+    if (minor >= 10)
+        for (int v : {3, 0, 255, 0xFFFFFF, 255})
+            w.WriteInteger(v);
+}
+
+// The fill record of minor versions 3 to 12 (green to blue), its flag kept by the owner.
+inline void WriteOldFill(TWriter& w, int minor, int kind)
+{
+    w.WriteInteger(kind);
+    w.WriteInteger(0x00FF00);
+    w.WriteInteger(0xFF0000);
+    if (minor >= 10) {
+        w.WriteInteger(255);
+        w.WriteInteger(255);
+    }
+    w.WriteInteger(bfVert);
+    w.WriteString(u"");
+    if (minor >= 10)
+        for (int v : {3, 0, 255, 0xFFFFFF, 255})
+            w.WriteInteger(v);
+    WriteOldEmptyPicture(w, minor);
+}
+
+// The text info record of minor versions 12 to 22 (angle a float from 13), or below 12.
+inline void WriteLayoutAs(TWriter& w, int minor)
+{
+    w.WriteInteger(0);
+    w.WriteInteger(1);
+    w.WriteBoolean(true); // word wrap
+    w.WriteBoolean(false);
+    if (minor >= 13)
+        w.WriteFloat(0);
+    else
+        w.WriteInteger(0);
+    w.WriteBoolean(false); // vertical
+    if (minor >= 12) {
+        w.WriteBoolean(false);
+        w.WriteInteger(1);
+        w.WriteFloat(225);
+        w.WriteFloat(45);
+        w.WriteBoolean(false);
+    }
+}
+
+// The effects record of minor versions up to 22: a shadow of width 3.
+inline void WriteOldEffectsAs(TWriter& w, int minor)
+{
+    w.WriteInteger(1);
+    w.WriteInteger(3);
+    w.WriteBoolean(false);
+    w.WriteInteger(0x0000FF);
+    if (minor >= 13) {
+        w.WriteBoolean(false);
+        TSchriftInfo().OwnFill->WriteToWriter(w);
+    } else {
+        WriteOldFill(w, minor, 0);
     }
 }
 

@@ -78,20 +78,27 @@ TEST(FeldTypes, TypeTagAndName)
 
 TEST(FeldTypes, Registry)
 {
-    EXPECT_EQ(CreateFieldOfType(ftLinie, nullptr), nullptr) << "no kind registered";
+    // The kind of the type, if the program has one, is set aside while the test runs.
+    struct SetAside {
+        int Type;
+        TFieldFactory Previous;
+        ~SetAside() { RegisterFieldKind(Type, Previous); }
+    } aside{ftRahmen, FieldKindFactory(ftRahmen)};
+    RegisterFieldKind(ftRahmen, nullptr);
+    EXPECT_EQ(CreateFieldOfType(ftRahmen, nullptr), nullptr) << "no kind registered";
     static int made = 0;
-    RegisterFieldKind(ftLinie, [](TLayoutView*) -> std::unique_ptr<TFeldBasis> {
+    RegisterFieldKind(ftRahmen, [](TLayoutView*) -> std::unique_ptr<TFeldBasis> {
         ++made;
-        return std::make_unique<TestField>(nullptr, TGPPointF{}, ftLinie);
+        return std::make_unique<TestField>(nullptr, TGPPointF{}, ftRahmen);
     });
     RegisterFieldKind(ftKalender, [](TLayoutView*) -> std::unique_ptr<TFeldBasis> { return nullptr; });
     EXPECT_EQ(FieldKindFactory(ftKalender), nullptr) << "reserved types take no kind";
-    auto field = CreateFieldOfType(ftLinie, nullptr);
+    auto field = CreateFieldOfType(ftRahmen, nullptr);
     ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->GetType(), ftLinie);
+    EXPECT_EQ(field->GetType(), ftRahmen);
     EXPECT_EQ(made, 1);
-    RegisterFieldKind(ftLinie, nullptr);
-    EXPECT_EQ(CreateFieldOfType(ftLinie, nullptr), nullptr);
+    RegisterFieldKind(ftRahmen, nullptr);
+    EXPECT_EQ(CreateFieldOfType(ftRahmen, nullptr), nullptr);
 }
 
 TEST(FeldTypes, FillPictureKinds)

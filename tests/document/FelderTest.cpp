@@ -126,7 +126,8 @@ TEST_F(Felder, CopiesAndOffsets)
         EXPECT_EQ(copy->GetWidth(), 300);
     }
     // A type without a kind has no copy.
-    FakeField stray(ftBild);
+    const KindRegistration none(ftRahmen, nullptr);
+    FakeField stray(ftRahmen);
     EXPECT_EQ(CloneField(stray), nullptr);
 }
 

@@ -42,12 +42,10 @@ public:
 
 class FieldClipboard : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        RegisterFieldKinds();
-        QGuiApplication::clipboard()->clear();
-    }
+    void SetUp() override { QGuiApplication::clipboard()->clear(); }
     void TearDown() override { RegisterProductClipFormat(QString()); }
+    // The program's kinds come first, so that the fakes below take the place of theirs.
+    const bool FProgramKinds = (RegisterFieldKinds(), true);
     TestDocument D{1000, 600, true};
     const FakeKinds FKinds;
     const KindRegistration FPicture{ftBild, &PictureProbe::Make};

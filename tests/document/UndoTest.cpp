@@ -185,6 +185,8 @@ TEST_F(Undo, UnreadableFieldKeepsWhatWasRead)
         D.Add(ftFlaeche, 400, 300, 50, 50);
         Edit();
     }
+    // The kind is gone when the snapshot is read back.
+    const KindRegistration gone(ftLinie, nullptr);
     D.Doc.MarkSaved();
     EXPECT_EQ(ReadErrorOf([&] { D.Doc.PopUndo(); }), QStringLiteral("Unbekannter Feld-Typ!"));
     EXPECT_EQ(D.Doc.Felder().GetCount(), 2) << "the fields before the unknown one";

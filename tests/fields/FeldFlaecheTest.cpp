@@ -4,6 +4,7 @@
 
 #include "DocTestSupport.h"
 #include "FieldFakes.h"
+#include "FieldPaintSupport.h"
 #include "TestSupport.h"
 #include "document/DocumentState.h"
 #include "drawing/BlendInfo.h"
@@ -24,7 +25,9 @@
 using DocTest::ReadVersions;
 using DocTest::Record;
 using DocTest::Written;
+using FieldTest::CountPixels;
 using FieldTest::InstalledSheet;
+using FieldTest::Painted;
 using TestSupport::PixelAt;
 
 namespace {
@@ -53,23 +56,11 @@ protected:
     }
 };
 
-QImage Painted(TFeldBasis& f, int w = 400, int h = 300)
-{
-    return DocTest::Render(w, h, [&](TMyGraphics& g) { f.Paint(g); });
-}
 
 int Green(unsigned argb) { return (argb >> 8) & 0xFF; }
 int Blue(unsigned argb) { return argb & 0xFF; }
 int Red(unsigned argb) { return (argb >> 16) & 0xFF; }
 
-int CountPixels(const QImage& img, const TGPRectF& r, const std::function<bool(unsigned)>& test)
-{
-    int n = 0;
-    for (int y = int(r.Y); y < int(r.Y + r.Height); ++y)
-        for (int x = int(r.X); x < int(r.X + r.Width); ++x)
-            n += test(PixelAt(img, x, y));
-    return n;
-}
 
 // --- defaults, kinds, copying ------------------------------------------------------------------
 
@@ -186,58 +177,6 @@ TEST_F(FeldFlaeche, RecordWithTagRoundTrips)
     EXPECT_EQ(t.ReadInteger(), 0) << "the record starts with the page index";
 }
 
-// A common record of minor versions below 13 (the area of label kind 1).
-void WriteOldCommon(TWriter& w, int minor)
-{
-    w.WriteInteger(1);
-    for (int v : {100, 80, 240, 120})
-        w.WriteInteger(v);
-    w.WriteBoolean(false);
-    w.WriteBoolean(false);
-    w.WriteInteger(0);
-    w.WriteInteger(0);
-    if (minor > 7)
-        w.WriteFloat(0.0);
-    if (minor > 8)
-        w.WriteBoolean(true);
-}
-
-// The line record of minor versions 3 to 12.
-void WriteOldLine(TWriter& w, int minor, int kind, int width)
-{
-    w.WriteInteger(kind);
-    w.WriteInteger(width);
-    w.WriteInteger(0x000000); // colours
-    w.WriteInteger(0x0000FF);
-    if (minor >= 10) {
-        w.WriteInteger(255);
-        w.WriteInteger(255);
-    }
-    w.WriteInteger(bfHorz);
-    w.WriteString(u"");
-    if (minor >= 10)
-        for (int v : {3, 0, 255, 0xFFFFFF, 255})
-            w.WriteInteger(v);
-}
-
-// The fill record of minor versions 3 to 12, its flag kept by the field.
-void WriteOldFill(TWriter& w, int minor, int kind)
-{
-    w.WriteInteger(kind);
-    w.WriteInteger(0x00FF00);
-    w.WriteInteger(0xFF0000);
-    if (minor >= 10) {
-        w.WriteInteger(255);
-        w.WriteInteger(255);
-    }
-    w.WriteInteger(bfVert);
-    w.WriteString(u"");
-    if (minor >= 10)
-        for (int v : {3, 0, 255, 0xFFFFFF, 255})
-            w.WriteInteger(v);
-    DocTest::WriteOldEmptyPicture(w, minor);
-}
-
 TEST_F(FeldFlaeche, OlderRecords)
 {
     struct Case {
@@ -255,9 +194,9 @@ TEST_F(FeldFlaeche, OlderRecords)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "minor " << c.minor << " line " << c.lineKind << " fill " << c.fillKind);
         const QByteArray bytes = Written([&](TWriter& w) {
-            WriteOldCommon(w, c.minor);
-            WriteOldLine(w, c.minor, c.lineKind, 15);
-            WriteOldFill(w, c.minor, c.fillKind);
+            DocTest::WriteOldCommon(w, c.minor);
+            DocTest::WriteOldLine(w, c.minor, c.lineKind, 15);
+            DocTest::WriteOldFill(w, c.minor, c.fillKind);
         });
         ReadVersions v(c.minor, c.minor);
         auto f = TFeldFlaeche::CreateEmpty(nullptr);
@@ -278,7 +217,7 @@ TEST_F(FeldFlaeche, OldestRecord)
 {
     for (bool outline : {false, true}) {
         const QByteArray bytes = Written([&](TWriter& w) {
-            WriteOldCommon(w, 2);
+            DocTest::WriteOldCommon(w, 2);
             w.WriteBoolean(outline);
             w.WriteInteger(25);       // outline width
             w.WriteInteger(0x0000FF); // line blend, version 1: red to blue, old kind 3 horizontal

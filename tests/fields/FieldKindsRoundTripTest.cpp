@@ -1,12 +1,19 @@
 // Every field kind the program registers survives the document's own paths byte for byte: saving
 // and reading the document data, an undo snapshot, the edit buffer and the field clipboard, at
 // the top level and inside a group. The kinds are taken from the registry, so that each kind
-// that joins the program is covered without a change here.
+// that joins the program is covered without a change here; kinds with data of their own (a
+// metafile, an embedded object, a text) get some, so that it travels too.
 #include "fields/FieldKinds.h"
 
+#include "CompoundFileBytes.h"
 #include "DocumentFakes.h"
+#include "MetafileBytes.h"
 #include "document/FeldGruppe.h"
 #include "document/LayoutDokument.h"
+#include "fields/FeldGrafik.h"
+#include "fields/FeldMengenText.h"
+#include "fields/FeldObjekt.h"
+#include "fields/FeldText.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -28,6 +35,31 @@ std::vector<int> LandedKinds()
     return types;
 }
 
+// Gives a field of a kind with data of its own some of it (different for each call).
+void GiveContent(TFeldBasis& field)
+{
+    static int serial = 0;
+    ++serial;
+    if (auto* graphic = dynamic_cast<TFeldGrafik*>(&field)) {
+        using namespace MetafileBytes;
+        graphic->SetData(Wmf(WmfRecord(0x041B, {serial, serial * 2, 0, 0})));
+        graphic->Name = QStringLiteral("logo%1.wmf").arg(serial);
+    } else if (auto* object = dynamic_cast<TFeldObjekt*>(&field)) {
+        object->LoadOleObject(CompoundFileBytes::CompoundFile(serial % 3 + 1, char('a' + serial % 26)));
+    } else if (auto* text = dynamic_cast<TFeldText*>(&field)) {
+        text->SetText(QStringLiteral("Zeile %1\rzwei").arg(serial));
+        text->SetMode(std::uint8_t(serial % 4));
+        text->SetDataCode(0xF201 + serial);
+        text->SetDataText(QStringLiteral("»Titel« %1").arg(serial));
+        text->RecordingsListed = serial;
+        text->LineColor = 0xFF000000u + quint32(serial);
+    } else if (auto* rich = dynamic_cast<TFeldMengenText*>(&field)) {
+        rich->SetRTF(QStringLiteral("{\\rtf1\\ansi Text %1\\par}").arg(serial));
+        rich->SetVertAlignment(serial % 3);
+        rich->SetInnerMargin(float(serial));
+    }
+}
+
 // One field of every landed kind, each somewhat different, and a group holding one of each.
 void FillDocument(TestDocument& d)
 {
@@ -38,24 +70,31 @@ void FillDocument(TestDocument& d)
         if (f->IsRotatable())
             f->SetAngle(30);
         f->SetLocked(type % 2 == 0);
+        GiveContent(*f);
         x += 70;
-        if (type != ftGruppe)
+        if (type != ftGruppe) {
             members.push_back(d.Add(type, x, 300, 50, 40));
+            GiveContent(*members.back());
+        }
         x += 10;
     }
     TFelder& list = d.Doc.Felder();
     list.Add(TFeldGruppe::CreateFromFields(members, list));
     TFeldBasis* anchored = d.Add(LandedKinds().back(), 0, 0, 80, 30);
+    GiveContent(*anchored);
     anchored->SetHAnchor(anFar);
     anchored->SetVAnchor(anCentre);
     list.RebuildTree();
 }
 
-std::vector<QByteArray> Records(const TFelder& list)
+// The records of the list's fields; without the top-level object fields when asked (the
+// clipboard does not carry embedded objects, only groups take theirs along).
+std::vector<QByteArray> Records(const TFelder& list, bool withObjects = true)
 {
     std::vector<QByteArray> records;
     for (int i = 0; i < list.GetCount(); ++i)
-        records.push_back(DocTest::Record(*list.GetItem(i)));
+        if (withObjects || list.GetItem(i)->GetType() != ftObjekt)
+            records.push_back(DocTest::Record(*list.GetItem(i)));
     return records;
 }
 
@@ -107,5 +146,5 @@ TEST(FieldKindsRoundTrip, EveryLandedKind)
     source.Doc.CopySelectionToClipboard();
     TestDocument target(2000, 800);
     ASSERT_TRUE(target.Doc.PasteFromClipboard(nullptr));
-    EXPECT_EQ(Records(target.Doc.Felder()), records);
+    EXPECT_EQ(Records(target.Doc.Felder()), Records(source.Doc.Felder(), false));
 }

@@ -1,0 +1,92 @@
+#pragma once
+// TFeldLinie, the line field (type 7, file tag 0xFF06): a thick horizontal or vertical line
+// through the middle of the field, or a frame of four such lines along its edges, each filled
+// with a two-colour gradient, optionally overlaid by a row of small pattern elements
+// (rectangles, ovals, diamonds, hexagons, slanted bars) filled with a second gradient. The
+// gradients are the legacy colour blends of the drawing layer (drawing/BlendRec.h).
+//
+// Bands. The frame's four bands do not overlap: the side bands are shortened by the thickness at
+// both ends; top and right run forward, bottom and left reversed. The pattern band is centred
+// across the line band, its thickness a percentage of the line's; the elements' length and the
+// gap between them are percentages of the pattern thickness. A horizontal band starts its
+// elements at its left end (reversed: its right end) and may cut the last one only at the
+// field's edge; a vertical band holds a whole number of elements, centred. Elements whose step
+// is not above 0 are left out, and a band draws at most MaxPatternElements of them.
+//
+// Record (after the common record): Integer kind, thickness, Boolean with background, the line
+// colours as five Integers (colour 1, colour 2, alpha 1, alpha 2, blend kind), Boolean pattern
+// on, Integer pattern type, the pattern colours as five Integers, Integer pattern thickness,
+// length and gap. Colour blends of minor versions 3 to 9 are three Integers (a colour stored as
+// 0x10FFFFFF reads as transparent white), below 3 three Integers with an old blend kind.
+#include "document/FeldBasis.h"
+#include "drawing/BlendRec.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+class QPainter;
+
+// The kinds of line.
+enum TLinienArt : std::uint8_t { laRahmen = 0, laHorizontal = 1, laVertikal = 2 };
+// The pattern types.
+enum TMusterTyp : std::uint8_t {
+    mtKeins = 0,
+    mtRechteck = 1,
+    mtOval = 2,
+    mtRaute = 3,
+    mtSechseck = 4,
+    mtSchraeg1 = 5,
+    mtSchraeg2 = 6,
+};
+
+// The most pattern elements one band draws.
+constexpr int MaxPatternElements = 20000;
+
+// The dialog's captions of the kinds ("Rahmen", "Horizontal", "Vertikal").
+const QStringList& LineKindCaptions();
+
+class TFeldLinie : public TFeldBasis {
+public:
+    // A horizontal red-to-yellow line of 5 mm without pattern.
+    TFeldLinie(TLayoutBereich* area, const TGPPointF& sheetPoint, TLayoutView* view);
+    ~TFeldLinie() override;
+
+    static std::unique_ptr<TFeldBasis> CreateEmpty(TLayoutView* view);
+
+    // "Linie: Rahmen", "horiz. Linie", "vert. Linie"; the base name for other kinds.
+    QString GetTypeName() const override;
+    void ReadFromReader(TReader& reader) override;
+    void WriteToWriter(TWriter& writer) const override;
+    void Paint(TGPGraphics& graphics) override;
+    void Assign(const TFeldBasis& source) override;
+
+    // The bands of the kind into the rectangle (X, Y, W, H), in BeginPaint's coordinates.
+    void DrawBands(TGPGraphics& graphics, const TGPRectF& rect) const;
+    // One band clipped to the field rectangle: the line colours, then the pattern.
+    void DrawBand(TGPGraphics& graphics, const TGPRectF& fieldRect, const TGPRectF& band, bool vertical,
+                  bool reverse) const;
+    // The horizontal band of the given pattern type with the window system's painter in whole
+    // device units, without alphas: the entries of the line dialog's pattern list.
+    void DrawPatternSample(QPainter& canvas, const TRect& rect, bool reverse, int patternType,
+                           const TRect& bandRect) const;
+
+    std::uint8_t Kind = laHorizontal;
+    std::int32_t Thickness = 50;
+    bool WithBackground = true;
+    TBlendRec LineColors;
+    bool PatternOn = false;
+    std::uint8_t PatternType = mtKeins;
+    TBlendRec PatternColors;
+    std::int32_t PatternThickness = 100; // percent of the thickness
+    std::int32_t PatternLength = 200;    // percent of the pattern thickness
+    std::int32_t PatternGap = 200;       // percent of the pattern thickness
+
+private:
+    // The pattern band across the band (heights or widths by vertical) and the element
+    // length and step along it; false when no element can be drawn.
+    bool PatternGeometry(const TGPRectF& band, bool vertical, TGPRectF& patternBand, float& length,
+                         float& step) const;
+};

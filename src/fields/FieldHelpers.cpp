@@ -1,0 +1,37 @@
+#include "fields/FieldHelpers.h"
+
+#include "document/FieldResources.h"
+#include "document/LayoutView.h"
+#include "drawing/GdiPStuff.h"
+#include "platform/gdiplus/GpBrush.h"
+#include "platform/gdiplus/GpFont.h"
+#include "platform/gdiplus/GpPath.h"
+#include "platform/gdiplus/GpStringFormat.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+void DrawDraftCaption(TGPGraphics& graphics, const QString& text, const TGPRectF& rect)
+{
+    const TFieldResources& res = FieldResources();
+    graphics.DrawString(text, res.CaptionFont.get(), rect, res.CaptionFormat.get(), res.CaptionBrush.get());
+}
+
+void XorOutlineOnView(TLayoutView* view, const TGPGraphicsPath& path, bool dashed)
+{
+    TPageMapping mapping(view);
+    QPainter* canvas = mapping.Painter();
+    if (!canvas || path.GetPointCount() == 0)
+        return;
+    QPainterPath gdi;
+    PathToGdiPath(gdi, path);
+    canvas->save();
+    canvas->setRenderHint(QPainter::Antialiasing, false);
+    canvas->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+    QPen pen(QColor(0, 128, 0), 0, dashed ? Qt::DashLine : Qt::DotLine);
+    pen.setCosmetic(true);
+    canvas->setPen(pen);
+    canvas->setBrush(Qt::NoBrush);
+    canvas->drawPath(gdi);
+    canvas->restore();
+}

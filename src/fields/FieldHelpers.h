@@ -1,0 +1,48 @@
+#pragma once
+// Small pieces the field kinds share: the guard that restores the state a field's BeginPaint
+// saved, the caption of the draft view, and the checks of values read from records.
+#include "document/EtikettenInfos.h"
+#include "platform/gdiplus/GpGraphics.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+class TGPGraphicsPath;
+class TLayoutView;
+
+// Restores a saved graphics state on every way out.
+class TStateGuard {
+public:
+    TStateGuard(TGPGraphics& graphics, TGraphicsState state) : FGraphics(graphics), FState(state) {}
+    ~TStateGuard() { FGraphics.Restore(FState); }
+    TStateGuard(const TStateGuard&) = delete;
+    TStateGuard& operator=(const TStateGuard&) = delete;
+
+private:
+    TGPGraphics& FGraphics;
+    TGraphicsState FState;
+};
+
+// The caption of the draft view: the text centred in the rectangle with the shared caption
+// font, brush and format.
+void DrawDraftCaption(TGPGraphics& graphics, const QString& text, const TGPRectF& rect);
+
+// Strokes the path (in sheet units) green, dotted or dashed, on the view's back buffer with the
+// NOT-XOR raster operation: drawing it twice leaves the view as it was. Nothing without a view
+// or when the view cannot be drawn on now.
+void XorOutlineOnView(TLayoutView* view, const TGPGraphicsPath& path, bool dashed = false);
+
+// A length of a record that cannot be negative (a margin, a width): not a number and below 0
+// read as 0, beyond 100 m as 100 m.
+inline float RecordWidth(double v)
+{
+    if (!std::isfinite(v) || v < 0)
+        return 0;
+    return float(std::min(v, double(MaxLength)));
+}
+
+// The low byte of an integer of a record, as the byte fields of the older records were.
+inline std::uint8_t RecordByte(qint64 v) { return std::uint8_t(v & 0xFF); }

@@ -1,0 +1,353 @@
+// The line field: defaults and type names, the record with the colour blends of three versions,
+// the bands of frame, horizontal and vertical lines with their pattern elements, safe element
+// steps from damaged files, turning, the draft view and the dialog's pattern sample.
+#include "fields/FeldLinie.h"
+
+#include "DocTestSupport.h"
+#include "FieldFakes.h"
+#include "FieldPaintSupport.h"
+#include "TestSupport.h"
+#include "document/DocumentState.h"
+#include "fields/FieldKinds.h"
+
+#include <QElapsedTimer>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using DocTest::ReadVersions;
+using DocTest::Record;
+using DocTest::Written;
+using FieldTest::InstalledSheet;
+using FieldTest::Painted;
+using TestSupport::PixelAt;
+
+namespace {
+
+constexpr unsigned White = 0xFFFFFFFFu;
+constexpr unsigned RedPixel = 0xFFFF0000u;
+constexpr unsigned BluePixel = 0xFF0000FFu;
+
+TBlendRec Solid(TColor colour, std::uint8_t alpha = 255)
+{
+    TBlendRec rec;
+    rec.Color1 = rec.Color2 = colour;
+    rec.Alpha1 = rec.Alpha2 = alpha;
+    rec.Kind = bfColor1;
+    rec.Enabled = true;
+    return rec;
+}
+
+class FeldLinie : public ::testing::Test {
+protected:
+    InstalledSheet FSheet;
+    ReadVersions FVersions{ProgMajorVersion, ProgMinorVersion};
+    TLayoutBereich* Area() const { return FSheet.Area(); }
+
+    // A line of solid red (Windows colour 0x0000FF) with blue pattern elements.
+    std::unique_ptr<TFeldLinie> Line(std::uint8_t kind, TGPPointF at, float w, float h, int thickness)
+    {
+        auto f = std::make_unique<TFeldLinie>(Area(), at, nullptr);
+        f->SetWidth(w);
+        f->SetHeight(h);
+        f->Kind = kind;
+        f->Thickness = thickness;
+        f->LineColors = Solid(0x0000FF);
+        f->PatternColors = Solid(0xFF0000);
+        return f;
+    }
+};
+
+
+// The runs of pixels of the colour along a row or a column: (start, length).
+std::vector<std::pair<int, int>> Runs(const QImage& img, bool column, int at, int from, int to, unsigned colour)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int i = from; i < to; ++i) {
+        const unsigned p = column ? PixelAt(img, at, i) : PixelAt(img, i, at);
+        if (p != colour)
+            continue;
+        if (!runs.empty() && runs.back().first + runs.back().second == i)
+            ++runs.back().second;
+        else
+            runs.push_back({i, 1});
+    }
+    return runs;
+}
+
+// --- defaults, names, record ---------------------------------------------------------------------------------
+
+TEST_F(FeldLinie, DefaultsAndNames)
+{
+    TFeldLinie f(Area(), TGPPointF{10, 10}, nullptr);
+    EXPECT_EQ(f.GetType(), ftLinie);
+    EXPECT_TRUE(f.IsRotatable());
+    EXPECT_EQ(f.Kind, laHorizontal);
+    EXPECT_EQ(f.Thickness, 50);
+    EXPECT_TRUE(f.WithBackground);
+    EXPECT_EQ(f.LineColors.Color1, 0x0000FF);
+    EXPECT_EQ(f.LineColors.Color2, 0x00FFFF);
+    EXPECT_EQ(f.LineColors.Alpha1, 255);
+    EXPECT_EQ(f.LineColors.Kind, bfHorz);
+    EXPECT_TRUE(f.LineColors.Enabled);
+    EXPECT_FALSE(f.PatternOn);
+    EXPECT_EQ(f.PatternType, mtKeins);
+    EXPECT_EQ(f.PatternColors.Color1, 0x00FFFF);
+    EXPECT_EQ(f.PatternColors.Color2, 0x0000FF);
+    EXPECT_EQ(f.PatternThickness, 100);
+    EXPECT_EQ(f.PatternLength, 200);
+    EXPECT_EQ(f.PatternGap, 200);
+    const struct {
+        std::uint8_t kind;
+        const char* name;
+    } names[] = {{laRahmen, "Linie: Rahmen"}, {laHorizontal, "horiz. Linie"}, {laVertikal, "vert. Linie"},
+                 {7, "Linie"}};
+    for (const auto& n : names) {
+        f.Kind = n.kind;
+        EXPECT_EQ(f.GetTypeName(), n.name);
+    }
+    EXPECT_EQ(LineKindCaptions(), (QStringList{"Rahmen", "Horizontal", "Vertikal"}));
+    RegisterFieldKinds();
+    EXPECT_NE(dynamic_cast<TFeldLinie*>(CreateFieldOfType(ftLinie, nullptr).get()), nullptr);
+}
+
+TEST_F(FeldLinie, RecordRoundTrips)
+{
+    auto f = Line(laRahmen, {100, 100}, 200, 100, 33);
+    f->WithBackground = false;
+    f->LineColors = TBlendRec{0x112233, 10, 0x445566, 20, bfRectM, true};
+    f->PatternOn = true;
+    f->PatternType = mtSchraeg2;
+    f->PatternColors = TBlendRec{0x778899, 30, 0xAABBCC, 40, bfDiagBR, true};
+    f->PatternThickness = 70;
+    f->PatternLength = 150;
+    f->PatternGap = 90;
+    const QByteArray bytes = Record(*f);
+    const QByteArray expected = Written([&](TWriter& w) {
+        w.WriteInteger(0xFF06);
+        f->TFeldBasis::WriteToWriter(w);
+        for (int v : {0, 33})
+            w.WriteInteger(v);
+        w.WriteBoolean(false);
+        for (int v : {0x112233, 0x445566, 10, 20, int(bfRectM)})
+            w.WriteInteger(v);
+        w.WriteBoolean(true);
+        w.WriteInteger(mtSchraeg2);
+        for (int v : {0x778899, 0xAABBCC, 30, 40, int(bfDiagBR), 70, 150, 90})
+            w.WriteInteger(v);
+    });
+    EXPECT_EQ(bytes, expected);
+    TReader r(bytes);
+    EXPECT_EQ(r.ReadInteger(), 0xFF06);
+    TFeldLinie g(nullptr, TGPPointF{}, nullptr);
+    g.ReadFromReader(r);
+    EXPECT_EQ(r.Position(), bytes.size());
+    EXPECT_EQ(Record(g), bytes);
+    EXPECT_EQ(g.PatternColors, f->PatternColors);
+
+    TFeldLinie copy(nullptr, TGPPointF{}, nullptr);
+    copy.Assign(*f);
+    EXPECT_EQ(Record(copy), bytes);
+}
+
+TEST_F(FeldLinie, ColourBlendsOfOlderVersions)
+{
+    struct Case {
+        int minor;
+        std::vector<int> blend; // as stored
+        TBlendRec read;
+    };
+    const Case cases[] = {
+        {10, {0x0000FF, 0x00FF00, 128, 64, bfVert}, {0x0000FF, 128, 0x00FF00, 64, bfVert, true}},
+        {5, {0x10FFFFFF, 0x00FF00, bfHorz}, {0xFFFFFF, 0, 0x00FF00, 255, bfHorz, true}},
+        {9, {0x0000FF, 0x10FFFFFF, bfCircular}, {0x0000FF, 255, 0xFFFFFF, 0, bfCircular, true}},
+        {2, {0x0000FF, 0x00FF00, 3}, {0x0000FF, 255, 0x00FF00, 255, bfHorz, true}},
+        {2, {0x0000FF, 0x00FF00, 7}, {0x0000FF, 255, 0x00FF00, 255, bfElliptic, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minor);
+        const QByteArray bytes = Written([&](TWriter& w) {
+            DocTest::WriteCommonRecordAs(w, c.minor);
+            w.WriteInteger(laVertikal);
+            w.WriteInteger(40);
+            w.WriteBoolean(true);
+            for (int v : c.blend)
+                w.WriteInteger(v);
+            w.WriteBoolean(true);
+            w.WriteInteger(mtOval);
+            for (int v : c.blend)
+                w.WriteInteger(v);
+            for (int v : {60, 120, 80})
+                w.WriteInteger(v);
+        });
+        ReadVersions v(c.minor, c.minor);
+        TFeldLinie f(nullptr, TGPPointF{}, nullptr);
+        TReader r(bytes);
+        f.ReadFromReader(r);
+        EXPECT_EQ(r.Position(), bytes.size());
+        EXPECT_EQ(f.LineColors, c.read);
+        EXPECT_EQ(f.PatternColors, c.read);
+        EXPECT_EQ(f.Kind, laVertikal);
+        EXPECT_EQ(f.PatternType, mtOval);
+        EXPECT_EQ(f.PatternGap, 80);
+    }
+}
+
+// --- bands ------------------------------------------------------------------------------------------------------
+
+TEST_F(FeldLinie, FrameBandsDoNotOverlap)
+{
+    auto f = Line(laRahmen, {100, 100}, 200, 100, 20);
+    f->LineColors = Solid(0x000000, 128); // overlapping half-transparent bands would be darker
+    const QImage img = Painted(*f);
+    const unsigned band = PixelAt(img, 200, 110);
+    EXPECT_NE(band, White);
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{105, 105}, {295, 105}, {295, 195}, {105, 195}, {105, 150},
+                                                        {295, 150}, {200, 195}})
+        EXPECT_EQ(PixelAt(img, x, y), band) << x << "," << y;
+    EXPECT_EQ(PixelAt(img, 200, 150), White) << "the inside of the frame";
+    EXPECT_EQ(PixelAt(img, 99, 150), White);
+}
+
+TEST_F(FeldLinie, PatternElementsAndBackground)
+{
+    // Thickness 40: elements 80 long every 160, from the left end; the last one cut by the field.
+    auto f = Line(laHorizontal, {0, 50}, 350, 100, 40);
+    f->PatternOn = true;
+    f->PatternType = mtRechteck;
+    f->WithBackground = false;
+    const QImage only = Painted(*f);
+    EXPECT_EQ(Runs(only, false, 100, 0, 400, BluePixel), (std::vector<std::pair<int, int>>{{0, 80}, {160, 80}, {320, 30}}));
+    EXPECT_EQ(PixelAt(only, 120, 100), White) << "no background between the elements";
+
+    f->WithBackground = true;
+    const QImage both = Painted(*f);
+    EXPECT_EQ(PixelAt(both, 120, 100), RedPixel);
+    EXPECT_EQ(PixelAt(both, 40, 100), BluePixel);
+
+    // With the pattern off the background flag does not matter: the line is drawn.
+    f->PatternOn = false;
+    f->WithBackground = false;
+    const QImage plain = Painted(*f);
+    EXPECT_EQ(PixelAt(plain, 40, 100), RedPixel);
+    EXPECT_EQ(PixelAt(plain, 120, 100), RedPixel);
+    EXPECT_EQ(PixelAt(plain, 120, 75), White) << "40 thick in the middle of 100";
+}
+
+TEST_F(FeldLinie, PatternTypeZeroIsAnInnerStripe)
+{
+    auto f = Line(laHorizontal, {0, 50}, 350, 100, 40);
+    f->PatternOn = true;
+    f->PatternType = mtKeins;
+    f->PatternThickness = 50;
+    const QImage img = Painted(*f);
+    EXPECT_EQ(Runs(img, true, 200, 0, 300, BluePixel), (std::vector<std::pair<int, int>>{{90, 20}}));
+    EXPECT_EQ(PixelAt(img, 200, 85), RedPixel);
+    EXPECT_EQ(PixelAt(img, 200, 115), RedPixel);
+}
+
+TEST_F(FeldLinie, VerticalElementsAreWholeAndCentred)
+{
+    // d 40, e 40, step 80: round(300 / 80) = 4 elements, the run of 320 centred: 10 .. 290.
+    auto f = Line(laVertikal, {150, 0}, 100, 300, 40);
+    f->PatternOn = true;
+    f->PatternType = mtRechteck;
+    f->PatternLength = 100;
+    f->PatternGap = 100;
+    f->WithBackground = false;
+    const QImage forward = Painted(*f);
+    const std::vector<std::pair<int, int>> expected{{10, 40}, {90, 40}, {170, 40}, {250, 40}};
+    EXPECT_EQ(Runs(forward, true, 200, 0, 300, BluePixel), expected);
+    // Reversed (the left band of a frame, 40 .. 260, between the top and bottom bands): three
+    // elements from the run's bottom up, centred as well (50 .. 250). The top band's first
+    // element crosses the column too; the bottom band's elements, counted from its right end,
+    // do not.
+    f->Kind = laRahmen;
+    f->SetWidth(400);
+    const QImage frame = Painted(*f);
+    const std::vector<std::pair<int, int>> left{{0, 40}, {50, 40}, {130, 40}, {210, 40}};
+    EXPECT_EQ(Runs(frame, true, 170, 0, 300, BluePixel), left);
+}
+
+TEST_F(FeldLinie, ReversedBandsStartAtTheirFarEnd)
+{
+    // The bottom band of a frame runs from its right end: the first element ends there.
+    auto f = Line(laRahmen, {0, 0}, 350, 200, 40);
+    f->PatternOn = true;
+    f->PatternType = mtRechteck;
+    f->WithBackground = false;
+    const QImage img = Painted(*f);
+    EXPECT_EQ(Runs(img, false, 180, 0, 400, BluePixel), (std::vector<std::pair<int, int>>{{110, 80}, {270, 80}}));
+    EXPECT_EQ(Runs(img, false, 20, 0, 400, BluePixel), (std::vector<std::pair<int, int>>{{0, 80}, {160, 80}, {320, 30}}));
+}
+
+TEST_F(FeldLinie, DamagedStepsDoNotHang)
+{
+    struct Case {
+        int thickness, length, gap;
+    };
+    const Case cases[] = {{40, 0, 0}, {40, -100, 100}, {40, 100, -100}, {0, 200, 200}, {-40, 200, 200},
+                          {40, 1, 0}, {2000000000, 1, 0}};
+    for (const Case& c : cases) {
+        for (std::uint8_t kind : {laRahmen, laHorizontal, laVertikal}) {
+            auto f = Line(kind, {0, 0}, 400, 300, c.thickness);
+            f->PatternOn = true;
+            f->PatternType = mtOval;
+            f->PatternLength = c.length;
+            f->PatternGap = c.gap;
+            QElapsedTimer timer;
+            timer.start();
+            (void)Painted(*f, 100, 100);
+            EXPECT_LT(timer.elapsed(), 20000) << c.thickness << " " << c.length << " " << c.gap;
+        }
+    }
+}
+
+TEST_F(FeldLinie, TurnsWithTheField)
+{
+    auto f = Line(laHorizontal, {100, 50}, 200, 200, 20);
+    f->SetAngle(90);
+    const QImage img = Painted(*f);
+    EXPECT_EQ(PixelAt(img, 200, 60), RedPixel) << "a vertical line now";
+    EXPECT_EQ(PixelAt(img, 120, 150), White);
+}
+
+TEST_F(FeldLinie, DraftViewShowsTheTypeName)
+{
+    auto f = Line(laVertikal, {100, 100}, 200, 100, 20);
+    FieldDraftPaint = true;
+    const QImage img = Painted(*f);
+    FieldDraftPaint = false;
+    EXPECT_EQ(PixelAt(img, 102, 102), 0xFFC0C0C0u);
+    EXPECT_NE(PixelAt(img, 200, 150), RedPixel);
+}
+
+TEST_F(FeldLinie, PatternSampleOfTheDialog)
+{
+    auto f = Line(laHorizontal, {0, 0}, 100, 100, 20);
+    f->PatternOn = true;
+    f->WithBackground = false;
+    QImage img(200, 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter painter(&img);
+        f->DrawPatternSample(painter, TRect{0, 0, 200, 20}, false, mtRechteck, TRect{0, 0, 200, 20});
+    }
+    // d 20: elements 40 long every 80 in blue, nothing between them.
+    EXPECT_EQ(Runs(img, false, 10, 0, 200, BluePixel), (std::vector<std::pair<int, int>>{{0, 40}, {80, 40}, {160, 40}}));
+    EXPECT_EQ(PixelAt(img, 60, 10), White);
+    f->WithBackground = true;
+    img.fill(Qt::white);
+    {
+        QPainter painter(&img);
+        f->DrawPatternSample(painter, TRect{0, 0, 180, 20}, true, mtRechteck, TRect{0, 0, 180, 20});
+    }
+    EXPECT_EQ(Runs(img, false, 10, 0, 200, BluePixel), (std::vector<std::pair<int, int>>{{60, 40}, {140, 40}}))
+        << "reversed: the elements start at the right end";
+    EXPECT_EQ(PixelAt(img, 10, 10), RedPixel);
+    EXPECT_EQ(PixelAt(img, 190, 10), White);
+}
+
+} // namespace
