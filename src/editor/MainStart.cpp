@@ -282,6 +282,12 @@ bool TTafelwerkApplication::notify(QObject* receiver, QEvent* event)
 
 // --- checks of the shown window ---------------------------------------------------------------------------
 
+bool UnattendedRun()
+{
+    return !qEnvironmentVariable("TAFELWERK_SCREENSHOT").isEmpty()
+           || qEnvironmentVariableIntValue("TAFELWERK_QUIT_WHEN_SHOWN") == 1;
+}
+
 void AfterMainWindowShown(QWidget& window)
 {
     const QString screenshot = qEnvironmentVariable("TAFELWERK_SCREENSHOT");

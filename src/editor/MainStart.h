@@ -130,6 +130,10 @@ public:
 // it writes the line "shown" to its standard output as soon as the window is shown, and ends.
 // Without either nothing happens.
 void AfterMainWindowShown(QWidget& window);
+// Whether this is such a checked run (either variable set). Nobody sits in front of it: the
+// questions of the start (data folder, printer warning, welcome, notices, backup reminder) are
+// not shown but take their default answer, so that the run cannot wait for ever.
+bool UnattendedRun();
 
 // --- the start sequence ----------------------------------------------------------------------------------
 

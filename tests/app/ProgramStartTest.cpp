@@ -30,6 +30,9 @@ int RunProgram(const QString& home, const QStringList& args, const QString& prog
     env.insert("XDG_CACHE_HOME", home + "/.cache");
     env.remove("XDG_DOCUMENTS_DIR");
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // Nobody answers the questions of a first start here: the program takes their defaults,
+    // shows its main window and ends.
+    env.insert("TAFELWERK_QUIT_WHEN_SHOWN", "1");
     // Should anything ask the scanner object for devices, none are configured here, so that the
     // test neither waits for the network nor loads the system's scanner drivers.
     QDir(home).mkpath("sane");

@@ -1,0 +1,80 @@
+// The main window of the real program on an X server: a small layout named on the command line
+// opens in it, and the window shows its label with the field.
+#include "DocumentFakes.h"
+#include "TestSupport.h"
+#include "XvfbDisplay.h"
+#include "editor/LayoutFile.h"
+#include "fields/FieldKinds.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace DocFakes;
+
+namespace {
+
+QString ProgramPath() { return QCoreApplication::applicationDirPath() + "/../tafelwerk"; }
+
+// Runs the program on the display with a fresh home; its exit code, -1 when it did not end.
+int RunProgram(const QString& home, const QString& display, const QStringList& args, const QStringList& extraEnv)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
+    env.insert("XDG_CACHE_HOME", home + "/.cache");
+    env.remove("XDG_DOCUMENTS_DIR");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display);
+    env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1");
+    QDir(home).mkpath("sane");
+    env.insert("SANE_CONFIG_DIR", home + "/sane");
+    for (const QString& entry : extraEnv)
+        env.insert(entry.section('=', 0, 0), entry.section('=', 1));
+    process.setProcessEnvironment(env);
+    process.start(ProgramPath(), args);
+    if (!process.waitForFinished(90000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+}
+
+// A layout of one 100 x 60 mm label with one area field (outlined) in it.
+void WriteSmallLayout(const QString& pathWithoutExtension)
+{
+    RegisterFieldKinds();
+    TestDocument doc(1000, 600);
+    doc.Add(ftFlaeche, 200, 150, 400, 250);
+    WriteLayoutFile(pathWithoutExtension, doc.Doc, [](TMyGraphics&) {}, false);
+}
+
+} // namespace
+
+TEST(MainWindow, ShowsALayoutFromTheCommandLine)
+{
+    ASSERT_TRUE(QFileInfo(ProgramPath()).isExecutable()) << "build the program first";
+    TestSupport::XvfbDisplay x(1280, 1024);
+    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start (package xvfb)";
+    QTemporaryDir home;
+    QTemporaryDir work;
+    const QString layout = work.path() + "/Klein";
+    WriteSmallLayout(layout);
+    ASSERT_TRUE(QFileInfo(layout + ".twl").isFile());
+
+    const QString shot = work.path() + "/fenster.png";
+    ASSERT_EQ(RunProgram(home.path(), x.Display(), {layout + ".twl"}, {"TAFELWERK_SCREENSHOT=" + shot}), 0);
+    QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(image.size(), QSize(1000, 720));
+    EXPECT_TRUE(TestSupport::MatchesReference(image, "app/main-window-small-layout", 8, 0.01));
+}
