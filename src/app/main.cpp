@@ -11,6 +11,7 @@
 #include "dialogs/TWK_LayoutBlattDlg.h"
 #include "editor/FrmMain.h"
 #include "editor/MainStart.h"
+#include "fields/FieldKinds.h"
 #include "platform/registry/WriteProblem.h"
 #include "shapes/ShapeEngine.h"
 #include "text/TextStart.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     TexturesStart();
     // The thumbnails of the shape grid.
     StartShapeEngine();
+    // The kinds of fields a layout can hold, for reading and creating them.
+    RegisterFieldKinds();
     // The product's values, which the central start needs for the scanner object.
     TWK_ZentralStart();
     ZentralStart();

@@ -1,5 +1,6 @@
 #include "editor/FrmMain.h"
 
+#include "base/ControlServices.h"
 #include "base/Optionen.h"
 #include "controls/ZoomTrackBar.h"
 #include "document/EtikettenPool.h"
@@ -28,7 +29,25 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 TSheetDialogHook SheetDialogHook;
+
+namespace {
+
+// The file commands of an unattended run: messages go to the error output and answer Cancel; the
+// sheet's printer is not looked for (its warning would wait for an answer).
+class TUnattendedFileUi : public TLayoutFileUi {
+public:
+    int Message(const QString& title, TMsgDlgType, const QStringList& lines, TBtnSystemSet, const QVariantList&) override
+    {
+        std::fprintf(stderr, "%s %s\n", qPrintable(title), qPrintable(lines.join(QLatin1Char(' '))));
+        return mrCancel;
+    }
+    void SelectSheetPrinter(const TLayoutBlatt&) override {}
+};
+
+} // namespace
 
 TFrmMain::TFrmMain(QStringList params, QWidget* parent)
     : QMainWindow(parent), TProgramStartHost(this), FParams(std::move(params))
@@ -42,7 +61,7 @@ TFrmMain::TFrmMain(QStringList params, QWidget* parent)
     FView = new TViewActions(this);
     FState = std::make_unique<TMainState>(*FDocument, *FLayout, *FActions);
     FZoom = std::make_unique<TMainZoom>(*FZoomBar, *FZoomLabel);
-    FFileUi = std::make_unique<TLayoutFileUi>();
+    FFileUi = FUnattended ? std::make_unique<TUnattendedFileUi>() : std::make_unique<TLayoutFileUi>();
     FFile = std::make_unique<TLayoutFile>(*FDocument, *FFileUi);
     BuildMenus();
     WireDocumentEvents();
@@ -78,6 +97,8 @@ void TFrmMain::BuildWindow()
     FTabs->setDocumentMode(true);
     column->addWidget(FTabs);
     FLayout = new TLayoutWindow(centre);
+    // The layout window always shows a user page (the views' page sizes), never the printer's.
+    FLayout->SetPrinterPage(false);
     FLayout->SetUnitsPerMM(10);
     FLayout->SetUserPage(140, 220, 0, 0);
     column->addWidget(FLayout, 1);

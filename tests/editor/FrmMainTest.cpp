@@ -51,6 +51,9 @@ TEST_F(MainWindow, NewLayoutShowsTheTabsOfTheDefaultSheetAndItsFirstArea)
     EXPECT_NE(Window.State().CurrentArea(), nullptr);
     EXPECT_FALSE(Window.State().SheetView());
     EXPECT_EQ(Window.LayoutWindow().Zoom(), 100);
+    EXPECT_FALSE(Window.LayoutWindow().PrinterPage());
+    EXPECT_EQ(Window.LayoutWindow().UserWidth(), 210);
+    EXPECT_EQ(Window.LayoutWindow().UserHeight(), 140);
     EXPECT_TRUE(Window.windowTitle().contains(UnnamedCaption)) << Window.windowTitle().toStdString();
 }
 
