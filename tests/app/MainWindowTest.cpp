@@ -1,6 +1,7 @@
 // The main window of the real program on an X server: a small layout named on the command line
 // opens in it, and the window shows its label with the field.
 #include "DocumentFakes.h"
+#include "ProgramRun.h"
 #include "TestSupport.h"
 #include "XvfbDisplay.h"
 #include "editor/LayoutFile.h"
@@ -16,44 +17,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 using namespace DocFakes;
+
+using TestSupport::ProgramPath;
 
 namespace {
 
-QString ProgramPath() { return QCoreApplication::applicationDirPath() + "/../tafelwerk"; }
-
-// Runs the program on the display with a fresh home; its exit code, -1 when it did not end.
-int RunProgram(const QString& home, const QString& display, const QStringList& args, const QStringList& extraEnv)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/.config");
-    env.insert("XDG_DATA_HOME", home + "/.local/share");
-    env.insert("XDG_CACHE_HOME", home + "/.cache");
-    env.remove("XDG_DOCUMENTS_DIR");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", display);
-    env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1");
-    QDir(home).mkpath("sane");
-    env.insert("SANE_CONFIG_DIR", home + "/sane");
-    for (const QString& entry : extraEnv)
-        env.insert(entry.section('=', 0, 0), entry.section('=', 1));
-    process.setProcessEnvironment(env);
-    process.start(ProgramPath(), args);
-    if (!process.waitForFinished(90000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        std::fputs(process.readAllStandardError().right(4000).constData(), stderr);
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-}
-
-// A layout of one 100 x 60 mm label with one area field (outlined) in it.
+// A layout of one 100 x 60 mm label with one area field in it (its default fill, blue to cyan).
 void WriteSmallLayout(const QString& pathWithoutExtension)
 {
     RegisterFieldKinds();
@@ -76,7 +46,10 @@ TEST(MainWindow, ShowsALayoutFromTheCommandLine)
     ASSERT_TRUE(QFileInfo(layout + ".twl").isFile());
 
     const QString shot = work.path() + "/fenster.png";
-    ASSERT_EQ(RunProgram(home.path(), x.Display(), {layout + ".twl"}, {"TAFELWERK_SCREENSHOT=" + shot}), 0);
+    ASSERT_EQ(TestSupport::RunProgram(home.path(), {layout + ".twl"}, ProgramPath(),
+                                      {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display(),
+                                       "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1", "TAFELWERK_QUIT_WHEN_SHOWN=0",
+                                       "TAFELWERK_SCREENSHOT=" + shot}), 0);
     QImage image(shot);
     ASSERT_FALSE(image.isNull());
     image = image.convertToFormat(QImage::Format_ARGB32);

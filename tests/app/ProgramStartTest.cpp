@@ -8,45 +8,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "ProgramRun.h"
 #include "TestSupport.h"
 #include "XvfbDisplay.h"
 #include <gtest/gtest.h>
 
-namespace {
-
-QString ProgramPath()
-{
-    return QCoreApplication::applicationDirPath() + "/../tafelwerk";
-}
-
-int RunProgram(const QString& home, const QStringList& args, const QString& programPath = ProgramPath(),
-               const QStringList& extraEnv = {})
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/.config");
-    env.insert("XDG_DATA_HOME", home + "/.local/share");
-    env.insert("XDG_CACHE_HOME", home + "/.cache");
-    env.remove("XDG_DOCUMENTS_DIR");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    // Nobody answers the questions of a first start here: the program takes their defaults,
-    // shows its main window and ends.
-    env.insert("TAFELWERK_QUIT_WHEN_SHOWN", "1");
-    // Should anything ask the scanner object for devices, none are configured here, so that the
-    // test neither waits for the network nor loads the system's scanner drivers.
-    QDir(home).mkpath("sane");
-    env.insert("SANE_CONFIG_DIR", home + "/sane");
-    for (const QString& entry : extraEnv)
-        env.insert(entry.section('=', 0, 0), entry.section('=', 1));
-    process.setProcessEnvironment(env);
-    process.start(programPath, args);
-    if (!process.waitForFinished(60000))
-        return -1;
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-}
-
-} // namespace
+using TestSupport::ProgramPath;
+using TestSupport::RunProgram;
 
 TEST(ProgramStart, FirstRunCreatesTheFoldersAndTheOptionsFile)
 {
