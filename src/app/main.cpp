@@ -8,6 +8,10 @@
 #include "datasources/TWK_Zentral.h"
 #include "drawing/GPTextures.h"
 #include "drawing/TwainStuff.h"
+#include "dialogs/TWK_LayoutBlattDlg.h"
+#include "editor/FrmMain.h"
+#include "editor/MainStart.h"
+#include "fields/FieldKinds.h"
 #include "platform/registry/WriteProblem.h"
 #include "shapes/ShapeEngine.h"
 #include "text/TextStart.h"
@@ -17,10 +21,12 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TTafelwerkApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tafelwerk"));
     QApplication::setOrganizationName(QStringLiteral("K+M Zandt"));
     QApplication::setApplicationVersion(QStringLiteral(TAFELWERK_VERSION));
+    // Errors that reach the event loop are shown and the program goes on.
+    InstallApplicationErrorHandler();
     WriteProblem::SetHandler([](const QString& message) {
         QMessageBox::warning(nullptr, QStringLiteral("Fehler!"), message);
     });
@@ -34,6 +40,8 @@ int main(int argc, char** argv)
     TexturesStart();
     // The thumbnails of the shape grid.
     StartShapeEngine();
+    // The kinds of fields a layout can hold, for reading and creating them.
+    RegisterFieldKinds();
     // The product's values, which the central start needs for the scanner object.
     TWK_ZentralStart();
     ZentralStart();
@@ -41,7 +49,23 @@ int main(int argc, char** argv)
     TWK_SeriendruckStart();
     OptionenStart();
     StartOptions(nullptr);
-    // The main window follows later; it saves the options when it is destroyed.
+    // The label sheet dialog lies above the editor: the main window reaches it through its hook.
+    SheetDialogHook = [](TLayoutDokument& document, bool isNew, bool& formatChanged, QWidget* owner) {
+        return isNew ? ExecuteLayoutSheetDialog(document, true, formatChanged, owner)
+                     : ExecuteSheetCommand(document, formatChanged, owner);
+    };
+    int result = 0;
+    {
+        // The main window stays hidden until the second start step shows it (or ends the program).
+        // Dialogs of the start (the welcome) come before the main window is shown: the program ends
+        // when the main window closes, not when the last visible window does.
+        QApplication::setQuitOnLastWindowClosed(false);
+        TFrmMain mainWindow(QApplication::arguments().mid(1));
+        mainWindow.Start();
+        result = app.exec();
+    }
+    SheetDialogHook = nullptr;
+    // The window stored its view options and placement on its end; now they are written.
     SaveOptions();
 
     OptionenEnd();
@@ -53,5 +77,5 @@ int main(int argc, char** argv)
     EndBaseUnits();
     EndTextUnits();
     EndControls();
-    return 0;
+    return result;
 }

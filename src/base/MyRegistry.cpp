@@ -1,7 +1,7 @@
 #include "base/MyRegistry.h"
 
 #include "base/Basics.h"
-#include "BuildPaths.h"
+#include "platform/shell/InstallPaths.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -44,7 +44,7 @@ QString FormPlacementName(const QWidget* form)
 void MyRegistryStart()
 {
     // The installed program's data: the shared files that each user's shared folder starts from.
-    ProgramFilesDir = QStringLiteral(TAFELWERK_RESOURCE_DIR);
+    ProgramFilesDir = ResourceFolder();
     ProgRegistry.SetRootKey(HKEY_LOCAL_MACHINE);
     ProgRegistry.SetAccess(KEY_ALL_ACCESS);
     std::srand(static_cast<unsigned>(std::time(nullptr)));

@@ -12,7 +12,7 @@
 #include "base/Basics.h"
 #include "base/TypedStream.h"
 
-#include "BuildPaths.h"
+#include "platform/shell/InstallPaths.h"
 
 
 namespace {
@@ -146,7 +146,7 @@ QString TEtikettenPool::ShippedStandardFile() const
 {
     if (!shipped_.isEmpty())
         return shipped_;
-    return QDir(QStringLiteral(TAFELWERK_DATA_DIR)).filePath(QString::fromUtf8(StdSheetFile));
+    return QDir(DataFilesFolder()).filePath(QString::fromUtf8(StdSheetFile));
 }
 
 QString TEtikettenPool::FileOf(std::uint8_t origin) const

@@ -130,6 +130,10 @@ public:
     void RotateCurrent(double radians);
     // A key sequence or a drag ended: the next move or resize takes a new snapshot.
     void EndSequence();
+    // Only the move sequence, or only the resize sequence, ends (switching between the two
+    // within one key press starts a new snapshot).
+    void EndMoveSequence() { FPositionPushed = false; }
+    void EndResizeSequence() { FSizePushed = false; }
 
     // --- edit buffer and removal ----------------------------------------------------------------
     void ClearBuffer();

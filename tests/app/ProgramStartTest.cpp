@@ -5,38 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include "ProgramRun.h"
+#include "TestSupport.h"
+#include "XvfbDisplay.h"
 #include <gtest/gtest.h>
 
-namespace {
-
-QString ProgramPath()
-{
-    return QCoreApplication::applicationDirPath() + "/../tafelwerk";
-}
-
-int RunProgram(const QString& home, const QStringList& args)
-{
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/.config");
-    env.insert("XDG_DATA_HOME", home + "/.local/share");
-    env.insert("XDG_CACHE_HOME", home + "/.cache");
-    env.remove("XDG_DOCUMENTS_DIR");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    // Should anything ask the scanner object for devices, none are configured here, so that the
-    // test neither waits for the network nor loads the system's scanner drivers.
-    QDir(home).mkpath("sane");
-    env.insert("SANE_CONFIG_DIR", home + "/sane");
-    program.setProcessEnvironment(env);
-    program.start(ProgramPath(), args);
-    if (!program.waitForFinished(60000))
-        return -1;
-    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
-}
-
-} // namespace
+using TestSupport::ProgramPath;
+using TestSupport::RunProgram;
 
 TEST(ProgramStart, FirstRunCreatesTheFoldersAndTheOptionsFile)
 {
@@ -73,4 +51,70 @@ TEST(ProgramStart, SaveFolderOnTheCommandLineIsStored)
     QFile options(home.path() + "/.local/share/K+M Zandt/TWK.opt");
     ASSERT_TRUE(options.open(QIODevice::ReadOnly));
     EXPECT_TRUE(options.readAll().contains("\r\nPfad=/media/usb/Sicherung/\r\n"));
+}
+
+TEST(ProgramStart, InstalledProgramRunsFromItsPrefix)
+{
+    ASSERT_TRUE(QFileInfo(ProgramPath()).isExecutable()) << "build the program first";
+    const QString cmake = QStandardPaths::findExecutable("cmake");
+    ASSERT_FALSE(cmake.isEmpty());
+    QTemporaryDir prefix;
+    QProcess install;
+    install.start(cmake, {"--install", QCoreApplication::applicationDirPath() + "/..", "--prefix", prefix.path()});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+
+    const QString share = prefix.path() + "/share/";
+    for (const char* file : {"applications/tafelwerk.desktop", "mime/packages/tafelwerk.xml",
+                             "icons/hicolor/scalable/apps/tafelwerk.svg", "icons/hicolor/48x48/apps/tafelwerk.png",
+                             "icons/hicolor/256x256/apps/tafelwerk.png", "tafelwerk/data/StdEtiketten.zbk",
+                             "tafelwerk/resources/help/index.htm"})
+        EXPECT_TRUE(QFileInfo(share + file).isFile()) << file;
+    EXPECT_FALSE(QFileInfo::exists(share + "tafelwerk/resources/desktop"));
+
+    // The desktop's MIME database made from the installed type knows layout documents by their
+    // extension and by their first bytes.
+    const QString updateMime = QStandardPaths::findExecutable("update-mime-database");
+    ASSERT_FALSE(updateMime.isEmpty()) << "package shared-mime-info";
+    {
+        QProcess mime;
+        mime.start(updateMime, {share + "mime"});
+        ASSERT_TRUE(mime.waitForFinished(60000));
+        QFile globs(share + "mime/globs2");
+        ASSERT_TRUE(globs.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(globs.readAll().contains("application/x-tafelwerk-layout:*.twl"));
+        QFile magic(share + "mime/magic");
+        ASSERT_TRUE(magic.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(magic.readAll().contains("@@TWK-TWL@@"));
+    }
+    QFile desktop(share + "applications/tafelwerk.desktop");
+    ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
+    const QByteArray entry = desktop.readAll();
+    EXPECT_TRUE(entry.contains("\nMimeType=application/x-tafelwerk-layout;\n"));
+    EXPECT_TRUE(entry.contains("\nIcon=tafelwerk\n"));
+    EXPECT_TRUE(entry.contains("\nExec=tafelwerk %f\n"));
+
+    // A pattern only the installed copy has reaches the user's shared folder at the first start:
+    // the installed program takes its files from its prefix, not from the build.
+    const QString patterns = share + QString::fromUtf8("tafelwerk/resources/Gemeinsame Dateien/Füllmuster/");
+    ASSERT_TRUE(QFileInfo(patterns).isDir());
+    ASSERT_TRUE(QFile::copy(patterns + "Holz.png", patterns + "Nur-Installiert.png"));
+    QTemporaryDir home;
+    ASSERT_EQ(RunProgram(home.path(), {}, prefix.path() + "/bin/tafelwerk"), 0);
+    EXPECT_TRUE(QFileInfo(home.path() + QString::fromUtf8("/.local/share/K+M Zandt/Gemeinsame Dateien/Füllmuster/"
+                                                          "Nur-Installiert.png"))
+                    .isFile());
+}
+
+TEST(ProgramStart, StartsOnARealXServer)
+{
+    ASSERT_TRUE(QFileInfo(ProgramPath()).isExecutable()) << "build the program first";
+    TestSupport::XvfbDisplay x;
+    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start (package xvfb)";
+    QTemporaryDir home;
+    // The X keyboard library reads its strings with strndup beyond their end as that function
+    // allows; the sanitizer's strict string checks would take that for an overflow.
+    EXPECT_EQ(RunProgram(home.path(), {}, ProgramPath(),
+                         {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display(), "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"}),
+              0);
 }

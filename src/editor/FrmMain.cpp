@@ -1,0 +1,421 @@
+#include "editor/FrmMain.h"
+
+#include "base/ControlServices.h"
+#include "base/Optionen.h"
+#include "controls/ZoomTrackBar.h"
+#include "document/EtikettenPool.h"
+#include "document/FavoritenPool.h"
+#include "document/LayoutBasis.h"
+#include "drawing/GdiPStuff.h"
+#include "editor/DatenVerzeichnisDlg.h"
+#include "editor/LabelPainting.h"
+#include "editor/LayoutWindow.h"
+#include "editor/MainState.h"
+#include "editor/MainView.h"
+#include "editor/Preview.h"
+#include "editor/TWK_Infobox.h"
+#include "editor/ZentralDM.h"
+#include "editor/ZanPrinters.h"
+#include "platform/gdiplus/GpGraphics.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+TSheetDialogHook SheetDialogHook;
+
+namespace {
+
+// The file commands of an unattended run: messages go to the error output and answer Cancel; the
+// sheet's printer is not looked for (its warning would wait for an answer).
+class TUnattendedFileUi : public TLayoutFileUi {
+public:
+    int Message(const QString& title, TMsgDlgType, const QStringList& lines, TBtnSystemSet, const QVariantList&) override
+    {
+        std::fprintf(stderr, "%s %s\n", qPrintable(title), qPrintable(lines.join(QLatin1Char(' '))));
+        return mrCancel;
+    }
+    void SelectSheetPrinter(const TLayoutBlatt&) override {}
+};
+
+} // namespace
+
+TFrmMain::TFrmMain(QStringList params, QWidget* parent)
+    : QMainWindow(parent), TProgramStartHost(this), FParams(std::move(params))
+{
+    setWindowTitle(ApplicationTitle);
+    FStartChoice = OptProgrammStart;
+    FUnattended = UnattendedRun();
+    BuildWindow();
+    FDocument = std::make_unique<TLayoutDokument>(FLayout);
+    FActions = new TMainActions(this);
+    FView = new TViewActions(this);
+    FState = std::make_unique<TMainState>(*FDocument, *FLayout, *FActions);
+    FZoom = std::make_unique<TMainZoom>(*FZoomBar, *FZoomLabel);
+    FFileUi = FUnattended ? std::make_unique<TUnattendedFileUi>() : std::make_unique<TLayoutFileUi>();
+    FFile = std::make_unique<TLayoutFile>(*FDocument, *FFileUi);
+    BuildMenus();
+    WireDocumentEvents();
+
+    // The keyboard nudge of the selection: for the whole application, while this window is active.
+    FNudge = new TKeyNudgeFilter(this);
+    FNudge->Document = [this] { return FState->LockedForTextEditing() ? nullptr : FDocument.get(); };
+    FNudge->MainWindowActive = [this] { return isActiveWindow(); };
+    FNudge->AfterNudge = [this] { FState->UpdateUndoAndLabelActions(); };
+    qApp->installEventFilter(FNudge);
+
+    FPrintersExist = PreparePrinterAtStart();
+    resize(1000, 720);
+}
+
+TFrmMain::~TFrmMain()
+{
+    qApp->removeEventFilter(FNudge);
+    MainWindowEnd(*this, FShown, [this] { FView->StoreToOptions(); });
+    OptProgrammStart = FStartChoice;
+    FLayout->PageView()->OnPaint = nullptr;
+    FDocument->SetView(nullptr);
+}
+
+void TFrmMain::BuildWindow()
+{
+    auto* centre = new QWidget(this);
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    FTabs = new QTabBar(centre);
+    FTabs->setExpanding(false);
+    FTabs->setDocumentMode(true);
+    column->addWidget(FTabs);
+    FLayout = new TLayoutWindow(centre);
+    // The layout window always shows a user page (the views' page sizes), never the printer's.
+    FLayout->SetPrinterPage(false);
+    FLayout->SetUnitsPerMM(10);
+    FLayout->SetUserPage(140, 220, 0, 0);
+    column->addWidget(FLayout, 1);
+    setCentralWidget(centre);
+
+    FZoomBar = new TZoomTrackBar(this);
+    FZoomBar->setFixedWidth(220);
+    FZoomLabel = new QLabel(this);
+    FZoomLabel->setMinimumWidth(48);
+    statusBar()->addPermanentWidget(FZoomBar);
+    statusBar()->addPermanentWidget(FZoomLabel);
+}
+
+void TFrmMain::BuildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
+    FAcNew = file->addAction(QStringLiteral("&Neu ..."), this, [this] { CommandNew(); });
+    FAcNew->setShortcut(QKeySequence::New);
+    FAcOpen = file->addAction(QStringLiteral("Ö&ffnen ..."), this, [this] { CommandOpen(); });
+    FAcOpen->setShortcut(QKeySequence::Open);
+    file->addAction(FActions->Save);
+    FActions->Save->setShortcut(QKeySequence::Save);
+    file->addAction(FActions->SaveAs);
+    connect(FActions->Save, &QAction::triggered, this, [this] { CommandSave(false); });
+    connect(FActions->SaveAs, &QAction::triggered, this, [this] { CommandSave(true); });
+    file->addSeparator();
+    FAcExit = file->addAction(QStringLiteral("&Beenden"), this, [this] { close(); });
+
+    QMenu* label = menuBar()->addMenu(QStringLiteral("&Etikett"));
+    FAcSheet = label->addAction(QStringLiteral("&Etikettenblatt ..."), this, [this] { CommandSheet(); });
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+    view->addAction(FView->AcAnzeigeVorschau);
+    view->addAction(FView->AcAnzeigeEntwurf);
+    view->addSeparator();
+    for (QAction* a : {FView->AcAnzeigeMarkI, FView->AcAnzeigeLineal, FView->AcAnzeigeMarkB, FView->AcAnzeigeSchnittM,
+                       FView->AcAnzeigeSchnittL, FView->AcAnzeigeSerVariabel, FView->AcAnzeigeKassVariabel})
+        view->addAction(a);
+    view->addSeparator();
+    for (QAction* a : FView->MIZoom)
+        view->addAction(a);
+    view->addAction(FView->AcAnzeigeZoomOpt);
+    view->addAction(FView->AcAnzeigeAktualisieren);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    FAcAbout = help->addAction(QStringLiteral("&Info ..."), this, [] { ShowInfobox(); });
+
+    FState->TextEditLockActions = {FAcNew, FAcOpen, FAcSheet, FAcExit};
+}
+
+void TFrmMain::WireDocumentEvents()
+{
+    FState->DocumentName = [this] { return FFile->DocumentName(); };
+    FState->OnCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    FState->PrintersExist = [this] { return FPrintersExist; };
+    FFile->PreviewPainter = [this](TMyGraphics& graphics) {
+        TLabelPainter(FDocument->Sheet(), [this](TGPGraphics& g, const TLayoutBereich* area) {
+            FDocument->Felder().Paint(g, area);
+        }).PaintPreviewLabel(graphics);
+    };
+    FFile->OnDocumentRead = [this](bool) {
+        FState->DocumentRead();
+        RebuildTabs();
+    };
+    FFile->OnOpenFinished = [this](bool) {
+        FState->DocumentOpenFinished();
+        FZoom->SetZoom(FLayout->Zoom());
+        FLayout->InvalidatePage();
+    };
+    FFile->OnNameChanged = [this] { FState->UpdateCaption(); };
+
+    FLayout->PageView()->OnPaint = [this](TPreview*) { PaintLayoutWindow(); };
+    FZoom->ApplyZoom = [this](int zoom) { FLayout->SetZoom(zoom); };
+    connect(FTabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (!FFillingTabs)
+            ChangeMainTab(*FState, index, FZoom.get(), [this] { FState->UpdateUndoAndLabelActions(); });
+    });
+
+    FView->OnRepaint = [this] { FLayout->InvalidatePage(); };
+    FView->OnRuler = [this](bool shown) { FLayout->SetShowRuler(shown); };
+    FView->OnZoomItem = [this](int zoom) { FZoom->SetZoom(zoom); };
+    FView->OnZoomOptimal = [this] {
+        const TViewState& state = FState->SheetView() ? FState->SheetViewState() : FState->AreaViewState();
+        FZoom->SetZoom(std::min(MaxViewZoom, FLayout->OptimalZoom(state.PageWidth, state.PageHeight)));
+    };
+    FView->OnShowCurrentField = [this] { FState->ScrollToField(); };
+}
+
+void TFrmMain::RebuildTabs()
+{
+    FFillingTabs = true;
+    while (FTabs->count() > 0)
+        FTabs->removeTab(0);
+    for (const QString& caption : FState->TabCaptions())
+        FTabs->addTab(caption);
+    FTabs->setCurrentIndex(FState->SelectedTab());
+    FFillingTabs = false;
+}
+
+void TFrmMain::ResetView(bool resetZoom)
+{
+    FState->ResetViewStates(resetZoom);
+    FZoom->SetZoom(FLayout->Zoom());
+}
+
+// --- the start ------------------------------------------------------------------------------------------
+
+void TFrmMain::Start()
+{
+    FStart = std::make_unique<TStartSequence>(*this, FStartChoice, FParams);
+    FStart->Start();
+}
+
+void TFrmMain::PrepareStart()
+{
+    CheckPrintersAtStart(FPrintersExist, OptWarnKeinDrucker,
+                         [this] { return FUnattended ? false : ShowNoPrinterWarning(this); });
+    CheckDataFolders([this](QString& root) {
+        if (FUnattended)
+            return false; // the proposed root stays, and is not stored
+        TDlgDatenVerzeichnis dialog(this);
+        return dialog.Execute(root, true);
+    });
+    FFile->SetDocumentPath(QString());
+    FDocument->Selection().ClearSelection();
+    FDocument->Felder().Clear();
+    LoadCataloguesAtStart(EtikettenPool(), FavoritenPool());
+    FState->DocumentRead();
+    RebuildTabs();
+    FView->LoadFromOptions(FPrintersExist);
+    ResetView(true);
+}
+
+void TFrmMain::SetStarting(bool on)
+{
+    FStarting = on;
+    FState->UpdateFileActions();
+}
+
+void TFrmMain::StartShapeAuthoring()
+{
+    FDocument->Sheet().UpdateBereiche(true);
+    FState->DocumentRead();
+    RebuildTabs();
+    ResetView(true);
+}
+
+bool TFrmMain::OpenLayout(const QString& fileName) { return FFile->OpenLayout(fileName); }
+
+void TFrmMain::NewLayout()
+{
+    FDocument->Selection().ClearSelection();
+    FDocument->Felder().Clear();
+    FDocument->Sheet().SetDefaults();
+    FDocument->Sheet().UpdateBereiche(true);
+    FDocument->ClearUndo();
+    FFile->SetDocumentPath(QString());
+    FDocument->MarkSaved();
+    FState->DocumentRead();
+    RebuildTabs();
+    ResetView(true);
+}
+
+bool TFrmMain::ShowWelcome(const QString& proposedFile, int& startChoice)
+{
+    if (!FUnattended)
+        return TProgramStartHost::ShowWelcome(proposedFile, startChoice);
+    startChoice = 2;
+    return true;
+}
+
+bool TFrmMain::ShowNotice(int notice) { return FUnattended ? false : TProgramStartHost::ShowNotice(notice); }
+
+void TFrmMain::RemindBackup()
+{
+    if (!FUnattended)
+        TProgramStartHost::RemindBackup();
+}
+
+void TFrmMain::ShowMainWindow()
+{
+    show();
+    FShown = true;
+    AfterMainWindowShown(*this);
+}
+
+// --- commands ---------------------------------------------------------------------------------------------
+
+void TFrmMain::CommandNew()
+{
+    if (!FFile->ConfirmSaveChanges())
+        return;
+    NewLayout();
+    CommandSheet();
+}
+
+void TFrmMain::CommandOpen()
+{
+    if (FFile->ConfirmSaveChanges())
+        FFile->OpenLayout(QString());
+}
+
+bool TFrmMain::CommandSave(bool saveAs)
+{
+    const bool saved = FFile->SaveLayout(saveAs);
+    FState->UpdateCaption();
+    return saved;
+}
+
+void TFrmMain::CommandSheet()
+{
+    if (!SheetDialogHook)
+        return;
+    bool formatChanged = false;
+    if (SheetDialogHook(*FDocument, false, formatChanged, this)) {
+        FState->DocumentRead();
+        RebuildTabs();
+        ResetView(!formatChanged ? false : true);
+    }
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event)
+{
+    if (FState->LockedForTextEditing() || !MainCloseQuery(this, [this] { return FFile->ConfirmSaveChanges(); })) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+// --- painting -----------------------------------------------------------------------------------------------
+
+TMainPaintState TFrmMain::PaintState() const
+{
+    TMainPaintState s;
+    s.TabCount = FTabs->count();
+    s.SelectedTab = FTabs->currentIndex();
+    s.HasCurrentArea = FState->CurrentArea() != nullptr;
+    s.SheetView = FState->SheetView();
+    s.TextPathMode = FState->TextPathEditing();
+    s.TextRectMode = FState->TextRectEditing();
+    s.LeftButtonDown = QApplication::mouseButtons() & Qt::LeftButton;
+    s.MarkInnere = FView->AcAnzeigeMarkI->isChecked();
+    s.MarkDruBereich = FView->AcAnzeigeMarkB->isChecked();
+    s.SDVariabel = FView->AcAnzeigeSerVariabel->isChecked();
+    s.DQVariabel = FView->AcAnzeigeKassVariabel->isChecked();
+    return s;
+}
+
+void TFrmMain::PaintLayoutWindow()
+{
+    QPainter* canvas = FLayout->PageView()->GetBufferCanvas();
+    if (!canvas)
+        return;
+    // The painting works in the page view's pixels; each part maps itself to sheet units.
+    FLayout->PageView()->ResetMapping(*canvas);
+    PaintMainView(*canvas, PaintState(), *this, FGreyPage);
+}
+
+QRect TFrmMain::VisiblePage() const
+{
+    const TPreview* view = FLayout->PageView();
+    return view->PageRect().translated(-view->ScrollX(), -view->ScrollY()).intersected(view->rect());
+}
+
+void TFrmMain::PaintPageContent(QPainter& painter)
+{
+    painter.save();
+    painter.setTransform(FLayout->PageView()->SheetTransform(), true);
+    {
+        const std::unique_ptr<TMyGraphics> graphics = TMyGraphics::CreateCanvas(&painter, false, true);
+        TSheetViewOptions options;
+        options.CutMarks = FView->AcAnzeigeSchnittM->isChecked();
+        options.CutLines = FView->AcAnzeigeSchnittL->isChecked();
+        options.FurtherRecords = FView->AcAnzeigeSerVariabel->isChecked();
+        options.FurtherMedia = FView->AcAnzeigeKassVariabel->isChecked();
+        TLayoutBereich* area = FState->CurrentArea();
+        TLabelPainter labels(FDocument->Sheet(), [this](TGPGraphics& g, const TLayoutBereich* a) {
+            FDocument->Felder().Paint(g, a);
+        });
+        labels.PaintPageContent(*graphics, area, area && area->Index() == 1, options);
+    }
+    painter.restore();
+}
+
+void TFrmMain::PaintPageContentInto(QImage& picture)
+{
+    QPainter painter(&picture);
+    painter.translate(-VisiblePage().topLeft());
+    PaintPageContent(painter);
+}
+
+void TFrmMain::PaintInnerMarks(QPainter& painter)
+{
+    TLayoutBereich* area = FState->CurrentArea();
+    if (!area)
+        return;
+    painter.save();
+    painter.setTransform(FLayout->PageView()->SheetTransform(), true);
+    {
+        // The area view shows its label at the page's corner.
+        const std::unique_ptr<TMyGraphics> graphics = TMyGraphics::CreateCanvas(&painter, false, true);
+        area->DrawMarginMarks(*graphics, false, false);
+    }
+    painter.restore();
+}
+
+void TFrmMain::PaintSelectionMarks(QPainter& painter)
+{
+    painter.save();
+    painter.setTransform(FLayout->PageView()->SheetTransform(), true);
+    FDocument->Felder().PaintSelectionMarks(painter, FState->CurrentArea());
+    painter.restore();
+}
+
+void TFrmMain::PaintUnprintableMargin(QPainter&)
+{
+    // Without printers there is no unprintable margin to show.
+}

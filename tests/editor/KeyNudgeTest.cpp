@@ -1,0 +1,156 @@
+// The keyboard nudge: Ctrl and Shift with the arrow keys move and resize the selected fields by
+// 1 mm, one undo snapshot per run of presses, X11's repeated release/press pairs included.
+#include "editor/ZentralDM.h"
+
+#include "DocumentFakes.h"
+#include "fields/FieldKinds.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace DocFakes;
+
+namespace {
+
+TNudgeKey Press(int key, bool ctrl, bool shift, bool repeat = false) { return {true, key, shift, ctrl, repeat}; }
+TNudgeKey Release(int key, bool ctrl, bool shift, bool repeat = false) { return {false, key, shift, ctrl, repeat}; }
+
+class KeyNudge : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterFieldKinds();
+        Field = D.Add(ftFlaeche, 100, 100, 200, 150);
+        D.Doc.Selection().Select(Field, true);
+        D.Doc.Selection().SetCurrent(Field);
+    }
+    TestDocument D{1200, 800};
+    TFeldBasis* Field = nullptr;
+};
+
+} // namespace
+
+TEST_F(KeyNudge, HeldCtrlRightIsOneSnapshotAndShiftDownASecond)
+{
+    // The first press, then nine repeats, each preceded by the repeated release X11 sends.
+    EXPECT_TRUE(TKeyNudge::HandleKey(D.Doc, Press(Qt::Key_Right, true, false)));
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_FALSE(TKeyNudge::HandleKey(D.Doc, Release(Qt::Key_Right, true, false, true)));
+        EXPECT_TRUE(TKeyNudge::HandleKey(D.Doc, Press(Qt::Key_Right, true, false, true)));
+    }
+    EXPECT_EQ(Field->GetLeft(), 200) << "ten steps of 10 units";
+    EXPECT_EQ(Field->GetTop(), 100);
+    EXPECT_EQ(D.Doc.UndoCount(), 1);
+    EXPECT_EQ(D.Doc.UndoActionName(), QString::fromUtf8("Änderung der Position"));
+
+    // Shift joins without a release: resizing starts its own snapshot.
+    EXPECT_TRUE(TKeyNudge::HandleKey(D.Doc, Press(Qt::Key_Down, true, true)));
+    EXPECT_EQ(D.Doc.UndoCount(), 2);
+    EXPECT_EQ(D.Doc.UndoActionName(), QString::fromUtf8("Änderung der Größe"));
+    EXPECT_EQ(Field->GetHeight(), 160) << "Shift wins over Ctrl: resized, not moved";
+    EXPECT_EQ(Field->GetTop(), 100);
+    EXPECT_TRUE(TKeyNudge::HandleKey(D.Doc, Press(Qt::Key_Down, true, true, true)));
+    EXPECT_EQ(D.Doc.UndoCount(), 2);
+
+    // Back to moving within the same press: a third snapshot.
+    EXPECT_TRUE(TKeyNudge::HandleKey(D.Doc, Press(Qt::Key_Left, true, false)));
+    EXPECT_EQ(D.Doc.UndoCount(), 3);
+    // A real release ends the run; the next press is a new one.
+    EXPECT_FALSE(TKeyNudge::HandleKey(D.Doc, Release(Qt::Key_Left, true, false)));
+    EXPECT_TRUE(TKeyNudge::HandleKey(D.Doc, Press(Qt::Key_Left, true, false)));
+    EXPECT_EQ(D.Doc.UndoCount(), 4);
+    EXPECT_EQ(Field->GetLeft(), 180);
+
+    // Undoing the last snapshot puts the field back where that run began.
+    D.Doc.PopUndo();
+    EXPECT_EQ(D.Doc.Felder().GetItem(0)->GetLeft(), 190);
+}
+
+TEST_F(KeyNudge, DirectionsOfMovingAndResizing)
+{
+    struct Case {
+        int key;
+        bool shift;
+        float left, top, width, height;
+    };
+    const Case cases[] = {
+        {Qt::Key_Left, false, 90, 100, 200, 150},  {Qt::Key_Right, false, 110, 100, 200, 150},
+        {Qt::Key_Up, false, 100, 90, 200, 150},    {Qt::Key_Down, false, 100, 110, 200, 150},
+        {Qt::Key_Left, true, 100, 100, 190, 150},  {Qt::Key_Right, true, 100, 100, 210, 150},
+        {Qt::Key_Up, true, 100, 100, 200, 140},    {Qt::Key_Down, true, 100, 100, 200, 160},
+    };
+    for (const Case& c : cases) {
+        TestDocument d{1200, 800};
+        TFeldBasis* f = d.Add(ftFlaeche, 100, 100, 200, 150);
+        d.Doc.Selection().Select(f, true);
+        EXPECT_TRUE(TKeyNudge::HandleKey(d.Doc, Press(c.key, !c.shift, c.shift)));
+        EXPECT_EQ(f->GetLeft(), c.left) << c.key << " shift " << c.shift;
+        EXPECT_EQ(f->GetTop(), c.top) << c.key << " shift " << c.shift;
+        EXPECT_EQ(f->GetWidth(), c.width) << c.key << " shift " << c.shift;
+        EXPECT_EQ(f->GetHeight(), c.height) << c.key << " shift " << c.shift;
+        EXPECT_TRUE(d.Doc.Modified());
+    }
+}
+
+TEST_F(KeyNudge, KeysThatPassUnchanged)
+{
+    const QByteArray before = D.Data();
+    // Arrows without Ctrl or Shift, other keys with them.
+    EXPECT_FALSE(TKeyNudge::HandleKey(D.Doc, Press(Qt::Key_Right, false, false)));
+    EXPECT_FALSE(TKeyNudge::HandleKey(D.Doc, Press(Qt::Key_A, true, false)));
+    EXPECT_FALSE(TKeyNudge::HandleKey(D.Doc, Press(Qt::Key_PageUp, false, true)));
+    // No selected field.
+    D.Doc.Selection().ClearSelection();
+    EXPECT_FALSE(TKeyNudge::HandleKey(D.Doc, Press(Qt::Key_Right, true, false)));
+    EXPECT_FALSE(TKeyNudge::HandleKey(D.Doc, Press(Qt::Key_Down, false, true)));
+    EXPECT_EQ(D.Data(), before);
+    EXPECT_EQ(D.Doc.UndoCount(), 0);
+    EXPECT_FALSE(D.Doc.Modified());
+}
+
+TEST_F(KeyNudge, ApplicationFilterActsOnlyWhileTheMainWindowIsActive)
+{
+    QWidget window;
+    bool active = false;
+    int afterCalls = 0;
+    TKeyNudgeFilter filter;
+    filter.Document = [&] { return &D.Doc; };
+    filter.MainWindowActive = [&] { return active; };
+    filter.AfterNudge = [&] { ++afterCalls; };
+    qApp->installEventFilter(&filter);
+
+    auto send = [&](QEvent::Type type, int key, Qt::KeyboardModifiers mods, bool repeat) {
+        QKeyEvent event(type, key, mods, QString(), repeat);
+        event.setAccepted(false);
+        const bool consumed = QApplication::sendEvent(&window, &event);
+        return std::make_pair(consumed, event.isAccepted());
+    };
+    // Another window is active: nothing happens.
+    send(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier, false);
+    EXPECT_EQ(Field->GetLeft(), 100);
+
+    active = true;
+    // The menus' short-cuts leave the nudge keys alone while they would move something.
+    EXPECT_TRUE(send(QEvent::ShortcutOverride, Qt::Key_Right, Qt::ControlModifier, false).second);
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            send(QEvent::KeyRelease, Qt::Key_Right, Qt::ControlModifier, true);
+        EXPECT_TRUE(send(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier, i > 0).first);
+    }
+    EXPECT_EQ(Field->GetLeft(), 130);
+    EXPECT_EQ(afterCalls, 3);
+    EXPECT_EQ(D.Doc.UndoCount(), 1);
+    send(QEvent::KeyRelease, Qt::Key_Right, Qt::ControlModifier, false);
+    send(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier, false);
+    EXPECT_EQ(D.Doc.UndoCount(), 2);
+
+    // Without a selection the short-cut check and the key pass.
+    D.Doc.Selection().ClearSelection();
+    EXPECT_FALSE(send(QEvent::ShortcutOverride, Qt::Key_Right, Qt::ControlModifier, false).second);
+    send(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier, false);
+    EXPECT_EQ(afterCalls, 4);
+    qApp->removeEventFilter(&filter);
+}
