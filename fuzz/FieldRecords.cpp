@@ -1,10 +1,10 @@
-// Reads the records of the picture, form, line, graphic, object, text and rich text fields (the
+// Reads the records of the picture, form, line, graphic, object, text, rich text and shape fields (the
 // common field record and the kind's own items, without the file tag) and the side data of
 // graphic and object fields from arbitrary bytes, then paints, hit-tests and edits the field.
 //
 // The first input byte is the major version being read (taken modulo 20), the second the minor
-// version (modulo 28), the third picks the kind (modulo 7: picture, form, line, graphic, object,
-// text, rich text);
+// version (modulo 28), the third picks the kind (modulo 8: picture, form, line, graphic, object,
+// text, rich text, shape);
 // the rest is the record, followed by the side data that the document would carry after its
 // typed data (the metafile of a graphic field of minor version 16 and below, the saved object of
 // an object field), read and written by the field list as in a document. A record that reads
@@ -31,7 +31,7 @@
 
 namespace {
 
-const int Kinds[] = {ftBild, ftForm, ftLinie, ftGrafik, ftObjekt, ftText, ftMengenText};
+const int Kinds[] = {ftBild, ftForm, ftLinie, ftGrafik, ftObjekt, ftText, ftMengenText, ftShape};
 
 void Check(bool condition, const char* what)
 {

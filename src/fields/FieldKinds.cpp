@@ -10,6 +10,7 @@
 #include "fields/FeldLinie.h"
 #include "fields/FeldMengenText.h"
 #include "fields/FeldObjekt.h"
+#include "fields/FeldShape.h"
 #include "fields/FeldText.h"
 
 void RegisterFieldKinds()
@@ -23,5 +24,6 @@ void RegisterFieldKinds()
     RegisterFieldKind(ftGrafik, &TFeldGrafik::CreateEmpty);
     RegisterFieldKind(ftObjekt, &TFeldObjekt::CreateEmpty);
     RegisterFieldKind(ftMengenText, &TFeldMengenText::CreateEmpty);
+    RegisterFieldKind(ftShape, &TFeldShape::CreateEmpty);
     ReplaceOldTextFieldProc = &TFeldMengenText::ReplaceOldTextField;
 }

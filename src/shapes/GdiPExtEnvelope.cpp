@@ -355,20 +355,20 @@ bool TGPExtPolygons::TextRectEdgeAt(float x, float y)
 {
     const TGPRectF& r = FScreenTextRect;
     constexpr float tol = TextRectEdgeTolerance;
-    FGrabbedEdge = teNone;
+    FGrabbedEdge = edNone;
     if (r.Y <= y && y <= r.Y + r.Height) {
         if (std::abs(x - r.X) <= tol)
-            FGrabbedEdge = teLeft;
+            FGrabbedEdge = edLeft;
         else if (std::abs(x - (r.X + r.Width)) <= tol)
-            FGrabbedEdge = teRight;
+            FGrabbedEdge = edRight;
     }
     if (r.X <= x && x <= r.X + r.Width) {
         if (std::abs(y - r.Y) <= tol)
-            FGrabbedEdge = teTop;
+            FGrabbedEdge = edTop;
         else if (std::abs(y - (r.Y + r.Height)) <= tol)
-            FGrabbedEdge = teBottom;
+            FGrabbedEdge = edBottom;
     }
-    return FGrabbedEdge != teNone;
+    return FGrabbedEdge != edNone;
 }
 
 Qt::CursorShape TGPExtPolygons::TextRectCursor(float x, float y) const
@@ -410,20 +410,20 @@ void DragFarEdge(float f, float pos, float& size)
 
 void TGPExtPolygons::DragTextRectEdge(const TGPRectF& rect, float x, float y)
 {
-    if (FGrabbedEdge == teNone || !(rect.Width > 0) || !(rect.Height > 0) || !std::isfinite(x) || !std::isfinite(y))
+    if (FGrabbedEdge == edNone || !(rect.Width > 0) || !(rect.Height > 0) || !std::isfinite(x) || !std::isfinite(y))
         return;
     const float u = (x - rect.X) / rect.Width, v = (y - rect.Y) / rect.Height;
     switch (FGrabbedEdge) {
-    case teLeft:
+    case edLeft:
         DragNearEdge(u, FTextRect.X, FTextRect.Width);
         break;
-    case teTop:
+    case edTop:
         DragNearEdge(v, FTextRect.Y, FTextRect.Height);
         break;
-    case teRight:
+    case edRight:
         DragFarEdge(u, FTextRect.X, FTextRect.Width);
         break;
-    case teBottom:
+    case edBottom:
         DragFarEdge(v, FTextRect.Y, FTextRect.Height);
         break;
     default:

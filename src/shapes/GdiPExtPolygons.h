@@ -53,7 +53,7 @@ constexpr float TextRectEdgeTolerance = 3;
 constexpr float MinTextRectFraction = 0.1f;
 
 // The edge of the text rectangle a mouse press grabbed.
-enum TTextRectEdge : std::uint8_t { teNone = 0, teLeft = 1, teTop = 2, teRight = 3, teBottom = 4 };
+enum TTextRectEdge : std::uint8_t { edNone = 0, edLeft = 1, edTop = 2, edRight = 3, edBottom = 4 };
 
 class TGPExtPolygons {
 public:
@@ -172,5 +172,5 @@ private:
     TGPExtPolygon* FCurrent = nullptr;
     float FScale = 1;
     TGPRectF FScreenTextRect;
-    TTextRectEdge FGrabbedEdge = teNone;
+    TTextRectEdge FGrabbedEdge = edNone;
 };

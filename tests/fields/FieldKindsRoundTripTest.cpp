@@ -13,6 +13,10 @@
 #include "fields/FeldGrafik.h"
 #include "fields/FeldMengenText.h"
 #include "fields/FeldObjekt.h"
+#include "drawing/Fuellungen.h"
+#include "drawing/LineInfo.h"
+#include "fields/FeldShape.h"
+#include "shapes/GdiPExtPolygons.h"
 #include "fields/FeldText.h"
 
 #include <QBuffer>
@@ -53,6 +57,15 @@ void GiveContent(TFeldBasis& field)
         text->SetDataText(QStringLiteral("»Titel« %1").arg(serial));
         text->RecordingsListed = serial;
         text->LineColor = 0xFF000000u + quint32(serial);
+    } else if (auto* shape = dynamic_cast<TFeldShape*>(&field)) {
+        shape->SetText(QStringLiteral("Form %1").arg(serial));
+        shape->SetShapeKind(20 + serial % 5);
+        shape->Shape().SetEqualValues(serial % 2 == 0);
+        shape->Shape().SetValue2(float(10 + serial));
+        shape->SecondOutlineOn = serial % 2 == 1;
+        shape->SecondOutlineFlag = serial % 3 != 0;
+        shape->SecondLine().Width = float(serial);
+        shape->SecondFill().SetSolidColor(0xFF000000u + quint32(serial));
     } else if (auto* rich = dynamic_cast<TFeldMengenText*>(&field)) {
         rich->SetRTF(QStringLiteral("{\\rtf1\\ansi Text %1\\par}").arg(serial));
         rich->SetVertAlignment(serial % 3);

@@ -127,17 +127,17 @@ TEST(TextRect, EdgeUnderTheMouse)
     };
     // Screen rectangle (100, 100, 200, 100).
     const TCase cases[] = {
-        {101, 150, teLeft, Qt::SplitHCursor},    {97, 150, teLeft, Qt::SplitHCursor},
-        {96, 150, teNone, Qt::ArrowCursor},      {298, 150, teRight, Qt::SplitHCursor},
-        {200, 102, teTop, Qt::SplitVCursor},     {200, 198, teBottom, Qt::SplitVCursor},
-        {200, 150, teNone, Qt::ArrowCursor},     {200, 95, teNone, Qt::ArrowCursor},
+        {101, 150, edLeft, Qt::SplitHCursor},    {97, 150, edLeft, Qt::SplitHCursor},
+        {96, 150, edNone, Qt::ArrowCursor},      {298, 150, edRight, Qt::SplitHCursor},
+        {200, 102, edTop, Qt::SplitVCursor},     {200, 198, edBottom, Qt::SplitVCursor},
+        {200, 150, edNone, Qt::ArrowCursor},     {200, 95, edNone, Qt::ArrowCursor},
         // Near a corner the top or bottom edge is grabbed, the cursor shows horizontal.
-        {102, 101, teTop, Qt::SplitHCursor},     {299, 199, teBottom, Qt::SplitHCursor},
+        {102, 101, edTop, Qt::SplitHCursor},     {299, 199, edBottom, Qt::SplitHCursor},
     };
     for (const TCase& c : cases) {
         TGPExtPolygons shape;
         shape.SetScreenTextRect(TGPRectF{100, 100, 200, 100});
-        EXPECT_EQ(shape.TextRectEdgeAt(c.X, c.Y), c.Edge != teNone) << c.X << "," << c.Y;
+        EXPECT_EQ(shape.TextRectEdgeAt(c.X, c.Y), c.Edge != edNone) << c.X << "," << c.Y;
         EXPECT_EQ(shape.GrabbedEdge(), c.Edge) << c.X << "," << c.Y;
         EXPECT_EQ(shape.TextRectCursor(c.X, c.Y), c.Cursor) << c.X << "," << c.Y;
     }

@@ -1,0 +1,492 @@
+// The shape field: defaults, the record with its second outline (byte fixture, round trip,
+// truncation), copying, SetShapeKind and the glyph cache, painting (defaults, text fill
+// "Feldhintergrund", text modes 7 and 8, draft view, drag outline) and the text rectangle editor.
+#include "fields/FeldShape.h"
+
+#include "DocTestSupport.h"
+#include "FieldFakes.h"
+#include "FieldPaintSupport.h"
+#include "TestSupport.h"
+#include "document/DocumentState.h"
+#include "drawing/BlendInfo.h"
+#include "drawing/FillTypes.h"
+#include "drawing/Fuellungen.h"
+#include "drawing/LineInfo.h"
+#include "fields/FieldKinds.h"
+#include "shapes/GdiPExtPolygons.h"
+#include "text/FontInfo.h"
+#include "text/SchriftInfo.h"
+#include "text/TextInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using DocTest::ReadVersions;
+using DocTest::Record;
+using DocTest::Written;
+using FieldTest::CountPixels;
+using FieldTest::FakeView;
+using FieldTest::InstalledSheet;
+using FieldTest::Painted;
+using TestSupport::PixelAt;
+
+namespace {
+
+int Red(unsigned p) { return (p >> 16) & 0xFF; }
+int Green(unsigned p) { return (p >> 8) & 0xFF; }
+int Blue(unsigned p) { return p & 0xFF; }
+bool Dark(unsigned p) { return Red(p) < 100 && Green(p) < 100 && Blue(p) < 100; }
+
+class FeldShape : public ::testing::Test {
+protected:
+    InstalledSheet FSheet; // area 1000 x 600
+    ReadVersions FVersions{ProgMajorVersion, ProgMinorVersion};
+    TLayoutBereich* Area() const { return FSheet.Area(); }
+
+    std::unique_ptr<TFeldShape> Shape(TGPPointF at = {100, 100}, float w = 200, float h = 100)
+    {
+        auto f = std::make_unique<TFeldShape>(Area(), at, nullptr);
+        f->SetWidth(w);
+        f->SetHeight(h);
+        return f;
+    }
+    // Without outline and fill, with a black bold text of the given size.
+    std::unique_ptr<TFeldShape> TextOnly(const QString& text, int size, TGPPointF at = {50, 50}, float w = 300,
+                                         float h = 200)
+    {
+        auto f = Shape(at, w, h);
+        f->SetOutlineOn(false);
+        f->Fill().Active = false;
+        f->SetUseAreaFont(false);
+        f->OwnFont().SetName(QStringLiteral("Arial"));
+        f->OwnFont().Size = size;
+        f->OwnFont().Style = 1;
+        f->Effects().FillKind = tfFontColor;
+        f->SetInnerMargin(0);
+        f->SetText(text);
+        return f;
+    }
+};
+
+// The items after the text base record.
+QByteArray ShapeItems(const TFeldShape& f)
+{
+    return Written([&](TWriter& w) {
+        f.Shape().WriteToWriter(w);
+        w.WriteBoolean(f.SecondOutlineOn);
+        f.SecondShape().WriteToWriter(w);
+        w.WriteBoolean(f.SecondOutlineFlag);
+        f.SecondLine().WriteToWriter(w);
+        f.SecondFill().WriteToWriter(w);
+    });
+}
+
+// A field whose every item differs from the defaults.
+void ChangeEverything(TFeldShape& f)
+{
+    f.SetText(QStringLiteral("Form"));
+    f.SetShapeKind(23);
+    f.Shape().SetEqualValues(false);
+    f.Shape().SetValue1(35);
+    f.Shape().SetTextRect(TGPRectF{0.2f, 0.3f, 0.5f, 0.4f});
+    f.Shape().SetUsesStandardTextRect(false);
+    f.SecondOutlineOn = true;
+    f.SecondShape().Clear();
+    f.SecondShape().SetShapeType(20);
+    f.SecondOutlineFlag = false;
+    f.SecondLine().Width = 7.5f;
+    f.SecondLine().DashStyle = 2;
+    f.SecondFill().SetSolidColor(0xFF123456);
+    f.SecondFill().Active = false;
+}
+
+} // namespace
+
+// --- defaults --------------------------------------------------------------------------------------------------
+
+TEST_F(FeldShape, Defaults)
+{
+    TFeldShape f(Area(), TGPPointF{10, 10}, nullptr);
+    EXPECT_EQ(f.GetType(), ftShape);
+    EXPECT_EQ(f.GetTypeName(), "Shape");
+    EXPECT_TRUE(f.IsRotatable());
+    EXPECT_EQ(f.GetShapeKind(), 22);
+    EXPECT_GE(f.Shape().OutlineCount(), 1);
+    EXPECT_TRUE(f.Shape().UsesStandardTextRect());
+    EXPECT_TRUE(f.OutlineOn());
+    EXPECT_EQ(f.Line().Width, 3);
+    EXPECT_TRUE(f.Line().LineFill().On);
+    EXPECT_EQ(f.Line().LineFill().Kind, fkBlending);
+    EXPECT_EQ(f.Line().LineFill().Blending().Blend, TBlendInfo(bfColor1, 0xFFFF7F50, 0xFFBC8F8F));
+    EXPECT_TRUE(f.HasFill());
+    const auto* fill = dynamic_cast<const TFillBlending*>(&f.Fill().BaseFill());
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->Blend, TBlendInfo(bfHorz, 0xFFEE82EE, 0xFFD8BFD8));
+
+    EXPECT_FALSE(f.SecondOutlineOn);
+    EXPECT_TRUE(f.SecondOutlineFlag);
+    EXPECT_EQ(f.SecondShape().ShapeNumber(), 19);
+    EXPECT_EQ(f.SecondLine().Width, 1.0f);
+    EXPECT_TRUE(f.SecondLine().LineFill().On);
+    EXPECT_EQ(f.SecondLine().LineFill().Blending().Blend, TBlendInfo(bfColor1, 0xFFBFBF00, 0xFF808000));
+    EXPECT_TRUE(f.SecondFill().Active);
+    EXPECT_EQ(f.SecondFill().ActiveFlagPos, 1);
+    const auto* second = dynamic_cast<const TFillBlending*>(&f.SecondFill().BaseFill());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->Blend, TBlendInfo(bfToOuter, 0xFF8A2BE2, 0xFF6495ED));
+
+    RegisterFieldKinds();
+    auto made = CreateFieldOfType(ftShape, nullptr);
+    EXPECT_NE(dynamic_cast<TFeldShape*>(made.get()), nullptr);
+}
+
+// --- record ----------------------------------------------------------------------------------------------------
+
+TEST_F(FeldShape, RecordIsTheTextRecordAndTheShapeItems)
+{
+    auto f = Shape();
+    ChangeEverything(*f);
+    const QByteArray bytes = Record(*f);
+    EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("0412ff0000"))) << "the tag 0xFF12 as a 32-bit integer";
+    const QByteArray head = Written([&](TWriter& w) {
+        w.WriteInteger(0xFF12);
+        f->TFeldTextBasis::WriteToWriter(w);
+    });
+    const QByteArray items = ShapeItems(*f);
+    EXPECT_EQ(bytes, head + items);
+    // The shape record opens with its number; the second outline's switch follows the shape.
+    EXPECT_TRUE(items.startsWith(QByteArray::fromHex("0217"))) << "shape number 23";
+    const QByteArray shape = Record(f->Shape());
+    ASSERT_GT(items.size(), shape.size());
+    EXPECT_EQ(items.at(shape.size()), '\x09') << "second outline on";
+    EXPECT_EQ(items.mid(shape.size() + 1, 2), QByteArray::fromHex("0214")) << "second shape number 20";
+    const QByteArray second = Record(f->SecondShape());
+    EXPECT_EQ(items.at(shape.size() + 1 + second.size()), '\x08') << "second outline flag off";
+}
+
+TEST_F(FeldShape, RecordRoundTripsWithTheSecondOutline)
+{
+    auto f = Shape();
+    ChangeEverything(*f);
+    const QByteArray bytes = Record(*f);
+    TReader r(bytes);
+    ASSERT_EQ(r.ReadInteger(), 0xFF12);
+    TFeldShape g(nullptr, TGPPointF{}, nullptr);
+    g.ReadFromReader(r);
+    EXPECT_EQ(r.Position(), bytes.size());
+    EXPECT_EQ(Record(g), bytes);
+    EXPECT_EQ(g.GetShapeKind(), 23);
+    EXPECT_FALSE(g.Shape().UsesStandardTextRect());
+    EXPECT_EQ(g.Shape().TextRect(), (TGPRectF{0.2f, 0.3f, 0.5f, 0.4f}));
+    EXPECT_TRUE(g.SecondOutlineOn);
+    EXPECT_FALSE(g.SecondOutlineFlag);
+    EXPECT_EQ(g.SecondShape().ShapeNumber(), 20);
+    EXPECT_EQ(g.SecondLine().Width, 7.5f);
+    EXPECT_EQ(g.SecondLine().DashStyle, 2);
+    EXPECT_FALSE(g.SecondFill().Active);
+    EXPECT_EQ(g.Text(), "Form");
+}
+
+TEST_F(FeldShape, TruncatedRecordIsAReadError)
+{
+    auto f = Shape();
+    ChangeEverything(*f);
+    const QByteArray bytes = Record(*f);
+    const qsizetype itemsAt = bytes.size() - ShapeItems(*f).size();
+    // Cuts inside the shape, at the switches, inside the second shape, the line and the fill.
+    for (qsizetype cut : {itemsAt + 1, itemsAt + 10, itemsAt + Record(f->Shape()).size(),
+                          itemsAt + Record(f->Shape()).size() + 3, bytes.size() - 20, bytes.size() - 1}) {
+        SCOPED_TRACE(cut);
+        const QByteArray part = bytes.left(cut);
+        TReader r(part);
+        (void)r.ReadInteger();
+        TFeldShape g(nullptr, TGPPointF{}, nullptr);
+        EXPECT_THROW(g.ReadFromReader(r), EReadError);
+    }
+}
+
+TEST_F(FeldShape, AbsurdSecondLineWidthIsBounded)
+{
+    auto f = Shape();
+    f->SecondLine().Width = 1e30f;
+    const QByteArray bytes = Record(*f);
+    TReader r(bytes);
+    (void)r.ReadInteger();
+    TFeldShape g(nullptr, TGPPointF{}, nullptr);
+    g.ReadFromReader(r);
+    EXPECT_EQ(g.SecondLine().Width, MaxLineWidth);
+    const QByteArray again = Record(g);
+    TReader r2(again);
+    (void)r2.ReadInteger();
+    TFeldShape h(nullptr, TGPPointF{}, nullptr);
+    h.ReadFromReader(r2);
+    EXPECT_EQ(Record(h), again) << "written and read back alike";
+}
+
+TEST_F(FeldShape, AssignCopiesTheShapesAndTheSecondOutline)
+{
+    auto a = Shape();
+    ChangeEverything(*a);
+    TFeldShape b(nullptr, TGPPointF{}, nullptr);
+    b.Assign(*a);
+    EXPECT_EQ(b.GetShapeKind(), 23);
+    EXPECT_TRUE(b.SecondOutlineOn);
+    EXPECT_EQ(b.SecondShape().ShapeNumber(), 20);
+    EXPECT_FALSE(b.Shape().UsesStandardTextRect()) << "the copy keeps its own text rectangle";
+    EXPECT_EQ(Record(b), Record(*a));
+}
+
+TEST_F(FeldShape, PrepareSaveMarksTheSecondFillOnlyWhenTheSecondOutlineIsOn)
+{
+    // Nothing to observe without a structure; the call must not touch an inactive outline.
+    auto f = Shape();
+    const QByteArray before = Record(*f);
+    f->PrepareSave();
+    EXPECT_EQ(Record(*f), before);
+}
+
+// --- shape kind and glyph cache ------------------------------------------------------------------------------
+
+TEST_F(FeldShape, SetShapeKindWithTheSameNumberKeepsTheGlyphs)
+{
+    auto f = TextOnly(QStringLiteral("Ab"), 30);
+    (void)Painted(*f);
+    ASSERT_TRUE(f->HasGlyphPaths());
+    const TGPExtPolygon* outline = f->Shape().Outlines(0);
+    f->SetShapeKind(22);
+    EXPECT_TRUE(f->HasGlyphPaths());
+    EXPECT_EQ(f->Shape().Outlines(0), outline) << "the shape is not rebuilt";
+
+    f->SetShapeKind(19);
+    EXPECT_FALSE(f->HasGlyphPaths());
+    EXPECT_EQ(f->GetShapeKind(), 19);
+    EXPECT_EQ(f->Shape().OutlineCount(), 1);
+    EXPECT_EQ(f->Shape().TextRect(), f->Shape().GetStandardTextRect()) << "the standard text rectangle follows";
+
+    f->Shape().SetTextRect(TGPRectF{0.1f, 0.1f, 0.3f, 0.3f});
+    f->Shape().SetUsesStandardTextRect(false);
+    f->SetShapeKind(22);
+    EXPECT_EQ(f->Shape().TextRect(), (TGPRectF{0.1f, 0.1f, 0.3f, 0.3f})) << "an own text rectangle stays";
+}
+
+TEST_F(FeldShape, TextRectangleEditorIsNotOfferedWhenTheTextFillsTheShape)
+{
+    auto f = Shape();
+    const struct {
+        TTextMode mode;
+        bool editable;
+    } cases[] = {{tmNormal, true}, {tmFillShape, false}, {tmFitShape, true}};
+    for (const auto& c : cases) {
+        f->Layout().Mode = c.mode;
+        EXPECT_EQ(f->CanEditShape(), c.editable) << int(c.mode);
+    }
+}
+
+// --- painting --------------------------------------------------------------------------------------------------
+
+TEST_F(FeldShape, NewFieldIsAWaveWithACoralOutlineAndAVioletGradient)
+{
+    auto f = Shape(); // (100, 100, 200, 100)
+    const QImage img = Painted(*f);
+    EXPECT_EQ(PixelAt(img, 101, 150), 0xFFFF7F50u) << "coral outline of width 3 on the left";
+    EXPECT_EQ(PixelAt(img, 298, 150), 0xFFFF7F50u) << "and on the right";
+    EXPECT_EQ(PixelAt(img, 97, 150), 0xFFFFFFFFu);
+    const unsigned left = PixelAt(img, 110, 150), right = PixelAt(img, 290, 150);
+    EXPECT_NEAR(Red(left), 0xEE, 8);
+    EXPECT_NEAR(Green(left), 0x82, 12) << "violet on the left";
+    EXPECT_NEAR(Green(right), 0xBF, 12) << "thistle on the right";
+    EXPECT_LT(Green(left), Green(PixelAt(img, 200, 150)));
+    EXPECT_LT(Green(PixelAt(img, 200, 150)), Green(right)) << "a horizontal gradient";
+    // The wave: the top edge falls towards the right end, the bottom edge rises at the left end.
+    EXPECT_EQ(PixelAt(img, 292, 104), 0xFFFFFFFFu) << "above the top wave at the right";
+    EXPECT_NE(PixelAt(img, 292, 120), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(img, 108, 196), 0xFFFFFFFFu) << "below the bottom wave at the left";
+    EXPECT_NE(PixelAt(img, 292, 196), 0xFFFFFFFFu);
+}
+
+TEST_F(FeldShape, FillOnlyWithoutOutlineFillsTheShape)
+{
+    auto f = Shape();
+    f->SetOutlineOn(false);
+    f->Fill().SetSolidColor(0xFF0000FF);
+    f->SetShapeKind(19); // the ellipse
+    const QImage img = Painted(*f);
+    EXPECT_EQ(PixelAt(img, 200, 150), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(img, 102, 150), 0xFF0000FFu) << "the ellipse's left end";
+    EXPECT_EQ(PixelAt(img, 104, 104), 0xFFFFFFFFu) << "not the rectangle's corner";
+}
+
+TEST_F(FeldShape, FieldBackgroundTextFillCutsTheLettersOutOfTheArea)
+{
+    auto f = TextOnly(QStringLiteral("I"), 40);
+    f->SetShapeKind(1);
+    f->Fill().SetSolidColor(0xFF0000FF);
+    f->Fill().Active = true;
+    const QImage drawn = Painted(*f);
+    ASSERT_TRUE(Dark(PixelAt(drawn, 200, 150))) << "the letter in the font colour";
+    ASSERT_EQ(PixelAt(drawn, 80, 150), 0xFF0000FFu);
+
+    f->Effects().FillKind = tfFieldBackground;
+    f->ResetTextCache();
+    EXPECT_FALSE(f->PaintsArea());
+    const QImage cut = Painted(*f);
+    EXPECT_EQ(PixelAt(cut, 200, 150), 0xFFFFFFFFu) << "the letter is a hole in the area";
+    EXPECT_EQ(PixelAt(cut, 80, 150), 0xFF0000FFu) << "the area around it is painted by the text";
+
+    f->SetText(QString());
+    f->ResetTextCache();
+    const QImage blank = Painted(*f);
+    EXPECT_EQ(PixelAt(blank, 200, 150), 0xFF0000FFu) << "without letters the area is still painted";
+}
+
+TEST_F(FeldShape, TextStaysInsideTheShape)
+{
+    // A wide text in the ellipse: nothing drawn at the corners of the field.
+    auto f = TextOnly(QStringLiteral("WWWWWWWWWW"), 24);
+    f->SetShapeKind(19);
+    f->Shape().SetTextRectToField();
+    const QImage img = Painted(*f);
+    EXPECT_GT(CountPixels(img, TGPRectF{150, 120, 200, 60}, Dark), 100) << "the text is drawn";
+    EXPECT_EQ(CountPixels(img, TGPRectF{50, 50, 30, 30}, Dark), 0) << "clipped to the ellipse";
+    EXPECT_EQ(CountPixels(img, TGPRectF{320, 220, 30, 30}, Dark), 0);
+}
+
+TEST_F(FeldShape, FitToShapeWithoutEnvelopeDrawsPlainText)
+{
+    auto f = TextOnly(QStringLiteral("Hallo"), 20);
+    f->SetShapeKind(1);
+    ASSERT_FALSE(f->Shape().HasTextEnvelope());
+    const QImage plain = Painted(*f);
+    f->Layout().Mode = tmFitShape;
+    f->ResetTextCache();
+    const QImage fitted = Painted(*f);
+    EXPECT_GT(CountPixels(plain, TGPRectF{50, 50, 300, 200}, Dark), 100);
+    EXPECT_EQ(fitted, plain);
+}
+
+// The topmost dark row in the columns, or -1.
+int TopOfInk(const QImage& img, int x0, int x1)
+{
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = x0; x < x1; ++x)
+            if (Dark(PixelAt(img, x, y)))
+                return y;
+    return -1;
+}
+
+TEST_F(FeldShape, FitToShapeFollowsTheArchedBorders)
+{
+    // Shape 22: the top border lies 0.1 of the height lower at a quarter of the width than at
+    // three quarters. The letters fill the text rectangle; in mode 8 their tops follow it.
+    auto f = TextOnly(QStringLiteral("IIIIIIIIIIIIII"), 24, {50, 50}, 300, 200);
+    f->Layout().Mode = tmNormal;
+    const QImage plain = Painted(*f);
+    const int plainQuarter = TopOfInk(plain, 110, 140), plainThree = TopOfInk(plain, 260, 290);
+    ASSERT_GE(plainQuarter, 0);
+    EXPECT_NEAR(plainQuarter, plainThree, 2) << "unwarped the tops are level";
+
+    f->Layout().Mode = tmFitShape;
+    f->ResetTextCache();
+    ASSERT_TRUE(f->Shape().HasTextEnvelope());
+    const QImage fitted = Painted(*f);
+    const int quarter = TopOfInk(fitted, 110, 140), three = TopOfInk(fitted, 260, 290);
+    ASSERT_GE(quarter, 0);
+    ASSERT_GE(three, 0);
+    EXPECT_GE(quarter - three, 8) << "the letters at a quarter start lower than at three quarters";
+}
+
+TEST_F(FeldShape, DraftViewShowsTheTypeName)
+{
+    auto f = Shape();
+    FieldDraftPaint = true;
+    const QImage img = Painted(*f);
+    FieldDraftPaint = false;
+    EXPECT_EQ(PixelAt(img, 102, 102), 0xFFC0C0C0u) << "the silver box, not the shape";
+    int blue = 0;
+    for (int y = 100; y < 200; ++y)
+        for (int x = 100; x < 300; ++x) {
+            const unsigned p = PixelAt(img, x, y);
+            blue += Blue(p) > 200 && Red(p) < 90;
+        }
+    EXPECT_GT(blue, 50) << "\"Shape\" in blue";
+}
+
+TEST_F(FeldShape, ShadowFollowsTheShape)
+{
+    auto f = Shape();
+    f->SetOutlineOn(false);
+    f->Fill().SetSolidColor(0xFF0000FF);
+    f->SetShapeKind(19);
+    f->Shadow().Kind = saSchatten;
+    f->Shadow().Width = 20;
+    f->Shadow().HardShadow = true;
+    const QImage img = Painted(*f);
+    EXPECT_NE(PixelAt(img, 290, 190), 0xFFFFFFFFu) << "the ellipse's shadow, moved down and right";
+    EXPECT_NE(PixelAt(img, 290, 190), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(img, 305, 215), 0xFFFFFFFFu) << "not the rectangle's";
+    EXPECT_EQ(PixelAt(img, 200, 150), 0xFF0000FFu) << "the shape stays on top";
+}
+
+TEST_F(FeldShape, DragOutlineIsTheShapeExclusiveOr)
+{
+    FakeView view(500, 400, 1.0);
+    auto f = Shape();
+    f->SetShapeKind(19);
+    f->SetView(&view);
+    f->SetSelected(true);
+    const QImage before = view.Image;
+    f->DrawEditOutline(true);
+    const QImage once = view.Image;
+    int changedOnEdge = 0;
+    for (int y = 140; y <= 160; ++y)
+        for (int x = 97; x <= 101; ++x)
+            changedOnEdge += once.pixel(x, y) != before.pixel(x, y);
+    EXPECT_GT(changedOnEdge, 0) << "the ellipse's left end";
+    EXPECT_EQ(once.pixel(100, 100), before.pixel(100, 100)) << "not the rectangle's corner";
+    f->DrawEditOutline(false);
+    EXPECT_EQ(view.Image, before);
+    f->SetView(nullptr);
+}
+
+// --- text rectangle editing ------------------------------------------------------------------------------------
+
+TEST_F(FeldShape, TextRectangleEditorDrawsAndDragsTheEdges)
+{
+    // Field (100, 100, 200, 100), outline 3: the editing rectangle is (-97, -47, 194, 94) about
+    // the centre. The rectangle shape's text rectangle is the whole field.
+    auto f = Shape();
+    f->SetShapeKind(1);
+    f->Shape().SetTextRectToField();
+    f->SetText(QStringLiteral("Text"));
+    const QImage img = DocTest::Render(400, 300, [&](TMyGraphics& g) { f->PaintShapeEditor(g, true, 1); });
+    const TGPRectF screen = f->Shape().ScreenTextRect();
+    EXPECT_NEAR(screen.X, -97, 0.01);
+    EXPECT_NEAR(screen.Width, 194, 0.01);
+    EXPECT_GT(CountPixels(img, TGPRectF{150, 120, 100, 60}, [](unsigned p) { return p == 0xFF0000FFu; }), 20)
+        << "the text in opaque blue";
+
+    const TGPRectF field = f->FieldRect();
+    const auto at = [&](float lx, float ly) {
+        return TPoint{int(field.X + field.Width / 2 + lx), int(field.Y + field.Height / 2 + ly)};
+    };
+    EXPECT_EQ(f->TextRectHitTest(at(-97, 0)), int(Qt::SplitHCursor));
+    EXPECT_EQ(f->TextRectHitTest(at(0, 47)), int(Qt::SplitVCursor));
+    EXPECT_EQ(f->TextRectHitTest(at(0, 0)), int(Qt::ArrowCursor));
+    EXPECT_FALSE(f->TextRectMouseDown(at(0, 0)));
+    f->TextRectMouseMove(at(10, 10));
+    EXPECT_EQ(f->Shape().TextRect(), (TGPRectF{0, 0, 1, 1})) << "nothing grabbed, nothing moves";
+
+    ASSERT_TRUE(f->TextRectMouseDown(at(-97, 0)));
+    (void)Painted(*f);
+    ASSERT_TRUE(f->HasGlyphPaths());
+    f->TextRectMouseMove(at(-47, 0));
+    EXPECT_FALSE(f->HasGlyphPaths()) << "the text is laid out again";
+    EXPECT_FALSE(f->Shape().UsesStandardTextRect());
+    EXPECT_NEAR(f->Shape().TextRect().X, 50.0 / 194, 1e-3);
+    EXPECT_NEAR(f->Shape().TextRect().X + f->Shape().TextRect().Width, 1, 1e-5);
+    f->TextRectMouseMove(at(-300, 0));
+    EXPECT_NEAR(f->Shape().TextRect().X, 0, 1e-5) << "stops at the editing rectangle";
+    f->TextRectMouseMove(at(300, 0));
+    EXPECT_NEAR(f->Shape().TextRect().Width, 0.1, 1e-4) << "leaves the least width";
+}
