@@ -33,7 +33,7 @@ void SetDataRootFolder(const QString& root)
     LayoutsFolder = DataRootFolder + QStringLiteral("Layouts/");
 }
 
-bool CheckDataFolders(const std::function<void(QString& root)>& chooseRoot)
+bool CheckDataFolders(const std::function<bool(QString& root)>& chooseRoot)
 {
     GrusswerkDataFolder = GetGreetingDesignerDataDir();
     if (!GrusswerkDataFolder.isEmpty() && !GrusswerkDataFolder.endsWith(QLatin1Char('/')))
@@ -42,10 +42,11 @@ bool CheckDataFolders(const std::function<void(QString& root)>& chooseRoot)
     const auto missing = [](const QString& folder) { return folder.isEmpty() || !QFileInfo(folder).isDir(); };
     if ((missing(DataRootFolder) || missing(DataFolder) || missing(LayoutsFolder)) && chooseRoot) {
         QString root = OptRootPath;
-        chooseRoot(root);
-        SetDataRootFolder(root);
-        OptRootPath = DataRootFolder;
-        SaveRootPath();
+        if (chooseRoot(root)) {
+            SetDataRootFolder(root);
+            OptRootPath = DataRootFolder;
+            SaveRootPath();
+        }
     }
     bool created = !DataRootFolder.isEmpty();
     for (const QString& folder : {DataFolder, PicturesFolder, GraphicsFolder, LayoutsFolder})

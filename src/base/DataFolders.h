@@ -29,9 +29,10 @@ void SetDataRootFolder(const QString& root);
 
 // The data folders at program start. The sibling greeting designer's data folder is looked up;
 // the four folders follow the root of the options ("RootPath"). When the root, the data folder
-// or the layouts folder does not exist, chooseRoot (the data folder dialog) may change the root,
-// which is then stored in the options. The four folders are created with all missing parents.
+// or the layouts folder does not exist, chooseRoot (the data folder dialog) may change the root;
+// when it answers true the root is stored in the options (false: the proposed root is used for
+// this run only). The four folders are created with all missing parents.
 // The cassette folder is the video cover designer's data folder when the option "AltDataPath"
 // is on and that folder is known, else the data folder. False when a folder could not be
 // created (the folders are set all the same).
-bool CheckDataFolders(const std::function<void(QString& root)>& chooseRoot);
+bool CheckDataFolders(const std::function<bool(QString& root)>& chooseRoot);

@@ -1,6 +1,7 @@
 #include "editor/FrmMain.h"
 
 #include "base/ControlServices.h"
+#include "base/DataFolders.h"
 #include "base/Optionen.h"
 #include "controls/ZoomTrackBar.h"
 #include "document/EtikettenPool.h"

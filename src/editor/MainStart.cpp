@@ -152,30 +152,6 @@ bool ShowNoPrinterWarning(QWidget* owner)
     return dialog.CheckBoxChecked();
 }
 
-void CheckDataFolders(const std::function<bool(QString& root)>& askRoot)
-{
-    GrusswerkDataFolder = GetGreetingDesignerDataDir();
-    const QString coverDataFolder = GetCoverDesignerDataDir();
-    SetDataRootFolder(OptRootPath);
-    const auto missing = [] {
-        return DataRootFolder.isEmpty() || !QFileInfo(DataRootFolder).isDir() || !QFileInfo(DataFolder).isDir()
-               || !QFileInfo(LayoutsFolder).isDir();
-    };
-    if (missing()) {
-        QString root = DataRootFolder;
-        if (askRoot && askRoot(root)) {
-            SetDataRootFolder(root);
-            OptRootPath = DataRootFolder;
-            if (OptionsIni)
-                SaveRootPath();
-        }
-    }
-    if (!DataRootFolder.isEmpty())
-        for (const QString& folder : {DataFolder, PicturesFolder, GraphicsFolder, LayoutsFolder})
-            QDir().mkpath(folder);
-    CassetteFolder = OptAltDataPath && !coverDataFolder.isEmpty() ? coverDataFolder : DataFolder;
-}
-
 bool PreparePrinterAtStart()
 {
     try {

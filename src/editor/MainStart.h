@@ -70,12 +70,6 @@ void CheckPrintersAtStart(bool hasPrinters, bool& warnOption, const std::functio
 // stayed ticked.
 bool ShowNoPrinterWarning(QWidget* owner);
 
-// The data folders: the sibling products' folders, the four folders below the data root; when
-// the root, its data folder or its layouts folder is missing, askRoot (the data folder dialog)
-// chooses the root, which is stored in the options. The four folders are then created, and the
-// cassette folder set.
-void CheckDataFolders(const std::function<bool(QString& root)>& askRoot);
-
 // The printer object at the creation of the main window: with at least one printer, the unit
 // tenths of a millimetre and portrait orientation; errors here are ignored. Answers whether
 // printers exist.

@@ -531,6 +531,7 @@ TEST_F(OptionenTest, DataFoldersAtStartAskForAMissingRootAndCreateTheFolders)
         EXPECT_TRUE(CheckDataFolders([&](QString& root) {
             asked = true;
             root = chosen;
+            return true;
         })) << c.what;
         EXPECT_EQ(asked, c.asked) << c.what;
         EXPECT_EQ(DataRootFolder, c.result) << c.what;
@@ -543,7 +544,7 @@ TEST_F(OptionenTest, DataFoldersAtStartAskForAMissingRootAndCreateTheFolders)
     // A root the dialog leaves missing and that cannot be made is reported.
     ASSERT_TRUE(WriteFileBytes(dir.filePath("Datei"), "x"));
     OptRootPath = dir.filePath("Datei");
-    EXPECT_FALSE(CheckDataFolders([](QString&) {}));
+    EXPECT_FALSE(CheckDataFolders([](QString&) { return true; }));
     SetDataRootFolder(QString());
     CassetteFolder.clear();
 }
