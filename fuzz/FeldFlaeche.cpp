@@ -5,6 +5,7 @@
 // version (modulo 28); the rest is the record. The fields find their areas on a sheet of two
 // label kinds. A record that reads must write again, and that writing read back must give the
 // same bytes; a damaged one may only raise the stream's read error.
+#include "FieldFuzzSheet.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
 #include "document/DocumentState.h"
@@ -37,15 +38,7 @@ QByteArray Written(const TFeldBasis& field)
     return writer.TakeData();
 }
 
-TLayoutBlatt& Sheet()
-{
-    static TEtikettenBlatt format;
-    format.SetShapeType(efRechteck2);
-    static TLayoutBlatt sheet;
-    sheet.SetFormat(&format);
-    sheet.UpdateBereiche(true);
-    return sheet;
-}
+TLayoutBlatt& Sheet() { return FieldFuzzSheet(); }
 
 void Exercise(TFeldBasis& field)
 {

@@ -6,6 +6,7 @@
 // version (modulo 28); the rest is the typed data followed by the side data. A list that reads
 // must write again, and that writing read back must give the same bytes; a damaged one may only
 // raise the stream's read error.
+#include "FieldFuzzSheet.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
 #include "document/EtikettenInfos.h"
@@ -33,15 +34,7 @@ void Check(bool condition, const char* what)
     }
 }
 
-TLayoutBlatt& Sheet()
-{
-    static TEtikettenBlatt format;
-    format.SetShapeType(efRechteck2);
-    static TLayoutBlatt sheet;
-    sheet.SetFormat(&format);
-    sheet.UpdateBereiche(true);
-    return sheet;
-}
+TLayoutBlatt& Sheet() { return FieldFuzzSheet(); }
 
 QByteArray Written(const TFelder& list)
 {

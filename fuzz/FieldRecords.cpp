@@ -10,6 +10,7 @@
 // an object field), read and written by the field list as in a document. A record that reads
 // must write again, and that writing read back must give the same bytes; a damaged one may only
 // raise the stream's read error.
+#include "FieldFuzzSheet.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
 #include "document/DocumentState.h"
@@ -41,15 +42,7 @@ void Check(bool condition, const char* what)
     }
 }
 
-TLayoutBlatt& Sheet()
-{
-    static TEtikettenBlatt format;
-    format.SetShapeType(efRechteck2);
-    static TLayoutBlatt sheet;
-    sheet.SetFormat(&format);
-    sheet.UpdateBereiche(true);
-    return sheet;
-}
+TLayoutBlatt& Sheet() { return FieldFuzzSheet(); }
 
 // The record of the list's only field and the list's side data.
 void Write(const TFelder& list, QByteArray& record, QByteArray& side)
