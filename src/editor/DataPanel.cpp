@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 // --- the cassette number edit -----------------------------------------------------------------------
 
@@ -86,7 +85,9 @@ TDataPanel::TDataPanel(QWidget* parent) : QTabWidget(parent)
 
     // "Seriendruck"
     auto* serial = new QWidget(this);
-    auto* serialLayout = new QVBoxLayout(serial);
+    // The navigation and the source commands side by side, so that the panel stays low.
+    auto* serialLayout = new QHBoxLayout(serial);
+    serialLayout->setContentsMargins(2, 2, 2, 2);
     TBSDNavigation = new QToolBar(serial);
     TBSDQuelle = new QToolBar(serial);
     NESDRecNo = new TNumEdit(serial);
@@ -101,6 +102,8 @@ TDataPanel::TDataPanel(QWidget* parent) : QTabWidget(parent)
     // "Datenquelle"
     auto* source = new QWidget(this);
     auto* sourceLayout = new QGridLayout(source);
+    sourceLayout->setContentsMargins(4, 2, 4, 2);
+    sourceLayout->setVerticalSpacing(0);
     RBDQDatei = new QRadioButton(QStringLiteral("aus Datei:"), source);
     RBDQ_ZFR = new QRadioButton(QStringLiteral("Filmregal:"), source);
     RBDQ_ZBA = new QRadioButton(QStringLiteral("Bandarchiv:"), source);
@@ -108,6 +111,7 @@ TDataPanel::TDataPanel(QWidget* parent) : QTabWidget(parent)
 
     PnlDatei = new QWidget(source);
     auto* fileLayout = new QHBoxLayout(PnlDatei);
+    fileLayout->setContentsMargins(0, 0, 0, 0);
     TxtKassette = new QLabel(PnlDatei);
     BtnDQOeffnen = HintButton(QStringLiteral("Öffnen"), QStringLiteral("#KassOeffnen"), PnlDatei);
     BtnDQNeu = HintButton(QStringLiteral("Neu"), QStringLiteral("#KassNeu"), PnlDatei);
@@ -121,6 +125,7 @@ TDataPanel::TDataPanel(QWidget* parent) : QTabWidget(parent)
 
     PnlDatenbank = new QWidget(source);
     auto* dbLayout = new QHBoxLayout(PnlDatenbank);
+    dbLayout->setContentsMargins(0, 0, 0, 0);
     BtnKassNrFirst = HintButton(QStringLiteral("|<"), QStringLiteral("#NavKasNrFirst"), PnlDatenbank);
     BtnKassPraeFirst = HintButton(QStringLiteral("<<"), QStringLiteral("#NavKasPraeFirst"), PnlDatenbank);
     BtnKassNrPrior = HintButton(QStringLiteral("<"), QStringLiteral("#NavKasNrPrior"), PnlDatenbank);

@@ -74,6 +74,12 @@ bool TDataSourceUi::MediumEntryDialog(bool)
 {
     return NotAvailable(*this, QStringLiteral("Die Eingabe der Kassetten-Daten"));
 }
+void TDataSourceUi::ViewCutFlags(bool& cutMarks, bool& cutLines) const
+{
+    cutMarks = OptMarkSchnittM;
+    cutLines = OptMarkSchnittL;
+}
+
 void TDataSourceUi::PrintSerialOutput(bool, bool) { NotAvailable(*this, QStringLiteral("Die Druckausgabe")); }
 
 // --- construction ------------------------------------------------------------------------------------
@@ -195,7 +201,14 @@ void TDataSourceCommands::UpdateSerialPrintActions()
     FPanel->TBSDNavigation->setEnabled(records);
     FPanel->NESDRecNo->SetValue(source ? source->GetCurrentPos() + 1 : 0);
     FState.UpdateRecordActions(records);
+    ShowRecordSummary();
     ReloadPicturesBySource(psDataField);
+}
+
+void TDataSourceCommands::ShowRecordSummary()
+{
+    const TSeriendruckInfo* source = SeriendruckInfo;
+    FPanel->NESDRecNo->setToolTip(source ? source->GetRecordSummary(source->GetCurrentPos()) : QString());
 }
 
 void TDataSourceCommands::NewSource()
@@ -257,7 +270,9 @@ void TDataSourceCommands::PrintOutput()
     TSeriendruckInfo& source = *SeriendruckInfo;
     source.BuildRecordList();
     if (source.GetFilteredCount() > 0) {
-        FUi.PrintSerialOutput(OptMarkSchnittM, OptMarkSchnittL);
+        bool cutMarks = false, cutLines = false;
+        FUi.ViewCutFlags(cutMarks, cutLines);
+        FUi.PrintSerialOutput(cutMarks, cutLines);
     } else {
         FUi.Message(QStringLiteral("Hinweis!"), mtInformation,
                     {QStringLiteral("Es gibt entweder keine Datensätze oder"),
@@ -306,6 +321,7 @@ void TDataSourceCommands::AfterPosition()
     const TSeriendruckInfo& source = *SeriendruckInfo;
     FPanel->NESDRecNo->SetValue(source.GetCurrentPos() + 1);
     FState.UpdateRecordActions(NavigationEnabled());
+    ShowRecordSummary();
     ReloadPicturesBySource(psDataField);
     FUi.Repaint();
 }
