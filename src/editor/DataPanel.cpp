@@ -94,6 +94,7 @@ TDataPanel::TDataPanel(QWidget* parent) : QTabWidget(parent)
     NESDRecNo->setObjectName(QStringLiteral("NESDRecNo"));
     NESDRecNo->SetMinValue(0);
     NESDRecNo->SetMaxValue(9999999);
+    NESDRecNo->setFixedWidth(64);
     serialLayout->addWidget(TBSDNavigation);
     serialLayout->addWidget(TBSDQuelle);
     serialLayout->addStretch();

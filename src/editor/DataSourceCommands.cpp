@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QMenu>
+#include <QPainter>
+#include <QStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -144,9 +146,41 @@ void TDataSourceCommands::FillDataSourceMenu(QMenu& menu) const
     menu.addActions({MIDQ_ZFR, MIDQ_ZBA});
 }
 
+namespace {
+
+// The printer glyph of the output: paper over a printer body.
+QIcon PrintIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QColor(40, 40, 40));
+    p.setBrush(Qt::white);
+    p.drawRect(4, 1, 7, 6);
+    p.setBrush(QColor(150, 150, 150));
+    p.drawRect(1, 6, 13, 6);
+    p.setBrush(Qt::white);
+    p.drawRect(4, 10, 7, 5);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
 void TDataSourceCommands::Connect()
 {
     TDataPanel& p = *FPanel;
+    // The panel's tool bars show glyphs; the captions are their hints.
+    const QStyle* style = QApplication::style();
+    const std::pair<QAction*, QStyle::StandardPixmap> glyphs[] = {
+        {AcSDEditModus, QStyle::SP_FileDialogContentsView}, {FActions.FirstRecord, QStyle::SP_MediaSkipBackward},
+        {FActions.PrevRecord, QStyle::SP_MediaSeekBackward},  {FActions.NextRecord, QStyle::SP_MediaSeekForward},
+        {FActions.LastRecord, QStyle::SP_MediaSkipForward},   {AcSDQuelleNeu, QStyle::SP_FileIcon},
+        {AcSDQuelleVorhanden, QStyle::SP_DialogOpenButton},   {AcSDBearbeiten, QStyle::SP_FileDialogDetailedView},
+        {AcSDOptionen, QStyle::SP_FileDialogListView},        {ACSDTrennen, QStyle::SP_DialogDiscardButton},
+    };
+    for (const auto& [action, glyph] : glyphs)
+        action->setIcon(style->standardIcon(glyph));
+    FActions.PrintOutput->setIcon(PrintIcon());
     p.TBSDNavigation->addAction(AcSDEditModus);
     p.TBSDNavigation->addAction(FActions.FirstRecord);
     p.TBSDNavigation->addAction(FActions.PrevRecord);

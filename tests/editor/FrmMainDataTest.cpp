@@ -14,6 +14,7 @@
 #include "datasources/TWK_Seriendruck.h"
 #include "datasources/TWK_Zentral.h"
 #include "editor/DataSourceCommands.h"
+#include "editor/LayoutWindow.h"
 #include "editor/MainState.h"
 #include "editor/MainView.h"
 #include "editor/PrintEngine.h"
@@ -33,6 +34,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -139,7 +141,7 @@ void UseAddressFile(const QString& path)
 // A database of the sibling video collection over a fixed list of media.
 class ListDatabase : public TCassetteDatabase {
 public:
-    explicit ListDatabase(int version) : FVersion(version) {}
+    explicit ListDatabase(int version, std::vector<int>* loads = nullptr) : FVersion(version), FLoads(loads) {}
     int Version() const override { return FVersion; }
     std::vector<TCassetteEntry> Media() const override { return {{"A", 1, 0}, {"A", 2, 0}, {"B", 7, 0}}; }
     int MediumId(int index) const override { return 100 + index; }
@@ -150,11 +152,16 @@ public:
     bool UsesPrefixes() const override { return true; }
     bool IgnorePrefixesForNavigation() const override { return false; }
     void OpenGroupTables(const QString&, bool) override {}
-    void LoadMedium(int) override {}
+    void LoadMedium(int index) override
+    {
+        if (FLoads)
+            FLoads->push_back(index);
+    }
     std::unique_ptr<TGPBitmap> MediumPicture(int, int, int) override { return nullptr; }
 
 private:
     int FVersion;
+    std::vector<int>* FLoads;
 };
 
 class DataWindow : public ::testing::Test {
@@ -461,4 +468,36 @@ TEST_F(DataWindow, TheEndRemembersTheMediumShownAndThePage)
     EXPECT_EQ(CurKassNrZFR, 102);
     EXPECT_EQ(OptDatenArt, 0);
     EXPECT_EQ(CurDatenQuelle, cdFilmregal);
+}
+
+TEST_F(DataWindow, TheSheetViewWithFurtherContentsShowsTheFollowingMediaAndPutsTheShownOneBack)
+{
+    std::vector<int> loads;
+    ConnectCassetteDatabase = [&loads](int product, int version) -> std::unique_ptr<TCassetteDatabase> {
+        if (product == cdBandarchiv && version == 2)
+            return std::make_unique<ListDatabase>(2, &loads);
+        return nullptr;
+    };
+    OptDatenQuelleStart = cdBandarchiv;
+    CurKassNrZBA = 101; // the second of three media
+    Window.SetUpDataSources();
+    ASSERT_EQ(Commands().CurrentMedium(), 1);
+    Window.Tabs().setCurrentIndex(Window.Tabs().count() - 1);
+    ASSERT_TRUE(Window.State().SheetView());
+    Window.ViewActions().AcAnzeigeKassVariabel->setChecked(true);
+
+    struct Case {
+        bool further;
+        std::vector<int> loads;
+    };
+    // With further contents: the shown medium on the first label, the next one on the second,
+    // then no more; afterwards the shown medium again (the walk's own restore, then the reload
+    // after painting). Without: the cassette data stay as they are.
+    for (const Case& c : {Case{true, {1, 2, 1, 1}}, Case{false, {}}}) {
+        SCOPED_TRACE(c.further);
+        Window.ViewActions().AcAnzeigeKassVariabel->setChecked(c.further);
+        loads.clear();
+        Window.LayoutWindow().PageView()->PaintNow();
+        EXPECT_EQ(loads, c.loads);
+    }
 }
