@@ -109,6 +109,9 @@ TDataPanel::TDataPanel(QWidget* parent) : QTabWidget(parent)
     RBDQ_ZFR = new QRadioButton(QStringLiteral("Filmregal:"), source);
     RBDQ_ZBA = new QRadioButton(QStringLiteral("Bandarchiv:"), source);
     RBDQDatei->setChecked(true);
+    // The databases are chosen only once a database of their product has connected.
+    RBDQ_ZFR->setEnabled(false);
+    RBDQ_ZBA->setEnabled(false);
 
     PnlDatei = new QWidget(source);
     auto* fileLayout = new QHBoxLayout(PnlDatei);

@@ -322,6 +322,13 @@ TEST_F(DataWindow, MenusFollowTheViewMenuAndHoldTheDataCommands)
         const bool open = a == Commands().AcSDQuelleNeu || a == Commands().AcSDQuelleVorhanden;
         EXPECT_EQ(a->isEnabled(), open) << a->text().toStdString();
     }
+    // Before the databases are set up (and in a start from the command line, which never sets
+    // them up) neither database can be chosen.
+    EXPECT_FALSE(Panel().RBDQ_ZFR->isEnabled());
+    EXPECT_FALSE(Panel().RBDQ_ZBA->isEnabled());
+    EXPECT_FALSE(Commands().MIDQ_ZFR->isEnabled());
+    EXPECT_FALSE(Commands().MIDQ_ZBA->isEnabled());
+    EXPECT_TRUE(Panel().RBDQDatei->isChecked());
     // The data panel lies in the window, and a text being edited locks both menus and the panel.
     EXPECT_TRUE(Panel().isVisible());
     Window.State().LockForTextEditing(true);
