@@ -11,6 +11,7 @@
 #include "base/ProgUpdate.h"
 #include "controls/MyHint.h"
 #include "controls/NumEdit.h"
+#include "datasources/TWK_Daten.h"
 #include "datasources/TWK_Seriendruck.h"
 #include "datasources/TWK_Zentral.h"
 #include "editor/DataSourceCommands.h"
@@ -28,6 +29,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -104,8 +106,12 @@ struct SavedOptions {
     int MediumZBA = CurKassNrZBA;
     bool CutMarks = OptMarkSchnittM;
     bool CutLines = OptMarkSchnittL;
+    QString Cassettes = CassetteFolder;
+    QString CassetteFile = OptDatKassNr;
     ~SavedOptions()
     {
+        CassetteFolder = Cassettes;
+        OptDatKassNr = CassetteFile;
         OptRootPath = Root;
         AutoBackupWhen = BackupWhen;
         AutoBackupInterval = BackupInterval;
@@ -507,4 +513,36 @@ TEST_F(DataWindow, TheSheetViewWithFurtherContentsShowsTheFollowingMediaAndPutsT
         Window.LayoutWindow().PageView()->PaintNow();
         EXPECT_EQ(loads, c.loads);
     }
+}
+
+TEST_F(DataWindow, TheCassetteFileSourceShowsTheRememberedFileAndForgetsTheCassettesChosenForPrinting)
+{
+    CassetteFolder = Dir.path() + "/";
+    MediumData = TMediumData{};
+    MediumData.Medium.Praefix = "VHS";
+    MediumData.Medium.Trenner = "-";
+    MediumData.Medium.Nummer = "0042";
+    WriteCassetteFile();
+    MediumData = TMediumData{};
+    struct Case {
+        QString remembered;
+        bool source;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"", false, ""},
+        {CassetteFileNameOf("VHS", "0043"), false, ""}, // no such file
+        {CassetteFileNameOf("VHS", "0042"), true, "VHS-0042"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remembered.toStdString());
+        OptDatKassNr = c.remembered;
+        PrintSettings.Cassettes = {"A-1", "A-2"};
+        Panel().RBDQDatei->click();
+        EXPECT_TRUE(PrintSettings.Cassettes.isEmpty());
+        EXPECT_TRUE(Commands().MIDQDatei->isChecked());
+        EXPECT_EQ(Window.HasCassetteSource(), c.source);
+        EXPECT_EQ(Panel().TxtKassette->text(), c.caption);
+    }
+    MediumData = TMediumData{};
 }
