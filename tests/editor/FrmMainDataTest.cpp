@@ -377,6 +377,14 @@ TEST_F(DataWindow, AnOpenedLayoutsSerialPrintSourceDecidesTheSerialPrintCommands
         EXPECT_EQ(Panel().NESDRecNo->Value(), c.source ? 1 : 0);
     }
     EXPECT_TRUE(watch.Titles.isEmpty()) << watch.Titles.join(", ").toStdString();
+
+    // The shape authoring start begins without a serial-print source.
+    ASSERT_GT(SeriendruckInfo->GetFieldCount(), 0);
+    Window.StartShapeAuthoring();
+    EXPECT_EQ(SeriendruckInfo->GetFieldCount(), 0);
+    EXPECT_FALSE(Commands().ACSDTrennen->isEnabled());
+    EXPECT_FALSE(NextRecord()->isEnabled());
+    EXPECT_FALSE(Panel().TBSDNavigation->isEnabled());
 }
 
 TEST_F(DataWindow, TheRecordEditShowsTheSummaryOfTheCurrentRecord)
