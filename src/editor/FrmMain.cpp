@@ -9,6 +9,7 @@
 #include "document/LayoutBasis.h"
 #include "drawing/GdiPStuff.h"
 #include "editor/DatenVerzeichnisDlg.h"
+#include "editor/FrmMainFile.h"
 #include "editor/LabelPainting.h"
 #include "editor/LayoutWindow.h"
 #include "editor/MainState.h"
@@ -75,6 +76,7 @@ TFrmMain::TFrmMain(QStringList params, QWidget* parent)
     qApp->installEventFilter(FNudge);
 
     FPrintersExist = PreparePrinterAtStart();
+    RebuildPrinterMenu();
     resize(1000, 720);
 }
 
@@ -115,18 +117,7 @@ void TFrmMain::BuildWindow()
 
 void TFrmMain::BuildMenus()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
-    FAcNew = file->addAction(QStringLiteral("&Neu ..."), this, [this] { CommandNew(); });
-    FAcNew->setShortcut(QKeySequence::New);
-    FAcOpen = file->addAction(QStringLiteral("Ö&ffnen ..."), this, [this] { CommandOpen(); });
-    FAcOpen->setShortcut(QKeySequence::Open);
-    file->addAction(FActions->Save);
-    FActions->Save->setShortcut(QKeySequence::Save);
-    file->addAction(FActions->SaveAs);
-    connect(FActions->Save, &QAction::triggered, this, [this] { CommandSave(false); });
-    connect(FActions->SaveAs, &QAction::triggered, this, [this] { CommandSave(true); });
-    file->addSeparator();
-    FAcExit = file->addAction(QStringLiteral("&Beenden"), this, [this] { close(); });
+    BuildFileMenu();
 
     QMenu* label = menuBar()->addMenu(QStringLiteral("&Etikett"));
     FAcSheet = label->addAction(QStringLiteral("&Etikettenblatt ..."), this, [this] { CommandSheet(); });
@@ -255,12 +246,7 @@ void TFrmMain::NewLayout()
     FDocument->Felder().Clear();
     FDocument->Sheet().SetDefaults();
     FDocument->Sheet().UpdateBereiche(true);
-    FDocument->ClearUndo();
-    FFile->SetDocumentPath(QString());
-    FDocument->MarkSaved();
-    FState->DocumentRead();
-    RebuildTabs();
-    ResetView(true);
+    EmptyDocumentForNewSheet();
 }
 
 bool TFrmMain::ShowWelcome(const QString& proposedFile, int& startChoice)
@@ -287,27 +273,6 @@ void TFrmMain::ShowMainWindow()
 }
 
 // --- commands ---------------------------------------------------------------------------------------------
-
-void TFrmMain::CommandNew()
-{
-    if (!FFile->ConfirmSaveChanges())
-        return;
-    NewLayout();
-    CommandSheet();
-}
-
-void TFrmMain::CommandOpen()
-{
-    if (FFile->ConfirmSaveChanges())
-        FFile->OpenLayout(QString());
-}
-
-bool TFrmMain::CommandSave(bool saveAs)
-{
-    const bool saved = FFile->SaveLayout(saveAs);
-    FState->UpdateCaption();
-    return saved;
-}
 
 void TFrmMain::CommandSheet()
 {

@@ -15,6 +15,7 @@
 #include "editor/MainStart.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -29,6 +30,7 @@ class TLayoutWindow;
 class TMainActions;
 class TMainState;
 class TMainZoom;
+struct TFrmMainFileParts;
 class TViewActions;
 class TZoomTrackBar;
 
@@ -67,10 +69,22 @@ public:
     bool ShowNotice(int notice) override;
     void RemindBackup() override;
 
-    // The commands of the file menu.
+    // The commands of the file menu and pasting pictures (editor/FrmMainFile.cpp).
     void CommandNew();
     void CommandOpen();
     bool CommandSave(bool saveAs);
+    // The recent-files item of that tag (1 to 4).
+    void CommandOpenRecent(int tag);
+    void CommandPrint();
+    // Prints once on the printer of that index; the previous printer is selected again after it.
+    void CommandPrintOn(int index);
+    void CommandPrinterSetup();
+    // The "Drucken auf" entries of the print button for the printers but the current one.
+    void RebuildPrinterMenu();
+    // A picture or picture files of the clipboard become picture fields: from the sheet menu at
+    // its click point (sheet units), otherwise at the margins of the area.
+    void CommandPastePicture(bool fromSheetMenu = false, const QPoint& clickPoint = QPoint());
+    TFrmMainFileParts& FileParts();
     void CommandSheet();
 
 protected:
@@ -79,6 +93,12 @@ protected:
 private:
     void BuildWindow();
     void BuildMenus();
+    // --- file part (editor/FrmMainFile.cpp)
+    void BuildFileMenu();
+    void UpdateHistoryMenu();
+    void EmptyDocumentForNewSheet();
+    void AskSerialSourceOfNewLayout();
+    void ApplySheetOrientation();
     void WireDocumentEvents();
     void RebuildTabs();
     void ResetView(bool resetZoom);
@@ -122,5 +142,6 @@ private:
     std::unique_ptr<TLayoutFile> FFile;
     TKeyNudgeFilter* FNudge = nullptr;
     std::unique_ptr<TStartSequence> FStart;
+    std::unique_ptr<TFrmMainFileParts> FFileParts;
     QImage FGreyPage;
 };
