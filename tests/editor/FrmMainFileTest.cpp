@@ -36,7 +36,6 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -86,16 +85,6 @@ public:
 private:
     std::unique_ptr<TPrintBackend> FInner;
 };
-
-// The output of a poppler tool, or nothing when it failed.
-QString Poppler(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // Answers the program's message windows with a modal result while it lives; the last title goes
 // to title.
@@ -395,7 +384,7 @@ TEST_F(FileCommands, PrintToThePdfPrinterGivesThePagesAndSavesTheKeptCounter)
 
     const QString pdf = LastPdfFile();
     ASSERT_TRUE(QFileInfo(pdf).isFile());
-    EXPECT_TRUE(Poppler("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2\\n"))) << "one label on a second sheet";
+    EXPECT_TRUE(TestSupport::ToolOutput("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2\\n"))) << "one label on a second sheet";
     EXPECT_EQ(Doc().Sheet().GetCounterValue(0), start + perSheet + 1)
         << "counter A advanced once a label and kept";
     EXPECT_FALSE(Doc().Modified()) << "the document was saved with the counter";
