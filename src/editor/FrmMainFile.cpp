@@ -107,6 +107,8 @@ void TFrmMain::BuildFileMenu()
         parts.PrintButton->setPopupMode(QToolButton::MenuButtonPopup);
     }
 
+    // While a text is edited on the page the tool bar waits.
+    FState->TextEditLockWidgets.push_back(parts.ToolBar);
     FFile->OnHistoryChanged = [this] { UpdateHistoryMenu(); };
     UpdateHistoryMenu();
 }

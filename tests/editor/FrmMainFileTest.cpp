@@ -337,7 +337,9 @@ TEST_F(FileCommands, RecentItemsOpenTheirDocumentAndAMissingFileIsReportedAndRem
     ASSERT_EQ(HistoryList, (QStringList{"Zwei", "Eins"}));
     Window->NewLayout();
 
-    Window->CommandOpenRecent(2);
+    ASSERT_NE(HistoryItem(2), nullptr);
+    EXPECT_EQ(HistoryItem(2)->text(), "&2 Eins");
+    HistoryItem(2)->trigger();
     EXPECT_EQ(Window->File().DocumentName(), "Eins");
     EXPECT_EQ(Doc().Felder().GetCount(), 1);
 
