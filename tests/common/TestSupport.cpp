@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <fontconfig/fontconfig.h>
 
@@ -137,15 +136,6 @@ FcConfig* LoadPrivateFontConfiguration(const QStringList& folders, const QString
     else
         unsetenv("FONTCONFIG_FILE");
     return fontConfig;
-}
-
-QString ToolOutput(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace TestSupport

@@ -59,8 +59,4 @@ bool ColorNear(unsigned argb1, unsigned argb2, int tolerance = 2);
 // destroys it with FcConfigDestroy.
 FcConfig* LoadPrivateFontConfiguration(const QStringList& folders, const QString& cacheFolder);
 
-// The standard output of a tool (a poppler tool on a PDF, for example); empty when it failed or
-// took more than a minute.
-QString ToolOutput(const QString& tool, const QStringList& arguments);
-
 } // namespace TestSupport

@@ -5,6 +5,7 @@
 #include "editor/FrmMain.h"
 
 #include "TestSupport.h"
+#include "ToolOutput.h"
 #include "base/DataFolders.h"
 #include "base/ExtDlg.h"
 #include "base/ModalForm.h"

@@ -4,6 +4,7 @@
 
 #include "DocTestSupport.h"
 #include "TestSupport.h"
+#include "ToolOutput.h"
 #include "document/Felder.h"
 #include "document/LayoutBlatt.h"
 #include "document/LayoutDokument.h"
