@@ -137,6 +137,7 @@ void TFrmMain::BuildMenus()
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     FAcAbout = help->addAction(QStringLiteral("&Info ..."), this, [] { ShowInfobox(); });
+    help->addAction(FFileParts->PrinterInfo);
 
     FState->TextEditLockActions = {FAcNew, FAcOpen, FAcSheet, FAcExit};
 }

@@ -79,6 +79,8 @@ public:
     // Prints once on the printer of that index; the previous printer is selected again after it.
     void CommandPrintOn(int index);
     void CommandPrinterSetup();
+    // "&Drucker-Info": the device data of the printers; a printer chosen there stays current.
+    void CommandPrinterInfo();
     // The "Drucken auf" entries of the print button for the printers but the current one.
     void RebuildPrinterMenu();
     // A picture or picture files of the clipboard become picture fields: from the sheet menu at

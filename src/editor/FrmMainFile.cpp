@@ -20,6 +20,7 @@
 #include "editor/MainState.h"
 #include "editor/MainView.h"
 #include "editor/PrintJobWindow.h"
+#include "editor/PrinterInfo.h"
 #include "editor/PrinterChoice.h"
 #include "editor/ZanPrinters.h"
 
@@ -79,6 +80,8 @@ void TFrmMain::BuildFileMenu()
     parts.PrinterSetup = new QAction(GlyphIcon(GlyphPrinterSetup), QStringLiteral("Drucker &einrichten..."), this);
     connect(parts.PrinterSetup, &QAction::triggered, this, [this] { CommandPrinterSetup(); });
     file->addActions({FActions->Print, parts.PrinterSetup});
+    parts.PrinterInfo = new QAction(QStringLiteral("&Drucker-Info"), this);
+    connect(parts.PrinterInfo, &QAction::triggered, this, [this] { CommandPrinterInfo(); });
     file->addSeparator();
     FAcExit = file->addAction(GlyphIcon(GlyphExit), QStringLiteral("&Beenden"), this, [this] { close(); });
 
@@ -129,6 +132,7 @@ void TFrmMain::RebuildPrinterMenu()
 {
     TFrmMainFileParts& parts = *FFileParts;
     parts.PrinterSetup->setEnabled(FPrintersExist);
+    parts.PrinterInfo->setEnabled(FPrintersExist);
     // The entries of the printers go; the separator and the setup stay at the end.
     for (QAction* entry : parts.PrinterMenu->actions())
         if (entry->data().isValid()) {
@@ -355,6 +359,17 @@ void TFrmMain::CommandPrinterSetup()
     TZanPrinterSetup setup;
     setup.OnShow = FFileParts->OnPrinterSetupShown;
     setup.Execute(this);
+}
+
+void TFrmMain::CommandPrinterInfo()
+{
+    if (!FPrintersExist)
+        return;
+    struct TAfterInfo {
+        TFrmMain* Window;
+        ~TAfterInfo() { Window->RebuildPrinterMenu(); }
+    } after{this};
+    TDlgPrinterInfo::Execute(this);
 }
 
 // --- paste picture ---------------------------------------------------------------------------------------------

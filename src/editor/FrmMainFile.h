@@ -44,6 +44,8 @@ struct TFrmMainFileParts {
     // "Drucken auf <name>" for the other printers (their index as data), then the setup.
     QMenu* PrinterMenu = nullptr;
     QAction* PrinterSetup = nullptr;
+    // "&Drucker-Info" of the help menu.
+    QAction* PrinterInfo = nullptr;
 
     // --- lent by the other parts of the window; each is optional -------------------------------
     // Serial-print data can be printed (default: the serial-print source has fields).

@@ -18,6 +18,7 @@
 #include "editor/MainState.h"
 #include "editor/PrintEngine.h"
 #include "editor/Preview.h"
+#include "editor/PrinterInfo.h"
 #include "editor/TWK_DruckStartDlg.h"
 #include "editor/TWK_DruckenDlg.h"
 #include "editor/ZanPrinters.h"
@@ -442,6 +443,24 @@ TEST_F(FileCommands, PrinterSetupTakesTheChosenPrinterAndRebuildsTheDropDown)
     EXPECT_EQ(Printer().GetPrinterIndex(), broken);
     EXPECT_EQ(PrinterMenuTexts().first(), "Drucken auf " + PdfPrinterName());
     EXPECT_EQ(Printer().GetOrientation(), Doc().Sheet().PrintLandscape()) << "turned to the sheet";
+}
+
+TEST_F(FileCommands, PrinterChosenInThePrinterInfoStaysCurrentForTheDropDown)
+{
+    const int pdfPrinter = PrinterIndexOf(PdfPrinterName());
+    const int broken = PrinterIndexOf(BrokenPrinter);
+    Printer().SetPrinterIndex(pdfPrinter);
+    Window->RebuildPrinterMenu();
+    ASSERT_TRUE(Window->FileParts().PrinterInfo->isEnabled());
+    TDlgPrinterInfo::OnShow = [&](TDlgPrinterInfo& dialog) {
+        dialog.PrinterList()->setCurrentIndex(broken);
+        emit dialog.PrinterList()->activated(broken);
+        QTimer::singleShot(0, &dialog, &QDialog::accept);
+    };
+    const auto reset = qScopeGuard([] { TDlgPrinterInfo::OnShow = nullptr; });
+    Window->FileParts().PrinterInfo->trigger();
+    EXPECT_EQ(Printer().GetPrinterIndex(), broken);
+    EXPECT_EQ(PrinterMenuTexts().first(), "Drucken auf " + PdfPrinterName());
 }
 
 TEST_F(FileCommands, PastedBitmapBecomesAPictureFieldAtTheAreaMargins)
