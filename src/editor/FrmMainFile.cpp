@@ -10,7 +10,6 @@
 #include "base/Zentral.h"
 #include "controls/ButtonGlyphs.h"
 #include "datasources/TWK_Seriendruck.h"
-#include "datasources/TWK_Zentral.h"
 #include "document/Felder.h"
 #include "document/LayoutBasis.h"
 #include "fields/FeldBild.h"
@@ -276,8 +275,10 @@ void TFrmMain::CommandOpenRecent(int tag)
                 item->setVisible(false);
         return;
     }
+    // An entry is a document path without extension, or a bare name in the layouts folder; a dot
+    // in the name is part of it, not an extension.
     const QString entry = HistoryList[tag - 1];
-    const QString fileName = GetLayoutFileName(entry);
+    const QString fileName = (entry.contains(QLatin1Char('/')) ? entry : LayoutsFolder + entry) + LayoutExtension;
     if (!QFileInfo(fileName).isFile()) {
         // The document in the window stays; the list forgets the lost file.
         ExtMessage(this, QStringLiteral("Datei nicht gefunden!"), mtWarning, MissingRecentFileLines(), {mbOK},
@@ -287,7 +288,7 @@ void TFrmMain::CommandOpenRecent(int tag)
         return;
     }
     if (FFile->ConfirmSaveChanges())
-        FFile->OpenLayout(entry);
+        FFile->OpenLayout(fileName);
     RebuildPrinterMenu();
 }
 

@@ -366,6 +366,28 @@ TEST_F(FileCommands, RecentItemsOpenTheirDocumentAndAMissingFileIsReportedAndRem
     EXPECT_EQ(Window->File().DocumentName(), "Eins");
 }
 
+TEST_F(FileCommands, RecentDocumentOutsideTheLayoutsFolderKeepsTheDotInItsName)
+{
+    const QString folder = Dir.path() + QStringLiteral("/Andere");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    AddField();
+    Window->File().SetDocumentPath(folder + QStringLiteral("/Lager.2024"));
+    ASSERT_TRUE(Window->CommandSave(false));
+    ASSERT_TRUE(QFileInfo(folder + QStringLiteral("/Lager.2024.twl")).isFile());
+    ASSERT_EQ(HistoryList, QStringList{folder + QStringLiteral("/Lager.2024")});
+    Window->NewLayout();
+
+    QString message;
+    {
+        AnswerMessages answer(&message);
+        Window->CommandOpenRecent(1);
+    }
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    EXPECT_EQ(Window->File().DocumentName(), "Lager.2024");
+    EXPECT_EQ(Doc().Felder().GetCount(), 1);
+    EXPECT_EQ(HistoryList.size(), 1) << "the entry stays";
+}
+
 TEST_F(FileCommands, PrintToThePdfPrinterGivesThePagesAndSavesTheKeptCounter)
 {
     if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
