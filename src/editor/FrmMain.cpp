@@ -1,4 +1,5 @@
 #include "editor/FrmMain.h"
+#include "editor/PrintEngine.h"
 
 #include "base/ControlServices.h"
 #include "base/DataFolders.h"
@@ -10,6 +11,7 @@
 #include "drawing/GdiPStuff.h"
 #include "editor/DataSourceCommands.h"
 #include "editor/DatenVerzeichnisDlg.h"
+#include "editor/FrmMainFile.h"
 #include "editor/LabelPainting.h"
 #include "editor/LayoutWindow.h"
 #include "editor/MainState.h"
@@ -77,6 +79,7 @@ TFrmMain::TFrmMain(QStringList params, QWidget* parent)
     qApp->installEventFilter(FNudge);
 
     FPrintersExist = PreparePrinterAtStart();
+    RebuildPrinterMenu();
     resize(1000, 720);
 }
 
@@ -118,18 +121,7 @@ void TFrmMain::BuildWindow()
 
 void TFrmMain::BuildMenus()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
-    FAcNew = file->addAction(QStringLiteral("&Neu ..."), this, [this] { CommandNew(); });
-    FAcNew->setShortcut(QKeySequence::New);
-    FAcOpen = file->addAction(QStringLiteral("Ö&ffnen ..."), this, [this] { CommandOpen(); });
-    FAcOpen->setShortcut(QKeySequence::Open);
-    file->addAction(FActions->Save);
-    FActions->Save->setShortcut(QKeySequence::Save);
-    file->addAction(FActions->SaveAs);
-    connect(FActions->Save, &QAction::triggered, this, [this] { CommandSave(false); });
-    connect(FActions->SaveAs, &QAction::triggered, this, [this] { CommandSave(true); });
-    file->addSeparator();
-    FAcExit = file->addAction(QStringLiteral("&Beenden"), this, [this] { close(); });
+    BuildFileMenu();
 
     QMenu* label = menuBar()->addMenu(QStringLiteral("&Etikett"));
     FAcSheet = label->addAction(QStringLiteral("&Etikettenblatt ..."), this, [this] { CommandSheet(); });
@@ -149,6 +141,7 @@ void TFrmMain::BuildMenus()
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     FAcAbout = help->addAction(QStringLiteral("&Info ..."), this, [] { ShowInfobox(); });
+    help->addAction(FFileParts->PrinterInfo);
 
     FState->TextEditLockActions = {FAcNew, FAcOpen, FAcSheet, FAcExit};
 }
@@ -260,12 +253,7 @@ void TFrmMain::NewLayout()
     FDocument->Felder().Clear();
     FDocument->Sheet().SetDefaults();
     FDocument->Sheet().UpdateBereiche(true);
-    FDocument->ClearUndo();
-    FFile->SetDocumentPath(QString());
-    FDocument->MarkSaved();
-    FState->DocumentRead();
-    RebuildTabs();
-    ResetView(true);
+    EmptyDocumentForNewSheet();
 }
 
 bool TFrmMain::ShowWelcome(const QString& proposedFile, int& startChoice)
@@ -292,27 +280,6 @@ void TFrmMain::ShowMainWindow()
 }
 
 // --- commands ---------------------------------------------------------------------------------------------
-
-void TFrmMain::CommandNew()
-{
-    if (!FFile->ConfirmSaveChanges())
-        return;
-    NewLayout();
-    CommandSheet();
-}
-
-void TFrmMain::CommandOpen()
-{
-    if (FFile->ConfirmSaveChanges())
-        FFile->OpenLayout(QString());
-}
-
-bool TFrmMain::CommandSave(bool saveAs)
-{
-    const bool saved = FFile->SaveLayout(saveAs);
-    FState->UpdateCaption();
-    return saved;
-}
 
 void TFrmMain::CommandSheet()
 {

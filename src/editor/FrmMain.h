@@ -21,6 +21,7 @@
 #include "editor/MainStart.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -38,6 +39,9 @@ class TMainActions;
 class TMainState;
 class TMainZoom;
 class TSheetMediaSource;
+class TPrintCassettes;
+class TWindowPrintJobHost;
+struct TFrmMainFileParts;
 class TViewActions;
 class TZoomTrackBar;
 
@@ -76,10 +80,24 @@ public:
     bool ShowNotice(int notice) override;
     void RemindBackup() override;
 
-    // The commands of the file menu.
+    // The commands of the file menu and pasting pictures (editor/FrmMainFile.cpp).
     void CommandNew();
     void CommandOpen();
     bool CommandSave(bool saveAs);
+    // The recent-files item of that tag (1 to 4).
+    void CommandOpenRecent(int tag);
+    void CommandPrint();
+    // Prints once on the printer of that index; the previous printer is selected again after it.
+    void CommandPrintOn(int index);
+    void CommandPrinterSetup();
+    // "&Drucker-Info": the device data of the printers; a printer chosen there stays current.
+    void CommandPrinterInfo();
+    // The "Drucken auf" entries of the print button for the printers but the current one.
+    void RebuildPrinterMenu();
+    // A picture or picture files of the clipboard become picture fields: from the sheet menu at
+    // its click point (sheet units), otherwise at the margins of the area.
+    void CommandPastePicture(bool fromSheetMenu = false, const QPoint& clickPoint = QPoint());
+    TFrmMainFileParts& FileParts();
     void CommandSheet();
 
     // --- the data sources (FrmMainData.cpp): serial print and the cassette source
@@ -96,6 +114,14 @@ protected:
 private:
     void BuildWindow();
     void BuildMenus();
+    // --- file part (editor/FrmMainFile.cpp)
+    void BuildFileMenu();
+    void UpdateHistoryMenu();
+    void EmptyDocumentForNewSheet();
+    void AskSerialSourceOfNewLayout();
+    void ApplySheetOrientation();
+    // The window's part of a print job: cut flags, the document's name and save, repaints.
+    void PreparePrintHost(TWindowPrintJobHost& host);
     void WireDocumentEvents();
     void RebuildTabs();
     void ResetView(bool resetZoom);
@@ -145,9 +171,12 @@ private:
     std::unique_ptr<TLayoutFile> FFile;
     TKeyNudgeFilter* FNudge = nullptr;
     std::unique_ptr<TStartSequence> FStart;
+    std::unique_ptr<TFrmMainFileParts> FFileParts;
     QImage FGreyPage;
     // The data sources; destroyed before the state and the document they work on.
     std::unique_ptr<TDataSourceUi> FDataUi;
     std::unique_ptr<TDataSourceCommands> FDataCommands;
     std::unique_ptr<TSheetMediaSource> FSheetMedia;
+    // The chosen cassettes of video labels from cassette files, made when a print asks.
+    std::unique_ptr<TPrintCassettes> FPrintCassettes;
 };

@@ -2,6 +2,7 @@
 // start and end of their state, the serial-print output of all records, and the cassettes of the
 // sheet view with further contents.
 #include "editor/FrmMain.h"
+#include "editor/FrmMainFile.h"
 
 #include "base/FrmStatus.h"
 #include "controls/MyHint.h"
@@ -144,6 +145,21 @@ void TFrmMain::BuildDataSources()
     addToolBar(Qt::BottomToolBarArea, bar);
     FState->TextEditLockWidgets.push_back(bar);
 
+    // What the file commands ask of the data sources.
+    TFrmMainFileParts& parts = FileParts();
+    parts.DataPageActive = [this] { return FDataCommands->Panel()->currentIndex() == 1; };
+    parts.Cassettes = [this]() -> TPrintCassettes* {
+        if (!FDataCommands->HasCassetteSource())
+            return nullptr;
+        if (!FPrintCassettes)
+            FPrintCassettes = std::make_unique<TCassetteFilePrintSource>();
+        return FPrintCassettes.get();
+    };
+    parts.ChooseExistingSource = [this] { FDataCommands->UseExistingSource(); };
+    parts.NewSource = [this] { FDataCommands->NewSource(); };
+    parts.ShowSerialPage = [this] { FDataCommands->Panel()->setCurrentIndex(0); };
+    parts.SerialActionsChanged = [this] { FDataCommands->UpdateSerialPrintActions(); };
+
     FDataCommands->UpdateSerialPrintActions();
 }
 
@@ -176,14 +192,7 @@ bool TFrmMain::PrintAllRecords(bool cutMarks, bool cutLines)
     PrintSettings.CutMarks = cutMarks;
     PrintSettings.CutLines = cutLines;
     TWindowPrintJobHost host(this);
-    host.OnCutFlags = [this](bool marks, bool lines) {
-        FView->AcAnzeigeSchnittM->setChecked(marks);
-        FView->AcAnzeigeSchnittL->setChecked(lines);
-    };
-    host.OnDocumentName = [this] { return FFile->DocumentName(); };
-    host.OnFieldCount = [this] { return FDocument->Felder().GetCount(); };
-    host.OnSave = [this] { CommandSave(false); };
-    host.OnRepaint = [this] { FLayout->InvalidatePage(); };
+    PreparePrintHost(host);
     TPrinterPageSink sink(Printer());
     TPrintEngine engine(FDocument->Sheet(),
                         [this](TGPGraphics& g, const TLayoutBereich* area) { FDocument->Felder().Paint(g, area); },

@@ -5,6 +5,7 @@
 #include "base/FileStuff.h"
 #include "base/FrmStatus.h"
 #include "base/Zentral.h"
+#include "editor/PrinterChoice.h"
 #include "editor/ZanPrinters.h"
 #include "platform/vcl/Forms.h"
 
@@ -89,12 +90,7 @@ void TLayoutFileUi::SelectSheetPrinter(const TLayoutBlatt& sheet)
     try {
         TPrinter& printer = Printer();
         printer.SetPrinterByName(sheet.PrinterName);
-        TExtDialog warning(MainForm());
-        warning.SetTitle(QStringLiteral("Hinweis!"));
-        warning.SetDialogType(mtWarning);
-        warning.SetInfo({QStringLiteral("Der ausgewählte Drucker \"%s\""), QStringLiteral("ist derzeit nicht verfügbar."),
-                         QString(), QStringLiteral("%s")});
-        ShowPrinterWarning(warning, true);
+        WarnIfPrinterUnavailable(MainForm());
         if (HasCurrentPrinter())
             printer.SetOrientation(sheet.PrintLandscape());
     } catch (const EPrinter&) {

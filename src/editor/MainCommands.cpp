@@ -13,6 +13,7 @@
 #include "editor/KlonenDlg.h"
 #include "editor/LayoutWindow.h"
 #include "editor/MainState.h"
+#include "editor/PrinterChoice.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -516,39 +517,17 @@ void TMainCommands::ClipboardChanged()
 
 QStringList TMainCommands::PrinterEntries(QList<int>* indexes) const
 {
-    QStringList entries;
-    const QStringList printers = Printers ? Printers() : QStringList();
-    const int current = PrinterIndex ? PrinterIndex() : -1;
-    for (int i = 0; i < printers.size(); ++i) {
-        if (i == current)
-            continue;
-        entries << QStringLiteral("Drucken auf ") + printers[i];
-        if (indexes)
-            indexes->append(i);
-    }
-    return entries;
+    return OtherPrinterEntries(Printers ? Printers() : QStringList(), PrinterIndex ? PrinterIndex() : -1, indexes);
 }
 
 void TMainCommands::PrintOn(int index)
 {
-    const int previous = PrinterIndex ? PrinterIndex() : -1;
-    struct TRestore {
-        TMainCommands* FOwner;
-        int FPrevious;
-        ~TRestore()
-        {
-            if (FOwner->SetPrinterIndex)
-                FOwner->SetPrinterIndex(FPrevious);
-            if (FOwner->ApplyOrientation)
-                FOwner->ApplyOrientation();
-            if (FOwner->OnRepaint)
-                FOwner->OnRepaint();
-        }
-    } restore{this, previous};
-    if (SetPrinterIndex)
-        SetPrinterIndex(index);
-    if (PrintLayout)
-        PrintLayout();
+    PrintOnOtherPrinter(index, PrinterIndex, SetPrinterIndex, PrintLayout, [this] {
+        if (ApplyOrientation)
+            ApplyOrientation();
+        if (OnRepaint)
+            OnRepaint();
+    });
 }
 
 // --- menus ------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "document/LayoutDokument.h"
 #include "editor/FieldDialogDispatch.h"
 #include "editor/LayoutWindow.h"
+#include "editor/FieldRows.h"
 #include "editor/MainState.h"
 #include "editor/Preview.h"
 
@@ -751,34 +752,13 @@ void TMouseEditor::PlacePictures(const QStringList& files, int type, const QPoin
     if (!area || !FieldKindFactory(type))
         return;
     const QString undoName = type == ftBild ? QStringLiteral("Neues Bildfeld") : QStringLiteral("Neues Grafikfeld");
-    const TGPRectF work = area->WorkRect();
-    float x = float(start.x());
-    float y = float(start.y());
-    TFeldBasis* last = nullptr;
-    for (const QString& file : files) {
-        auto field = CreateFieldOfType(type, FDocument.View());
-        FDocument.PushUndo(undoName);
-        field->SetArea(area);
-        field->SetX(x - work.X);
-        field->SetY(y - work.Y);
-        field->SetWidth(NewFieldSize);
-        field->SetHeight(NewFieldSize);
-        if (LoadFile)
-            LoadFile(*field, file);
-        last = FDocument.Felder().Add(std::move(field));
-        FDocument.Felder().AddFieldTreeNode(last);
-        FDocument.Selection().SetCurrent(last);
-        // The next field to the right; a new row 30 units lower when the width would cross the
-        // right margin, back to the top when the height would cross the bottom margin.
-        x = last->Bounds().X + last->GetWidth() + 10;
-        if (x + last->GetWidth() > work.X + area->GetWidth() - area->MarginRight) {
-            x = work.X + area->MarginLeft;
-            y += 30;
-        }
-        if (y + last->GetHeight() > work.Y + area->GetHeight() - area->MarginBottom)
-            y = work.Y + area->MarginTop;
-        QCoreApplication::processEvents();
-    }
+    TFeldBasis* last = PlaceFieldsInRows(
+        FDocument, *area, start, int(files.size()), undoName,
+        [&](int) { return CreateFieldOfType(type, FDocument.View()); },
+        [&](TFeldBasis& field, int index) {
+            if (LoadFile)
+                LoadFile(field, files[index]);
+        });
     if (!last)
         return;
     FDocument.Selection().Select(last, true);

@@ -4,6 +4,7 @@
 
 #include "DocTestSupport.h"
 #include "TestSupport.h"
+#include "ToolOutput.h"
 #include "document/Felder.h"
 #include "document/LayoutBlatt.h"
 #include "document/LayoutDokument.h"
@@ -35,15 +36,7 @@
 
 namespace {
 
-// The output of a poppler tool, or nothing when it failed.
-QString Poppler(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+QString Poppler(const QString& tool, const QStringList& arguments) { return TestSupport::ToolOutput(tool, arguments); }
 
 // A page of the PDF at two pixels a millimetre.
 QImage Page(const QString& pdf, int page, const QString& folder)
