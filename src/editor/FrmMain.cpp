@@ -66,6 +66,7 @@ TFrmMain::TFrmMain(QStringList params, QWidget* parent)
     FFile = std::make_unique<TLayoutFile>(*FDocument, *FFileUi);
     BuildMenus();
     WireDocumentEvents();
+    BuildEditing();
 
     // The keyboard nudge of the selection: for the whole application, while this window is active.
     FNudge = new TKeyNudgeFilter(this);
@@ -309,16 +310,17 @@ bool TFrmMain::CommandSave(bool saveAs)
     return saved;
 }
 
-void TFrmMain::CommandSheet()
+bool TFrmMain::CommandSheet()
 {
     if (!SheetDialogHook)
-        return;
+        return false;
     bool formatChanged = false;
-    if (SheetDialogHook(*FDocument, false, formatChanged, this)) {
-        FState->DocumentRead();
-        RebuildTabs();
-        ResetView(!formatChanged ? false : true);
-    }
+    if (!SheetDialogHook(*FDocument, false, formatChanged, this))
+        return false;
+    FState->DocumentRead();
+    RebuildTabs();
+    ResetView(!formatChanged ? false : true);
+    return true;
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event)

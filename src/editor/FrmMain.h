@@ -23,10 +23,17 @@
 
 class QAction;
 class QLabel;
+class QMenu;
+class QStackedWidget;
 class QTabBar;
+class QToolButton;
+class TFieldDialogDispatch;
+class TFrmFeldInspektor;
 class TKeyNudgeFilter;
 class TLayoutWindow;
 class TMainActions;
+class TMainCommands;
+class TMouseEditor;
 class TMainState;
 class TMainZoom;
 class TViewActions;
@@ -71,7 +78,8 @@ public:
     void CommandNew();
     void CommandOpen();
     bool CommandSave(bool saveAs);
-    void CommandSheet();
+    // True when the sheet dialog applied a change.
+    bool CommandSheet();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -92,7 +100,7 @@ private:
     void PaintInnerMarks(QPainter& painter) override;
     void PaintSelectionMarks(QPainter& painter) override;
     void PaintUnprintableMargin(QPainter& painter) override;
-    void PaintTextEditor(QPainter&, bool, bool) override {}
+    void PaintTextEditor(QPainter& painter, bool pathMode, bool showControlPoints) override;
     void ReloadSerialPictures() override {}
     void ReloadCassetteData() override {}
     void EndEditSequence() override {}
@@ -123,4 +131,31 @@ private:
     TKeyNudgeFilter* FNudge = nullptr;
     std::unique_ptr<TStartSequence> FStart;
     QImage FGreyPage;
+
+    // --- editing (FrmMainCommands.cpp): the editing commands with their menus, tool bars and
+    // context menus, the mouse editing of the layout window, the property dialogs, the field
+    // inspector, the selection display and the pointer position in the status line.
+public:
+    TMainCommands& Commands();
+    TMouseEditor& MouseEditor();
+    TFieldDialogDispatch& Dialogs();
+    TFrmFeldInspektor& Inspector();
+    // The context menus of the layout window: the field menu and the sheet menu.
+    QMenu* FieldMenu() const;
+    QMenu* SheetMenu() const;
+    // The printer drop-down of the print button.
+    QMenu* PrintMenu() const;
+    void RebuildPrinterMenu();
+    // The tool button of the less used field kinds.
+    QToolButton* MoreFieldsButton() const;
+    // The selection display below the field tools (a stack of two pages).
+    QStackedWidget* SelectionPanel() const;
+
+private:
+    struct TEditing;
+    struct TEditingDeleter {
+        void operator()(TEditing* editing) const;
+    };
+    void BuildEditing();
+    std::unique_ptr<TEditing, TEditingDeleter> FEditing;
 };

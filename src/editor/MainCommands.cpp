@@ -178,7 +178,7 @@ TMainCommands::TMainCommands(TLayoutDokument& document, TMainState& state, TMain
         if (FDocument.PasteFromClipboard(FState.CurrentArea()))
             Changed();
     });
-    PastePicture = Make(QStringLiteral("Bild aus Zwischenablage einfügen"), QKeySequence(), nullptr);
+    PastePicture = Make(QStringLiteral("Bild aus Zwischenablage einfügen"), QKeySequence(), &TMainCommands::DoPastePicture);
     PastePicture->setEnabled(false);
     for (int i = 0; i < 4; ++i) {
         Arrange[std::size_t(i)] = Make(QString::fromUtf16(ArrangeCaptions[i]), QKeySequence(QString::fromLatin1(ArrangeKeys[i])), nullptr);
@@ -237,7 +237,7 @@ void TMainCommands::UpdateEditActions()
     const TFeldBasis* current = selection.Current();
     const bool field = current && !FState.SheetView();
     const bool several = selection.Count() >= 2 && !FState.SheetView();
-    const bool group = current && current->GetType() == ftGruppe;
+    const bool group = field && current->GetType() == ftGruppe;
     for (QAction* a : {Cut, Copy, Delete, Duplicate, Clone, ClipCopy})
         a->setEnabled(field);
     Paste->setEnabled(FDocument.BufferCount() > 0);
@@ -510,6 +510,53 @@ void TMainCommands::ClipboardChanged()
     }
     PastePicture->setEnabled(picture);
     ClipPaste->setEnabled(fields);
+}
+
+void TMainCommands::DoPastePicture()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    TLayoutBereich* area = FState.CurrentArea();
+    if (!data || !area || FState.SheetView() || !PlacePictures)
+        return;
+    QImage bitmap;
+    QStringList pictures;
+    if (data->hasImage()) {
+        bitmap = qvariant_cast<QImage>(data->imageData());
+    } else {
+        QStringList files, metafiles;
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+        SplitPictureFiles(files, pictures, metafiles);
+    }
+    if (bitmap.isNull() && pictures.isEmpty())
+        return;
+    QPoint start;
+    if (PasteAtDownPoint && DownPoint) {
+        start = DownPoint();
+    } else {
+        const TFeldBasis* current = FDocument.Selection().Current();
+        const TLayoutBereich* home = current && current->GetArea() ? current->GetArea() : area;
+        const TGPRectF work = home->WorkRect();
+        start = QPoint(int(work.X + home->MarginLeft), int(work.Y + home->MarginTop));
+    }
+    if (PlacePictures(bitmap, pictures, start))
+        Changed();
+}
+
+void TMainCommands::DoTextAlignment(int code)
+{
+    TFeldBasis* text = FDocument.Selection().Current();
+    if (TextAlignmentOf(text) < 0 || code < 0 || code > 2)
+        return;
+    FDocument.PushUndo(text->GetTypeName() + QStringLiteral(" - Text-Ausrichtung"));
+    SetTextAlignment(*text, code);
+    FDocument.SetModified();
+    FState.UpdateUndoAndLabelActions();
+    FActions.Undo->setToolTip(UndoHint());
+    if (OnRepaint)
+        OnRepaint();
 }
 
 // --- printer drop-down ---------------------------------------------------------------------------

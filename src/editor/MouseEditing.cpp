@@ -13,6 +13,8 @@
 #include "editor/LayoutWindow.h"
 #include "editor/MainState.h"
 #include "editor/Preview.h"
+#include "fields/FeldBild.h"
+#include "fields/FeldGrafik.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -354,6 +356,9 @@ void TMouseEditor::PlaceNewField(int x, int y)
     field->SetArea(area);
     field->SetX(float(x) - area->WorkRect().X);
     field->SetY(float(y) - area->WorkRect().Y);
+    // A new graphic field takes a metafile that is on the clipboard.
+    if (auto* graphic = dynamic_cast<TFeldGrafik*>(field.get()))
+        graphic->PasteFromClipboard();
     // The field joins the list at pointer-up; until then the editor keeps it.
     FDocument.Selection().ClearSelection();
     TFeldBasis* placed = FDocument.Felder().Add(std::move(field));
@@ -739,32 +744,74 @@ void TMouseEditor::DropFiles(const QStringList& files, const QPoint& point)
                    {QStringLiteral("Bildfelder erzeugen"), QStringLiteral("Abbrechen")}, 0)
                    != 0)
             return;
-        PlacePictures(pictures, ftBild, point);
+        PlaceFiles(pictures, ftBild, point);
     } else {
-        PlacePictures(metafiles, ftGrafik, point);
+        // The metafiles are taken from the last to the first.
+        std::reverse(metafiles.begin(), metafiles.end());
+        PlaceFiles(metafiles, ftGrafik, point);
     }
 }
 
-void TMouseEditor::PlacePictures(const QStringList& files, int type, const QPoint& start)
+void TMouseEditor::PlaceFiles(const QStringList& files, int type, const QPoint& start)
+{
+    if (!FieldKindFactory(type))
+        return;
+    PlacePictures(
+        int(files.size()), type == ftBild ? QStringLiteral("Neues Bildfeld") : QStringLiteral("Neues Grafikfeld"), start,
+        [this, type](int) { return CreateFieldOfType(type, FDocument.View()); },
+        [this, &files](TFeldBasis& field, int index) {
+            if (LoadFile)
+                LoadFile(field, files[index]);
+        });
+}
+
+bool TMouseEditor::PastePictures(const QImage& bitmap, const QStringList& files, const QPoint& start)
+{
+    if (FState.SheetView())
+        return false;
+    const QString undoName = QStringLiteral("Neues Bildfeld (aus Zwischenablage)");
+    if (!bitmap.isNull()) {
+        return PlacePictures(
+            1, undoName, start,
+            [this, &bitmap, &start](int) -> std::unique_ptr<TFeldBasis> {
+                return TFeldBild::CreateFromBitmap(bitmap, TGPPointF{float(start.x()), float(start.y())}, FDocument.View(),
+                                                   FState.CurrentArea());
+            },
+            nullptr);
+    }
+    if (files.isEmpty() || !FieldKindFactory(ftBild))
+        return false;
+    return PlacePictures(
+        int(files.size()), undoName, start, [this](int) { return CreateFieldOfType(ftBild, FDocument.View()); },
+        [this, &files](TFeldBasis& field, int index) {
+            if (LoadFile)
+                LoadFile(field, files[index]);
+        });
+}
+
+bool TMouseEditor::PlacePictures(int count, const QString& undoName, const QPoint& start,
+                                 const std::function<std::unique_ptr<TFeldBasis>(int index)>& make,
+                                 const std::function<void(TFeldBasis& field, int index)>& fill)
 {
     TLayoutBereich* area = FState.CurrentArea();
-    if (!area || !FieldKindFactory(type))
-        return;
-    const QString undoName = type == ftBild ? QStringLiteral("Neues Bildfeld") : QStringLiteral("Neues Grafikfeld");
+    if (!area || count <= 0)
+        return false;
     const TGPRectF work = area->WorkRect();
     float x = float(start.x());
     float y = float(start.y());
     TFeldBasis* last = nullptr;
-    for (const QString& file : files) {
-        auto field = CreateFieldOfType(type, FDocument.View());
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<TFeldBasis> field = make(i);
+        if (!field)
+            continue;
         FDocument.PushUndo(undoName);
         field->SetArea(area);
         field->SetX(x - work.X);
         field->SetY(y - work.Y);
         field->SetWidth(NewFieldSize);
         field->SetHeight(NewFieldSize);
-        if (LoadFile)
-            LoadFile(*field, file);
+        if (fill)
+            fill(*field, i);
         last = FDocument.Felder().Add(std::move(field));
         FDocument.Felder().AddFieldTreeNode(last);
         FDocument.Selection().SetCurrent(last);
@@ -777,10 +824,11 @@ void TMouseEditor::PlacePictures(const QStringList& files, int type, const QPoin
         }
         if (y + last->GetHeight() > work.Y + area->GetHeight() - area->MarginBottom)
             y = work.Y + area->MarginTop;
+        FWindow.InvalidatePage();
         QCoreApplication::processEvents();
     }
     if (!last)
-        return;
+        return false;
     FDocument.Selection().Select(last, true);
     FDocument.Selection().SetCurrent(last);
     FState.SetHitCode(hcBottomRight);
@@ -789,4 +837,5 @@ void TMouseEditor::PlacePictures(const QStringList& files, int type, const QPoin
     FWindow.InvalidatePage();
     FDocument.SetModified();
     CommandStates();
+    return true;
 }

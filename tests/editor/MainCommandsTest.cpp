@@ -274,6 +274,12 @@ TEST_F(Commands, CancelledSheetAndLabelDialogsDropTheirSnapshots)
 
 TEST_F(Commands, GraphicTextArmsOnlyWithGraphicFonts)
 {
+    // The tool of a kind is offered only while the kind can be made.
+    DocFakes::KindRegistration kind(ftGrafikText, [](TLayoutView* view) -> std::unique_ptr<TFeldBasis> {
+        return std::make_unique<DocFakes::FakeField>(ftGrafikText, view);
+    });
+    State.UpdateFileActions();
+    ASSERT_TRUE(Actions.NewFieldAction(ftGrafikText)->isEnabled());
     bool fonts = false;
     int managed = 0;
     QStringList titles;
