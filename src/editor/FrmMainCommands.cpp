@@ -490,6 +490,7 @@ void TFrmMain::TEditing::BuildFieldPanel()
     column->setContentsMargins(4, 4, 4, 4);
 
     auto* tools = new QGroupBox(QStringLiteral("Felder: "), panel);
+    tools->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* grid = new QGridLayout(tools);
     grid->setSpacing(1);
     int cell = 0;
@@ -561,6 +562,7 @@ void TFrmMain::TEditing::BuildFieldPanel()
     Selection->addWidget(SelectionGroup);
     Selection->setMaximumHeight(170);
     column->addWidget(Selection);
+    column->addStretch(1);
 
     FieldDock->setWidget(panel);
     W.addDockWidget(Qt::LeftDockWidgetArea, FieldDock);

@@ -5,6 +5,7 @@
 #include "base/DataFolders.h"
 #include "base/Optionen.h"
 #include "base/Zentral.h"
+#include "document/EtikettenInfos.h"
 #include "document/FeldBasis.h"
 #include "document/FeldGruppe.h"
 #include "document/LayoutBasis.h"
@@ -105,8 +106,9 @@ TSelectionDisplay SelectionDisplayOf(const TLayoutDokument& document)
     display.TypeName = current->GetTypeName();
     display.AreaName = current->GetArea() ? current->GetArea()->Name : QString();
     const TGPRectF& bounds = current->Bounds();
-    display.Position = QString::asprintf("%.1f / %.1f", bounds.X / 10.0, bounds.Y / 10.0);
-    display.Size = QString::asprintf("%.1f × %.1f", bounds.Width / 10.0, bounds.Height / 10.0);
+    // Millimetres with one decimal and the German decimal comma, as everywhere in the program.
+    display.Position = MMText(bounds.X, 1) + QStringLiteral(" / ") + MMText(bounds.Y, 1);
+    display.Size = MMText(bounds.Width, 1) + QStringLiteral(" × ") + MMText(bounds.Height, 1);
     return display;
 }
 

@@ -3,6 +3,7 @@
 // ends the drag with its undo and modified rules.
 #include "editor/MouseEditing.h"
 
+#include "document/EtikettenInfos.h"
 #include "document/FeldBasis.h"
 #include "document/FeldTypes.h"
 #include "document/LayoutBasis.h"
@@ -399,7 +400,7 @@ void TMouseEditor::MouseMove(TShiftState shift, int x, int y)
         return;
     }
     if (OnPosition)
-        OnPosition(QString::asprintf("%.1f", x / 10.0), QString::asprintf("%.1f", y / 10.0));
+        OnPosition(MMText(x, 1), MMText(y, 1));
     if (FState.SheetView())
         return;
     TFeldBasis* current = FDocument.Selection().Current();

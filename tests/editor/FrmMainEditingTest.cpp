@@ -4,6 +4,7 @@
 #include "editor/FrmMain.h"
 
 #include "TestSupport.h"
+#include "document/EtikettenInfos.h"
 #include "document/FeldBasis.h"
 #include "document/FeldTypes.h"
 #include "document/LayoutBasis.h"
@@ -241,7 +242,7 @@ TEST_F(WindowEditing, ABodyDragMovesTheFieldWithItsUndoNames)
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_EQ(undo->toolTip(), "Rückgängig: Änderung der Position");
     // The selection display shows the new place.
-    EXPECT_EQ(LabelText("TxtPosition"), QString::asprintf("%.1f / %.1f", a->Bounds().X / 10.0, a->Bounds().Y / 10.0));
+    EXPECT_EQ(LabelText("TxtPosition"), MMText(a->Bounds().X, 1) + " / " + MMText(a->Bounds().Y, 1));
 }
 
 TEST_F(WindowEditing, CtrlDragMovesOnlyTheCurrentFieldAlongTheFirstAxis)
@@ -352,7 +353,8 @@ TEST_F(WindowEditing, TheSelectionDisplayShowsOneFieldOrTheCountOfSeveral)
     EXPECT_EQ(panel->currentIndex(), 0);
     EXPECT_EQ(LabelText("TxtArt"), a->GetTypeName());
     EXPECT_EQ(LabelText("TxtBereich"), Window.State().CurrentArea()->Name);
-    EXPECT_EQ(LabelText("TxtGroesse"), QString::asprintf("%.1f × %.1f", a->Bounds().Width / 10.0, a->Bounds().Height / 10.0));
+    EXPECT_EQ(LabelText("TxtGroesse"), MMText(a->Bounds().Width, 1) + " × " + MMText(a->Bounds().Height, 1));
+    EXPECT_TRUE(LabelText("TxtGroesse").contains(',')) << "the German decimal comma";
     Click(Pixel(Centre(b)), Qt::ShiftModifier);
     EXPECT_EQ(panel->currentIndex(), 1);
     EXPECT_EQ(Window.findChild<QGroupBox*>("GBAuswahl")->title(), "2 Felder ausgewählt:");
@@ -362,8 +364,8 @@ TEST_F(WindowEditing, ThePointerPositionShowsInTheStatusLineAndTheWheelZooms)
 {
     const QPoint pixel = Pixel(QPoint(250, 120));
     QTest::mouseMove(View(), pixel);
-    EXPECT_EQ(LabelText("TxtPosX"), QString::asprintf("%.1f", View()->PixelToSheetX(pixel.x()) / 10.0));
-    EXPECT_EQ(LabelText("TxtPosY"), QString::asprintf("%.1f", View()->PixelToSheetY(pixel.y()) / 10.0));
+    EXPECT_EQ(LabelText("TxtPosX"), MMText(View()->PixelToSheetX(pixel.x()), 1));
+    EXPECT_EQ(LabelText("TxtPosY"), MMText(View()->PixelToSheetY(pixel.y()), 1));
     ASSERT_EQ(Window.Zoom().Zoom(), 100);
     const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
         QWheelEvent event(QPointF(pixel), View()->mapToGlobal(QPointF(pixel)), QPoint(), QPoint(0, delta), Qt::NoButton,
