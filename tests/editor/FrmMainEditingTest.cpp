@@ -10,22 +10,26 @@
 #include "document/LayoutBasis.h"
 #include "document/LayoutDokument.h"
 #include "editor/FeldInspektorFrm.h"
+#include "editor/FieldDialogDispatch.h"
 #include "editor/LayoutWindow.h"
 #include "editor/MainCommands.h"
 #include "editor/MainState.h"
 #include "editor/MainView.h"
 #include "editor/MouseEditing.h"
 #include "editor/Preview.h"
+#include "fields/FeldBild.h"
 #include "fields/FieldKinds.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -435,4 +439,95 @@ TEST_F(WindowEditing, TheMoreFieldsButtonTakesTheLastChosenKind)
     EXPECT_EQ(more->defaultAction(), MenuEntry("&Felder", "Neues &Flächenfeld"));
     MenuEntry("&Felder", "&Auswahlmodus")->trigger();
     EXPECT_EQ(Window.State().ArmedType(), 0);
+}
+
+TEST_F(WindowEditing, ThePasteCommandPlacesTheClipboardsPictureAtTheLabelsMargin)
+{
+    QImage bitmap(40, 30, QImage::Format_RGB32);
+    bitmap.fill(Qt::red);
+    QApplication::clipboard()->setImage(bitmap);
+    QAction* paste = MenuEntry("&Bearbeiten", "Bild aus Zwischenablage einfügen");
+    ASSERT_NE(paste, nullptr);
+    ASSERT_TRUE(paste->isEnabled()) << "the clipboard watch saw the picture";
+    paste->trigger();
+    TFeldBasis* placed = Doc().Selection().Current();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetType(), ftBild);
+    EXPECT_EQ(Doc().UndoActionName(), "Neues Bildfeld (aus Zwischenablage)");
+    EXPECT_FLOAT_EQ(placed->GetWidth(), NewFieldSize);
+    const TLayoutBereich* area = Window.State().CurrentArea();
+    EXPECT_FLOAT_EQ(placed->FieldRect().X, area->WorkRect().X + area->MarginLeft);
+    EXPECT_FLOAT_EQ(placed->FieldRect().Y, area->WorkRect().Y + area->MarginTop);
+    EXPECT_TRUE(Doc().Modified());
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(paste->isEnabled());
+}
+
+TEST_F(WindowEditing, ADroppedPictureFileBecomesAPictureFieldWithThePicture)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/Bild.png";
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(file));
+    Window.MouseEditor().DropFiles({file}, QPoint(300, 300));
+    auto* placed = dynamic_cast<TFeldBild*>(Doc().Selection().Current());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(placed->HasPicture()) << "the window loads the dropped file into the field";
+    EXPECT_EQ(Doc().UndoActionName(), "Neues Bildfeld");
+}
+
+TEST_F(WindowEditing, DelAndCtrlTabReachTheEditorWhileTheWindowIsActive)
+{
+    TFeldBasis* a = Add(ftFlaeche, 100, 100, 300, 200);
+    TFeldBasis* b = Add(ftFlaeche, 500, 100, 200, 150);
+    Click(Pixel(Centre(a)));
+    QApplication::setActiveWindow(&Window);
+    View()->setFocus();
+    ASSERT_TRUE(Window.isActiveWindow());
+    QTest::keyClick(View(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Doc().Selection().Current(), Doc().Felder().GetNext(a));
+    TFeldBasis* current = Doc().Selection().Current();
+    ASSERT_TRUE(current == a || current == b);
+    const int count = Doc().Felder().GetCount();
+    QTest::keyClick(View(), Qt::Key_Delete);
+    EXPECT_EQ(Doc().Felder().GetCount(), count - 1);
+    EXPECT_EQ(Doc().Felder().IndexOf(current), -1);
+}
+
+TEST_F(WindowEditing, ADoubleClickOpensThePropertyDialogOfTheField)
+{
+    struct CountingDialog : TFieldPropertyDialog {
+        bool Execute(TFeldBasis& field, TLayoutView*, int page) override
+        {
+            Fields << &field;
+            Page = page;
+            return true;
+        }
+        QList<TFeldBasis*> Fields;
+        int Page = 0;
+    } dialog;
+    RegisterFieldPropertyDialog(ftFlaeche, &dialog);
+    TFeldBasis* a = Add(ftFlaeche, 100, 100, 300, 200);
+    const QPoint centre = Pixel(Centre(a));
+    Click(centre);
+    QTest::mouseDClick(View(), Qt::LeftButton, {}, centre);
+    RegisterFieldPropertyDialog(ftFlaeche, nullptr);
+    ASSERT_EQ(dialog.Fields.size(), 1);
+    EXPECT_EQ(dialog.Fields.first(), a);
+    EXPECT_EQ(dialog.Page, -1) << "the page used last";
+    EXPECT_EQ(Doc().UndoActionName(), "Änderung Fläche");
+}
+
+TEST_F(WindowEditing, ThePrintButtonOffersTheOtherPrinters)
+{
+    QMenu* menu = Window.PrintMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        if (action->property("printerEntry").toBool())
+            entries << action->text();
+    EXPECT_EQ(entries, Window.Commands().PrinterEntries());
+    for (const QString& entry : entries)
+        EXPECT_TRUE(entry.startsWith("Drucken auf "));
 }
