@@ -1,6 +1,7 @@
 // The glyphs of the main window's tools, drawn with QPainter.
 #include "editor/CommandIcons.h"
 
+#include "controls/ButtonGlyphs.h"
 #include "document/FeldTypes.h"
 
 #include <QPainter>
@@ -49,15 +50,6 @@ void Letter(QPainter& p, const QRectF& r, const QString& text, const QColor& col
     p.setPen(colour);
     p.drawText(r, Qt::AlignCenter, text);
     p.setPen(Ink);
-}
-
-void Scissors(QPainter& p)
-{
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(2, 10, 4, 4));
-    p.drawEllipse(QRectF(10, 10, 4, 4));
-    p.drawLine(QPointF(5.5, 10.5), QPointF(11, 1.5));
-    p.drawLine(QPointF(10.5, 10.5), QPointF(5, 1.5));
 }
 
 void TwoPages(QPainter& p, const QColor& front)
@@ -187,58 +179,24 @@ QIcon FieldKindGlyph(int type)
 
 QIcon CommandGlyph(TCommandGlyph glyph)
 {
+    // The commands that have a button picture of the program take it.
+    struct TButtonPicture {
+        TCommandGlyph Glyph;
+        int Index;
+    };
+    static constexpr TButtonPicture ButtonPictures[] = {
+        {TCommandGlyph::New, 34},  {TCommandGlyph::Open, 35}, {TCommandGlyph::Save, 36},
+        {TCommandGlyph::Print, 26}, {TCommandGlyph::Undo, 38}, {TCommandGlyph::Cut, 39},
+        {TCommandGlyph::Copy, 40},  {TCommandGlyph::Paste, 41}, {TCommandGlyph::Delete, 44},
+    };
+    for (const TButtonPicture& picture : ButtonPictures)
+        if (picture.Glyph == glyph) {
+            QImage image = ButtonGlyph(picture.Index, 32);
+            image.setDevicePixelRatio(2);
+            return QIcon(QPixmap::fromImage(image));
+        }
     return Draw([glyph](QPainter& p) {
         switch (glyph) {
-        case TCommandGlyph::New:
-            Sheet(p, QRectF(3.5, 1.5, 9, 13));
-            p.setBrush(QColor(240, 200, 40));
-            p.drawEllipse(QPointF(12, 4), 2.5, 2.5);
-            break;
-        case TCommandGlyph::Open: {
-            p.setBrush(QColor(230, 190, 90));
-            p.drawRect(QRectF(1.5, 4.5, 12, 9));
-            QPolygonF flap{QPointF(3, 7.5), QPointF(15, 7.5), QPointF(13, 13.5), QPointF(1.5, 13.5)};
-            p.setBrush(QColor(250, 220, 130));
-            p.drawPolygon(flap);
-            break;
-        }
-        case TCommandGlyph::Save:
-            p.setBrush(Blue);
-            p.drawRect(QRectF(1.5, 1.5, 13, 13));
-            p.setBrush(Paper);
-            p.drawRect(QRectF(4.5, 1.5, 7, 5));
-            p.drawRect(QRectF(3.5, 9.5, 9, 5));
-            break;
-        case TCommandGlyph::Print:
-            Sheet(p, QRectF(4.5, 1.5, 7, 5));
-            p.setBrush(QColor(160, 160, 160));
-            p.drawRect(QRectF(1.5, 6.5, 13, 6));
-            Sheet(p, QRectF(4.5, 10.5, 7, 4));
-            break;
-        case TCommandGlyph::Undo: {
-            QPainterPath arrow;
-            arrow.moveTo(4, 8);
-            arrow.cubicTo(6, 3, 14, 3, 13, 11);
-            p.setPen(QPen(Blue, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(arrow);
-            p.setPen(Qt::NoPen);
-            p.setBrush(Blue);
-            p.drawPolygon(QPolygonF{QPointF(1, 5), QPointF(7, 10), QPointF(1.5, 11)});
-            break;
-        }
-        case TCommandGlyph::Cut: Scissors(p); break;
-        case TCommandGlyph::Copy: TwoPages(p, Paper); break;
-        case TCommandGlyph::Paste:
-            p.setBrush(QColor(200, 160, 90));
-            p.drawRect(QRectF(1.5, 2.5, 10, 12));
-            Sheet(p, QRectF(6.5, 5.5, 8, 9.5));
-            break;
-        case TCommandGlyph::Delete:
-            p.setPen(QPen(Red, 2.2));
-            p.drawLine(QPointF(3, 3), QPointF(13, 13));
-            p.drawLine(QPointF(13, 3), QPointF(3, 13));
-            break;
         case TCommandGlyph::Duplicate: TwoPages(p, LightBlue); break;
         case TCommandGlyph::Clone:
             p.setBrush(LightBlue);
@@ -320,6 +278,7 @@ QIcon CommandGlyph(TCommandGlyph glyph)
             p.setBrush(Red);
             p.drawEllipse(QRectF(6, 6, 4, 4));
             break;
+        default: break;
         }
     });
 }
