@@ -62,12 +62,8 @@ namespace {
 // The new-field kinds that share the drop-down button TBFeldWeitere, in the order of its menu.
 constexpr int MoreFieldKinds[] = {ftFlaeche, ftLinie, ftGrafikText, ftSammel, ftObjekt};
 // The new-field tools shown on their own, in the order of the tool box.
-constexpr int MainFieldKinds[] = {ftText, ftBild, ftForm, ftGrafik, ftRahmen, ftTabelle, ftStrichcode, ftMengenText, ftShape, ftCLP_GHS};
-
-bool IsMoreKind(int type)
-{
-    return std::find(std::begin(MoreFieldKinds), std::end(MoreFieldKinds), type) != std::end(MoreFieldKinds);
-}
+constexpr int MainFieldKinds[] = {ftText,    ftBild,       ftForm,       ftGrafik, ftRahmen,
+                                  ftTabelle, ftStrichcode, ftMengenText, ftShape,  ftCLP_GHS};
 
 TShiftState ShiftOf(Qt::KeyboardModifiers modifiers)
 {
@@ -197,6 +193,8 @@ struct TFrmMain::TEditing {
     QLabel* PosX = nullptr;
     QLabel* PosY = nullptr;
     TEditingEvents* Events = nullptr;
+    // The receiver of the connections that call into this: they end with it.
+    QObject Context;
 };
 
 void TFrmMain::TEditingDeleter::operator()(TEditing* editing) const
@@ -214,6 +212,7 @@ void TFrmMain::TEditingDeleter::operator()(TEditing* editing) const
     window.OnDropFiles = nullptr;
     editing->W.FState->OnSelectionDisplay = nullptr;
     editing->W.FState->OnFileActions = nullptr;
+    editing->W.FState->SelectFromTree = nullptr;
     delete editing;
 }
 
@@ -301,15 +300,16 @@ void TFrmMain::TEditing::BuildMenus()
     ManageGraphicFonts->setEnabled(false);
 
     auto* extras = new QMenu(QStringLiteral("&Extras"), &W);
-    extras->addAction(QStringLiteral("&Datensicherung"), &W, [this] { DataBackup(); });
+    extras->addAction(QStringLiteral("&Datensicherung"), &Context, [this] { DataBackup(); });
     extras->addSeparator();
-    extras->addAction(QStringLiteral("&Standard-Verzeichnis verschieben ..."), &W, [this] { MoveDataRoot(); });
+    extras->addAction(QStringLiteral("&Standard-Verzeichnis verschieben ..."), &Context, [this] { MoveDataRoot(); });
     extras->addSeparator();
-    extras->addAction(QStringLiteral("Nach Updates suchen ..."), &W, [this] {
+    extras->addAction(QStringLiteral("Nach Updates suchen ..."), &Context, [this] {
         if (W.FFile->ConfirmSaveChanges())
             SearchForUpdates(&W);
     });
-    extras->addAction(QStringLiteral("Update-Einstellungen ..."), &W, [this] { TDlgProgUpdateEinst::Execute(&W); });
+    extras->addAction(QStringLiteral("Update-Einstellungen ..."), &Context,
+                      [this] { TDlgProgUpdateEinst::Execute(&W); });
 
     auto* help = new QMenu(QStringLiteral("&?"), &W);
     help->addAction(QStringLiteral("Direkte &Hilfe"), &W, [] { ApplicationHelpContext(130); });
@@ -317,7 +317,7 @@ void TFrmMain::TEditing::BuildMenus()
     help->addSeparator();
     W.FAcAbout->setText(QStringLiteral("Inf&o"));
     help->addAction(W.FAcAbout);
-    PrinterInfo = help->addAction(QStringLiteral("&Drucker-Info"), &W, [this] { TDlgPrinterInfo::Execute(&W); });
+    PrinterInfo = help->addAction(QStringLiteral("&Drucker-Info"), &Context, [this] { TDlgPrinterInfo::Execute(&W); });
     PrinterInfo->setEnabled(W.FPrintersExist);
 
     for (QMenu* menu : {management, extras, help}) {
@@ -354,8 +354,8 @@ void TFrmMain::TEditing::BuildFieldMenu()
     PictureProperties = FieldMenu->addAction(QStringLiteral("&Bild-Eigenschaften"));
     // The picture dialog is not there yet: the entry shows, but offers nothing.
     PictureProperties->setEnabled(false);
-    QObject::connect(FieldMenu, &QMenu::aboutToShow, &W, [this] { UpdateFieldMenu(); });
-    QObject::connect(PropertiesMenu, &QMenu::aboutToShow, &W, [this] {
+    QObject::connect(FieldMenu, &QMenu::aboutToShow, &Context, [this] { UpdateFieldMenu(); });
+    QObject::connect(PropertiesMenu, &QMenu::aboutToShow, &Context, [this] {
         // Refilled on every opening: the dialogs show no pages of their own here, so the entry of
         // the page used last is the one there is.
         PropertiesMenu->clear();
@@ -374,17 +374,15 @@ void TFrmMain::TEditing::BuildFieldMenu()
     SheetMenu->addSeparator();
     SheetMenu->addAction(Commands->PastePicture);
     // A paste from the sheet menu starts where the menu was asked for.
-    QObject::connect(SheetMenu, &QMenu::aboutToShow, &W, [this] { Commands->PasteAtDownPoint = true; });
-    QObject::connect(SheetMenu, &QMenu::aboutToHide, &W, [this] {
-        QTimer::singleShot(0, &W, [this] {
-            if (Commands)
-                Commands->PasteAtDownPoint = false;
-        });
+    QObject::connect(SheetMenu, &QMenu::aboutToShow, &Context, [this] { Commands->PasteAtDownPoint = true; });
+    QObject::connect(SheetMenu, &QMenu::aboutToHide, &Context, [this] {
+        QTimer::singleShot(0, &Context, [this] { Commands->PasteAtDownPoint = false; });
     });
 
     TPreview* view = W.FLayout->PageView();
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(view, &QWidget::customContextMenuRequested, &W, [this](const QPoint& pos) { ShowContextMenu(pos); });
+    QObject::connect(view, &QWidget::customContextMenuRequested, &Context,
+                     [this](const QPoint& pos) { ShowContextMenu(pos); });
 }
 
 void TFrmMain::TEditing::UpdateFieldMenu()
@@ -528,7 +526,7 @@ void TFrmMain::TEditing::BuildFieldPanel()
     MoreFields->setPopupMode(QToolButton::MenuButtonPopup);
     place(MoreFields);
     // Each opening hides the kind the button shows already.
-    QObject::connect(MoreMenu, &QMenu::aboutToShow, &W, [this] {
+    QObject::connect(MoreMenu, &QMenu::aboutToShow, &Context, [this] {
         const int shown = MoreFields->defaultAction()->data().toInt();
         for (QAction* entry : MoreMenu->actions())
             entry->setVisible(entry->data().toInt() != shown);
@@ -591,7 +589,8 @@ void TFrmMain::TEditing::UpdateSelectionPanel()
 void TFrmMain::TEditing::BuildInspector()
 {
     Inspector = new TFrmFeldInspektor(&W.FDocument->Felder(), &W);
-    Inspector->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetClosable);
+    Inspector->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable
+                           | QDockWidget::DockWidgetClosable);
     W.addDockWidget(Qt::LeftDockWidgetArea, Inspector);
     W.splitDockWidget(FieldDock, Inspector, Qt::Vertical);
     Inspector->OnSelectField = [this](TFeldBasis* field, bool exclusive, bool showMarks) {
@@ -625,8 +624,10 @@ void TFrmMain::TEditing::LockList()
 {
     for (QMenu* menu : Menus)
         W.FState->TextEditLockActions.push_back(menu->menuAction());
+    const std::vector<QAction*> free{W.FActions->TextPath, W.FActions->TextRect, W.FView->AcAnzeigeVorschau,
+                                     W.FView->AcAnzeigeEntwurf, W.FView->AcAnzeigeFeld};
     for (QAction* action : MainBar->actions())
-        if (action != W.FActions->TextPath && action != W.FActions->TextRect && !action->isSeparator())
+        if (!action->isSeparator() && std::find(free.begin(), free.end(), action) == free.end())
             W.FState->TextEditLockActions.push_back(action);
     for (QWidget* widget : {static_cast<QWidget*>(GroupBar), static_cast<QWidget*>(PositionBar),
                             static_cast<QWidget*>(FieldDock), static_cast<QWidget*>(Inspector.data())})
@@ -636,7 +637,8 @@ void TFrmMain::TEditing::LockList()
 
 // --- what the commands borrow ---------------------------------------------------------------------------
 
-int TFrmMain::TEditing::Ask(const QString& title, const QStringList& lines, const QStringList& buttons, int defaultButton)
+int TFrmMain::TEditing::Ask(const QString& title, const QStringList& lines, const QStringList& buttons,
+                            int defaultButton)
 {
     if (buttons.isEmpty())
         return -1;
@@ -734,7 +736,7 @@ void TFrmMain::TEditing::WireCommands()
         }
     };
     // "&Eigenschaften": selection mode, then the dialog of the current field on its last page.
-    QObject::connect(W.FActions->Properties, &QAction::triggered, &W, [this] {
+    QObject::connect(W.FActions->Properties, &QAction::triggered, &Context, [this] {
         if (!W.FDocument->Selection().Current())
             return;
         W.FState->DisarmFieldType();
@@ -743,9 +745,10 @@ void TFrmMain::TEditing::WireCommands()
     // The less used kinds put themselves on their drop-down button when chosen.
     for (int type : MoreFieldKinds)
         if (QAction* action = W.FActions->NewFieldAction(type))
-            QObject::connect(action, &QAction::triggered, &W, [this, action] { MoreFields->setDefaultAction(action); });
+            QObject::connect(action, &QAction::triggered, &Context,
+                             [this, action] { MoreFields->setDefaultAction(action); });
     // A new tab shows other fields: the commands follow.
-    QObject::connect(W.FTabs, &QTabBar::currentChanged, &W, [this] { Commands->UpdateEditActions(); });
+    QObject::connect(W.FTabs, &QTabBar::currentChanged, &Context, [this] { Commands->UpdateEditActions(); });
     const auto opened = W.FFile->OnOpenFinished;
     W.FFile->OnOpenFinished = [this, opened](bool read) {
         if (opened)
@@ -848,7 +851,8 @@ void TFrmMain::TEditing::TextEditMove(const QPoint& point, bool leftDown)
     // The shape's edges name their Qt cursor; the path's control point cursors are the
     // arrow here.
     const int cursor = path ? 0 : field->TextRectHitTest(p);
-    W.FLayout->PageView()->setCursor(cursor > 0 && cursor <= Qt::LastCursor ? Qt::CursorShape(cursor) : Qt::ArrowCursor);
+    W.FLayout->PageView()->setCursor(cursor > 0 && cursor <= Qt::LastCursor ? Qt::CursorShape(cursor)
+                                                                            : Qt::ArrowCursor);
 }
 
 void TFrmMain::PaintTextEditor(QPainter& painter, bool pathMode, bool showControlPoints)
@@ -872,8 +876,8 @@ void TFrmMain::PaintTextEditor(QPainter& painter, bool pathMode, bool showContro
 void TFrmMain::TEditing::MoveDataRoot()
 {
     QString folder;
-    if (!SelectDirectoryDlg(QStringLiteral("Standard-Verzeichnis verschieben...\rWählen Sie das neue Standard-Verzeichnis aus:"),
-                            DataRootFolder, folder, true))
+    const QString prompt = QStringLiteral("Standard-Verzeichnis verschieben...\rWählen Sie das neue Standard-Verzeichnis aus:");
+    if (!SelectDirectoryDlg(prompt, DataRootFolder, folder, true))
         return;
     Commands->DoMoveDataRoot(folder);
     W.statusBar()->clearMessage();
@@ -903,7 +907,8 @@ void TFrmMain::RebuildPrinterMenu()
         action->setData(indexes[i]);
         action->setProperty("printerEntry", true);
         const int index = indexes[i];
-        QObject::connect(action, &QAction::triggered, this, [this, index] { FEditing->Commands->PrintOn(index); });
+        QObject::connect(action, &QAction::triggered, &FEditing->Context,
+                         [this, index] { FEditing->Commands->PrintOn(index); });
         menu->insertAction(first, action);
     }
     if (FEditing->PrinterInfo)
