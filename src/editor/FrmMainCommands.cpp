@@ -5,6 +5,7 @@
 #include "editor/FrmMain.h"
 
 #include "base/DataFolders.h"
+#include "base/Datensicherung.h"
 #include "base/DlgDatensicherung.h"
 #include "base/ProgUpdateDlg.h"
 #include "base/QlxCtrl.h"
@@ -885,6 +886,9 @@ void TFrmMain::TEditing::MoveDataRoot()
 
 void TFrmMain::TEditing::DataBackup()
 {
+    // A restore puts the data files below the data root, keeping one folder level of their paths.
+    RestoreDataDir = DataRootFolder;
+    RestoreDataLevels = 1;
     TDlgDatensicherung::Execute();
 }
 

@@ -54,20 +54,20 @@ TEST(MainWindow, ShowsALayoutFromTheCommandLine)
     ASSERT_FALSE(image.isNull());
     image = image.convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(image.size(), QSize(1000, 720));
-    // At 100 % the 100 x 60 mm label lies at the page's corner, about 4.3 pixels a millimetre:
-    // white around the field, the field's fill from blue at its top to cyan at its bottom, and
-    // the grey page beyond the label.
+    // At 100 % the 100 x 60 mm label lies at the page's corner, right of the field tools and
+    // below the tool bars, about 3.1 pixels a millimetre: white around the field, the field's
+    // fill from blue at its top to cyan at its bottom, and the grey page beyond the label.
     using TestSupport::PixelAt;
-    EXPECT_EQ(PixelAt(image, 100, 100), 0xFFFFFFFFu);
-    EXPECT_EQ(PixelAt(image, 400, 300), 0xFFFFFFFFu);
-    const QColor top = QColor::fromRgba(PixelAt(image, 225, 145));
+    EXPECT_EQ(PixelAt(image, 340, 210), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(image, 580, 350), 0xFFFFFFFFu);
+    const QColor top = QColor::fromRgba(PixelAt(image, 448, 248));
     EXPECT_GT(top.blue(), 200);
     EXPECT_LT(top.red(), 60);
     EXPECT_LT(top.green(), 80);
-    const QColor bottom = QColor::fromRgba(PixelAt(image, 225, 240));
+    const QColor bottom = QColor::fromRgba(PixelAt(image, 448, 315));
     EXPECT_GT(bottom.blue(), 200);
     EXPECT_GT(bottom.green(), 200);
     EXPECT_LT(bottom.red(), 60);
-    EXPECT_NE(PixelAt(image, 700, 500), 0xFFFFFFFFu) << "the page beyond the label";
+    EXPECT_NE(PixelAt(image, 800, 500), 0xFFFFFFFFu) << "the page beyond the label";
     EXPECT_TRUE(TestSupport::MatchesReference(image, "app/main-window-small-layout", 8, 0.01));
 }

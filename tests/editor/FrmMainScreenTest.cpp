@@ -90,6 +90,8 @@ TEST(MainWindowScreen, FloatingInspectorBesideTheWindow)
     env.insert(ShotVariable, shot);
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("DISPLAY", x.Display());
+    // The X keyboard library reads past its strings' ends where strict string checks look.
+    env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1");
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=MainWindowScreen.Child"});
     ASSERT_TRUE(child.waitForFinished(120000));
