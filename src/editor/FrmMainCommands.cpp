@@ -194,6 +194,7 @@ struct TFrmMain::TEditing {
     QLabel* PosX = nullptr;
     QLabel* PosY = nullptr;
     TEditingEvents* Events = nullptr;
+    std::function<void(int)> OldApplyZoom;
     // The receiver of the connections that call into this: they end with it.
     QObject Context;
 };
@@ -211,9 +212,12 @@ void TFrmMain::TEditingDeleter::operator()(TEditing* editing) const
     window.OnLayoutMouseLeaving = nullptr;
     window.OnAcceptFiles = nullptr;
     window.OnDropFiles = nullptr;
+    window.OnHorzScroll = nullptr;
+    window.OnVertScroll = nullptr;
     editing->W.FState->OnSelectionDisplay = nullptr;
     editing->W.FState->OnFileActions = nullptr;
     editing->W.FState->SelectFromTree = nullptr;
+    editing->W.FZoom->ApplyZoom = editing->OldApplyZoom;
     delete editing;
 }
 
@@ -731,6 +735,8 @@ void TFrmMain::TEditing::WireCommands()
         return Mouse->PastePictures(bitmap, files, start);
     };
     c.OnTextEditor = [this](bool, bool show) {
+        // The greyed page is made anew for the mode.
+        W.FGreyPage = QImage();
         if (!show) {
             // The locked commands get their own enabling back.
             W.FState->UpdateFileActions();
@@ -801,6 +807,16 @@ void TFrmMain::TEditing::WireMouse()
     m.OnTextEditDown = [this](const QPoint& point) { TextEditDown(point); };
     m.OnTextEditMove = [this](const QPoint& point, bool leftDown) { TextEditMove(point, leftDown); };
     W.FLayout->SetAcceptFiles(true);
+    // A scroll or a zoom shows another part of the page: the greyed page of the text editing
+    // modes is made anew.
+    W.FLayout->OnHorzScroll = [this](TScrollBar95*, TScrollCode, int) { W.FGreyPage = QImage(); };
+    W.FLayout->OnVertScroll = [this](TScrollBar95*, TScrollCode, int) { W.FGreyPage = QImage(); };
+    OldApplyZoom = W.FZoom->ApplyZoom;
+    W.FZoom->ApplyZoom = [this](int zoom) {
+        W.FGreyPage = QImage();
+        if (OldApplyZoom)
+            OldApplyZoom(zoom);
+    };
 }
 
 void TFrmMain::TEditing::WireDialogs()

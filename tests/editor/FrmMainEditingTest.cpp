@@ -531,3 +531,52 @@ TEST_F(WindowEditing, ThePrintButtonOffersTheOtherPrinters)
     for (const QString& entry : entries)
         EXPECT_TRUE(entry.startsWith("Drucken auf "));
 }
+
+TEST_F(WindowEditing, PastingFromTheSheetMenuStartsWhereTheMenuWasAskedFor)
+{
+    QImage bitmap(30, 30, QImage::Format_RGB32);
+    bitmap.fill(Qt::green);
+    QApplication::clipboard()->setImage(bitmap);
+    const QPoint pixel = Pixel(QPoint(400, 300));
+    QMenu* menu = RightClick(pixel);
+    ASSERT_EQ(menu, Window.SheetMenu());
+    QAction* paste = Find(menu, "Bild aus Zwischenablage einfügen");
+    ASSERT_NE(paste, nullptr);
+    menu->close();
+    paste->trigger();
+    TFeldBasis* placed = Doc().Selection().Current();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetType(), ftBild);
+    EXPECT_FLOAT_EQ(placed->FieldRect().X, float(View()->PixelToSheetX(pixel.x())));
+    EXPECT_FLOAT_EQ(placed->FieldRect().Y, float(View()->PixelToSheetY(pixel.y())));
+    // Later, from the menu bar, the paste starts at the label's margin again.
+    QApplication::processEvents();
+    MenuEntry("&Bearbeiten", "Bild aus Zwischenablage einfügen")->trigger();
+    const TLayoutBereich* area = Window.State().CurrentArea();
+    EXPECT_FLOAT_EQ(Doc().Selection().Current()->FieldRect().X, area->WorkRect().X + area->MarginLeft);
+    QApplication::clipboard()->clear();
+}
+
+TEST_F(WindowEditing, TheTextRectangleModeLocksTheCommandsButItsOwnTool)
+{
+    TFeldBasis* shape = Add(ftShape, 100, 100, 400, 300);
+    Click(Pixel(Centre(shape)));
+    QAction* textRect = nullptr;
+    for (QAction* action : Window.findChildren<QAction*>())
+        if (action->text() == "Text-Rechteck bearbeiten")
+            textRect = action;
+    ASSERT_NE(textRect, nullptr);
+    ASSERT_TRUE(textRect->isEnabled()) << "a shape field edits its text rectangle";
+    QAction* cut = MenuEntry("&Bearbeiten", "&Ausschneiden");
+    ASSERT_TRUE(cut->isEnabled());
+    textRect->trigger();
+    EXPECT_TRUE(Window.State().TextRectEditing());
+    EXPECT_FALSE(cut->isEnabled()) << "locked while the text is edited";
+    EXPECT_TRUE(textRect->isEnabled()) << "the tool that ends the mode stays";
+    EXPECT_FALSE(Window.Inspector().isEnabled());
+    textRect->trigger();
+    EXPECT_FALSE(Window.State().TextRectEditing());
+    EXPECT_TRUE(cut->isEnabled()) << "the commands get their own enabling back";
+    EXPECT_FALSE(MenuEntry("&Bearbeiten", "&Einfügen")->isEnabled()) << "and not more than that";
+    EXPECT_TRUE(Window.Inspector().isEnabled());
+}
