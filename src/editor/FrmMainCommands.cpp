@@ -804,6 +804,9 @@ void TFrmMain::TEditing::WireMouse()
             return graphic->HasData();
         return false;
     };
+    m.OnStatus = [this](const QString& text, int steps) { W.FFileUi->ShowStatus(text, steps); };
+    m.OnStatusStep = [this] { W.FFileUi->StepStatus(); };
+    m.OnStatusEnd = [this] { W.FFileUi->HideStatus(); };
     m.OnTextEditDown = [this](const QPoint& point) { TextEditDown(point); };
     m.OnTextEditMove = [this](const QPoint& point, bool leftDown) { TextEditMove(point, leftDown); };
     W.FLayout->SetAcceptFiles(true);

@@ -745,20 +745,22 @@ void TMouseEditor::DropFiles(const QStringList& files, const QPoint& point)
                    {QStringLiteral("Bildfelder erzeugen"), QStringLiteral("Abbrechen")}, 0)
                    != 0)
             return;
-        PlaceFiles(pictures, ftBild, point);
+        PlaceFiles(pictures, ftBild,
+                   pictures.size() > 1 ? QString::asprintf("%d Bildfelder erzeugen ...", int(pictures.size())) : QString(),
+                   point);
     } else {
-        // The metafiles are taken from the last to the first.
-        std::reverse(metafiles.begin(), metafiles.end());
-        PlaceFiles(metafiles, ftGrafik, point);
+        // The metafiles come from the last to the first (as the split lists them).
+        PlaceFiles(metafiles, ftGrafik, QString::asprintf("%d Grafikfelder einfügen ...", int(metafiles.size())), point);
     }
 }
 
-void TMouseEditor::PlaceFiles(const QStringList& files, int type, const QPoint& start)
+void TMouseEditor::PlaceFiles(const QStringList& files, int type, const QString& status, const QPoint& start)
 {
     if (!FieldKindFactory(type))
         return;
     PlacePictures(
-        int(files.size()), type == ftBild ? QStringLiteral("Neues Bildfeld") : QStringLiteral("Neues Grafikfeld"), start,
+        int(files.size()), type == ftBild ? QStringLiteral("Neues Bildfeld") : QStringLiteral("Neues Grafikfeld"), status,
+        start,
         [this, type](int) { return CreateFieldOfType(type, FDocument.View()); },
         [this, &files](TFeldBasis& field, int index) {
             if (LoadFile)
@@ -773,7 +775,7 @@ bool TMouseEditor::PastePictures(const QImage& bitmap, const QStringList& files,
     const QString undoName = QStringLiteral("Neues Bildfeld (aus Zwischenablage)");
     if (!bitmap.isNull()) {
         return PlacePictures(
-            1, undoName, start,
+            1, undoName, QString(), start,
             [this, &bitmap, &start](int) -> std::unique_ptr<TFeldBasis> {
                 return TFeldBild::CreateFromBitmap(bitmap, TGPPointF{float(start.x()), float(start.y())}, FDocument.View(),
                                                    FState.CurrentArea());
@@ -783,20 +785,24 @@ bool TMouseEditor::PastePictures(const QImage& bitmap, const QStringList& files,
     if (files.isEmpty() || !FieldKindFactory(ftBild))
         return false;
     return PlacePictures(
-        int(files.size()), undoName, start, [this](int) { return CreateFieldOfType(ftBild, FDocument.View()); },
+        int(files.size()), undoName, QString::asprintf("%d Bilder aus Zwischenablage einfügen ...", int(files.size())),
+        start, [this](int) { return CreateFieldOfType(ftBild, FDocument.View()); },
         [this, &files](TFeldBasis& field, int index) {
             if (LoadFile)
                 LoadFile(field, files[index]);
         });
 }
 
-bool TMouseEditor::PlacePictures(int count, const QString& undoName, const QPoint& start,
+bool TMouseEditor::PlacePictures(int count, const QString& undoName, const QString& status, const QPoint& start,
                                  const std::function<std::unique_ptr<TFeldBasis>(int index)>& make,
                                  const std::function<void(TFeldBasis& field, int index)>& fill)
 {
     TLayoutBereich* area = FState.CurrentArea();
     if (!area || count <= 0)
         return false;
+    const bool showStatus = !status.isEmpty() && OnStatus;
+    if (showStatus)
+        OnStatus(status, count);
     const TGPRectF work = area->WorkRect();
     float x = float(start.x());
     float y = float(start.y());
@@ -826,8 +832,12 @@ bool TMouseEditor::PlacePictures(int count, const QString& undoName, const QPoin
         if (y + last->GetHeight() > work.Y + area->GetHeight() - area->MarginBottom)
             y = work.Y + area->MarginTop;
         FWindow.InvalidatePage();
+        if (showStatus && OnStatusStep)
+            OnStatusStep();
         QCoreApplication::processEvents();
     }
+    if (showStatus && OnStatusEnd)
+        OnStatusEnd();
     if (!last)
         return false;
     FDocument.Selection().Select(last, true);

@@ -122,6 +122,11 @@ public:
     // whether such a field already holds one; the picture kinds set them when they start.
     std::function<void(TFeldBasis& field, const QString& file)> LoadFile;
     std::function<bool(const TFeldBasis& field)> HoldsContent;
+    // The status window while several fields are placed: its text and number of steps, a step
+    // per field, and its end.
+    std::function<void(const QString& text, int steps)> OnStatus;
+    std::function<void()> OnStatusStep;
+    std::function<void()> OnStatusEnd;
 
     // --- used by the drag modes -------------------------------------------------------------------
     TLayoutDokument& Document() { return FDocument; }
@@ -148,10 +153,11 @@ private:
     void SelectionDisplay();
     // Places count new fields of 50 mm square in rows from the start, each made by make and
     // then given its content by fill (may be empty), with one snapshot each.
-    bool PlacePictures(int count, const QString& undoName, const QPoint& start,
+    // A status text (empty: none) is shown while they are placed.
+    bool PlacePictures(int count, const QString& undoName, const QString& status, const QPoint& start,
                        const std::function<std::unique_ptr<TFeldBasis>(int index)>& make,
                        const std::function<void(TFeldBasis& field, int index)>& fill);
-    void PlaceFiles(const QStringList& files, int type, const QPoint& start);
+    void PlaceFiles(const QStringList& files, int type, const QString& status, const QPoint& start);
 
     TLayoutDokument& FDocument;
     TLayoutWindow& FWindow;
