@@ -215,13 +215,22 @@ void TDataSourceCommands::ShowMedium(int index, bool updateEdits)
     const bool byPrefix = prefixes && !FState.IgnorePrefixesForNavigation;
     p.BtnKassPraeFirst->setEnabled(byPrefix && notFirst && list[size_t(index - 1)].Prefix == list[size_t(index)].Prefix);
     p.BtnKassPraeLast->setEnabled(byPrefix && notLast && list[size_t(index + 1)].Prefix == list[size_t(index)].Prefix);
-    if (database && index >= 0) {
-        database->LoadMedium(index);
-        if (CurDatenQuelle == cdFilmregal)
-            ReloadPicturesBySource(psDatabase);
-    }
+    if (index >= 0)
+        LoadMediumData(index);
     FUi.Repaint();
 }
+
+void TDataSourceCommands::LoadMediumData(int index)
+{
+    TCassetteDatabase* database = Database(CurDatenQuelle);
+    if (!database || index < 0 || index >= int(FState.CassetteList.size()))
+        return;
+    database->LoadMedium(index);
+    if (CurDatenQuelle == cdFilmregal)
+        ReloadPicturesBySource(psDatabase);
+}
+
+void TDataSourceCommands::ReloadCurrentMedium() { LoadMediumData(FCurrentMedium); }
 
 // --- navigation and search -----------------------------------------------------------------------------
 
@@ -277,9 +286,7 @@ bool TDataSourceCommands::NextMediumLabel()
     const int count = int(FState.CassetteList.size());
     if (!database || FPreparedMedium < 0 || FPreparedMedium >= count)
         return false;
-    database->LoadMedium(FPreparedMedium);
-    if (CurDatenQuelle == cdFilmregal)
-        ReloadPicturesBySource(psDatabase);
+    LoadMediumData(FPreparedMedium);
     FPreparedMedium = FPreparedMedium + 1 < count ? FPreparedMedium + 1 : -1;
     return true;
 }

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 // --- the cassette number edit -----------------------------------------------------------------------
 
@@ -86,13 +85,16 @@ TDataPanel::TDataPanel(QWidget* parent) : QTabWidget(parent)
 
     // "Seriendruck"
     auto* serial = new QWidget(this);
-    auto* serialLayout = new QVBoxLayout(serial);
+    // The navigation and the source commands side by side, so that the panel stays low.
+    auto* serialLayout = new QHBoxLayout(serial);
+    serialLayout->setContentsMargins(2, 2, 2, 2);
     TBSDNavigation = new QToolBar(serial);
     TBSDQuelle = new QToolBar(serial);
     NESDRecNo = new TNumEdit(serial);
     NESDRecNo->setObjectName(QStringLiteral("NESDRecNo"));
     NESDRecNo->SetMinValue(0);
     NESDRecNo->SetMaxValue(9999999);
+    NESDRecNo->setFixedWidth(64);
     serialLayout->addWidget(TBSDNavigation);
     serialLayout->addWidget(TBSDQuelle);
     serialLayout->addStretch();
@@ -101,13 +103,19 @@ TDataPanel::TDataPanel(QWidget* parent) : QTabWidget(parent)
     // "Datenquelle"
     auto* source = new QWidget(this);
     auto* sourceLayout = new QGridLayout(source);
+    sourceLayout->setContentsMargins(4, 2, 4, 2);
+    sourceLayout->setVerticalSpacing(0);
     RBDQDatei = new QRadioButton(QStringLiteral("aus Datei:"), source);
     RBDQ_ZFR = new QRadioButton(QStringLiteral("Filmregal:"), source);
     RBDQ_ZBA = new QRadioButton(QStringLiteral("Bandarchiv:"), source);
     RBDQDatei->setChecked(true);
+    // The databases are chosen only once a database of their product has connected.
+    RBDQ_ZFR->setEnabled(false);
+    RBDQ_ZBA->setEnabled(false);
 
     PnlDatei = new QWidget(source);
     auto* fileLayout = new QHBoxLayout(PnlDatei);
+    fileLayout->setContentsMargins(0, 0, 0, 0);
     TxtKassette = new QLabel(PnlDatei);
     BtnDQOeffnen = HintButton(QStringLiteral("Öffnen"), QStringLiteral("#KassOeffnen"), PnlDatei);
     BtnDQNeu = HintButton(QStringLiteral("Neu"), QStringLiteral("#KassNeu"), PnlDatei);
@@ -121,6 +129,7 @@ TDataPanel::TDataPanel(QWidget* parent) : QTabWidget(parent)
 
     PnlDatenbank = new QWidget(source);
     auto* dbLayout = new QHBoxLayout(PnlDatenbank);
+    dbLayout->setContentsMargins(0, 0, 0, 0);
     BtnKassNrFirst = HintButton(QStringLiteral("|<"), QStringLiteral("#NavKasNrFirst"), PnlDatenbank);
     BtnKassPraeFirst = HintButton(QStringLiteral("<<"), QStringLiteral("#NavKasPraeFirst"), PnlDatenbank);
     BtnKassNrPrior = HintButton(QStringLiteral("<"), QStringLiteral("#NavKasNrPrior"), PnlDatenbank);

@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QMenu>
+#include <QPainter>
+#include <QStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -74,6 +76,12 @@ bool TDataSourceUi::MediumEntryDialog(bool)
 {
     return NotAvailable(*this, QStringLiteral("Die Eingabe der Kassetten-Daten"));
 }
+void TDataSourceUi::ViewCutFlags(bool& cutMarks, bool& cutLines) const
+{
+    cutMarks = OptMarkSchnittM;
+    cutLines = OptMarkSchnittL;
+}
+
 void TDataSourceUi::PrintSerialOutput(bool, bool) { NotAvailable(*this, QStringLiteral("Die Druckausgabe")); }
 
 // --- construction ------------------------------------------------------------------------------------
@@ -138,9 +146,41 @@ void TDataSourceCommands::FillDataSourceMenu(QMenu& menu) const
     menu.addActions({MIDQ_ZFR, MIDQ_ZBA});
 }
 
+namespace {
+
+// The printer glyph of the output: paper over a printer body.
+QIcon PrintIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QColor(40, 40, 40));
+    p.setBrush(Qt::white);
+    p.drawRect(4, 1, 7, 6);
+    p.setBrush(QColor(150, 150, 150));
+    p.drawRect(1, 6, 13, 6);
+    p.setBrush(Qt::white);
+    p.drawRect(4, 10, 7, 5);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
 void TDataSourceCommands::Connect()
 {
     TDataPanel& p = *FPanel;
+    // The panel's tool bars show glyphs; the captions are their hints.
+    const QStyle* style = QApplication::style();
+    const std::pair<QAction*, QStyle::StandardPixmap> glyphs[] = {
+        {AcSDEditModus, QStyle::SP_FileDialogContentsView}, {FActions.FirstRecord, QStyle::SP_MediaSkipBackward},
+        {FActions.PrevRecord, QStyle::SP_MediaSeekBackward},  {FActions.NextRecord, QStyle::SP_MediaSeekForward},
+        {FActions.LastRecord, QStyle::SP_MediaSkipForward},   {AcSDQuelleNeu, QStyle::SP_FileIcon},
+        {AcSDQuelleVorhanden, QStyle::SP_DialogOpenButton},   {AcSDBearbeiten, QStyle::SP_FileDialogDetailedView},
+        {AcSDOptionen, QStyle::SP_FileDialogListView},        {ACSDTrennen, QStyle::SP_DialogDiscardButton},
+    };
+    for (const auto& [action, glyph] : glyphs)
+        action->setIcon(style->standardIcon(glyph));
+    FActions.PrintOutput->setIcon(PrintIcon());
     p.TBSDNavigation->addAction(AcSDEditModus);
     p.TBSDNavigation->addAction(FActions.FirstRecord);
     p.TBSDNavigation->addAction(FActions.PrevRecord);
@@ -195,7 +235,14 @@ void TDataSourceCommands::UpdateSerialPrintActions()
     FPanel->TBSDNavigation->setEnabled(records);
     FPanel->NESDRecNo->SetValue(source ? source->GetCurrentPos() + 1 : 0);
     FState.UpdateRecordActions(records);
+    ShowRecordSummary();
     ReloadPicturesBySource(psDataField);
+}
+
+void TDataSourceCommands::ShowRecordSummary()
+{
+    const TSeriendruckInfo* source = SeriendruckInfo;
+    FPanel->NESDRecNo->setToolTip(source ? source->GetRecordSummary(source->GetCurrentPos()) : QString());
 }
 
 void TDataSourceCommands::NewSource()
@@ -257,7 +304,9 @@ void TDataSourceCommands::PrintOutput()
     TSeriendruckInfo& source = *SeriendruckInfo;
     source.BuildRecordList();
     if (source.GetFilteredCount() > 0) {
-        FUi.PrintSerialOutput(OptMarkSchnittM, OptMarkSchnittL);
+        bool cutMarks = false, cutLines = false;
+        FUi.ViewCutFlags(cutMarks, cutLines);
+        FUi.PrintSerialOutput(cutMarks, cutLines);
     } else {
         FUi.Message(QStringLiteral("Hinweis!"), mtInformation,
                     {QStringLiteral("Es gibt entweder keine Datensätze oder"),
@@ -306,6 +355,7 @@ void TDataSourceCommands::AfterPosition()
     const TSeriendruckInfo& source = *SeriendruckInfo;
     FPanel->NESDRecNo->SetValue(source.GetCurrentPos() + 1);
     FState.UpdateRecordActions(NavigationEnabled());
+    ShowRecordSummary();
     ReloadPicturesBySource(psDataField);
     FUi.Repaint();
 }

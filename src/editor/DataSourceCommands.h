@@ -14,7 +14,8 @@
 // Serial print. Enabling follows the source: its field count (edit mode, options, disconnect),
 // its kind (only the program's own text file is edited here) and its filtered record count
 // (output and navigation). Positions are 0-based; the record edit shows position + 1 and a typed
-// number outside 1..count is taken to the nearest record.
+// number outside 1..count is taken to the nearest record. The record edit's hint is the summary
+// of the current record (its first fields and values), empty without one.
 //
 // Cassette source. Kind 0 is the current cassette file, kind 1 and 2 one of the two databases.
 // A database is reached through TCassetteDatabase, which the database readers implement; until
@@ -103,6 +104,9 @@ public:
     virtual QString AskCassetteFile(const QString& folder);
     // The data entry dialog for a new medium or the current one; true when it stored the medium.
     virtual bool MediumEntryDialog(bool newMedium);
+    // The view's cut marks and cut lines ("Schnittmarken", "Schnittlinien"); by default those
+    // of the options.
+    virtual void ViewCutFlags(bool& cutMarks, bool& cutLines) const;
     // Prints all filtered records in mode 1 without the print dialog (start label dialog and
     // sheets), with the cut marks and cut lines of the view options.
     virtual void PrintSerialOutput(bool cutMarks, bool cutLines);
@@ -220,6 +224,11 @@ public:
     // kind cdFilmregal or cdBandarchiv.
     void UseDatabase(int kind);
     void ShowMedium(int index, bool updateEdits);
+    // Loads the data of the medium at that list index from the database in use (for "Filmregal"
+    // with its pictures); nothing with the file source.
+    void LoadMediumData(int index);
+    // The current medium's data again from its database (after a painting that showed others).
+    void ReloadCurrentMedium();
     int CurrentMedium() const { return FCurrentMedium; }
     // The picture folder of the database in use (empty with the file source).
     const QString& DatabasePictureFolder() const { return FDatabasePictureFolder; }
@@ -266,6 +275,7 @@ private:
     void Connect();
     void ConnectCassetteControls();
     void AfterPosition();
+    void ShowRecordSummary();
     void RememberMedium(int kind);
     void SyncCassetteControls();
     void LoadStoredMedium();

@@ -8,6 +8,7 @@
 #include "document/FavoritenPool.h"
 #include "document/LayoutBasis.h"
 #include "drawing/GdiPStuff.h"
+#include "editor/DataSourceCommands.h"
 #include "editor/DatenVerzeichnisDlg.h"
 #include "editor/LabelPainting.h"
 #include "editor/LayoutWindow.h"
@@ -65,6 +66,7 @@ TFrmMain::TFrmMain(QStringList params, QWidget* parent)
     FFileUi = FUnattended ? std::make_unique<TUnattendedFileUi>() : std::make_unique<TLayoutFileUi>();
     FFile = std::make_unique<TLayoutFile>(*FDocument, *FFileUi);
     BuildMenus();
+    BuildDataSources();
     WireDocumentEvents();
     BuildEditing();
 
@@ -82,6 +84,7 @@ TFrmMain::TFrmMain(QStringList params, QWidget* parent)
 TFrmMain::~TFrmMain()
 {
     qApp->removeEventFilter(FNudge);
+    FDataCommands->RememberState();
     MainWindowEnd(*this, FShown, [this] { FView->StoreToOptions(); });
     OptProgrammStart = FStartChoice;
     FLayout->PageView()->OnPaint = nullptr;
@@ -167,6 +170,7 @@ void TFrmMain::WireDocumentEvents()
     };
     FFile->OnOpenFinished = [this](bool) {
         FState->DocumentOpenFinished();
+        DataSourcesOpenFinished();
         FZoom->SetZoom(FLayout->Zoom());
         FLayout->InvalidatePage();
     };
@@ -242,6 +246,7 @@ void TFrmMain::SetStarting(bool on)
 
 void TFrmMain::StartShapeAuthoring()
 {
+    ClearSerialSource();
     FDocument->Sheet().UpdateBereiche(true);
     FState->DocumentRead();
     RebuildTabs();
@@ -349,6 +354,7 @@ TMainPaintState TFrmMain::PaintState() const
     s.MarkDruBereich = FView->AcAnzeigeMarkB->isChecked();
     s.SDVariabel = FView->AcAnzeigeSerVariabel->isChecked();
     s.DQVariabel = FView->AcAnzeigeKassVariabel->isChecked();
+    s.DatabaseSource = FDataCommands->Database(FDataCommands->SourceKind()) != nullptr;
     return s;
 }
 
@@ -383,7 +389,7 @@ void TFrmMain::PaintPageContent(QPainter& painter)
         TLabelPainter labels(FDocument->Sheet(), [this](TGPGraphics& g, const TLayoutBereich* a) {
             FDocument->Felder().Paint(g, a);
         });
-        labels.PaintPageContent(*graphics, area, area && area->Index() == 1, options);
+        labels.PaintPageContent(*graphics, area, area && area->Index() == 1, options, SheetMedia());
     }
     painter.restore();
 }

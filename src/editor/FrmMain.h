@@ -6,6 +6,12 @@
 // second step shows it (or ends the program). Closing asks to save a modified document, and is
 // refused while a text is being edited; the end stores the view options.
 //
+// The data sources: the "&Seriendruck" and "&Datenquelle" menus and the data panel (a bar at the
+// bottom) belong to TDataSourceCommands, which the window creates with itself. The start sets
+// them up once, in the second step (the sibling databases, the source and page of the last run);
+// an opened layout's serial-print source decides the enabling of the serial-print commands; the
+// end remembers the medium shown and the page before the options are stored.
+//
 // The window belongs to the editor layer; the dialogs above it (the label sheet dialog) are
 // reached through SheetDialogHook, which the program sets at its start. Without the hook the
 // command does nothing.
@@ -27,6 +33,8 @@ class QMenu;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
+class TDataSourceCommands;
+class TDataSourceUi;
 class TFieldDialogDispatch;
 class TFrmFeldInspektor;
 class TKeyNudgeFilter;
@@ -36,6 +44,7 @@ class TMainCommands;
 class TMouseEditor;
 class TMainState;
 class TMainZoom;
+class TSheetMediaSource;
 class TViewActions;
 class TZoomTrackBar;
 
@@ -81,6 +90,14 @@ public:
     // True when the sheet dialog applied a change.
     bool CommandSheet();
 
+    // --- the data sources (FrmMainData.cpp): serial print and the cassette source
+    TDataSourceCommands& DataCommands() { return *FDataCommands; }
+    // Whether video labels have a cassette source (a database, or a cassette file shown).
+    bool HasCassetteSource() const;
+    // The data-source set-up of the start: the sibling databases, the source and page of the
+    // last run, the data-field catalogue.
+    void SetUpDataSources() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -92,6 +109,12 @@ private:
     void ResetView(bool resetZoom);
     void PaintLayoutWindow();
     TMainPaintState PaintState() const;
+    // The data sources (FrmMainData.cpp).
+    void BuildDataSources();
+    void DataSourcesOpenFinished();
+    void ClearSerialSource();
+    bool PrintAllRecords(bool cutMarks, bool cutLines);
+    TSheetMediaSource* SheetMedia();
 
     // --- TMainPainter
     QRect VisiblePage() const override;
@@ -101,8 +124,8 @@ private:
     void PaintSelectionMarks(QPainter& painter) override;
     void PaintUnprintableMargin(QPainter& painter) override;
     void PaintTextEditor(QPainter& painter, bool pathMode, bool showControlPoints) override;
-    void ReloadSerialPictures() override {}
-    void ReloadCassetteData() override {}
+    void ReloadSerialPictures() override;
+    void ReloadCassetteData() override;
     void EndEditSequence() override {}
 
     QStringList FParams;
@@ -131,6 +154,10 @@ private:
     TKeyNudgeFilter* FNudge = nullptr;
     std::unique_ptr<TStartSequence> FStart;
     QImage FGreyPage;
+    // The data sources; destroyed before the state and the document they work on.
+    std::unique_ptr<TDataSourceUi> FDataUi;
+    std::unique_ptr<TDataSourceCommands> FDataCommands;
+    std::unique_ptr<TSheetMediaSource> FSheetMedia;
 
     // --- editing (FrmMainCommands.cpp): the editing commands with their menus, tool bars and
     // context menus, the mouse editing of the layout window, the property dialogs, the field

@@ -16,6 +16,7 @@
 #include "document/LayoutBlatt.h"
 #include "drawing/GdiPStuff.h"
 #include "editor/CommandIcons.h"
+#include "editor/DataSourceCommands.h"
 #include "editor/FeldInspektorFrm.h"
 #include "editor/FieldDialogDispatch.h"
 #include "editor/LayoutWindow.h"
@@ -829,6 +830,7 @@ void TFrmMain::TEditing::WireDialogs()
     d.OnAccepted = [this] { W.FState->UpdateUndoAndLabelActions(); };
     d.OnFieldDeleted = [this] { Commands->UpdateEditActions(); };
     d.OnRepaint = [this] { W.FLayout->InvalidatePage(); };
+    d.OnTextFieldDone = [this] { W.FDataCommands->UpdateSerialPrintActions(); };
 }
 
 // --- keys, text editing, extras -------------------------------------------------------------------------

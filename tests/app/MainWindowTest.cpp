@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QColor>
+#include <QRect>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -54,20 +55,33 @@ TEST(MainWindow, ShowsALayoutFromTheCommandLine)
     ASSERT_FALSE(image.isNull());
     image = image.convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(image.size(), QSize(1000, 720));
-    // At 100 % the 100 x 60 mm label lies at the page's corner, right of the field tools and
-    // below the tool bars, about 3.1 pixels a millimetre: white around the field, the field's
-    // fill from blue at its top to cyan at its bottom, and the grey page beyond the label.
+    // The 100 x 60 mm label lies at the page's corner with the 40 x 25 mm field 20 mm from its left
+    // and 15 mm from its top; the page's scale follows the room the window leaves the layout
+    // window, so the field is found first: the field's fill runs from blue at its top to cyan at
+    // its bottom, white lies around it, and the grey page beyond the label.
     using TestSupport::PixelAt;
-    EXPECT_EQ(PixelAt(image, 340, 210), 0xFFFFFFFFu);
-    EXPECT_EQ(PixelAt(image, 580, 350), 0xFFFFFFFFu);
-    const QColor top = QColor::fromRgba(PixelAt(image, 448, 248));
+    QRect field;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = QColor::fromRgba(PixelAt(image, x, y));
+            if (c.blue() > 200 && c.red() < 60)
+                field |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(field.isEmpty()) << "the field is not shown";
+    const double perMM = field.width() / 40.0;
+    EXPECT_NEAR(field.height() / perMM, 25, 1.5) << "the field keeps its proportions";
+    const int middleY = field.center().y();
+    EXPECT_EQ(PixelAt(image, field.left() - int(10 * perMM), middleY), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(image, field.center().x(), field.bottom() + int(10 * perMM)), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(image, field.right() + int(20 * perMM), middleY), 0xFFFFFFFFu);
+    const QColor top = QColor::fromRgba(PixelAt(image, field.center().x(), field.top() + 2));
     EXPECT_GT(top.blue(), 200);
     EXPECT_LT(top.red(), 60);
     EXPECT_LT(top.green(), 80);
-    const QColor bottom = QColor::fromRgba(PixelAt(image, 448, 315));
+    const QColor bottom = QColor::fromRgba(PixelAt(image, field.center().x(), field.bottom() - 2));
     EXPECT_GT(bottom.blue(), 200);
     EXPECT_GT(bottom.green(), 200);
     EXPECT_LT(bottom.red(), 60);
-    EXPECT_NE(PixelAt(image, 800, 500), 0xFFFFFFFFu) << "the page beyond the label";
+    EXPECT_NE(PixelAt(image, field.right() + int(50 * perMM), middleY), 0xFFFFFFFFu) << "the page beyond the label";
     EXPECT_TRUE(TestSupport::MatchesReference(image, "app/main-window-small-layout", 8, 0.01));
 }
