@@ -70,6 +70,7 @@ TFrmMain::TFrmMain(QStringList params, QWidget* parent)
     BuildMenus();
     BuildDataSources();
     WireDocumentEvents();
+    BuildEditing();
 
     // The keyboard nudge of the selection: for the whole application, while this window is active.
     FNudge = new TKeyNudgeFilter(this);
@@ -141,7 +142,6 @@ void TFrmMain::BuildMenus()
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     FAcAbout = help->addAction(QStringLiteral("&Info ..."), this, [] { ShowInfobox(); });
-    help->addAction(FFileParts->PrinterInfo);
 
     FState->TextEditLockActions = {FAcNew, FAcOpen, FAcSheet, FAcExit};
 }
@@ -281,16 +281,17 @@ void TFrmMain::ShowMainWindow()
 
 // --- commands ---------------------------------------------------------------------------------------------
 
-void TFrmMain::CommandSheet()
+bool TFrmMain::CommandSheet()
 {
     if (!SheetDialogHook)
-        return;
+        return false;
     bool formatChanged = false;
-    if (SheetDialogHook(*FDocument, false, formatChanged, this)) {
-        FState->DocumentRead();
-        RebuildTabs();
-        ResetView(!formatChanged ? false : true);
-    }
+    if (!SheetDialogHook(*FDocument, false, formatChanged, this))
+        return false;
+    FState->DocumentRead();
+    RebuildTabs();
+    ResetView(!formatChanged ? false : true);
+    return true;
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event)

@@ -30,12 +30,19 @@
 
 class QAction;
 class QLabel;
+class QMenu;
+class QStackedWidget;
 class QTabBar;
+class QToolButton;
 class TDataSourceCommands;
 class TDataSourceUi;
+class TFieldDialogDispatch;
+class TFrmFeldInspektor;
 class TKeyNudgeFilter;
 class TLayoutWindow;
 class TMainActions;
+class TMainCommands;
+class TMouseEditor;
 class TMainState;
 class TMainZoom;
 class TSheetMediaSource;
@@ -98,7 +105,8 @@ public:
     // its click point (sheet units), otherwise at the margins of the area.
     void CommandPastePicture(bool fromSheetMenu = false, const QPoint& clickPoint = QPoint());
     TFrmMainFileParts& FileParts();
-    void CommandSheet();
+    // True when the sheet dialog applied a change.
+    bool CommandSheet();
 
     // --- the data sources (FrmMainData.cpp): serial print and the cassette source
     TDataSourceCommands& DataCommands() { return *FDataCommands; }
@@ -141,7 +149,7 @@ private:
     void PaintInnerMarks(QPainter& painter) override;
     void PaintSelectionMarks(QPainter& painter) override;
     void PaintUnprintableMargin(QPainter& painter) override;
-    void PaintTextEditor(QPainter&, bool, bool) override {}
+    void PaintTextEditor(QPainter& painter, bool pathMode, bool showControlPoints) override;
     void ReloadSerialPictures() override;
     void ReloadCassetteData() override;
     void EndEditSequence() override {}
@@ -179,4 +187,30 @@ private:
     std::unique_ptr<TSheetMediaSource> FSheetMedia;
     // The chosen cassettes of video labels from cassette files, made when a print asks.
     std::unique_ptr<TPrintCassettes> FPrintCassettes;
+
+    // --- editing (FrmMainCommands.cpp): the editing commands with their menus, tool bars and
+    // context menus, the mouse editing of the layout window, the property dialogs, the field
+    // inspector, the selection display and the pointer position in the status line.
+public:
+    TMainCommands& Commands();
+    TMouseEditor& MouseEditor();
+    TFieldDialogDispatch& Dialogs();
+    TFrmFeldInspektor& Inspector();
+    // The context menus of the layout window: the field menu and the sheet menu.
+    QMenu* FieldMenu() const;
+    QMenu* SheetMenu() const;
+    // The printer drop-down of the print button.
+    QMenu* PrintMenu() const;
+    // The tool button of the less used field kinds.
+    QToolButton* MoreFieldsButton() const;
+    // The selection display below the field tools (a stack of two pages).
+    QStackedWidget* SelectionPanel() const;
+
+private:
+    struct TEditing;
+    struct TEditingDeleter {
+        void operator()(TEditing* editing) const;
+    };
+    void BuildEditing();
+    std::unique_ptr<TEditing, TEditingDeleter> FEditing;
 };

@@ -15,6 +15,7 @@
 #include "fields/FeldBild.h"
 #include "editor/FieldRows.h"
 #include "editor/FrmMainFile.h"
+#include "editor/MainCommands.h"
 #include "editor/LayoutWindow.h"
 #include "editor/MainState.h"
 #include "editor/MainView.h"
@@ -91,6 +92,7 @@ void TFrmMain::BuildFileMenu()
             CommandOpenRecent(item->data().toInt());
     });
     parts.PrinterMenu = new QMenu(this);
+    parts.PrinterMenu->setObjectName(QStringLiteral("PMDrucken"));
     // The printer list follows the printer chosen meanwhile (a layout opened, a dialog).
     connect(parts.PrinterMenu, &QMenu::aboutToShow, this, [this] { RebuildPrinterMenu(); });
     parts.PrinterMenu->addSeparator();
@@ -382,65 +384,20 @@ void TFrmMain::CommandPrinterInfo()
 
 void TFrmMain::CommandPastePicture(bool fromSheetMenu, const QPoint& clickPoint)
 {
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-    if (!data)
-        return;
-    TFeldBasis* current = FDocument->Selection().Current();
-    TLayoutBereich* area = current ? current->GetArea() : FState->CurrentArea();
-    if (!area)
-        return;
-    const TGPRectF work = area->WorkRect();
-    const QPoint start = fromSheetMenu && area == FState->CurrentArea()
-                             ? clickPoint
-                             : QPoint(int(work.X + area->MarginLeft), int(work.Y + area->MarginTop));
-    const QString undoName = QStringLiteral("Neues Bildfeld (aus Zwischenablage)");
-    TFeldBasis* last = nullptr;
-    if (data->hasImage()) {
-        const QImage bitmap = qvariant_cast<QImage>(data->imageData());
-        if (bitmap.isNull())
-            return;
-        last = PlaceFieldsInRows(*FDocument, *area, start, 1, undoName, [&](int) -> std::unique_ptr<TFeldBasis> {
-            return TFeldBild::CreateFromBitmap(bitmap, TGPPointF{float(start.x()), float(start.y())}, FDocument->View(),
-                                               area);
-        });
-    } else {
-        QStringList files, pictures, metafiles;
-        for (const QUrl& url : data->urls())
-            if (url.isLocalFile())
-                files << url.toLocalFile();
-        if (!SplitPictureFiles(files, pictures, metafiles) || pictures.isEmpty())
-            return;
-        if (FrmStatus)
-            FrmStatus->ShowProgress(QString::asprintf("%d Bilder aus Zwischenablage einfügen ...", int(pictures.size())),
-                                    pictures.size());
-        struct THideStatus {
-            ~THideStatus()
-            {
-                if (FrmStatus)
-                    FrmStatus->HideStatus(true);
-            }
-        } hide;
-        last = PlaceFieldsInRows(
-            *FDocument, *area, start, int(pictures.size()), undoName,
-            [&](int index) -> std::unique_ptr<TFeldBasis> {
-                return TFeldBild::CreateFromFile(pictures[index], TGPPointF{float(start.x()), float(start.y())},
-                                                 FDocument->View(), area);
-            },
-            {},
-            [](int) {
-                if (FrmStatus)
-                    FrmStatus->StepProgress();
-            });
-    }
-    if (!last)
-        return;
-    FDocument->Selection().Select(last, true);
-    FDocument->Selection().SetCurrent(last);
-    FState->SetHitCode(hcBottomRight);
-    FDocument->SetModified();
-    FLayout->InvalidatePage();
-    FState->UpdateUndoAndLabelActions();
-    if (FFileParts->EditActionsChanged)
-        FFileParts->EditActionsChanged();
+    // The edit commands paste; from the sheet menu they start at its click point.
+    TMainCommands& commands = Commands();
+    struct TRestore {
+        TMainCommands& Commands;
+        std::function<QPoint()> DownPoint = Commands.DownPoint;
+        bool AtDownPoint = Commands.PasteAtDownPoint;
+        ~TRestore()
+        {
+            Commands.DownPoint = DownPoint;
+            Commands.PasteAtDownPoint = AtDownPoint;
+        }
+    } restore{commands};
+    commands.PasteAtDownPoint = fromSheetMenu;
+    if (fromSheetMenu)
+        commands.DownPoint = [clickPoint] { return clickPoint; };
+    commands.DoPastePicture();
 }

@@ -5,6 +5,7 @@
 #include "base/DataFolders.h"
 #include "base/Optionen.h"
 #include "base/Zentral.h"
+#include "document/EtikettenInfos.h"
 #include "document/FeldBasis.h"
 #include "document/FeldGruppe.h"
 #include "document/LayoutBasis.h"
@@ -106,8 +107,9 @@ TSelectionDisplay SelectionDisplayOf(const TLayoutDokument& document)
     display.TypeName = current->GetTypeName();
     display.AreaName = current->GetArea() ? current->GetArea()->Name : QString();
     const TGPRectF& bounds = current->Bounds();
-    display.Position = QString::asprintf("%.1f / %.1f", bounds.X / 10.0, bounds.Y / 10.0);
-    display.Size = QString::asprintf("%.1f × %.1f", bounds.Width / 10.0, bounds.Height / 10.0);
+    // Millimetres with one decimal and the German decimal comma, as everywhere in the program.
+    display.Position = MMText(bounds.X, 1) + QStringLiteral(" / ") + MMText(bounds.Y, 1);
+    display.Size = MMText(bounds.Width, 1) + QStringLiteral(" × ") + MMText(bounds.Height, 1);
     return display;
 }
 
@@ -179,7 +181,7 @@ TMainCommands::TMainCommands(TLayoutDokument& document, TMainState& state, TMain
         if (FDocument.PasteFromClipboard(FState.CurrentArea()))
             Changed();
     });
-    PastePicture = Make(QStringLiteral("Bild aus Zwischenablage einfügen"), QKeySequence(), nullptr);
+    PastePicture = Make(QStringLiteral("Bild aus Zwischenablage einfügen"), QKeySequence(), &TMainCommands::DoPastePicture);
     PastePicture->setEnabled(false);
     for (int i = 0; i < 4; ++i) {
         Arrange[std::size_t(i)] = Make(QString::fromUtf16(ArrangeCaptions[i]), QKeySequence(QString::fromLatin1(ArrangeKeys[i])), nullptr);
@@ -238,7 +240,7 @@ void TMainCommands::UpdateEditActions()
     const TFeldBasis* current = selection.Current();
     const bool field = current && !FState.SheetView();
     const bool several = selection.Count() >= 2 && !FState.SheetView();
-    const bool group = current && current->GetType() == ftGruppe;
+    const bool group = field && current->GetType() == ftGruppe;
     for (QAction* a : {Cut, Copy, Delete, Duplicate, Clone, ClipCopy})
         a->setEnabled(field);
     Paste->setEnabled(FDocument.BufferCount() > 0);
@@ -511,6 +513,53 @@ void TMainCommands::ClipboardChanged()
     }
     PastePicture->setEnabled(picture);
     ClipPaste->setEnabled(fields);
+}
+
+void TMainCommands::DoPastePicture()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    TLayoutBereich* area = FState.CurrentArea();
+    if (!data || !area || FState.SheetView() || !PlacePictures)
+        return;
+    QImage bitmap;
+    QStringList pictures;
+    if (data->hasImage()) {
+        bitmap = qvariant_cast<QImage>(data->imageData());
+    } else {
+        QStringList files, metafiles;
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+        SplitPictureFiles(files, pictures, metafiles);
+    }
+    if (bitmap.isNull() && pictures.isEmpty())
+        return;
+    QPoint start;
+    if (PasteAtDownPoint && DownPoint) {
+        start = DownPoint();
+    } else {
+        const TFeldBasis* current = FDocument.Selection().Current();
+        const TLayoutBereich* home = current && current->GetArea() ? current->GetArea() : area;
+        const TGPRectF work = home->WorkRect();
+        start = QPoint(int(work.X + home->MarginLeft), int(work.Y + home->MarginTop));
+    }
+    if (PlacePictures(bitmap, pictures, start))
+        Changed();
+}
+
+void TMainCommands::DoTextAlignment(int code)
+{
+    TFeldBasis* text = FDocument.Selection().Current();
+    if (TextAlignmentOf(text) < 0 || code < 0 || code > 2)
+        return;
+    FDocument.PushUndo(text->GetTypeName() + QStringLiteral(" - Text-Ausrichtung"));
+    SetTextAlignment(*text, code);
+    FDocument.SetModified();
+    FState.UpdateUndoAndLabelActions();
+    FActions.Undo->setToolTip(UndoHint());
+    if (OnRepaint)
+        OnRepaint();
 }
 
 // --- printer drop-down ---------------------------------------------------------------------------

@@ -25,6 +25,9 @@
 #include <functional>
 
 class QAction;
+class QImage;
+class QPoint;
+class TFeldBasis;
 class QMenu;
 class QWidget;
 class TLayoutDokument;
@@ -110,6 +113,22 @@ public:
     std::function<QString()> LayoutPath;
     std::function<void(const QString&)> SetLayoutPath;
     std::function<void(const QString&)> OnStatus;
+
+    // "Bild aus Zwischenablage einfügen": the clipboard's bitmap or picture files become picture
+    // fields (PlacePictures), starting at the pointer-down point of the last click when the
+    // command came from the sheet menu (PasteAtDownPoint), else at the top left margin of the
+    // current area.
+    void DoPastePicture();
+    bool PasteAtDownPoint = false;
+    std::function<QPoint()> DownPoint;
+    std::function<bool(const QImage& bitmap, const QStringList& files, const QPoint& start)> PlacePictures;
+    // A text alignment entry of the field menu (0 left, 1 centre, 2 right) on the current text
+    // field: "<type> - Text-Ausrichtung".
+    void DoTextAlignment(int code);
+    // The horizontal alignment code of a text field (0, 1, 2); -1 for any other field.
+    static int TextAlignmentOf(const TFeldBasis* field);
+    // Sets it (a text field only) and drops the field's text cache.
+    static void SetTextAlignment(TFeldBasis& field, int code);
 
     // --- printer drop-down ----------------------------------------------------------------------------
     // "Drucken auf <name>" for each printer but the current one, with the printer's index.

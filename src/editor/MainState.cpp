@@ -6,6 +6,7 @@
 #include "datasources/TWK_Seriendruck.h"
 #include "document/EtikettenInfos.h"
 #include "document/FeldBasis.h"
+#include "document/FeldTypes.h"
 #include "document/LayoutBlatt.h"
 #include "document/LayoutDokument.h"
 #include "editor/LayoutWindow.h"
@@ -314,11 +315,14 @@ void TMainState::UpdateFileActions()
     FActions.Print->setEnabled(printable);
     FActions.PrintOutput->setEnabled(printable);
     const bool editable = hasArea && !SheetView();
+    // A kind that this build cannot make offers no tool.
     for (QAction* action : FActions.NewField)
-        action->setEnabled(editable);
+        action->setEnabled(editable && FieldKindFactory(action->data().toInt()) != nullptr);
     FActions.LabelCommand->setEnabled(editable);
     FActions.SelectMode->setEnabled(editable);
     FActions.Properties->setEnabled(editable);
+    if (OnFileActions)
+        OnFileActions();
 }
 
 void TMainState::UpdateUndoAndLabelActions()

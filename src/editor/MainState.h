@@ -231,8 +231,10 @@ public:
     std::function<bool()> PrintersExist;
     // The inspector's selection of one field (default: the selection of the document).
     std::function<void(TFeldBasis* field)> SelectFromTree;
-    // The selection display of the command Part, after the undo and label actions.
+    // The selection display, after the undo and label actions.
     std::function<void()> OnSelectionDisplay;
+    // After the file actions: the edit actions, whose enabling of the properties wins.
+    std::function<void()> OnFileActions;
     // The main menu's items, the main tool bar, the group boxes and the inspector window.
     std::vector<QWidget*> TextEditLockWidgets;
     std::vector<QAction*> TextEditLockActions;

@@ -3,6 +3,7 @@
 // ends the drag with its undo and modified rules.
 #include "editor/MouseEditing.h"
 
+#include "document/EtikettenInfos.h"
 #include "document/FeldBasis.h"
 #include "document/FeldTypes.h"
 #include "document/LayoutBasis.h"
@@ -14,6 +15,8 @@
 #include "editor/FieldRows.h"
 #include "editor/MainState.h"
 #include "editor/Preview.h"
+#include "fields/FeldBild.h"
+#include "fields/FeldGrafik.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -355,6 +358,9 @@ void TMouseEditor::PlaceNewField(int x, int y)
     field->SetArea(area);
     field->SetX(float(x) - area->WorkRect().X);
     field->SetY(float(y) - area->WorkRect().Y);
+    // A new graphic field takes a metafile that is on the clipboard.
+    if (auto* graphic = dynamic_cast<TFeldGrafik*>(field.get()))
+        graphic->PasteFromClipboard();
     // The field joins the list at pointer-up; until then the editor keeps it.
     FDocument.Selection().ClearSelection();
     TFeldBasis* placed = FDocument.Felder().Add(std::move(field));
@@ -395,7 +401,7 @@ void TMouseEditor::MouseMove(TShiftState shift, int x, int y)
         return;
     }
     if (OnPosition)
-        OnPosition(QString::asprintf("%.1f", x / 10.0), QString::asprintf("%.1f", y / 10.0));
+        OnPosition(MMText(x, 1), MMText(y, 1));
     if (FState.SheetView())
         return;
     TFeldBasis* current = FDocument.Selection().Current();
@@ -740,27 +746,73 @@ void TMouseEditor::DropFiles(const QStringList& files, const QPoint& point)
                    {QStringLiteral("Bildfelder erzeugen"), QStringLiteral("Abbrechen")}, 0)
                    != 0)
             return;
-        PlacePictures(pictures, ftBild, point);
+        PlaceFiles(pictures, ftBild,
+                   pictures.size() > 1 ? QString::asprintf("%d Bildfelder erzeugen ...", int(pictures.size())) : QString(),
+                   point);
     } else {
-        PlacePictures(metafiles, ftGrafik, point);
+        // The metafiles come from the last to the first (as the split lists them).
+        PlaceFiles(metafiles, ftGrafik, QString::asprintf("%d Grafikfelder einfügen ...", int(metafiles.size())), point);
     }
 }
 
-void TMouseEditor::PlacePictures(const QStringList& files, int type, const QPoint& start)
+void TMouseEditor::PlaceFiles(const QStringList& files, int type, const QString& status, const QPoint& start)
 {
-    TLayoutBereich* area = FState.CurrentArea();
-    if (!area || !FieldKindFactory(type))
+    if (!FieldKindFactory(type))
         return;
-    const QString undoName = type == ftBild ? QStringLiteral("Neues Bildfeld") : QStringLiteral("Neues Grafikfeld");
-    TFeldBasis* last = PlaceFieldsInRows(
-        FDocument, *area, start, int(files.size()), undoName,
-        [&](int) { return CreateFieldOfType(type, FDocument.View()); },
-        [&](TFeldBasis& field, int index) {
+    PlacePictures(
+        int(files.size()), type == ftBild ? QStringLiteral("Neues Bildfeld") : QStringLiteral("Neues Grafikfeld"), status,
+        start,
+        [this, type](int) { return CreateFieldOfType(type, FDocument.View()); },
+        [this, &files](TFeldBasis& field, int index) {
             if (LoadFile)
                 LoadFile(field, files[index]);
         });
+}
+
+bool TMouseEditor::PastePictures(const QImage& bitmap, const QStringList& files, const QPoint& start)
+{
+    if (FState.SheetView())
+        return false;
+    const QString undoName = QStringLiteral("Neues Bildfeld (aus Zwischenablage)");
+    if (!bitmap.isNull()) {
+        return PlacePictures(
+            1, undoName, QString(), start,
+            [this, &bitmap, &start](int) -> std::unique_ptr<TFeldBasis> {
+                return TFeldBild::CreateFromBitmap(bitmap, TGPPointF{float(start.x()), float(start.y())}, FDocument.View(),
+                                                   FState.CurrentArea());
+            },
+            nullptr);
+    }
+    if (files.isEmpty() || !FieldKindFactory(ftBild))
+        return false;
+    return PlacePictures(
+        int(files.size()), undoName, QString::asprintf("%d Bilder aus Zwischenablage einfügen ...", int(files.size())),
+        start, [this](int) { return CreateFieldOfType(ftBild, FDocument.View()); },
+        [this, &files](TFeldBasis& field, int index) {
+            if (LoadFile)
+                LoadFile(field, files[index]);
+        });
+}
+
+bool TMouseEditor::PlacePictures(int count, const QString& undoName, const QString& status, const QPoint& start,
+                                 const std::function<std::unique_ptr<TFeldBasis>(int index)>& make,
+                                 const std::function<void(TFeldBasis& field, int index)>& fill)
+{
+    TLayoutBereich* area = FState.CurrentArea();
+    if (!area || count <= 0)
+        return false;
+    const bool showStatus = !status.isEmpty() && OnStatus;
+    if (showStatus)
+        OnStatus(status, count);
+    TFeldBasis* last = PlaceFieldsInRows(FDocument, *area, start, count, undoName, make, fill, [&](int) {
+        FWindow.InvalidatePage();
+        if (showStatus && OnStatusStep)
+            OnStatusStep();
+    });
+    if (showStatus && OnStatusEnd)
+        OnStatusEnd();
     if (!last)
-        return;
+        return false;
     FDocument.Selection().Select(last, true);
     FDocument.Selection().SetCurrent(last);
     FState.SetHitCode(hcBottomRight);
@@ -769,4 +821,5 @@ void TMouseEditor::PlacePictures(const QStringList& files, int type, const QPoin
     FWindow.InvalidatePage();
     FDocument.SetModified();
     CommandStates();
+    return true;
 }

@@ -22,6 +22,7 @@
 // window grabs the mouse implicitly while a button is held.
 #include "platform/vcl/Types.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -76,6 +77,10 @@ public:
     void DropFiles(const QStringList& files, const QPoint& point);
     // A field chosen outside the window (the inspector, Ctrl+Tab).
     void SelectFromTree(TFeldBasis* field, bool exclusive, bool showMarks);
+    // The paste-picture command: the clipboard's bitmap as one picture field, otherwise its
+    // picture files one after another, placed from the start point by the row rule of dropped
+    // files, each with "Neues Bildfeld (aus Zwischenablage)". False when nothing was placed.
+    bool PastePictures(const QImage& bitmap, const QStringList& files, const QPoint& start);
 
     // --- state of the drag --------------------------------------------------------------------
     bool Opening = false; // a layout is being opened: pointer events are ignored
@@ -117,6 +122,11 @@ public:
     // whether such a field already holds one; the picture kinds set them when they start.
     std::function<void(TFeldBasis& field, const QString& file)> LoadFile;
     std::function<bool(const TFeldBasis& field)> HoldsContent;
+    // The status window while several fields are placed: its text and number of steps, a step
+    // per field, and its end.
+    std::function<void(const QString& text, int steps)> OnStatus;
+    std::function<void()> OnStatusStep;
+    std::function<void()> OnStatusEnd;
 
     // --- used by the drag modes -------------------------------------------------------------------
     TLayoutDokument& Document() { return FDocument; }
@@ -141,7 +151,13 @@ private:
     void FinishField();
     void CommandStates();
     void SelectionDisplay();
-    void PlacePictures(const QStringList& files, int type, const QPoint& start);
+    // Places count new fields of 50 mm square in rows from the start, each made by make and
+    // then given its content by fill (may be empty), with one snapshot each.
+    // A status text (empty: none) is shown while they are placed.
+    bool PlacePictures(int count, const QString& undoName, const QString& status, const QPoint& start,
+                       const std::function<std::unique_ptr<TFeldBasis>(int index)>& make,
+                       const std::function<void(TFeldBasis& field, int index)>& fill);
+    void PlaceFiles(const QStringList& files, int type, const QString& status, const QPoint& start);
 
     TLayoutDokument& FDocument;
     TLayoutWindow& FWindow;

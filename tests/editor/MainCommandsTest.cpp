@@ -9,6 +9,7 @@
 #include "base/Optionen.h"
 #include "controls/CustomInput.h"
 #include "controls/ImgButton.h"
+#include "document/EtikettenInfos.h"
 #include "editor/KlonenDlg.h"
 
 #include <QAction>
@@ -166,8 +167,8 @@ TEST_F(Commands, SelectionDisplay)
     EXPECT_EQ(d.Page, 1);
     EXPECT_TRUE(d.Enabled);
     EXPECT_EQ(d.TypeName, "Fläche");
-    EXPECT_EQ(d.Position, QString::asprintf("%.1f / %.1f", a->Bounds().X / 10.0, a->Bounds().Y / 10.0));
-    EXPECT_EQ(d.Size, "20.5 × 15.0");
+    EXPECT_EQ(d.Position, MMText(a->Bounds().X, 1) + " / " + MMText(a->Bounds().Y, 1));
+    EXPECT_EQ(d.Size, "20,5 × 15,0");
     SelectAll({a, b});
     d = SelectionDisplayOf(T.Doc);
     EXPECT_EQ(d.Page, 2);
@@ -274,6 +275,12 @@ TEST_F(Commands, CancelledSheetAndLabelDialogsDropTheirSnapshots)
 
 TEST_F(Commands, GraphicTextArmsOnlyWithGraphicFonts)
 {
+    // The tool of a kind is offered only while the kind can be made.
+    DocFakes::KindRegistration kind(ftGrafikText, [](TLayoutView* view) -> std::unique_ptr<TFeldBasis> {
+        return std::make_unique<DocFakes::FakeField>(ftGrafikText, view);
+    });
+    State.UpdateFileActions();
+    ASSERT_TRUE(Actions.NewFieldAction(ftGrafikText)->isEnabled());
     bool fonts = false;
     int managed = 0;
     QStringList titles;

@@ -163,6 +163,39 @@ TEST_F(MouseEdit, ThreeDroppedPicturesAskOnceAndCancelChangesNothing)
     EXPECT_TRUE(titles.isEmpty());
 }
 
+TEST_F(MouseEdit, DroppedFilesArePlacedInARowWithTheStatusWindow)
+{
+    QStringList status;
+    int steps = 0, ends = 0;
+    Mouse.OnStatus = [&](const QString& text, int count) { status << text + QString::number(count); };
+    Mouse.OnStatusStep = [&] { ++steps; };
+    Mouse.OnStatusEnd = [&] { ++ends; };
+    Mouse.Ask = [](const QString&, const QStringList&, const QStringList&, int) { return 0; };
+    Mouse.DropFiles({"/x/a.png", "/x/b.png"}, QPoint(100, 100));
+    ASSERT_EQ(T.Doc.Felder().GetCount(), 2);
+    EXPECT_EQ(status, QStringList{"2 Bildfelder erzeugen ...2"});
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(T.Doc.UndoCount(), 2) << "one snapshot per field";
+    const TFeldBasis* first = T.Doc.Felder().GetItem(0);
+    const TFeldBasis* second = T.Doc.Felder().GetItem(1);
+    EXPECT_FLOAT_EQ(first->GetWidth(), NewFieldSize);
+    // 10 units right of the first would cross the right margin of the 80 mm label: a new row 30
+    // units lower at the left margin, which crosses the bottom margin: back to the top margin.
+    const TGPRectF work = T.Area()->WorkRect();
+    EXPECT_FLOAT_EQ(second->FieldRect().X, work.X + T.Area()->MarginLeft);
+    EXPECT_FLOAT_EQ(second->FieldRect().Y, work.Y + T.Area()->MarginTop);
+    // Metafiles: the status window for any number, the files from the last to the first.
+    QStringList loaded;
+    Mouse.LoadFile = [&](TFeldBasis&, const QString& file) { loaded << file; };
+    Mouse.DropFiles({"/x/c.wmf", "/x/d.emf"}, QPoint(700, 100));
+    EXPECT_EQ(status.value(1), "2 Grafikfelder einfügen ...2");
+    EXPECT_EQ(loaded, (QStringList{"/x/d.emf", "/x/c.wmf"}));
+    // A single picture file: no question and no status window.
+    Mouse.DropFiles({"/x/e.png"}, QPoint(100, 400));
+    EXPECT_EQ(status.size(), 2);
+}
+
 TEST_F(MouseEdit, PictureDroppedOnAFilledAreaAsksBeforeReplacingTheFill)
 {
     TFeldBasis* area = T.Add(ftFlaeche, 100, 100, 300, 300);
