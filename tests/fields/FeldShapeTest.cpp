@@ -26,6 +26,7 @@ using DocTest::ReadVersions;
 using DocTest::Record;
 using DocTest::Written;
 using FieldTest::CountPixels;
+using FieldTest::ExpectTextTurnsWithField;
 using FieldTest::FakeView;
 using FieldTest::InstalledSheet;
 using FieldTest::Painted;
@@ -37,6 +38,7 @@ int Red(unsigned p) { return (p >> 16) & 0xFF; }
 int Green(unsigned p) { return (p >> 8) & 0xFF; }
 int Blue(unsigned p) { return p & 0xFF; }
 bool Dark(unsigned p) { return Red(p) < 100 && Green(p) < 100 && Blue(p) < 100; }
+bool Reddish(unsigned p) { return Red(p) > 180 && Green(p) < 110 && Blue(p) < 110; }
 
 class FeldShape : public ::testing::Test {
 protected:
@@ -350,6 +352,28 @@ TEST_F(FeldShape, TextStaysInsideTheShape)
     EXPECT_GT(CountPixels(img, TGPRectF{150, 120, 200, 60}, Dark), 100) << "the text is drawn";
     EXPECT_EQ(CountPixels(img, TGPRectF{50, 50, 30, 30}, Dark), 0) << "clipped to the ellipse";
     EXPECT_EQ(CountPixels(img, TGPRectF{320, 220, 30, 30}, Dark), 0);
+}
+
+TEST_F(FeldShape, TextTurnsWithTheField)
+{
+    // A red text in a turned field: the letters appear inside the turned field, turned with it
+    // (the upright picture turned about the centre lands on the same ink). The plain rectangle,
+    // the default wave with its outline and fill, and the wave's envelope of text mode 8.
+    const struct {
+        int shape;
+        bool outlineAndFill;
+        TTextMode mode;
+    } cases[] = {{1, false, tmNormal}, {22, true, tmNormal}, {22, true, tmFitShape}, {19, true, tmNormal}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shape " << c.shape << " mode " << int(c.mode));
+        auto f = TextOnly(QStringLiteral("Ab"), 20, {100, 100}, 200, 100);
+        f->SetShapeKind(c.shape);
+        f->SetOutlineOn(c.outlineAndFill);
+        f->Fill().Active = c.outlineAndFill;
+        f->Layout().Mode = c.mode;
+        f->OwnFont().Color = 0xFFFF0000;
+        ExpectTextTurnsWithField(*f, Reddish);
+    }
 }
 
 TEST_F(FeldShape, FitToShapeWithoutEnvelopeDrawsPlainText)
