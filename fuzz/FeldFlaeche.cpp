@@ -6,6 +6,7 @@
 // label kinds. A record that reads must write again, and that writing read back must give the
 // same bytes; a damaged one may only raise the stream's read error.
 #include "FieldFuzzSheet.h"
+#include "FuzzCheck.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
 #include "document/DocumentState.h"
@@ -22,14 +23,6 @@
 #include <cstdlib>
 
 namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "FeldFlaeche: %s\n", what);
-        std::abort();
-    }
-}
 
 QByteArray Written(const TFeldBasis& field)
 {

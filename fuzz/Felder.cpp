@@ -7,6 +7,7 @@
 // must write again, and that writing read back must give the same bytes; a damaged one may only
 // raise the stream's read error.
 #include "FieldFuzzSheet.h"
+#include "FuzzCheck.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
 #include "document/EtikettenInfos.h"
@@ -25,14 +26,6 @@
 #include <cstdlib>
 
 namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "Felder: %s\n", what);
-        std::abort();
-    }
-}
 
 TLayoutBlatt& Sheet() { return FieldFuzzSheet(); }
 

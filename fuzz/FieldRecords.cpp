@@ -11,6 +11,7 @@
 // must write again, and that writing read back must give the same bytes; a damaged one may only
 // raise the stream's read error.
 #include "FieldFuzzSheet.h"
+#include "FuzzCheck.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
 #include "document/DocumentState.h"
@@ -33,14 +34,6 @@
 namespace {
 
 const int Kinds[] = {ftBild, ftForm, ftLinie, ftGrafik, ftObjekt, ftText, ftMengenText, ftShape};
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "FieldRecords: %s\n", what);
-        std::abort();
-    }
-}
 
 TLayoutBlatt& Sheet() { return FieldFuzzSheet(); }
 

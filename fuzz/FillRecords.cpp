@@ -5,6 +5,7 @@
 // 2 a current line record, 3 an older line record, 4 the oldest line fill) and the minor version
 // (bits 3-7: 0 to 31). A current record that reads must write again and read back to the same
 // bytes, and draw; a damaged one may only raise the stream's read error.
+#include "FuzzCheck.h"
 #include "base/Zentral.h"
 #include "drawing/BilderBasis.h"
 #include "drawing/GPTextures.h"
@@ -19,14 +20,6 @@
 #include <cstdlib>
 
 namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "FillRecords: %s\n", what);
-        std::abort();
-    }
-}
 
 template <class T>
 QByteArray Written(const T& object)

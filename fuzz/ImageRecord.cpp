@@ -4,6 +4,7 @@
 // 0 and 3 an image, 1 a point array, 2 a colour array; bit 6 reads images as bitmaps, else bit
 // 7 decodes them at a reduced size); the rest is the stream. Reading stops at the first stream error. Every record read
 // is written again and must read back the same: decoded images as PNG of the same size.
+#include "FuzzCheck.h"
 #include "drawing/GPImages.h"
 
 #include <QCoreApplication>
@@ -14,14 +15,6 @@
 #include <cstring>
 
 namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "ImageRecord: %s\n", what);
-        std::abort();
-    }
-}
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

@@ -5,6 +5,7 @@
 // version (modulo 28); the rest is the record. A record that reads must write again, and that
 // writing read back must give the same bytes; a record that does not read must leave the sheet
 // exactly as it was. Formats read join a catalogue in a private temporary folder.
+#include "FuzzCheck.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
 #include "document/EtikettenPool.h"
@@ -19,14 +20,6 @@
 #include <cstdlib>
 
 namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "LayoutBlatt: %s\n", what);
-        std::abort();
-    }
-}
 
 QByteArray Written(const TLayoutBlatt& sheet)
 {

@@ -8,6 +8,7 @@
 // write again, read that writing back and write the same bytes once more; one that does not
 // read must leave no field behind. The preview reader of the open dialog gets the same bytes and
 // may only give a picture or its own error.
+#include "FuzzCheck.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
 #include "datasources/TWK_Seriendruck.h"
@@ -26,14 +27,6 @@
 #include <cstdlib>
 
 namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "LayoutDocument: %s\n", what);
-        std::abort();
-    }
-}
 
 TLayoutReadResult Read(TLayoutDokument& document, QByteArray bytes)
 {

@@ -1,6 +1,7 @@
 // Reads Windows and enhanced metafiles from arbitrary bytes and draws what reads, enlarged and
 // turned, into a small bitmap. A metafile that does not read must have size 0 and a failed
 // status; one that reads must have a size within the limit and its drawing.
+#include "FuzzCheck.h"
 #include "platform/gdiplus/GpGraphics.h"
 #include "platform/gdiplus/GpMetafile.h"
 
@@ -9,18 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "Metafile: %s\n", what);
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,6 +7,7 @@
 // version read (bits 2-6: minor versions 0 to 31) and the full-data form (bit 7). A record that
 // reads must write again and read back to the same bytes; a damaged one may only raise the
 // stream's read error and must leave nothing behind.
+#include "FuzzCheck.h"
 #include "base/Zentral.h"
 #include "drawing/BildInfo.h"
 #include "drawing/GdiPStuff.h"
@@ -18,14 +19,6 @@
 #include <cstdlib>
 
 namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "PictureRecords: %s\n", what);
-        std::abort();
-    }
-}
 
 QByteArray Written(const TBild& picture, bool withVignette)
 {

@@ -3,6 +3,7 @@
 //
 // Nothing may crash or hang; every shown paragraph comes back; the text written from what was
 // read is written unchanged after a second round through the document.
+#include "FuzzCheck.h"
 #include "platform/codepage/CodePage.h"
 #include "text/RichEditRtf.h"
 #include "text/RtfWriter.h"
@@ -15,14 +16,6 @@
 #include <cstdlib>
 
 namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "RichEditRtf: %s\n", what);
-        std::abort();
-    }
-}
 
 QString RoundTrip(const QString& rtf, QTextDocument& document)
 {

@@ -4,6 +4,7 @@
 // Nothing may crash or hang; runs hold no control characters but their own tab or line break;
 // every line advances and every place is finite; what the writer writes reads back to the same
 // paragraphs and colours.
+#include "FuzzCheck.h"
 #include "drawing/GdiPStuff.h"
 #include "platform/codepage/CodePage.h"
 #include "text/RtfDraw.h"
@@ -19,14 +20,6 @@
 #include <cstdlib>
 
 namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "RtfReader: %s\n", what);
-        std::abort();
-    }
-}
 
 // Every character is Size x 10 twips wide.
 class TFixedMeasurer : public TRTFMeasurer {

@@ -3,6 +3,7 @@
 // shape, set a single outline. A record that reads writes again, that writing reads back to the
 // same bytes, and the shape draws: outline, widened contours, text rectangle and the text
 // envelope of a small text; a damaged record may only raise the stream's read error.
+#include "FuzzCheck.h"
 #include "base/TypedStream.h"
 #include "drawing/GdiPStuff.h"
 #include "shapes/GdiPExtDraw.h"
@@ -14,14 +15,6 @@
 #include <cstdlib>
 
 namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "ShapeRecords: %s\n", what);
-        std::abort();
-    }
-}
 
 template <class T>
 QByteArray Written(const T& object)

@@ -7,6 +7,7 @@
 // bits 2-7 the em size (10 to 73 units); then the separator and the text, Windows-1252.
 // Nothing may crash or hang; the position returned lies within the text; without repeat every
 // character is drawn at most once (a hyphen glyph may follow each).
+#include "FuzzCheck.h"
 #include "drawing/GdiPStuff.h"
 #include "platform/codepage/CodePage.h"
 #include "text/GPEnvelopeText.h"
@@ -20,14 +21,6 @@
 #include <cstdlib>
 
 namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "TextLayout: %s\n", what);
-        std::abort();
-    }
-}
 
 int MarkerGroups(const TGPGraphicsPath& path)
 {

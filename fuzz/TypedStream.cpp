@@ -4,6 +4,7 @@
 // the rest is the stream. The same operations run over a memory block, a random-access device
 // and a sequential device and must give the same values, positions and errors. Every value read
 // is written again and must read back unchanged.
+#include "FuzzCheck.h"
 #include "base/TypedStream.h"
 
 #include "../tests/common/SequentialDevice.h"
@@ -110,14 +111,6 @@ bool Same(const Value& a, const Value& b)
         return (std::isnan(*x) && std::isnan(y)) || std::memcmp(x, &y, sizeof y) == 0;
     }
     return a == b;
-}
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "TypedStream fuzz: %s\n", what);
-        std::abort();
-    }
 }
 
 void CheckSame(const Result& a, const Result& b, const char* what)

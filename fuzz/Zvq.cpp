@@ -1,6 +1,7 @@
 // Reads ZVQ pictures from arbitrary bytes. A picture that loads is written again and must read
 // back with the same size, notice and version; one that does not load must give a stream error
 // and leave the picture as it was.
+#include "FuzzCheck.h"
 #include "drawing/ZvqStuff.h"
 
 #include <QCoreApplication>
@@ -8,18 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "Zvq: %s\n", what);
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

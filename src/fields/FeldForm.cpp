@@ -52,12 +52,6 @@ TDashStyle BoardDash(std::uint8_t style)
     return style <= std::uint8_t(TDashStyle::DashDotDot) ? TDashStyle(style) : TDashStyle::Solid;
 }
 
-void IntersectClipPath(TGPGraphics& graphics, const TGPGraphicsPath& path)
-{
-    const TGPRegion region(&path);
-    graphics.IntersectClip(&region);
-}
-
 void ExcludeClipPath(TGPGraphics& graphics, const TGPGraphicsPath& path)
 {
     const TGPRegion region(&path);

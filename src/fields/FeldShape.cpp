@@ -11,7 +11,6 @@
 #include "fields/FieldHelpers.h"
 #include "platform/gdiplus/GpBrush.h"
 #include "platform/gdiplus/GpMatrix.h"
-#include "platform/gdiplus/GpRegion.h"
 #include "shapes/GdiPExtPolygons.h"
 #include "text/FeldSchatten.h"
 #include "text/GPTextStuff.h"
@@ -30,12 +29,6 @@ constexpr ARGB BlueViolet = 0xFF8A2BE2;
 constexpr ARGB CornflowerBlue = 0xFF6495ED;
 // The glyphs of the text-rectangle editor.
 constexpr ARGB EditorTextColor = 0xFF0000FF;
-
-void IntersectClipPath(TGPGraphics& graphics, const TGPGraphicsPath& path)
-{
-    const TGPRegion region(&path);
-    graphics.IntersectClip(&region);
-}
 
 // The field rectangle centred on the origin, as BeginPaint sets it up.
 TGPRectF CentredRect(const TGPRectF& field) { return {-field.Width / 2, -field.Height / 2, field.Width, field.Height}; }

@@ -6,10 +6,17 @@
 #include "platform/gdiplus/GpBrush.h"
 #include "platform/gdiplus/GpFont.h"
 #include "platform/gdiplus/GpPath.h"
+#include "platform/gdiplus/GpRegion.h"
 #include "platform/gdiplus/GpStringFormat.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+void IntersectClipPath(TGPGraphics& graphics, const TGPGraphicsPath& path)
+{
+    const TGPRegion region(&path);
+    graphics.IntersectClip(&region);
+}
 
 void DrawDraftCaption(TGPGraphics& graphics, const QString& text, const TGPRectF& rect)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces the field kinds share: the guard that restores the state a field's BeginPaint
-// saved, the caption of the draft view, and the checks of values read from records.
+// saved, narrowing the clip to a path, the caption of the draft view, and the checks of values
+// read from records.
 #include "document/EtikettenInfos.h"
 #include "platform/gdiplus/GpGraphics.h"
 
@@ -25,6 +26,9 @@ private:
     TGPGraphics& FGraphics;
     TGraphicsState FState;
 };
+
+// Narrows the clip to the inside of the path (in the current world coordinates).
+void IntersectClipPath(TGPGraphics& graphics, const TGPGraphicsPath& path);
 
 // The caption of the draft view: the text centred in the rectangle with the shared caption
 // font, brush and format.

@@ -5,6 +5,11 @@
 #include "TestSupport.h"
 #include "document/FeldBasis.h"
 
+#include <QRect>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <functional>
 
 namespace FieldTest {
@@ -21,6 +26,77 @@ inline int CountPixels(const QImage& img, const TGPRectF& r, const std::function
         for (int x = int(r.X); x < int(r.X + r.Width); ++x)
             n += test(TestSupport::PixelAt(img, x, y));
     return n;
+}
+
+// The smallest rectangle holding every pixel that passes the test; empty when none does.
+inline QRect InkBounds(const QImage& img, const std::function<bool(unsigned)>& test)
+{
+    QRect bounds;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (test(TestSupport::PixelAt(img, x, y)))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// The field turns of the quarter-turn probes (degrees, counter-clockwise as the user sees them).
+inline constexpr float QuarterTurns[] = {0, 90, 180, 270};
+
+// The part of the ink of `upright` (a field drawn unturned) that reappears in `turned` (the same
+// field turned by `degrees` about `centre`): each ink pixel is turned as the field turns its
+// corners and looked up within one pixel. 1 when every pixel is found, 0 without ink.
+inline double TurnedInkOverlap(const QImage& upright, const QImage& turned, float degrees, QPointF centre,
+                               const std::function<bool(unsigned)>& ink)
+{
+    const double a = -double(degrees) * 3.14159265358979323846 / 180;
+    const double c = std::cos(a), s = std::sin(a);
+    const auto inkNear = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (x + dx >= 0 && y + dy >= 0 && x + dx < turned.width() && y + dy < turned.height() &&
+                    ink(TestSupport::PixelAt(turned, x + dx, y + dy)))
+                    return true;
+        return false;
+    };
+    int total = 0, found = 0;
+    for (int y = 0; y < upright.height(); ++y)
+        for (int x = 0; x < upright.width(); ++x) {
+            if (!ink(TestSupport::PixelAt(upright, x, y)))
+                continue;
+            ++total;
+            const double dx = x + 0.5 - centre.x(), dy = y + 0.5 - centre.y();
+            found += inkNear(int(std::floor(centre.x() + c * dx - s * dy)),
+                             int(std::floor(centre.y() + s * dx + c * dy)));
+        }
+    return total ? double(found) / total : 0;
+}
+
+// For a field at (100, 100) of 200 x 100 in a 400 x 300 picture, whose text has the ink colour:
+// painted upright and turned by each quarter turn, the text shows, lies inside the turned field,
+// runs across it, keeps most of its ink, and lands where the upright ink turned with the field
+// lies. The field is left turned by the last quarter turn.
+inline void ExpectTextTurnsWithField(TFeldBasis& field, const std::function<bool(unsigned)>& ink)
+{
+    const TGPRectF all{0, 0, 400, 300};
+    field.SetAngle(0);
+    const QImage upright = Painted(field);
+    const QRect uprightInk = InkBounds(upright, ink);
+    ASSERT_FALSE(uprightInk.isEmpty());
+    ASSERT_GT(uprightInk.width(), uprightInk.height()) << "a line of text";
+    const int uprightCount = CountPixels(upright, all, ink);
+    for (const float angle : QuarterTurns) {
+        SCOPED_TRACE(angle);
+        field.SetAngle(angle);
+        const QImage img = Painted(field);
+        const QRect turnedInk = InkBounds(img, ink);
+        ASSERT_FALSE(turnedInk.isEmpty()) << "the text shows";
+        const bool quarter = angle == 90 || angle == 270;
+        const QRect turnedField = quarter ? QRect(150, 50, 100, 200) : QRect(100, 100, 200, 100);
+        EXPECT_TRUE(turnedField.contains(turnedInk)) << "inside the turned field";
+        EXPECT_EQ(turnedInk.height() > turnedInk.width(), quarter) << "the line runs across the turned field";
+        EXPECT_GT(CountPixels(img, all, ink), uprightCount * 8 / 10);
+        EXPECT_GT(TurnedInkOverlap(upright, img, angle, {200, 150}, ink), 0.9) << "turned with the field";
+    }
 }
 
 } // namespace FieldTest

@@ -27,6 +27,7 @@
 using DocTest::ReadVersions;
 using DocTest::Record;
 using DocTest::Written;
+using FieldTest::ExpectTextTurnsWithField;
 using FieldTest::FakeView;
 using FieldTest::InstalledSheet;
 using FieldTest::Painted;
@@ -37,6 +38,7 @@ namespace {
 int Red(unsigned p) { return (p >> 16) & 0xFF; }
 int Green(unsigned p) { return (p >> 8) & 0xFF; }
 int Blue(unsigned p) { return p & 0xFF; }
+bool Reddish(unsigned p) { return Red(p) > 180 && Green(p) < 110 && Blue(p) < 110; }
 
 class FeldForm : public ::testing::Test {
 protected:
@@ -588,6 +590,25 @@ TEST_F(FeldForm, BoardBevels)
     EXPECT_EQ(PixelAt(lined, 112, 112), 0xFF00FF00u) << "the diagonal of the top-left corner";
     EXPECT_EQ(PixelAt(lined, 200, 101), 0xFF00FF00u) << "the outer edge";
     EXPECT_EQ(PixelAt(lined, 200, 150), 0xFF808080u);
+}
+
+TEST_F(FeldForm, TextTurnsWithTheField)
+{
+    // A red text in turned forms: the letters appear inside the turned field, turned with it
+    // (the upright picture turned about the centre lands on the same ink).
+    for (const int kind : {fkRechteck, fkEllipse, fkTafelErhoeht}) {
+        SCOPED_TRACE(kind);
+        auto f = PlainForm(kind, 0xFFFFFF00);
+        f->Shape.FrameWidth = 10; // room for the text inside the board's frame
+        f->SetUseAreaFont(false);
+        f->OwnFont().SetName(QStringLiteral("Arial"));
+        f->OwnFont().Size = 20;
+        f->OwnFont().Style = 1;
+        f->OwnFont().Color = 0xFFFF0000;
+        f->Effects().FillKind = tfFontColor;
+        f->SetText(QStringLiteral("Ab"));
+        ExpectTextTurnsWithField(*f, Reddish);
+    }
 }
 
 TEST_F(FeldForm, ShadowFollowsTheForm)

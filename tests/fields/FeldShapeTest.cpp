@@ -4,19 +4,27 @@
 #include "fields/FeldShape.h"
 
 #include "DocTestSupport.h"
+#include "DocumentFakes.h"
 #include "FieldFakes.h"
 #include "FieldPaintSupport.h"
 #include "TestSupport.h"
 #include "document/DocumentState.h"
 #include "drawing/BlendInfo.h"
 #include "drawing/FillTypes.h"
+#include "drawing/GPTextures.h"
 #include "drawing/Fuellungen.h"
 #include "drawing/LineInfo.h"
+#include "editor/LayoutFile.h"
 #include "fields/FieldKinds.h"
 #include "shapes/GdiPExtPolygons.h"
 #include "text/FontInfo.h"
 #include "text/SchriftInfo.h"
 #include "text/TextInfo.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +34,7 @@ using DocTest::ReadVersions;
 using DocTest::Record;
 using DocTest::Written;
 using FieldTest::CountPixels;
+using FieldTest::ExpectTextTurnsWithField;
 using FieldTest::FakeView;
 using FieldTest::InstalledSheet;
 using FieldTest::Painted;
@@ -37,6 +46,7 @@ int Red(unsigned p) { return (p >> 16) & 0xFF; }
 int Green(unsigned p) { return (p >> 8) & 0xFF; }
 int Blue(unsigned p) { return p & 0xFF; }
 bool Dark(unsigned p) { return Red(p) < 100 && Green(p) < 100 && Blue(p) < 100; }
+bool Reddish(unsigned p) { return Red(p) > 180 && Green(p) < 110 && Blue(p) < 110; }
 
 class FeldShape : public ::testing::Test {
 protected:
@@ -74,6 +84,18 @@ QByteArray ShapeItems(const TFeldShape& f)
 {
     return Written([&](TWriter& w) {
         f.Shape().WriteToWriter(w);
+        w.WriteBoolean(f.SecondOutlineOn);
+        f.SecondShape().WriteToWriter(w);
+        w.WriteBoolean(f.SecondOutlineFlag);
+        f.SecondLine().WriteToWriter(w);
+        f.SecondFill().WriteToWriter(w);
+    });
+}
+
+// The second outline's items of the record: the switch, the shape, the flag, the line, the fill.
+QByteArray SecondOutlineItems(const TFeldShape& f)
+{
+    return Written([&](TWriter& w) {
         w.WriteBoolean(f.SecondOutlineOn);
         f.SecondShape().WriteToWriter(w);
         w.WriteBoolean(f.SecondOutlineFlag);
@@ -244,6 +266,120 @@ TEST_F(FeldShape, PrepareSaveMarksTheSecondFillOnlyWhenTheSecondOutlineIsOn)
     const QByteArray before = Record(*f);
     f->PrepareSave();
     EXPECT_EQ(Record(*f), before);
+
+    // With a structure in the second fill: marked exactly while the second outline is on.
+    TexturesStart();
+    QTemporaryDir dir;
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(0x80FFFFFF);
+    const QString file = dir.filePath(QStringLiteral("rauh.png"));
+    ASSERT_TRUE(picture.save(file));
+    TStruktur* structure = Strukturen().AddFile(file);
+    ASSERT_NE(structure, nullptr);
+    f->SecondFill().SetStructure(structure);
+    f->SecondFill().UseStructure = true;
+    for (const bool on : {false, true}) {
+        structure->Used = false;
+        f->SecondOutlineOn = on;
+        f->PrepareSave();
+        EXPECT_EQ(structure->Used, on) << on;
+    }
+}
+
+// The only shape field of the document's list.
+TFeldShape* OnlyShapeField(TFelder& list)
+{
+    TFeldShape* found = nullptr;
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (auto* f = dynamic_cast<TFeldShape*>(list.GetItem(i))) {
+            EXPECT_EQ(found, nullptr) << "one shape field";
+            found = f;
+        }
+    return found;
+}
+
+TEST(FeldShapeDocument, SecondOutlineSurvivesSaveCopyAndUndo)
+{
+    TexturesStart();
+    RegisterFieldKinds();
+    QTemporaryDir dir;
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(0x80FFFFFF);
+    const QString structureFile = dir.filePath(QStringLiteral("leinen.png"));
+    ASSERT_TRUE(picture.save(structureFile));
+    TStruktur* structure = Strukturen().AddFile(structureFile);
+    ASSERT_NE(structure, nullptr);
+
+    DocFakes::TestDocument source(1000, 600);
+    auto* field = dynamic_cast<TFeldShape*>(source.Add(ftShape, 100, 100, 300, 200));
+    ASSERT_NE(field, nullptr);
+    field->SetText(QStringLiteral("Zwei"));
+    field->SetAngle(30);
+    // The default second outline (the ellipse with the gradient to the outside), then another
+    // shape with its own values and text rectangle, line and fill with a structure.
+    ASSERT_EQ(field->SecondShape().ShapeNumber(), 19);
+    ASSERT_EQ(dynamic_cast<const TFillBlending&>(field->SecondFill().BaseFill()).Blend.Kind, bfToOuter);
+    field->SecondOutlineOn = true;
+    field->SecondShape().Clear();
+    field->SecondShape().SetShapeType(23);
+    field->SecondShape().SetEqualValues(false);
+    field->SecondShape().SetValue1(35);
+    field->SecondShape().SetValue2(12);
+    field->SecondShape().SetTextRect(TGPRectF{0.25f, 0.2f, 0.5f, 0.45f});
+    field->SecondShape().SetUsesStandardTextRect(false);
+    field->SecondOutlineFlag = false;
+    field->SecondLine().Width = 4.5f;
+    field->SecondLine().DashStyle = 3;
+    field->SecondFill().SetBlending(TFillBlending(bfVert, 0xFF102030, 0xFFA0B0C0));
+    field->SecondFill().SetStructure(structure);
+    field->SecondFill().UseStructure = true;
+    const QByteArray second = SecondOutlineItems(*field);
+    const QByteArray record = Record(*field);
+
+    {
+        SCOPED_TRACE("saved to a layout file and opened");
+        structure->Used = false;
+        const QString path = dir.filePath(QStringLiteral("zwei"));
+        // The preview paints the field before its record is written.
+        WriteLayoutFile(path, source.Doc, [&](TMyGraphics& g) { source.Doc.Felder().Paint(g, source.Area()); },
+                        false);
+        EXPECT_TRUE(structure->Used) << "the second fill's structure is stored with the document";
+        QFile file(path + LayoutExtension);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        DocFakes::TestDocument target(1000, 600);
+        ASSERT_EQ(ReadLayoutDocument(file, target.Doc), TLayoutReadResult::Read);
+        TFeldShape* read = OnlyShapeField(target.Doc.Felder());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(SecondOutlineItems(*read), second);
+        EXPECT_EQ(read->SecondFill().Structure(), structure);
+        EXPECT_EQ(Record(*read), record);
+    }
+    {
+        SCOPED_TRACE("copied to the clipboard and pasted into another document");
+        QGuiApplication::clipboard()->clear();
+        source.Doc.Selection().Select(field, true);
+        source.Doc.CopySelectionToClipboard();
+        DocFakes::TestDocument target(1000, 600);
+        ASSERT_TRUE(target.Doc.PasteFromClipboard(nullptr));
+        TFeldShape* pasted = OnlyShapeField(target.Doc.Felder());
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_EQ(SecondOutlineItems(*pasted), second);
+        EXPECT_EQ(Record(*pasted), record);
+    }
+    {
+        SCOPED_TRACE("changed and undone");
+        source.Doc.PushUndo(QStringLiteral("Eigenschaften"));
+        field->SecondOutlineOn = false;
+        field->SecondShape().Clear();
+        field->SecondShape().SetShapeType(1);
+        field->SecondLine().Width = 1;
+        field->SecondFill().SetSolidColor(0xFFFF0000);
+        source.Doc.PopUndo();
+        TFeldShape* undone = OnlyShapeField(source.Doc.Felder());
+        ASSERT_NE(undone, nullptr);
+        EXPECT_EQ(SecondOutlineItems(*undone), second);
+        EXPECT_EQ(Record(*undone), record);
+    }
 }
 
 // --- shape kind and glyph cache ------------------------------------------------------------------------------
@@ -350,6 +486,28 @@ TEST_F(FeldShape, TextStaysInsideTheShape)
     EXPECT_GT(CountPixels(img, TGPRectF{150, 120, 200, 60}, Dark), 100) << "the text is drawn";
     EXPECT_EQ(CountPixels(img, TGPRectF{50, 50, 30, 30}, Dark), 0) << "clipped to the ellipse";
     EXPECT_EQ(CountPixels(img, TGPRectF{320, 220, 30, 30}, Dark), 0);
+}
+
+TEST_F(FeldShape, TextTurnsWithTheField)
+{
+    // A red text in a turned field: the letters appear inside the turned field, turned with it
+    // (the upright picture turned about the centre lands on the same ink). The plain rectangle,
+    // the default wave with its outline and fill, and the wave's envelope of text mode 8.
+    const struct {
+        int shape;
+        bool outlineAndFill;
+        TTextMode mode;
+    } cases[] = {{1, false, tmNormal}, {22, true, tmNormal}, {22, true, tmFitShape}, {19, true, tmNormal}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shape " << c.shape << " mode " << int(c.mode));
+        auto f = TextOnly(QStringLiteral("Ab"), 20, {100, 100}, 200, 100);
+        f->SetShapeKind(c.shape);
+        f->SetOutlineOn(c.outlineAndFill);
+        f->Fill().Active = c.outlineAndFill;
+        f->Layout().Mode = c.mode;
+        f->OwnFont().Color = 0xFFFF0000;
+        ExpectTextTurnsWithField(*f, Reddish);
+    }
 }
 
 TEST_F(FeldShape, FitToShapeWithoutEnvelopeDrawsPlainText)
