@@ -153,11 +153,15 @@ void PartsOfASave(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(PartsOfASave)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(PartsOfASave)->Arg(0)->Arg(1)->Arg(2)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+// The figure is the CPU time of the whole process ("process_time"): Qt's raster engine hands
+// large fills to helper threads, whose time the main thread's figure leaves out.
 BENCHMARK(OpenAndSaveThousandFields)
     ->Args({1000, 2000, 1500})
     ->Args({1000, 1000, 600})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAndSaveThousandFields)->Args({1000, 2000, 1500})->Unit(benchmark::kMillisecond);
 BENCHMARK(RepaintFiftyFieldLabel)->Arg(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunBenchmarks<QApplication>(argc, argv); }
