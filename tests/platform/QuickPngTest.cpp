@@ -94,7 +94,7 @@ TEST(QuickPng, LevelsTradeSizeForSpeed)
     QByteArray stored, fast, best;
     ASSERT_EQ(EncodeQuickPng(mixed, stored, 0), TStatus::Ok);
     ASSERT_EQ(EncodeQuickPng(mixed, fast, 1), TStatus::Ok);
-    ASSERT_EQ(EncodeQuickPng(mixed, best, 42), TStatus::Ok) << "levels above 9 are taken as 9";
+    ASSERT_EQ(EncodeQuickPng(mixed, best, 42), TStatus::Ok) << "levels above 12 are taken as 12";
     EXPECT_GT(stored.size(), 200 * 150 * 3) << "level 0 stores the rows as they are";
     EXPECT_LT(fast.size(), stored.size() / 2);
     EXPECT_LE(best.size(), fast.size());

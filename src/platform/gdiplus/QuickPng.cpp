@@ -6,12 +6,15 @@
 
 #include <QtEndian>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace ImageCodecs {
@@ -43,23 +46,32 @@ void AppendChunk(QByteArray& out, const char* type, const unsigned char* data, q
     AppendUInt32(out, quint32(crc));
 }
 
-// Sub and Up filters of one row of bytes; the one whose bytes (taken as signed) sum to less
-// is kept, the cheap form of the usual heuristic.
+// Filters one row of bytes into target (filter byte first): Sub or Up, whichever bytes (taken
+// as signed) sum to less, the cheap form of the usual heuristic. previous is a row of zeros
+// for the first row.
 void FilterRow(const unsigned char* row, const unsigned char* previous, qsizetype bytes, int pixelBytes,
-               unsigned char* sub, unsigned char* up, const unsigned char*& chosen)
+               unsigned char* target, unsigned char* spare)
 {
-    quint64 subSum = 0, upSum = 0;
-    for (qsizetype i = 0; i < bytes; ++i) {
-        const unsigned char s = static_cast<unsigned char>(row[i] - (i >= pixelBytes ? row[i - pixelBytes] : 0));
-        const unsigned char u = static_cast<unsigned char>(row[i] - (previous ? previous[i] : 0));
-        sub[i + 1] = s;
-        up[i + 1] = u;
-        subSum += unsigned(std::abs(int(static_cast<signed char>(s))));
-        upSum += unsigned(std::abs(int(static_cast<signed char>(u))));
+    unsigned subSum = 0, upSum = 0;
+    unsigned char* sub = target + 1;
+    unsigned char* up = spare;
+    for (qsizetype i = 0; i < pixelBytes; ++i) {
+        sub[i] = row[i];
+        up[i] = static_cast<unsigned char>(row[i] - previous[i]);
+        subSum += unsigned(std::abs(int(static_cast<signed char>(sub[i]))));
+        upSum += unsigned(std::abs(int(static_cast<signed char>(up[i]))));
     }
-    sub[0] = FilterSub;
-    up[0] = FilterUp;
-    chosen = upSum < subSum ? up : sub;
+    for (qsizetype i = pixelBytes; i < bytes; ++i) {
+        sub[i] = static_cast<unsigned char>(row[i] - row[i - pixelBytes]);
+        up[i] = static_cast<unsigned char>(row[i] - previous[i]);
+        subSum += unsigned(std::abs(int(static_cast<signed char>(sub[i]))));
+        upSum += unsigned(std::abs(int(static_cast<signed char>(up[i]))));
+    }
+    target[0] = FilterSub;
+    if (upSum < subSum) {
+        target[0] = FilterUp;
+        std::memcpy(sub, up, std::size_t(bytes));
+    }
 }
 
 } // namespace
@@ -100,6 +112,24 @@ TStatus EncodeQuickPng(const QImage& image, QByteArray& out, int level)
         return target;
     };
 
+    // The filtered rows, each after its filter byte, are deflated in one piece.
+    const std::size_t filteredBytes = std::size_t(rowBytes + 1) * std::size_t(height);
+    std::unique_ptr<unsigned char[]> filtered(new (std::nothrow) unsigned char[filteredBytes]);
+    std::vector<unsigned char> zeros(std::size_t(rowBytes), 0);
+    std::vector<unsigned char> spare(std::size_t(rowBytes), 0);
+    if (!filtered)
+        return TStatus::OutOfMemory;
+    const unsigned char* previous = zeros.data();
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* current = row(y);
+        FilterRow(current, previous, rowBytes, pixelBytes, filtered.get() + std::size_t(y) * std::size_t(rowBytes + 1),
+                  spare.data());
+        previous = current;
+    }
+
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(std::clamp(level, 0, 12));
+    if (!compressor)
+        return TStatus::OutOfMemory;
     QByteArray file;
     file.append(reinterpret_cast<const char*>(PngSignature.data()), qsizetype(PngSignature.size()));
     unsigned char header[13];
@@ -109,41 +139,20 @@ TStatus EncodeQuickPng(const QImage& image, QByteArray& out, int level)
     header[9] = alpha ? 6 : 2;                // RGBA or RGB
     header[10] = header[11] = header[12] = 0; // deflate, adaptive filters, no interlace
     AppendChunk(file, "IHDR", header, sizeof header);
-
     // The IDAT chunk: its length is filled in once the stream is complete.
     const qsizetype lengthAt = file.size();
     AppendUInt32(file, 0);
     file.append("IDAT", 4);
-    z_stream z{};
-    if (deflateInit(&z, std::clamp(level, 0, 9)) != Z_OK)
-        return TStatus::OutOfMemory;
-    constexpr qsizetype Piece = 64 * 1024;
-    std::vector<unsigned char> sub(std::size_t(rowBytes) + 1), up(std::size_t(rowBytes) + 1);
-    const unsigned char* previous = nullptr;
-    int result = Z_OK;
-    for (int y = 0; y < height && result == Z_OK; ++y) {
-        const unsigned char* current = row(y);
-        const unsigned char* chosen = nullptr;
-        FilterRow(current, previous, rowBytes, pixelBytes, sub.data(), up.data(), chosen);
-        previous = current;
-        z.next_in = const_cast<Bytef*>(chosen);
-        z.avail_in = uInt(rowBytes + 1);
-        const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
-        do {
-            const qsizetype used = file.size();
-            file.resize(used + Piece);
-            z.next_out = reinterpret_cast<Bytef*>(file.data() + used);
-            z.avail_out = uInt(Piece);
-            result = deflate(&z, flush);
-            file.resize(used + Piece - qsizetype(z.avail_out));
-        } while (result == Z_OK && (z.avail_in != 0 || (flush == Z_FINISH && z.avail_out == 0)));
-    }
-    deflateEnd(&z);
-    if (result != Z_STREAM_END)
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, filteredBytes);
+    file.resize(file.size() + qsizetype(bound));
+    const std::size_t streamBytes = libdeflate_zlib_compress(compressor, filtered.get(), filteredBytes,
+                                                             file.data() + lengthAt + 8, bound);
+    libdeflate_free_compressor(compressor);
+    if (streamBytes == 0)
         return TStatus::GenericError;
-    const qsizetype dataBytes = file.size() - lengthAt - 8;
-    qToBigEndian(quint32(dataBytes), file.data() + lengthAt);
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(file.constData() + lengthAt + 4), uInt(dataBytes + 4));
+    file.resize(lengthAt + 8 + qsizetype(streamBytes));
+    qToBigEndian(quint32(streamBytes), file.data() + lengthAt);
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(file.constData() + lengthAt + 4), uInt(streamBytes + 4));
     AppendUInt32(file, quint32(crc));
     AppendChunk(file, "IEND", nullptr, 0);
     out.append(file);
