@@ -74,6 +74,62 @@ void FilterRow(const unsigned char* row, const unsigned char* previous, qsizetyp
     }
 }
 
+// What one encoding needs besides the picture, kept for the next: a save encodes a picture of
+// the same size again, and fresh megabytes of memory (faulted in page by page) cost more than
+// the encoding itself. Scratch beyond MaxKeptBytes is given back after each use.
+class TScratch {
+public:
+    ~TScratch() { Release(); }
+
+    libdeflate_compressor* Compressor(int level)
+    {
+        if (FCompressor && FLevel != level) {
+            libdeflate_free_compressor(FCompressor);
+            FCompressor = nullptr;
+        }
+        if (!FCompressor) {
+            FCompressor = libdeflate_alloc_compressor(level);
+            FLevel = level;
+        }
+        return FCompressor;
+    }
+    // At least the bytes asked for, or nullptr when they cannot be had; the content is undefined.
+    static unsigned char* Bytes(std::vector<unsigned char>& buffer, std::size_t bytes)
+    {
+        try {
+            if (buffer.size() < bytes)
+                buffer.resize(bytes);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        return buffer.data();
+    }
+    void Trim()
+    {
+        if (Filtered.size() + Compressed.size() > MaxKeptBytes)
+            Release();
+    }
+
+    std::vector<unsigned char> Filtered, Compressed;
+
+private:
+    static constexpr std::size_t MaxKeptBytes = std::size_t(32) << 20;
+
+    void Release()
+    {
+        std::vector<unsigned char>().swap(Filtered);
+        std::vector<unsigned char>().swap(Compressed);
+        if (FCompressor)
+            libdeflate_free_compressor(FCompressor);
+        FCompressor = nullptr;
+    }
+
+    libdeflate_compressor* FCompressor = nullptr;
+    int FLevel = -1;
+};
+
+thread_local TScratch Scratch;
+
 } // namespace
 
 TStatus EncodeQuickPng(const QImage& image, QByteArray& out, int level)
@@ -114,23 +170,31 @@ TStatus EncodeQuickPng(const QImage& image, QByteArray& out, int level)
 
     // The filtered rows, each after its filter byte, are deflated in one piece.
     const std::size_t filteredBytes = std::size_t(rowBytes + 1) * std::size_t(height);
-    std::unique_ptr<unsigned char[]> filtered(new (std::nothrow) unsigned char[filteredBytes]);
+    unsigned char* filtered = TScratch::Bytes(Scratch.Filtered, filteredBytes);
+    libdeflate_compressor* compressor = Scratch.Compressor(std::clamp(level, 0, 12));
+    const std::size_t bound = compressor ? libdeflate_zlib_compress_bound(compressor, filteredBytes) : 0;
+    unsigned char* compressed = compressor ? TScratch::Bytes(Scratch.Compressed, bound) : nullptr;
+    if (!filtered || !compressed) {
+        Scratch.Trim();
+        return TStatus::OutOfMemory;
+    }
     std::vector<unsigned char> zeros(std::size_t(rowBytes), 0);
     std::vector<unsigned char> spare(std::size_t(rowBytes), 0);
-    if (!filtered)
-        return TStatus::OutOfMemory;
     const unsigned char* previous = zeros.data();
     for (int y = 0; y < height; ++y) {
         const unsigned char* current = row(y);
-        FilterRow(current, previous, rowBytes, pixelBytes, filtered.get() + std::size_t(y) * std::size_t(rowBytes + 1),
+        FilterRow(current, previous, rowBytes, pixelBytes, filtered + std::size_t(y) * std::size_t(rowBytes + 1),
                   spare.data());
         previous = current;
     }
+    const std::size_t streamBytes = libdeflate_zlib_compress(compressor, filtered, filteredBytes, compressed, bound);
+    if (streamBytes == 0) {
+        Scratch.Trim();
+        return TStatus::GenericError;
+    }
 
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor(std::clamp(level, 0, 12));
-    if (!compressor)
-        return TStatus::OutOfMemory;
     QByteArray file;
+    file.reserve(qsizetype(streamBytes) + 64);
     file.append(reinterpret_cast<const char*>(PngSignature.data()), qsizetype(PngSignature.size()));
     unsigned char header[13];
     qToBigEndian(quint32(width), header);
@@ -143,14 +207,8 @@ TStatus EncodeQuickPng(const QImage& image, QByteArray& out, int level)
     const qsizetype lengthAt = file.size();
     AppendUInt32(file, 0);
     file.append("IDAT", 4);
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, filteredBytes);
-    file.resize(file.size() + qsizetype(bound));
-    const std::size_t streamBytes = libdeflate_zlib_compress(compressor, filtered.get(), filteredBytes,
-                                                             file.data() + lengthAt + 8, bound);
-    libdeflate_free_compressor(compressor);
-    if (streamBytes == 0)
-        return TStatus::GenericError;
-    file.resize(lengthAt + 8 + qsizetype(streamBytes));
+    file.append(reinterpret_cast<const char*>(compressed), qsizetype(streamBytes));
+    Scratch.Trim();
     qToBigEndian(quint32(streamBytes), file.data() + lengthAt);
     const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(file.constData() + lengthAt + 4), uInt(streamBytes + 4));
     AppendUInt32(file, quint32(crc));
