@@ -20,6 +20,7 @@
 #include "editor/LayoutWindow.h"
 #include "fields/FeldFlaeche.h"
 #include "fields/FieldKinds.h"
+#include "platform/gdiplus/QuickPng.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -151,13 +152,41 @@ void PartsOfASave(benchmark::State& state)
     }
 }
 
+// The preview picture of the 1,000-field label (1000 x 750 pixels) encoded as PNG at a zlib
+// level: the writer of every save (level 1) against smaller files.
+void PreviewPng(benchmark::State& state)
+{
+    TDocument d(1000, 2000, 1500);
+    TLabelPainter painter(d.Doc.Sheet(), [&](TGPGraphics& g, const TLayoutBereich* area) { d.Doc.Felder().Paint(g, area); });
+    QByteArray bytes;
+    {
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        WriteLayoutDocument(b, d.Doc, [&](TMyGraphics& g) { painter.PaintPreviewLabel(g); });
+    }
+    QBuffer b(&bytes);
+    b.open(QIODevice::ReadOnly);
+    const QImage preview = ReadLayoutPreview(b);
+    QByteArray png;
+    for (auto _ : state) {
+        png.clear();
+        ImageCodecs::EncodeQuickPng(preview, png, int(state.range(0)));
+    }
+    state.counters["png bytes"] = double(png.size());
+}
+
 } // namespace
 
-BENCHMARK(PartsOfASave)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(PreviewPng)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(PartsOfASave)->Arg(0)->Arg(1)->Arg(2)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+// The figure is the CPU time of the whole process ("process_time"): Qt's raster engine hands
+// large fills to helper threads, whose time the main thread's figure leaves out.
 BENCHMARK(OpenAndSaveThousandFields)
     ->Args({1000, 2000, 1500})
     ->Args({1000, 1000, 600})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAndSaveThousandFields)->Args({1000, 2000, 1500})->Unit(benchmark::kMillisecond);
 BENCHMARK(RepaintFiftyFieldLabel)->Arg(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunBenchmarks<QApplication>(argc, argv); }

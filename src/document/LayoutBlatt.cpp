@@ -8,10 +8,12 @@
 #include "drawing/GPImages.h"
 #include "drawing/GdiPStuff.h"
 #include "platform/gdiplus/GpImage.h"
+#include "platform/gdiplus/QuickPng.h"
 #include "platform/vcl/Classes.h"
 #include "text/AutoText.h"
 
 #include <QDate>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +43,24 @@ private:
 };
 
 constexpr int MaxPreviewSide = 8192;
+constexpr int PreviewPngLevel = 1;
+
+// Qt's raster engine hands every fill of many spans to its thread pool, in pieces; for the
+// thousands of small fills of a label's fields, waking the pool costs far more than the fills
+// themselves. While this lives the pool runs one thread, so that a fill wakes one helper.
+class TSerialFills {
+public:
+    TSerialFills() : FPrevious(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+    }
+    ~TSerialFills() { QThreadPool::globalInstance()->setMaxThreadCount(FPrevious); }
+    TSerialFills(const TSerialFills&) = delete;
+    TSerialFills& operator=(const TSerialFills&) = delete;
+
+private:
+    int FPrevious;
+};
 
 } // namespace
 
@@ -215,9 +235,14 @@ int TLayoutBlatt::GetUsableLabelCount() const
     return FUsableCount2 != 0 ? std::min(FUsableCount1, FUsableCount2) : FUsableCount1;
 }
 
-void TLayoutBlatt::WriteLayoutPreview(TWriter& writer, const TLabelPainter& painter) const
+namespace {
+
+// The first label drawn through the painter onto a white 24-bit picture of half the first
+// area's size in tenths of a millimetre (as pixels), pictures longer than 8192 pixels scaled
+// down to that.
+QImage PaintLayoutPreview(const TLayoutBlatt& sheet, const TLayoutBlatt::TLabelPainter& painter)
 {
-    const TLayoutBereich* area = GetFirstBereich();
+    const TLayoutBereich* area = sheet.GetFirstBereich();
     double w = area ? std::max(1, GpRound(area->GetWidth() / 2)) : 1;
     double h = area ? std::max(1, GpRound(area->GetHeight() / 2)) : 1;
     const double longest = std::max(w, h);
@@ -234,6 +259,7 @@ void TLayoutBlatt::WriteLayoutPreview(TWriter& writer, const TLabelPainter& pain
         graphics->SetSmoothingMode(TSmoothingMode::AntiAlias);
         graphics->Clear(0xFFFFFFFF);
         if (painter) {
+            const TSerialFills serial;
             PreviewDrawing = true;
             try {
                 painter(*graphics);
@@ -244,8 +270,20 @@ void TLayoutBlatt::WriteLayoutPreview(TWriter& writer, const TLabelPainter& pain
             PreviewDrawing = false;
         }
     }
+    return bitmap.Image();
+}
+
+} // namespace
+
+void TLayoutBlatt::WriteLayoutPreview(TWriter& writer, const TLabelPainter& painter) const
+{
+    const QImage preview = PaintLayoutPreview(*this, painter);
+    // Written at every save, so made for speed: a larger file is cheaper than a slow save.
+    QByteArray png;
+    if (ImageCodecs::EncodeQuickPng(preview, png, PreviewPngLevel) != TStatus::Ok)
+        throw EWriteError(SWriteError.toString());
     writer.WriteBoolean(true);
-    WriteImageRecordPng(writer, bitmap.Image());
+    WriteEncodedImageRecord(writer, png);
 }
 
 // --- record ---------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -572,6 +573,40 @@ TEST_F(LayoutBlatt, LayoutPreview)
     EXPECT_EQ(PixelAt(picture, 5, 5), 0xFFFF0000u);
     EXPECT_EQ(PixelAt(picture, 12, 5), 0xFFFFFFFFu);
     EXPECT_EQ(PixelAt(picture, 100, 100), 0xFFFFFFFFu) << "cleared to white";
+}
+
+// The painter runs with Qt's thread pool held to one thread (many small fills cost less so);
+// the pool, the preview flag and the stream are as before when it throws.
+TEST_F(LayoutBlatt, LayoutPreviewRestoresThePoolAndTheFlag)
+{
+    auto f = TwoKindFormat();
+    TLayoutBlatt s;
+    s.SetFormat(f.get());
+    s.UpdateBereiche(true);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int before = pool->maxThreadCount();
+    pool->setMaxThreadCount(before + 3);
+    int during = 0;
+    const QByteArray written = Written([&](TWriter& w) {
+        s.WriteLayoutPreview(w, [&](TMyGraphics&) { during = pool->maxThreadCount(); });
+    });
+    EXPECT_EQ(during, 1);
+    EXPECT_EQ(pool->maxThreadCount(), before + 3);
+    EXPECT_GT(written.size(), 50);
+
+    QByteArray bytes;
+    {
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        TWriter w(b, 1024);
+        EXPECT_THROW(s.WriteLayoutPreview(w, [](TMyGraphics&) { throw EWriteError(QStringLiteral("kaputt")); }),
+                     EWriteError);
+        w.FlushBuffer();
+    }
+    EXPECT_TRUE(bytes.isEmpty()) << "nothing written";
+    EXPECT_FALSE(PreviewDrawing);
+    EXPECT_EQ(pool->maxThreadCount(), before + 3);
+    pool->setMaxThreadCount(before);
 }
 
 } // namespace

@@ -102,10 +102,17 @@ TEST(LayoutFileKill, Child)
     }
 }
 
+// Children are killed until 50 saves were seen and at least 10 kills were made; the time cap
+// only ends a run whose saves have become pathologically slow.
 TEST(LayoutFileKill, SavesSurviveSigkill)
 {
     if (!qEnvironmentVariable(ChildVariable).isEmpty())
         GTEST_SKIP();
+    constexpr int WantedSaves = 50, WantedKills = 10;
+    // The kill falls at a random moment within this many saves after the child's first one,
+    // so that each child saves a few times (starting a child costs more than a save).
+    constexpr int SavesPerChild = 8;
+    constexpr qint64 TimeCapMs = 600000;
     RegisterFieldKinds();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -114,9 +121,11 @@ TEST(LayoutFileKill, SavesSurviveSigkill)
     QRandomGenerator random(seed);
     SCOPED_TRACE(testing::Message() << "random seed " << seed);
 
+    QElapsedTimer total;
+    total.start();
     int saves = 0, kills = 0;
     qint64 saveMs = 0; // the time one save takes, learnt from the first child
-    while (saves < 50 && kills < 40) {
+    while ((saves < WantedSaves || kills < WantedKills) && total.elapsed() < TimeCapMs) {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(ChildVariable, path);
@@ -124,24 +133,24 @@ TEST(LayoutFileKill, SavesSurviveSigkill)
         child.setProcessChannelMode(QProcess::SeparateChannels);
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LayoutFileKill.Child"});
         ASSERT_TRUE(child.waitForStarted(30000));
-        // Wait until the child saves in its loop, then for a random part of two more saves.
         QElapsedTimer clock;
         clock.start();
         QByteArray out;
         auto waitForSaves = [&](int count) {
             while (int(out.count("saved ")) < count && child.state() == QProcess::Running
-                   && clock.elapsed() < 300000) {
+                   && total.elapsed() < TimeCapMs) {
                 child.waitForReadyRead(20);
                 out += child.readAllStandardOutput();
             }
         };
+        // Wait until the child saves in its loop, then for a random part of the next saves.
         waitForSaves(1);
         if (saveMs == 0) {
             const qint64 first = clock.elapsed();
             waitForSaves(2);
             saveMs = std::max<qint64>(1, clock.elapsed() - first);
         }
-        QThread::msleep(random.bounded(quint32(4 * saveMs + 1)));
+        QThread::msleep(random.bounded(quint32(SavesPerChild * saveMs + 1)));
         ASSERT_EQ(child.state(), QProcess::Running) << out.toStdString() << child.readAllStandardError().toStdString();
         ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished(30000);
@@ -152,9 +161,10 @@ TEST(LayoutFileKill, SavesSurviveSigkill)
             continue; // killed before its first save finished
         QString why;
         ASSERT_TRUE(CompleteDocument(path + ".twl", why)) << "after kill " << kills << ": " << why.toStdString();
-        if (QFile::exists(path + ".twbak"))
+        if (QFile::exists(path + ".twbak")) {
             ASSERT_TRUE(CompleteDocument(path + ".twbak", why)) << "backup after kill " << kills << ": " << why.toStdString();
+        }
     }
-    EXPECT_GE(saves, 50);
-    EXPECT_GE(kills, 10);
+    EXPECT_GE(saves, WantedSaves) << "in " << total.elapsed() << " ms";
+    EXPECT_GE(kills, WantedKills);
 }
