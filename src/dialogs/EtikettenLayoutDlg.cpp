@@ -578,7 +578,7 @@ void TDlgEtikettenLayout::FillShapeList()
 {
     CBEtikettenTyp->ClearItems();
     int selected = -1;
-    for (const TShapeEntry& e : SheetShapeList(!FContinuous)) {
+    for (const TSheetShapeEntry& e : SheetShapeList(!FContinuous)) {
         const int index = CBEtikettenTyp->AddItem(e.Name, e.Type);
         if (e.Type == FShapeType)
             selected = index;

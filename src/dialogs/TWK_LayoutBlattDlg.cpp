@@ -328,7 +328,7 @@ QWidget* TDlgLayoutBlatt::BuildSelectionPage()
     CBEtikettenTyp = new TMyComboBox(PageAuswahl);
     CBEtikettenTyp->setObjectName(QStringLiteral("CBEtikettenTyp"));
     CBEtikettenTyp->SetStyle(csDropDownList);
-    for (const TShapeEntry& e : SheetShapeList(true))
+    for (const TSheetShapeEntry& e : SheetShapeList(true))
         CBEtikettenTyp->addItem(e.Name);
     connect(CBEtikettenTyp, &TMyComboBox::OnSelect, this, [this] { ShapeChosen(); });
     grid->addWidget(CBEtikettenTyp, 2, 1, 1, 3);
