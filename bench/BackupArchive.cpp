@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kFiles = 200;
-constexpr qint64 kFileSize = 512 * 1024;
+constexpr int FileCount = 200;
+constexpr qint64 FileSize = 512 * 1024;
 
 long PeakRssKb()
 {
@@ -30,7 +30,7 @@ QByteArray LayoutBytes(std::mt19937& random)
 {
     TWriter w;
     int field = 0;
-    while (w.Position() < kFileSize) {
+    while (w.Position() < FileSize) {
         w.WriteInteger(0xFF07);
         w.WriteString(QStringLiteral("Feld %1").arg(field++));
         w.WriteInteger(qint64(random() % 4000));
@@ -56,7 +56,7 @@ struct TFixture {
     {
         std::mt19937 random(7);
         QDir().mkpath(dir.filePath("Layouts"));
-        for (int i = 0; i < kFiles; ++i) {
+        for (int i = 0; i < FileCount; ++i) {
             const QString name = dir.filePath(QStringLiteral("Layouts/layout%1.twl").arg(i, 3, 10, QLatin1Char('0')));
             QFile file(name);
             file.open(QIODevice::WriteOnly);

@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr int kRecords = 100000;
-constexpr int kFields = 10;
+constexpr int RecordCount = 100000;
+constexpr int FieldCount = 10;
 
-const char* const kNames[] = {"Anna", "Bernd", "Cäcilie", "Dieter", "Elif", "Frank", "Gül", "Hans", "Ilse", "Jörg"};
-const char* const kTowns[] = {"Köln", "Bonn", "Aachen", "Düsseldorf", "Essen", "Münster", "Siegen"};
+const char* const Names[] = {"Anna", "Bernd", "Cäcilie", "Dieter", "Elif", "Frank", "Gül", "Hans", "Ilse", "Jörg"};
+const char* const Towns[] = {"Köln", "Bonn", "Aachen", "Düsseldorf", "Essen", "Münster", "Siegen"};
 
 // The file once per run, in a temporary folder.
 const QString& DataFile()
@@ -24,16 +24,16 @@ const QString& DataFile()
     static const QString path = [] {
         const QString file = dir.filePath("Adressen.txt");
         QByteArray text = "Nr\tVorname\tName\tStrasse\tPLZ\tOrt\tBetrag\tDatum\tGruppe\tNotiz\r\n";
-        text.reserve(kRecords * 90);
-        for (int r = 0; r < kRecords; ++r) {
+        text.reserve(RecordCount * 90);
+        for (int r = 0; r < RecordCount; ++r) {
             const QString line = QString("%1\t%2\t%3-%4\tHauptstr. %5\t%6\t%7\t%8,%9\t%10.%11.2023\t%12\tFreitext %13\r\n")
                                      .arg(r)
-                                     .arg(QString::fromUtf8(kNames[r % 10]))
-                                     .arg(QString::fromUtf8(kNames[(r / 10) % 10]))
+                                     .arg(QString::fromUtf8(Names[r % 10]))
+                                     .arg(QString::fromUtf8(Names[(r / 10) % 10]))
                                      .arg(r % 997)
                                      .arg(r % 200)
                                      .arg(10000 + (r * 37) % 89999)
-                                     .arg(QString::fromUtf8(kTowns[r % 7]))
+                                     .arg(QString::fromUtf8(Towns[r % 7]))
                                      .arg((r * 7919) % 5000)
                                      .arg(r % 100, 2, 10, QLatin1Char('0'))
                                      .arg(1 + r % 28)
@@ -63,7 +63,7 @@ void LoadDelimited(benchmark::State& state)
     for (auto _ : state) {
         TSeriendruckInfo s;
         Prepare(s);
-        if (!s.LoadData() || s.GetRecordCount() != kRecords)
+        if (!s.LoadData() || s.GetRecordCount() != RecordCount)
             state.SkipWithError("not loaded");
         benchmark::DoNotOptimize(s.GetFilteredCount());
     }

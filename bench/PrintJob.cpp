@@ -31,10 +31,10 @@
 
 namespace {
 
-const char* const kNames[] = {"Anna Bäcker", "Bernd Schulze", "Cäcilie Wagner", "Dieter Hoffmann", "Elif Yılmaz",
+const char* const Names[] = {"Anna Bäcker", "Bernd Schulze", "Cäcilie Wagner", "Dieter Hoffmann", "Elif Yılmaz",
                               "Frank Becker", "Gül Demir", "Hans Müller", "Ilse Koch", "Jörg Richter"};
-const char* const kStreets[] = {"Hauptstraße", "Bahnhofstr.", "Gartenweg", "Lindenallee", "Am Markt", "Schulstraße"};
-const char* const kTowns[] = {"Köln", "Bonn", "Aachen", "Düsseldorf", "Essen", "Münster", "Siegen"};
+const char* const Streets[] = {"Hauptstraße", "Bahnhofstr.", "Gartenweg", "Lindenallee", "Am Markt", "Schulstraße"};
+const char* const Towns[] = {"Köln", "Bonn", "Aachen", "Düsseldorf", "Essen", "Münster", "Siegen"};
 
 QString WriteRecords(const QString& folder, int count)
 {
@@ -42,11 +42,11 @@ QString WriteRecords(const QString& folder, int count)
     QByteArray text = "Name\tStrasse\tOrt\r\n";
     for (int r = 0; r < count; ++r)
         text += QString("%1\t%2 %3\t%4 %5\r\n")
-                    .arg(QString::fromUtf8(kNames[r % 10]))
-                    .arg(QString::fromUtf8(kStreets[r % 6]))
+                    .arg(QString::fromUtf8(Names[r % 10]))
+                    .arg(QString::fromUtf8(Streets[r % 6]))
                     .arg(1 + r % 211)
                     .arg(10000 + (r * 37) % 89999)
-                    .arg(QString::fromUtf8(kTowns[r % 7]))
+                    .arg(QString::fromUtf8(Towns[r % 7]))
                     .toLatin1();
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())

@@ -20,7 +20,7 @@ struct Record {
     QByteArray block; // empty for most records
 };
 
-constexpr qint64 kTargetSize = 10 * 1024 * 1024;
+constexpr qint64 TargetSize = 10 * 1024 * 1024;
 
 const std::vector<Record>& Records()
 {
@@ -33,7 +33,7 @@ const std::vector<Record>& Records()
         }
         std::vector<Record> result;
         qint64 size = 0;
-        while (size < kTargetSize) {
+        while (size < TargetSize) {
             Record r;
             r.small = qint64(random() % 200) - 100;
             r.medium = qint64(random() % 60000) - 30000;

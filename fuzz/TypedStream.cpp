@@ -26,7 +26,7 @@ enum class Op {
     Integer, Int64, Float, Boolean, String, Char, Skip, RawBlock, BinaryBlock, Bytes, SkipBytes, Next, Flush,
     Natural, // the read that fits the next tag
 };
-constexpr int kOpCount = 14;
+constexpr int OpCount = 14;
 
 Op NaturalOp(TValueType type)
 {
@@ -172,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<Step> steps;
     for (int i = 0; i < 4000; ++i) {
         seed = seed * 1664525u + 1013904223u;
-        const Op op = (seed >> 30) ? Op::Natural : Op((seed >> 8) % kOpCount);
+        const Op op = (seed >> 30) ? Op::Natural : Op((seed >> 8) % OpCount);
         steps.push_back({op, int((seed >> 20) % 300)});
     }
     const qsizetype bufferSize = 64 + (data[0] & 0x3F) * 5;

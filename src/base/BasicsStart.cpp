@@ -30,9 +30,9 @@ TFormatSettings FixedFormatSettings;
 
 namespace {
 
-const QString kMakerFolder = QStringLiteral("K+M Zandt/");
+const QString MakerFolder = QStringLiteral("K+M Zandt/");
 // The sub-folders of the shared folder, in the order they are copied.
-const QString kSharedSubFolders[] = {QStringLiteral("Füllmuster/"), QStringLiteral("Strukturen/"),
+const QString SharedSubFolders[] = {QStringLiteral("Füllmuster/"), QStringLiteral("Strukturen/"),
                                      QStringLiteral("R-Symbole/")};
 
 bool gStarted = false;
@@ -112,8 +112,8 @@ QString GetCommonDataDir()
 {
     if (gCommonDataDir.isEmpty()) {
         const QString base = GetShellFolder(CSIDL_COMMON_APPDATA);
-        gCommonDataDir = base.isEmpty() ? WithSlash(QDir::homePath()) + QStringLiteral("Gemeinsame Dateien/") + kMakerFolder
-                                        : base + kMakerFolder;
+        gCommonDataDir = base.isEmpty() ? WithSlash(QDir::homePath()) + QStringLiteral("Gemeinsame Dateien/") + MakerFolder
+                                        : base + MakerFolder;
         CreateFolder(gCommonDataDir);
     }
     return gCommonDataDir;
@@ -124,7 +124,7 @@ QString GetLocalDataDir()
     if (gLocalDataDir.isEmpty()) {
         if (LocalAppDataDir.isEmpty())
             FindUserFolders();
-        gLocalDataDir = LocalAppDataDir + kMakerFolder;
+        gLocalDataDir = LocalAppDataDir + MakerFolder;
         CreateFolder(gLocalDataDir);
     }
     return gLocalDataDir;
@@ -134,7 +134,7 @@ void SetUserDataDir(const QString& subFolder)
 {
     const QString base = GetShellFolder(CSIDL_APPDATA);
     UserDataDir = base.isEmpty() ? WithSlash(QCoreApplication::applicationDirPath()) + QStringLiteral("Data/")
-                                 : base + kMakerFolder;
+                                 : base + MakerFolder;
     CreateFolder(UserDataDir);
     if (!subFolder.isEmpty())
         UserDataDir += subFolder + QLatin1Char('/');
@@ -204,9 +204,9 @@ void CentralStartFolders()
     ProgMinorVersion = 27;
     SharedFilesSourceDir = WithSlash(ProgramFilesDir) + QStringLiteral("Gemeinsame Dateien/");
     SharedFilesDir = GetCommonDataDir() + QStringLiteral("Gemeinsame Dateien/");
-    FillPatternDir = SharedFilesDir + kSharedSubFolders[0];
-    StructureDir = SharedFilesDir + kSharedSubFolders[1];
-    RSymbolDir = SharedFilesDir + kSharedSubFolders[2];
+    FillPatternDir = SharedFilesDir + SharedSubFolders[0];
+    StructureDir = SharedFilesDir + SharedSubFolders[1];
+    RSymbolDir = SharedFilesDir + SharedSubFolders[2];
     CopySharedFoldersOnFirstStart();
     EnsureUserDataDir();
 }
@@ -215,7 +215,7 @@ bool CopySharedFoldersOnFirstStart()
 {
     if (IsDirectory(FillPatternDir))
         return false;
-    for (const QString& sub : kSharedSubFolders) {
+    for (const QString& sub : SharedSubFolders) {
         CreateFolder(SharedFilesDir + sub);
         CopyFolderFiles(SharedFilesSourceDir + sub, SharedFilesDir + sub, QStringLiteral("*.*"));
     }

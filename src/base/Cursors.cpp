@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kSize = 32;
+constexpr int CursorSize = 32;
 
 void ClearTable();
 
@@ -242,7 +242,7 @@ QPixmap CursorPicture(const QString& resourceName, QPoint* hotSpot)
     for (const TEntry& e : entries) {
         if (resourceName != QLatin1String(e.name))
             continue;
-        QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+        QImage image(CursorSize, CursorSize, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);

@@ -21,12 +21,12 @@ int BackupCompression = 2;
 
 namespace {
 
-const QString kBackupSection = QStringLiteral("Datensicherung");
-const QString kEmpty = QStringLiteral("-");
+const QString BackupSection = QStringLiteral("Datensicherung");
+const QString EmptyEntry = QStringLiteral("-");
 
 QString ManualSection(int n)
 {
-    return kBackupSection + QStringLiteral("\\Manuell%1").arg(n);
+    return BackupSection + QStringLiteral("\\Manuell%1").arg(n);
 }
 
 QString BackupFolder()
@@ -51,12 +51,12 @@ void LoadBackupSettings()
         return;
     for (int n = 1; n <= int(ManualBackups.size()); ++n) {
         TManualBackup& entry = ManualBackups[size_t(n - 1)];
-        entry.File = NativePath(OptionsIni->ReadString(ManualSection(n), QStringLiteral("Datei"), kEmpty));
+        entry.File = NativePath(OptionsIni->ReadString(ManualSection(n), QStringLiteral("Datei"), EmptyEntry));
         entry.Date = OptionsIni->ReadDateTime(ManualSection(n), QStringLiteral("Datum"), 0);
         if (entry.File.trimmed().isEmpty())
-            entry.File = kEmpty;
+            entry.File = EmptyEntry;
     }
-    BackupCompression = std::clamp(OptionsIni->ReadInteger(kBackupSection, QStringLiteral("Kompression"), 2), 0, 3);
+    BackupCompression = std::clamp(OptionsIni->ReadInteger(BackupSection, QStringLiteral("Kompression"), 2), 0, 3);
 }
 
 void SaveBackupSettings()
@@ -65,7 +65,7 @@ void SaveBackupSettings()
         return;
     int n = 0;
     for (const TManualBackup& entry : ManualBackups) {
-        if (entry.File == kEmpty)
+        if (entry.File == EmptyEntry)
             continue;
         ++n;
         OptionsIni->WriteString(ManualSection(n), QStringLiteral("Datei"), entry.File);
@@ -74,7 +74,7 @@ void SaveBackupSettings()
     // Slots that are no longer filled go away.
     for (++n; n <= int(ManualBackups.size()); ++n)
         OptionsIni->EraseSection(ManualSection(n));
-    OptionsIni->WriteInteger(kBackupSection, QStringLiteral("Kompression"), BackupCompression);
+    OptionsIni->WriteInteger(BackupSection, QStringLiteral("Kompression"), BackupCompression);
 }
 
 void RememberManualBackup(const QString& file, double dateTime)
@@ -85,7 +85,7 @@ void RememberManualBackup(const QString& file, double dateTime)
     for (const TManualBackup& old : ManualBackups) {
         if (filled == list.size())
             break;
-        if (old.File == kEmpty || old.File == file)
+        if (old.File == EmptyEntry || old.File == file)
             continue;
         list[filled++] = old;
     }
@@ -203,7 +203,7 @@ std::vector<TBackupEntry> CollectBackupEntries()
     std::vector<TBackupEntry> entries;
     const QString backupFolder = QDir::cleanPath(BackupFolder());
     for (const TManualBackup& manual : ManualBackups) {
-        if (manual.File == kEmpty)
+        if (manual.File == EmptyEntry)
             continue;
         const QFileInfo info(NativePath(manual.File));
         if (!info.isFile())

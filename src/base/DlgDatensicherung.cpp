@@ -38,7 +38,7 @@ namespace {
 
 QPointer<TDlgDatensicherung> CurrentDialog;
 
-const QString kOptionsPart = QStringLiteral("Einstellungen");
+const QString OptionsPart = QStringLiteral("Einstellungen");
 
 void MsgErfolg(QWidget* owner, const QString& what)
 {
@@ -226,7 +226,7 @@ void TDlgDatensicherung::BuildRestorePage(QWidget* page)
     auto* partsLayout = new QVBoxLayout(partsBox);
     FPartialWhich = new QButtonGroup(this);
     auto* data = new QRadioButton(QStringLiteral("nur &Daten"), partsBox);
-    auto* options = new QRadioButton(QStringLiteral("nur &") + kOptionsPart, partsBox);
+    auto* options = new QRadioButton(QStringLiteral("nur &") + OptionsPart, partsBox);
     FPartialWhich->addButton(data, 0);
     FPartialWhich->addButton(options, 1);
     data->setChecked(true);
@@ -662,9 +662,9 @@ void TDlgDatensicherung::StartRestore()
         return;
     const TBackupEntry entry = FEntries[size_t(index)];
     const int parts = RestoreParts();
-    const QString what = parts == 0 ? QStringLiteral("Daten, ") + kOptionsPart
+    const QString what = parts == 0 ? QStringLiteral("Daten, ") + OptionsPart
                          : parts == 1 ? QStringLiteral("Daten")
-                                      : kOptionsPart;
+                                      : OptionsPart;
     const int answer = ExtMessage(this, QStringLiteral("Wiederherstellen"), mtConfirmation,
                                {QStringLiteral("Sind Sie sicher, daß Sie die"), QStringLiteral("%s"),
                                 QStringLiteral("mit dem Stand vom %s"), QStringLiteral("wiederherstellen möchten."),

@@ -309,7 +309,7 @@ TImgButtonKind StdButtonKind(TBtnSystem button)
 
 TExtDialog::TExtDialog(QWidget* owner)
     : QObject(owner)
-    , fOwner(owner)
+    , FOwner(owner)
 {
 }
 
@@ -317,59 +317,59 @@ TExtDialog::~TExtDialog() = default;
 
 QFont TExtDialog::OwnerFont() const
 {
-    return fOwner ? fOwner->font() : QApplication::font();
+    return FOwner ? FOwner->font() : QApplication::font();
 }
 
 QFont TExtDialog::Font() const
 {
-    return fParentFont ? OwnerFont() : fFont;
+    return FParentFont ? OwnerFont() : FFont;
 }
 
 void TExtDialog::SetFont(const QFont& font)
 {
-    fFont = font;
-    fParentFont = false;
+    FFont = font;
+    FParentFont = false;
 }
 
 QFont TExtDialog::BtnFont() const
 {
-    return fBtnParentFont ? OwnerFont() : fBtnFont;
+    return FBtnParentFont ? OwnerFont() : FBtnFont;
 }
 
 void TExtDialog::SetBtnFont(const QFont& font)
 {
-    fBtnFont = font;
-    fBtnParentFont = false;
+    FBtnFont = font;
+    FBtnParentFont = false;
 }
 
 int TExtDialog::ButtonCount() const
 {
-    return fBtnSystem.Count() + int(fDlgButtons.size());
+    return FBtnSystem.Count() + int(FDlgButtons.size());
 }
 
 void TExtDialog::SetBtnDefault(int value)
 {
     if (value <= 0)
         value = 1;
-    if (!fLoading && value > ButtonCount())
+    if (!FLoading && value > ButtonCount())
         value = std::max(ButtonCount(), 1);
-    fBtnDefault = value;
+    FBtnDefault = value;
 }
 
 void TExtDialog::SetBtnSystem(TBtnSystemSet buttons)
 {
-    fBtnSystem = buttons;
-    if (buttons.Empty() && fDlgButtons.empty() && !fLoading) {
-        fBtnSystem = TBtnSystemSet{mbOK};
-        if (fBtnDefault > ButtonCount())
-            fBtnDefault = ButtonCount();
+    FBtnSystem = buttons;
+    if (buttons.Empty() && FDlgButtons.empty() && !FLoading) {
+        FBtnSystem = TBtnSystemSet{mbOK};
+        if (FBtnDefault > ButtonCount())
+            FBtnDefault = ButtonCount();
     }
 }
 
 int TExtDialog::Execute()
 {
     QString text;
-    for (const QString& line : std::as_const(fInfo))
+    for (const QString& line : std::as_const(FInfo))
         text += line + QStringLiteral("\r\n");
     return ShowDialog(text);
 }
@@ -377,7 +377,7 @@ int TExtDialog::Execute()
 int TExtDialog::ExecuteFmt(const QVariantList& args)
 {
     QString text;
-    for (const QString& line : std::as_const(fInfo))
+    for (const QString& line : std::as_const(FInfo))
         text += line + QStringLiteral("\r\n");
     return ShowDialog(FormatStr(text, args));
 }
@@ -385,18 +385,18 @@ int TExtDialog::ExecuteFmt(const QVariantList& args)
 int TExtDialog::ShowDialog(const QString& message)
 {
     // The owner's form is the window's parent, so that it is centred on it and stays above it.
-    auto window = std::make_unique<TExtDlgWindow>(fOwner ? fOwner->window() : nullptr);
+    auto window = std::make_unique<TExtDlgWindow>(FOwner ? FOwner->window() : nullptr);
     TExtDlgWindow& w = *window;
-    w.setWindowTitle(fTitle.isEmpty() ? DialogTypeCaption(fDialogType) : fTitle);
+    w.setWindowTitle(FTitle.isEmpty() ? DialogTypeCaption(FDialogType) : FTitle);
     const QFont font = Font();
     w.setFont(font);
     w.textFont = font;
     w.text = DisplayText(message);
     w.setAccessibleDescription(w.text);
-    w.textFlags = TextFlags(fAlignment, fShowAccelChar);
-    ::SetHelpContext(&w, fHelpContext);
+    w.textFlags = TextFlags(FAlignment, FShowAccelChar);
+    ::SetHelpContext(&w, FHelpContext);
 
-    const QSize box = SetUpSymbol(w, fNewStyle, fSymbol, fSymbolIndex, fDialogType, fIcon);
+    const QSize box = SetUpSymbol(w, FNewStyle, FSymbol, FSymbolIndex, FDialogType, FIcon);
     const bool hasBox = w.symbolKind != SymbolKind::None;
 
     // The text, measured word-wrapped in half the screen's width.
@@ -406,11 +406,11 @@ int TExtDialog::ShowDialog(const QString& message)
     const int textHeight = textRect.height();
 
     QCheckBox* checkBox = nullptr;
-    if (!fCheckBoxCaption.isEmpty()) {
-        checkBox = new QCheckBox(fCheckBoxCaption, &w);
+    if (!FCheckBoxCaption.isEmpty()) {
+        checkBox = new QCheckBox(FCheckBoxCaption, &w);
         checkBox->setFont(font);
-        checkBox->setChecked(fCheckBoxChecked);
-        checkBox->resize(metrics.horizontalAdvance(fCheckBoxCaption) + 19, checkBox->sizeHint().height());
+        checkBox->setChecked(FCheckBoxChecked);
+        checkBox->resize(metrics.horizontalAdvance(FCheckBoxCaption) + 19, checkBox->sizeHint().height());
         textRect.setWidth(std::max(textRect.width(), checkBox->width()));
         textRect.setHeight(textRect.height() + 8 + checkBox->height());
     }
@@ -429,7 +429,7 @@ int TExtDialog::ShowDialog(const QString& message)
     // Buttons.
     std::vector<IImgButton*> buttons;
     const QFont btnFont = BtnFont();
-    const TBtnDefaultSize imageSize = fNewStyle ? dsImages22 : dsImages18;
+    const TBtnDefaultSize imageSize = FNewStyle ? dsImages22 : dsImages18;
     auto newButton = [&]() -> IImgButton* {
         IImgButton* button = CreateImgButton(&w);
         button->Button()->setFont(btnFont);
@@ -439,23 +439,23 @@ int TExtDialog::ShowDialog(const QString& message)
     };
     if (CreateImgButton) {
         for (TBtnSystem b : {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll}) {
-            if (!fBtnSystem.Has(b))
+            if (!FBtnSystem.Has(b))
                 continue;
             IImgButton* button = newButton();
             button->SetKind(StdButtonKind(b));
-            if (b == mbNo && fBtnSystem.Has(mbCancel))
+            if (b == mbNo && FBtnSystem.Has(mbCancel))
                 button->SetCancel(false);
         }
         int position = 0;
-        for (const TExtDlgButton& item : fDlgButtons) {
+        for (const TExtDlgButton& item : FDlgButtons) {
             ++position;
             IImgButton* button = newButton();
             button->SetKind(item.Kind);
             if (item.Kind == bkCustom) {
                 button->Button()->setText(item.Caption);
                 button->SetDefaultImages(item.DefaultImages);
-                button->SetEnabledImages(fEnabledImages);
-                button->SetDisabledImages(fDisabledImages);
+                button->SetEnabledImages(FEnabledImages);
+                button->SetDisabledImages(FDisabledImages);
                 button->SetEnabledIndex(item.EnabledIndex);
                 button->SetDisabledIndex(item.DisabledIndex);
             }
@@ -469,7 +469,7 @@ int TExtDialog::ShowDialog(const QString& message)
         }
         if (buttons.empty())
             newButton()->SetKind(bkOK);
-        if (fHelpContext != 0) {
+        if (FHelpContext != 0) {
             IImgButton* button = newButton();
             // Opens the help of the window's context, which is the dialog's.
             button->SetKind(bkHelp);
@@ -477,7 +477,7 @@ int TExtDialog::ShowDialog(const QString& message)
         }
     }
 
-    const int right = PlaceButtonRow(buttons, fBtnDefault, fBtnSize, fBtnMinWidth, buttonLine, btnFont);
+    const int right = PlaceButtonRow(buttons, FBtnDefault, FBtnSize, FBtnMinWidth, buttonLine, btnFont);
     if (textRect.right() + 1 < right - 10)
         textRect.setRight(right - 10 - 1);
     const int textRight = textRect.left() + textRect.width();
@@ -489,11 +489,11 @@ int TExtDialog::ShowDialog(const QString& message)
             button->Button()->move(button->Button()->pos() + QPoint(shift, 0));
     }
 
-    w.bevel = fBevel;
-    w.bevelShape = fBevelShape;
-    w.bevelStyle = fBevelStyle;
-    if (fBevel != TBevelSize::bsNone) {
-        if (hasBox && fBevel == TBevelSize::bsAll)
+    w.bevel = FBevel;
+    w.bevelShape = FBevelShape;
+    w.bevelStyle = FBevelStyle;
+    if (FBevel != TBevelSize::bsNone) {
+        if (hasBox && FBevel == TBevelSize::bsAll)
             w.bevelRect = QRect(5, 5, clientWidth - 10, buttonLine - 5);
         else
             w.bevelRect = QRect(QPoint(textRect.left() - 5, textRect.top() - 5), QPoint(textRight + 4, buttonLine - 1));
@@ -501,24 +501,24 @@ int TExtDialog::ShowDialog(const QString& message)
     w.textRect = QRect(textRect.left(), textRect.top(), textRect.width(), textHeight);
     w.symbolBox = symbolBox;
     w.setFixedSize(clientWidth, clientHeight);
-    PlaceForm(w, fPosition);
+    PlaceForm(w, FPosition);
 
     // Show.
     std::unique_ptr<QTimer> autoClose;
-    if (fAutoCloseTime > 0) {
+    if (FAutoCloseTime > 0) {
         autoClose = std::make_unique<QTimer>();
         autoClose->setSingleShot(true);
         QObject::connect(autoClose.get(), &QTimer::timeout, &w, [&w] {
             if (w.isVisible())
                 w.done(mrCancel);
         });
-        autoClose->start(fAutoCloseTime * 1000);
+        autoClose->start(FAutoCloseTime * 1000);
     }
-    if (fModulSound || fSound)
+    if (FModulSound || FSound)
         QApplication::beep();
     const int result = ShowModalForm(w);
     if (checkBox)
-        fCheckBoxChecked = checkBox->isChecked();
+        FCheckBoxChecked = checkBox->isChecked();
     return result;
 }
 

@@ -28,21 +28,21 @@ public:
     constexpr TBtnSystemSet(std::initializer_list<TBtnSystem> buttons)
     {
         for (TBtnSystem b : buttons)
-            fBits |= 1u << b;
+            FBits |= 1u << b;
     }
-    constexpr bool Has(TBtnSystem b) const { return (fBits >> b) & 1u; }
-    constexpr bool Empty() const { return fBits == 0; }
+    constexpr bool Has(TBtnSystem b) const { return (FBits >> b) & 1u; }
+    constexpr bool Empty() const { return FBits == 0; }
     constexpr int Count() const
     {
         int n = 0;
-        for (unsigned bits = fBits; bits; bits &= bits - 1)
+        for (unsigned bits = FBits; bits; bits &= bits - 1)
             ++n;
         return n;
     }
     constexpr bool operator==(const TBtnSystemSet&) const = default;
 
 private:
-    unsigned fBits = 0;
+    unsigned FBits = 0;
 };
 
 enum class TDlgAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -76,80 +76,80 @@ public:
     explicit TExtDialog(QWidget* owner = nullptr);
     ~TExtDialog() override;
 
-    QString Title() const { return fTitle; }
-    void SetTitle(const QString& value) { fTitle = value; }
-    QStringList Info() const { return fInfo; }
-    void SetInfo(const QStringList& lines) { fInfo = lines; }
-    TMsgDlgType DialogType() const { return fDialogType; }
-    void SetDialogType(TMsgDlgType value) { fDialogType = value; }
-    TDlgAlignment Alignment() const { return fAlignment; }
-    void SetAlignment(TDlgAlignment value) { fAlignment = value; }
-    bool ShowAccelChar() const { return fShowAccelChar; }
-    void SetShowAccelChar(bool value) { fShowAccelChar = value; }
+    QString Title() const { return FTitle; }
+    void SetTitle(const QString& value) { FTitle = value; }
+    QStringList Info() const { return FInfo; }
+    void SetInfo(const QStringList& lines) { FInfo = lines; }
+    TMsgDlgType DialogType() const { return FDialogType; }
+    void SetDialogType(TMsgDlgType value) { FDialogType = value; }
+    TDlgAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TDlgAlignment value) { FAlignment = value; }
+    bool ShowAccelChar() const { return FShowAccelChar; }
+    void SetShowAccelChar(bool value) { FShowAccelChar = value; }
 
     // The message font follows the owner's font until it is set.
     QFont Font() const;
     void SetFont(const QFont& font);
-    bool ParentFont() const { return fParentFont; }
-    void SetParentFont(bool value) { fParentFont = value; }
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool value) { FParentFont = value; }
     QFont BtnFont() const;
     void SetBtnFont(const QFont& font);
-    bool BtnParentFont() const { return fBtnParentFont; }
-    void SetBtnParentFont(bool value) { fBtnParentFont = value; }
+    bool BtnParentFont() const { return FBtnParentFont; }
+    void SetBtnParentFont(bool value) { FBtnParentFont = value; }
 
-    TBtnSystemSet BtnSystem() const { return fBtnSystem; }
+    TBtnSystemSet BtnSystem() const { return FBtnSystem; }
     // The empty set without further buttons becomes [mbOK].
     void SetBtnSystem(TBtnSystemSet buttons);
-    const std::vector<TExtDlgButton>& DlgButtons() const { return fDlgButtons; }
-    void SetDlgButtons(std::vector<TExtDlgButton> buttons) { fDlgButtons = std::move(buttons); }
-    void AddDlgButton(const TExtDlgButton& button) { fDlgButtons.push_back(button); }
+    const std::vector<TExtDlgButton>& DlgButtons() const { return FDlgButtons; }
+    void SetDlgButtons(std::vector<TExtDlgButton> buttons) { FDlgButtons = std::move(buttons); }
+    void AddDlgButton(const TExtDlgButton& button) { FDlgButtons.push_back(button); }
     // 1-based position of the default button among all buttons, kept within 1 and their number.
-    int BtnDefault() const { return fBtnDefault; }
+    int BtnDefault() const { return FBtnDefault; }
     void SetBtnDefault(int value);
-    TBtnSize BtnSize() const { return fBtnSize; }
-    void SetBtnSize(TBtnSize value) { fBtnSize = value; }
-    int BtnMinWidth() const { return fBtnMinWidth; }
-    void SetBtnMinWidth(int value) { fBtnMinWidth = value; }
-    IImageList* EnabledImages() const { return fEnabledImages; }
-    void SetEnabledImages(IImageList* list) { fEnabledImages = list; }
-    IImageList* DisabledImages() const { return fDisabledImages; }
-    void SetDisabledImages(IImageList* list) { fDisabledImages = list; }
+    TBtnSize BtnSize() const { return FBtnSize; }
+    void SetBtnSize(TBtnSize value) { FBtnSize = value; }
+    int BtnMinWidth() const { return FBtnMinWidth; }
+    void SetBtnMinWidth(int value) { FBtnMinWidth = value; }
+    IImageList* EnabledImages() const { return FEnabledImages; }
+    void SetEnabledImages(IImageList* list) { FEnabledImages = list; }
+    IImageList* DisabledImages() const { return FDisabledImages; }
+    void SetDisabledImages(IImageList* list) { FDisabledImages = list; }
 
-    QString CheckBoxCaption() const { return fCheckBoxCaption; }
-    void SetCheckBoxCaption(const QString& value) { fCheckBoxCaption = value; }
+    QString CheckBoxCaption() const { return FCheckBoxCaption; }
+    void SetCheckBoxCaption(const QString& value) { FCheckBoxCaption = value; }
     // The check box state, in and out: after a call it holds what the user left.
-    bool CheckBoxChecked() const { return fCheckBoxChecked; }
-    void SetCheckBoxChecked(bool value) { fCheckBoxChecked = value; }
+    bool CheckBoxChecked() const { return FCheckBoxChecked; }
+    void SetCheckBoxChecked(bool value) { FCheckBoxChecked = value; }
 
-    QIcon Icon() const { return fIcon; }
-    void SetIcon(const QIcon& icon) { fIcon = icon; }
-    QImage Symbol() const { return fSymbol; }
-    void SetSymbol(const QImage& picture) { fSymbol = picture; }
-    int SymbolIndex() const { return fSymbolIndex; }
-    void SetSymbolIndex(int value) { fSymbolIndex = value; }
-    bool NewStyle() const { return fNewStyle; }
-    void SetNewStyle(bool value) { fNewStyle = value; }
-    TBevelSize Bevel() const { return fBevel; }
-    void SetBevel(TBevelSize value) { fBevel = value; }
-    TBevelShape BevelShape() const { return fBevelShape; }
-    void SetBevelShape(TBevelShape value) { fBevelShape = value; }
-    TBevelStyle BevelStyle() const { return fBevelStyle; }
-    void SetBevelStyle(TBevelStyle value) { fBevelStyle = value; }
-    TDlgPos Position() const { return fPosition; }
-    void SetPosition(TDlgPos value) { fPosition = value; }
-    bool Sound() const { return fSound; }
-    void SetSound(bool value) { fSound = value; }
-    bool ModulSound() const { return fModulSound; }
-    void SetModulSound(bool value) { fModulSound = value; }
-    int HelpContext() const { return fHelpContext; }
-    void SetHelpContext(int value) { fHelpContext = value; }
+    QIcon Icon() const { return FIcon; }
+    void SetIcon(const QIcon& icon) { FIcon = icon; }
+    QImage Symbol() const { return FSymbol; }
+    void SetSymbol(const QImage& picture) { FSymbol = picture; }
+    int SymbolIndex() const { return FSymbolIndex; }
+    void SetSymbolIndex(int value) { FSymbolIndex = value; }
+    bool NewStyle() const { return FNewStyle; }
+    void SetNewStyle(bool value) { FNewStyle = value; }
+    TBevelSize Bevel() const { return FBevel; }
+    void SetBevel(TBevelSize value) { FBevel = value; }
+    TBevelShape BevelShape() const { return FBevelShape; }
+    void SetBevelShape(TBevelShape value) { FBevelShape = value; }
+    TBevelStyle BevelStyle() const { return FBevelStyle; }
+    void SetBevelStyle(TBevelStyle value) { FBevelStyle = value; }
+    TDlgPos Position() const { return FPosition; }
+    void SetPosition(TDlgPos value) { FPosition = value; }
+    bool Sound() const { return FSound; }
+    void SetSound(bool value) { FSound = value; }
+    bool ModulSound() const { return FModulSound; }
+    void SetModulSound(bool value) { FModulSound = value; }
+    int HelpContext() const { return FHelpContext; }
+    void SetHelpContext(int value) { FHelpContext = value; }
     // Seconds after which the window closes by itself (answering mrCancel); 0 is off.
-    int AutoCloseTime() const { return fAutoCloseTime; }
-    void SetAutoCloseTime(int seconds) { fAutoCloseTime = seconds; }
+    int AutoCloseTime() const { return FAutoCloseTime; }
+    void SetAutoCloseTime(int seconds) { FAutoCloseTime = seconds; }
 
     // While the message is being set up as a whole, BtnDefault and BtnSystem are not checked.
-    void BeginLoad() { fLoading = true; }
-    void EndLoad() { fLoading = false; }
+    void BeginLoad() { FLoading = true; }
+    void EndLoad() { FLoading = false; }
 
     // The Info lines, each ended by CR LF, as the message.
     int Execute();
@@ -163,38 +163,38 @@ private:
     int ShowDialog(const QString& text);
     QFont OwnerFont() const;
 
-    QPointer<QWidget> fOwner;
-    QString fTitle;
-    QStringList fInfo;
-    TMsgDlgType fDialogType = mtCustom;
-    TDlgAlignment fAlignment = TDlgAlignment::taLeftJustify;
-    bool fShowAccelChar = true;
-    QFont fFont;
-    bool fParentFont = true;
-    QFont fBtnFont;
-    bool fBtnParentFont = true;
-    TBtnSystemSet fBtnSystem{mbOK};
-    std::vector<TExtDlgButton> fDlgButtons;
-    int fBtnDefault = 1;
-    TBtnSize fBtnSize = TBtnSize::bsSameSize;
-    int fBtnMinWidth = 0;
-    IImageList* fEnabledImages = nullptr;
-    IImageList* fDisabledImages = nullptr;
-    QString fCheckBoxCaption;
-    bool fCheckBoxChecked = false;
-    QIcon fIcon;
-    QImage fSymbol;
-    int fSymbolIndex = -1;
-    bool fNewStyle = false;
-    TBevelSize fBevel = TBevelSize::bsNone;
-    TBevelShape fBevelShape = TBevelShape::bsBox;
-    TBevelStyle fBevelStyle = TBevelStyle::bsLowered;
-    TDlgPos fPosition = TDlgPos::poScreenCenter;
-    bool fSound = true;
-    bool fModulSound = true;
-    int fHelpContext = 0;
-    int fAutoCloseTime = 0;
-    bool fLoading = false;
+    QPointer<QWidget> FOwner;
+    QString FTitle;
+    QStringList FInfo;
+    TMsgDlgType FDialogType = mtCustom;
+    TDlgAlignment FAlignment = TDlgAlignment::taLeftJustify;
+    bool FShowAccelChar = true;
+    QFont FFont;
+    bool FParentFont = true;
+    QFont FBtnFont;
+    bool FBtnParentFont = true;
+    TBtnSystemSet FBtnSystem{mbOK};
+    std::vector<TExtDlgButton> FDlgButtons;
+    int FBtnDefault = 1;
+    TBtnSize FBtnSize = TBtnSize::bsSameSize;
+    int FBtnMinWidth = 0;
+    IImageList* FEnabledImages = nullptr;
+    IImageList* FDisabledImages = nullptr;
+    QString FCheckBoxCaption;
+    bool FCheckBoxChecked = false;
+    QIcon FIcon;
+    QImage FSymbol;
+    int FSymbolIndex = -1;
+    bool FNewStyle = false;
+    TBevelSize FBevel = TBevelSize::bsNone;
+    TBevelShape FBevelShape = TBevelShape::bsBox;
+    TBevelStyle FBevelStyle = TBevelStyle::bsLowered;
+    TDlgPos FPosition = TDlgPos::poScreenCenter;
+    bool FSound = true;
+    bool FModulSound = true;
+    int FHelpContext = 0;
+    int FAutoCloseTime = 0;
+    bool FLoading = false;
 };
 
 // Asks for one line of text. On OK the value takes the text as typed and the result is true;

@@ -24,21 +24,21 @@ TFrmStatus::TFrmStatus(QWidget* parent)
     setFont(QFont(QStringLiteral("Arial"), 9));
     setFixedSize(441, 92);
 
-    fPnStatus = new QFrame(this);
-    fPnStatus->setObjectName(QStringLiteral("PnStatus"));
-    fPnStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    fPnStatus->setGeometry(4, 4, 433, 84);
+    FPnStatus = new QFrame(this);
+    FPnStatus->setObjectName(QStringLiteral("PnStatus"));
+    FPnStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    FPnStatus->setGeometry(4, 4, 433, 84);
 
-    fTxtMsg = new QLabel(fPnStatus);
-    fTxtMsg->setObjectName(QStringLiteral("TxtMsg"));
-    fTxtMsg->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    fTxtMsg->setGeometry(8 - 4, 16 - 4, 417, fTxtMsg->sizeHint().height());
+    FTxtMsg = new QLabel(FPnStatus);
+    FTxtMsg->setObjectName(QStringLiteral("TxtMsg"));
+    FTxtMsg->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    FTxtMsg->setGeometry(8 - 4, 16 - 4, 417, FTxtMsg->sizeHint().height());
 
     if (CreateProgressBar) {
-        fBar = CreateProgressBar(fPnStatus);
-        fBar->Widget()->setObjectName(QStringLiteral("MyProgressBar"));
-        fBar->Widget()->setGeometry(72 - 4, 48 - 4, 289, 17);
-        fBar->SetMax(100);
+        FBar = CreateProgressBar(FPnStatus);
+        FBar->Widget()->setObjectName(QStringLiteral("MyProgressBar"));
+        FBar->Widget()->setGeometry(72 - 4, 48 - 4, 289, 17);
+        FBar->SetMax(100);
     }
 
     CenterFormOn(this, ckScreen);
@@ -46,7 +46,7 @@ TFrmStatus::TFrmStatus(QWidget* parent)
 
 TFrmStatus::~TFrmStatus()
 {
-    if (fBar && StatusProgressBar == fBar)
+    if (FBar && StatusProgressBar == FBar)
         StatusProgressBar = nullptr;
 }
 
@@ -61,48 +61,48 @@ void TFrmStatus::paintEvent(QPaintEvent*)
 
 void TFrmStatus::ShowStatus(const QString& message, bool marquee)
 {
-    fTxtMsg->setText(message);
+    FTxtMsg->setText(message);
     QCoreApplication::processEvents();
     ShowWindow();
-    StatusProgressBar = fBar;
+    StatusProgressBar = FBar;
     ResetProgress(0);
-    if (marquee && fBar) {
-        fBar->SetMarquee(true);
-        fBar->SetAnimateMarquee(true);
+    if (marquee && FBar) {
+        FBar->SetMarquee(true);
+        FBar->SetAnimateMarquee(true);
     }
 }
 
 void TFrmStatus::ShowProgress(const QString& message, double maximum)
 {
-    fTxtMsg->setText(message);
+    FTxtMsg->setText(message);
     QCoreApplication::processEvents();
-    StatusProgressBar = fBar;
+    StatusProgressBar = FBar;
     ResetProgress(maximum);
     ShowWindow();
 }
 
 void TFrmStatus::ResetProgress(double maximum)
 {
-    fMaximum = maximum;
-    fPosition = 0;
-    fLastPercent = 0;
-    fShownPercent = 0;
-    if (fBar) {
-        fBar->SetPosition(0);
-        fBar->SetMarquee(false);
-        fBar->SetAnimateMarquee(false);
+    FMaximum = maximum;
+    FPosition = 0;
+    FLastPercent = 0;
+    FShownPercent = 0;
+    if (FBar) {
+        FBar->SetPosition(0);
+        FBar->SetMarquee(false);
+        FBar->SetAnimateMarquee(false);
     }
 }
 
 void TFrmStatus::StepProgress()
 {
-    fPosition += 1;
+    FPosition += 1;
     UpdateBar();
 }
 
 void TFrmStatus::SetProgress(double value)
 {
-    fPosition = value < 0 ? 0 : value;
+    FPosition = value < 0 ? 0 : value;
     UpdateBar();
 }
 
@@ -110,24 +110,24 @@ void TFrmStatus::UpdateBar()
 {
     if (!isVisible())
         return;
-    if (fPosition > 0 && fMaximum > 0) {
-        const int percent = int(std::nearbyint(fPosition / fMaximum * 100.0));
-        if (percent == fLastPercent)
+    if (FPosition > 0 && FMaximum > 0) {
+        const int percent = int(std::nearbyint(FPosition / FMaximum * 100.0));
+        if (percent == FLastPercent)
             return;
-        fLastPercent = percent;
-        fShownPercent = percent;
+        FLastPercent = percent;
+        FShownPercent = percent;
     } else {
-        fShownPercent = 0;
+        FShownPercent = 0;
     }
-    if (fBar)
-        fBar->SetPosition(fShownPercent);
+    if (FBar)
+        FBar->SetPosition(FShownPercent);
 }
 
 void TFrmStatus::HideStatus(bool noAnimation)
 {
     if (noAnimation)
-        fAnimate = false;
-    if (isVisible() && fAnimate)
+        FAnimate = false;
+    if (isVisible() && FAnimate)
         Animate(false);
     hide();
     setWindowOpacity(1.0);
@@ -138,12 +138,12 @@ void TFrmStatus::ShowWindow()
     if (isVisible())
         return;
     // The desktop's setting for animated tooltips decides, each time, whether the window fades.
-    fAnimate = QApplication::isEffectEnabled(Qt::UI_AnimateTooltip);
-    if (fAnimate)
+    FAnimate = QApplication::isEffectEnabled(Qt::UI_AnimateTooltip);
+    if (FAnimate)
         setWindowOpacity(0.0);
     show();
     raise();
-    if (fAnimate)
+    if (FAnimate)
         Animate(true);
 }
 
@@ -164,12 +164,12 @@ void TFrmStatus::Animate(bool in)
 
 void TFrmStatus::hideEvent(QHideEvent* event)
 {
-    if (fBar) {
-        fBar->SetMarquee(false);
-        fBar->SetAnimateMarquee(false);
-        fBar->SetPosition(0);
+    if (FBar) {
+        FBar->SetMarquee(false);
+        FBar->SetAnimateMarquee(false);
+        FBar->SetPosition(0);
     }
-    if (StatusProgressBar == fBar)
+    if (StatusProgressBar == FBar)
         StatusProgressBar = nullptr;
     QWidget::hideEvent(event);
 }

@@ -25,12 +25,12 @@ public:
     // Hides the window; noAnimation skips the closing animation.
     void HideStatus(bool noAnimation);
 
-    QLabel* TxtMsg() const { return fTxtMsg; }
-    IProgressBar* MyProgressBar() const { return fBar; }
-    double Maximum() const { return fMaximum; }
-    double Position() const { return fPosition; }
+    QLabel* TxtMsg() const { return FTxtMsg; }
+    IProgressBar* MyProgressBar() const { return FBar; }
+    double Maximum() const { return FMaximum; }
+    double Position() const { return FPosition; }
     // The percentage the bar shows now.
-    int ShownPercent() const { return fShownPercent; }
+    int ShownPercent() const { return FShownPercent; }
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -41,14 +41,14 @@ private:
     void ShowWindow();
     void Animate(bool in);
 
-    QFrame* fPnStatus = nullptr;
-    QLabel* fTxtMsg = nullptr;
-    IProgressBar* fBar = nullptr;
-    double fMaximum = 0;
-    double fPosition = 0;
-    int fLastPercent = 0;
-    int fShownPercent = 0;
-    bool fAnimate = false;
+    QFrame* FPnStatus = nullptr;
+    QLabel* FTxtMsg = nullptr;
+    IProgressBar* FBar = nullptr;
+    double FMaximum = 0;
+    double FPosition = 0;
+    int FLastPercent = 0;
+    int FShownPercent = 0;
+    bool FAnimate = false;
 };
 
 // The one status window, created by the program's start once the controls library has started.

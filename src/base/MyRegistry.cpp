@@ -32,7 +32,7 @@ void EndRead(bool readOnly)
 }
 
 // Sizes beyond this are damaged values; a window of that size would not fit any desktop.
-constexpr int kMaxWindowSize = 16384;
+constexpr int MaxWindowSize = 16384;
 
 } // namespace
 
@@ -144,13 +144,13 @@ void ApplyFormPlacement(QWidget* form, const TFormPlacement& placement)
         CenterFormOn(form, ckScreen);
         return;
     }
-    const int width = placement.WinWidth > 0 ? qMin(placement.WinWidth, kMaxWindowSize) : form->width();
-    const int height = placement.WinHeight > 0 ? qMin(placement.WinHeight, kMaxWindowSize) : form->height();
+    const int width = placement.WinWidth > 0 ? qMin(placement.WinWidth, MaxWindowSize) : form->width();
+    const int height = placement.WinHeight > 0 ? qMin(placement.WinHeight, MaxWindowSize) : form->height();
     QList<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens())
         screens.append(screen->availableGeometry());
     form->setGeometry(PlaceOnScreens(
-        QRect(qMin(placement.WinLeft, kMaxWindowSize), qMin(placement.WinTop, kMaxWindowSize), width, height),
+        QRect(qMin(placement.WinLeft, MaxWindowSize), qMin(placement.WinTop, MaxWindowSize), width, height),
         screens));
     Qt::WindowStates state = form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
     if (placement.WinState == 2)

@@ -46,13 +46,13 @@ TKassDatabaseHooks KassDatabaseZBA;
 
 namespace {
 
-const QString kMain = QStringLiteral("Main");
-const QString kStatus = QStringLiteral("Status");
-const QString kAutoBackup = QStringLiteral("Datensicherung\\Automatisch");
-const QString kPdfFolder = QStringLiteral("PDF-Ordner");
-const QString kRootPath = QStringLiteral("RootPath");
-const QString kNewFunc = QStringLiteral("NewFunc");
-const QString kCrLf = QStringLiteral("\r\n");
+const QString MainSection = QStringLiteral("Main");
+const QString StatusSection = QStringLiteral("Status");
+const QString AutoBackupKey = QStringLiteral("Datensicherung\\Automatisch");
+const QString PdfFolderKey = QStringLiteral("PDF-Ordner");
+const QString RootPathKey = QStringLiteral("RootPath");
+const QString NewFuncKey = QStringLiteral("NewFunc");
+const QString CrLf = QStringLiteral("\r\n");
 
 QString LocalFolder(const QString& path)
 {
@@ -65,7 +65,7 @@ QString LocalFolder(const QString& path)
 
 QStringList SplitLines(const QString& text)
 {
-    QStringList lines = text.split(kCrLf);
+    QStringList lines = text.split(CrLf);
     // A text that ends with a line break has no empty last line.
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
@@ -84,14 +84,14 @@ public:
 
 class TFileSource : public TOptionSource {
 public:
-    explicit TFileSource(const TMyMemIniFile& ini) : fIni(ini) {}
-    bool Bool(const QString& s, const QString& n, bool def) override { return fIni.ReadBool(s, n, def); }
-    int Int(const QString& s, const QString& n, int def) override { return fIni.ReadInteger(s, n, def); }
-    QString Str(const QString& s, const QString& n, const QString& def) override { return fIni.ReadString(s, n, def); }
-    double DateTime(const QString& s, const QString& n, double def) override { return fIni.ReadDateTime(s, n, def); }
+    explicit TFileSource(const TMyMemIniFile& ini) : FIni(ini) {}
+    bool Bool(const QString& s, const QString& n, bool def) override { return FIni.ReadBool(s, n, def); }
+    int Int(const QString& s, const QString& n, int def) override { return FIni.ReadInteger(s, n, def); }
+    QString Str(const QString& s, const QString& n, const QString& def) override { return FIni.ReadString(s, n, def); }
+    double DateTime(const QString& s, const QString& n, double def) override { return FIni.ReadDateTime(s, n, def); }
 
 private:
-    const TMyMemIniFile& fIni;
+    const TMyMemIniFile& FIni;
 };
 
 // The registry's sub-keys below the program key have the names of the file's sections.
@@ -118,7 +118,7 @@ QString DefaultRootPath()
 {
     const TRegRoot root = ProgRegistry.RootKey();
     ProgRegistry.SetRootKey(HKEY_LOCAL_MACHINE);
-    const QString path = RegReadString(QString(), kRootPath, PersonalDir + ProductInfo.ShortName + QStringLiteral("-Daten/"), true);
+    const QString path = RegReadString(QString(), RootPathKey, PersonalDir + ProductInfo.ShortName + QStringLiteral("-Daten/"), true);
     ProgRegistry.SetRootKey(root);
     return LocalFolder(path);
 }
@@ -128,42 +128,42 @@ QString DefaultRootPath()
 void LoadStatus(TOptionSource& src, bool fromFile)
 {
     if (fromFile) {
-        QString history = src.Str(kStatus, QStringLiteral("History"), QString());
-        HistoryList = SplitLines(history.replace(QLatin1Char('|'), kCrLf));
+        QString history = src.Str(StatusSection, QStringLiteral("History"), QString());
+        HistoryList = SplitLines(history.replace(QLatin1Char('|'), CrLf));
     } else {
-        HistoryList = SplitLines(src.Str(kStatus, QStringLiteral("History"), QString()));
+        HistoryList = SplitLines(src.Str(StatusSection, QStringLiteral("History"), QString()));
     }
     for (QString& entry : HistoryList)
         entry = NativePath(entry);
-    OptWarnKeinDrucker = src.Bool(kStatus, QStringLiteral("WarnKeinDrucker"), true);
-    OptBackupFile = src.Bool(kStatus, QStringLiteral("BackupFile"), true);
-    OptInternetConfirm = src.Bool(kStatus, QStringLiteral("InternetConfirm"), true);
-    OptGalerieConfirm = src.Bool(kStatus, QStringLiteral("GalerieConfirm"), true);
-    OptEntwurf = src.Bool(kStatus, QStringLiteral("Entwurf"), false);
-    OptMarkInnere = src.Bool(kStatus, QStringLiteral("Mark-Innere"), true);
-    OptLineal = src.Bool(kStatus, QStringLiteral("Lineal"), true);
-    OptProgrammStart = src.Int(kStatus, QStringLiteral("Programm-Start"), 0);
+    OptWarnKeinDrucker = src.Bool(StatusSection, QStringLiteral("WarnKeinDrucker"), true);
+    OptBackupFile = src.Bool(StatusSection, QStringLiteral("BackupFile"), true);
+    OptInternetConfirm = src.Bool(StatusSection, QStringLiteral("InternetConfirm"), true);
+    OptGalerieConfirm = src.Bool(StatusSection, QStringLiteral("GalerieConfirm"), true);
+    OptEntwurf = src.Bool(StatusSection, QStringLiteral("Entwurf"), false);
+    OptMarkInnere = src.Bool(StatusSection, QStringLiteral("Mark-Innere"), true);
+    OptLineal = src.Bool(StatusSection, QStringLiteral("Lineal"), true);
+    OptProgrammStart = src.Int(StatusSection, QStringLiteral("Programm-Start"), 0);
     if (fromFile) {
-        const QString root = src.Str(kMain, kRootPath, QString());
+        const QString root = src.Str(MainSection, RootPathKey, QString());
         OptRootPath = root.isEmpty() ? DefaultRootPath() : LocalFolder(root);
-        OptGSPath = NativePath(src.Str(kStatus, QStringLiteral("GSPath"), QString()));
+        OptGSPath = NativePath(src.Str(StatusSection, QStringLiteral("GSPath"), QString()));
     }
-    OptDlgAutoUpdate = src.Bool(kStatus, QStringLiteral("DlgAutoUpdate"), true);
-    OptDatenArt = src.Int(kStatus, QStringLiteral("Daten-Art"), 0);
-    OptDatenQuelleStart = src.Int(kStatus, QStringLiteral("Daten-Quelle"), 0);
+    OptDlgAutoUpdate = src.Bool(StatusSection, QStringLiteral("DlgAutoUpdate"), true);
+    OptDatenArt = src.Int(StatusSection, QStringLiteral("Daten-Art"), 0);
+    OptDatenQuelleStart = src.Int(StatusSection, QStringLiteral("Daten-Quelle"), 0);
     CurDatenQuelle = OptDatenQuelleStart;
     if (fromFile)
-        OptDatKassNr = src.Str(kStatus, QStringLiteral("Dat-Kass-Nr"), QString());
+        OptDatKassNr = src.Str(StatusSection, QStringLiteral("Dat-Kass-Nr"), QString());
     if (KassDatabaseZFR.Installed)
-        CurKassNrZFR = CurrentCassette(KassDatabaseZFR, src.Int(kStatus, QStringLiteral("ZFR-Kass-Nr"), -1), CurKassNrZFR);
+        CurKassNrZFR = CurrentCassette(KassDatabaseZFR, src.Int(StatusSection, QStringLiteral("ZFR-Kass-Nr"), -1), CurKassNrZFR);
     if (KassDatabaseZBA.Installed)
-        CurKassNrZBA = CurrentCassette(KassDatabaseZBA, src.Int(kStatus, QStringLiteral("ZBA-Kass-Nr"), -1), CurKassNrZBA);
-    OptAltDataPath = src.Bool(kStatus, QStringLiteral("AltDataPath"), false);
-    OptMarkDruBereich = src.Bool(kStatus, QStringLiteral("Mark-DruBereich"), true);
-    OptMarkSchnittM = src.Bool(kStatus, QStringLiteral("Mark-SchnittM"), false);
-    OptMarkSchnittL = src.Bool(kStatus, QStringLiteral("Mark-SchnittL"), false);
-    OptSDVariabel = src.Bool(kStatus, QStringLiteral("SDVariabel"), false);
-    OptDQVariabel = src.Bool(kStatus, QStringLiteral("DQVariabel"), false);
+        CurKassNrZBA = CurrentCassette(KassDatabaseZBA, src.Int(StatusSection, QStringLiteral("ZBA-Kass-Nr"), -1), CurKassNrZBA);
+    OptAltDataPath = src.Bool(StatusSection, QStringLiteral("AltDataPath"), false);
+    OptMarkDruBereich = src.Bool(StatusSection, QStringLiteral("Mark-DruBereich"), true);
+    OptMarkSchnittM = src.Bool(StatusSection, QStringLiteral("Mark-SchnittM"), false);
+    OptMarkSchnittL = src.Bool(StatusSection, QStringLiteral("Mark-SchnittL"), false);
+    OptSDVariabel = src.Bool(StatusSection, QStringLiteral("SDVariabel"), false);
+    OptDQVariabel = src.Bool(StatusSection, QStringLiteral("DQVariabel"), false);
 }
 
 // The settings of the automatic backup. A folder given on the command line with "/SAVE="
@@ -171,16 +171,16 @@ void LoadStatus(TOptionSource& src, bool fromFile)
 // appended to it.
 void LoadAutoBackup(TOptionSource& src)
 {
-    const int when = src.Int(kAutoBackup, QStringLiteral("Aktiviert"), 0);
+    const int when = src.Int(AutoBackupKey, QStringLiteral("Aktiviert"), 0);
     AutoBackupWhen = when >= 0 && when <= 2 ? std::uint8_t(when) : 0;
     const QString saveFolder = GetParamValueTrim(QStringLiteral("/SAVE="));
     AutoBackupDir = LocalFolder(!saveFolder.isEmpty()
                                     ? saveFolder
-                                    : src.Str(kAutoBackup, QStringLiteral("Pfad"),
+                                    : src.Str(AutoBackupKey, QStringLiteral("Pfad"),
                                               LocalAppDataDir + QStringLiteral("Sicherungen/")));
-    AutoBackupGenerations = qBound(1, src.Int(kAutoBackup, QStringLiteral("Generationen"), 3), 9);
-    AutoBackupInterval = qBound(0, src.Int(kAutoBackup, QStringLiteral("Intervall"), 1), 99);
-    AutoBackupDate = src.DateTime(kAutoBackup, QStringLiteral("Datum"), 0);
+    AutoBackupGenerations = qBound(1, src.Int(AutoBackupKey, QStringLiteral("Generationen"), 3), 9);
+    AutoBackupInterval = qBound(0, src.Int(AutoBackupKey, QStringLiteral("Intervall"), 1), 99);
+    AutoBackupDate = src.DateTime(AutoBackupKey, QStringLiteral("Datum"), 0);
 }
 
 TMyMemIniFile& Options()
@@ -213,11 +213,11 @@ QString SiblingDataDir(int code, bool tryCurrentUser)
     if (tryCurrentUser) {
         ProgRegistry.SetRootKey(HKEY_CURRENT_USER);
         if (ProgRegistry.KeyExists(ProgRegKey))
-            return DataFolderOfRoot(RegReadString(QString(), kRootPath, QString()));
+            return DataFolderOfRoot(RegReadString(QString(), RootPathKey, QString()));
     }
     ProgRegistry.SetRootKey(HKEY_LOCAL_MACHINE);
     if (ProgRegistry.KeyExists(ProgRegKey))
-        return DataFolderOfRoot(RegReadString(QString(), kRootPath, QString(), true));
+        return DataFolderOfRoot(RegReadString(QString(), RootPathKey, QString(), true));
     return QString();
 }
 
@@ -274,59 +274,59 @@ void LoadOptions()
     TFileSource src(Options());
     LoadStatus(src, true);
     LoadAutoBackup(src);
-    Printing::SetPdfOutputFolder(NativePath(src.Str(kStatus, kPdfFolder, QString())));
+    Printing::SetPdfOutputFolder(NativePath(src.Str(StatusSection, PdfFolderKey, QString())));
 }
 
 void SaveOptions()
 {
     TMyMemIniFile& ini = Options();
-    ini.WriteString(kStatus, QStringLiteral("History"), HistoryList.join(QLatin1Char('|')));
-    ini.WriteBool(kStatus, QStringLiteral("WarnKeinDrucker"), OptWarnKeinDrucker);
-    ini.WriteBool(kStatus, QStringLiteral("BackupFile"), OptBackupFile);
-    ini.WriteBool(kStatus, QStringLiteral("InternetConfirm"), OptInternetConfirm);
-    ini.WriteBool(kStatus, QStringLiteral("GalerieConfirm"), OptGalerieConfirm);
-    ini.WriteBool(kStatus, QStringLiteral("Entwurf"), OptEntwurf);
-    ini.WriteBool(kStatus, QStringLiteral("Mark-Innere"), OptMarkInnere);
-    ini.WriteBool(kStatus, QStringLiteral("Lineal"), OptLineal);
-    ini.WriteInteger(kStatus, QStringLiteral("Programm-Start"), OptProgrammStart);
-    ini.WriteString(kStatus, QStringLiteral("GSPath"), OptGSPath);
-    ini.WriteBool(kStatus, QStringLiteral("DlgAutoUpdate"), OptDlgAutoUpdate);
-    ini.WriteInteger(kStatus, QStringLiteral("Daten-Art"), OptDatenArt);
-    ini.WriteInteger(kStatus, QStringLiteral("Daten-Quelle"), CurDatenQuelle);
-    ini.WriteString(kStatus, QStringLiteral("Dat-Kass-Nr"), OptDatKassNr);
-    ini.WriteInteger(kStatus, QStringLiteral("ZFR-Kass-Nr"), CurKassNrZFR);
-    ini.WriteInteger(kStatus, QStringLiteral("ZBA-Kass-Nr"), CurKassNrZBA);
-    ini.WriteBool(kStatus, QStringLiteral("AltDataPath"), OptAltDataPath);
-    ini.WriteBool(kStatus, QStringLiteral("Mark-DruBereich"), OptMarkDruBereich);
-    ini.WriteBool(kStatus, QStringLiteral("Mark-SchnittM"), OptMarkSchnittM);
-    ini.WriteBool(kStatus, QStringLiteral("Mark-SchnittL"), OptMarkSchnittL);
-    ini.WriteBool(kStatus, QStringLiteral("SDVariabel"), OptSDVariabel);
-    ini.WriteBool(kStatus, QStringLiteral("DQVariabel"), OptDQVariabel);
+    ini.WriteString(StatusSection, QStringLiteral("History"), HistoryList.join(QLatin1Char('|')));
+    ini.WriteBool(StatusSection, QStringLiteral("WarnKeinDrucker"), OptWarnKeinDrucker);
+    ini.WriteBool(StatusSection, QStringLiteral("BackupFile"), OptBackupFile);
+    ini.WriteBool(StatusSection, QStringLiteral("InternetConfirm"), OptInternetConfirm);
+    ini.WriteBool(StatusSection, QStringLiteral("GalerieConfirm"), OptGalerieConfirm);
+    ini.WriteBool(StatusSection, QStringLiteral("Entwurf"), OptEntwurf);
+    ini.WriteBool(StatusSection, QStringLiteral("Mark-Innere"), OptMarkInnere);
+    ini.WriteBool(StatusSection, QStringLiteral("Lineal"), OptLineal);
+    ini.WriteInteger(StatusSection, QStringLiteral("Programm-Start"), OptProgrammStart);
+    ini.WriteString(StatusSection, QStringLiteral("GSPath"), OptGSPath);
+    ini.WriteBool(StatusSection, QStringLiteral("DlgAutoUpdate"), OptDlgAutoUpdate);
+    ini.WriteInteger(StatusSection, QStringLiteral("Daten-Art"), OptDatenArt);
+    ini.WriteInteger(StatusSection, QStringLiteral("Daten-Quelle"), CurDatenQuelle);
+    ini.WriteString(StatusSection, QStringLiteral("Dat-Kass-Nr"), OptDatKassNr);
+    ini.WriteInteger(StatusSection, QStringLiteral("ZFR-Kass-Nr"), CurKassNrZFR);
+    ini.WriteInteger(StatusSection, QStringLiteral("ZBA-Kass-Nr"), CurKassNrZBA);
+    ini.WriteBool(StatusSection, QStringLiteral("AltDataPath"), OptAltDataPath);
+    ini.WriteBool(StatusSection, QStringLiteral("Mark-DruBereich"), OptMarkDruBereich);
+    ini.WriteBool(StatusSection, QStringLiteral("Mark-SchnittM"), OptMarkSchnittM);
+    ini.WriteBool(StatusSection, QStringLiteral("Mark-SchnittL"), OptMarkSchnittL);
+    ini.WriteBool(StatusSection, QStringLiteral("SDVariabel"), OptSDVariabel);
+    ini.WriteBool(StatusSection, QStringLiteral("DQVariabel"), OptDQVariabel);
     // The folder of the built-in PDF printer, only when one was chosen.
     if (!Printing::PdfOutputFolderSetting().isEmpty())
-        ini.WriteString(kStatus, kPdfFolder, Printing::PdfOutputFolderSetting());
+        ini.WriteString(StatusSection, PdfFolderKey, Printing::PdfOutputFolderSetting());
     else
-        ini.DeleteKey(kStatus, kPdfFolder);
-    ini.WriteInteger(kAutoBackup, QStringLiteral("Aktiviert"), AutoBackupWhen);
-    ini.WriteString(kAutoBackup, QStringLiteral("Pfad"), AutoBackupDir);
-    ini.WriteInteger(kAutoBackup, QStringLiteral("Generationen"), AutoBackupGenerations);
-    ini.WriteInteger(kAutoBackup, QStringLiteral("Intervall"), AutoBackupInterval);
-    ini.WriteDateTime(kAutoBackup, QStringLiteral("Datum"), AutoBackupDate);
+        ini.DeleteKey(StatusSection, PdfFolderKey);
+    ini.WriteInteger(AutoBackupKey, QStringLiteral("Aktiviert"), AutoBackupWhen);
+    ini.WriteString(AutoBackupKey, QStringLiteral("Pfad"), AutoBackupDir);
+    ini.WriteInteger(AutoBackupKey, QStringLiteral("Generationen"), AutoBackupGenerations);
+    ini.WriteInteger(AutoBackupKey, QStringLiteral("Intervall"), AutoBackupInterval);
+    ini.WriteDateTime(AutoBackupKey, QStringLiteral("Datum"), AutoBackupDate);
 }
 
 void SaveRootPath()
 {
-    Options().WriteString(kMain, kRootPath, OptRootPath);
+    Options().WriteString(MainSection, RootPathKey, OptRootPath);
 }
 
 int ReadNewFunc()
 {
-    return Options().ReadInteger(kMain, kNewFunc, 0);
+    return Options().ReadInteger(MainSection, NewFuncKey, 0);
 }
 
 void WriteNewFunc(int value)
 {
-    Options().WriteInteger(kMain, kNewFunc, value);
+    Options().WriteInteger(MainSection, NewFuncKey, value);
 }
 
 void MigrateRegistryOptions()
@@ -334,7 +334,7 @@ void MigrateRegistryOptions()
     ProgRegistry.SetRootKey(HKEY_CURRENT_USER);
     TRegistrySource src;
     LoadStatus(src, false);
-    const QString root = RegReadString(QString(), kRootPath, QString());
+    const QString root = RegReadString(QString(), RootPathKey, QString());
     if (root.isEmpty()) {
         OptRootPath = DefaultRootPath();
     } else {
@@ -343,7 +343,7 @@ void MigrateRegistryOptions()
         SaveRootPath();
     }
     LoadAutoBackup(src);
-    WriteNewFunc(RegReadInteger(QString(), kNewFunc, 0));
+    WriteNewFunc(RegReadInteger(QString(), NewFuncKey, 0));
 }
 
 bool ImportRegFile(const QString& fileName)
@@ -357,13 +357,13 @@ bool ImportRegFile(const QString& fileName)
         if (values.isEmpty())
             continue;
         const qsizetype at = regSection.indexOf(marker, 0, Qt::CaseInsensitive);
-        const QString section = at >= 0 ? regSection.mid(at + marker.size()) : kMain;
+        const QString section = at >= 0 ? regSection.mid(at + marker.size()) : MainSection;
         if (section.isEmpty())
             continue;
         for (const TMemIniFile::TValue& v : values) {
             // Names are escaped in an export like text values.
             QString name = WithoutQuotes(v.first).replace(QLatin1String("\\\\"), QLatin1String("\\"));
-            if (name.isEmpty() || name.compare(kRootPath, Qt::CaseInsensitive) == 0)
+            if (name.isEmpty() || name.compare(RootPathKey, Qt::CaseInsensitive) == 0)
                 continue;
             if (name.startsWith(statusPrefix))
                 name = name.mid(statusPrefix.size());
@@ -387,7 +387,7 @@ QString GetGreetingDesignerDataDir()
     const QString greetingOptions = GetLocalDataDir() + QStringLiteral("ZGW.opt");
     if (QFileInfo(greetingOptions).isFile()) {
         const TMemIniFile ini(greetingOptions);
-        const QString root = ini.ReadString(kMain, kRootPath, QString());
+        const QString root = ini.ReadString(MainSection, RootPathKey, QString());
         if (!root.isEmpty())
             return NativePath(root);
     }

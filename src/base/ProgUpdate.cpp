@@ -24,7 +24,7 @@ double UpdateLastSearch = 0;
 
 namespace {
 
-const QString kSection = QStringLiteral("Update");
+const QString UpdateSection = QStringLiteral("Update");
 constexpr qint64 MaxVersionFile = 1024;
 constexpr qint64 MaxNotes = 1024 * 1024;
 constexpr qint64 MaxSetup = qint64(2) * 1024 * 1024 * 1024;
@@ -51,20 +51,20 @@ void LoadUpdateSettings()
     UpdateLastSearch = 0;
     if (!OptionsIni)
         return;
-    const QString path = OptionsIni->ReadString(kSection, QStringLiteral("DownloadPath"), QString());
+    const QString path = OptionsIni->ReadString(UpdateSection, QStringLiteral("DownloadPath"), QString());
     if (!path.trimmed().isEmpty())
         UpdateDownloadPath = IncludeTrailingChar(NativePath(path), QLatin1Char('/'));
-    UpdateInterval = OptionsIni->ReadInteger(kSection, QStringLiteral("Intervall"), 0);
-    UpdateLastSearch = OptionsIni->ReadDateTime(kSection, QStringLiteral("LastSearch"), 0);
+    UpdateInterval = OptionsIni->ReadInteger(UpdateSection, QStringLiteral("Intervall"), 0);
+    UpdateLastSearch = OptionsIni->ReadDateTime(UpdateSection, QStringLiteral("LastSearch"), 0);
 }
 
 void SaveUpdateSettings()
 {
     if (!OptionsIni)
         return;
-    OptionsIni->WriteString(kSection, QStringLiteral("DownloadPath"), UpdateDownloadPath);
-    OptionsIni->WriteInteger(kSection, QStringLiteral("Intervall"), UpdateInterval);
-    OptionsIni->WriteDateTime(kSection, QStringLiteral("LastSearch"), UpdateLastSearch);
+    OptionsIni->WriteString(UpdateSection, QStringLiteral("DownloadPath"), UpdateDownloadPath);
+    OptionsIni->WriteInteger(UpdateSection, QStringLiteral("Intervall"), UpdateInterval);
+    OptionsIni->WriteDateTime(UpdateSection, QStringLiteral("LastSearch"), UpdateLastSearch);
 }
 
 bool IsUpdateCheckDue(double today)

@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString kFolderTitle = QStringLiteral("Download-Verzeichnis für Updates ändern:");
+const QString FolderTitle = QStringLiteral("Download-Verzeichnis für Updates ändern:");
 
 const char* const IntervalTexts[] = {"Bei jedem Programmstart", "Nur beim ersten Programmstart des Tages (empfohlen)",
                                      "Nur beim ersten Programmstart der aktuellen Kalenderwoche",
@@ -55,7 +55,7 @@ QString WithoutTrailingSlash(const QString& folder)
 // The folder dialog, answerable by the program's modal handling.
 QString RunFolderDialog(QWidget* owner, const QString& start)
 {
-    QFileDialog dialog(owner, kFolderTitle, start);
+    QFileDialog dialog(owner, FolderTitle, start);
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
     if (ShowModalForm(dialog) != mrOk || dialog.selectedFiles().isEmpty())

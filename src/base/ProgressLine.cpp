@@ -23,38 +23,38 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
-        fIdle.setSingleShot(true);
-        fIdle.setInterval(1500);
-        QObject::connect(&fIdle, &QTimer::timeout, this, &QWidget::hide);
+        FIdle.setSingleShot(true);
+        FIdle.setInterval(1500);
+        QObject::connect(&FIdle, &QTimer::timeout, this, &QWidget::hide);
     }
 
     void Show(int width, const QColor& back, const QColor& line, int length)
     {
-        fBack = back;
-        fLine = line;
-        fLength = length;
+        FBack = back;
+        FLine = line;
+        FLength = length;
         setGeometry(0, 0, width, 2);
         raise();
         show();
         repaint();
-        fIdle.start();
+        FIdle.start();
     }
-    int Length() const { return isVisible() ? fLength : 0; }
+    int Length() const { return isVisible() ? FLength : 0; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(0, 0, width(), 2, fBack);
-        if (fLength >= 1)
-            painter.fillRect(0, 0, std::min(fLength, width()), 2, fLine);
+        painter.fillRect(0, 0, width(), 2, FBack);
+        if (FLength >= 1)
+            painter.fillRect(0, 0, std::min(FLength, width()), 2, FLine);
     }
 
 private:
-    QTimer fIdle;
-    QColor fBack;
-    QColor fLine;
-    int fLength = 0;
+    QTimer FIdle;
+    QColor FBack;
+    QColor FLine;
+    int FLength = 0;
 };
 
 TProgressLine::TProgressLine() = default;
@@ -63,33 +63,33 @@ TProgressLine::~TProgressLine() = default;
 
 int TProgressLine::Percentage() const
 {
-    if (fPosition >= fMaximum)
+    if (FPosition >= FMaximum)
         return 100;
-    if (fPosition <= 0)
+    if (FPosition <= 0)
         return 0;
-    return int(std::nearbyint(double(fPosition) / double(fMaximum) * 100.0));
+    return int(std::nearbyint(double(FPosition) / double(FMaximum) * 100.0));
 }
 
 int TProgressLine::DrawnLength() const
 {
-    return fOverlay && fTarget ? fOverlay->Length() : 0;
+    return FOverlay && FTarget ? FOverlay->Length() : 0;
 }
 
 TProgressOverlay* TProgressLine::Overlay()
 {
-    if (!fTarget)
+    if (!FTarget)
         return nullptr;
-    if (!fOverlay || fOverlay->parentWidget() != fTarget)
-        fOverlay = new TProgressOverlay(fTarget);
-    return fOverlay;
+    if (!FOverlay || FOverlay->parentWidget() != FTarget)
+        FOverlay = new TProgressOverlay(FTarget);
+    return FOverlay;
 }
 
 void TProgressLine::Start(int maximum, bool onForm, bool messages)
 {
-    fPosition = 0;
-    fMaximum = maximum <= 0 ? 1 : maximum;
-    fShownPercent = 0;
-    fRedraws = 0;
+    FPosition = 0;
+    FMaximum = maximum <= 0 ? 1 : maximum;
+    FShownPercent = 0;
+    FRedraws = 0;
     if (StatusProgressBar) {
         StatusProgressBar->SetPosition(0);
         StatusProgressBar->SetMax(100);
@@ -99,19 +99,19 @@ void TProgressLine::Start(int maximum, bool onForm, bool messages)
         return;
     }
 
-    if (fOverlay)
-        fOverlay->hide();
+    if (FOverlay)
+        FOverlay->hide();
     QWidget* form = QApplication::activeWindow();
     QWidget* target = form;
     if (form && !onForm)
         target = form->focusWidget();
-    fTarget = target;
-    if (fTarget) {
-        fTarget->repaint();
-        const QImage pixel = fTarget->grab(QRect(2, 1, 1, 1)).toImage();
-        fBackColor = pixel.isNull() ? fTarget->palette().color(QPalette::Button) : pixel.pixelColor(0, 0);
+    FTarget = target;
+    if (FTarget) {
+        FTarget->repaint();
+        const QImage pixel = FTarget->grab(QRect(2, 1, 1, 1)).toImage();
+        FBackColor = pixel.isNull() ? FTarget->palette().color(QPalette::Button) : pixel.pixelColor(0, 0);
     } else {
-        fBackColor = QApplication::palette().color(QPalette::Button);
+        FBackColor = QApplication::palette().color(QPalette::Button);
     }
     EraseLine();
     if (messages)
@@ -120,12 +120,12 @@ void TProgressLine::Start(int maximum, bool onForm, bool messages)
 
 void TProgressLine::SetPosition(int value)
 {
-    fPosition = value;
+    FPosition = value;
     const int percent = Percentage();
-    if (percent == fShownPercent)
+    if (percent == FShownPercent)
         return;
-    const bool down = percent < fShownPercent;
-    fShownPercent = percent;
+    const bool down = percent < FShownPercent;
+    FShownPercent = percent;
     if (StatusProgressBar) {
         StatusProgressBar->SetPosition(percent);
     } else {
@@ -138,15 +138,15 @@ void TProgressLine::SetPosition(int value)
 
 void TProgressLine::Step()
 {
-    if ((StatusProgressBar || fTarget) && fPosition < fMaximum)
-        SetPosition(fPosition + 1);
+    if ((StatusProgressBar || FTarget) && FPosition < FMaximum)
+        SetPosition(FPosition + 1);
 }
 
 void TProgressLine::EraseLine()
 {
     if (TProgressOverlay* overlay = Overlay()) {
-        fWidth = fTarget->width();
-        overlay->Show(fWidth, fBackColor, fLineColor, 0);
+        FWidth = FTarget->width();
+        overlay->Show(FWidth, FBackColor, FLineColor, 0);
     }
 }
 
@@ -155,10 +155,10 @@ void TProgressLine::DrawLine()
     TProgressOverlay* overlay = Overlay();
     if (!overlay)
         return;
-    fWidth = fTarget->width();
-    const int length = fShownPercent * fWidth / 100;
-    ++fRedraws;
-    overlay->Show(fWidth, fBackColor, fLineColor, length);
+    FWidth = FTarget->width();
+    const int length = FShownPercent * FWidth / 100;
+    ++FRedraws;
+    overlay->Show(FWidth, FBackColor, FLineColor, length);
 }
 
 TProgressLine& ProgressLine()

@@ -28,32 +28,32 @@ public:
     // One step further, while there is a bar or a target and the end is not reached.
     void Step();
 
-    int Position() const { return fPosition; }
-    int Maximum() const { return fMaximum; }
+    int Position() const { return FPosition; }
+    int Maximum() const { return FMaximum; }
     // 0 to 100: 100 from the maximum on, 0 up to 0, else rounded (ties to even).
     int Percentage() const;
-    QWidget* Target() const { return fTarget; }
-    QColor BackgroundColor() const { return fBackColor; }
-    QColor LineColor() const { return fLineColor; }
+    QWidget* Target() const { return FTarget; }
+    QColor BackgroundColor() const { return FBackColor; }
+    QColor LineColor() const { return FLineColor; }
     // Length in pixels of the line now drawn on the target (0 when erased or no target).
     int DrawnLength() const;
     // How often the line was drawn since the last Start (a measure of the cost of reporting).
-    int RedrawCount() const { return fRedraws; }
+    int RedrawCount() const { return FRedraws; }
 
 private:
     void EraseLine();
     void DrawLine();
     TProgressOverlay* Overlay();
 
-    int fPosition = 0;
-    int fMaximum = 1;
-    int fShownPercent = 0;
-    int fRedraws = 0;
-    int fWidth = 0;
-    QColor fLineColor = QColor(255, 0, 0);
-    QColor fBackColor;
-    QPointer<QWidget> fTarget;
-    QPointer<TProgressOverlay> fOverlay;
+    int FPosition = 0;
+    int FMaximum = 1;
+    int FShownPercent = 0;
+    int FRedraws = 0;
+    int FWidth = 0;
+    QColor FLineColor = QColor(255, 0, 0);
+    QColor FBackColor;
+    QPointer<QWidget> FTarget;
+    QPointer<TProgressOverlay> FOverlay;
 };
 
 // The one progress line of the program.

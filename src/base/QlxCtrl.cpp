@@ -18,7 +18,7 @@ bool HelpInDesktopBrowser = false;
 
 namespace {
 
-const char* const kHelpContextProperty = "HelpContext";
+const char* const HelpContextProperty = "HelpContext";
 
 QString& HelpFolder()
 {
@@ -92,12 +92,12 @@ QPointer<THelpKeyFilter>& KeyFilter()
 void SetHelpContext(QWidget* widget, int context)
 {
     if (widget)
-        widget->setProperty(kHelpContextProperty, context);
+        widget->setProperty(HelpContextProperty, context);
 }
 
 int HelpContextOf(const QWidget* widget)
 {
-    return widget ? widget->property(kHelpContextProperty).toInt() : 0;
+    return widget ? widget->property(HelpContextProperty).toInt() : 0;
 }
 
 int NearestHelpContext(const QWidget* widget)

@@ -7,19 +7,19 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Server");
+const QString ServerSection = QStringLiteral("Server");
 
 } // namespace
 
 QString ServerSetting(const QString& name)
 {
-    return OptionsIni ? OptionsIni->ReadString(kSection, name, QString()).trimmed() : QString();
+    return OptionsIni ? OptionsIni->ReadString(ServerSection, name, QString()).trimmed() : QString();
 }
 
 void SetServerSetting(const QString& name, const QString& value)
 {
     if (OptionsIni)
-        OptionsIni->WriteString(kSection, name, value);
+        OptionsIni->WriteString(ServerSection, name, value);
 }
 
 QString ServerAddress(const QString& name, bool folder)

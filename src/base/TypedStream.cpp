@@ -16,10 +16,10 @@
 namespace Extended80 {
 
 namespace {
-constexpr std::uint64_t kIntegerBit = std::uint64_t(1) << 63;
-constexpr std::uint64_t kDoubleFraction = (std::uint64_t(1) << 52) - 1;
-constexpr int kExtendedBias = 16383;
-constexpr int kDoubleBias = 1023;
+constexpr std::uint64_t IntegerBit = std::uint64_t(1) << 63;
+constexpr std::uint64_t DoubleFraction = (std::uint64_t(1) << 52) - 1;
+constexpr int ExtendedBias = 16383;
+constexpr int DoubleBias = 1023;
 } // namespace
 
 void FromDouble(double value, unsigned char out[Size])
@@ -27,24 +27,24 @@ void FromDouble(double value, unsigned char out[Size])
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const bool negative = bits >> 63;
     const int exponent = int((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & kDoubleFraction;
+    const std::uint64_t fraction = bits & DoubleFraction;
 
     std::uint64_t significand = 0;
     int biased = 0;
     if (exponent == 0x7FF) {
         biased = 0x7FFF;
         // Infinity, or a NaN that keeps its payload and becomes quiet.
-        significand = fraction == 0 ? kIntegerBit : (kIntegerBit | (std::uint64_t(1) << 62) | (fraction << 11));
+        significand = fraction == 0 ? IntegerBit : (IntegerBit | (std::uint64_t(1) << 62) | (fraction << 11));
     } else if (exponent == 0) {
         if (fraction != 0) {
             // Subnormal double: normalise; the extended range holds it as a normal number.
             const int shift = std::countl_zero(fraction);
             significand = fraction << shift;
-            biased = kExtendedBias - 1011 - shift;
+            biased = ExtendedBias - 1011 - shift;
         }
     } else {
-        significand = kIntegerBit | (fraction << 11);
-        biased = exponent - kDoubleBias + kExtendedBias;
+        significand = IntegerBit | (fraction << 11);
+        biased = exponent - DoubleBias + ExtendedBias;
     }
     qToLittleEndian<std::uint64_t>(significand, out);
     qToLittleEndian<std::uint16_t>(std::uint16_t((negative ? 0x8000 : 0) | biased), out + 8);
@@ -60,13 +60,13 @@ double ToDouble(const unsigned char in[Size])
     const std::uint64_t quietNaN = (std::uint64_t(0x7FF) << 52) | (std::uint64_t(1) << 51);
 
     if (biased == 0x7FFF) {
-        if (!(significand & kIntegerBit))
+        if (!(significand & IntegerBit))
             return std::bit_cast<double>(sign | quietNaN); // pseudo-infinity or pseudo-NaN
         if ((significand << 1) == 0)
             return std::bit_cast<double>(infinity);
-        return std::bit_cast<double>(sign | quietNaN | ((significand & ~kIntegerBit) >> 11));
+        return std::bit_cast<double>(sign | quietNaN | ((significand & ~IntegerBit) >> 11));
     }
-    if (biased != 0 && !(significand & kIntegerBit))
+    if (biased != 0 && !(significand & IntegerBit))
         return std::bit_cast<double>(sign | quietNaN); // unnormal
     if (significand == 0)
         return std::bit_cast<double>(sign);
@@ -75,11 +75,11 @@ double ToDouble(const unsigned char in[Size])
     // the value is 1.f * 2^unbiased.
     const int shift = std::countl_zero(significand);
     significand <<= shift;
-    int unbiased = std::max(biased, 1) - kExtendedBias - shift;
-    if (unbiased > kDoubleBias)
+    int unbiased = std::max(biased, 1) - ExtendedBias - shift;
+    if (unbiased > DoubleBias)
         return std::bit_cast<double>(infinity);
 
-    if (unbiased >= 1 - kDoubleBias) {
+    if (unbiased >= 1 - DoubleBias) {
         // Normal double: keep 53 bits, round the 11 dropped bits half to even.
         std::uint64_t mantissa = significand >> 11;
         const std::uint64_t rest = significand & 0x7FF;
@@ -87,11 +87,11 @@ double ToDouble(const unsigned char in[Size])
             ++mantissa;
             if (mantissa >> 53) {
                 mantissa >>= 1;
-                if (++unbiased > kDoubleBias)
+                if (++unbiased > DoubleBias)
                     return std::bit_cast<double>(infinity);
             }
         }
-        return std::bit_cast<double>(sign | (std::uint64_t(unbiased + kDoubleBias) << 52) | (mantissa & kDoubleFraction));
+        return std::bit_cast<double>(sign | (std::uint64_t(unbiased + DoubleBias) << 52) | (mantissa & DoubleFraction));
     }
 
     // Subnormal double: the result is mantissa * 2^-1074 with mantissa = significand * 2^-drop.
@@ -104,7 +104,7 @@ double ToDouble(const unsigned char in[Size])
     if (drop == 64) {
         mantissa = 0;
         rest = significand;
-        half = kIntegerBit;
+        half = IntegerBit;
     } else {
         mantissa = significand >> drop;
         rest = significand & ((std::uint64_t(1) << drop) - 1);

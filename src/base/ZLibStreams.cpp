@@ -56,29 +56,29 @@ struct TZDeflater::TState {
 };
 
 TZDeflater::TZDeflater(int level, qint64 outputBufferSize, TSink sink)
-    : fState(std::make_unique<TState>()), fBuffer(qsizetype(std::max<qint64>(outputBufferSize, 1024)), Qt::Uninitialized),
-      fSink(std::move(sink))
+    : FState(std::make_unique<TState>()), FBuffer(qsizetype(std::max<qint64>(outputBufferSize, 1024)), Qt::Uninitialized),
+      FSink(std::move(sink))
 {
-    const int code = deflateInit(&fState->Stream, level);
+    const int code = deflateInit(&FState->Stream, level);
     if (code != Z_OK)
         RaiseZCompressionError(code);
-    fState->Open = true;
-    fState->Stream.next_out = reinterpret_cast<Bytef*>(fBuffer.data());
-    fState->Stream.avail_out = uInt(fBuffer.size());
+    FState->Open = true;
+    FState->Stream.next_out = reinterpret_cast<Bytef*>(FBuffer.data());
+    FState->Stream.avail_out = uInt(FBuffer.size());
 }
 
 TZDeflater::~TZDeflater()
 {
-    if (fState->Open)
-        deflateEnd(&fState->Stream);
+    if (FState->Open)
+        deflateEnd(&FState->Stream);
 }
 
 void TZDeflater::Write(const char* data, qint64 count)
 {
     while (count > 0) {
         const qint64 piece = std::min(count, MaxPiece);
-        fState->Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        fState->Stream.avail_in = uInt(piece);
+        FState->Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        FState->Stream.avail_in = uInt(piece);
         Run(Z_NO_FLUSH);
         data += piece;
         count -= piece;
@@ -87,27 +87,27 @@ void TZDeflater::Write(const char* data, qint64 count)
 
 void TZDeflater::Finish()
 {
-    fState->Stream.next_in = nullptr;
-    fState->Stream.avail_in = 0;
+    FState->Stream.next_in = nullptr;
+    FState->Stream.avail_in = 0;
     Run(Z_FINISH);
-    const qint64 rest = fBuffer.size() - qint64(fState->Stream.avail_out);
+    const qint64 rest = FBuffer.size() - qint64(FState->Stream.avail_out);
     if (rest > 0)
-        fSink(fBuffer.constData(), rest);
-    fState->Stream.next_out = reinterpret_cast<Bytef*>(fBuffer.data());
-    fState->Stream.avail_out = uInt(fBuffer.size());
+        FSink(FBuffer.constData(), rest);
+    FState->Stream.next_out = reinterpret_cast<Bytef*>(FBuffer.data());
+    FState->Stream.avail_out = uInt(FBuffer.size());
 }
 
 void TZDeflater::Run(int flush)
 {
-    z_stream& s = fState->Stream;
+    z_stream& s = FState->Stream;
     for (;;) {
         const int code = deflate(&s, flush);
         if (code == Z_STREAM_ERROR)
             RaiseZCompressionError(code);
         if (s.avail_out == 0) {
-            fSink(fBuffer.constData(), fBuffer.size());
-            s.next_out = reinterpret_cast<Bytef*>(fBuffer.data());
-            s.avail_out = uInt(fBuffer.size());
+            FSink(FBuffer.constData(), FBuffer.size());
+            s.next_out = reinterpret_cast<Bytef*>(FBuffer.data());
+            s.avail_out = uInt(FBuffer.size());
             continue;
         }
         if (flush == Z_FINISH ? code == Z_STREAM_END : s.avail_in == 0)
@@ -125,45 +125,45 @@ struct TZInflater::TState {
     qint64 RestCount = 0;
 };
 
-TZInflater::TZInflater() : fState(std::make_unique<TState>())
+TZInflater::TZInflater() : FState(std::make_unique<TState>())
 {
-    const int code = inflateInit(&fState->Stream);
+    const int code = inflateInit(&FState->Stream);
     if (code != Z_OK)
         RaiseZDecompressionError(code);
 }
 
 TZInflater::~TZInflater()
 {
-    inflateEnd(&fState->Stream);
+    inflateEnd(&FState->Stream);
 }
 
 void TZInflater::SetInput(const char* data, qint64 count)
 {
     const qint64 piece = std::min(count, MaxPiece);
-    fState->Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-    fState->Stream.avail_in = uInt(piece);
-    fState->Rest = data + piece;
-    fState->RestCount = count - piece;
+    FState->Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    FState->Stream.avail_in = uInt(piece);
+    FState->Rest = data + piece;
+    FState->RestCount = count - piece;
 }
 
 bool TZInflater::InputPending() const
 {
-    return !fFinished && (fState->Stream.avail_in > 0 || fState->RestCount > 0);
+    return !FFinished && (FState->Stream.avail_in > 0 || FState->RestCount > 0);
 }
 
 qint64 TZInflater::Inflate(char* out, qint64 room)
 {
-    if (fFinished || room <= 0)
+    if (FFinished || room <= 0)
         return 0;
-    z_stream& s = fState->Stream;
-    if (s.avail_in == 0 && fState->RestCount > 0)
-        SetInput(fState->Rest, fState->RestCount);
+    z_stream& s = FState->Stream;
+    if (s.avail_in == 0 && FState->RestCount > 0)
+        SetInput(FState->Rest, FState->RestCount);
     s.next_out = reinterpret_cast<Bytef*>(out);
     s.avail_out = uInt(std::min(room, MaxPiece));
     const uInt before = s.avail_out;
     const int code = inflate(&s, Z_NO_FLUSH);
     if (code == Z_STREAM_END)
-        fFinished = true;
+        FFinished = true;
     else if (code != Z_OK && code != Z_BUF_ERROR)
         RaiseZDecompressionError(code);
     return qint64(before - s.avail_out);

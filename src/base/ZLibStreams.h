@@ -54,9 +54,9 @@ public:
 private:
     void Run(int flush);
     struct TState;
-    std::unique_ptr<TState> fState;
-    QByteArray fBuffer;
-    TSink fSink;
+    std::unique_ptr<TState> FState;
+    QByteArray FBuffer;
+    TSink FSink;
 };
 
 // Unpacks one zlib stream handed over in pieces. Each call unpacks as much as fits into the
@@ -76,10 +76,10 @@ public:
     // raises EZDecompressionError.
     qint64 Inflate(char* out, qint64 room);
     // Whether the stream's end was reached.
-    bool Finished() const { return fFinished; }
+    bool Finished() const { return FFinished; }
 
 private:
     struct TState;
-    std::unique_ptr<TState> fState;
-    bool fFinished = false;
+    std::unique_ptr<TState> FState;
+    bool FFinished = false;
 };

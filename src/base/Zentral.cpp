@@ -55,7 +55,7 @@ bool (*HasRealPrinterProc)() = nullptr;
 namespace {
 
 const QChar CR = QLatin1Char('\r');
-const QString kAdviceToQuit = QStringLiteral("Es wird empfohlen, das Programm zu beenden!");
+const QString AdviceToQuit = QStringLiteral("Es wird empfohlen, das Programm zu beenden!");
 
 QString SelectedPrinterName()
 {
@@ -90,7 +90,7 @@ QVariantList ExceptionMessageArgs(const std::exception& error)
                 Lines({"Beenden Sie ggf. andere Programme,", "damit verwendete Ressourcen wieder freigegeben werden!"})};
     }
     if (dynamic_cast<const EOutOfMemory*>(&error) || dynamic_cast<const std::bad_alloc*>(&error))
-        return {message + CR + QStringLiteral("Grund: Kein Arbeitsspeicher mehr verfügbar."), kAdviceToQuit};
+        return {message + CR + QStringLiteral("Grund: Kein Arbeitsspeicher mehr verfügbar."), AdviceToQuit};
     if (IsTableErrorProc && IsTableErrorProc(error)) {
         return {QStringLiteral("Der Zugriff auf die Datenbank erzeugte folgenden Fehler:") + CR + message,
                 Lines({"Die gewünschten Daten werden vermutlich nicht", "oder nicht vollständig zur Verfügung stehen!"})};
@@ -109,7 +109,7 @@ QVariantList ExceptionMessageArgs(const std::exception& error)
         }
         return {SelectedPrinterName(), message, hint};
     }
-    return {message, kAdviceToQuit};
+    return {message, AdviceToQuit};
 }
 
 namespace {
@@ -123,7 +123,7 @@ public:
     {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-                fWindows.emplace_back(window);
+                FWindows.emplace_back(window);
                 window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
                 window->show(); // changing the flags hides a window
             }
@@ -131,7 +131,7 @@ public:
     }
     ~TTopmostPause()
     {
-        for (const QPointer<QWidget>& window : fWindows) {
+        for (const QPointer<QWidget>& window : FWindows) {
             if (window) {
                 window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
                 window->show();
@@ -142,7 +142,7 @@ public:
     TTopmostPause& operator=(const TTopmostPause&) = delete;
 
 private:
-    std::vector<QPointer<QWidget>> fWindows;
+    std::vector<QPointer<QWidget>> FWindows;
 };
 
 } // namespace
@@ -317,7 +317,7 @@ std::array<QImage, FontFamilyPictureCount>& FamilyBitmaps()
     return bitmaps;
 }
 
-const char* const kFamilyPictureNames[FontFamilyPictureCount] = {
+const char* const FamilyPictureNames[FontFamilyPictureCount] = {
     "BM_FONT_DECORATIVE", "BM_FONT_MODERN", "BM_FONT_ROMAN", "BM_FONT_SCRIPT",
     "BM_FONT_SWISS",      "BM_FONT_SYMBOL", "BM_FONT_DONTCARE",
 };
@@ -425,7 +425,7 @@ void ZentralStart()
     FillSymbolFontList();
     RegisterResourcePainter(QStringLiteral("BM_FONT_"), PaintFontFamilyPicture);
     for (int i = 0; i < FontFamilyPictureCount; ++i)
-        FamilyBitmaps()[size_t(i)] = ResourceImage(QLatin1String(kFamilyPictureNames[i]));
+        FamilyBitmaps()[size_t(i)] = ResourceImage(QLatin1String(FamilyPictureNames[i]));
     CommonFieldClipFormat = QStringLiteral("application/x-kmz-zrw-field");
 }
 

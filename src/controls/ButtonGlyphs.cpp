@@ -12,15 +12,15 @@
 // Every picture is designed on a 24 x 24 grid and scaled to the size asked for.
 namespace {
 
-const QColor kGreen(0x2e, 0x9a, 0x2e);
-const QColor kRed(0xd0, 0x28, 0x28);
-const QColor kBlue(0x2a, 0x62, 0xc8);
-const QColor kYellow(0xf0, 0xc0, 0x20);
-const QColor kOrange(0xe8, 0x80, 0x10);
-const QColor kGrey(0x60, 0x60, 0x60);
-const QColor kDark(0x30, 0x30, 0x30);
-const QColor kPaper(0xfa, 0xfa, 0xf6);
-const QColor kFolder(0xe8, 0xb8, 0x40);
+const QColor GlyphGreen(0x2e, 0x9a, 0x2e);
+const QColor GlyphRed(0xd0, 0x28, 0x28);
+const QColor GlyphBlue(0x2a, 0x62, 0xc8);
+const QColor GlyphYellow(0xf0, 0xc0, 0x20);
+const QColor GlyphOrange(0xe8, 0x80, 0x10);
+const QColor GlyphGrey(0x60, 0x60, 0x60);
+const QColor GlyphDark(0x30, 0x30, 0x30);
+const QColor GlyphPaper(0xfa, 0xfa, 0xf6);
+const QColor GlyphFolder(0xe8, 0xb8, 0x40);
 
 enum Dir { Up, Down, Left, Right };
 
@@ -114,9 +114,9 @@ public:
         path.lineTo(r.bottomRight());
         path.lineTo(r.bottomLeft());
         path.closeSubpath();
-        Fill(kPaper, kGrey, 1.0);
+        Fill(GlyphPaper, GlyphGrey, 1.0);
         p.drawPath(path);
-        Pen(kGrey, 1.0);
+        Pen(GlyphGrey, 1.0);
         p.drawPolyline(QPolygonF({QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold),
                                   QPointF(r.right(), r.top() + fold)}));
     }
@@ -130,7 +130,7 @@ public:
     }
     void Folder(bool open, QRectF r = QRectF(2, 5, 20, 15))
     {
-        Fill(kFolder.darker(115), kFolder.darker(160), 1.0);
+        Fill(GlyphFolder.darker(115), GlyphFolder.darker(160), 1.0);
         QPainterPath back;
         back.moveTo(r.left(), r.bottom());
         back.lineTo(r.left(), r.top());
@@ -140,7 +140,7 @@ public:
         back.lineTo(r.right(), r.bottom());
         back.closeSubpath();
         p.drawPath(back);
-        Fill(kFolder, kFolder.darker(160), 1.0);
+        Fill(GlyphFolder, GlyphFolder.darker(160), 1.0);
         if (open) {
             p.drawPolygon(QPolygonF({QPointF(r.left() + 3, r.top() + 6), QPointF(r.right() + 1, r.top() + 6),
                                      QPointF(r.right() - 2, r.bottom()), QPointF(r.left(), r.bottom())}));
@@ -194,11 +194,11 @@ public:
     void Printer()
     {
         Page(QRectF(7, 2, 10, 8));
-        Fill(QColor(0xb0, 0xb0, 0xb8), kDark, 1.0);
+        Fill(QColor(0xb0, 0xb0, 0xb8), GlyphDark, 1.0);
         p.drawRoundedRect(QRectF(2.5, 9, 19, 9), 2, 2);
-        Fill(kPaper, kGrey, 1.0);
+        Fill(GlyphPaper, GlyphGrey, 1.0);
         p.drawRect(QRectF(6.5, 15, 11, 6.5));
-        Fill(kGreen);
+        Fill(GlyphGreen);
         p.drawEllipse(QRectF(17, 11, 2.5, 2.5));
     }
     void Gear(const QColor& c, QPointF centre = QPointF(12, 12), double radius = 9.5)
@@ -216,7 +216,7 @@ public:
     }
     void Picture(QRectF r = QRectF(2, 4, 20, 16))
     {
-        Fill(QColor(0xbf, 0xe0, 0xff), kGrey, 1.0);
+        Fill(QColor(0xbf, 0xe0, 0xff), GlyphGrey, 1.0);
         p.drawRect(r);
         Fill(QColor(0x4c, 0xa0, 0x40));
         p.drawPolygon(QPolygonF({QPointF(r.left() + 1, r.bottom() - 1), QPointF(r.left() + r.width() * 0.35, r.top() + r.height() * 0.45),
@@ -225,23 +225,23 @@ public:
         p.drawPolygon(QPolygonF({QPointF(r.left() + r.width() * 0.4, r.bottom() - 1),
                                  QPointF(r.left() + r.width() * 0.7, r.top() + r.height() * 0.35),
                                  QPointF(r.right() - 1, r.bottom() - 1)}));
-        Fill(kYellow);
+        Fill(GlyphYellow);
         p.drawEllipse(QRectF(r.right() - 6, r.top() + 2, 4, 4));
     }
     void Pencil(QPointF from = QPointF(5, 19), QPointF to = QPointF(19, 5))
     {
-        Pen(kOrange.darker(130), 4.0);
+        Pen(GlyphOrange.darker(130), 4.0);
         p.drawLine(from + (to - from) * 0.18, to);
-        Pen(kDark, 1.5);
+        Pen(GlyphDark, 1.5);
         p.drawLine(from, from + (to - from) * 0.18);
     }
     void Magnifier(const QColor& glass, const QString& sign)
     {
-        Pen(kDark, 3.2);
+        Pen(GlyphDark, 3.2);
         p.drawLine(QPointF(14.5, 14.5), QPointF(21, 21));
-        Fill(glass, kDark, 2.0);
+        Fill(glass, GlyphDark, 2.0);
         p.drawEllipse(QRectF(2.5, 2.5, 14, 14));
-        Pen(kDark, 2.0);
+        Pen(GlyphDark, 2.0);
         if (!sign.isEmpty())
             p.drawLine(QPointF(6, 9.5), QPointF(13, 9.5));
         if (sign == QLatin1String("+"))
@@ -249,12 +249,12 @@ public:
     }
     void Door(bool arrow)
     {
-        Fill(QColor(0xa0, 0x6a, 0x30), kDark, 1.0);
+        Fill(QColor(0xa0, 0x6a, 0x30), GlyphDark, 1.0);
         p.drawRect(QRectF(4, 2, 11, 20));
-        Fill(kYellow);
+        Fill(GlyphYellow);
         p.drawEllipse(QRectF(11.5, 11, 2, 2));
         if (arrow)
-            Arrow(Right, kGreen, QRectF(12, 7, 11, 10));
+            Arrow(Right, GlyphGreen, QRectF(12, 7, 11, 10));
     }
     void Hand(bool up)
     {
@@ -266,16 +266,16 @@ public:
         Fill(QColor(0xf2, 0xc0, 0x90), QColor(0x90, 0x60, 0x30), 1.0);
         p.drawRoundedRect(QRectF(9, 10, 11, 11), 2.5, 2.5);
         p.drawRoundedRect(QRectF(10, 2.5, 4.5, 10), 2.2, 2.2);
-        Fill(up ? kBlue : kRed, kDark, 1.0);
+        Fill(up ? GlyphBlue : GlyphRed, GlyphDark, 1.0);
         p.drawRect(QRectF(3, 10, 5, 11));
         p.restore();
     }
     void Sliders()
     {
-        Pen(kGrey, 2.0);
+        Pen(GlyphGrey, 2.0);
         for (int i = 0; i < 3; ++i)
             p.drawLine(QPointF(3, 6 + i * 6), QPointF(21, 6 + i * 6));
-        Fill(kBlue, kDark, 1.0);
+        Fill(GlyphBlue, GlyphDark, 1.0);
         p.drawRect(QRectF(6, 3.5, 4, 5));
         p.drawRect(QRectF(14, 9.5, 4, 5));
         p.drawRect(QRectF(9, 15.5, 4, 5));
@@ -286,21 +286,21 @@ public:
 
 // --- one painter per button kind --------------------------------------------------------------
 
-void DrawOk(Glyph& g) { g.Check(kGreen); }
-void DrawCancel(Glyph& g) { g.Cross(kRed); }
-void DrawHelp(Glyph& g) { g.Disc(kBlue, QStringLiteral("?")); }
-void DrawYes(Glyph& g) { g.Check(kGreen, 0, 0, 3.6); }
+void DrawOk(Glyph& g) { g.Check(GlyphGreen); }
+void DrawCancel(Glyph& g) { g.Cross(GlyphRed); }
+void DrawHelp(Glyph& g) { g.Disc(GlyphBlue, QStringLiteral("?")); }
+void DrawYes(Glyph& g) { g.Check(GlyphGreen, 0, 0, 3.6); }
 
 void DrawNo(Glyph& g)
 {
-    g.Disc(kRed, QString());
+    g.Disc(GlyphRed, QString());
     g.Cross(Qt::white, 2.6, QRectF(8, 8, 8, 8));
 }
 
 void DrawClose(Glyph& g)
 {
     g.Door(false);
-    g.Cross(kRed, 2.4, QRectF(14, 14, 7, 7));
+    g.Cross(GlyphRed, 2.4, QRectF(14, 14, 7, 7));
 }
 
 // A stop sign.
@@ -312,37 +312,37 @@ void DrawAbort(Glyph& g)
         const double a = M_PI / 8 + i * M_PI / 4;
         octagon << QPointF(12 + 10 * std::cos(a), 12 + 10 * std::sin(a));
     }
-    g.Fill(kRed, kRed.darker(150), 1.0);
+    g.Fill(GlyphRed, GlyphRed.darker(150), 1.0);
     p.drawPolygon(octagon);
     g.Pen(Qt::white, 2.5);
     p.drawLine(QPointF(7, 12), QPointF(17, 12));
 }
 
-void DrawRetry(Glyph& g) { g.CircleArrow(kGreen, 90, -300); }
+void DrawRetry(Glyph& g) { g.CircleArrow(GlyphGreen, 90, -300); }
 
 // An arrow jumping over a bar.
 void DrawIgnore(Glyph& g)
 {
     QPainter& p = g.p;
-    g.Pen(kGrey, 2.0);
+    g.Pen(GlyphGrey, 2.0);
     p.drawLine(QPointF(12, 12), QPointF(12, 21));
-    g.Pen(kBlue, 2.6);
+    g.Pen(GlyphBlue, 2.6);
     p.drawArc(QRectF(3, 5, 18, 14), 0, 180 * 16);
-    g.Triangle(Down, kBlue, QRectF(17, 11, 8, 6));
+    g.Triangle(Down, GlyphBlue, QRectF(17, 11, 8, 6));
 }
 
 void DrawAll(Glyph& g)
 {
-    g.Check(kGreen, -2, 2, 2.6);
-    g.Check(kGreen, 2, -2, 2.6);
+    g.Check(GlyphGreen, -2, 2, 2.6);
+    g.Check(GlyphGreen, 2, -2, 2.6);
 }
 
 // A return arrow.
 void DrawBack(Glyph& g)
 {
-    g.Pen(kBlue, 3.0);
+    g.Pen(GlyphBlue, 3.0);
     g.p.drawPolyline(QPolygonF({QPointF(19, 4), QPointF(19, 14), QPointF(9, 14)}));
-    g.Triangle(Left, kBlue, QRectF(3, 8.5, 8, 11));
+    g.Triangle(Left, GlyphBlue, QRectF(3, 8.5, 8, 11));
 }
 
 void DrawExit(Glyph& g) { g.Door(true); }
@@ -351,10 +351,10 @@ void DrawExit(Glyph& g) { g.Door(true); }
 void DrawDelete(Glyph& g)
 {
     QPainter& p = g.p;
-    g.Fill(QColor(0xc8, 0xc8, 0xd0), kDark, 1.0);
+    g.Fill(QColor(0xc8, 0xc8, 0xd0), GlyphDark, 1.0);
     p.drawRect(QRectF(6, 7, 12, 14));
     p.drawRect(QRectF(4, 4.5, 16, 2.5));
-    g.Pen(kGrey, 1.2);
+    g.Pen(GlyphGrey, 1.2);
     for (double x : {9.0, 12.0, 15.0})
         p.drawLine(QPointF(x, 9.5), QPointF(x, 18.5));
 }
@@ -366,9 +366,9 @@ void DrawErase(Glyph& g)
     p.save();
     p.translate(12, 12);
     p.rotate(-35);
-    g.Fill(QColor(0xf0, 0x90, 0xa0), kDark, 1.0);
+    g.Fill(QColor(0xf0, 0x90, 0xa0), GlyphDark, 1.0);
     p.drawRect(QRectF(-9, -4.5, 11, 9));
-    g.Fill(QColor(0x70, 0x90, 0xe0), kDark, 1.0);
+    g.Fill(QColor(0x70, 0x90, 0xe0), GlyphDark, 1.0);
     p.drawRect(QRectF(2, -4.5, 7, 9));
     p.restore();
 }
@@ -376,7 +376,7 @@ void DrawErase(Glyph& g)
 void DrawNew(Glyph& g)
 {
     g.Page();
-    g.Star(kYellow, QPointF(17, 17), 6);
+    g.Star(GlyphYellow, QPointF(17, 17), 6);
 }
 
 void DrawEdit(Glyph& g)
@@ -386,18 +386,18 @@ void DrawEdit(Glyph& g)
     g.Pencil(QPointF(8, 22), QPointF(22, 8));
 }
 
-void DrawInfo(Glyph& g) { g.Disc(kBlue, QStringLiteral("i")); }
-void DrawHelpNew(Glyph& g) { g.Disc(kGreen, QStringLiteral("?")); }
+void DrawInfo(Glyph& g) { g.Disc(GlyphBlue, QStringLiteral("i")); }
+void DrawHelpNew(Glyph& g) { g.Disc(GlyphGreen, QStringLiteral("?")); }
 
 // Three paint spots.
 void DrawColour(Glyph& g)
 {
     QPainter& p = g.p;
-    g.Fill(kRed, kDark, 1.0);
+    g.Fill(GlyphRed, GlyphDark, 1.0);
     p.drawEllipse(QRectF(3, 3, 10, 10));
-    g.Fill(kGreen, kDark, 1.0);
+    g.Fill(GlyphGreen, GlyphDark, 1.0);
     p.drawEllipse(QRectF(11, 3, 10, 10));
-    g.Fill(kBlue, kDark, 1.0);
+    g.Fill(GlyphBlue, GlyphDark, 1.0);
     p.drawEllipse(QRectF(7, 11, 10, 10));
 }
 
@@ -409,59 +409,59 @@ void DrawQuestion(Glyph& g)
     bubble.moveTo(6, 16);
     bubble.lineTo(5, 22);
     bubble.lineTo(11, 16);
-    g.Fill(QColor(0xff, 0xf8, 0xd0), kGrey, 1.0);
+    g.Fill(QColor(0xff, 0xf8, 0xd0), GlyphGrey, 1.0);
     g.p.drawPath(bubble.simplified());
-    g.Letter(QStringLiteral("?"), kBlue, QRectF(2, 2, 20, 15), 13);
+    g.Letter(QStringLiteral("?"), GlyphBlue, QRectF(2, 2, 20, 15), 13);
 }
 
-void DrawChkMarkGreen(Glyph& g) { g.Check(kGreen, 0, 0, 4.0); }
-void DrawChkMarkYellow(Glyph& g) { g.Check(kYellow.darker(110), 0, 0, 4.0); }
-void DrawArrowUp(Glyph& g) { g.Arrow(Up, kBlue); }
-void DrawArrowDown(Glyph& g) { g.Arrow(Down, kBlue); }
-void DrawArrowLeft(Glyph& g) { g.Arrow(Left, kBlue); }
-void DrawArrowRight(Glyph& g) { g.Arrow(Right, kBlue); }
+void DrawChkMarkGreen(Glyph& g) { g.Check(GlyphGreen, 0, 0, 4.0); }
+void DrawChkMarkYellow(Glyph& g) { g.Check(GlyphYellow.darker(110), 0, 0, 4.0); }
+void DrawArrowUp(Glyph& g) { g.Arrow(Up, GlyphBlue); }
+void DrawArrowDown(Glyph& g) { g.Arrow(Down, GlyphBlue); }
+void DrawArrowLeft(Glyph& g) { g.Arrow(Left, GlyphBlue); }
+void DrawArrowRight(Glyph& g) { g.Arrow(Right, GlyphBlue); }
 void DrawPrinter(Glyph& g) { g.Printer(); }
 
 // A printer and a list.
 void DrawPrntChoise(Glyph& g)
 {
     g.Printer();
-    g.Triangle(Down, kBlue, QRectF(15, 1, 8, 6));
+    g.Triangle(Down, GlyphBlue, QRectF(15, 1, 8, 6));
 }
 
 // A printer and a gear.
 void DrawPrntProp(Glyph& g)
 {
     g.Printer();
-    g.Gear(kGrey, QPointF(18, 6), 5.5);
+    g.Gear(GlyphGrey, QPointF(18, 6), 5.5);
 }
 
 // A printer and a green start arrow.
 void DrawStartPrint(Glyph& g)
 {
     g.Printer();
-    g.Triangle(Right, kGreen, QRectF(15, 1, 8, 9));
+    g.Triangle(Right, GlyphGreen, QRectF(15, 1, 8, 9));
 }
 
-void DrawOptions(Glyph& g) { g.Gear(kGrey); }
+void DrawOptions(Glyph& g) { g.Gear(GlyphGrey); }
 
 void DrawFont(Glyph& g)
 {
-    g.Letter(QStringLiteral("A"), kDark, QRectF(0, 0, 18, 22), 20);
-    g.Letter(QStringLiteral("a"), kBlue, QRectF(12, 8, 12, 16), 13);
+    g.Letter(QStringLiteral("A"), GlyphDark, QRectF(0, 0, 18, 22), 20);
+    g.Letter(QStringLiteral("a"), GlyphBlue, QRectF(12, 8, 12, 16), 13);
 }
 
 void DrawArrowTop(Glyph& g)
 {
-    g.Arrow(Up, kBlue, QRectF(3, 6, 18, 16));
-    g.Fill(kDark);
+    g.Arrow(Up, GlyphBlue, QRectF(3, 6, 18, 16));
+    g.Fill(GlyphDark);
     g.p.drawRect(QRectF(4, 2, 16, 2.5));
 }
 
 void DrawArrowBottom(Glyph& g)
 {
-    g.Arrow(Down, kBlue, QRectF(3, 2, 18, 16));
-    g.Fill(kDark);
+    g.Arrow(Down, GlyphBlue, QRectF(3, 2, 18, 16));
+    g.Fill(GlyphDark);
     g.p.drawRect(QRectF(4, 19.5, 16, 2.5));
 }
 
@@ -470,7 +470,7 @@ void DrawFileNew(Glyph& g)
 {
     g.Page();
     g.TextLines(QRectF(7, 9, 8, 6), 3);
-    g.Star(kYellow, QPointF(17, 17), 6);
+    g.Star(GlyphYellow, QPointF(17, 17), 6);
 }
 
 void DrawFileOpen(Glyph& g) { g.Folder(true); }
@@ -479,11 +479,11 @@ void DrawFileOpen(Glyph& g) { g.Folder(true); }
 void DrawFileSave(Glyph& g)
 {
     QPainter& p = g.p;
-    g.Fill(kBlue, kDark, 1.0);
+    g.Fill(GlyphBlue, GlyphDark, 1.0);
     p.drawRoundedRect(QRectF(3, 3, 18, 18), 1.5, 1.5);
-    g.Fill(kPaper, kGrey, 0.8);
+    g.Fill(GlyphPaper, GlyphGrey, 0.8);
     p.drawRect(QRectF(6, 3, 12, 7));
-    g.Fill(QColor(0xd0, 0xd0, 0xd0), kDark, 0.8);
+    g.Fill(QColor(0xd0, 0xd0, 0xd0), GlyphDark, 0.8);
     p.drawRect(QRectF(7, 14, 10, 7));
 }
 
@@ -491,23 +491,23 @@ void DrawFileSave(Glyph& g)
 void DrawFileAs(Glyph& g)
 {
     QPainter& p = g.p;
-    g.Fill(kBlue, kDark, 1.0);
+    g.Fill(GlyphBlue, GlyphDark, 1.0);
     p.drawRoundedRect(QRectF(2, 3, 16, 16), 1.5, 1.5);
-    g.Fill(kPaper, kGrey, 0.8);
+    g.Fill(GlyphPaper, GlyphGrey, 0.8);
     p.drawRect(QRectF(5, 3, 10, 6));
     g.Pencil(QPointF(11, 22), QPointF(22, 11));
 }
 
-void DrawUndo(Glyph& g) { g.CircleArrow(kBlue, 0, 200, QRectF(3, 5, 18, 16)); }
+void DrawUndo(Glyph& g) { g.CircleArrow(GlyphBlue, 0, 200, QRectF(3, 5, 18, 16)); }
 
 // Scissors.
 void DrawCut(Glyph& g)
 {
     QPainter& p = g.p;
-    g.Pen(kDark, 1.8);
+    g.Pen(GlyphDark, 1.8);
     p.drawLine(QPointF(6, 2), QPointF(15, 15));
     p.drawLine(QPointF(18, 2), QPointF(9, 15));
-    g.Fill(Qt::transparent, kRed, 2.0);
+    g.Fill(Qt::transparent, GlyphRed, 2.0);
     p.drawEllipse(QRectF(3.5, 14, 7, 7));
     p.drawEllipse(QRectF(13.5, 14, 7, 7));
 }
@@ -523,24 +523,24 @@ void DrawCopy(Glyph& g)
 void DrawPaste(Glyph& g)
 {
     QPainter& p = g.p;
-    g.Fill(QColor(0xb0, 0x80, 0x50), kDark, 1.0);
+    g.Fill(QColor(0xb0, 0x80, 0x50), GlyphDark, 1.0);
     p.drawRoundedRect(QRectF(3, 4, 15, 18), 1.5, 1.5);
-    g.Fill(QColor(0xc0, 0xc0, 0xc0), kDark, 1.0);
+    g.Fill(QColor(0xc0, 0xc0, 0xc0), GlyphDark, 1.0);
     p.drawRect(QRectF(7, 2, 7, 4));
     g.Page(QRectF(10, 8, 12, 15));
 }
 
 void DrawArrowStart(Glyph& g)
 {
-    g.Triangle(Left, kBlue, QRectF(7, 4, 14, 16));
-    g.Fill(kDark);
+    g.Triangle(Left, GlyphBlue, QRectF(7, 4, 14, 16));
+    g.Fill(GlyphDark);
     g.p.drawRect(QRectF(3, 4, 2.5, 16));
 }
 
 void DrawArrowEnd(Glyph& g)
 {
-    g.Triangle(Right, kBlue, QRectF(3, 4, 14, 16));
-    g.Fill(kDark);
+    g.Triangle(Right, GlyphBlue, QRectF(3, 4, 14, 16));
+    g.Fill(GlyphDark);
     g.p.drawRect(QRectF(18.5, 4, 2.5, 16));
 }
 
@@ -548,23 +548,23 @@ void DrawArrowEnd(Glyph& g)
 void DrawEditDelete(Glyph& g)
 {
     DrawDelete(g);
-    g.Cross(kRed, 2.2, QRectF(14, 14, 7, 7));
+    g.Cross(GlyphRed, 2.2, QRectF(14, 14, 7, 7));
 }
 
-void DrawRedo(Glyph& g) { g.CircleArrow(kBlue, 180, -200, QRectF(3, 5, 18, 16)); }
-void DrawRefresh(Glyph& g) { g.CircleArrow(kGreen, 60, 300); }
+void DrawRedo(Glyph& g) { g.CircleArrow(GlyphBlue, 180, -200, QRectF(3, 5, 18, 16)); }
+void DrawRefresh(Glyph& g) { g.CircleArrow(GlyphGreen, 60, 300); }
 
 void DrawAlphaSort(Glyph& g)
 {
-    g.Letter(QStringLiteral("A"), kDark, QRectF(1, 0, 12, 12), 10);
-    g.Letter(QStringLiteral("Z"), kDark, QRectF(1, 12, 12, 12), 10);
-    g.Arrow(Down, kBlue, QRectF(12, 2, 10, 20));
+    g.Letter(QStringLiteral("A"), GlyphDark, QRectF(1, 0, 12, 12), 10);
+    g.Letter(QStringLiteral("Z"), GlyphDark, QRectF(1, 12, 12, 12), 10);
+    g.Arrow(Down, GlyphBlue, QRectF(12, 2, 10, 20));
 }
 
 void DrawFolderNew(Glyph& g)
 {
     g.Folder(false);
-    g.Star(kYellow, QPointF(17, 16), 6);
+    g.Star(GlyphYellow, QPointF(17, 16), 6);
 }
 
 void DrawFolderFind(Glyph& g)
@@ -582,11 +582,11 @@ void DrawFolderFind(Glyph& g)
 void DrawHelpContext(Glyph& g)
 {
     QPainter& p = g.p;
-    g.Fill(kBlue, kDark, 1.0);
+    g.Fill(GlyphBlue, GlyphDark, 1.0);
     p.drawRect(QRectF(3, 3, 14, 18));
-    g.Fill(kPaper, kGrey, 0.8);
+    g.Fill(GlyphPaper, GlyphGrey, 0.8);
     p.drawRect(QRectF(15, 4, 2, 16));
-    g.Disc(kGreen, QStringLiteral("?"), QRectF(11, 11, 12, 12));
+    g.Disc(GlyphGreen, QStringLiteral("?"), QRectF(11, 11, 12, 12));
 }
 
 void DrawOptions2(Glyph& g) { g.Sliders(); }
@@ -595,29 +595,29 @@ void DrawOptions2(Glyph& g) { g.Sliders(); }
 void DrawOptions3(Glyph& g)
 {
     QPainter& p = g.p;
-    g.Fill(kPaper, kGrey, 1.0);
+    g.Fill(GlyphPaper, GlyphGrey, 1.0);
     p.drawRect(QRectF(3, 2, 18, 20));
     for (int i = 0; i < 3; ++i) {
-        g.Pen(kGreen, 1.8);
+        g.Pen(GlyphGreen, 1.8);
         p.drawPolyline(QPolygonF({QPointF(5, 6.5 + i * 6), QPointF(6.5, 8 + i * 6), QPointF(9, 5 + i * 6)}));
-        g.Pen(kGrey, 1.5);
+        g.Pen(GlyphGrey, 1.5);
         p.drawLine(QPointF(11, 6.5 + i * 6), QPointF(19, 6.5 + i * 6));
     }
 }
 
-void DrawGoBack(Glyph& g) { g.Arrow(Left, kGreen); }
+void DrawGoBack(Glyph& g) { g.Arrow(Left, GlyphGreen); }
 void DrawImage(Glyph& g) { g.Picture(); }
 
 void DrawImageAdd(Glyph& g)
 {
     g.Picture(QRectF(1, 2, 18, 14));
-    g.Badge(kGreen, QStringLiteral("+"));
+    g.Badge(GlyphGreen, QStringLiteral("+"));
 }
 
 void DrawImageDel(Glyph& g)
 {
     g.Picture(QRectF(1, 2, 18, 14));
-    g.Badge(kRed, QStringLiteral("x"));
+    g.Badge(GlyphRed, QStringLiteral("x"));
 }
 
 void DrawImageEdit(Glyph& g)
@@ -629,49 +629,49 @@ void DrawImageEdit(Glyph& g)
 void DrawScanner(Glyph& g)
 {
     QPainter& p = g.p;
-    g.Fill(QColor(0xd0, 0xd0, 0xd8), kDark, 1.0);
+    g.Fill(QColor(0xd0, 0xd0, 0xd8), GlyphDark, 1.0);
     p.drawRoundedRect(QRectF(2, 10, 20, 10), 2, 2);
-    g.Fill(QColor(0x80, 0xb0, 0xff), kDark, 1.0);
+    g.Fill(QColor(0x80, 0xb0, 0xff), GlyphDark, 1.0);
     p.drawPolygon(QPolygonF({QPointF(2, 10), QPointF(5, 4), QPointF(22, 4), QPointF(22, 10)}));
-    g.Fill(kGreen);
+    g.Fill(GlyphGreen);
     p.drawRect(QRectF(5, 14, 14, 1.8));
 }
 
 void DrawDblArrowLeft(Glyph& g)
 {
-    g.Triangle(Left, kBlue, QRectF(2, 5, 10, 14));
-    g.Triangle(Left, kBlue, QRectF(11, 5, 10, 14));
+    g.Triangle(Left, GlyphBlue, QRectF(2, 5, 10, 14));
+    g.Triangle(Left, GlyphBlue, QRectF(11, 5, 10, 14));
 }
 
 void DrawDblArrowRight(Glyph& g)
 {
-    g.Triangle(Right, kBlue, QRectF(3, 5, 10, 14));
-    g.Triangle(Right, kBlue, QRectF(12, 5, 10, 14));
+    g.Triangle(Right, GlyphBlue, QRectF(3, 5, 10, 14));
+    g.Triangle(Right, GlyphBlue, QRectF(12, 5, 10, 14));
 }
 
 void DrawDblArrowUp(Glyph& g)
 {
-    g.Triangle(Up, kBlue, QRectF(5, 2, 14, 10));
-    g.Triangle(Up, kBlue, QRectF(5, 11, 14, 10));
+    g.Triangle(Up, GlyphBlue, QRectF(5, 2, 14, 10));
+    g.Triangle(Up, GlyphBlue, QRectF(5, 11, 14, 10));
 }
 
 void DrawDblArrowDown(Glyph& g)
 {
-    g.Triangle(Down, kBlue, QRectF(5, 3, 14, 10));
-    g.Triangle(Down, kBlue, QRectF(5, 12, 14, 10));
+    g.Triangle(Down, GlyphBlue, QRectF(5, 3, 14, 10));
+    g.Triangle(Down, GlyphBlue, QRectF(5, 12, 14, 10));
 }
 
 void DrawZoomIn(Glyph& g) { g.Magnifier(QColor(0xe0, 0xf0, 0xff), QStringLiteral("+")); }
 void DrawZoomOut(Glyph& g) { g.Magnifier(QColor(0xe0, 0xf0, 0xff), QStringLiteral("-")); }
-void DrawYellowStar(Glyph& g) { g.Star(kYellow); }
-void DrawBlueChkMark(Glyph& g) { g.Check(kBlue, 0, 0, 4.0); }
-void DrawRefresh2(Glyph& g) { g.CircleArrow(kBlue, 60, 300); }
+void DrawYellowStar(Glyph& g) { g.Star(GlyphYellow); }
+void DrawBlueChkMark(Glyph& g) { g.Check(GlyphBlue, 0, 0, 4.0); }
+void DrawRefresh2(Glyph& g) { g.CircleArrow(GlyphBlue, 60, 300); }
 
 // Two half circles.
 void DrawRefresh3(Glyph& g)
 {
-    g.CircleArrow(kGreen, 20, 140);
-    g.CircleArrow(kGreen, 200, 140);
+    g.CircleArrow(GlyphGreen, 20, 140);
+    g.CircleArrow(GlyphGreen, 200, 140);
 }
 
 // Two pages and an arrow.
@@ -679,21 +679,21 @@ void DrawReplace(Glyph& g)
 {
     g.Page(QRectF(2, 2, 10, 13));
     g.Page(QRectF(12, 9, 10, 13));
-    g.Arrow(Right, kGreen, QRectF(4, 16, 8, 7));
+    g.Arrow(Right, GlyphGreen, QRectF(4, 16, 8, 7));
 }
 
-void DrawYellowRefresh(Glyph& g) { g.CircleArrow(kOrange, 60, 300); }
+void DrawYellowRefresh(Glyph& g) { g.CircleArrow(GlyphOrange, 60, 300); }
 
 // An arrow onto a tray.
 void DrawDownload(Glyph& g, const QColor& arrow)
 {
     g.Arrow(Down, arrow, QRectF(5, 1, 14, 15));
-    g.Pen(kDark, 2.2);
+    g.Pen(GlyphDark, 2.2);
     g.p.drawPolyline(QPolygonF({QPointF(3, 16), QPointF(3, 21), QPointF(21, 21), QPointF(21, 16)}));
 }
 
-void DrawDownload1(Glyph& g) { DrawDownload(g, kGreen); }
-void DrawDownload2(Glyph& g) { DrawDownload(g, kBlue); }
+void DrawDownload1(Glyph& g) { DrawDownload(g, GlyphGreen); }
+void DrawDownload2(Glyph& g) { DrawDownload(g, GlyphBlue); }
 void DrawThumbUp(Glyph& g) { g.Hand(true); }
 void DrawThumbDown(Glyph& g) { g.Hand(false); }
 
@@ -704,20 +704,20 @@ void DrawTools(Glyph& g)
     p.save();
     p.translate(12, 12);
     p.rotate(45);
-    g.Fill(QColor(0x90, 0x98, 0xa8), kDark, 1.0);
+    g.Fill(QColor(0x90, 0x98, 0xa8), GlyphDark, 1.0);
     p.drawRect(QRectF(-2, -4, 4, 13));
     p.drawEllipse(QRectF(-5.5, -11, 11, 9));
-    g.Fill(Qt::white, kDark, 1.0);
+    g.Fill(Qt::white, GlyphDark, 1.0);
     p.drawRect(QRectF(-1.8, -11.5, 3.6, 4.5));
     p.restore();
 }
 
 // A green start triangle.
-void DrawAction(Glyph& g) { g.Triangle(Right, kGreen, QRectF(6, 3, 14, 18)); }
+void DrawAction(Glyph& g) { g.Triangle(Right, GlyphGreen, QRectF(6, 3, 14, 18)); }
 
 // The painters by button kind, in the order of the kinds (OK first).
 using GlyphPainter = void (*)(Glyph&);
-constexpr GlyphPainter kGlyphPainters[] = {
+constexpr GlyphPainter GlyphPainters[] = {
     DrawOk,          DrawCancel,        DrawHelp,        DrawYes,          DrawNo,
     DrawClose,       DrawAbort,         DrawRetry,       DrawIgnore,       DrawAll,
     DrawBack,        DrawExit,          DrawDelete,      DrawErase,        DrawNew,
@@ -735,7 +735,7 @@ constexpr GlyphPainter kGlyphPainters[] = {
     DrawYellowRefresh, DrawDownload1,   DrawDownload2,   DrawThumbUp,      DrawThumbDown,
     DrawTools,       DrawAction,
 };
-static_assert(std::size(kGlyphPainters) == ButtonGlyphCount, "one painter per button kind");
+static_assert(std::size(GlyphPainters) == ButtonGlyphCount, "one painter per button kind");
 
 QImage NewCanvas(int size)
 {
@@ -751,7 +751,7 @@ struct SymbolDef {
     QRgb colour;
     const char* sign; // UTF-8
 };
-constexpr SymbolDef kSymbols[DialogSymbolCount] = {
+constexpr SymbolDef SymbolTable[DialogSymbolCount] = {
     {Triangle, 0xfff0c020, "!"}, {Octagon, 0xffd02828, "x"},  {Circle, 0xff2a62c8, "i"},
     {Circle, 0xff2a62c8, "?"},   {Circle, 0xffd02828, "!"},   {Circle, 0xff2e9a2e, "\u2713"},
     {Triangle, 0xffe88010, "!"}, {Square, 0xff2a62c8, "i"},   {Square, 0xff2e9a2e, "?"},
@@ -781,7 +781,7 @@ QImage ButtonGlyph(int index, int size)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(size / 24.0, size / 24.0);
     Glyph glyph(painter);
-    kGlyphPainters[index](glyph);
+    GlyphPainters[index](glyph);
     painter.end();
     return image;
 }
@@ -790,7 +790,7 @@ QImage DialogSymbol(int index)
 {
     if (index < 0 || index >= DialogSymbolCount)
         return {};
-    const SymbolDef& def = kSymbols[index];
+    const SymbolDef& def = SymbolTable[index];
     QImage image = NewCanvas(32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

@@ -10,12 +10,12 @@ TExtProgressBar::TExtProgressBar(QWidget* parent)
     : QWidget(parent)
 {
     resize(150, std::max(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent), 16));
-    connect(&fMarqueeTimer, &QTimer::timeout, this, &TExtProgressBar::MarqueeTick);
+    connect(&FMarqueeTimer, &QTimer::timeout, this, &TExtProgressBar::MarqueeTick);
 }
 
 TExtProgressBar::~TExtProgressBar()
 {
-    fMarqueeTimer.stop();
+    FMarqueeTimer.stop();
 }
 
 QSize TExtProgressBar::sizeHint() const
@@ -28,127 +28,127 @@ void TExtProgressBar::SetRange(int low, int high)
     if (high < low)
         throw EInvalidOperation(QStringLiteral("Eigenschaft %1 außerhalb des gültigen Bereichs")
                                     .arg(QStringLiteral("TExtProgressBar")));
-    if (low == fMin && high == fMax)
+    if (low == FMin && high == FMax)
         return;
     // Lowering the low end moves the position to it, as the bar's own range message does.
-    if (low < fMin)
-        fPosition = low;
-    fMin = low;
-    fMax = high;
-    fPosition = std::clamp(fPosition, fMin, fMax);
+    if (low < FMin)
+        FPosition = low;
+    FMin = low;
+    FMax = high;
+    FPosition = std::clamp(FPosition, FMin, FMax);
     update();
 }
 
 void TExtProgressBar::SetMin(int value)
 {
-    SetRange(value, fMax);
+    SetRange(value, FMax);
 }
 
 void TExtProgressBar::SetMax(int value)
 {
-    SetRange(fMin, value);
+    SetRange(FMin, value);
 }
 
 void TExtProgressBar::SetPosition(int value)
 {
-    value = std::clamp(value, fMin, fMax);
-    if (value == fPosition)
+    value = std::clamp(value, FMin, FMax);
+    if (value == FPosition)
         return;
-    fPosition = value;
+    FPosition = value;
     update();
 }
 
 void TExtProgressBar::SetStep(int value)
 {
-    fStep = value;
+    FStep = value;
 }
 
 void TExtProgressBar::SetOrientation(TProgressBarOrientation value)
 {
-    if (value == fOrientation)
+    if (value == FOrientation)
         return;
-    fOrientation = value;
+    FOrientation = value;
     update();
 }
 
 void TExtProgressBar::SetSmooth(bool value)
 {
-    if (value == fSmooth)
+    if (value == FSmooth)
         return;
-    fSmooth = value;
+    FSmooth = value;
     update();
 }
 
 void TExtProgressBar::SetSmoothReverse(bool value)
 {
-    fSmoothReverse = value;
+    FSmoothReverse = value;
 }
 
 void TExtProgressBar::SetMarquee(bool value)
 {
-    if (value == fMarquee)
+    if (value == FMarquee)
         return;
-    fMarquee = value;
+    FMarquee = value;
     update();
     UpdateMarquee();
 }
 
 void TExtProgressBar::SetAnimateMarquee(bool value)
 {
-    if (value == fAnimateMarquee)
+    if (value == FAnimateMarquee)
         return;
-    fAnimateMarquee = value;
+    FAnimateMarquee = value;
     UpdateMarquee();
 }
 
 void TExtProgressBar::SetMarqueeInterval(unsigned value)
 {
-    if (value == fMarqueeInterval)
+    if (value == FMarqueeInterval)
         return;
-    fMarqueeInterval = value;
-    if (fMarqueeTimer.isActive())
-        fMarqueeTimer.setInterval(int(fMarqueeInterval == 0 ? 10 : std::min(fMarqueeInterval, 60000u)));
+    FMarqueeInterval = value;
+    if (FMarqueeTimer.isActive())
+        FMarqueeTimer.setInterval(int(FMarqueeInterval == 0 ? 10 : std::min(FMarqueeInterval, 60000u)));
     UpdateMarquee();
 }
 
 void TExtProgressBar::SetState(TProgressBarState value)
 {
-    if (value == fState)
+    if (value == FState)
         return;
-    fState = value;
+    FState = value;
     update();
 }
 
 void TExtProgressBar::SetText(const QString& value)
 {
-    if (value == fText)
+    if (value == FText)
         return;
-    fText = value;
+    FText = value;
     update();
 }
 
 void TExtProgressBar::UpdateMarquee()
 {
     // The block runs whenever the marquee is on; there is one timer per bar.
-    if (!fMarquee && fMarqueeTimer.isActive())
-        fMarqueeTimer.stop();
-    else if (fMarquee && !fMarqueeTimer.isActive())
+    if (!FMarquee && FMarqueeTimer.isActive())
+        FMarqueeTimer.stop();
+    else if (FMarquee && !FMarqueeTimer.isActive())
         StartMarquee();
 }
 
 void TExtProgressBar::StartMarquee()
 {
     // The first tick puts the block just left of the visible area.
-    fBlockPos = MarqueeInnerWidth();
-    fMarqueeTimer.start(int(fMarqueeInterval == 0 ? 10 : std::min(fMarqueeInterval, 60000u)));
+    FBlockPos = MarqueeInnerWidth();
+    FMarqueeTimer.start(int(FMarqueeInterval == 0 ? 10 : std::min(FMarqueeInterval, 60000u)));
 }
 
 void TExtProgressBar::MarqueeTick()
 {
     const int inner = MarqueeInnerWidth();
-    ++fBlockPos;
-    if (fBlockPos > inner)
-        fBlockPos = -(inner / 4);
+    ++FBlockPos;
+    if (FBlockPos > inner)
+        FBlockPos = -(inner / 4);
     update();
 }
 
@@ -162,25 +162,25 @@ void TExtProgressBar::paintEvent(QPaintEvent*)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     const QRect inner = rect().adjusted(1, 1, -1, -1);
 
-    if (fMarquee) {
+    if (FMarquee) {
         const int w = inner.width();
-        painter.fillRect(QRect(inner.left() + fBlockPos, inner.top(), w / 4, inner.height()).intersected(inner),
+        painter.fillRect(QRect(inner.left() + FBlockPos, inner.top(), w / 4, inner.height()).intersected(inner),
                          QColor(0, 128, 0));
-    } else if (fMax > fMin && fPosition > fMin) {
+    } else if (FMax > FMin && FPosition > FMin) {
         QColor colour = QColor(0x06, 0xb0, 0x25);
-        if (fState == pbsError)
+        if (FState == pbsError)
             colour = QColor(0xda, 0x26, 0x26);
-        else if (fState == pbsPaused)
+        else if (FState == pbsPaused)
             colour = QColor(0xda, 0xcb, 0x26);
         if (!isEnabled())
             colour = pal.color(QPalette::Disabled, QPalette::Highlight);
-        const double part = double(fPosition - fMin) / double(fMax - fMin);
+        const double part = double(FPosition - FMin) / double(FMax - FMin);
         QRect bar = inner;
-        if (fOrientation == pbHorizontal)
+        if (FOrientation == pbHorizontal)
             bar.setWidth(int(inner.width() * part + 0.5));
         else
             bar.setTop(inner.bottom() + 1 - int(inner.height() * part + 0.5));
-        if (fSmooth || fOrientation == pbVertical) {
+        if (FSmooth || FOrientation == pbVertical) {
             painter.fillRect(bar, colour);
         } else {
             // Blocks as the classic bar draws them.
@@ -191,12 +191,12 @@ void TExtProgressBar::paintEvent(QPaintEvent*)
         }
     }
 
-    if (!fText.isEmpty()) {
+    if (!FText.isEmpty()) {
         QFont font = painter.font();
         font.setFamily(QStringLiteral("Arial"));
         font.setBold(true);
         painter.setFont(font);
         painter.setPen(pal.color(QPalette::WindowText));
-        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, fText);
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, FText);
     }
 }

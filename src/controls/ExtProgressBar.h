@@ -26,39 +26,39 @@ public:
 
     QWidget* Widget() override { return this; }
 
-    int Min() const { return fMin; }
-    int Max() const { return fMax; }
+    int Min() const { return FMin; }
+    int Max() const { return FMax; }
     // Raises EInvalidOperation when the high end would lie below the low end; nothing changes then.
     void SetMin(int value);
     void SetMax(int value) override;
     void SetRange(int low, int high);
     // The position, kept within Min to Max.
-    int Position() const { return fPosition; }
+    int Position() const { return FPosition; }
     void SetPosition(int value) override;
-    int Step() const { return fStep; }
+    int Step() const { return FStep; }
     void SetStep(int value);
-    TProgressBarOrientation Orientation() const { return fOrientation; }
+    TProgressBarOrientation Orientation() const { return FOrientation; }
     void SetOrientation(TProgressBarOrientation value);
-    bool Smooth() const { return fSmooth; }
+    bool Smooth() const { return FSmooth; }
     void SetSmooth(bool value);
-    bool SmoothReverse() const { return fSmoothReverse; }
+    bool SmoothReverse() const { return FSmoothReverse; }
     void SetSmoothReverse(bool value);
-    bool Marquee() const { return fMarquee; }
+    bool Marquee() const { return FMarquee; }
     void SetMarquee(bool value) override;
-    bool AnimateMarquee() const { return fAnimateMarquee; }
+    bool AnimateMarquee() const { return FAnimateMarquee; }
     void SetAnimateMarquee(bool value) override;
     // Milliseconds per pixel of the marquee block; 0 means 10.
-    unsigned MarqueeInterval() const { return fMarqueeInterval; }
+    unsigned MarqueeInterval() const { return FMarqueeInterval; }
     void SetMarqueeInterval(unsigned value);
-    TProgressBarState State() const { return fState; }
+    TProgressBarState State() const { return FState; }
     void SetState(TProgressBarState value);
-    QString Text() const { return fText; }
+    QString Text() const { return FText; }
     void SetText(const QString& value);
 
     // The marquee: whether its timer runs, the block's left edge inside the bar's inner area,
     // and one step of it (what every timer tick does).
-    bool MarqueeRunning() const { return fMarqueeTimer.isActive(); }
-    int MarqueeBlockPos() const { return fBlockPos; }
+    bool MarqueeRunning() const { return FMarqueeTimer.isActive(); }
+    int MarqueeBlockPos() const { return FBlockPos; }
     int MarqueeInnerWidth() const { return std::max(width() - 2, 0); }
     void MarqueeTick();
 
@@ -71,18 +71,18 @@ private:
     void UpdateMarquee();
     void StartMarquee();
 
-    int fMin = 0;
-    int fMax = 100;
-    int fPosition = 0;
-    int fStep = 10;
-    TProgressBarOrientation fOrientation = pbHorizontal;
-    bool fSmooth = false;
-    bool fSmoothReverse = false;
-    bool fMarquee = false;
-    bool fAnimateMarquee = false;
-    unsigned fMarqueeInterval = 0;
-    TProgressBarState fState = pbsNormal;
-    QString fText;
-    QTimer fMarqueeTimer;
-    int fBlockPos = 0;
+    int FMin = 0;
+    int FMax = 100;
+    int FPosition = 0;
+    int FStep = 10;
+    TProgressBarOrientation FOrientation = pbHorizontal;
+    bool FSmooth = false;
+    bool FSmoothReverse = false;
+    bool FMarquee = false;
+    bool FAnimateMarquee = false;
+    unsigned FMarqueeInterval = 0;
+    TProgressBarState FState = pbsNormal;
+    QString FText;
+    QTimer FMarqueeTimer;
+    int FBlockPos = 0;
 };

@@ -20,7 +20,7 @@ constexpr int PictureWidth = 57;
 constexpr int TextLeft = 60;
 
 // The filter of the add dialog as the pattern lists of its entries: description | patterns.
-const char* const kAddFilter =
+const char* const AddFilter =
     "Alle Dateien (*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.tiff)|*.bmp;*.png;*.jpg;*.jpeg;*gif;*.tif;*.tiff|"
     "Bitmaps (*.bmp)|*.bmp|Portable Network Graphics (*.png)|*.png|JPEG Bilddateien (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
     "GIF Bilddateien (*.gif)|*.gif|TIFF Bilddateien (*.tif, *.tiff)|*.tif;*.tiff";
@@ -190,7 +190,7 @@ std::unique_ptr<QFileDialog> TGPMusterBox::CreateAddDialog(QWidget* parent)
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setSizeGripEnabled(true);
-    const QStringList filters = FileDialogNameFilters(QString::fromUtf8(kAddFilter));
+    const QStringList filters = FileDialogNameFilters(QString::fromUtf8(AddFilter));
     dialog->setNameFilters(filters);
     dialog->selectNameFilter(filters.first());
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("&Hinzufügen"));

@@ -19,7 +19,7 @@ struct TKindInfo {
 };
 
 // Caption and modal result of every kind, in the order of TImgButtonKind.
-constexpr std::array<TKindInfo, ImgButtonKindCount> kKinds{{
+constexpr std::array<TKindInfo, ImgButtonKindCount> KindTable{{
     {"", 0},                       // bkCustom
     {"OK", mrOk},                  // bkOK
     {"Abbrechen", mrCancel},       // bkCancel
@@ -116,14 +116,14 @@ QString TImgButton::KindCaption(TImgButtonKind kind)
 {
     if (kind < 0 || kind >= ImgButtonKindCount)
         return {};
-    return QString::fromUtf8(kKinds[size_t(kind)].caption);
+    return QString::fromUtf8(KindTable[size_t(kind)].caption);
 }
 
 int TImgButton::KindModalResult(TImgButtonKind kind)
 {
     if (kind < 0 || kind >= ImgButtonKindCount)
         return 0;
-    return kKinds[size_t(kind)].modalResult;
+    return KindTable[size_t(kind)].modalResult;
 }
 
 TImgButton::TImgButton(QWidget* parent)
@@ -138,11 +138,11 @@ TImgButton::~TImgButton() = default;
 
 TImgButtonKind TImgButton::Kind()
 {
-    if (fKind != bkCustom
-        && (fDefault != KindIsDefault(fKind) || fCancel != KindIsCancel(fKind)
-            || fModalResult != KindModalResult(fKind)))
-        fKind = bkCustom;
-    return fKind;
+    if (FKind != bkCustom
+        && (FDefault != KindIsDefault(FKind) || FCancel != KindIsCancel(FKind)
+            || FModalResult != KindModalResult(FKind)))
+        FKind = bkCustom;
+    return FKind;
 }
 
 void TImgButton::SetKind(TImgButtonKind kind)
@@ -152,23 +152,23 @@ void TImgButton::SetKind(TImgButtonKind kind)
     if (kind != bkCustom) {
         SetDefault(KindIsDefault(kind));
         SetCancel(KindIsCancel(kind));
-        if (!fLoading || text().isEmpty())
+        if (!FLoading || text().isEmpty())
             setText(KindCaption(kind));
-        fModalResult = KindModalResult(kind);
+        FModalResult = KindModalResult(kind);
     }
-    fKind = kind;
+    FKind = kind;
     update();
 }
 
 void TImgButton::SetDefaultImages(bool value)
 {
-    fDefaultImages = value;
+    FDefaultImages = value;
     update();
 }
 
 void TImgButton::SetDefaultSize(TBtnDefaultSize value)
 {
-    fDefaultSize = value;
+    FDefaultSize = value;
     update();
 }
 
@@ -179,10 +179,10 @@ void TImgButton::WatchList(IImageList* oldList, IImageList* newList)
     if (auto* list = dynamic_cast<TCustomImageList*>(newList)) {
         connect(list, &TCustomImageList::Changed, this, qOverload<>(&QWidget::update));
         connect(list, &QObject::destroyed, this, [this, newList] {
-            if (fEnabledImages == newList)
-                fEnabledImages = nullptr;
-            if (fDisabledImages == newList)
-                fDisabledImages = nullptr;
+            if (FEnabledImages == newList)
+                FEnabledImages = nullptr;
+            if (FDisabledImages == newList)
+                FDisabledImages = nullptr;
             update();
         });
     }
@@ -190,44 +190,44 @@ void TImgButton::WatchList(IImageList* oldList, IImageList* newList)
 
 void TImgButton::SetEnabledImages(IImageList* list)
 {
-    if (fEnabledImages != fDisabledImages)
-        WatchList(fEnabledImages, nullptr);
-    fEnabledImages = list;
+    if (FEnabledImages != FDisabledImages)
+        WatchList(FEnabledImages, nullptr);
+    FEnabledImages = list;
     WatchList(nullptr, list);
-    fKind = bkCustom;
+    FKind = bkCustom;
     update();
 }
 
 void TImgButton::SetDisabledImages(IImageList* list)
 {
-    if (fEnabledImages != fDisabledImages)
-        WatchList(fDisabledImages, nullptr);
-    fDisabledImages = list;
+    if (FEnabledImages != FDisabledImages)
+        WatchList(FDisabledImages, nullptr);
+    FDisabledImages = list;
     WatchList(nullptr, list);
-    fKind = bkCustom;
+    FKind = bkCustom;
     update();
 }
 
 void TImgButton::SetEnabledIndex(int index)
 {
-    if (fEnabledIndex == fDisabledIndex)
-        fDisabledIndex = index;
-    fEnabledIndex = index;
-    fKind = bkCustom;
-    if (fDefaultImages || fEnabledImages)
+    if (FEnabledIndex == FDisabledIndex)
+        FDisabledIndex = index;
+    FEnabledIndex = index;
+    FKind = bkCustom;
+    if (FDefaultImages || FEnabledImages)
         update();
 }
 
 void TImgButton::SetDisabledIndex(int index)
 {
-    fDisabledIndex = index;
-    if (fDefaultImages || fDisabledImages)
+    FDisabledIndex = index;
+    if (FDefaultImages || FDisabledImages)
         update();
 }
 
 void TImgButton::SetLayout(TButtonLayout value)
 {
-    fLayout = value;
+    FLayout = value;
     update();
 }
 
@@ -235,43 +235,43 @@ void TImgButton::SetMargin(int value)
 {
     if (value < -1)
         return;
-    fMargin = value;
+    FMargin = value;
     update();
 }
 
 void TImgButton::SetSpacing(int value)
 {
-    fSpacing = value;
+    FSpacing = value;
     update();
 }
 
 void TImgButton::SetWordWrap(bool value)
 {
-    fWordWrap = value;
+    FWordWrap = value;
     update();
 }
 
 void TImgButton::SetModalResult(int value)
 {
-    fModalResult = value;
+    FModalResult = value;
 }
 
 void TImgButton::SetDefault(bool value)
 {
-    fDefault = value;
+    FDefault = value;
     setDefault(value);
 }
 
 void TImgButton::SetCancel(bool value)
 {
-    fCancel = value;
+    FCancel = value;
 }
 
 const IImageList* TImgButton::SizingList() const
 {
-    if (fKind == bkCustom && fEnabledIndex < 0)
+    if (FKind == bkCustom && FEnabledIndex < 0)
         return nullptr;
-    return (fKind != bkCustom || fDefaultImages) ? BuiltInImages18 : fEnabledImages;
+    return (FKind != bkCustom || FDefaultImages) ? BuiltInImages18 : FEnabledImages;
 }
 
 int TImgButton::GetImageWidth()
@@ -291,43 +291,43 @@ TImgButton::TImageChoice TImgButton::CurrentImage() const
     TImageChoice choice;
     const bool disabled = !isEnabled();
     auto largeSet = [this]() -> IImageList* {
-        return fDefaultSize == dsImages22 ? static_cast<IImageList*>(BuiltInImages22)
+        return FDefaultSize == dsImages22 ? static_cast<IImageList*>(BuiltInImages22)
                                           : static_cast<IImageList*>(BuiltInImages32);
     };
     // The kind that was set draws its picture even after its roles were changed.
-    const TImgButtonKind kind = fKind;
+    const TImgButtonKind kind = FKind;
     if (kind != bkCustom) {
         choice.index = kind - 1;
-        if (fDefaultSize == dsImages18) {
+        if (FDefaultSize == dsImages18) {
             choice.images = disabled ? BuiltInImages18Disabled : BuiltInImages18;
             choice.enabledLook = true;
         } else {
             choice.images = largeSet();
             choice.enabledLook = !disabled;
         }
-    } else if (fDefaultImages) {
-        if (fDefaultSize == dsImages18) {
+    } else if (FDefaultImages) {
+        if (FDefaultSize == dsImages18) {
             choice.images = disabled ? BuiltInImages18Disabled : BuiltInImages18;
-            choice.index = disabled ? fDisabledIndex : fEnabledIndex;
+            choice.index = disabled ? FDisabledIndex : FEnabledIndex;
             choice.enabledLook = true;
         } else {
             choice.images = largeSet();
-            choice.index = fEnabledIndex;
+            choice.index = FEnabledIndex;
             choice.enabledLook = !disabled;
         }
     } else if (disabled) {
-        if (fDisabledImages) {
-            choice.images = fDisabledImages;
-            choice.index = fDisabledIndex;
+        if (FDisabledImages) {
+            choice.images = FDisabledImages;
+            choice.index = FDisabledIndex;
             choice.enabledLook = true;
         } else {
-            choice.images = fEnabledImages;
-            choice.index = fEnabledIndex;
+            choice.images = FEnabledImages;
+            choice.index = FEnabledIndex;
             choice.enabledLook = false;
         }
     } else {
-        choice.images = fEnabledImages;
-        choice.index = fEnabledIndex;
+        choice.images = FEnabledImages;
+        choice.index = FEnabledIndex;
         choice.enabledLook = true;
     }
     return choice;
@@ -353,8 +353,8 @@ void TImgButton::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::ButtonText));
     QRect textBounds;
-    DrawGlyphAndText(painter, choice.images, choice.index, textBounds, choice.enabledLook, state, fWordWrap,
-                     fSpacing, fMargin, fLayout, text(), QPoint(0, 0), face);
+    DrawGlyphAndText(painter, choice.images, choice.index, textBounds, choice.enabledLook, state, FWordWrap,
+                     FSpacing, FMargin, FLayout, text(), QPoint(0, 0), face);
 
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
@@ -373,7 +373,7 @@ void TImgButton::changeEvent(QEvent* event)
 
 void TImgButton::HandleClick()
 {
-    const TImgButtonKind kind = fKind;
+    const TImgButtonKind kind = FKind;
     if (kind == bkHelp) {
         if (const int context = NearestHelpContext(this)) {
             ApplicationHelpContext(context);
@@ -385,14 +385,14 @@ void TImgButton::HandleClick()
             return;
         }
     }
-    if (fModalResult == mrNone)
+    if (FModalResult == mrNone)
         return;
     auto* form = qobject_cast<QDialog*>(window());
     if (!form)
         return;
     // The result is set now and closes the dialog once every click handler ran; a handler
     // that sets the result back to mrNone keeps the dialog open.
-    const int result = fModalResult;
+    const int result = FModalResult;
     form->setResult(result);
     QMetaObject::invokeMethod(
         form,

@@ -26,32 +26,32 @@ public:
     TImgButtonKind Kind() override;
     void SetKind(TImgButtonKind kind) override;
 
-    bool DefaultImages() const { return fDefaultImages; }
+    bool DefaultImages() const { return FDefaultImages; }
     void SetDefaultImages(bool value) override;
-    TBtnDefaultSize DefaultSize() const { return fDefaultSize; }
+    TBtnDefaultSize DefaultSize() const { return FDefaultSize; }
     void SetDefaultSize(TBtnDefaultSize value) override;
-    IImageList* EnabledImages() const { return fEnabledImages; }
+    IImageList* EnabledImages() const { return FEnabledImages; }
     void SetEnabledImages(IImageList* list) override;
-    IImageList* DisabledImages() const { return fDisabledImages; }
+    IImageList* DisabledImages() const { return FDisabledImages; }
     void SetDisabledImages(IImageList* list) override;
-    int EnabledIndex() const { return fEnabledIndex; }
+    int EnabledIndex() const { return FEnabledIndex; }
     void SetEnabledIndex(int index) override;
-    int DisabledIndex() const { return fDisabledIndex; }
+    int DisabledIndex() const { return FDisabledIndex; }
     void SetDisabledIndex(int index) override;
-    TButtonLayout Layout() const { return fLayout; }
+    TButtonLayout Layout() const { return FLayout; }
     void SetLayout(TButtonLayout value);
-    int Margin() const { return fMargin; }
+    int Margin() const { return FMargin; }
     void SetMargin(int value);
-    int Spacing() const override { return fSpacing; }
+    int Spacing() const override { return FSpacing; }
     void SetSpacing(int value);
-    bool WordWrap() const { return fWordWrap; }
+    bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool value);
 
-    int ModalResult() const override { return fModalResult; }
+    int ModalResult() const override { return FModalResult; }
     void SetModalResult(int value) override;
-    bool Default() const override { return fDefault; }
+    bool Default() const override { return FDefault; }
     void SetDefault(bool value) override;
-    bool Cancel() const override { return fCancel; }
+    bool Cancel() const override { return FCancel; }
     void SetCancel(bool value) override;
 
     // Size of the images the button draws from: the 18-pixel set for a kind or default images,
@@ -62,8 +62,8 @@ public:
     int GetImageHeight() override;
 
     // While loading a stored form, setting the kind keeps a caption that is already set.
-    void BeginLoad() { fLoading = true; }
-    void EndLoad() { fLoading = false; }
+    void BeginLoad() { FLoading = true; }
+    void EndLoad() { FLoading = false; }
 
     // Caption and modal result that a kind brings (bkCustom: empty and 0).
     static QString KindCaption(TImgButtonKind kind);
@@ -88,19 +88,19 @@ private:
     void WatchList(IImageList* oldList, IImageList* newList);
     const IImageList* SizingList() const;
 
-    TImgButtonKind fKind = bkCustom;
-    bool fDefaultImages = false;
-    TBtnDefaultSize fDefaultSize = dsImages18;
-    IImageList* fEnabledImages = nullptr;
-    IImageList* fDisabledImages = nullptr;
-    int fEnabledIndex = -1;
-    int fDisabledIndex = -1;
-    TButtonLayout fLayout = blGlyphLeft;
-    int fMargin = -1;
-    int fSpacing = 4;
-    bool fWordWrap = false;
-    int fModalResult = 0;
-    bool fDefault = false;
-    bool fCancel = false;
-    bool fLoading = false;
+    TImgButtonKind FKind = bkCustom;
+    bool FDefaultImages = false;
+    TBtnDefaultSize FDefaultSize = dsImages18;
+    IImageList* FEnabledImages = nullptr;
+    IImageList* FDisabledImages = nullptr;
+    int FEnabledIndex = -1;
+    int FDisabledIndex = -1;
+    TButtonLayout FLayout = blGlyphLeft;
+    int FMargin = -1;
+    int FSpacing = 4;
+    bool FWordWrap = false;
+    int FModalResult = 0;
+    bool FDefault = false;
+    bool FCancel = false;
+    bool FLoading = false;
 };

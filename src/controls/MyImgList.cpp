@@ -17,24 +17,24 @@ EResNotFound::EResNotFound(const QString& name)
 
 TCustomImageList::TCustomImageList(int width, int height, QObject* owner)
     : QObject(owner)
-    , fWidth(width)
-    , fHeight(height)
+    , FWidth(width)
+    , FHeight(height)
 {
 }
 
 void TCustomImageList::SetSize(int width, int height)
 {
-    if (width == fWidth && height == fHeight)
+    if (width == FWidth && height == FHeight)
         return;
-    fWidth = width;
-    fHeight = height;
+    FWidth = width;
+    FHeight = height;
     Change();
 }
 
 int TCustomImageList::AddImageCopy(const QImage& image)
 {
-    fImages.push_back(image.convertToFormat(QImage::Format_ARGB32));
-    return int(fImages.size()) - 1;
+    FImages.push_back(image.convertToFormat(QImage::Format_ARGB32));
+    return int(FImages.size()) - 1;
 }
 
 int TCustomImageList::AddImage(const QImage& image)
@@ -62,7 +62,7 @@ void TCustomImageList::AddImageFromResource(const QString& name)
 
 void TCustomImageList::ClearImages()
 {
-    fImages.clear();
+    FImages.clear();
     Change();
 }
 
@@ -70,9 +70,9 @@ void TCustomImageList::Assign(const TCustomImageList& source)
 {
     if (&source == this)
         return;
-    fWidth = source.fWidth;
-    fHeight = source.fHeight;
-    fImages = source.fImages;
+    FWidth = source.FWidth;
+    FHeight = source.FHeight;
+    FImages = source.FImages;
     Change();
 }
 
@@ -83,9 +83,9 @@ void TCustomImageList::Change()
 
 void TCustomImageList::Draw(QPainter& painter, int x, int y, int index, bool enabled) const
 {
-    if (index < 0 || index >= Count() || fWidth <= 0 || fHeight <= 0)
+    if (index < 0 || index >= Count() || FWidth <= 0 || FHeight <= 0)
         return;
-    DoDraw(painter, x, y, fImages[size_t(index)], enabled);
+    DoDraw(painter, x, y, FImages[size_t(index)], enabled);
 }
 
 QImage GreyedImage(const QImage& image)

@@ -21,9 +21,9 @@ class TCustomImageList : public QObject, public IImageList {
 public:
     TCustomImageList(int width, int height, QObject* owner = nullptr);
 
-    int Width() const override { return fWidth; }
-    int Height() const override { return fHeight; }
-    int Count() const override { return int(fImages.size()); }
+    int Width() const override { return FWidth; }
+    int Height() const override { return FHeight; }
+    int Count() const override { return int(FImages.size()); }
     void SetSize(int width, int height);
 
     // Adds a copy of the image; returns its index. No change notice.
@@ -42,7 +42,7 @@ public:
     // Tells every linked control that the images changed.
     virtual void Change();
 
-    const QImage& Image(int index) const { return fImages.at(size_t(index)); }
+    const QImage& Image(int index) const { return FImages.at(size_t(index)); }
     // Draws image index at (x, y); nothing for an index outside the list.
     void Draw(QPainter& painter, int x, int y, int index, bool enabled) const override;
 
@@ -53,9 +53,9 @@ protected:
     virtual void DoDraw(QPainter& painter, int x, int y, const QImage& image, bool enabled) const = 0;
 
 private:
-    int fWidth;
-    int fHeight;
-    std::vector<QImage> fImages;
+    int FWidth;
+    int FHeight;
+    std::vector<QImage> FImages;
 };
 
 // A list drawn at its own size; disabled images in the embossed shadow look.

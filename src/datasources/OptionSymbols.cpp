@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int kWidth = 32;
-constexpr int kHeight = 16;
+constexpr int SymbolWidth = 32;
+constexpr int SymbolHeight = 16;
 
 struct TSymbolLook {
     const char* Name;
@@ -17,7 +17,7 @@ struct TSymbolLook {
     QRgb Ink;
 };
 
-const TSymbolLook kLooks[] = {
+const TSymbolLook SymbolLooks[] = {
     {"OPT_BREITBILD", "16:9", 0xFFFFFFFF, 0xFF000000},
     {"OPT_SW", "S/W", 0xFF000000, 0xFFFFFFFF},
     {"OPT_TEILWSW", "(S/W)", 0xFFC0C0C0, 0xFF000000},
@@ -33,21 +33,21 @@ const TSymbolLook kLooks[] = {
 
 QImage PaintOptionSymbol(const QString& name)
 {
-    for (const TSymbolLook& look : kLooks) {
+    for (const TSymbolLook& look : SymbolLooks) {
         if (name.compare(QLatin1String(look.Name), Qt::CaseInsensitive) != 0)
             continue;
-        QImage image(kWidth, kHeight, QImage::Format_ARGB32);
+        QImage image(SymbolWidth, SymbolHeight, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QColor(look.Ink));
         painter.setBrush(QColor(look.Fill));
-        painter.drawRect(0, 0, kWidth - 1, kHeight - 1);
+        painter.drawRect(0, 0, SymbolWidth - 1, SymbolHeight - 1);
         QFont font(QStringLiteral("Arial"));
         font.setPixelSize(10);
         font.setBold(true);
         painter.setFont(font);
-        painter.drawText(QRect(1, 1, kWidth - 2, kHeight - 2), Qt::AlignCenter, QLatin1String(look.Caption));
+        painter.drawText(QRect(1, 1, SymbolWidth - 2, SymbolHeight - 2), Qt::AlignCenter, QLatin1String(look.Caption));
         painter.end();
         return image;
     }

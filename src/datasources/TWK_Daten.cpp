@@ -17,8 +17,8 @@ const QString MediumLineBreak = QStringLiteral("\n\r");
 
 namespace {
 
-const QString kSignature = QStringLiteral("@@ZHW-HWD@@");
-constexpr int kVersion = 1;
+const QString FileSignature = QStringLiteral("@@ZHW-HWD@@");
+constexpr int FileVersion = 1;
 
 QString UnknownText(const char* accessor, int code)
 {
@@ -285,9 +285,9 @@ void ReadRecording(TReader& r, TAufnInfo& a)
 // Reads a whole cassette file into data; false when it is not one this program reads.
 bool ReadMedium(TReader& r, TMediumData& data)
 {
-    if (r.ReadString() != kSignature)
+    if (r.ReadString() != FileSignature)
         return false;
-    if (r.ReadInteger() != kVersion)
+    if (r.ReadInteger() != FileVersion)
         return false;
     data.SourceKind = msCassetteFile;
     TMediumInfo& m = data.Medium;
@@ -509,8 +509,8 @@ bool ReadCassetteFile(const QString& fileName)
 QByteArray CassetteFileData(const TMediumData& data)
 {
     TWriter w;
-    w.WriteString(kSignature);
-    w.WriteInteger(kVersion);
+    w.WriteString(FileSignature);
+    w.WriteInteger(FileVersion);
     const TMediumInfo& m = data.Medium;
     for (const QString* text : {&m.Praefix, &m.Trenner, &m.Nummer, &m.Titel, &m.Laenge, &m.Videonorm, &m.Standort})
         w.WriteString(*text);

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr QChar kOpen = QChar(0xBB);  // »
-constexpr QChar kClose = QChar(0xAB); // «
+constexpr QChar OpenMark = QChar(0xBB);  // »
+constexpr QChar CloseMark = QChar(0xAB); // «
 
 // A data value that names its file with a folder of its own: a drive with ":\", a network path
 // "\\", or an absolute path of this system.
@@ -42,12 +42,12 @@ QString TSeriendruckInfo::ExpandTextForRecord(const QString& text, int record) c
     const qsizetype n = text.size();
     while (i < n) {
         const QChar c = text[i];
-        if (c != kOpen) {
+        if (c != OpenMark) {
             result.append(c);
             ++i;
             continue;
         }
-        const qsizetype close = text.indexOf(kClose, i + 1);
+        const qsizetype close = text.indexOf(CloseMark, i + 1);
         if (close < 0) {
             // An unclosed marker stays as it is.
             result.append(c);

@@ -145,7 +145,7 @@ struct TCatalogueRow {
 
 // The fixed rows, in the order they are added. The option groups follow the rows named by
 // their insertion points below.
-const TCatalogueRow kRows[] = {
+const TCatalogueRow CatalogueRows[] = {
     {0xF101, 1, u"Kassetten-Nummer (komplett)", u"Kass-Nr", 0, false, "EAHB", rcAlways},
     {0xF102, 2, u"Kassetten-Nummer (nur Ziffern)", u"Kass-Ziffern", 0, false, "EAHB", rcAlways},
     {0xF103, 3, u"Kassetten-Nummer (nur Präfix)", u"Kass-Präfix", 0, false, "EAHB", rcAlways},
@@ -333,7 +333,7 @@ void ClearDataIDCatalogue()
 void BuildDataIDCatalogue()
 {
     ClearDataIDCatalogue();
-    for (const TCatalogueRow& row : kRows) {
+    for (const TCatalogueRow& row : CatalogueRows) {
         if (!RowWanted(row.Condition))
             continue;
         AddRow(row);

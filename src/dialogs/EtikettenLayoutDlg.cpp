@@ -108,20 +108,20 @@ void TDlgEtikettenLayout::BuildControls(bool maintenance)
 
     auto* typeRow = new QHBoxLayout;
     typeRow->addWidget(new QLabel(QStringLiteral("Etiketten-Typ:"), this));
-    CBEtikettenTyp = new TDataComboBox(this);
-    CBEtikettenTyp->setObjectName(QStringLiteral("CBEtikettenTyp"));
-    CBEtikettenTyp->SetStyle(csDropDownList);
-    connect(CBEtikettenTyp, &TMyComboBox::OnSelect, this, [this] { ShapeChosen(); });
-    typeRow->addWidget(CBEtikettenTyp, 1);
+    FCBEtikettenTyp = new TDataComboBox(this);
+    FCBEtikettenTyp->setObjectName(QStringLiteral("CBEtikettenTyp"));
+    FCBEtikettenTyp->SetStyle(csDropDownList);
+    connect(FCBEtikettenTyp, &TMyComboBox::OnSelect, this, [this] { ShapeChosen(); });
+    typeRow->addWidget(FCBEtikettenTyp, 1);
     left->addLayout(typeRow);
     left->addWidget(BuildPageGroup());
     left->addWidget(BuildLabelGroup(maintenance));
     left->addWidget(BuildSecondGroup());
-    CBStdEtikett = new TMyCheckBox(QStringLiteral("Standard-Etikett"), this);
-    CBStdEtikett->setObjectName(QStringLiteral("CBStdEtikett"));
-    CBStdEtikett->setVisible(maintenance);
-    connect(CBStdEtikett, &TMyCheckBox::OnClick, this, [this] { Edited(); });
-    left->addWidget(CBStdEtikett);
+    FCBStdEtikett = new TMyCheckBox(QStringLiteral("Standard-Etikett"), this);
+    FCBStdEtikett->setObjectName(QStringLiteral("CBStdEtikett"));
+    FCBStdEtikett->setVisible(maintenance);
+    connect(FCBStdEtikett, &TMyCheckBox::OnClick, this, [this] { Edited(); });
+    left->addWidget(FCBStdEtikett);
     left->addStretch(1);
     top->addLayout(left);
 
@@ -138,18 +138,18 @@ void TDlgEtikettenLayout::BuildControls(bool maintenance)
     top->addWidget(FPreview, 1);
 
     auto* buttons = new QHBoxLayout;
-    BtnTestdruck = NewSheetButton(this, "BtnTestdruck", QStringLiteral("&Testdruck"), bkPrinter);
-    BtnTestdruck->setToolTip(QStringLiteral("Gibt ein Testseite auf den gewählten Drucker aus."));
-    connect(BtnTestdruck, &QPushButton::clicked, this, [this] { TestPrint(); });
-    buttons->addWidget(BtnTestdruck);
+    FBtnTestdruck = NewSheetButton(this, "BtnTestdruck", QStringLiteral("&Testdruck"), bkPrinter);
+    FBtnTestdruck->setToolTip(QStringLiteral("Gibt ein Testseite auf den gewählten Drucker aus."));
+    connect(FBtnTestdruck, &QPushButton::clicked, this, [this] { TestPrint(); });
+    buttons->addWidget(FBtnTestdruck);
     buttons->addStretch(1);
-    BtnUebernehmen = NewSheetButton(this, "BtnUebernehmen", QStringLiteral("&Übernehmen"), bkOK);
+    FBtnUebernehmen = NewSheetButton(this, "BtnUebernehmen", QStringLiteral("&Übernehmen"), bkOK);
     // The button decides itself whether the dialog closes as accepted or as cancelled.
-    BtnUebernehmen->SetModalResult(mrNone);
-    connect(BtnUebernehmen, &QPushButton::clicked, this, [this] { Apply(); });
-    BtnVerwerfen = NewSheetButton(this, "BtnVerwerfen", QStringLiteral("&Verwerfen"), bkCancel);
-    buttons->addWidget(BtnUebernehmen);
-    buttons->addWidget(BtnVerwerfen);
+    FBtnUebernehmen->SetModalResult(mrNone);
+    connect(FBtnUebernehmen, &QPushButton::clicked, this, [this] { Apply(); });
+    FBtnVerwerfen = NewSheetButton(this, "BtnVerwerfen", QStringLiteral("&Verwerfen"), bkCancel);
+    buttons->addWidget(FBtnUebernehmen);
+    buttons->addWidget(FBtnVerwerfen);
     buttons->addWidget(NewSheetButton(this, "BtnHilfe", QStringLiteral("&Hilfe"), bkHelp));
 
     auto* all = new QVBoxLayout(this);
@@ -161,12 +161,12 @@ QWidget* TDlgEtikettenLayout::BuildPageGroup()
 {
     auto* group = new TZanGroupBox(QStringLiteral("Seitenformat: "), this);
     auto* grid = new QGridLayout(group);
-    RBFormFrei = new TMyRadioButton(QStringLiteral("Freies Format:"), group);
-    RBFormDinA4 = new TMyRadioButton(QStringLiteral("DIN A4"), group);
-    RBFormDinA5 = new TMyRadioButton(QStringLiteral("DIN A5"), group);
-    RBFormEndlos = new TMyRadioButton(QStringLiteral("Endlos"), group);
+    FRBFormFrei = new TMyRadioButton(QStringLiteral("Freies Format:"), group);
+    FRBFormDinA4 = new TMyRadioButton(QStringLiteral("DIN A4"), group);
+    FRBFormDinA5 = new TMyRadioButton(QStringLiteral("DIN A5"), group);
+    FRBFormEndlos = new TMyRadioButton(QStringLiteral("Endlos"), group);
     const std::pair<TMyRadioButton*, int> papers[] = {
-        {RBFormFrei, paFrei}, {RBFormDinA4, paA4}, {RBFormDinA5, paA5}, {RBFormEndlos, paEndlos}};
+        {FRBFormFrei, paFrei}, {FRBFormDinA4, paA4}, {FRBFormDinA5, paA5}, {FRBFormEndlos, paEndlos}};
     const char* const names[] = {"RBFormFrei", "RBFormDinA4", "RBFormDinA5", "RBFormEndlos"};
     int i = 0;
     for (const auto& [button, kind] : papers) {
@@ -178,172 +178,172 @@ QWidget* TDlgEtikettenLayout::BuildPageGroup()
     }
     FISeitenHoehe = NewFloat("FISeitenHoehe", 0, 297, 1, 1);
     FISeitenBreite = NewFloat("FISeitenBreite", 0, 297, 1, 2);
-    grid->addWidget(RBFormFrei, 0, 0);
+    grid->addWidget(FRBFormFrei, 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Höhe:"), group), 0, 1);
     grid->addWidget(FISeitenHoehe, 0, 2);
     grid->addWidget(new QLabel(QStringLiteral("Breite:"), group), 0, 3);
     grid->addWidget(FISeitenBreite, 0, 4);
-    grid->addWidget(RBFormDinA4, 1, 0);
-    grid->addWidget(RBFormDinA5, 2, 0);
-    grid->addWidget(RBFormEndlos, 3, 0);
-    RGOrientierung = new TMyRadioGroup(group);
-    RGOrientierung->setObjectName(QStringLiteral("RGOrientierung"));
-    RGOrientierung->setTitle(QStringLiteral("Seiten-Orientierung: "));
-    RGOrientierung->SetItems({QStringLiteral("Normal"), QStringLiteral("-90° gedreht")});
-    RGOrientierung->setMinimumHeight(64);
-    connect(RGOrientierung, &TMyRadioGroup::OnClick, this, [this] {
+    grid->addWidget(FRBFormDinA4, 1, 0);
+    grid->addWidget(FRBFormDinA5, 2, 0);
+    grid->addWidget(FRBFormEndlos, 3, 0);
+    FRGOrientierung = new TMyRadioGroup(group);
+    FRGOrientierung->setObjectName(QStringLiteral("RGOrientierung"));
+    FRGOrientierung->setTitle(QStringLiteral("Seiten-Orientierung: "));
+    FRGOrientierung->SetItems({QStringLiteral("Normal"), QStringLiteral("-90° gedreht")});
+    FRGOrientierung->setMinimumHeight(64);
+    connect(FRGOrientierung, &TMyRadioGroup::OnClick, this, [this] {
         if (FLoading)
             return;
         UpdatePreviewSize();
         Edited();
     });
-    grid->addWidget(RGOrientierung, 1, 1, 3, 4);
+    grid->addWidget(FRGOrientierung, 1, 1, 3, 4);
     return group;
 }
 
 QWidget* TDlgEtikettenLayout::BuildLabelGroup(bool maintenance)
 {
-    GBEtiketten = new TZanGroupBox(QStringLiteral("Etiketten: "), this);
-    auto* grid = new QGridLayout(GBEtiketten);
-    LHoehe1 = new QLabel(QStringLiteral("Höhe:"), GBEtiketten);
-    LBreite1 = new QLabel(QStringLiteral("Breite:"), GBEtiketten);
+    FGBEtiketten = new TZanGroupBox(QStringLiteral("Etiketten: "), this);
+    auto* grid = new QGridLayout(FGBEtiketten);
+    FLHoehe1 = new QLabel(QStringLiteral("Höhe:"), FGBEtiketten);
+    FLBreite1 = new QLabel(QStringLiteral("Breite:"), FGBEtiketten);
     FIHoehe1 = NewFloat("FIHoehe1", 5, 297, 2, 3);
     FIBreite1 = NewFloat("FIBreite1", 5, 297, 2, 4);
     FIRandLinks1 = NewFloat("FIRandLinks1", 0, 297, 2, 5);
     FIRandOben1 = NewFloat("FIRandOben1", 0, 297, 2, 6);
-    IISpalten1 = NewInt("IISpalten1", 1, 99);
+    FIISpalten1 = NewInt("IISpalten1", 1, 99);
     FISpAbst1 = NewFloat("FISpAbst1", 0, 200, 2, 7);
-    IIReihen1 = NewInt("IIReihen1", 1, 99);
+    FIIReihen1 = NewInt("IIReihen1", 1, 99);
     FIReiAbst1 = NewFloat("FIReiAbst1", 0, 200, 2, 8);
-    grid->addWidget(LHoehe1, 0, 0);
+    grid->addWidget(FLHoehe1, 0, 0);
     grid->addWidget(FIHoehe1, 0, 1);
-    grid->addWidget(LBreite1, 0, 2);
+    grid->addWidget(FLBreite1, 0, 2);
     grid->addWidget(FIBreite1, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Rand links:"), GBEtiketten), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Rand links:"), FGBEtiketten), 1, 0);
     grid->addWidget(FIRandLinks1, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Rand oben:"), GBEtiketten), 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Rand oben:"), FGBEtiketten), 1, 2);
     grid->addWidget(FIRandOben1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Spalten:"), GBEtiketten), 2, 0);
-    grid->addWidget(IISpalten1, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("horiz. Abstand:"), GBEtiketten), 2, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Spalten:"), FGBEtiketten), 2, 0);
+    grid->addWidget(FIISpalten1, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("horiz. Abstand:"), FGBEtiketten), 2, 2);
     grid->addWidget(FISpAbst1, 2, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Reihen:"), GBEtiketten), 3, 0);
-    grid->addWidget(IIReihen1, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("vert. Abstand:"), GBEtiketten), 3, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Reihen:"), FGBEtiketten), 3, 0);
+    grid->addWidget(FIIReihen1, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("vert. Abstand:"), FGBEtiketten), 3, 2);
     grid->addWidget(FIReiAbst1, 3, 3);
 
     auto* helpers = new QHBoxLayout;
-    BtnAutoGroesse =
-        NewSheetButton(GBEtiketten, "BtnAutoGroesse", QStringLiteral("Etiketten-Größe automatisch ermitteln"));
-    connect(BtnAutoGroesse, &QPushButton::clicked, this, [this] { AutoSize(); });
-    BtnZentrieren = NewSheetButton(GBEtiketten, "BtnZentrieren", QStringLiteral("Zentrieren"));
-    BtnZentrieren->setVisible(maintenance);
-    connect(BtnZentrieren, &QPushButton::clicked, this, [this] { CentreLabels(); });
-    helpers->addWidget(BtnAutoGroesse);
-    helpers->addWidget(BtnZentrieren);
+    FBtnAutoGroesse =
+        NewSheetButton(FGBEtiketten, "BtnAutoGroesse", QStringLiteral("Etiketten-Größe automatisch ermitteln"));
+    connect(FBtnAutoGroesse, &QPushButton::clicked, this, [this] { AutoSize(); });
+    FBtnZentrieren = NewSheetButton(FGBEtiketten, "BtnZentrieren", QStringLiteral("Zentrieren"));
+    FBtnZentrieren->setVisible(maintenance);
+    connect(FBtnZentrieren, &QPushButton::clicked, this, [this] { CentreLabels(); });
+    helpers->addWidget(FBtnAutoGroesse);
+    helpers->addWidget(FBtnZentrieren);
     helpers->addStretch(1);
     grid->addLayout(helpers, 4, 0, 1, 4);
     grid->addWidget(BuildSpecialPanel(), 5, 0, 1, 4);
-    return GBEtiketten;
+    return FGBEtiketten;
 }
 
 QWidget* TDlgEtikettenLayout::BuildSpecialPanel()
 {
-    PCSpecial = new QStackedWidget(GBEtiketten);
-    PCSpecial->setObjectName(QStringLiteral("PCSpecial"));
+    FPCSpecial = new QStackedWidget(FGBEtiketten);
+    FPCSpecial->setObjectName(QStringLiteral("PCSpecial"));
 
-    PageRundeEti = new QWidget(PCSpecial);
-    PageRundeEti->setObjectName(QStringLiteral("RundeEti"));
-    auto* round = new QVBoxLayout(PageRundeEti);
+    FPageRundeEti = new QWidget(FPCSpecial);
+    FPageRundeEti->setObjectName(QStringLiteral("RundeEti"));
+    auto* round = new QVBoxLayout(FPageRundeEti);
     FIInnenKreis = NewFloat("FIInnenKreis", 0, 200, 2, 16);
     FIInnenKreis->SetAutoRange(true);
     FIInnenKreis->OnRangeError = nullptr; // corrects itself
-    InnenKreisCaption =
-        new TGapCaption(QStringLiteral("Durchmesser des Innenkreises:                       mm"), FIInnenKreis, PageRundeEti);
-    round->addWidget(InnenKreisCaption);
+    FInnenKreisCaption =
+        new TGapCaption(QStringLiteral("Durchmesser des Innenkreises:                       mm"), FIInnenKreis, FPageRundeEti);
+    round->addWidget(FInnenKreisCaption);
     auto* staggerRow = new QHBoxLayout;
-    LVersatz = new QLabel(QStringLiteral("Versatz:"), PageRundeEti);
-    CBVersatz = new TMyComboBox(PageRundeEti);
-    CBVersatz->setObjectName(QStringLiteral("CBVersatz"));
-    CBVersatz->SetStyle(csDropDownList);
-    CBVersatz->addItems({QStringLiteral("Kein Versatz"), QStringLiteral("Jede 2. Spalte ist versetzt"),
+    FLVersatz = new QLabel(QStringLiteral("Versatz:"), FPageRundeEti);
+    FCBVersatz = new TMyComboBox(FPageRundeEti);
+    FCBVersatz->setObjectName(QStringLiteral("CBVersatz"));
+    FCBVersatz->SetStyle(csDropDownList);
+    FCBVersatz->addItems({QStringLiteral("Kein Versatz"), QStringLiteral("Jede 2. Spalte ist versetzt"),
                          QStringLiteral("Jede 2. Reihe ist versetzt")});
-    connect(CBVersatz, &TMyComboBox::OnSelect, this, [this] {
-        PnVersatz->SetEnabled(CBVersatz->currentIndex() > 0);
+    connect(FCBVersatz, &TMyComboBox::OnSelect, this, [this] {
+        FPnVersatz->SetEnabled(FCBVersatz->currentIndex() > 0);
         Edited();
     });
-    staggerRow->addWidget(LVersatz);
-    staggerRow->addWidget(CBVersatz, 1);
+    staggerRow->addWidget(FLVersatz);
+    staggerRow->addWidget(FCBVersatz, 1);
     round->addLayout(staggerRow);
 
-    PnVersatz = new TZanPanel(PageRundeEti);
-    PnVersatz->setObjectName(QStringLiteral("PnVersatz"));
-    PnVersatz->SetBevelOuter(bvNone);
-    auto* stagger = new QGridLayout(PnVersatz);
+    FPnVersatz = new TZanPanel(FPageRundeEti);
+    FPnVersatz->setObjectName(QStringLiteral("PnVersatz"));
+    FPnVersatz->SetBevelOuter(bvNone);
+    auto* stagger = new QGridLayout(FPnVersatz);
     stagger->setContentsMargins(0, 0, 0, 0);
     FIVersRandL = NewFloat("FIVersRandL", 0, 200, 2, 17);
     FIVersRandO = NewFloat("FIVersRandO", 0, 200, 2, 18);
-    auto* horzMiddle = NewSheetButton(PnVersatz, "BtnHorzMittig", QStringLiteral("mittig"));
-    auto* vertMiddle = NewSheetButton(PnVersatz, "BtnVertMittig", QStringLiteral("mittig"));
+    auto* horzMiddle = NewSheetButton(FPnVersatz, "BtnHorzMittig", QStringLiteral("mittig"));
+    auto* vertMiddle = NewSheetButton(FPnVersatz, "BtnVertMittig", QStringLiteral("mittig"));
     connect(horzMiddle, &QPushButton::clicked, this, [this] { CentreStaggerX(); });
     connect(vertMiddle, &QPushButton::clicked, this, [this] { CentreStaggerY(); });
     stagger->addWidget(new TGapCaption(QStringLiteral("Abstand vom linken Blattrand:                       mm"),
-                                       FIVersRandL, PnVersatz),
+                                       FIVersRandL, FPnVersatz),
                        0, 0);
     stagger->addWidget(horzMiddle, 0, 1);
     stagger->addWidget(new TGapCaption(QStringLiteral("Abstand vom oberen Blattrand:                      mm"),
-                                       FIVersRandO, PnVersatz),
+                                       FIVersRandO, FPnVersatz),
                        1, 0);
     stagger->addWidget(vertMiddle, 1, 1);
-    CBVersWeniger = new TMyCheckBox(QStringLiteral("In der versetzten Spalte/Reihe ist ein Etikett weniger"), PnVersatz);
-    CBVersWeniger->setObjectName(QStringLiteral("CBVersWeniger"));
-    connect(CBVersWeniger, &TMyCheckBox::OnClick, this, [this] { Edited(); });
-    stagger->addWidget(CBVersWeniger, 2, 0, 1, 2);
-    round->addWidget(PnVersatz);
-    PCSpecial->addWidget(PageRundeEti);
+    FCBVersWeniger = new TMyCheckBox(QStringLiteral("In der versetzten Spalte/Reihe ist ein Etikett weniger"), FPnVersatz);
+    FCBVersWeniger->setObjectName(QStringLiteral("CBVersWeniger"));
+    connect(FCBVersWeniger, &TMyCheckBox::OnClick, this, [this] { Edited(); });
+    stagger->addWidget(FCBVersWeniger, 2, 0, 1, 2);
+    round->addWidget(FPnVersatz);
+    FPCSpecial->addWidget(FPageRundeEti);
 
-    PageOrdnerEti = new QWidget(PCSpecial);
-    PageOrdnerEti->setObjectName(QStringLiteral("OrdnerEti"));
-    auto* folder = new QVBoxLayout(PageOrdnerEti);
+    FPageOrdnerEti = new QWidget(FPCSpecial);
+    FPageOrdnerEti->setObjectName(QStringLiteral("OrdnerEti"));
+    auto* folder = new QVBoxLayout(FPageOrdnerEti);
     FIGriffLoch = NewFloat("FIGriffLoch", 0, 100, 2, 19);
     auto* holeRow = new QHBoxLayout;
-    holeRow->addWidget(new QLabel(QStringLiteral("Lages des Griffloches (vom unteren Rand):"), PageOrdnerEti));
+    holeRow->addWidget(new QLabel(QStringLiteral("Lages des Griffloches (vom unteren Rand):"), FPageOrdnerEti));
     holeRow->addWidget(FIGriffLoch);
     holeRow->addStretch(1);
     folder->addLayout(holeRow);
-    auto* holeMiddle = NewSheetButton(PageOrdnerEti, "BtnLochMittig", QStringLiteral("Griffloch vertikal zentrieren"));
+    auto* holeMiddle = NewSheetButton(FPageOrdnerEti, "BtnLochMittig", QStringLiteral("Griffloch vertikal zentrieren"));
     connect(holeMiddle, &QPushButton::clicked, this, [this] { CentreFingerHole(); });
     folder->addWidget(holeMiddle, 0, Qt::AlignLeft);
     folder->addStretch(1);
-    PCSpecial->addWidget(PageOrdnerEti);
-    return PCSpecial;
+    FPCSpecial->addWidget(FPageOrdnerEti);
+    return FPCSpecial;
 }
 
 QWidget* TDlgEtikettenLayout::BuildSecondGroup()
 {
-    GBEtikett2 = new TZanGroupBox(QStringLiteral("2. Etiketten-Art: "), this);
-    GBEtikett2->setObjectName(QStringLiteral("GBEtikett2"));
-    auto* grid = new QGridLayout(GBEtikett2);
+    FGBEtikett2 = new TZanGroupBox(QStringLiteral("2. Etiketten-Art: "), this);
+    FGBEtikett2->setObjectName(QStringLiteral("GBEtikett2"));
+    auto* grid = new QGridLayout(FGBEtikett2);
     FIHoehe2 = NewFloat("FIHoehe2", 5, 297, 2, 9);
     FIBreite2 = NewFloat("FIBreite2", 5, 297, 2, 10);
     FIRandLinks2 = NewFloat("FIRandLinks2", 0, 297, 2, 11);
     FIRandOben2 = NewFloat("FIRandOben2", 0, 297, 2, 12);
-    IISpalten2 = NewInt("IISpalten2", 1, 99);
+    FIISpalten2 = NewInt("IISpalten2", 1, 99);
     FISpAbst2 = NewFloat("FISpAbst2", 0, 200, 2, 13);
-    IIReihen2 = NewInt("IIReihen2", 1, 99);
+    FIIReihen2 = NewInt("IIReihen2", 1, 99);
     FIReiAbst2 = NewFloat("FIReiAbst2", 0, 200, 2, 14);
     const std::pair<const char*, QWidget*> cells[] = {
         {"Höhe:", FIHoehe2},         {"Breite:", FIBreite2},        {"Rand links:", FIRandLinks2},
-        {"Rand oben:", FIRandOben2}, {"Spalten:", IISpalten2},      {"horiz. Abstand:", FISpAbst2},
-        {"Reihen:", IIReihen2},      {"vert. Abstand:", FIReiAbst2},
+        {"Rand oben:", FIRandOben2}, {"Spalten:", FIISpalten2},      {"horiz. Abstand:", FISpAbst2},
+        {"Reihen:", FIIReihen2},      {"vert. Abstand:", FIReiAbst2},
     };
     int i = 0;
     for (const auto& [caption, input] : cells) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), GBEtikett2), i / 2, (i % 2) * 2);
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), FGBEtikett2), i / 2, (i % 2) * 2);
         grid->addWidget(input, i / 2, (i % 2) * 2 + 1);
         ++i;
     }
-    return GBEtikett2;
+    return FGBEtikett2;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -354,7 +354,7 @@ TEditorGeometry TDlgEtikettenLayout::Geometry() const
     TEditorGeometry g;
     g.Shape = FShapeType;
     g.Continuous = FContinuous;
-    g.Turned = !FContinuous && RGOrientierung->ItemIndex() == 1;
+    g.Turned = !FContinuous && FRGOrientierung->ItemIndex() == 1;
     g.PageWidth = FISeitenBreite->Value();
     g.PageHeight = FISeitenHoehe->Value();
     TEtikettenInfo& k = g.Kind1;
@@ -362,25 +362,25 @@ TEditorGeometry TDlgEtikettenLayout::Geometry() const
     k.Hoehe = ShapeIsCircle(FShapeType) ? k.Breite : float(FIHoehe1->Value() * 10);
     k.RandLinks = float(FIRandLinks1->Value() * 10);
     k.RandOben = float(FIRandOben1->Value() * 10);
-    k.Spalten = IISpalten1->Value();
+    k.Spalten = FIISpalten1->Value();
     k.SpAbst = float(FISpAbst1->Value() * 10);
-    k.Reihen = IIReihen1->Value();
+    k.Reihen = FIIReihen1->Value();
     k.ReiAbst = float(FIReiAbst1->Value() * 10);
     k.InnenKreis = float(FIInnenKreis->Value() * 10);
     k.GriffLoch = float(FIGriffLoch->Value() * 10);
-    k.Versatz = std::uint8_t(std::max(0, CBVersatz->currentIndex()));
+    k.Versatz = std::uint8_t(std::max(0, FCBVersatz->currentIndex()));
     k.VersRandL = float(FIVersRandL->Value() * 10);
     k.VersRandO = float(FIVersRandO->Value() * 10);
-    k.VersWeniger = CBVersWeniger->Checked();
+    k.VersWeniger = FCBVersWeniger->Checked();
     g.ShowKind2 = ShapeHasTwoKinds(FShapeType);
     TEtikettenInfo& k2 = g.Kind2;
     k2.Breite = float(FIBreite2->Value() * 10);
     k2.Hoehe = float(FIHoehe2->Value() * 10);
     k2.RandLinks = float(FIRandLinks2->Value() * 10);
     k2.RandOben = float(FIRandOben2->Value() * 10);
-    k2.Spalten = IISpalten2->Value();
+    k2.Spalten = FIISpalten2->Value();
     k2.SpAbst = float(FISpAbst2->Value() * 10);
-    k2.Reihen = IIReihen2->Value();
+    k2.Reihen = FIIReihen2->Value();
     k2.ReiAbst = float(FIReiAbst2->Value() * 10);
     return g;
 }
@@ -390,15 +390,15 @@ void TDlgEtikettenLayout::SheetToControls()
     FLoading = true;
     const TEtikettenBlatt& s = FBlatt;
     FShapeType = s.Form <= efLast ? int(s.Form) : int(efRechteck);
-    TMyRadioButton* paper = s.PapierArt == paA4   ? RBFormDinA4
-                            : s.PapierArt == paA5 ? RBFormDinA5
-                            : s.PapierArt == paEndlos ? RBFormEndlos
-                                                      : RBFormFrei;
+    TMyRadioButton* paper = s.PapierArt == paA4   ? FRBFormDinA4
+                            : s.PapierArt == paA5 ? FRBFormDinA5
+                            : s.PapierArt == paEndlos ? FRBFormEndlos
+                                                      : FRBFormFrei;
     paper->SetChecked(true);
     SetContinuous(s.PapierArt == paEndlos);
     FISeitenHoehe->SetValue(Mm(s.BlattHoehe));
     FISeitenBreite->SetValue(Mm(s.BlattBreite));
-    RGOrientierung->SetItemIndex(s.Querformat ? 1 : 0);
+    FRGOrientierung->SetItemIndex(s.Querformat ? 1 : 0);
     FillShapeList();
 
     const TEtikettenInfo& k = *s.Etikett1;
@@ -406,19 +406,19 @@ void TDlgEtikettenLayout::SheetToControls()
     FIBreite1->SetValue(Mm(k.Breite));
     FIRandLinks1->SetValue(Mm(k.RandLinks));
     FIRandOben1->SetValue(Mm(k.RandOben));
-    IISpalten1->SetValue(k.Spalten);
+    FIISpalten1->SetValue(k.Spalten);
     FISpAbst1->SetValue(Mm(k.SpAbst));
-    IIReihen1->SetValue(k.Reihen);
+    FIIReihen1->SetValue(k.Reihen);
     FIReiAbst1->SetValue(Mm(k.ReiAbst));
     FIInnenKreis->SetValue(Mm(k.InnenKreis));
-    CBVersatz->setCurrentIndex(std::min<int>(k.Versatz, 2));
-    PnVersatz->SetEnabled(k.Versatz != vaKeinVersatz);
+    FCBVersatz->setCurrentIndex(std::min<int>(k.Versatz, 2));
+    FPnVersatz->SetEnabled(k.Versatz != vaKeinVersatz);
     FIVersRandL->SetValue(Mm(k.VersRandL));
     FIVersRandO->SetValue(Mm(k.VersRandO));
-    CBVersWeniger->SetChecked(k.VersWeniger);
+    FCBVersWeniger->SetChecked(k.VersWeniger);
     FIGriffLoch->SetMax(Mm(k.Hoehe));
     FIGriffLoch->SetValue(Mm(k.GriffLoch));
-    CBStdEtikett->SetChecked(s.Herkunft == OriginStandard);
+    FCBStdEtikett->SetChecked(s.Herkunft == OriginStandard);
 
     const bool twoKinds = ShapeHasTwoKinds(FShapeType) && s.Etikett2;
     TEtikettenInfo second;
@@ -430,12 +430,12 @@ void TDlgEtikettenLayout::SheetToControls()
     FIBreite2->SetValue(Mm(k2.Breite));
     FIRandLinks2->SetValue(Mm(k2.RandLinks));
     FIRandOben2->SetValue(Mm(k2.RandOben));
-    IISpalten2->SetValue(k2.Spalten);
+    FIISpalten2->SetValue(k2.Spalten);
     FISpAbst2->SetValue(Mm(k2.SpAbst));
-    IIReihen2->SetValue(k2.Reihen);
+    FIIReihen2->SetValue(k2.Reihen);
     FIReiAbst2->SetValue(Mm(k2.ReiAbst));
-    GBEtikett2->setVisible(twoKinds);
-    RBFormEndlos->setEnabled(!ShapeHasTwoKinds(FShapeType));
+    FGBEtikett2->setVisible(twoKinds);
+    FRBFormEndlos->setEnabled(!ShapeHasTwoKinds(FShapeType));
 
     const bool free = s.PapierArt == paFrei;
     FISeitenHoehe->setEnabled(free);
@@ -452,28 +452,28 @@ void TDlgEtikettenLayout::ControlsToSheet()
     TEtikettenBlatt& s = FBlatt;
     auto tenths = [](const TFloatInput* input) { return float(std::nearbyint(input->Value() * 10)); };
     s.SetShapeType(std::uint8_t(FShapeType));
-    s.PapierArt = RBFormDinA4->Checked() ? paA4 : RBFormDinA5->Checked() ? paA5 : RBFormFrei->Checked() ? paFrei : paEndlos;
+    s.PapierArt = FRBFormDinA4->Checked() ? paA4 : FRBFormDinA5->Checked() ? paA5 : FRBFormFrei->Checked() ? paFrei : paEndlos;
     s.BlattHoehe = std::int32_t(tenths(FISeitenHoehe));
     s.BlattBreite = std::int32_t(tenths(FISeitenBreite));
     // Continuous paper is never turned: the sheet choice looks for it upright.
-    s.Querformat = FContinuous ? 0 : std::uint8_t(RGOrientierung->ItemIndex() == 1);
+    s.Querformat = FContinuous ? 0 : std::uint8_t(FRGOrientierung->ItemIndex() == 1);
 
     TEtikettenInfo& k = *s.Etikett1;
     k.Breite = tenths(FIBreite1);
     k.Hoehe = ShapeIsCircle(FShapeType) ? k.Breite : tenths(FIHoehe1);
     k.RandLinks = tenths(FIRandLinks1);
     k.RandOben = tenths(FIRandOben1);
-    k.Spalten = IISpalten1->Value();
+    k.Spalten = FIISpalten1->Value();
     k.SpAbst = tenths(FISpAbst1);
-    k.Reihen = IIReihen1->Value();
+    k.Reihen = FIIReihen1->Value();
     k.ReiAbst = tenths(FIReiAbst1);
     k.InnenKreis = tenths(FIInnenKreis);
     k.GriffLoch = tenths(FIGriffLoch);
-    k.Versatz = std::uint8_t(std::max(0, CBVersatz->currentIndex()));
+    k.Versatz = std::uint8_t(std::max(0, FCBVersatz->currentIndex()));
     k.VersRandL = tenths(FIVersRandL);
     k.VersRandO = tenths(FIVersRandO);
-    k.VersWeniger = CBVersWeniger->Checked();
-    s.Herkunft = CBStdEtikett->Checked() ? OriginStandard : OriginUser;
+    k.VersWeniger = FCBVersWeniger->Checked();
+    s.Herkunft = FCBStdEtikett->Checked() ? OriginStandard : OriginUser;
 
     if (ShapeHasTwoKinds(FShapeType)) {
         if (!s.Etikett2)
@@ -483,9 +483,9 @@ void TDlgEtikettenLayout::ControlsToSheet()
         k2.Breite = tenths(FIBreite2);
         k2.RandLinks = tenths(FIRandLinks2);
         k2.RandOben = tenths(FIRandOben2);
-        k2.Spalten = IISpalten2->Value();
+        k2.Spalten = FIISpalten2->Value();
         k2.SpAbst = tenths(FISpAbst2);
-        k2.Reihen = IIReihen2->Value();
+        k2.Reihen = FIIReihen2->Value();
         k2.ReiAbst = tenths(FIReiAbst2);
     }
 }
@@ -525,7 +525,7 @@ void TDlgEtikettenLayout::InputChanged(TCustomInput* input)
     if (input == FIHoehe1)
         HeightChanged();
     if (FContinuous) {
-        if (input == FIBreite1 || input == FIRandLinks1 || input == FISpAbst1 || input == IISpalten1)
+        if (input == FIBreite1 || input == FIRandLinks1 || input == FISpAbst1 || input == FIISpalten1)
             ComputeContinuousWidth();
         if (input == FIHoehe1 || input == FIReiAbst1 || (input == FIBreite1 && ShapeIsCircle(FShapeType)))
             ComputeContinuousHeight();
@@ -543,13 +543,13 @@ void TDlgEtikettenLayout::HeightChanged()
 
 void TDlgEtikettenLayout::ShapeChosen()
 {
-    const int index = CBEtikettenTyp->currentIndex();
+    const int index = FCBEtikettenTyp->currentIndex();
     if (index < 0)
         return;
-    FShapeType = int(CBEtikettenTyp->ItemObject(index));
+    FShapeType = int(FCBEtikettenTyp->ItemObject(index));
     const bool twoKinds = ShapeHasTwoKinds(FShapeType);
-    GBEtikett2->setVisible(twoKinds);
-    RBFormEndlos->setEnabled(!twoKinds);
+    FGBEtikett2->setVisible(twoKinds);
+    FRBFormEndlos->setEnabled(!twoKinds);
     UpdateAutoSizeButton();
     UpdateShapeControls();
     Edited();
@@ -558,53 +558,53 @@ void TDlgEtikettenLayout::ShapeChosen()
 void TDlgEtikettenLayout::UpdateShapeControls()
 {
     const bool special = FShapeType >= efRund && FShapeType <= efOrdnerruecken;
-    PCSpecial->setVisible(special);
-    PCSpecial->setCurrentWidget(FShapeType == efOrdnerruecken ? PageOrdnerEti : PageRundeEti);
-    InnenKreisCaption->setVisible(FShapeType == efCD);
+    FPCSpecial->setVisible(special);
+    FPCSpecial->setCurrentWidget(FShapeType == efOrdnerruecken ? FPageOrdnerEti : FPageRundeEti);
+    FInnenKreisCaption->setVisible(FShapeType == efCD);
     const bool circle = ShapeIsCircle(FShapeType);
-    LHoehe1->setVisible(!circle);
+    FLHoehe1->setVisible(!circle);
     FIHoehe1->setVisible(!circle);
-    LBreite1->setText(circle ? QStringLiteral("Durchmesser:") : QStringLiteral("Breite:"));
+    FLBreite1->setText(circle ? QStringLiteral("Durchmesser:") : QStringLiteral("Breite:"));
     FTags[FIBreite1] = circle ? 15 : 4;
 }
 
 void TDlgEtikettenLayout::UpdateAutoSizeButton()
 {
     const bool hidden = FContinuous || FShapeType == efRechteck2 || FShapeType == efAbgerundet2 || FShapeType == efCD;
-    BtnAutoGroesse->setVisible(!hidden);
+    FBtnAutoGroesse->setVisible(!hidden);
 }
 
 void TDlgEtikettenLayout::FillShapeList()
 {
-    CBEtikettenTyp->ClearItems();
+    FCBEtikettenTyp->ClearItems();
     int selected = -1;
-    for (const TShapeEntry& e : SheetShapeList(!FContinuous)) {
-        const int index = CBEtikettenTyp->AddItem(e.Name, e.Type);
+    for (const TSheetShapeEntry& e : SheetShapeList(!FContinuous)) {
+        const int index = FCBEtikettenTyp->AddItem(e.Name, e.Type);
         if (e.Type == FShapeType)
             selected = index;
     }
     if (selected < 0) {
         selected = 0;
-        FShapeType = int(CBEtikettenTyp->ItemObject(0));
+        FShapeType = int(FCBEtikettenTyp->ItemObject(0));
         UpdateShapeControls();
     }
-    CBEtikettenTyp->SetItemIndex(selected);
+    FCBEtikettenTyp->SetItemIndex(selected);
 }
 
 void TDlgEtikettenLayout::SetContinuous(bool on)
 {
     if (on == FContinuous)
         return;
-    RGOrientierung->setEnabled(!on);
+    FRGOrientierung->setEnabled(!on);
     FIRandOben1->setEnabled(!on);
-    IIReihen1->setEnabled(!on);
-    LVersatz->setEnabled(!on);
-    CBVersatz->setEnabled(!on);
+    FIIReihen1->setEnabled(!on);
+    FLVersatz->setEnabled(!on);
+    FCBVersatz->setEnabled(!on);
     FContinuous = on;
     if (on) {
-        IIReihen1->SetValue(1);
-        CBVersatz->setCurrentIndex(vaKeinVersatz);
-        PnVersatz->SetEnabled(false);
+        FIIReihen1->SetValue(1);
+        FCBVersatz->setCurrentIndex(vaKeinVersatz);
+        FPnVersatz->SetEnabled(false);
         ComputeContinuousWidth();
         ComputeContinuousHeight();
     }
@@ -621,7 +621,7 @@ double TDlgEtikettenLayout::LabelHeight() const
 
 void TDlgEtikettenLayout::ComputeContinuousWidth()
 {
-    const int columns = IISpalten1->Value();
+    const int columns = FIISpalten1->Value();
     FISeitenBreite->SetValue(columns * FIBreite1->Value() + 2 * FIRandLinks1->Value() +
                              (columns - 1) * FISpAbst1->Value());
     UpdatePreviewSize();
@@ -674,8 +674,8 @@ void TDlgEtikettenLayout::PaperChosen(int paperKind)
 
 void TDlgEtikettenLayout::AutoSize()
 {
-    const int columns = IISpalten1->Value();
-    const int rows = IIReihen1->Value();
+    const int columns = FIISpalten1->Value();
+    const int rows = FIIReihen1->Value();
     FIBreite1->SetValue((LayoutPageWidth() - 2 * FIRandLinks1->Value() - (columns - 1) * FISpAbst1->Value()) / columns);
     FIHoehe1->SetValue((LayoutPageHeight() - 2 * FIRandOben1->Value() - (rows - 1) * FIReiAbst1->Value()) / rows);
     HeightChanged();
@@ -685,8 +685,8 @@ void TDlgEtikettenLayout::AutoSize()
 
 void TDlgEtikettenLayout::CentreLabels()
 {
-    const int columns = IISpalten1->Value();
-    const int rows = IIReihen1->Value();
+    const int columns = FIISpalten1->Value();
+    const int rows = FIIReihen1->Value();
     FIRandLinks1->SetValue(
         (LayoutPageWidth() - (columns * FIBreite1->Value() + (columns - 1) * FISpAbst1->Value())) / 2);
     FIRandOben1->SetValue((LayoutPageHeight() - (rows * LabelHeight() + (rows - 1) * FIReiAbst1->Value())) / 2);

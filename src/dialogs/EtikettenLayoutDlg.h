@@ -16,8 +16,8 @@
 //     the inner circle corrects itself into its range.
 //   - The test print always ends its job, also when drawing or the printer fails; the error is
 //     then shown through the program's error report.
-//   - The controls carry the component names of the form as object names (FIHoehe1, RBFormEndlos,
-//     BtnTestdruck, ...), so that the dialog can be driven by name.
+//   - The controls carry the component names of the form as object names (FIHoehe1, FRBFormEndlos,
+//     FBtnTestdruck, ...), so that the dialog can be driven by name.
 #include "base/ModalForm.h"
 #include "dialogs/EtikettenLayoutDraw.h"
 
@@ -106,52 +106,52 @@ private:
     QHash<TCustomInput*, int> FTags;
     QHash<TCustomInput*, double> FLastValues;
 
-    TDataComboBox* CBEtikettenTyp = nullptr;
-    TMyRadioButton* RBFormFrei = nullptr;
-    TMyRadioButton* RBFormDinA4 = nullptr;
-    TMyRadioButton* RBFormDinA5 = nullptr;
-    TMyRadioButton* RBFormEndlos = nullptr;
+    TDataComboBox* FCBEtikettenTyp = nullptr;
+    TMyRadioButton* FRBFormFrei = nullptr;
+    TMyRadioButton* FRBFormDinA4 = nullptr;
+    TMyRadioButton* FRBFormDinA5 = nullptr;
+    TMyRadioButton* FRBFormEndlos = nullptr;
     TFloatInput* FISeitenHoehe = nullptr;
     TFloatInput* FISeitenBreite = nullptr;
-    TMyRadioGroup* RGOrientierung = nullptr;
-    TZanGroupBox* GBEtiketten = nullptr;
-    QLabel* LHoehe1 = nullptr;
-    QLabel* LBreite1 = nullptr;
+    TMyRadioGroup* FRGOrientierung = nullptr;
+    TZanGroupBox* FGBEtiketten = nullptr;
+    QLabel* FLHoehe1 = nullptr;
+    QLabel* FLBreite1 = nullptr;
     TFloatInput* FIHoehe1 = nullptr;
     TFloatInput* FIBreite1 = nullptr;
     TFloatInput* FIRandLinks1 = nullptr;
     TFloatInput* FIRandOben1 = nullptr;
-    TIntInput* IISpalten1 = nullptr;
+    TIntInput* FIISpalten1 = nullptr;
     TFloatInput* FISpAbst1 = nullptr;
-    TIntInput* IIReihen1 = nullptr;
+    TIntInput* FIIReihen1 = nullptr;
     TFloatInput* FIReiAbst1 = nullptr;
-    QStackedWidget* PCSpecial = nullptr;
-    QWidget* PageRundeEti = nullptr;
-    QWidget* PageOrdnerEti = nullptr;
-    QWidget* InnenKreisCaption = nullptr;
+    QStackedWidget* FPCSpecial = nullptr;
+    QWidget* FPageRundeEti = nullptr;
+    QWidget* FPageOrdnerEti = nullptr;
+    QWidget* FInnenKreisCaption = nullptr;
     TFloatInput* FIInnenKreis = nullptr;
-    QLabel* LVersatz = nullptr;
-    TMyComboBox* CBVersatz = nullptr;
-    TZanPanel* PnVersatz = nullptr;
+    QLabel* FLVersatz = nullptr;
+    TMyComboBox* FCBVersatz = nullptr;
+    TZanPanel* FPnVersatz = nullptr;
     TFloatInput* FIVersRandL = nullptr;
     TFloatInput* FIVersRandO = nullptr;
-    TMyCheckBox* CBVersWeniger = nullptr;
+    TMyCheckBox* FCBVersWeniger = nullptr;
     TFloatInput* FIGriffLoch = nullptr;
-    TZanGroupBox* GBEtikett2 = nullptr;
+    TZanGroupBox* FGBEtikett2 = nullptr;
     TFloatInput* FIHoehe2 = nullptr;
     TFloatInput* FIBreite2 = nullptr;
     TFloatInput* FIRandLinks2 = nullptr;
     TFloatInput* FIRandOben2 = nullptr;
-    TIntInput* IISpalten2 = nullptr;
+    TIntInput* FIISpalten2 = nullptr;
     TFloatInput* FISpAbst2 = nullptr;
-    TIntInput* IIReihen2 = nullptr;
+    TIntInput* FIIReihen2 = nullptr;
     TFloatInput* FIReiAbst2 = nullptr;
-    TMyCheckBox* CBStdEtikett = nullptr;
-    TImgButton* BtnAutoGroesse = nullptr;
-    TImgButton* BtnZentrieren = nullptr;
-    TImgButton* BtnTestdruck = nullptr;
-    TImgButton* BtnUebernehmen = nullptr;
-    TImgButton* BtnVerwerfen = nullptr;
+    TMyCheckBox* FCBStdEtikett = nullptr;
+    TImgButton* FBtnAutoGroesse = nullptr;
+    TImgButton* FBtnZentrieren = nullptr;
+    TImgButton* FBtnTestdruck = nullptr;
+    TImgButton* FBtnUebernehmen = nullptr;
+    TImgButton* FBtnVerwerfen = nullptr;
     TSheetPreview* FPreview = nullptr;
 };
 

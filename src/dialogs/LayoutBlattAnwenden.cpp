@@ -130,7 +130,7 @@ void TDlgLayoutBlatt::NewLayout()
         sheet = TEtikettenBlatt::CreateCopy(FChosenSheet, copyOrigin);
     } else {
         sheet = TEtikettenBlatt::CreateCopy(nullptr, OriginUser);
-        sheet->SetShapeType(std::uint8_t(std::clamp(CBEtikettenTyp->currentIndex(), 0, int(efLast))));
+        sheet->SetShapeType(std::uint8_t(std::clamp(FCBEtikettenTyp->currentIndex(), 0, int(efLast))));
     }
     if (!ExecuteSheetEditor(*sheet, true, FMaintenance, this))
         return;
@@ -247,7 +247,7 @@ void TDlgLayoutBlatt::Apply(bool& formatChanged)
         // The favourites could not be written; the sheet is set up all the same.
         ReportError(error);
     }
-    formatChanged = formatChanged || CBKippen->Checked() != FSheet.Rotated;
+    formatChanged = formatChanged || FCBKippen->Checked() != FSheet.Rotated;
     FSheet.SetFormat(FChosenSheet);
     StoreSettings();
     if (FIsNew || formatChanged)

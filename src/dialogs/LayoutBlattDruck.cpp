@@ -56,10 +56,10 @@ QWidget* TDlgLayoutBlatt::BuildPrintGroup()
     auto* group = new TZanGroupBox(QStringLiteral("Druckausgabe:"), this);
     auto* layout = new QVBoxLayout(group);
     auto* cuts = new QHBoxLayout;
-    SBSchnittmarken = new TImgSpeedBtn(group);
-    SBSchnittlinien = new TImgSpeedBtn(group);
-    const std::pair<TImgSpeedBtn*, const char*> toggles[] = {{SBSchnittmarken, "Schnittmarken"},
-                                                            {SBSchnittlinien, "Schnittlinien"}};
+    FSBSchnittmarken = new TImgSpeedBtn(group);
+    FSBSchnittlinien = new TImgSpeedBtn(group);
+    const std::pair<TImgSpeedBtn*, const char*> toggles[] = {{FSBSchnittmarken, "Schnittmarken"},
+                                                            {FSBSchnittlinien, "Schnittlinien"}};
     for (const auto& [button, caption] : toggles) {
         button->setObjectName(QStringLiteral("SB") + QLatin1String(caption));
         button->SetGroupIndex(1);
@@ -72,44 +72,44 @@ QWidget* TDlgLayoutBlatt::BuildPrintGroup()
     cuts->addStretch(1);
     layout->addLayout(cuts);
 
-    GBLinien = new TZanGroupBox(QStringLiteral("Linien:"), group);
-    GBLinien->setObjectName(QStringLiteral("GBLinien"));
-    auto* lines = new QHBoxLayout(GBLinien);
+    FGBLinien = new TZanGroupBox(QStringLiteral("Linien:"), group);
+    FGBLinien->setObjectName(QStringLiteral("GBLinien"));
+    auto* lines = new QHBoxLayout(FGBLinien);
     FILinienDicke = NewFloatInput(this, "FILinienDicke", 0.1, 2.0, 0.1, 1);
-    lines->addWidget(new TGapCaption(QStringLiteral("Dicke:                    mm"), FILinienDicke, GBLinien));
-    lines->addWidget(new QLabel(QStringLiteral("Farbe:"), GBLinien));
-    CBLinienFarbe = new TZanColorBox(GBLinien);
-    CBLinienFarbe->setObjectName(QStringLiteral("CBLinienFarbe"));
-    CBLinienFarbe->setFixedSize(60, 22);
-    CBLinienFarbe->OnBtnClick = [this](QObject* box, TColor& c, std::uint8_t& a, bool& changed) {
+    lines->addWidget(new TGapCaption(QStringLiteral("Dicke:                    mm"), FILinienDicke, FGBLinien));
+    lines->addWidget(new QLabel(QStringLiteral("Farbe:"), FGBLinien));
+    FCBLinienFarbe = new TZanColorBox(FGBLinien);
+    FCBLinienFarbe->setObjectName(QStringLiteral("CBLinienFarbe"));
+    FCBLinienFarbe->setFixedSize(60, 22);
+    FCBLinienFarbe->OnBtnClick = [this](QObject* box, TColor& c, std::uint8_t& a, bool& changed) {
         ChooseColour(box, c, a, changed);
     };
-    lines->addWidget(CBLinienFarbe);
-    layout->addWidget(GBLinien);
+    lines->addWidget(FCBLinienFarbe);
+    layout->addWidget(FGBLinien);
 
     layout->addWidget(new QLabel(QStringLiteral("Bevorzugter Drucker:"), group));
-    CBDrucker = new TMyComboBox(group);
-    CBDrucker->setObjectName(QStringLiteral("CBDrucker"));
-    CBDrucker->SetStyle(csDropDownList);
-    layout->addWidget(CBDrucker);
+    FCBDrucker = new TMyComboBox(group);
+    FCBDrucker->setObjectName(QStringLiteral("CBDrucker"));
+    FCBDrucker->SetStyle(csDropDownList);
+    layout->addWidget(FCBDrucker);
     layout->addWidget(new QLabel(QStringLiteral("Etiketteninhalte:"), group));
-    CBInhalte = new TMyComboBox(group);
-    CBInhalte->setObjectName(QStringLiteral("CBInhalte"));
-    CBInhalte->SetStyle(csDropDownList);
-    CBInhalte->addItems({QStringLiteral("Gleiche Inhalte"), QStringLiteral("Seriendruck"), QStringLiteral("Video-Etiketten")});
-    layout->addWidget(CBInhalte);
+    FCBInhalte = new TMyComboBox(group);
+    FCBInhalte->setObjectName(QStringLiteral("CBInhalte"));
+    FCBInhalte->SetStyle(csDropDownList);
+    FCBInhalte->addItems({QStringLiteral("Gleiche Inhalte"), QStringLiteral("Seriendruck"), QStringLiteral("Video-Etiketten")});
+    layout->addWidget(FCBInhalte);
     layout->addStretch(1);
     return group;
 }
 
 QWidget* TDlgLayoutBlatt::BuildOptionPages()
 {
-    PCOptionen = new QTabWidget(this);
-    PCOptionen->setObjectName(QStringLiteral("PCOptionen"));
-    PCOptionen->addTab(BuildOptionsPage(), QStringLiteral("Optionen"));
-    PCOptionen->addTab(BuildDatePage(), QStringLiteral("Druckdatum"));
-    PCOptionen->addTab(BuildFontPage(), QStringLiteral("Generelle Schrift"));
-    return PCOptionen;
+    FPCOptionen = new QTabWidget(this);
+    FPCOptionen->setObjectName(QStringLiteral("PCOptionen"));
+    FPCOptionen->addTab(BuildOptionsPage(), QStringLiteral("Optionen"));
+    FPCOptionen->addTab(BuildDatePage(), QStringLiteral("Druckdatum"));
+    FPCOptionen->addTab(BuildFontPage(), QStringLiteral("Generelle Schrift"));
+    return FPCOptionen;
 }
 
 QWidget* TDlgLayoutBlatt::BuildOptionsPage()
@@ -129,23 +129,23 @@ QWidget* TDlgLayoutBlatt::BuildOptionsPage()
     bleed->addWidget(new QLabel(QStringLiteral("mm"), page), 1, 1);
     bleed->addWidget(new QLabel(QStringLiteral("drucken:"), page), 1, 2);
     layout->addLayout(bleed);
-    CBKippen = new TMyCheckBox(QStringLiteral("Etikettenblatt um 90° kippen."), page);
-    CBKippen->setObjectName(QStringLiteral("CBKippen"));
-    layout->addWidget(CBKippen);
-    CBLetzteReihe = new TMyCheckBox(QStringLiteral("Die letzte Etikettenreihe nicht verwenden,"), page);
-    CBLetzteReihe->setObjectName(QStringLiteral("CBLetzteReihe"));
-    connect(CBLetzteReihe, &TMyCheckBox::OnClick, this, [this] { PnLetzteReihe->SetEnabled(CBLetzteReihe->Checked()); });
-    layout->addWidget(CBLetzteReihe);
-    PnLetzteReihe = new TZanPanel(page);
-    PnLetzteReihe->setObjectName(QStringLiteral("PnLetzteReihe"));
-    PnLetzteReihe->SetBevelOuter(bvNone);
-    auto* rule = new QVBoxLayout(PnLetzteReihe);
+    FCBKippen = new TMyCheckBox(QStringLiteral("Etikettenblatt um 90° kippen."), page);
+    FCBKippen->setObjectName(QStringLiteral("CBKippen"));
+    layout->addWidget(FCBKippen);
+    FCBLetzteReihe = new TMyCheckBox(QStringLiteral("Die letzte Etikettenreihe nicht verwenden,"), page);
+    FCBLetzteReihe->setObjectName(QStringLiteral("CBLetzteReihe"));
+    connect(FCBLetzteReihe, &TMyCheckBox::OnClick, this, [this] { FPnLetzteReihe->SetEnabled(FCBLetzteReihe->Checked()); });
+    layout->addWidget(FCBLetzteReihe);
+    FPnLetzteReihe = new TZanPanel(page);
+    FPnLetzteReihe->setObjectName(QStringLiteral("PnLetzteReihe"));
+    FPnLetzteReihe->SetBevelOuter(bvNone);
+    auto* rule = new QVBoxLayout(FPnLetzteReihe);
     rule->setContentsMargins(16, 0, 0, 0);
-    IIProzent = NewIntInput(PnLetzteReihe, "IIProzent", 5, 75);
-    rule->addWidget(new TGapCaption(QStringLiteral("wenn mehr als                 % der Etikettenhöhe"), IIProzent,
-                                    PnLetzteReihe));
-    rule->addWidget(new QLabel(QStringLiteral("im unbedruckbaren Bereich des Blattes liegt."), PnLetzteReihe));
-    layout->addWidget(PnLetzteReihe);
+    FIIProzent = NewIntInput(FPnLetzteReihe, "IIProzent", 5, 75);
+    rule->addWidget(new TGapCaption(QStringLiteral("wenn mehr als                 % der Etikettenhöhe"), FIIProzent,
+                                    FPnLetzteReihe));
+    rule->addWidget(new QLabel(QStringLiteral("im unbedruckbaren Bereich des Blattes liegt."), FPnLetzteReihe));
+    layout->addWidget(FPnLetzteReihe);
     layout->addStretch(1);
     return page;
 }
@@ -157,29 +157,29 @@ QWidget* TDlgLayoutBlatt::BuildDatePage()
     auto* layout = new QVBoxLayout(page);
     auto* current = new QHBoxLayout;
     current->addWidget(new QLabel(QStringLiteral("Aktueller Wert:"), page));
-    LAktDatum = new TInfoLabel(page);
-    LAktDatum->setObjectName(QStringLiteral("LAktDatum"));
-    LAktDatum->SetAutoSize(false);
-    LAktDatum->setFixedSize(110, 19);
-    current->addWidget(LAktDatum);
+    FLAktDatum = new TInfoLabel(page);
+    FLAktDatum->setObjectName(QStringLiteral("LAktDatum"));
+    FLAktDatum->SetAutoSize(false);
+    FLAktDatum->setFixedSize(110, 19);
+    current->addWidget(FLAktDatum);
     current->addStretch(1);
     layout->addLayout(current);
 
-    RBDatumHeute = new TMyRadioButton(QStringLiteral("Wie Tagesdatum"), page);
-    RBDatumVersatz = new TMyRadioButton(QStringLiteral("Tagesdatum verändert um folgende Werte:"), page);
-    RBDatumFest = new TMyRadioButton(QStringLiteral("Entspricht dem folgenden Datum:"), page);
-    RBDatumHeute->setObjectName(QStringLiteral("RBDatumHeute"));
-    RBDatumVersatz->setObjectName(QStringLiteral("RBDatumVersatz"));
-    RBDatumFest->setObjectName(QStringLiteral("RBDatumFest"));
-    for (TMyRadioButton* b : {RBDatumHeute, RBDatumVersatz, RBDatumFest})
+    FRBDatumHeute = new TMyRadioButton(QStringLiteral("Wie Tagesdatum"), page);
+    FRBDatumVersatz = new TMyRadioButton(QStringLiteral("Tagesdatum verändert um folgende Werte:"), page);
+    FRBDatumFest = new TMyRadioButton(QStringLiteral("Entspricht dem folgenden Datum:"), page);
+    FRBDatumHeute->setObjectName(QStringLiteral("RBDatumHeute"));
+    FRBDatumVersatz->setObjectName(QStringLiteral("RBDatumVersatz"));
+    FRBDatumFest->setObjectName(QStringLiteral("RBDatumFest"));
+    for (TMyRadioButton* b : {FRBDatumHeute, FRBDatumVersatz, FRBDatumFest})
         connect(b, &TMyRadioButton::OnClick, this, [this] { DateModeChosen(); });
-    layout->addWidget(RBDatumHeute);
-    layout->addWidget(RBDatumVersatz);
+    layout->addWidget(FRBDatumHeute);
+    layout->addWidget(FRBDatumVersatz);
 
-    PnDatumVersatz = new TZanPanel(page);
-    PnDatumVersatz->setObjectName(QStringLiteral("PnDatumVersatz"));
-    PnDatumVersatz->SetBevelOuter(bvNone);
-    auto* offsets = new QGridLayout(PnDatumVersatz);
+    FPnDatumVersatz = new TZanPanel(page);
+    FPnDatumVersatz->setObjectName(QStringLiteral("PnDatumVersatz"));
+    FPnDatumVersatz->SetBevelOuter(bvNone);
+    auto* offsets = new QGridLayout(FPnDatumVersatz);
     offsets->setContentsMargins(16, 0, 0, 0);
     const struct {
         const char* caption;
@@ -187,36 +187,36 @@ QWidget* TDlgLayoutBlatt::BuildDatePage()
         int limit;
     } ranges[4] = {{"Tage:", "IITage", 30}, {"Wochen:", "IIWochen", 100}, {"Monate:", "IIMonate", 24}, {"Jahre:", "IIJahre", 50}};
     for (int i = 0; i < 4; ++i) {
-        TIntInput* input = NewIntInput(PnDatumVersatz, ranges[i].name, -ranges[i].limit, ranges[i].limit);
+        TIntInput* input = NewIntInput(FPnDatumVersatz, ranges[i].name, -ranges[i].limit, ranges[i].limit);
         connect(input, &TCustomInput::OnChangeValue, this, [this] { ShowPrintDate(); });
-        offsets->addWidget(new QLabel(QString::fromUtf8(ranges[i].caption), PnDatumVersatz), i / 2, (i % 2) * 2);
+        offsets->addWidget(new QLabel(QString::fromUtf8(ranges[i].caption), FPnDatumVersatz), i / 2, (i % 2) * 2);
         offsets->addWidget(input, i / 2, (i % 2) * 2 + 1);
         FOffsets[size_t(i)] = input;
     }
-    layout->addWidget(PnDatumVersatz);
-    layout->addWidget(RBDatumFest);
+    layout->addWidget(FPnDatumVersatz);
+    layout->addWidget(FRBDatumFest);
 
-    PnDatumFest = new TZanPanel(page);
-    PnDatumFest->setObjectName(QStringLiteral("PnDatumFest"));
-    PnDatumFest->SetBevelOuter(bvNone);
-    auto* fixed = new QHBoxLayout(PnDatumFest);
+    FPnDatumFest = new TZanPanel(page);
+    FPnDatumFest->setObjectName(QStringLiteral("PnDatumFest"));
+    FPnDatumFest->SetBevelOuter(bvNone);
+    auto* fixed = new QHBoxLayout(FPnDatumFest);
     fixed->setContentsMargins(16, 0, 0, 0);
-    DEDatum = new QDateEdit(PnDatumFest);
-    DEDatum->setObjectName(QStringLiteral("DEDatum"));
-    DEDatum->setCalendarPopup(false);
-    DEDatum->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    DEDatum->setDisplayFormat(FormatSettings.ShortDateFormat);
-    connect(DEDatum, &QDateEdit::dateChanged, this, [this] { ShowPrintDate(); });
-    auto* month = new TImgSpeedBtn(PnDatumFest);
+    FDEDatum = new QDateEdit(FPnDatumFest);
+    FDEDatum->setObjectName(QStringLiteral("DEDatum"));
+    FDEDatum->setCalendarPopup(false);
+    FDEDatum->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    FDEDatum->setDisplayFormat(FormatSettings.ShortDateFormat);
+    connect(FDEDatum, &QDateEdit::dateChanged, this, [this] { ShowPrintDate(); });
+    auto* month = new TImgSpeedBtn(FPnDatumFest);
     month->setObjectName(QStringLiteral("SBMonat"));
     month->SetFlat(true);
     month->SetCaption(QStringLiteral("..."));
     month->SetAutoSize(true);
     connect(month, &TCustomSpeedBtn::OnClick, this, [this] { ShowMonthPopup(); });
-    fixed->addWidget(DEDatum);
+    fixed->addWidget(FDEDatum);
     fixed->addWidget(month);
     fixed->addStretch(1);
-    layout->addWidget(PnDatumFest);
+    layout->addWidget(FPnDatumFest);
     layout->addStretch(1);
     return page;
 }
@@ -226,52 +226,52 @@ QWidget* TDlgLayoutBlatt::BuildFontPage()
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("Schrift"));
     auto* grid = new QGridLayout(page);
-    CBSchriftart = new TDataComboBox(page);
-    CBSchriftart->setObjectName(QStringLiteral("CBSchriftart"));
-    CBSchriftart->SetStyle(csOwnerDrawFixed);
-    CBSchriftart->SetItemHeight(16);
-    CBSchriftart->setMaxVisibleItems(12);
+    FCBSchriftart = new TDataComboBox(page);
+    FCBSchriftart->setObjectName(QStringLiteral("CBSchriftart"));
+    FCBSchriftart->SetStyle(csOwnerDrawFixed);
+    FCBSchriftart->SetItemHeight(16);
+    FCBSchriftart->setMaxVisibleItems(12);
     for (const QString& family : GetFontList())
-        CBSchriftart->AddItem(family);
-    connect(CBSchriftart, &TMyComboBox::OnSelect, this, [this] { FamilyChanged(); });
-    CBSchnitt = new TDataComboBox(page);
-    CBSchnitt->setObjectName(QStringLiteral("CBSchnitt"));
-    CBSchnitt->SetStyle(csOwnerDrawFixed);
-    CBSchnitt->SetItemHeight(16);
-    connect(CBSchnitt, &TMyComboBox::OnSelect, this, [this] { StyleChanged(); });
+        FCBSchriftart->AddItem(family);
+    connect(FCBSchriftart, &TMyComboBox::OnSelect, this, [this] { FamilyChanged(); });
+    FCBSchnitt = new TDataComboBox(page);
+    FCBSchnitt->setObjectName(QStringLiteral("CBSchnitt"));
+    FCBSchnitt->SetStyle(csOwnerDrawFixed);
+    FCBSchnitt->SetItemHeight(16);
+    connect(FCBSchnitt, &TMyComboBox::OnSelect, this, [this] { StyleChanged(); });
     FISchriftGroesse = NewFloatInput(this, "FISchriftGroesse", 4, 72, 1, 1);
     connect(FISchriftGroesse, &TCustomInput::OnChangeValue, this, [this] {
         FSheetFont->Size = float(FISchriftGroesse->Value());
         UpdatePreviewFont();
     });
-    CBSchriftFarbe = new TZanColorBox(page);
-    CBSchriftFarbe->setObjectName(QStringLiteral("CBSchriftFarbe"));
-    CBSchriftFarbe->setFixedSize(60, 22);
-    CBSchriftFarbe->OnBtnClick = [this](QObject* box, TColor& c, std::uint8_t& a, bool& changed) {
+    FCBSchriftFarbe = new TZanColorBox(page);
+    FCBSchriftFarbe->setObjectName(QStringLiteral("CBSchriftFarbe"));
+    FCBSchriftFarbe->setFixedSize(60, 22);
+    FCBSchriftFarbe->OnBtnClick = [this](QObject* box, TColor& c, std::uint8_t& a, bool& changed) {
         ChooseColour(box, c, a, changed);
     };
-    connect(CBSchriftFarbe, &TZanColorBox::OnChanged, this, [this] { ColourChanged(); });
+    connect(FCBSchriftFarbe, &TZanColorBox::OnChanged, this, [this] { ColourChanged(); });
     auto* fontButton = NewSheetButton(page, "BtnSchrift", QString(), bkFont);
     fontButton->setMinimumWidth(30);
     connect(fontButton, &QPushButton::clicked, this, [this] { ChooseFont(); });
-    PnVorschau = new QLabel(QStringLiteral("AaBbCc ÄäÖöÜüß 01234"), page);
-    PnVorschau->setObjectName(QStringLiteral("PnVorschau"));
-    PnVorschau->setAlignment(Qt::AlignCenter);
-    PnVorschau->setAutoFillBackground(true);
-    PnVorschau->setFrameShape(QFrame::Panel);
-    PnVorschau->setFrameShadow(QFrame::Sunken);
-    PnVorschau->setMinimumHeight(48);
+    FPnVorschau = new QLabel(QStringLiteral("AaBbCc ÄäÖöÜüß 01234"), page);
+    FPnVorschau->setObjectName(QStringLiteral("PnVorschau"));
+    FPnVorschau->setAlignment(Qt::AlignCenter);
+    FPnVorschau->setAutoFillBackground(true);
+    FPnVorschau->setFrameShape(QFrame::Panel);
+    FPnVorschau->setFrameShadow(QFrame::Sunken);
+    FPnVorschau->setMinimumHeight(48);
 
     grid->addWidget(new QLabel(QStringLiteral("Schriftart:"), page), 0, 0);
-    grid->addWidget(CBSchriftart, 0, 1, 1, 3);
+    grid->addWidget(FCBSchriftart, 0, 1, 1, 3);
     grid->addWidget(fontButton, 0, 4);
     grid->addWidget(new QLabel(QStringLiteral("Schnitt:"), page), 1, 0);
-    grid->addWidget(CBSchnitt, 1, 1);
+    grid->addWidget(FCBSchnitt, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Größe:"), page), 1, 2);
     grid->addWidget(FISchriftGroesse, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Farbe:"), page), 2, 0);
-    grid->addWidget(CBSchriftFarbe, 2, 1);
-    grid->addWidget(PnVorschau, 3, 0, 1, 5);
+    grid->addWidget(FCBSchriftFarbe, 2, 1);
+    grid->addWidget(FPnVorschau, 3, 0, 1, 5);
     return page;
 }
 
@@ -282,14 +282,14 @@ QWidget* TDlgLayoutBlatt::BuildCounterPages()
     layout->setContentsMargins(0, 0, 0, 0);
     auto* copies = new QHBoxLayout;
     copies->addWidget(new QLabel(QStringLiteral("Anzahl inhaltsgleicher Etiketten:"), box));
-    IIAnzahl = NewIntInput(box, "IIAnzahl", 1, 100);
-    copies->addWidget(IIAnzahl);
+    FIIAnzahl = NewIntInput(box, "IIAnzahl", 1, 100);
+    copies->addWidget(FIIAnzahl);
     layout->addLayout(copies);
 
-    PCZaehler = new QTabWidget(box);
-    PCZaehler->setObjectName(QStringLiteral("PCZaehler"));
+    FPCZaehler = new QTabWidget(box);
+    FPCZaehler->setObjectName(QStringLiteral("PCZaehler"));
     for (int i = 0; i < 4; ++i) {
-        auto* page = new QWidget(PCZaehler);
+        auto* page = new QWidget(FPCZaehler);
         auto* grid = new QGridLayout(page);
         const QString suffix = QChar(QLatin1Char(char('A' + i)));
         TCounterControls& c = FCounters[size_t(i)];
@@ -316,9 +316,9 @@ QWidget* TDlgLayoutBlatt::BuildCounterPages()
         grid->addWidget(new QLabel(QStringLiteral("Akt. Stand:"), page), 4, 0);
         grid->addWidget(c.Value, 4, 1);
         grid->addWidget(c.Keep, 5, 0, 1, 2);
-        PCZaehler->addTab(page, QString::fromUtf8(CounterNames[i]));
+        FPCZaehler->addTab(page, QString::fromUtf8(CounterNames[i]));
     }
-    layout->addWidget(PCZaehler);
+    layout->addWidget(FPCZaehler);
     return box;
 }
 
@@ -336,39 +336,39 @@ void TDlgLayoutBlatt::SetNewLayoutSettings()
         // Without a printer the list stays empty.
     }
     printers.sort(Qt::CaseInsensitive);
-    CBDrucker->addItems(printers);
-    CBDrucker->SetText(current);
+    FCBDrucker->addItems(printers);
+    FCBDrucker->SetText(current);
 
-    PCOptionen->setCurrentIndex(0);
+    FPCOptionen->setCurrentIndex(0);
     FSheetFont->SetDefault();
     FSheetFont->SetName(QStringLiteral("Arial"));
     FSheetFont->Size = 10;
     FSheetFont->Style = 0;
     FSheetFont->Color = 0xFF000000;
-    CBKippen->SetChecked(false);
-    CBLetzteReihe->SetChecked(true);
-    IIProzent->SetValue(15);
-    PnLetzteReihe->SetEnabled(true);
+    FCBKippen->SetChecked(false);
+    FCBLetzteReihe->SetChecked(true);
+    FIIProzent->SetValue(15);
+    FPnLetzteReihe->SetEnabled(true);
     FIAnschnitt->SetValue(0);
-    DEDatum->setDate(Today());
-    RBDatumHeute->SetChecked(true);
-    PnDatumVersatz->SetEnabled(false);
-    PnDatumFest->SetEnabled(false);
+    FDEDatum->setDate(Today());
+    FRBDatumHeute->SetChecked(true);
+    FPnDatumVersatz->SetEnabled(false);
+    FPnDatumFest->SetEnabled(false);
     for (TIntInput* input : FOffsets)
         input->SetValue(0);
-    CBInhalte->SetItemIndex(pkGleicheInhalte);
-    SBSchnittmarken->SetDown(false);
-    SBSchnittlinien->SetDown(false);
+    FCBInhalte->SetItemIndex(pkGleicheInhalte);
+    FSBSchnittmarken->SetDown(false);
+    FSBSchnittlinien->SetDown(false);
     FILinienDicke->SetValue(0.5);
-    CBLinienFarbe->SetARGB(0xFF808080);
+    FCBLinienFarbe->SetARGB(0xFF808080);
     for (TCounterControls& c : FCounters) {
         c.Start->SetValue(1);
         c.End->SetValue(CounterNoEnd);
         c.Step->SetValue(0);
         c.Value->SetValue(1);
     }
-    IIAnzahl->SetValue(1);
-    GBLinien->SetEnabled(false);
+    FIIAnzahl->SetValue(1);
+    FGBLinien->SetEnabled(false);
     ShowPrintDate();
 }
 
@@ -384,23 +384,23 @@ void TDlgLayoutBlatt::LoadSettings()
     if (!s.PrinterName.isEmpty() && !printers.contains(s.PrinterName))
         printers << s.PrinterName;
     printers.sort(Qt::CaseInsensitive);
-    CBDrucker->addItems(printers);
-    CBDrucker->SetText(s.PrinterName);
+    FCBDrucker->addItems(printers);
+    FCBDrucker->SetText(s.PrinterName);
 
     FSheetFont->Assign(s.Font());
-    CBKippen->SetChecked(s.Rotated);
-    CBLetzteReihe->SetChecked(s.LastRowRule);
-    IIProzent->SetValue(int(std::lround(s.LastRowPercent)));
-    PnLetzteReihe->SetEnabled(s.LastRowRule);
+    FCBKippen->SetChecked(s.Rotated);
+    FCBLetzteReihe->SetChecked(s.LastRowRule);
+    FIIProzent->SetValue(int(std::lround(s.LastRowPercent)));
+    FPnLetzteReihe->SetEnabled(s.LastRowRule);
     FIAnschnitt->SetValue(s.Bleed / 10);
     const int offsets[4] = {s.OffsetDays, s.OffsetWeeks, s.OffsetMonths, s.OffsetYears};
     for (size_t i = 0; i < 4; ++i)
         FOffsets[i]->SetValue(offsets[i]);
-    CBInhalte->SetItemIndex(std::clamp(s.PrintKind, 0, 2));
-    SBSchnittmarken->SetDown(s.CutMarks);
-    SBSchnittlinien->SetDown(s.CutLines && !s.CutMarks);
+    FCBInhalte->SetItemIndex(std::clamp(s.PrintKind, 0, 2));
+    FSBSchnittmarken->SetDown(s.CutMarks);
+    FSBSchnittlinien->SetDown(s.CutLines && !s.CutMarks);
     FILinienDicke->SetValue(s.CutLineWidth / 10);
-    CBLinienFarbe->SetARGB(s.CutLineColor);
+    FCBLinienFarbe->SetARGB(s.CutLineColor);
     for (size_t i = 0; i < 4; ++i) {
         const TLayoutCounter& k = s.Counters[i];
         TCounterControls& c = FCounters[i];
@@ -410,13 +410,13 @@ void TDlgLayoutBlatt::LoadSettings()
         c.Value->SetValue(k.Value);
         c.Keep->SetChecked(k.Keep);
     }
-    IIAnzahl->SetValue(s.Copies);
-    (s.DateMode == pdVersatz ? RBDatumVersatz : s.DateMode == pdFest ? RBDatumFest : RBDatumHeute)->SetChecked(true);
+    FIIAnzahl->SetValue(s.Copies);
+    (s.DateMode == pdVersatz ? FRBDatumVersatz : s.DateMode == pdFest ? FRBDatumFest : FRBDatumHeute)->SetChecked(true);
     int year = 0, month = 0, day = 0, msec = 0;
-    DEDatum->setDate(DateTimeValueToDate(s.FixedDate, year, month, day, msec) ? QDate(year, month, day) : Today());
-    PnDatumVersatz->SetEnabled(s.DateMode == pdVersatz);
-    PnDatumFest->SetEnabled(s.DateMode == pdFest);
-    GBLinien->SetEnabled(SBSchnittmarken->Down() || SBSchnittlinien->Down());
+    FDEDatum->setDate(DateTimeValueToDate(s.FixedDate, year, month, day, msec) ? QDate(year, month, day) : Today());
+    FPnDatumVersatz->SetEnabled(s.DateMode == pdVersatz);
+    FPnDatumFest->SetEnabled(s.DateMode == pdFest);
+    FGBLinien->SetEnabled(FSBSchnittmarken->Down() || FSBSchnittlinien->Down());
     ShowPrintDate();
 }
 
@@ -425,18 +425,18 @@ void TDlgLayoutBlatt::ShowFontControls()
     FLoading = true;
     // A face the system knows by another name ("Arial") is offered under its own name.
     const QString name = FSheetFont->GetName();
-    if (!name.isEmpty() && CBSchriftart->findText(name) < 0) {
+    if (!name.isEmpty() && FCBSchriftart->findText(name) < 0) {
         int at = 0;
-        while (at < CBSchriftart->ItemCount() && QString::compare(CBSchriftart->ItemString(at), name, Qt::CaseInsensitive) < 0)
+        while (at < FCBSchriftart->ItemCount() && QString::compare(FCBSchriftart->ItemString(at), name, Qt::CaseInsensitive) < 0)
             ++at;
-        CBSchriftart->InsertItem(at, name);
+        FCBSchriftart->InsertItem(at, name);
     }
-    CBSchriftart->SetText(name);
+    FCBSchriftart->SetText(name);
     FamilyChanged();
     UpdatePreviewFont();
     SelectStyle(FSheetFont->Style);
     FISchriftGroesse->SetValue(FSheetFont->Size);
-    CBSchriftFarbe->SetARGB(FSheetFont->Color);
+    FCBSchriftFarbe->SetARGB(FSheetFont->Color);
     FLoading = false;
     UpdatePreviewFont();
 }
@@ -445,22 +445,22 @@ void TDlgLayoutBlatt::StoreSettings()
 {
     TLayoutBlatt& s = FSheet;
     s.Font().Assign(*FSheetFont);
-    s.Rotated = CBKippen->Checked();
-    s.LastRowRule = CBLetzteReihe->Checked();
-    s.LastRowPercent = float(IIProzent->Value());
+    s.Rotated = FCBKippen->Checked();
+    s.LastRowRule = FCBLetzteReihe->Checked();
+    s.LastRowPercent = float(FIIProzent->Value());
     s.Bleed = float(FIAnschnitt->Value() * 10);
     s.OffsetDays = FOffsets[0]->Value();
     s.OffsetWeeks = FOffsets[1]->Value();
     s.OffsetMonths = FOffsets[2]->Value();
     s.OffsetYears = FOffsets[3]->Value();
-    s.PrintKind = std::max(0, CBInhalte->ItemIndex());
-    s.PrinterName = CBDrucker->Text();
-    s.CutMarks = SBSchnittmarken->Down();
-    s.CutLines = SBSchnittlinien->Down();
+    s.PrintKind = std::max(0, FCBInhalte->ItemIndex());
+    s.PrinterName = FCBDrucker->Text();
+    s.CutMarks = FSBSchnittmarken->Down();
+    s.CutLines = FSBSchnittlinien->Down();
     s.CutLineWidth = float(FILinienDicke->Value() * 10);
-    s.CutLineColor = CBLinienFarbe->GetARGB();
-    s.DateMode = RBDatumVersatz->Checked() ? pdVersatz : RBDatumFest->Checked() ? pdFest : pdJetzt;
-    const QDate fixed = DEDatum->date();
+    s.CutLineColor = FCBLinienFarbe->GetARGB();
+    s.DateMode = FRBDatumVersatz->Checked() ? pdVersatz : FRBDatumFest->Checked() ? pdFest : pdJetzt;
+    const QDate fixed = FDEDatum->date();
     s.FixedDate = DateToDateTimeValue(fixed.year(), fixed.month(), fixed.day());
     for (size_t i = 0; i < 4; ++i) {
         TLayoutCounter& k = s.Counters[i];
@@ -471,7 +471,7 @@ void TDlgLayoutBlatt::StoreSettings()
         k.Value = c.Value->Value();
         k.Keep = c.Keep->Checked();
     }
-    s.Copies = IIAnzahl->Value();
+    s.Copies = FIIAnzahl->Value();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -479,22 +479,22 @@ void TDlgLayoutBlatt::StoreSettings()
 
 void TDlgLayoutBlatt::CutToggled(TImgSpeedBtn*)
 {
-    GBLinien->SetEnabled(SBSchnittmarken->Down() || SBSchnittlinien->Down());
+    FGBLinien->SetEnabled(FSBSchnittmarken->Down() || FSBSchnittlinien->Down());
 }
 
 void TDlgLayoutBlatt::DateModeChosen()
 {
-    PnDatumVersatz->SetEnabled(RBDatumVersatz->Checked());
-    PnDatumFest->SetEnabled(RBDatumFest->Checked());
+    FPnDatumVersatz->SetEnabled(FRBDatumVersatz->Checked());
+    FPnDatumFest->SetEnabled(FRBDatumFest->Checked());
     ShowPrintDate();
 }
 
 QDate TDlgLayoutBlatt::PrintDate() const
 {
-    if (RBDatumFest->Checked())
-        return DEDatum->date();
+    if (FRBDatumFest->Checked())
+        return FDEDatum->date();
     const QDate today = Today();
-    if (!RBDatumVersatz->Checked())
+    if (!FRBDatumVersatz->Checked())
         return today;
     const QDate date =
         OffsetPrintDate(today, FOffsets[0]->Value(), FOffsets[1]->Value(), FOffsets[2]->Value(), FOffsets[3]->Value());
@@ -503,17 +503,17 @@ QDate TDlgLayoutBlatt::PrintDate() const
 
 void TDlgLayoutBlatt::ShowPrintDate()
 {
-    LAktDatum->SetCaption(FormatSettings.Locale.toString(PrintDate(), FormatSettings.ShortDateFormat));
+    FLAktDatum->SetCaption(FormatSettings.Locale.toString(PrintDate(), FormatSettings.ShortDateFormat));
 }
 
 bool TDlgLayoutBlatt::ShowMonthPopup()
 {
     TDlgDatumMonat popup;
-    popup.move(DEDatum->mapToGlobal(QPoint(0, 0)));
-    popup.SetDate(DEDatum->date());
+    popup.move(FDEDatum->mapToGlobal(QPoint(0, 0)));
+    popup.SetDate(FDEDatum->date());
     const bool chosen = ShowModalForm(popup) == mrOk;
     if (chosen)
-        DEDatum->setDate(popup.Date());
+        FDEDatum->setDate(popup.Date());
     // The picker's change runs in both cases.
     ShowPrintDate();
     return chosen;
@@ -521,18 +521,18 @@ bool TDlgLayoutBlatt::ShowMonthPopup()
 
 int TDlgLayoutBlatt::GetSelectedStyle() const
 {
-    const int index = CBSchnitt->ItemIndex();
+    const int index = FCBSchnitt->ItemIndex();
     if (index < 0)
         return 0;
-    return int(CBSchnitt->ItemObject(index)) & 3;
+    return int(FCBSchnitt->ItemObject(index)) & 3;
 }
 
 bool TDlgLayoutBlatt::SelectStyle(int style)
 {
     const int wanted = style & 3;
     auto indexOf = [this](int s) {
-        for (int i = 0; i < CBSchnitt->ItemCount(); ++i)
-            if ((int(CBSchnitt->ItemObject(i)) & 3) == s)
+        for (int i = 0; i < FCBSchnitt->ItemCount(); ++i)
+            if ((int(FCBSchnitt->ItemObject(i)) & 3) == s)
                 return i;
         return -1;
     };
@@ -545,7 +545,7 @@ bool TDlgLayoutBlatt::SelectStyle(int style)
         index = 0;
         fellBack = true;
     }
-    CBSchnitt->SetItemIndex(CBSchnitt->ItemCount() > 0 ? index : -1);
+    FCBSchnitt->SetItemIndex(FCBSchnitt->ItemCount() > 0 ? index : -1);
     // A style the family lacks falls back as well: the entry chosen is not the style wanted.
     return fellBack || GetSelectedStyle() != wanted;
 }
@@ -553,14 +553,14 @@ bool TDlgLayoutBlatt::SelectStyle(int style)
 void TDlgLayoutBlatt::FamilyChanged()
 {
     const int kept = GetSelectedStyle();
-    const QString name = CBSchriftart->Text();
+    const QString name = FCBSchriftart->Text();
     if (!name.isEmpty())
         FSheetFont->SetName(name);
     TStringList styles;
     ListFontStyles(FSheetFont->GetName(), styles);
-    CBSchnitt->ClearItems();
+    FCBSchnitt->ClearItems();
     for (int i = 0; i < styles.Count(); ++i)
-        CBSchnitt->AddItem(styles.Get(i), qintptr(reinterpret_cast<std::intptr_t>(styles.GetObject(i))));
+        FCBSchnitt->AddItem(styles.Get(i), qintptr(reinterpret_cast<std::intptr_t>(styles.GetObject(i))));
     if (!FLoading) {
         int style = kept;
         if (SelectStyle(kept))
@@ -583,7 +583,7 @@ void TDlgLayoutBlatt::StyleChanged()
 
 void TDlgLayoutBlatt::ColourChanged()
 {
-    FSheetFont->Color = CBSchriftFarbe->GetARGB();
+    FSheetFont->Color = FCBSchriftFarbe->GetARGB();
     UpdatePreviewFont();
 }
 
@@ -592,11 +592,11 @@ void TDlgLayoutBlatt::UpdatePreviewFont()
     QFont font;
     TColor colour = 0;
     FSheetFont->AssignToFont(font, colour);
-    PnVorschau->setFont(font);
-    QPalette palette = PnVorschau->palette();
+    FPnVorschau->setFont(font);
+    QPalette palette = FPnVorschau->palette();
     palette.setColor(QPalette::WindowText, QColorOf(colour));
-    PnVorschau->setPalette(palette);
-    SetContrastBackground(PnVorschau);
+    FPnVorschau->setPalette(palette);
+    SetContrastBackground(FPnVorschau);
 }
 
 void TDlgLayoutBlatt::ChooseFont()
@@ -635,7 +635,7 @@ bool TDlgLayoutBlatt::CheckCounter(int i)
     dialog.SetBtnDefault(2);
     if (dialog.ExecuteFmt({QString::fromUtf8(CounterNames[i]), int(start), int(step), int(end)}) == mrYes)
         return true;
-    PCZaehler->setCurrentIndex(i);
+    FPCZaehler->setCurrentIndex(i);
     c.End->Edit()->setFocus();
     return false;
 }

@@ -173,13 +173,13 @@ void TDlgLayoutBlatt::BuildForm()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    BtnUebernehmen = NewSheetButton(this, "BtnUebernehmen", QStringLiteral("&Übernehmen"), bkOK);
+    FBtnUebernehmen = NewSheetButton(this, "BtnUebernehmen", QStringLiteral("&Übernehmen"), bkOK);
     // The button checks before the dialog closes with its result 6.
-    BtnUebernehmen->SetModalResult(mrNone);
-    connect(BtnUebernehmen, &QPushButton::clicked, this, [this] { Accept(); });
+    FBtnUebernehmen->SetModalResult(mrNone);
+    connect(FBtnUebernehmen, &QPushButton::clicked, this, [this] { Accept(); });
     auto* cancel = NewSheetButton(this, "BtnVerwerfen", QStringLiteral("&Verwerfen"), bkCancel);
     cancel->SetModalResult(mrNo);
-    buttons->addWidget(BtnUebernehmen);
+    buttons->addWidget(FBtnUebernehmen);
     buttons->addWidget(cancel);
     buttons->addWidget(NewSheetButton(this, "BtnHilfe", QStringLiteral("&Hilfe"), bkHelp));
     all->addLayout(buttons);
@@ -189,33 +189,33 @@ QWidget* TDlgLayoutBlatt::BuildChoiceGroup()
 {
     auto* group = new TZanGroupBox(QStringLiteral("Ettikettenblatt:"), this);
     auto* row = new QHBoxLayout(group);
-    PCAuswahl = new QTabWidget(group);
-    PCAuswahl->setObjectName(QStringLiteral("PCAuswahl"));
-    PCAuswahl->setDocumentMode(true);
+    FPCAuswahl = new QTabWidget(group);
+    FPCAuswahl->setObjectName(QStringLiteral("PCAuswahl"));
+    FPCAuswahl->setDocumentMode(true);
     BuildInfoGroup();
-    PCAuswahl->addTab(BuildFavouritesPage(), QStringLiteral("Favoriten"));
-    PCAuswahl->addTab(BuildSelectionPage(), QStringLiteral("Auswahl"));
-    PageListe = new QWidget(PCAuswahl);
-    PageListe->setObjectName(QStringLiteral("Liste"));
-    auto* listLayout = new QVBoxLayout(PageListe);
-    LBAlle = new QListWidget(PageListe);
-    LBAlle->setObjectName(QStringLiteral("LBAlle"));
-    LBAlle->setSortingEnabled(true);
-    connect(LBAlle, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ListSheetClicked(LBAlle->row(item)); });
-    listLayout->addWidget(LBAlle, 1);
-    PCAuswahl->addTab(PageListe, QStringLiteral("Liste"));
-    connect(PCAuswahl, &QTabWidget::currentChanged, this, [this] { MoveInfoGroup(); });
-    row->addWidget(PCAuswahl, 1);
+    FPCAuswahl->addTab(BuildFavouritesPage(), QStringLiteral("Favoriten"));
+    FPCAuswahl->addTab(BuildSelectionPage(), QStringLiteral("Auswahl"));
+    FPageListe = new QWidget(FPCAuswahl);
+    FPageListe->setObjectName(QStringLiteral("Liste"));
+    auto* listLayout = new QVBoxLayout(FPageListe);
+    FLBAlle = new QListWidget(FPageListe);
+    FLBAlle->setObjectName(QStringLiteral("LBAlle"));
+    FLBAlle->setSortingEnabled(true);
+    connect(FLBAlle, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ListSheetClicked(FLBAlle->row(item)); });
+    listLayout->addWidget(FLBAlle, 1);
+    FPCAuswahl->addTab(FPageListe, QStringLiteral("Liste"));
+    connect(FPCAuswahl, &QTabWidget::currentChanged, this, [this] { MoveInfoGroup(); });
+    row->addWidget(FPCAuswahl, 1);
 
     auto* side = new QVBoxLayout;
-    BtnNeu = NewSheetButton(group, "BtnNeu", QStringLiteral("&Neues Layout"), bkNew);
-    BtnNeu->SetModalResult(mrNone);
-    connect(BtnNeu, &QPushButton::clicked, this, [this] { NewLayout(); });
-    BtnAendern = NewSheetButton(group, "BtnAendern", QStringLiteral("Layout &ändern"), bkEdit);
-    BtnAendern->SetModalResult(mrNone);
-    connect(BtnAendern, &QPushButton::clicked, this, [this] { ChangeLayout(); });
-    side->addWidget(BtnNeu);
-    side->addWidget(BtnAendern);
+    FBtnNeu = NewSheetButton(group, "BtnNeu", QStringLiteral("&Neues Layout"), bkNew);
+    FBtnNeu->SetModalResult(mrNone);
+    connect(FBtnNeu, &QPushButton::clicked, this, [this] { NewLayout(); });
+    FBtnAendern = NewSheetButton(group, "BtnAendern", QStringLiteral("Layout &ändern"), bkEdit);
+    FBtnAendern->SetModalResult(mrNone);
+    connect(FBtnAendern, &QPushButton::clicked, this, [this] { ChangeLayout(); });
+    side->addWidget(FBtnNeu);
+    side->addWidget(FBtnAendern);
     FPreview = new TSheetPreview(group);
     FPreview->setObjectName(QStringLiteral("Preview"));
     FPreview->SetUnitsPerMM(10);
@@ -228,12 +228,12 @@ QWidget* TDlgLayoutBlatt::BuildChoiceGroup()
 
 QWidget* TDlgLayoutBlatt::BuildInfoGroup()
 {
-    GBInfos = new TZanGroupBox(QStringLiteral("Infos zum Layout:"), this);
-    GBInfos->setObjectName(QStringLiteral("GBInfos"));
-    auto* grid = new QGridLayout(GBInfos);
+    FGBInfos = new TZanGroupBox(QStringLiteral("Infos zum Layout:"), this);
+    FGBInfos->setObjectName(QStringLiteral("GBInfos"));
+    auto* grid = new QGridLayout(FGBInfos);
     for (int i = 0; i < 7; ++i) {
-        grid->addWidget(new QLabel(QString::fromUtf8(InfoCaptions[i]), GBInfos), i, 0);
-        auto* label = new TInfoLabel(GBInfos);
+        grid->addWidget(new QLabel(QString::fromUtf8(InfoCaptions[i]), FGBInfos), i, 0);
+        auto* label = new TInfoLabel(FGBInfos);
         label->setObjectName(QLatin1String(InfoNames[i]));
         label->SetAutoSize(false);
         label->setMinimumWidth(180);
@@ -241,59 +241,59 @@ QWidget* TDlgLayoutBlatt::BuildInfoGroup()
         grid->addWidget(label, i, 1);
         FInfoLabels[size_t(i)] = label;
     }
-    return GBInfos;
+    return FGBInfos;
 }
 
 QWidget* TDlgLayoutBlatt::BuildFavouritesPage()
 {
-    PageFavoriten = new QWidget(this);
-    PageFavoriten->setObjectName(QStringLiteral("Favoriten"));
-    auto* layout = new QVBoxLayout(PageFavoriten);
-    LBFavoriten = new QListWidget(PageFavoriten);
-    LBFavoriten->setObjectName(QStringLiteral("LBFavoriten"));
-    LBFavoriten->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(LBFavoriten, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { FavouriteClicked(LBFavoriten->row(item)); });
-    connect(LBFavoriten, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        FavouriteClicked(LBFavoriten->row(item));
+    FPageFavoriten = new QWidget(this);
+    FPageFavoriten->setObjectName(QStringLiteral("Favoriten"));
+    auto* layout = new QVBoxLayout(FPageFavoriten);
+    FLBFavoriten = new QListWidget(FPageFavoriten);
+    FLBFavoriten->setObjectName(QStringLiteral("LBFavoriten"));
+    FLBFavoriten->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FLBFavoriten, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { FavouriteClicked(FLBFavoriten->row(item)); });
+    connect(FLBFavoriten, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        FavouriteClicked(FLBFavoriten->row(item));
         Accept();
     });
-    connect(LBFavoriten, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        FavouriteRightClicked(LBFavoriten->row(LBFavoriten->itemAt(at)));
-        PMFavoriten->popup(LBFavoriten->viewport()->mapToGlobal(at));
+    connect(FLBFavoriten, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        FavouriteRightClicked(FLBFavoriten->row(FLBFavoriten->itemAt(at)));
+        FPMFavoriten->popup(FLBFavoriten->viewport()->mapToGlobal(at));
     });
-    PMFavoriten = new QMenu(this);
-    PMFavoriten->setObjectName(QStringLiteral("PMFavoriten"));
-    QAction* rename = PMFavoriten->addAction(QStringLiteral("Namen ändern ..."));
+    FPMFavoriten = new QMenu(this);
+    FPMFavoriten->setObjectName(QStringLiteral("PMFavoriten"));
+    QAction* rename = FPMFavoriten->addAction(QStringLiteral("Namen ändern ..."));
     rename->setObjectName(QStringLiteral("MIUmbenennen"));
     connect(rename, &QAction::triggered, this, [this] { RenameFavourite(); });
-    PMFavoriten->addSeparator();
-    QAction* remove = PMFavoriten->addAction(QStringLiteral("Aus Favoriten entfernen"));
+    FPMFavoriten->addSeparator();
+    QAction* remove = FPMFavoriten->addAction(QStringLiteral("Aus Favoriten entfernen"));
     remove->setObjectName(QStringLiteral("MIEntfernen"));
     connect(remove, &QAction::triggered, this, [this] { RemoveFavourite(); });
-    layout->addWidget(LBFavoriten, 1);
-    layout->addWidget(GBInfos);
-    return PageFavoriten;
+    layout->addWidget(FLBFavoriten, 1);
+    layout->addWidget(FGBInfos);
+    return FPageFavoriten;
 }
 
 QWidget* TDlgLayoutBlatt::BuildSelectionPage()
 {
-    PageAuswahl = new QWidget(this);
-    PageAuswahl->setObjectName(QStringLiteral("Auswahl"));
-    auto* grid = new QGridLayout(PageAuswahl);
+    FPageAuswahl = new QWidget(this);
+    FPageAuswahl->setObjectName(QStringLiteral("Auswahl"));
+    auto* grid = new QGridLayout(FPageAuswahl);
 
-    auto* paper = new TZanPanel(PageAuswahl);
+    auto* paper = new TZanPanel(FPageAuswahl);
     paper->SetCaption(QString());
     paper->SetBevelOuter(bvNone);
     auto* paperRow = new QHBoxLayout(paper);
     paperRow->setContentsMargins(0, 0, 0, 0);
     paperRow->addWidget(new QLabel(QStringLiteral("Blattformat: "), paper));
-    RBA4 = new TMyRadioButton(QStringLiteral("A4"), paper);
-    RBA5 = new TMyRadioButton(QStringLiteral("A5"), paper);
-    RBFrei = new TMyRadioButton(QStringLiteral("Frei:"), paper);
-    RBEndlos = new TMyRadioButton(QStringLiteral("Endlos"), paper);
-    CBFormatFrei = NewList("CBFormatFrei", QString());
-    const std::pair<TMyRadioButton*, int> papers[] = {{RBA4, paA4}, {RBA5, paA5}, {RBFrei, paFrei}, {RBEndlos, paEndlos}};
+    FRBA4 = new TMyRadioButton(QStringLiteral("A4"), paper);
+    FRBA5 = new TMyRadioButton(QStringLiteral("A5"), paper);
+    FRBFrei = new TMyRadioButton(QStringLiteral("Frei:"), paper);
+    FRBEndlos = new TMyRadioButton(QStringLiteral("Endlos"), paper);
+    FCBFormatFrei = NewList("CBFormatFrei", QString());
+    const std::pair<TMyRadioButton*, int> papers[] = {{FRBA4, paA4}, {FRBA5, paA5}, {FRBFrei, paFrei}, {FRBEndlos, paEndlos}};
     const char* const names[] = {"RBA4", "RBA5", "RBFrei", "RBEndlos"};
     int n = 0;
     for (const auto& [button, kind] : papers) {
@@ -303,99 +303,99 @@ QWidget* TDlgLayoutBlatt::BuildSelectionPage()
                 PaperChosen(kind);
         });
         paperRow->addWidget(button);
-        if (button == RBFrei)
-            paperRow->addWidget(CBFormatFrei);
+        if (button == FRBFrei)
+            paperRow->addWidget(FCBFormatFrei);
     }
-    RBA4->SetChecked(true);
-    connect(CBFormatFrei, &TMyComboBox::OnSelect, this, [this] {
-        const qint64 k = qint64(CBFormatFrei->ItemObject(CBFormatFrei->ItemIndex()));
+    FRBA4->SetChecked(true);
+    connect(FCBFormatFrei, &TMyComboBox::OnSelect, this, [this] {
+        const qint64 k = qint64(FCBFormatFrei->ItemObject(FCBFormatFrei->ItemIndex()));
         FFilter->BlattBreite = std::int32_t(k / 10000);
         FFilter->BlattHoehe = std::int32_t(k % 10000);
         RefreshLists();
     });
     grid->addWidget(paper, 0, 0, 1, 4);
 
-    CBAusrichtung = new TMyComboBox(PageAuswahl);
-    CBAusrichtung->setObjectName(QStringLiteral("CBAusrichtung"));
-    CBAusrichtung->SetStyle(csDropDownList);
-    CBAusrichtung->addItems({QStringLiteral("Hochformat"), QStringLiteral("Querformat")});
-    connect(CBAusrichtung, &TMyComboBox::OnSelect, this, [this] {
-        FFilter->Querformat = std::uint8_t(std::max(0, CBAusrichtung->currentIndex()));
+    FCBAusrichtung = new TMyComboBox(FPageAuswahl);
+    FCBAusrichtung->setObjectName(QStringLiteral("CBAusrichtung"));
+    FCBAusrichtung->SetStyle(csDropDownList);
+    FCBAusrichtung->addItems({QStringLiteral("Hochformat"), QStringLiteral("Querformat")});
+    connect(FCBAusrichtung, &TMyComboBox::OnSelect, this, [this] {
+        FFilter->Querformat = std::uint8_t(std::max(0, FCBAusrichtung->currentIndex()));
         RefreshLists();
     });
-    grid->addWidget(CBAusrichtung, 1, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Etikettentyp:"), PageAuswahl), 2, 0);
-    CBEtikettenTyp = new TMyComboBox(PageAuswahl);
-    CBEtikettenTyp->setObjectName(QStringLiteral("CBEtikettenTyp"));
-    CBEtikettenTyp->SetStyle(csDropDownList);
-    for (const TShapeEntry& e : SheetShapeList(true))
-        CBEtikettenTyp->addItem(e.Name);
-    connect(CBEtikettenTyp, &TMyComboBox::OnSelect, this, [this] { ShapeChosen(); });
-    grid->addWidget(CBEtikettenTyp, 2, 1, 1, 3);
+    grid->addWidget(FCBAusrichtung, 1, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Etikettentyp:"), FPageAuswahl), 2, 0);
+    FCBEtikettenTyp = new TMyComboBox(FPageAuswahl);
+    FCBEtikettenTyp->setObjectName(QStringLiteral("CBEtikettenTyp"));
+    FCBEtikettenTyp->SetStyle(csDropDownList);
+    for (const TSheetShapeEntry& e : SheetShapeList(true))
+        FCBEtikettenTyp->addItem(e.Name);
+    connect(FCBEtikettenTyp, &TMyComboBox::OnSelect, this, [this] { ShapeChosen(); });
+    grid->addWidget(FCBEtikettenTyp, 2, 1, 1, 3);
 
     for (int a = 0; a < atCount; ++a) {
         TDataComboBox* box = NewList(ListInfos[a].Name, QString::fromUtf8(ListInfos[a].Hint));
         connect(box, &TMyComboBox::OnSelect, this, [this, a] { ListChosen(a); });
         FLists[size_t(a)] = box;
     }
-    LBreite = new QLabel(QStringLiteral("Breite:"), PageAuswahl);
-    LHoehe = new QLabel(QStringLiteral("Höhe:"), PageAuswahl);
-    grid->addWidget(LBreite, 3, 0);
+    FLBreite = new QLabel(QStringLiteral("Breite:"), FPageAuswahl);
+    FLHoehe = new QLabel(QStringLiteral("Höhe:"), FPageAuswahl);
+    grid->addWidget(FLBreite, 3, 0);
     grid->addWidget(FLists[atBreite], 3, 1);
-    grid->addWidget(LHoehe, 3, 2);
+    grid->addWidget(FLHoehe, 3, 2);
     grid->addWidget(FLists[atHoehe], 3, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Sp / Re:"), PageAuswahl), 4, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Sp / Re:"), FPageAuswahl), 4, 0);
     grid->addWidget(FLists[atSpaRei], 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Abstände:"), PageAuswahl), 4, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Abstände:"), FPageAuswahl), 4, 2);
     grid->addWidget(FLists[atAbstaende], 4, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Ränder"), PageAuswahl), 5, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Ränder"), FPageAuswahl), 5, 0);
     grid->addWidget(FLists[atRaender], 5, 1);
 
-    PCShape = new QStackedWidget(PageAuswahl);
-    PCShape->setObjectName(QStringLiteral("PCShape"));
-    PCShape->addWidget(new QWidget(PCShape));
-    auto* stagger = new QWidget(PCShape);
+    FPCShape = new QStackedWidget(FPageAuswahl);
+    FPCShape->setObjectName(QStringLiteral("PCShape"));
+    FPCShape->addWidget(new QWidget(FPCShape));
+    auto* stagger = new QWidget(FPCShape);
     stagger->setObjectName(QStringLiteral("PageVersatz"));
     auto* sg = new QGridLayout(stagger);
     sg->setContentsMargins(0, 0, 0, 0);
-    CBVersatz = new TMyComboBox(stagger);
-    CBVersatz->setObjectName(QStringLiteral("CBVersatz"));
-    CBVersatz->SetStyle(csOwnerDrawFixed);
-    CBVersatz->setToolTip(QStringLiteral("Versatz der Etiketten"));
-    CBVersatz->addItems({QStringLiteral("Kein Versatz"), QStringLiteral("Jede 2. Spalte ist versetzt"),
+    FCBVersatz = new TMyComboBox(stagger);
+    FCBVersatz->setObjectName(QStringLiteral("CBVersatz"));
+    FCBVersatz->SetStyle(csOwnerDrawFixed);
+    FCBVersatz->setToolTip(QStringLiteral("Versatz der Etiketten"));
+    FCBVersatz->addItems({QStringLiteral("Kein Versatz"), QStringLiteral("Jede 2. Spalte ist versetzt"),
                          QStringLiteral("Jede 2. Reihe ist versetzt")});
-    connect(CBVersatz, &TMyComboBox::OnSelect, this, [this] {
-        FFilter->Etikett1->Versatz = std::uint8_t(std::max(0, CBVersatz->currentIndex()));
+    connect(FCBVersatz, &TMyComboBox::OnSelect, this, [this] {
+        FFilter->Etikett1->Versatz = std::uint8_t(std::max(0, FCBVersatz->currentIndex()));
         UpdateStaggerControls();
         RefreshLists();
     });
-    LVersRandL = new QLabel(QStringLiteral("Versatz links:"), stagger);
-    LVersRandO = new QLabel(QStringLiteral("Versatz oben:"), stagger);
-    LInnenKreis = new QLabel(QStringLiteral("Innenkreis:"), stagger);
+    FLVersRandL = new QLabel(QStringLiteral("Versatz links:"), stagger);
+    FLVersRandO = new QLabel(QStringLiteral("Versatz oben:"), stagger);
+    FLInnenKreis = new QLabel(QStringLiteral("Innenkreis:"), stagger);
     sg->addWidget(new QLabel(QStringLiteral("Versatz:"), stagger), 0, 0);
-    sg->addWidget(CBVersatz, 0, 1, 1, 3);
-    sg->addWidget(LVersRandL, 1, 0);
+    sg->addWidget(FCBVersatz, 0, 1, 1, 3);
+    sg->addWidget(FLVersRandL, 1, 0);
     sg->addWidget(FLists[atVersRandL], 1, 1);
-    sg->addWidget(LVersRandO, 1, 2);
+    sg->addWidget(FLVersRandO, 1, 2);
     sg->addWidget(FLists[atVersRandO], 1, 3);
-    sg->addWidget(LInnenKreis, 2, 0);
+    sg->addWidget(FLInnenKreis, 2, 0);
     sg->addWidget(FLists[atInnenKreis], 2, 1);
-    PCShape->addWidget(stagger);
-    auto* hole = new QWidget(PCShape);
+    FPCShape->addWidget(stagger);
+    auto* hole = new QWidget(FPCShape);
     hole->setObjectName(QStringLiteral("PageGriffloch"));
     auto* hg = new QHBoxLayout(hole);
     hg->setContentsMargins(0, 0, 0, 0);
     hg->addWidget(new QLabel(QStringLiteral("Lage Griffloch:"), hole));
     hg->addWidget(FLists[atGriffloch]);
     hg->addStretch(1);
-    PCShape->addWidget(hole);
-    grid->addWidget(PCShape, 6, 0, 1, 4);
+    FPCShape->addWidget(hole);
+    grid->addWidget(FPCShape, 6, 0, 1, 4);
 
-    auto* clear = NewSheetButton(PageAuswahl, "BtnAuswahlLoeschen", QStringLiteral("Auswahl löschen"));
+    auto* clear = NewSheetButton(FPageAuswahl, "BtnAuswahlLoeschen", QStringLiteral("Auswahl löschen"));
     connect(clear, &QPushButton::clicked, this, [this] { ClearSelection(); });
     grid->addWidget(clear, 7, 0, 1, 2, Qt::AlignLeft);
     grid->setRowStretch(8, 1);
-    return PageAuswahl;
+    return FPageAuswahl;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -404,16 +404,16 @@ QWidget* TDlgLayoutBlatt::BuildSelectionPage()
 void TDlgLayoutBlatt::Prepare()
 {
     FLoading = true;
-    PCAuswahl->setTabVisible(PCAuswahl->indexOf(PageListe), FMaintenance);
+    FPCAuswahl->setTabVisible(FPCAuswahl->indexOf(FPageListe), FMaintenance);
     if (FMaintenance)
         FillAllSheets();
 
     TSheetValueList sizes;
     FCatalogue.FillCustomSizes(sizes);
     for (const TSheetValue& v : sizes)
-        CBFormatFrei->AddItem(v.Text, qintptr(v.Key));
-    RBFrei->setEnabled(!sizes.isEmpty());
-    CBFormatFrei->SetItemIndex(sizes.isEmpty() ? -1 : 0);
+        FCBFormatFrei->AddItem(v.Text, qintptr(v.Key));
+    FRBFrei->setEnabled(!sizes.isEmpty());
+    FCBFormatFrei->SetItemIndex(sizes.isEmpty() ? -1 : 0);
 
     if (FIsNew) {
         SetNewLayoutSettings();
@@ -424,7 +424,7 @@ void TDlgLayoutBlatt::Prepare()
         FLoading = false;
         ClearSelection(); // every attribute "any", then the lists
         FLoading = true;
-        CBFormatFrei->SetItemIndex(-1);
+        FCBFormatFrei->SetItemIndex(-1);
     } else {
         LoadSettings();
         FFilter->Assign(FSheet.Format());
@@ -448,9 +448,9 @@ void TDlgLayoutBlatt::Prepare()
     if (FChosenSheet) {
         FChosenFavourite = FFavourites.FindBySheet(FChosenSheet);
         SelectFavouriteRow();
-        PCAuswahl->setCurrentWidget(FChosenFavourite ? PageFavoriten : PageAuswahl);
+        FPCAuswahl->setCurrentWidget(FChosenFavourite ? FPageFavoriten : FPageAuswahl);
     } else {
-        PCAuswahl->setCurrentWidget(FFavourites.Count() == 0 ? PageAuswahl : PageFavoriten);
+        FPCAuswahl->setCurrentWidget(FFavourites.Count() == 0 ? FPageAuswahl : FPageFavoriten);
     }
     ShowSheetInfo();
     MoveInfoGroup();
@@ -462,15 +462,15 @@ void TDlgLayoutBlatt::ShowFilterValues()
     const bool loading = FLoading;
     FLoading = true;
     const TEtikettenBlatt& f = *FFilter;
-    TMyRadioButton* paper = f.PapierArt == paA5 ? RBA5 : f.PapierArt == paFrei ? RBFrei : f.PapierArt == paEndlos ? RBEndlos : RBA4;
+    TMyRadioButton* paper = f.PapierArt == paA5 ? FRBA5 : f.PapierArt == paFrei ? FRBFrei : f.PapierArt == paEndlos ? FRBEndlos : FRBA4;
     paper->SetChecked(true);
-    CBFormatFrei->setEnabled(f.PapierArt == paFrei);
+    FCBFormatFrei->setEnabled(f.PapierArt == paFrei);
     if (f.PapierArt == paFrei)
-        SelectKey(CBFormatFrei, qint64(f.BlattBreite) * 10000 + f.BlattHoehe);
-    CBAusrichtung->setEnabled(f.PapierArt != paEndlos);
-    CBAusrichtung->SetItemIndex(f.Querformat ? 1 : 0);
-    CBEtikettenTyp->SetItemIndex(f.Form);
-    CBVersatz->SetItemIndex(std::min<int>(f.Etikett1->Versatz, 2));
+        SelectKey(FCBFormatFrei, qint64(f.BlattBreite) * 10000 + f.BlattHoehe);
+    FCBAusrichtung->setEnabled(f.PapierArt != paEndlos);
+    FCBAusrichtung->SetItemIndex(f.Querformat ? 1 : 0);
+    FCBEtikettenTyp->SetItemIndex(f.Form);
+    FCBVersatz->SetItemIndex(std::min<int>(f.Etikett1->Versatz, 2));
     FLoading = loading;
 }
 
@@ -534,16 +534,16 @@ void TDlgLayoutBlatt::PaperChosen(int paperKind)
 {
     FFilter->PapierArt = std::int8_t(paperKind);
     if (paperKind == paEndlos) {
-        CBFormatFrei->setEnabled(false);
-        CBAusrichtung->setEnabled(false);
+        FCBFormatFrei->setEnabled(false);
+        FCBAusrichtung->setEnabled(false);
         FFilter->Querformat = 0;
     } else {
-        CBFormatFrei->setEnabled(paperKind == paFrei);
-        CBAusrichtung->setEnabled(true);
-        FFilter->Querformat = std::uint8_t(std::max(0, CBAusrichtung->currentIndex()));
+        FCBFormatFrei->setEnabled(paperKind == paFrei);
+        FCBAusrichtung->setEnabled(true);
+        FFilter->Querformat = std::uint8_t(std::max(0, FCBAusrichtung->currentIndex()));
         // The free size shown is the one looked for.
-        if (paperKind == paFrei && CBFormatFrei->ItemIndex() >= 0) {
-            const qint64 k = qint64(CBFormatFrei->ItemObject(CBFormatFrei->ItemIndex()));
+        if (paperKind == paFrei && FCBFormatFrei->ItemIndex() >= 0) {
+            const qint64 k = qint64(FCBFormatFrei->ItemObject(FCBFormatFrei->ItemIndex()));
             FFilter->BlattBreite = std::int32_t(k / 10000);
             FFilter->BlattHoehe = std::int32_t(k % 10000);
         }
@@ -553,7 +553,7 @@ void TDlgLayoutBlatt::PaperChosen(int paperKind)
 
 void TDlgLayoutBlatt::ShapeChosen()
 {
-    FFilter->SetShapeType(std::uint8_t(std::clamp(CBEtikettenTyp->currentIndex(), 0, int(efLast))));
+    FFilter->SetShapeType(std::uint8_t(std::clamp(FCBEtikettenTyp->currentIndex(), 0, int(efLast))));
     UpdateShapePage();
     ClearSelection();
 }
@@ -571,10 +571,10 @@ void TDlgLayoutBlatt::FindSelectedSheet()
 
 void TDlgLayoutBlatt::SelectFavouriteRow()
 {
-    LBFavoriten->setCurrentRow(-1);
-    for (int i = 0; i < LBFavoriten->count(); ++i)
-        if (LBFavoriten->item(i)->data(Qt::UserRole).value<quintptr>() == quintptr(FChosenFavourite))
-            LBFavoriten->setCurrentRow(i);
+    FLBFavoriten->setCurrentRow(-1);
+    for (int i = 0; i < FLBFavoriten->count(); ++i)
+        if (FLBFavoriten->item(i)->data(Qt::UserRole).value<quintptr>() == quintptr(FChosenFavourite))
+            FLBFavoriten->setCurrentRow(i);
 }
 
 void TDlgLayoutBlatt::ShowSheetInfo()
@@ -595,8 +595,8 @@ void TDlgLayoutBlatt::ShowSheetInfo()
         for (size_t i = 0; i < 7; ++i)
             FInfoLabels[i]->SetCaption(texts[i]);
     }
-    BtnAendern->setEnabled(s && (s->Herkunft != OriginStandard || FMaintenance));
-    BtnUebernehmen->setEnabled(s != nullptr);
+    FBtnAendern->setEnabled(s && (s->Herkunft != OriginStandard || FMaintenance));
+    FBtnUebernehmen->setEnabled(s != nullptr);
     const QSize page = SheetPreviewPage(s);
     FPreview->SetUserPage(page.height(), page.width());
     FPreview->update();
@@ -606,20 +606,20 @@ void TDlgLayoutBlatt::UpdateShapePage()
 {
     const int shape = FFilter->Form;
     const bool circle = ShapeIsCircle(shape);
-    PCShape->setCurrentIndex(shape == efOrdnerruecken ? 2 : ShapeMayBeStaggered(shape) ? 1 : 0);
-    LBreite->setText(circle ? QStringLiteral("Durchmesser:") : QStringLiteral("Breite:"));
-    LHoehe->setVisible(!circle);
+    FPCShape->setCurrentIndex(shape == efOrdnerruecken ? 2 : ShapeMayBeStaggered(shape) ? 1 : 0);
+    FLBreite->setText(circle ? QStringLiteral("Durchmesser:") : QStringLiteral("Breite:"));
+    FLHoehe->setVisible(!circle);
     FLists[atHoehe]->setVisible(!circle);
-    LInnenKreis->setVisible(shape == efCD);
+    FLInnenKreis->setVisible(shape == efCD);
     FLists[atInnenKreis]->setVisible(shape == efCD);
 }
 
 void TDlgLayoutBlatt::UpdateStaggerControls()
 {
     const bool on = FFilter->Etikett1->Versatz != vaKeinVersatz;
-    LVersRandL->setEnabled(on);
+    FLVersRandL->setEnabled(on);
     FLists[atVersRandL]->setEnabled(on);
-    LVersRandO->setEnabled(on);
+    FLVersRandO->setEnabled(on);
     FLists[atVersRandO]->setEnabled(on);
 }
 
@@ -628,24 +628,24 @@ void TDlgLayoutBlatt::UpdateStaggerControls()
 
 void TDlgLayoutBlatt::FillFavourites()
 {
-    LBFavoriten->clear();
+    FLBFavoriten->clear();
     QList<TFavouriteEntry> entries;
     FFavourites.FillList(entries);
     for (const TFavouriteEntry& e : entries) {
-        auto* item = new QListWidgetItem(e.Name, LBFavoriten);
+        auto* item = new QListWidgetItem(e.Name, FLBFavoriten);
         item->setData(Qt::UserRole, QVariant::fromValue(quintptr(e.Favourite)));
         if (e.Favourite == FChosenFavourite)
-            LBFavoriten->setCurrentItem(item);
+            FLBFavoriten->setCurrentItem(item);
     }
 }
 
 void TDlgLayoutBlatt::FillAllSheets()
 {
-    LBAlle->clear();
+    FLBAlle->clear();
     QList<TSheetEntry> entries;
     FCatalogue.FillAllSheets(entries);
     for (const TSheetEntry& e : entries) {
-        auto* item = new QListWidgetItem(e.Text, LBAlle);
+        auto* item = new QListWidgetItem(e.Text, FLBAlle);
         item->setData(Qt::UserRole, QVariant::fromValue(quintptr(e.Sheet)));
     }
 }
@@ -667,7 +667,7 @@ void TDlgLayoutBlatt::ChooseSheet(TEtikettenBlatt* sheet, TFavoritenBlatt* favou
 
 void TDlgLayoutBlatt::FavouriteClicked(int row)
 {
-    QListWidgetItem* item = LBFavoriten->item(row);
+    QListWidgetItem* item = FLBFavoriten->item(row);
     if (!item)
         return;
     auto* favourite = reinterpret_cast<TFavoritenBlatt*>(item->data(Qt::UserRole).value<quintptr>());
@@ -676,8 +676,8 @@ void TDlgLayoutBlatt::FavouriteClicked(int row)
 
 void TDlgLayoutBlatt::FavouriteRightClicked(int row)
 {
-    if (row < 0 || !LBFavoriten->item(row)) {
-        LBFavoriten->setCurrentRow(-1);
+    if (row < 0 || !FLBFavoriten->item(row)) {
+        FLBFavoriten->setCurrentRow(-1);
         ClearSelection();
         FChosenFavourite = nullptr;
         FChosenSheet = nullptr;
@@ -685,14 +685,14 @@ void TDlgLayoutBlatt::FavouriteRightClicked(int row)
     } else {
         FavouriteClicked(row);
     }
-    for (QAction* action : PMFavoriten->actions())
+    for (QAction* action : FPMFavoriten->actions())
         if (!action->isSeparator())
             action->setEnabled(FChosenFavourite != nullptr);
 }
 
 void TDlgLayoutBlatt::ListSheetClicked(int row)
 {
-    QListWidgetItem* item = LBAlle->item(row);
+    QListWidgetItem* item = FLBAlle->item(row);
     if (!item)
         return;
     FChosenSheet = reinterpret_cast<TEtikettenBlatt*>(item->data(Qt::UserRole).value<quintptr>());
@@ -702,12 +702,12 @@ void TDlgLayoutBlatt::ListSheetClicked(int row)
 
 void TDlgLayoutBlatt::MoveInfoGroup()
 {
-    QWidget* page = PCAuswahl->currentWidget();
-    if (page == PageFavoriten || page == PageListe) {
-        if (GBInfos->parentWidget() != page)
-            page->layout()->addWidget(GBInfos);
-        GBInfos->show();
+    QWidget* page = FPCAuswahl->currentWidget();
+    if (page == FPageFavoriten || page == FPageListe) {
+        if (FGBInfos->parentWidget() != page)
+            page->layout()->addWidget(FGBInfos);
+        FGBInfos->show();
     } else {
-        GBInfos->hide();
+        FGBInfos->hide();
     }
 }

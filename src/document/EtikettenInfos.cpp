@@ -19,27 +19,59 @@ int SheetFormatVersion = CurrentSheetFormatVersion;
 
 namespace {
 
-const char* const LongNames[] = {
-    "rechteckige Form, alle Etiketten gleich",
-    "rechteckige Form, zwei Etikettenarten",
-    "abgerundete Form, alle Etiketten gleich",
-    "abgerundete Form, zwei Etikettenarten",
-    "runde Form",
-    "ovale Form",
-    "CD-Etiketten",
-    "Etiketten für Orderrücken",
+// How a label's shape is cut from the sheet.
+enum class TOutline : std::uint8_t {
+    Rectangle,
+    RoundedRectangle, // corners of RoundedCornerRadius
+    Ellipse,
+    Ring,             // a circle with the inner circle (InnenKreis) cut out
+    FingerHole,       // a rectangle with a finger hole near its bottom
 };
 
-const char* const ShortNames[] = {
-    "rechteckige Form, alle gleich",
-    "rechteckige Form, zwei Arten",
-    "abgerundete Form, alle gleich",
-    "abgerundete Form, zwei Arten",
-    "runde Form",
-    "ovale Form",
-    "CD-Etiketten",
-    "Etiketten für Orderrücken",
+// How the description gives a label's size.
+enum class TSizeText : std::uint8_t { Size, TwoSizes, Diameter };
+
+// Everything the code needs to know of a shape type.
+struct TShapeFacts {
+    const char* LongName;  // shape lists of the dialogs
+    const char* ShortName; // sheet information
+    const char* Caption;   // the description's shape part, before the size
+    TSizeText SizeText;
+    TOutline Outline;
+    bool TwoKinds;  // a second label kind
+    bool Circle;    // height equals width
+    bool Staggered; // may be staggered
 };
+
+constexpr TShapeFacts ShapeTable[efLast + 1] = {
+    {"rechteckige Form, alle Etiketten gleich", "rechteckige Form, alle gleich", "Rechteck: ", TSizeText::Size,
+     TOutline::Rectangle, false, false, false},
+    {"rechteckige Form, zwei Etikettenarten", "rechteckige Form, zwei Arten", "Rechteck: ", TSizeText::TwoSizes,
+     TOutline::Rectangle, true, false, false},
+    {"abgerundete Form, alle Etiketten gleich", "abgerundete Form, alle gleich", "Abger. Rechteck: ",
+     TSizeText::Size, TOutline::RoundedRectangle, false, false, false},
+    {"abgerundete Form, zwei Etikettenarten", "abgerundete Form, zwei Arten", "Abger. Rechteck: ",
+     TSizeText::TwoSizes, TOutline::RoundedRectangle, true, false, false},
+    {"runde Form", "runde Form", "Kreisförmig: ", TSizeText::Diameter, TOutline::Ellipse, false, true, true},
+    {"ovale Form", "ovale Form", "Oval: ", TSizeText::Size, TOutline::Ellipse, false, false, true},
+    {"CD-Etiketten", "CD-Etiketten", "CD/DVD: ", TSizeText::Diameter, TOutline::Ring, false, true, true},
+    {"Etiketten für Orderrücken", "Etiketten für Orderrücken", "Ordner: ", TSizeText::Size, TOutline::FingerHole,
+     false, false, false},
+};
+
+// A type outside the table: no names, a plain rectangle.
+constexpr TShapeFacts UnknownShape = {nullptr, nullptr, nullptr, TSizeText::Size, TOutline::Rectangle,
+                                      false, false, false};
+
+const TShapeFacts& FactsOf(int shapeType)
+{
+    return shapeType >= 0 && shapeType <= efLast ? ShapeTable[shapeType] : UnknownShape;
+}
+
+// Round shapes leave waste at the corners of their rectangle and get no cut marks.
+bool LeavesWaste(TOutline o) { return o == TOutline::Ellipse || o == TOutline::Ring; }
+
+QString TextOf(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
 
 [[noreturn]] void Damaged() { throw EReadError(SInvalidPropertyValue.toString()); }
 
@@ -63,24 +95,23 @@ std::int32_t ReadCount(TReader& reader, int limit)
 int Cmp(float a, float b) { return a < b ? -1 : (a > b ? 1 : 0); }
 int Cmp(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
-// Shared brushes and pens of the sheet drawing.
+// Colours of the sheet drawing.
 constexpr ARGB SheetBackground = 0xFFB0E0E6; // RGB (176, 224, 230)
 constexpr ARGB White = 0xFFFFFFFF;
 constexpr ARGB Silver = 0xFFC0C0C0;
 constexpr ARGB CrossRed = 0xFFFF0000;
 
-struct TSheetTools {
-    TGPSolidBrush Background{SheetBackground};
-    TGPSolidBrush WhiteBrush{White};
-    TGPSolidBrush SilverBrush{Silver};
-    TGPPen Pen{0xFF000000, 1.0f};   // colour and width set by each drawing call
-    TGPPen RedPen{CrossRed, 5.0f}; // crossed-out labels
+// The brushes of the sheet drawing; pens are made by each drawing call.
+struct TSheetBrushes {
+    const TGPSolidBrush Background{SheetBackground};
+    const TGPSolidBrush WhiteBrush{White};
+    const TGPSolidBrush SilverBrush{Silver};
 };
 
-TSheetTools& Tools()
+const TSheetBrushes& Brushes()
 {
-    static TSheetTools tools;
-    return tools;
+    static const TSheetBrushes brushes;
+    return brushes;
 }
 
 TGPRectF Inflated(const TGPRectF& r, float d) { return TGPRectF{r.X - d, r.Y - d, r.Width + 2 * d, r.Height + 2 * d}; }
@@ -111,24 +142,17 @@ QString MMText(double tenths, int decimals)
     return german.toString(tenths / 10.0, 'f', decimals);
 }
 
-bool ShapeHasTwoKinds(int t) { return t == efRechteck2 || t == efAbgerundet2; }
-bool ShapeIsRounded(int t) { return t == efAbgerundet || t == efAbgerundet2; }
-bool ShapeIsCircle(int t) { return t == efRund || t == efCD; }
-bool ShapeMayBeStaggered(int t) { return t == efRund || t == efOval || t == efCD; }
+bool ShapeHasTwoKinds(int t) { return FactsOf(t).TwoKinds; }
+bool ShapeIsRounded(int t) { return FactsOf(t).Outline == TOutline::RoundedRectangle; }
+bool ShapeIsCircle(int t) { return FactsOf(t).Circle; }
+bool ShapeMayBeStaggered(int t) { return FactsOf(t).Staggered; }
 
-QString ShapeLongName(int t)
-{
-    return t >= 0 && t <= efLast ? QString::fromUtf8(LongNames[t]) : QString();
-}
+QString ShapeLongName(int t) { return TextOf(FactsOf(t).LongName); }
+QString ShapeShortName(int t) { return TextOf(FactsOf(t).ShortName); }
 
-QString ShapeShortName(int t)
+std::vector<TSheetShapeEntry> SheetShapeList(bool withTwoKinds)
 {
-    return t >= 0 && t <= efLast ? QString::fromUtf8(ShortNames[t]) : QString();
-}
-
-std::vector<TShapeEntry> SheetShapeList(bool withTwoKinds)
-{
-    std::vector<TShapeEntry> list;
+    std::vector<TSheetShapeEntry> list;
     for (int t = 0; t <= efLast; ++t)
         if (withTwoKinds || !ShapeHasTwoKinds(t))
             list.push_back({ShapeLongName(t), t});
@@ -208,25 +232,22 @@ int TEtikettenInfo::Compare(const TEtikettenInfo& o, int shapeType) const
         return c;
     if (int c = Cmp(int(Reserviert), int(o.Reserviert)))
         return c;
-    switch (shapeType) {
-    case efOrdnerruecken:
+    // Then what the shape's outline and stagger use.
+    const TShapeFacts& facts = FactsOf(shapeType);
+    if (facts.Outline == TOutline::FingerHole)
         return Cmp(GriffLoch, o.GriffLoch);
-    case efCD:
+    if (facts.Outline == TOutline::Ring)
         if (int c = Cmp(InnenKreis, o.InnenKreis))
             return c;
-        [[fallthrough]];
-    case efRund:
-    case efOval:
-        if (int c = Cmp(int(Versatz), int(o.Versatz)))
-            return c;
-        if (int c = Cmp(VersRandL, o.VersRandL))
-            return c;
-        if (int c = Cmp(VersRandO, o.VersRandO))
-            return c;
-        return Cmp(int(VersWeniger), int(o.VersWeniger));
-    default:
+    if (!facts.Staggered)
         return 0;
-    }
+    if (int c = Cmp(int(Versatz), int(o.Versatz)))
+        return c;
+    if (int c = Cmp(VersRandL, o.VersRandL))
+        return c;
+    if (int c = Cmp(VersRandO, o.VersRandO))
+        return c;
+    return Cmp(int(VersWeniger), int(o.VersWeniger));
 }
 
 TGPRectF TEtikettenInfo::GetBlockRect() const
@@ -271,120 +292,105 @@ std::vector<TLabelPos> TEtikettenInfo::LabelPositions(int shapeType) const
 
 int TEtikettenInfo::LabelCount(int shapeType) const { return int(LabelPositions(shapeType).size()); }
 
-void TEtikettenInfo::FillAndClip(TGPGraphics& g, int shapeType, bool showWaste, const TGPRectF& rect) const
+namespace {
+
+// The rectangles a label is painted in: the label itself, the label grown by the bleed on
+// every side and the part of the sheet its fields may paint (all three the label without bleed).
+struct TPaperRects {
+    TGPRectF Label;
+    TGPRectF Grown;
+    TGPRectF Extent;
+    float Bleed = 0;
+};
+
+// Paints a label's paper white, the waste of round shapes silver with showWaste, and clips
+// the drawing to where its fields may paint. With extentForRounded, the fields of rounded
+// labels may paint the whole extent, corners included.
+void PaintPaper(TGPGraphics& g, const TEtikettenInfo& info, TOutline outline, bool showWaste, const TPaperRects& r,
+                bool extentForRounded)
 {
-    TSheetTools& t = Tools();
-    switch (shapeType) {
-    case efAbgerundet:
-    case efAbgerundet2: {
+    const TSheetBrushes& b = Brushes();
+    if (showWaste && LeavesWaste(outline))
+        g.FillRectangle(&b.SilverBrush, r.Label);
+    switch (outline) {
+    case TOutline::RoundedRectangle: {
         TGPGraphicsPath path;
-        path.AddRoundRect(rect, RoundedCornerRadius, RoundedCornerRadius);
+        path.AddRoundRect(r.Label, RoundedCornerRadius, RoundedCornerRadius);
         g.SetClip(&path);
-        g.FillPath(&t.WhiteBrush, &path);
+        g.FillPath(&b.WhiteBrush, &path);
+        if (extentForRounded)
+            g.SetClip(r.Extent);
         break;
     }
-    case efRund:
-    case efOval: {
-        if (showWaste)
-            g.FillRectangle(&t.SilverBrush, rect);
-        g.FillEllipse(&t.WhiteBrush, rect);
+    case TOutline::Ellipse: {
+        g.FillEllipse(&b.WhiteBrush, r.Label);
         TGPGraphicsPath path;
-        path.AddEllipse(rect);
+        path.AddEllipse(r.Grown);
         g.SetClip(&path);
         break;
     }
-    case efCD: {
-        if (showWaste)
-            g.FillRectangle(&t.SilverBrush, rect);
+    case TOutline::Ring: {
         // The alternate fill rule leaves the inner circle out: only the ring is painted.
         TGPGraphicsPath path(TFillMode::Alternate);
-        path.AddEllipse(rect);
-        path.AddEllipse(InnerCircle(rect, InnenKreis));
+        path.AddEllipse(r.Grown);
+        path.AddEllipse(InnerCircle(r.Label, info.InnenKreis));
         g.SetClip(&path);
-        g.FillRectangle(&t.WhiteBrush, rect);
+        g.FillRectangle(&b.WhiteBrush, r.Grown);
         break;
     }
-    case efOrdnerruecken: {
+    case TOutline::FingerHole: {
         TGPGraphicsPath path(TFillMode::Alternate);
-        path.AddRectangle(rect);
-        path.AddEllipse(FingerHole(rect, Breite, GriffLoch));
+        path.AddRectangle(r.Label);
+        path.AddEllipse(FingerHole(r.Label, info.Breite, info.GriffLoch));
         g.SetClip(&path);
-        g.FillRectangle(&t.WhiteBrush, rect);
+        g.FillRectangle(&b.WhiteBrush, r.Label);
+        if (r.Bleed > 0) {
+            // The bleed grows the label outwards and shrinks its finger hole.
+            TGPGraphicsPath grown(TFillMode::Alternate);
+            grown.AddRectangle(r.Extent);
+            grown.AddEllipse(FingerHole(r.Label, info.Breite, info.GriffLoch, r.Bleed));
+            g.SetClip(&grown);
+        }
         break;
     }
-    default:
-        g.FillRectangle(&t.WhiteBrush, rect);
-        g.SetClip(rect);
+    case TOutline::Rectangle:
+        g.FillRectangle(&b.WhiteBrush, r.Label);
+        g.SetClip(r.Extent);
         break;
     }
+}
+
+// A pen of that colour and width; an invalid width draws one unit wide.
+TGPPen LinePen(ARGB colour, float width)
+{
+    TGPPen pen(colour, 1.0f);
+    pen.SetWidth(width);
+    return pen;
+}
+
+} // namespace
+
+void TEtikettenInfo::FillAndClip(TGPGraphics& g, int shapeType, bool showWaste, const TGPRectF& rect) const
+{
+    PaintPaper(g, *this, FactsOf(shapeType).Outline, showWaste, TPaperRects{rect, rect, rect}, false);
 }
 
 void TEtikettenInfo::PrepareLabelClip(TGPGraphics& g, int shapeType, int column, int row, float bleed, bool rotated,
                                       bool showWaste, const TGPRectF& sheetRect, const TGPRectF& labelRect,
                                       TGPRectF& grownRect) const
 {
-    TSheetTools& t = Tools();
     TGPRectF extRect;
     ComputeBleedRects(*this, column, row, bleed, rotated, sheetRect, labelRect, grownRect, extRect);
     g.ResetClip();
-    switch (shapeType) {
-    case efAbgerundet:
-    case efAbgerundet2: {
-        TGPGraphicsPath path;
-        path.AddRoundRect(labelRect, RoundedCornerRadius, RoundedCornerRadius);
-        g.SetClip(&path);
-        g.FillPath(&t.WhiteBrush, &path);
-        g.SetClip(extRect);
-        break;
-    }
-    case efRund:
-    case efOval: {
-        if (showWaste)
-            g.FillRectangle(&t.SilverBrush, labelRect);
-        g.FillEllipse(&t.WhiteBrush, labelRect);
-        TGPGraphicsPath path;
-        path.AddEllipse(grownRect);
-        g.SetClip(&path);
-        break;
-    }
-    case efCD: {
-        if (showWaste)
-            g.FillRectangle(&t.SilverBrush, labelRect);
-        TGPGraphicsPath path(TFillMode::Alternate);
-        path.AddEllipse(grownRect);
-        path.AddEllipse(InnerCircle(labelRect, InnenKreis));
-        g.SetClip(&path);
-        g.FillRectangle(&t.WhiteBrush, grownRect);
-        break;
-    }
-    case efOrdnerruecken: {
-        TGPGraphicsPath path(TFillMode::Alternate);
-        path.AddRectangle(labelRect);
-        path.AddEllipse(FingerHole(labelRect, Breite, GriffLoch));
-        g.SetClip(&path);
-        g.FillRectangle(&t.WhiteBrush, labelRect);
-        if (bleed > 0) {
-            TGPGraphicsPath grown(TFillMode::Alternate);
-            grown.AddRectangle(extRect);
-            grown.AddEllipse(FingerHole(labelRect, Breite, GriffLoch, bleed));
-            g.SetClip(&grown);
-        }
-        break;
-    }
-    default:
-        g.FillRectangle(&t.WhiteBrush, labelRect);
-        g.SetClip(extRect);
-        break;
-    }
+    PaintPaper(g, *this, FactsOf(shapeType).Outline, showWaste, TPaperRects{labelRect, grownRect, extRect, bleed},
+               true);
 }
 
 void TEtikettenInfo::DrawCutMarks(TGPGraphics& g, int shapeType, ARGB colour, float width, const TGPRectF& r) const
 {
-    if (shapeType == efRund || shapeType == efOval || shapeType == efCD)
+    if (LeavesWaste(FactsOf(shapeType).Outline))
         return;
-    TGPPen& pen = Tools().Pen;
-    pen.SetColor(colour);
-    pen.SetWidth(width);
+    const TGPPen pen = LinePen(colour, width);
     const float dx = std::min(r.Width / 4, 50.0f);
     const float dy = std::min(r.Height / 4, 50.0f);
     const float left = r.X, top = r.Y, right = r.X + r.Width, bottom = r.Y + r.Height;
@@ -400,28 +406,24 @@ void TEtikettenInfo::DrawCutMarks(TGPGraphics& g, int shapeType, ARGB colour, fl
 
 void TEtikettenInfo::DrawOutline(TGPGraphics& g, int shapeType, ARGB colour, float width, const TGPRectF& r) const
 {
-    TGPPen& pen = Tools().Pen;
-    pen.SetColor(colour);
-    pen.SetWidth(width);
-    switch (shapeType) {
-    case efAbgerundet:
-    case efAbgerundet2: {
+    const TGPPen pen = LinePen(colour, width);
+    switch (FactsOf(shapeType).Outline) {
+    case TOutline::RoundedRectangle: {
         TGPGraphicsPath path;
         path.AddRoundRect(r, RoundedCornerRadius, RoundedCornerRadius);
         g.DrawPath(&pen, &path);
         break;
     }
-    case efRund:
-    case efOval: g.DrawEllipse(&pen, r); break;
-    case efCD:
+    case TOutline::Ellipse: g.DrawEllipse(&pen, r); break;
+    case TOutline::Ring:
         g.DrawEllipse(&pen, r);
         g.DrawEllipse(&pen, InnerCircle(r, InnenKreis));
         break;
-    case efOrdnerruecken:
+    case TOutline::FingerHole:
         g.DrawRectangle(&pen, r);
         g.DrawEllipse(&pen, FingerHole(r, Breite, GriffLoch));
         break;
-    default: g.DrawRectangle(&pen, r); break;
+    case TOutline::Rectangle: g.DrawRectangle(&pen, r); break;
     }
 }
 
@@ -429,7 +431,7 @@ void TEtikettenInfo::DrawCrossedLabel(TGPGraphics& g, int shapeType, const TGPRe
 {
     FillAndClip(g, shapeType, false, rect);
     const TGPRectF r = Inflated(rect, -10);
-    TGPPen& red = Tools().RedPen;
+    const TGPPen red(CrossRed, 5.0f);
     g.DrawLine(&red, r.X, r.Y, r.X + r.Width, r.Y + r.Height);
     g.DrawLine(&red, r.X + r.Width, r.Y, r.X, r.Y + r.Height);
 }
@@ -586,18 +588,17 @@ int TEtikettenBlatt::Compare(const TEtikettenBlatt& o) const
 
 QString TEtikettenBlatt::GetDescription() const
 {
-    QString shape;
-    const QString size1 = Etikett1->GetSizeText();
-    const QString size2 = Etikett2 ? Etikett2->GetSizeText() : size1;
-    switch (Form) {
-    case efRechteck: shape = QStringLiteral("Rechteck: ") + size1; break;
-    case efRechteck2: shape = QStringLiteral("Rechteck: ") + size1 + QStringLiteral(" + ") + size2; break;
-    case efAbgerundet: shape = QStringLiteral("Abger. Rechteck: ") + size1; break;
-    case efAbgerundet2: shape = QStringLiteral("Abger. Rechteck: ") + size1 + QStringLiteral(" + ") + size2; break;
-    case efRund: shape = QStringLiteral("Kreisförmig: Ø %1 mm").arg(MMText(Etikett1->Breite, 1)); break;
-    case efOval: shape = QStringLiteral("Oval: ") + size1; break;
-    case efCD: shape = QStringLiteral("CD/DVD: Ø %1 mm").arg(MMText(Etikett1->Breite, 1)); break;
-    case efOrdnerruecken: shape = QStringLiteral("Ordner: ") + size1; break;
+    const TShapeFacts& facts = FactsOf(Form);
+    QString shape = TextOf(facts.Caption);
+    if (facts.Caption) {
+        const QString size1 = Etikett1->GetSizeText();
+        switch (facts.SizeText) {
+        case TSizeText::Size: shape += size1; break;
+        case TSizeText::TwoSizes:
+            shape += size1 + QStringLiteral(" + ") + (Etikett2 ? Etikett2->GetSizeText() : size1);
+            break;
+        case TSizeText::Diameter: shape += QStringLiteral("Ø %1 mm").arg(MMText(Etikett1->Breite, 1)); break;
+        }
     }
     QString paper;
     switch (PapierArt) {
@@ -705,7 +706,7 @@ void TEtikettenBlatt::FillSheet(TGPGraphics& g, bool rotated) const
 {
     const float w = float(rotated ? BlattHoehe : BlattBreite);
     const float h = float(rotated ? BlattBreite : BlattHoehe);
-    g.FillRectangle(&Tools().Background, TGPRectF{0, 0, w, h});
+    g.FillRectangle(&Brushes().Background, TGPRectF{0, 0, w, h});
 }
 
 void TEtikettenBlatt::DrawPrinterMargins(QPainter& canvas, bool rotated, TSheetPrinter& printer) const

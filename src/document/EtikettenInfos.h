@@ -225,11 +225,11 @@ void ComputeBleedRects(const TEtikettenInfo& info, int column, int row, float bl
                        TGPRectF& extRect);
 
 // The long shape names with their types, in type order; without two kinds 1 and 3 are left out.
-struct TShapeEntry {
+struct TSheetShapeEntry {
     QString Name;
     int Type;
 };
-std::vector<TShapeEntry> SheetShapeList(bool withTwoKinds);
+std::vector<TSheetShapeEntry> SheetShapeList(bool withTwoKinds);
 
 // The default sheet format, to which a reset document sheet refers.
 const TEtikettenBlatt& DefaultSheetFormat();

@@ -132,20 +132,20 @@ QString SheetFileErrorText(int code, int versionRead, int newestVersion)
 }
 
 TEtikettenPool::TEtikettenPool()
-    : sheets_([](const TEtikettenBlatt* a, const TEtikettenBlatt* b) { return a->Compare(*b); }, true, {})
+    : FSheets([](const TEtikettenBlatt* a, const TEtikettenBlatt* b) { return a->Compare(*b); }, true, {})
 {
 }
 
 TEtikettenPool::~TEtikettenPool() = default;
 
-QString TEtikettenPool::Folder() const { return folder_.isEmpty() ? SharedFilesDir : folder_; }
+QString TEtikettenPool::Folder() const { return FFolder.isEmpty() ? SharedFilesDir : FFolder; }
 
-QString TEtikettenPool::OldFolder() const { return oldFolder_.isEmpty() ? SharedFilesSourceDir : oldFolder_; }
+QString TEtikettenPool::OldFolder() const { return FOldFolder.isEmpty() ? SharedFilesSourceDir : FOldFolder; }
 
 QString TEtikettenPool::ShippedStandardFile() const
 {
-    if (!shipped_.isEmpty())
-        return shipped_;
+    if (!FShipped.isEmpty())
+        return FShipped;
     return QDir(DataFilesFolder()).filePath(QString::fromUtf8(StdSheetFile));
 }
 
@@ -173,7 +173,7 @@ int TEtikettenPool::ReadFile(QIODevice& stream, std::uint8_t origin)
         while (reader.ReadBoolean()) {
             reading.ReadFromReader(reader);
             if (!Find(reading))
-                sheets_.Add(TEtikettenBlatt::CreateCopy(&reading, origin).release());
+                FSheets.Add(TEtikettenBlatt::CreateCopy(&reading, origin).release());
         }
         return zbkOk;
     } catch (const EReadError&) {
@@ -189,7 +189,7 @@ bool TEtikettenPool::LoadOrigin(std::uint8_t origin)
     const int code = ReadFile(file, origin);
     if (code == zbkOk)
         return true;
-    readOnly_[origin == OriginStandard ? 1 : 0] = true;
+    FReadOnly[origin == OriginStandard ? 1 : 0] = true;
     LastError = SheetFileErrorText(code, SheetFormatVersion, NewestCatalogueVersion)
         + QStringLiteral("\r\rDie Datei \"%1\" wird bis zum Programmende nicht verändert.").arg(file.fileName());
     return false;
@@ -230,7 +230,7 @@ bool TEtikettenPool::LoadAll()
 {
     if (!LoadStandardSheets()) {
         // The user file is not read this run, so it must not be written either.
-        readOnly_[0] = true;
+        FReadOnly[0] = true;
         return false;
     }
     if (QFileInfo::exists(FileOf(OriginUser)))
@@ -280,7 +280,7 @@ void TEtikettenPool::ImportLegacyList(QIODevice& stream)
             reader.ReadString();
             reading.ReadFromReader(reader);
             if (!Find(reading))
-                sheets_.Add(TEtikettenBlatt::CreateCopy(&reading, OriginUser).release());
+                FSheets.Add(TEtikettenBlatt::CreateCopy(&reading, OriginUser).release());
         }
     } catch (const EReadError&) {
         // A damaged old list ends the import; what was read stays.
@@ -299,8 +299,8 @@ void TEtikettenPool::Save(std::uint8_t origin)
     WriteFileSafely(FileOf(origin), [&](TWriter& writer) {
         writer.WriteString(QString::fromLatin1(SheetFileSignature));
         writer.WriteInteger(NewestCatalogueVersion);
-        for (int i = 0; i < sheets_.Count(); ++i)
-            sheets_.Items(i)->WriteIfOrigin(writer, origin);
+        for (int i = 0; i < FSheets.Count(); ++i)
+            FSheets.Items(i)->WriteIfOrigin(writer, origin);
         writer.WriteBoolean(false);
     });
 }
@@ -311,25 +311,25 @@ TEtikettenBlatt* TEtikettenPool::AddSheet(std::unique_ptr<TEtikettenBlatt> sheet
         return held;
     TEtikettenBlatt* added = sheet.release();
     added->Herkunft = origin;
-    sheets_.Add(added);
+    FSheets.Add(added);
     if (save)
         Save(origin);
     return added;
 }
 
-void TEtikettenPool::SheetChanged() { sheets_.Sort(); }
+void TEtikettenPool::SheetChanged() { FSheets.Sort(); }
 
 // ---------------------------------------------------------------------------------------
 // Queries
 
-TEtikettenBlatt* TEtikettenPool::Find(const TEtikettenBlatt& sheet) const { return sheets_.Find(&sheet); }
+TEtikettenBlatt* TEtikettenPool::Find(const TEtikettenBlatt& sheet) const { return FSheets.Find(&sheet); }
 
 TEtikettenBlatt* TEtikettenPool::FindSingle(const TEtikettenBlatt& filter) const
 {
     const unsigned mask = ShapePart(filter.Form) | cAttributes;
     TEtikettenBlatt* found = nullptr;
-    for (int i = 0; i < sheets_.Count(); ++i) {
-        TEtikettenBlatt* s = sheets_.Items(i);
+    for (int i = 0; i < FSheets.Count(); ++i) {
+        TEtikettenBlatt* s = FSheets.Items(i);
         if (!Matches(*s, filter, mask))
             continue;
         if (found)
@@ -367,8 +367,8 @@ void FillList(const TObjPool<TEtikettenBlatt>& sheets, const TEtikettenBlatt& fi
 void TEtikettenPool::FillCustomSizes(TSheetValueList& list) const
 {
     std::map<qint64, QString> entries;
-    for (int i = 0; i < sheets_.Count(); ++i) {
-        const TEtikettenBlatt* s = sheets_.Items(i);
+    for (int i = 0; i < FSheets.Count(); ++i) {
+        const TEtikettenBlatt* s = FSheets.Items(i);
         if (s->PapierArt != paFrei)
             continue;
         entries.try_emplace(qint64(s->BlattBreite) * 10000 + s->BlattHoehe,
@@ -381,21 +381,21 @@ void TEtikettenPool::FillCustomSizes(TSheetValueList& list) const
 
 void TEtikettenPool::FillWidths(const TEtikettenBlatt& f, TSheetValueList& list) const
 {
-    FillList(sheets_, f, (ShapePart(f.Form) | cAttributes) & ~cBreite, 0, list, [](const TEtikettenInfo& i) {
+    FillList(FSheets, f, (ShapePart(f.Form) | cAttributes) & ~cBreite, 0, list, [](const TEtikettenInfo& i) {
         return std::pair{Key(i.Breite * 10.0), MMText(i.Breite, 2)};
     });
 }
 
 void TEtikettenPool::FillHeights(const TEtikettenBlatt& f, TSheetValueList& list) const
 {
-    FillList(sheets_, f, (ShapePart(f.Form) | cAttributes) & ~cHoehe, 0, list, [](const TEtikettenInfo& i) {
+    FillList(FSheets, f, (ShapePart(f.Form) | cAttributes) & ~cHoehe, 0, list, [](const TEtikettenInfo& i) {
         return std::pair{Key(i.Hoehe * 10.0), MMText(i.Hoehe, 2)};
     });
 }
 
 void TEtikettenPool::FillColsRows(const TEtikettenBlatt& f, TSheetValueList& list) const
 {
-    FillList(sheets_, f, (ShapePart(f.Form) | cAttributes) & ~(cSpalten | cReihen), 0, list,
+    FillList(FSheets, f, (ShapePart(f.Form) | cAttributes) & ~(cSpalten | cReihen), 0, list,
              [](const TEtikettenInfo& i) {
                  return std::pair{qint64(i.Spalten) * 1000 + i.Reihen,
                                   QStringLiteral("%1 / %2").arg(i.Spalten).arg(i.Reihen)};
@@ -404,7 +404,7 @@ void TEtikettenPool::FillColsRows(const TEtikettenBlatt& f, TSheetValueList& lis
 
 void TEtikettenPool::FillGaps(const TEtikettenBlatt& f, TSheetValueList& list) const
 {
-    FillList(sheets_, f, (ShapePart(f.Form) | cAttributes) & ~cGaps, -100001, list, [](const TEtikettenInfo& i) {
+    FillList(FSheets, f, (ShapePart(f.Form) | cAttributes) & ~cGaps, -100001, list, [](const TEtikettenInfo& i) {
         return std::pair{Key(i.SpAbst * 1000000.0) + Key(i.ReiAbst * 10.0),
                          QStringLiteral("%1 / %2").arg(MMText(i.SpAbst, 2), MMText(i.ReiAbst, 2))};
     });
@@ -412,7 +412,7 @@ void TEtikettenPool::FillGaps(const TEtikettenBlatt& f, TSheetValueList& list) c
 
 void TEtikettenPool::FillMargins(const TEtikettenBlatt& f, TSheetValueList& list) const
 {
-    FillList(sheets_, f, (ShapePart(f.Form) | cAttributes) & ~cMargins, -100001, list,
+    FillList(FSheets, f, (ShapePart(f.Form) | cAttributes) & ~cMargins, -100001, list,
              [](const TEtikettenInfo& i) {
                  return std::pair{Key(i.RandLinks * 100000.0) + Key(i.RandOben * 10.0),
                                   QStringLiteral("%1 / %2").arg(MMText(i.RandLinks, 2), MMText(i.RandOben, 2))};
@@ -422,7 +422,7 @@ void TEtikettenPool::FillMargins(const TEtikettenBlatt& f, TSheetValueList& list
 void TEtikettenPool::FillStaggerX(const TEtikettenBlatt& f, TSheetValueList& list) const
 {
     const unsigned mask = cVersatz | cVersRandO | (f.Form == efCD ? cInnenKreis : 0u) | cAttributes;
-    FillList(sheets_, f, mask, -100000, list, [](const TEtikettenInfo& i) {
+    FillList(FSheets, f, mask, -100000, list, [](const TEtikettenInfo& i) {
         return std::pair{Key(i.VersRandL * 10.0), MMText(i.VersRandL, 2)};
     });
 }
@@ -430,21 +430,21 @@ void TEtikettenPool::FillStaggerX(const TEtikettenBlatt& f, TSheetValueList& lis
 void TEtikettenPool::FillStaggerY(const TEtikettenBlatt& f, TSheetValueList& list) const
 {
     const unsigned mask = cVersatz | cVersRandL | (f.Form == efCD ? cInnenKreis : 0u) | cAttributes;
-    FillList(sheets_, f, mask, -100000, list, [](const TEtikettenInfo& i) {
+    FillList(FSheets, f, mask, -100000, list, [](const TEtikettenInfo& i) {
         return std::pair{Key(i.VersRandO * 10.0), MMText(i.VersRandO, 2)};
     });
 }
 
 void TEtikettenPool::FillInnerCircles(const TEtikettenBlatt& f, TSheetValueList& list) const
 {
-    FillList(sheets_, f, cVersatz | cVersRandL | cVersRandO | cAttributes, 0, list, [](const TEtikettenInfo& i) {
+    FillList(FSheets, f, cVersatz | cVersRandL | cVersRandO | cAttributes, 0, list, [](const TEtikettenInfo& i) {
         return std::pair{Key(i.InnenKreis * 10.0), MMText(i.InnenKreis, 2)};
     });
 }
 
 void TEtikettenPool::FillHolePositions(const TEtikettenBlatt& f, TSheetValueList& list) const
 {
-    FillList(sheets_, f, cAttributes, 0, list, [](const TEtikettenInfo& i) {
+    FillList(FSheets, f, cAttributes, 0, list, [](const TEtikettenInfo& i) {
         return std::pair{Key(i.GriffLoch * 10.0), MMText(i.GriffLoch, 2)};
     });
 }
@@ -452,9 +452,9 @@ void TEtikettenPool::FillHolePositions(const TEtikettenBlatt& f, TSheetValueList
 void TEtikettenPool::FillAllSheets(QList<TSheetEntry>& list) const
 {
     list.clear();
-    list.reserve(sheets_.Count());
-    for (int i = 0; i < sheets_.Count(); ++i) {
-        TEtikettenBlatt* s = sheets_.Items(i);
+    list.reserve(FSheets.Count());
+    for (int i = 0; i < FSheets.Count(); ++i) {
+        TEtikettenBlatt* s = FSheets.Items(i);
         QString text = QString::number(s->PapierArt) + QLatin1Char(':') + s->GetDescription();
         if (s->Herkunft == OriginStandard)
             text += QStringLiteral(" (S)");

@@ -67,12 +67,12 @@ public:
     // The folder of the catalogue files (the shared files folder unless set) and the folder
     // of the old sheet list's first home (the installed program's shared files).
     QString Folder() const;
-    void SetFolder(const QString& folder) { folder_ = folder; }
+    void SetFolder(const QString& folder) { FFolder = folder; }
     QString OldFolder() const;
-    void SetOldFolder(const QString& folder) { oldFolder_ = folder; }
+    void SetOldFolder(const QString& folder) { FOldFolder = folder; }
     // The standard catalogue the program ships; installed into the folder when it lacks one.
     QString ShippedStandardFile() const;
-    void SetShippedStandardFile(const QString& path) { shipped_ = path; }
+    void SetShippedStandardFile(const QString& path) { FShipped = path; }
     // Installs the shipped standard catalogue when the folder has none or an older one (the
     // installed copy carries the time of the shipped file it came from; a copy saved since
     // is newer and stays). The user catalogue is never touched. True when a file was installed.
@@ -100,10 +100,10 @@ public:
     void SheetChanged();
 
     // A file that failed to load, or loaded only in part, is kept as it is for the run.
-    bool ReadOnly(std::uint8_t origin) const { return readOnly_[origin == OriginStandard ? 1 : 0]; }
+    bool ReadOnly(std::uint8_t origin) const { return FReadOnly[origin == OriginStandard ? 1 : 0]; }
 
-    int Count() const { return sheets_.Count(); }
-    TEtikettenBlatt* Items(int index) const { return sheets_.Items(index); }
+    int Count() const { return FSheets.Count(); }
+    TEtikettenBlatt* Items(int index) const { return FSheets.Items(index); }
     TEtikettenBlatt* Find(const TEtikettenBlatt& sheet) const;
     // The only sheet that matches the filter; none when none or several match.
     TEtikettenBlatt* FindSingle(const TEtikettenBlatt& filter) const;
@@ -128,11 +128,11 @@ private:
     bool LoadOrigin(std::uint8_t origin);
     QString FileOf(std::uint8_t origin) const;
 
-    TObjPool<TEtikettenBlatt> sheets_;
-    std::array<bool, 2> readOnly_{false, false};
-    QString folder_;
-    QString oldFolder_;
-    QString shipped_;
+    TObjPool<TEtikettenBlatt> FSheets;
+    std::array<bool, 2> FReadOnly{false, false};
+    QString FFolder;
+    QString FOldFolder;
+    QString FShipped;
 };
 
 // The program's catalogue.

@@ -17,32 +17,32 @@ void TFavoritenBlatt::SetName(const QString& name)
     if (name == Name)
         return;
     Name = name;
-    if (owner_)
-        owner_->NameChanged();
+    if (FOwner)
+        FOwner->NameChanged();
 }
 
 TFavoritenPool::TFavoritenPool(TEtikettenPool& catalogue)
-    : catalogue_(catalogue),
-      collator_(QLocale(QLocale::German, QLocale::Germany)),
-      userOrder_([](const TFavoritenBlatt* f, QString& name) { name = f->Name; }, true),
-      nameOrder_(
-          [this](const TFavoritenBlatt* a, const TFavoritenBlatt* b) { return collator_.compare(a->Name, b->Name); },
+    : FCatalogue(catalogue),
+      FCollator(QLocale(QLocale::German, QLocale::Germany)),
+      FUserOrder([](const TFavoritenBlatt* f, QString& name) { name = f->Name; }, true),
+      FNameOrder(
+          [this](const TFavoritenBlatt* a, const TFavoritenBlatt* b) { return FCollator.compare(a->Name, b->Name); },
           false, [](const TFavoritenBlatt* f, QString& name) { name = f->Name; }),
-      probe_(QString(), nullptr)
+      FProbe(QString(), nullptr)
 {
-    collator_.setCaseSensitivity(Qt::CaseInsensitive);
+    FCollator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
 TFavoritenPool::~TFavoritenPool() = default;
 
-QString TFavoritenPool::Folder() const { return folder_.isEmpty() ? catalogue_.Folder() : folder_; }
+QString TFavoritenPool::Folder() const { return FFolder.isEmpty() ? FCatalogue.Folder() : FFolder; }
 
 void TFavoritenPool::Append(std::unique_ptr<TFavoritenBlatt> favourite)
 {
-    favourite->owner_ = this;
+    favourite->FOwner = this;
     TFavoritenBlatt* f = favourite.release();
-    userOrder_.Add(f);
-    nameOrder_.Add(f);
+    FUserOrder.Add(f);
+    FNameOrder.Add(f);
 }
 
 int TFavoritenPool::ReadFile(QIODevice& stream)
@@ -66,9 +66,9 @@ int TFavoritenPool::ReadFile(QIODevice& stream)
             auto sheet = std::make_unique<TEtikettenBlatt>();
             sheet->ReadFromReader(reader);
             // Bind to the catalogue; a sheet it lacks joins it as a user sheet.
-            TEtikettenBlatt* bound = catalogue_.Find(*sheet);
+            TEtikettenBlatt* bound = FCatalogue.Find(*sheet);
             if (!bound)
-                bound = catalogue_.AddSheet(std::move(sheet), OriginUser);
+                bound = FCatalogue.AddSheet(std::move(sheet), OriginUser);
             Append(std::make_unique<TFavoritenBlatt>(name, bound));
         }
         return zbkOk;
@@ -88,20 +88,20 @@ bool TFavoritenPool::Load()
     if (code != zbkTooNew)
         LastError = SheetFileErrorText(code, 0, 0);
     LastError += QStringLiteral("\r\rDie Datei \"%1\" wird bis zum Programmende nicht verändert.").arg(file.fileName());
-    readOnly_ = true;
+    FReadOnly = true;
     return false;
 }
 
 void TFavoritenPool::Save()
 {
-    if (readOnly_)
+    if (FReadOnly)
         return;
     WriteFileSafely(QDir(Folder()).filePath(QString::fromUtf8(FavouritesFile)), [&](TWriter& writer) {
         writer.WriteString(QString::fromLatin1(FavouritesSignature));
         writer.WriteInteger(FavouritesFileVersion);
         writer.WriteInteger(NewestRecordVersion);
-        for (int i = 0; i < userOrder_.Count(); ++i) {
-            const TFavoritenBlatt* f = userOrder_.Items(i);
+        for (int i = 0; i < FUserOrder.Count(); ++i) {
+            const TFavoritenBlatt* f = FUserOrder.Items(i);
             writer.WriteBoolean(true);
             writer.WriteString(f->Name);
             f->Blatt->WriteToWriter(writer);
@@ -112,62 +112,62 @@ void TFavoritenPool::Save()
 
 void TFavoritenPool::Add(std::unique_ptr<TFavoritenBlatt> favourite)
 {
-    favourite->owner_ = this;
+    favourite->FOwner = this;
     TFavoritenBlatt* f = favourite.release();
-    userOrder_.Insert(0, f);
-    nameOrder_.Add(f);
+    FUserOrder.Insert(0, f);
+    FNameOrder.Add(f);
     Save();
 }
 
 void TFavoritenPool::Remove(TFavoritenBlatt* favourite)
 {
-    if (userOrder_.IndexOf(favourite) < 0)
+    if (FUserOrder.IndexOf(favourite) < 0)
         return;
-    nameOrder_.Remove(favourite);
-    userOrder_.Remove(favourite);
+    FNameOrder.Remove(favourite);
+    FUserOrder.Remove(favourite);
     Save();
 }
 
 void TFavoritenPool::MoveToFront(TFavoritenBlatt* favourite)
 {
-    userOrder_.MoveToFront(favourite);
+    FUserOrder.MoveToFront(favourite);
     Save();
 }
 
 void TFavoritenPool::NameChanged()
 {
-    nameOrder_.Sort();
+    FNameOrder.Sort();
     Save();
 }
 
 void TFavoritenPool::FillList(QList<TFavouriteEntry>& list) const
 {
     list.clear();
-    for (int i = 0; i < userOrder_.Count(); ++i)
-        list.append(TFavouriteEntry{userOrder_.Items(i)->Name, userOrder_.Items(i)});
+    for (int i = 0; i < FUserOrder.Count(); ++i)
+        list.append(TFavouriteEntry{FUserOrder.Items(i)->Name, FUserOrder.Items(i)});
 }
 
 QStringList TFavoritenPool::Names() const
 {
     QStringList names;
-    for (int i = 0; i < userOrder_.Count(); ++i)
-        names << userOrder_.Items(i)->Name;
+    for (int i = 0; i < FUserOrder.Count(); ++i)
+        names << FUserOrder.Items(i)->Name;
     return names;
 }
 
 TFavoritenBlatt* TFavoritenPool::FindByName(const QString& name) const
 {
-    probe_.Name = name;
-    return nameOrder_.Find(&probe_);
+    FProbe.Name = name;
+    return FNameOrder.Find(&FProbe);
 }
 
 TFavoritenBlatt* TFavoritenPool::FindBySheet(const TEtikettenBlatt* sheet) const
 {
     if (!sheet)
         return nullptr;
-    for (int i = 0; i < userOrder_.Count(); ++i)
-        if (userOrder_.Items(i)->Blatt->SameFormat(*sheet))
-            return userOrder_.Items(i);
+    for (int i = 0; i < FUserOrder.Count(); ++i)
+        if (FUserOrder.Items(i)->Blatt->SameFormat(*sheet))
+            return FUserOrder.Items(i);
     return nullptr;
 }
 

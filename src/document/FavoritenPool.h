@@ -28,7 +28,7 @@ public:
 
 private:
     friend class TFavoritenPool;
-    TFavoritenPool* owner_ = nullptr;
+    TFavoritenPool* FOwner = nullptr;
 };
 
 // One entry of the favourites list: the name and the favourite.
@@ -46,7 +46,7 @@ public:
 
     // The folder of the favourites file (the catalogue's folder unless set).
     QString Folder() const;
-    void SetFolder(const QString& folder) { folder_ = folder; }
+    void SetFolder(const QString& folder) { FFolder = folder; }
 
     // Reads the favourites file; True when it was read without error or could not be opened.
     // On False LastError holds the message, and the file is not written for the rest of the run.
@@ -55,7 +55,7 @@ public:
     // Rewrites the file from the user order, through a temporary file; nothing while the file
     // is read-only. Write errors raise EWriteError.
     void Save();
-    bool ReadOnly() const { return readOnly_; }
+    bool ReadOnly() const { return FReadOnly; }
 
     // Puts the favourite (which the pool then owns) at the front, and saves.
     void Add(std::unique_ptr<TFavoritenBlatt> favourite);
@@ -64,8 +64,8 @@ public:
     // Moves the favourite to the front of the user order, and saves.
     void MoveToFront(TFavoritenBlatt* favourite);
 
-    int Count() const { return userOrder_.Count(); }
-    TFavoritenBlatt* Items(int index) const { return userOrder_.Items(index); }
+    int Count() const { return FUserOrder.Count(); }
+    TFavoritenBlatt* Items(int index) const { return FUserOrder.Items(index); }
     // The names with their favourites, in user order.
     void FillList(QList<TFavouriteEntry>& list) const;
     QStringList Names() const;
@@ -81,13 +81,13 @@ private:
     void NameChanged();
     void Append(std::unique_ptr<TFavoritenBlatt> favourite);
 
-    TEtikettenPool& catalogue_;
-    QCollator collator_;
-    TObjPool<TFavoritenBlatt> userOrder_; // owning
-    TObjPool<TFavoritenBlatt> nameOrder_; // sorted by name
-    mutable TFavoritenBlatt probe_; // for look-ups by name
-    bool readOnly_ = false;
-    QString folder_;
+    TEtikettenPool& FCatalogue;
+    QCollator FCollator;
+    TObjPool<TFavoritenBlatt> FUserOrder; // owning
+    TObjPool<TFavoritenBlatt> FNameOrder; // sorted by name
+    mutable TFavoritenBlatt FProbe; // for look-ups by name
+    bool FReadOnly = false;
+    QString FFolder;
 };
 
 // The program's favourites, bound to the program's catalogue.

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char16_t* kCaptions[BlendFillTypeCount] = {
+constexpr const char16_t* Captions[BlendFillTypeCount] = {
     u"einfarbig 1",
     u"einfarbig 2",
     u"vertikal",
@@ -242,7 +242,7 @@ void TBlendInfo::ReadV3(TReader& reader)
 
 QString BlendFillTypeCaption(TBlendFillType kind)
 {
-    return kind < BlendFillTypeCount ? QString::fromUtf16(kCaptions[kind]) : QString();
+    return kind < BlendFillTypeCount ? QString::fromUtf16(Captions[kind]) : QString();
 }
 
 const std::array<TBlendFillType, BlendFillTypeCount> BlendPickerOrder = {

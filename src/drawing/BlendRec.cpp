@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr TBlendFillType kVersion1Kinds[8] = {bfColor1, bfColor2, bfVert, bfHorz,
+constexpr TBlendFillType Version1Kinds[8] = {bfColor1, bfColor2, bfVert, bfHorz,
                                               bfSquareM, bfRectM, bfCircular, bfElliptic};
 
 // Which band painter draws a blend kind, with its shape, mode or angle, and whether the two
@@ -23,7 +23,7 @@ struct TBandDispatch {
     int Shape;
     bool Swapped;
 };
-constexpr TBandDispatch kBandDispatch[BlendFillTypeCount] = {
+constexpr TBandDispatch BandDispatch[BlendFillTypeCount] = {
     {TBandKind::Solid1, 0, false},    {TBandKind::Solid2, 0, false},    {TBandKind::Linear, 0, false},
     {TBandKind::Linear, 1, false},    {TBandKind::Linear, 2, false},    {TBandKind::Linear, 3, false},
     {TBandKind::Rect, 0, false},      {TBandKind::Rect, 1, false},      {TBandKind::Rect, 2, false},
@@ -214,7 +214,7 @@ void ReadBlendV1(TReader& reader, TBlendRec& blendRec)
     const qint32 oldKind = reader.ReadInteger();
     blendRec.Alpha1 = 255;
     blendRec.Alpha2 = 255;
-    blendRec.Kind = oldKind >= 0 && oldKind < 8 ? kVersion1Kinds[oldKind] : bfColor1;
+    blendRec.Kind = oldKind >= 0 && oldKind < 8 ? Version1Kinds[oldKind] : bfColor1;
     blendRec.Enabled = true;
 }
 
@@ -499,7 +499,7 @@ void GdiFillBlendRgn(QPainter* dc, const QRegion& region, TRect paintRect, TColo
         FillTransparentBlend(dc, region, paintRect, color1, color2, kind, bands);
         return;
     }
-    const TBandDispatch& d = kBandDispatch[kind];
+    const TBandDispatch& d = BandDispatch[kind];
     const TColor a = d.Swapped ? color2 : color1;
     const TColor b = d.Swapped ? color1 : color2;
     switch (d.Painter) {

@@ -16,7 +16,7 @@ constexpr TNamedColor Named(const char* english, const char* german, std::uint32
 }
 
 #define C(english, german, rgb) Named(english, german, rgb)
-constexpr std::array<TNamedColor, NamedColorCount> kNamedColors = {{
+constexpr std::array<TNamedColor, NamedColorCount> NamedColors = {{
     C("Black", "Schwarz", 0x000000),
     C("DarkSlateGray", "Dunkles Schiefergrau", 0x2F4F4F),
     C("DimGray", "Mattes Grau", 0x696969),
@@ -190,7 +190,7 @@ LuminanceBounds BoundsOfClass(int brightnessClass)
 
 } // namespace
 
-const std::array<TNamedColor, NamedColorCount>& NamedColorTable() { return kNamedColors; }
+const std::array<TNamedColor, NamedColorCount>& NamedColorTable() { return NamedColors; }
 
 TColor ColorToRGB(TColor color)
 {
@@ -359,7 +359,7 @@ TNamedValueList ColorNames(QString (*name)(const TNamedColor&))
 {
     TNamedValueList names;
     names.reserve(NamedColorCount);
-    for (const TNamedColor& c : kNamedColors)
+    for (const TNamedColor& c : NamedColors)
         names.append({name(c), c.Color});
     return names;
 }

@@ -7,7 +7,7 @@
 namespace {
 
 // Wingdings 0x20..0xFF as Unicode (0: no character).
-constexpr std::array<char32_t, 0xE0> kWingdings = {
+constexpr std::array<char32_t, 0xE0> WingdingsMap = {
     // 0x20
     0x0020, 0x270F, 0x2702, 0x2701, 0x1F453, 0x1F56D, 0x1F56E, 0x1F56F,
     0x1F57F, 0x2706, 0x1F582, 0x1F583, 0x1F4EA, 0x1F4EB, 0x1F4EC, 0x1F4ED,
@@ -76,7 +76,7 @@ char32_t WingdingsToUnicode(unsigned code)
 {
     if (code < 0x20 || code > 0xFF)
         return 0;
-    return kWingdings[code - 0x20] == 0x20 ? 0 : kWingdings[code - 0x20];
+    return WingdingsMap[code - 0x20] == 0x20 ? 0 : WingdingsMap[code - 0x20];
 }
 
 bool IsMappedSymbolFace(const QString& family) { return IsWingdings(family) && !Installed(family); }

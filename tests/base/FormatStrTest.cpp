@@ -5,7 +5,7 @@
 
 namespace {
 
-const QLocale kGerman(QLocale::German, QLocale::Germany);
+const QLocale GermanLocale(QLocale::German, QLocale::Germany);
 
 struct FormatCase {
     const char* format;
@@ -42,7 +42,7 @@ TEST(FormatStr, Placeholders)
         {"ohne", {}, "ohne"},
     };
     for (const FormatCase& c : table)
-        EXPECT_EQ(FormatStr(QString::fromUtf8(c.format), c.args, kGerman), QString::fromUtf8(c.expected)) << c.format;
+        EXPECT_EQ(FormatStr(QString::fromUtf8(c.format), c.args, GermanLocale), QString::fromUtf8(c.expected)) << c.format;
 }
 
 TEST(FormatStr, MismatchAndMissingValuesRaiseTheConversionError)
@@ -53,7 +53,7 @@ TEST(FormatStr, MismatchAndMissingValuesRaiseTheConversionError)
     };
     for (const auto& [format, args] : bad) {
         try {
-            FormatStr(QString::fromUtf8(format), args, kGerman);
+            FormatStr(QString::fromUtf8(format), args, GermanLocale);
             ADD_FAILURE() << format;
         } catch (const EConvertError& e) {
             EXPECT_EQ(e.Message(),

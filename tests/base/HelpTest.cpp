@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kResources = QStringLiteral(TAFELWERK_RESOURCE_DIR "/help");
+const QString HelpResources = QStringLiteral(TAFELWERK_RESOURCE_DIR "/help");
 
 THelpViewer* OpenViewer()
 {
@@ -50,23 +50,23 @@ TEST_F(Help, TopicNamesItsPage)
 
 TEST_F(Help, ProgramPagesOpenInTheViewer)
 {
-    SetApplicationHelpFile(kResources);
+    SetApplicationHelpFile(HelpResources);
     ASSERT_TRUE(ApplicationHelpJump(QStringLiteral("Einstellungen")));
-    EXPECT_EQ(LastHelpPage(), QDir::cleanPath(kResources + QStringLiteral("/html/Einstellungen.htm")));
+    EXPECT_EQ(LastHelpPage(), QDir::cleanPath(HelpResources + QStringLiteral("/html/Einstellungen.htm")));
     THelpViewer* viewer = OpenViewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->CurrentPage(), QUrl::fromLocalFile(LastHelpPage()));
     EXPECT_TRUE(viewer->Browser()->toPlainText().contains(QStringLiteral("Optionsdatei")));
 
     ASSERT_TRUE(ApplicationHelpShowTableOfContents());
-    EXPECT_EQ(LastHelpPage(), QDir::cleanPath(kResources + QStringLiteral("/index.htm")));
+    EXPECT_EQ(LastHelpPage(), QDir::cleanPath(HelpResources + QStringLiteral("/index.htm")));
     ASSERT_TRUE(ApplicationHelpContext(1));
-    EXPECT_EQ(LastHelpPage(), QDir::cleanPath(kResources + QStringLiteral("/index.htm")));
+    EXPECT_EQ(LastHelpPage(), QDir::cleanPath(HelpResources + QStringLiteral("/index.htm")));
 }
 
 TEST_F(Help, MissingPagesAreSilent)
 {
-    SetApplicationHelpFile(kResources);
+    SetApplicationHelpFile(HelpResources);
     const QString before = LastHelpPage();
     EXPECT_FALSE(ApplicationHelpJump(QStringLiteral("GibtEsNicht")));
     EXPECT_FALSE(ApplicationHelpContext(987654));
@@ -82,7 +82,7 @@ TEST_F(Help, MissingPagesAreSilent)
 
 TEST_F(Help, KeywordOpensItsPageOrTheContents)
 {
-    SetApplicationHelpFile(kResources);
+    SetApplicationHelpFile(HelpResources);
     ASSERT_TRUE(ApplicationHelpKeyword(QStringLiteral("Meldungen")));
     EXPECT_TRUE(LastHelpPage().endsWith(QStringLiteral("/html/Meldungen.htm")));
     ASSERT_TRUE(ApplicationHelpKeyword(QStringLiteral("Unbekannt")));

@@ -21,16 +21,16 @@ public:
 
     TTestHttpServer()
     {
-        fServer.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&fServer, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = fServer.nextPendingConnection())
+        FServer.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&FServer, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = FServer.nextPendingConnection())
                 Serve(socket);
         });
     }
 
     // "http://127.0.0.1:<port>/"
-    QString Base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(fServer.serverPort()); }
-    quint16 Port() const { return fServer.serverPort(); }
+    QString Base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(FServer.serverPort()); }
+    quint16 Port() const { return FServer.serverPort(); }
 
     // Answers for paths (the request target without the query); others get 404.
     QMap<QByteArray, TResponse> Routes;
@@ -68,5 +68,5 @@ private:
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 
-    QTcpServer fServer;
+    QTcpServer FServer;
 };

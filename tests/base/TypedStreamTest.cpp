@@ -50,7 +50,7 @@ template <typename F> ::testing::AssertionResult RaisesReadError(F&& f, QStringV
 // The same stream in the three reader forms: memory, random-access device, sequential device.
 // Device readers get a tiny buffer so that values straddle refills.
 enum class Source { Memory, Device, Sequential };
-constexpr Source kSources[] = {Source::Memory, Source::Device, Source::Sequential};
+constexpr Source AllSources[] = {Source::Memory, Source::Device, Source::Sequential};
 
 struct ReaderOver {
     explicit ReaderOver(const QByteArray& bytes, Source source, qsizetype bufferSize = 64)
@@ -267,7 +267,7 @@ TEST(TypedStream, StringsChooseTheirTag)
         SCOPED_TRACE(c.text.left(20).toStdString());
         const QByteArray bytes = Written([&](TWriter& w) { w.WriteString(c.text); });
         EXPECT_EQ(bytes.toHex(), c.bytes.toHex());
-        for (Source source : kSources) {
+        for (Source source : AllSources) {
             ReaderOver over(bytes, source);
             EXPECT_EQ(over.reader->ReadString(), c.readBack) << Name(source);
             EXPECT_EQ(over.reader->Position(), bytes.size()) << Name(source);
@@ -364,7 +364,7 @@ TEST(TypedStream, SkippingListsAndBlocksEndsOnTheNextValue)
     writer.WriteInteger(42);
     const QByteArray bytes = writer.TakeData();
 
-    for (Source source : kSources) {
+    for (Source source : AllSources) {
         SCOPED_TRACE(Name(source));
         ReaderOver over(bytes, source, 100);
         for (qint64 end : ends) {
@@ -407,7 +407,7 @@ TEST(TypedStream, BinaryAndRawBlocks)
     EXPECT_EQ(raw.left(3).toHex(), "032c01");
     EXPECT_EQ(raw.size(), 3 + 300 + 2);
 
-    for (Source source : kSources) {
+    for (Source source : AllSources) {
         SCOPED_TRACE(Name(source));
         ReaderOver over(raw + Hex("0a03000000414243") + Hex("0261"), source);
         EXPECT_EQ(over.reader->ReadRawBlock(), big);
@@ -458,7 +458,7 @@ TEST(TypedStream, TruncatedValuesRaiseTheReadError)
     };
     for (const Case& c : cases) {
         for (qsizetype cut = 0; cut < c.bytes.size(); ++cut) {
-            for (Source source : kSources) {
+            for (Source source : AllSources) {
                 SCOPED_TRACE(c.bytes.left(cut).toHex().toStdString() + " " + Name(source));
                 ReaderOver over(c.bytes.left(cut), source);
                 EXPECT_TRUE(RaisesReadError([&] { c.read(*over.reader); }, SReadError));
@@ -495,7 +495,7 @@ TEST(TypedStream, HostileLengthsAreRefused)
         {"0102010affffff7f", [](TReader& r) { r.SkipValue(); }, SReadError},
     };
     for (const Case& c : cases) {
-        for (Source source : kSources) {
+        for (Source source : AllSources) {
             SCOPED_TRACE(std::string(c.bytes) + " " + Name(source));
             ReaderOver over(Hex(c.bytes), source);
             EXPECT_TRUE(RaisesReadError([&] { c.read(*over.reader); }, c.message));
@@ -690,7 +690,7 @@ TEST(TypedStream, RandomValuesRoundTrip)
     }
     const QByteArray bytes = writer.TakeData();
 
-    for (Source source : kSources) {
+    for (Source source : AllSources) {
         SCOPED_TRACE(Name(source));
         ReaderOver over(bytes, source, 333);
         TReader& reader = *over.reader;

@@ -68,7 +68,7 @@ protected:
     static inline bool realFound = false;
 };
 
-const QString kHint = QStringLiteral(
+const QString Hint = QStringLiteral(
     "\r\rVermutlich ist der ausgewählte Drucker ein Netzwerk-Drucker\r"
     "und derzeit wegen Netzproblemen nicht verfügbar!\r"
     "\r"
@@ -108,9 +108,9 @@ TEST_F(ZentralServices, ExceptionArgumentsByClass)
          {QStringLiteral("Der Zugriff auf die Datenbank erzeugte folgenden Fehler:\rTabelle ist gesperrt"),
           QStringLiteral("Die gewünschten Daten werden vermutlich nicht\roder nicht vollständig zur Verfügung stehen!")}},
         {"printer invalid", [] { throw TestPrinterError("Ausgewählter Drucker ist ungültig"); },
-         {QStringLiteral("Netz-Drucker"), QStringLiteral("Ausgewählter Drucker ist ungültig"), kHint}},
+         {QStringLiteral("Netz-Drucker"), QStringLiteral("Ausgewählter Drucker ist ungültig"), Hint}},
         {"printer unavailable", [] { throw TestPrinterError("Operation auf ausgewähltem Drucker nicht verfügbar"); },
-         {QStringLiteral("Netz-Drucker"), QStringLiteral("Operation auf ausgewähltem Drucker nicht verfügbar"), kHint}},
+         {QStringLiteral("Netz-Drucker"), QStringLiteral("Operation auf ausgewähltem Drucker nicht verfügbar"), Hint}},
         {"printer other", [] { throw TestPrinterError("Druckvorgang läuft"); },
          {QStringLiteral("Netz-Drucker"), QStringLiteral("Druckvorgang läuft"), QString()}},
         {"other", [] { throw Exception(QStringLiteral("Division durch Null")); },

@@ -664,29 +664,29 @@ TEST_F(ZipCompress, AbsurdPositionsAndSizesFailCleanly)
 // folder "disk<n>", as if the user changed disks.
 class CappedFile : public QFile {
 public:
-    CappedFile(const QString& name, qint64 capacity) : QFile(name), fCapacity(capacity) {}
+    CappedFile(const QString& name, qint64 capacity) : QFile(name), FCapacity(capacity) {}
 
 protected:
     qint64 writeData(const char* data, qint64 len) override
     {
-        const qint64 room = std::max<qint64>(0, fCapacity - pos());
+        const qint64 room = std::max<qint64>(0, FCapacity - pos());
         return QFile::writeData(data, std::min(len, room));
     }
 
 private:
-    qint64 fCapacity;
+    qint64 FCapacity;
 };
 
 class DiskZip : public TYsflCompress {
 public:
-    explicit DiskZip(qint64 capacity) : fCapacity(capacity) {}
+    explicit DiskZip(qint64 capacity) : FCapacity(capacity) {}
 
 protected:
     std::unique_ptr<QFile> OpenArchiveFile(const QString& fileName, TOpenMode mode) override
     {
         if (!fileName.contains("/drive/"))
             return TYsflCompress::OpenArchiveFile(fileName, mode);
-        auto file = std::make_unique<CappedFile>(fileName, fCapacity);
+        auto file = std::make_unique<CappedFile>(fileName, FCapacity);
         QIODevice::OpenMode flags = QIODevice::Unbuffered;
         flags |= mode == TOpenMode::Read ? QIODevice::ReadOnly
                  : mode == TOpenMode::ReadWrite ? QIODevice::ReadWrite
@@ -697,7 +697,7 @@ protected:
     }
 
 private:
-    qint64 fCapacity;
+    qint64 FCapacity;
 };
 
 // One drive folder; each disk is a folder of its own in a store while it is not in the drive.

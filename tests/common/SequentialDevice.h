@@ -10,25 +10,25 @@
 class SequentialDevice : public QIODevice {
 public:
     explicit SequentialDevice(QByteArray data)
-        : fBytes(std::move(data))
+        : FBytes(std::move(data))
     {
         open(QIODevice::ReadOnly);
     }
     bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return fBytes.size() - fAt + QIODevice::bytesAvailable(); }
+    qint64 bytesAvailable() const override { return FBytes.size() - FAt + QIODevice::bytesAvailable(); }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override
     {
-        const qint64 n = std::min(maxSize, qint64(fBytes.size() - fAt));
+        const qint64 n = std::min(maxSize, qint64(FBytes.size() - FAt));
         if (data) // skip() reads into nothing
-            std::memcpy(data, fBytes.constData() + fAt, size_t(n));
-        fAt += n;
+            std::memcpy(data, FBytes.constData() + FAt, size_t(n));
+        FAt += n;
         return n;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    QByteArray fBytes;
-    qint64 fAt = 0;
+    QByteArray FBytes;
+    qint64 FAt = 0;
 };

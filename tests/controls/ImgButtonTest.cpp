@@ -28,7 +28,7 @@ struct KindRow {
 };
 
 // Every kind with its caption and modal result, as the button must give them.
-const KindRow kKindTable[] = {
+const KindRow KindTable[] = {
     {bkOK, "OK", 1}, {bkCancel, "Abbrechen", 2}, {bkHelp, "Hilfe", 11}, {bkYes, "Ja", 6}, {bkNo, "Nein", 7},
     {bkClose, "Schließen", 12}, {bkAbort, "Abbrechen", 3}, {bkRetry, "Wiederholen", 4}, {bkIgnore, "Ignorieren", 5},
     {bkAll, "Alle", 8}, {bkBack, "Zurück", 13}, {bkExit, "Beenden", 14}, {bkDelete, "Entfernen", 15},
@@ -57,8 +57,8 @@ const KindRow kKindTable[] = {
 
 TEST_F(ImgButton, EveryKindBringsCaptionResultRoleAndPicture)
 {
-    ASSERT_EQ(std::size(kKindTable), size_t(ImgButtonKindCount - 1));
-    for (const KindRow& row : kKindTable) {
+    ASSERT_EQ(std::size(KindTable), size_t(ImgButtonKindCount - 1));
+    for (const KindRow& row : KindTable) {
         TImgButton button;
         button.setText(QStringLiteral("vorher"));
         button.SetKind(row.kind);

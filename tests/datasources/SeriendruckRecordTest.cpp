@@ -26,7 +26,7 @@ QByteArray Record(const TSeriendruckInfo& s)
 
 // The reserved values as a new data source carries them: two empty texts, "Arial" 12 and 10 in
 // the window text colour, 1, -1, True.
-const char* const kReservedHex = "0600"
+const char* const ReservedHex = "0600"
                                  "0600"
                                  "0605417269616c020c04080000ff0808"
                                  "0605417269616c020a04080000ff0808"
@@ -112,7 +112,7 @@ TEST(SettingsRecord, OwnFileWithThreeConditionsByteForByte)
             "0200" "0203" "06023130" "0201"        // condition 1 > "10", then condition 2's column
             "0200" "14050000004bc3b66c6e" "0201" "0200" // condition 2 = "Köln", Oder, condition 3's column
             "0207" "0600" "0200" "02ff") +         // condition 3 not empty, Und; condition 4 none
-        Hex(kReservedHex);
+        Hex(ReservedHex);
     EXPECT_EQ(Record(s).toHex(), expected.toHex());
     ExpectSameSettings(ReadBack(expected), s);
 }
@@ -133,7 +133,7 @@ TEST(SettingsRecord, FixedWidthByteForByte)
     const QByteArray expected = Hex("0202" "060166" "08" "0202" "060141" "060142" "0200"
                                     "0200" "0205" "0205" "03ff00"
                                     "02ff" "02ff") +
-                                Hex(kReservedHex);
+                                Hex(ReservedHex);
     EXPECT_EQ(Record(s).toHex(), expected.toHex());
     const TSeriendruckInfo back = ReadBack(expected);
     EXPECT_FALSE(back.Delimited);

@@ -140,6 +140,58 @@ TEST(EtikettenDraw, BleedClip)
     ExpectPixels(spineClip, {{200, 70, Red}, {200, 90, Background}, {200, 350, Red}, {10, 10, Red}}, "spine bleed");
 }
 
+TEST(EtikettenDraw, BleedClipOfRoundedAndCDLabels)
+{
+    TEtikettenInfo info;
+    info.Breite = info.Hoehe = 300;
+    info.Spalten = info.Reihen = 1;
+    info.InnenKreis = 100;
+    const TGPRectF sheet{0, 0, 400, 400};
+    const TGPRectF label{50, 50, 300, 300};
+    TGPRectF grown;
+
+    // Rounded corners: the label is white with its corners cut, but the fields may paint
+    // the whole rectangle grown by the bleed, corners included.
+    const QImage rounded = Draw(
+        [&](TGPGraphics& g) { info.PrepareLabelClip(g, efAbgerundet, 1, 1, 20, false, true, sheet, label, grown); },
+        false);
+    ExpectPixels(rounded, {{52, 52, Background}, {200, 200, White}, {200, 52, White}}, "rounded paper");
+    const QImage roundedClip = Draw(
+        [&](TGPGraphics& g) { info.PrepareLabelClip(g, efAbgerundet2, 1, 1, 20, false, true, sheet, label, grown); },
+        true);
+    ExpectPixels(roundedClip, {{52, 52, Red}, {35, 35, Red}, {25, 200, Background}, {365, 365, Red}},
+                 "rounded bleed clip");
+
+    // CD: the ring grows outwards by the bleed and is painted white there too; the inner
+    // circle keeps its size.
+    const QImage cd = Draw(
+        [&](TGPGraphics& g) { info.PrepareLabelClip(g, efCD, 1, 1, 20, false, true, sheet, label, grown); },
+        false);
+    ExpectPixels(cd, {{200, 40, White}, {200, 25, Background}, {200, 200, Silver}, {200, 145, White},
+                      {200, 155, Silver}, {55, 55, Silver}},
+                 "CD with bleed");
+    const QImage cdClip = Draw(
+        [&](TGPGraphics& g) { info.PrepareLabelClip(g, efCD, 1, 1, 20, false, true, sheet, label, grown); },
+        true);
+    ExpectPixels(cdClip, {{200, 40, Red}, {200, 25, Background}, {200, 200, Silver}, {200, 145, Red}},
+                 "CD bleed clip");
+
+    // A crossed-out oval label: the cross stays inside the ellipse, no waste is shown.
+    const QImage crossed = Draw([&](TGPGraphics& g) { info.DrawCrossedLabel(g, efOval, label); }, false);
+    ExpectPixels(crossed, {{200, 200, Red}, {62, 62, Background}, {110, 110, Red}, {200, 60, White}},
+                 "crossed oval");
+
+    // Without bleed the clip of every shape is the one FillAndClip sets.
+    for (int shape = 0; shape <= efLast; ++shape) {
+        if (ShapeIsRounded(shape))
+            continue; // the fields of rounded labels are clipped to the rectangle
+        const QImage viaBleed = Draw(
+            [&](TGPGraphics& g) { info.PrepareLabelClip(g, shape, 1, 1, 0, false, true, sheet, label, grown); }, true);
+        const QImage plain = Draw([&](TGPGraphics& g) { info.FillAndClip(g, shape, true, label); }, true);
+        EXPECT_EQ(viaBleed, plain) << "shape " << shape;
+    }
+}
+
 TEST(EtikettenDraw, CutMarksOutlinesAndCrossedLabels)
 {
     TEtikettenInfo info;

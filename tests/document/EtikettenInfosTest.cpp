@@ -616,3 +616,65 @@ TEST(EtikettenBlatt, Texts)
     EXPECT_EQ(one[1].Type, efAbgerundet);
     EXPECT_EQ(one[1].Name, "abgerundete Form, alle Etiketten gleich");
 }
+
+TEST(EtikettenInfo, FactsPerShapeType)
+{
+    // Every shape type with its groups, its names and the start of its description; types
+    // outside the table belong to no group and have no names.
+    struct ShapeCase {
+        int type;
+        bool twoKinds, rounded, circle, staggered;
+        const char* longName;
+        const char* shortName;
+        const char* description; // of a 30 × 21,2 mm label (second kind 99,9 × 41 mm)
+    };
+    const ShapeCase cases[] = {
+        {efRechteck, false, false, false, false, "rechteckige Form, alle Etiketten gleich",
+         "rechteckige Form, alle gleich", "Rechteck: 30,0 × 21,2 mm"},
+        {efRechteck2, true, false, false, false, "rechteckige Form, zwei Etikettenarten",
+         "rechteckige Form, zwei Arten", "Rechteck: 30,0 × 21,2 mm + 99,9 × 41,0 mm"},
+        {efAbgerundet, false, true, false, false, "abgerundete Form, alle Etiketten gleich",
+         "abgerundete Form, alle gleich", "Abger. Rechteck: 30,0 × 21,2 mm"},
+        {efAbgerundet2, true, true, false, false, "abgerundete Form, zwei Etikettenarten",
+         "abgerundete Form, zwei Arten", "Abger. Rechteck: 30,0 × 21,2 mm + 99,9 × 41,0 mm"},
+        {efRund, false, false, true, true, "runde Form", "runde Form", "Kreisförmig: Ø 30,0 mm"},
+        {efOval, false, false, false, true, "ovale Form", "ovale Form", "Oval: 30,0 × 21,2 mm"},
+        {efCD, false, false, true, true, "CD-Etiketten", "CD-Etiketten", "CD/DVD: Ø 30,0 mm"},
+        {efOrdnerruecken, false, false, false, false, "Etiketten für Orderrücken", "Etiketten für Orderrücken",
+         "Ordner: 30,0 × 21,2 mm"},
+    };
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(ShapeHasTwoKinds(c.type), c.twoKinds);
+        EXPECT_EQ(ShapeIsRounded(c.type), c.rounded);
+        EXPECT_EQ(ShapeIsCircle(c.type), c.circle);
+        EXPECT_EQ(ShapeMayBeStaggered(c.type), c.staggered);
+        EXPECT_EQ(ShapeLongName(c.type), QString::fromUtf8(c.longName));
+        EXPECT_EQ(ShapeShortName(c.type), QString::fromUtf8(c.shortName));
+
+        TEtikettenBlatt sheet;
+        sheet.SetShapeType(std::uint8_t(c.type));
+        EXPECT_EQ(sheet.HasTwoLabelKinds(), c.twoKinds);
+        EXPECT_EQ(bool(sheet.Etikett2), c.twoKinds);
+        sheet.Etikett1->Breite = 300;
+        sheet.Etikett1->Hoehe = 212.4f;
+        if (sheet.Etikett2)
+            sheet.Etikett2->Breite = 999;
+        EXPECT_EQ(sheet.GetDescription(), QStringLiteral("DIN A4: ") + QString::fromUtf8(c.description));
+        EXPECT_EQ(sheet.GetShapeName(), QString::fromUtf8(c.shortName));
+    }
+    for (int type : {-1, efLast + 1, 255}) {
+        SCOPED_TRACE(type);
+        EXPECT_FALSE(ShapeHasTwoKinds(type) || ShapeIsRounded(type) || ShapeIsCircle(type)
+                     || ShapeMayBeStaggered(type));
+        EXPECT_TRUE(ShapeLongName(type).isEmpty());
+        EXPECT_TRUE(ShapeShortName(type).isEmpty());
+        // An unknown type compares the common geometry only and lays labels out in a plain grid.
+        TEtikettenInfo base, changed;
+        changed.GriffLoch += 1;
+        changed.InnenKreis += 1;
+        changed.Versatz = vaSpalten;
+        EXPECT_EQ(base.Compare(changed, type), 0);
+        EXPECT_EQ(changed.LabelCount(type), changed.Spalten * changed.Reihen);
+    }
+}

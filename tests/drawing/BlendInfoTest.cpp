@@ -14,10 +14,10 @@ using TestSupport::PixelAt;
 
 namespace {
 
-constexpr ARGB kRed = 0xFFFF0000;
-constexpr ARGB kBlue = 0xFF0000FF;
+constexpr ARGB RedArgb = 0xFFFF0000;
+constexpr ARGB BlueArgb = 0xFF0000FF;
 
-unsigned Mix(double t) { return LerpARGB(kRed, kBlue, t); }
+unsigned Mix(double t) { return LerpARGB(RedArgb, BlueArgb, t); }
 
 } // namespace
 
@@ -155,8 +155,8 @@ void ExpectProbes(const QImage& image, const TKindProbe& p, const char* what)
     const unsigned start = PixelAt(image, p.start.x(), p.start.y());
     const unsigned middle = PixelAt(image, p.middle.x(), p.middle.y());
     const unsigned end = PixelAt(image, p.end.x(), p.end.y());
-    const unsigned first = p.kind == bfColor2 ? kBlue : kRed;
-    const unsigned last = p.kind == bfColor1 || inward ? kRed : kBlue;
+    const unsigned first = p.kind == bfColor2 ? BlueArgb : RedArgb;
+    const unsigned last = p.kind == bfColor1 || inward ? RedArgb : BlueArgb;
     EXPECT_TRUE(ColorNear(start, first, 12)) << what << " kind " << int(p.kind) << " start " << std::hex << start;
     EXPECT_TRUE(ColorNear(middle, Mix(p.middleShare), 12))
         << what << " kind " << int(p.kind) << " middle " << std::hex << middle << " want " << Mix(p.middleShare);
@@ -171,7 +171,7 @@ TEST(BlendInfo, EveryKindInARectangle)
     for (bool pdf : {false, true}) {
         for (const TKindProbe& p : KindProbes()) {
             const QImage image = PaintTargets::RenderGraphics(
-                200, 100, [&](TGPGraphics& g) { PaintBlend(g, TGPRectF{0, 0, 200, 100}, kRed, kBlue, p.kind); }, pdf);
+                200, 100, [&](TGPGraphics& g) { PaintBlend(g, TGPRectF{0, 0, 200, 100}, RedArgb, BlueArgb, p.kind); }, pdf);
             ASSERT_FALSE(image.isNull());
             ExpectProbes(image, p, pdf ? "pdf" : "image");
         }
@@ -188,7 +188,7 @@ TEST(BlendInfo, EveryKindInAPath)
                 [&](TGPGraphics& g) {
                     TGPGraphicsPath path;
                     path.AddRectangle(TGPRectF{0, 0, 200, 100});
-                    PaintBlendInfoPath(g, path, TGPRectF{0, 0, 200, 100}, TBlendInfo(p.kind, kRed, kBlue));
+                    PaintBlendInfoPath(g, path, TGPRectF{0, 0, 200, 100}, TBlendInfo(p.kind, RedArgb, BlueArgb));
                 },
                 pdf);
             ASSERT_FALSE(image.isNull());
@@ -204,10 +204,10 @@ TEST(BlendInfo, NothingOutsideTheRectangleOrThePath)
             120, 80,
             [&](TGPGraphics& g) {
                 g.SetSmoothingMode(TSmoothingMode::AntiAlias);
-                PaintBlend(g, TGPRectF{10, 10, 100, 60}, kRed, kBlue, TBlendFillType(kind));
+                PaintBlend(g, TGPRectF{10, 10, 100, 60}, RedArgb, BlueArgb, TBlendFillType(kind));
                 TGPGraphicsPath ellipse;
                 ellipse.AddEllipse(TGPRectF{10, 10, 100, 60});
-                PaintBlendInfoPath(g, ellipse, TGPRectF{10, 10, 100, 60}, TBlendInfo(TBlendFillType(kind), kRed, kBlue));
+                PaintBlendInfoPath(g, ellipse, TGPRectF{10, 10, 100, 60}, TBlendInfo(TBlendFillType(kind), RedArgb, BlueArgb));
             },
             false);
         // The one-unit ring around the rectangle stays white.
@@ -232,7 +232,7 @@ TEST(BlendInfo, PathFormStaysInThePath)
             [&](TGPGraphics& g) {
                 TGPGraphicsPath ellipse;
                 ellipse.AddEllipse(TGPRectF{0, 0, 100, 100});
-                PaintBlendInfoPath(g, ellipse, TGPRectF{0, 0, 100, 100}, TBlendInfo(TBlendFillType(kind), kRed, kBlue));
+                PaintBlendInfoPath(g, ellipse, TGPRectF{0, 0, 100, 100}, TBlendInfo(TBlendFillType(kind), RedArgb, BlueArgb));
             },
             false);
         EXPECT_EQ(PixelAt(image, 3, 3), 0xFFFFFFFFu) << kind;
@@ -249,12 +249,12 @@ TEST(BlendInfo, OutlineKindsFollowThePath)
         [](TGPGraphics& g) {
             TGPGraphicsPath ellipse;
             ellipse.AddEllipse(TGPRectF{0, 0, 100, 100});
-            PaintBlendInfoPath(g, ellipse, TGPRectF{0, 0, 100, 100}, TBlendInfo(bfToInner, kRed, kBlue));
+            PaintBlendInfoPath(g, ellipse, TGPRectF{0, 0, 100, 100}, TBlendInfo(bfToInner, RedArgb, BlueArgb));
         },
         false);
-    EXPECT_TRUE(ColorNear(PixelAt(image, 50, 1), kRed, 12));
-    EXPECT_TRUE(ColorNear(PixelAt(image, 15, 15), kRed, 24)); // on the round outline, not the rectangle's
-    EXPECT_TRUE(ColorNear(PixelAt(image, 50, 50), kBlue, 12));
+    EXPECT_TRUE(ColorNear(PixelAt(image, 50, 1), RedArgb, 12));
+    EXPECT_TRUE(ColorNear(PixelAt(image, 15, 15), RedArgb, 24)); // on the round outline, not the rectangle's
+    EXPECT_TRUE(ColorNear(PixelAt(image, 50, 50), BlueArgb, 12));
 }
 
 TEST(BlendInfo, OutsideTheShapeShowsColourOne)
@@ -263,20 +263,20 @@ TEST(BlendInfo, OutsideTheShapeShowsColourOne)
     // the rectangle show colour 1, except for bfRectM whose gradient covers the whole rectangle.
     for (TBlendFillType kind : {bfSquareM, bfSquareTL, bfSquareBR, bfCircular, bfElliptic, bfRounded, bfOval}) {
         const QImage image = PaintTargets::RenderGraphics(
-            200, 100, [&](TGPGraphics& g) { PaintBlend(g, TGPRectF{0, 0, 200, 100}, kRed, kBlue, kind); }, false);
+            200, 100, [&](TGPGraphics& g) { PaintBlend(g, TGPRectF{0, 0, 200, 100}, RedArgb, BlueArgb, kind); }, false);
         const bool leftOpen = kind != bfSquareTL && kind != bfElliptic && kind != bfRounded && kind != bfOval;
         const bool rightOpen = kind != bfSquareBR && kind != bfElliptic && kind != bfRounded && kind != bfOval;
         if (leftOpen)
-            EXPECT_EQ(PixelAt(image, 30, 50), kRed) << int(kind);
+            EXPECT_EQ(PixelAt(image, 30, 50), RedArgb) << int(kind);
         if (rightOpen)
-            EXPECT_EQ(PixelAt(image, 170, 50), kRed) << int(kind);
+            EXPECT_EQ(PixelAt(image, 170, 50), RedArgb) << int(kind);
         const QPoint corner = kind == bfSquareTL ? QPoint(199, 99) : QPoint(0, 0); // outside the shape
-        EXPECT_EQ(PixelAt(image, corner.x(), corner.y()), kRed) << int(kind);
+        EXPECT_EQ(PixelAt(image, corner.x(), corner.y()), RedArgb) << int(kind);
     }
     const QImage rect = PaintTargets::RenderGraphics(
-        200, 100, [](TGPGraphics& g) { PaintBlend(g, TGPRectF{0, 0, 200, 100}, kRed, kBlue, bfRectM); }, false);
-    EXPECT_NE(PixelAt(rect, 30, 50), kRed);
-    EXPECT_NE(PixelAt(rect, 0, 50), kRed);
+        200, 100, [](TGPGraphics& g) { PaintBlend(g, TGPRectF{0, 0, 200, 100}, RedArgb, BlueArgb, bfRectM); }, false);
+    EXPECT_NE(PixelAt(rect, 30, 50), RedArgb);
+    EXPECT_NE(PixelAt(rect, 0, 50), RedArgb);
 }
 
 TEST(BlendInfo, FocusScales)
@@ -285,10 +285,10 @@ TEST(BlendInfo, FocusScales)
     auto draw = [](bool focus) {
         return PaintTargets::RenderGraphics(
             200, 100,
-            [&](TGPGraphics& g) { PaintBlend(g, TGPRectF{0, 0, 200, 100}, kRed, kBlue, bfRectM, focus, 0.5f, 0.5f); },
+            [&](TGPGraphics& g) { PaintBlend(g, TGPRectF{0, 0, 200, 100}, RedArgb, BlueArgb, bfRectM, focus, 0.5f, 0.5f); },
             false);
     };
-    EXPECT_TRUE(ColorNear(PixelAt(draw(true), 60, 50), kBlue, 4));
+    EXPECT_TRUE(ColorNear(PixelAt(draw(true), 60, 50), BlueArgb, 4));
     EXPECT_TRUE(ColorNear(PixelAt(draw(false), 60, 50), Mix(0.6), 12));
 }
 
@@ -316,7 +316,7 @@ TEST(BlendInfo, ConicWedges)
     EXPECT_EQ(PixelAt(image, 150, 60), PixelAt(image, 150, 139));
 
     const QImage empty = PaintTargets::RenderGraphics(
-        20, 20, [](TGPGraphics& g) { PaintBlend(g, TGPRectF{10, 10, 0, 0}, kRed, kBlue, bfConic); }, false);
+        20, 20, [](TGPGraphics& g) { PaintBlend(g, TGPRectF{10, 10, 0, 0}, RedArgb, BlueArgb, bfConic); }, false);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
             ASSERT_EQ(PixelAt(empty, x, y), 0xFFFFFFFFu);
@@ -337,7 +337,7 @@ TEST(BlendInfo, LegacyRecordClippedToPathOrRectangle)
     EXPECT_EQ(PixelAt(image, 2, 2), 0xFFFFFFFFu);              // outside the ellipse
     EXPECT_TRUE(ColorNear(PixelAt(image, 1, 50), 0xFFFF7F7F, 6)); // red at alpha 128 over white
     EXPECT_EQ(PixelAt(image, 140, 50), 0xFFFFFFFFu);           // outside the clip rectangle
-    EXPECT_TRUE(ColorNear(PixelAt(image, 198, 50), kBlue, 8));
+    EXPECT_TRUE(ColorNear(PixelAt(image, 198, 50), BlueArgb, 8));
 }
 
 // --- colour-list ramps ---------------------------------------------------------------------------

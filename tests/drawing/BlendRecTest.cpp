@@ -25,10 +25,10 @@ QByteArray IntegerRow(std::initializer_list<qint64> values)
     return writer.TakeData();
 }
 
-constexpr TColor kRed = 0x0000FF;   // Windows layout: red in the low byte
-constexpr TColor kBlue = 0xFF0000;
-constexpr TColor kBlack = 0x000000;
-constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor RedColor = 0x0000FF;   // Windows layout: red in the low byte
+constexpr TColor BlueColor = 0xFF0000;
+constexpr TColor BlackColor = 0x000000;
+constexpr TColor WhiteColor = 0xFFFFFF;
 
 
 QImage Canvas(int w, int h, unsigned fill = 0xFF00FF00, QImage::Format format = QImage::Format_RGB32)
@@ -52,12 +52,12 @@ TEST(BlendRec, VersionOneBytesAndKindMap)
     TReader reader(bytes);
     TBlendRec rec;
     ReadBlendV1(reader, rec);
-    EXPECT_EQ(rec, (TBlendRec{kRed, 255, kBlue, 255, bfRectM, true}));
+    EXPECT_EQ(rec, (TBlendRec{RedColor, 255, BlueColor, 255, bfRectM, true}));
     EXPECT_EQ(reader.Position(), bytes.size());
 
     const TBlendFillType map[8] = {bfColor1, bfColor2, bfVert, bfHorz, bfSquareM, bfRectM, bfCircular, bfElliptic};
     for (int old = -1; old <= 9; ++old) {
-        TReader r(IntegerRow({kRed, kBlue, old}));
+        TReader r(IntegerRow({RedColor, BlueColor, old}));
         ReadBlendV1(r, rec);
         EXPECT_EQ(rec.Kind, old >= 0 && old < 8 ? map[old] : bfColor1) << old;
     }
@@ -71,10 +71,10 @@ TEST(BlendRec, VersionTwoTransparentColours)
         TBlendRec expected;
     };
     const Case cases[] = {
-        {clTransparent, kBlue, 17, {0x00FFFFFF, 0, kBlue, 255, bfElliptic, true}},
-        {kRed, clTransparent, 2, {kRed, 255, 0x00FFFFFF, 0, bfVert, true}},
-        {0x00FFFFFF, kBlack, 0x114, {0x00FFFFFF, 255, kBlack, 255, bfConic, true}}, // kind: low byte
-        {TColor(0x80000005), kRed, 30, {TColor(0x80000005), 255, kRed, 255, bfDiagBackw, true}},
+        {clTransparent, BlueColor, 17, {0x00FFFFFF, 0, BlueColor, 255, bfElliptic, true}},
+        {RedColor, clTransparent, 2, {RedColor, 255, 0x00FFFFFF, 0, bfVert, true}},
+        {0x00FFFFFF, BlackColor, 0x114, {0x00FFFFFF, 255, BlackColor, 255, bfConic, true}}, // kind: low byte
+        {TColor(0x80000005), RedColor, 30, {TColor(0x80000005), 255, RedColor, 255, bfDiagBackw, true}},
     };
     for (const Case& c : cases) {
         TReader reader(IntegerRow({c.stored1, c.stored2, c.kind}));
@@ -90,11 +90,11 @@ TEST(BlendRec, VersionThreeLowBytes)
     TReader reader(bytes);
     TBlendRec rec;
     ReadBlendV3(reader, rec);
-    EXPECT_EQ(rec, (TBlendRec{kRed, 0x80, kBlue, 0x40, bfDiagBR, true}));
+    EXPECT_EQ(rec, (TBlendRec{RedColor, 0x80, BlueColor, 0x40, bfDiagBR, true}));
     EXPECT_EQ(reader.Position(), bytes.size());
 
     // A kind above 30 is kept as read and paints nothing.
-    TReader r(IntegerRow({kRed, kBlue, 255, 255, 31}));
+    TReader r(IntegerRow({RedColor, BlueColor, 255, 255, 31}));
     ReadBlendV3(r, rec);
     EXPECT_EQ(int(rec.Kind), 31);
 }
@@ -103,7 +103,7 @@ TEST(BlendRec, CutShortRecordsRaise)
 {
     TBlendRec rec;
     for (auto read : {ReadBlendV1, ReadBlendV2, ReadBlendV3}) {
-        TReader reader(IntegerRow({kRed, kBlue}));
+        TReader reader(IntegerRow({RedColor, BlueColor}));
         EXPECT_THROW(read(reader, rec), EReadError);
     }
     TReader wrongKind(QByteArray::fromHex("0602414202"));
@@ -118,11 +118,11 @@ TEST(BlendRec, Visibility)
         bool visible;
     };
     const Case cases[] = {
-        {bfColor1, kRed, kBlue, true},           {bfColor1, clTransparent, kBlue, false},
-        {bfColor1, kRed, clTransparent, true},   {bfColor2, clTransparent, kBlue, true},
-        {bfColor2, kRed, clTransparent, false},  {bfVert, clTransparent, kBlue, true},
-        {bfVert, kRed, clTransparent, true},     {bfVert, clTransparent, clTransparent, false},
-        {bfConic, clTransparent, clTransparent, false}, {bfColor1, 0x00FFFFFF, kBlue, true},
+        {bfColor1, RedColor, BlueColor, true},           {bfColor1, clTransparent, BlueColor, false},
+        {bfColor1, RedColor, clTransparent, true},   {bfColor2, clTransparent, BlueColor, true},
+        {bfColor2, RedColor, clTransparent, false},  {bfVert, clTransparent, BlueColor, true},
+        {bfVert, RedColor, clTransparent, true},     {bfVert, clTransparent, clTransparent, false},
+        {bfConic, clTransparent, clTransparent, false}, {bfColor1, 0x00FFFFFF, BlueColor, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BlendRecVisible(c.kind, c.c1, c.c2), c.visible) << int(c.kind) << " " << std::hex << c.c1;
@@ -148,10 +148,10 @@ TEST(BlendRec, KindsThatPaintNothing)
         TColor c1, c2;
     };
     const Case cases[] = {
-        {bfDiagForew, kRed, kBlue},          {bfDiagBackw, kRed, kBlue},
-        {bfDiagForew, kRed, clTransparent},  {bfDiagBackw, clTransparent, kBlue},
-        {bfColor1, clTransparent, kBlue},    {bfVert, clTransparent, clTransparent},
-        {TBlendFillType(31), kRed, kBlue},
+        {bfDiagForew, RedColor, BlueColor},          {bfDiagBackw, RedColor, BlueColor},
+        {bfDiagForew, RedColor, clTransparent},  {bfDiagBackw, clTransparent, BlueColor},
+        {bfColor1, clTransparent, BlueColor},    {bfVert, clTransparent, clTransparent},
+        {TBlendFillType(31), RedColor, BlueColor},
     };
     for (const Case& c : cases) {
         QImage image = Canvas(60, 40);
@@ -170,7 +170,7 @@ TEST(BlendRec, SolidKindWithOneTransparentColour)
         QImage image = Canvas(40, 30, 0xFF00FF00, format);
         {
             QPainter p(&image);
-            GdiFillBlendRect(&p, TRect{0, 0, 40, 30}, TRect{5, 5, 35, 25}, kRed, clTransparent, bfColor1, 128, 2);
+            GdiFillBlendRect(&p, TRect{0, 0, 40, 30}, TRect{5, 5, 35, 25}, RedColor, clTransparent, bfColor1, 128, 2);
         }
         EXPECT_EQ(PixelAt(image, 20, 15), 0xFFFF0000u);
         EXPECT_EQ(PixelAt(image, 2, 2), 0xFF00FF00u);
@@ -186,7 +186,7 @@ TEST(BlendRec, BandCountBelowThreeBecomesThree)
         for (int bands : {0, 1, 2, 3, 256 + 3}) {
             auto paint = [&](QPainter& p) {
                 p.fillRect(0, 0, 10, 30, QColor(0, 255, 0));
-                GdiFillBlendRect(&p, TRect{0, 0, 10, 30}, TRect{0, 0, 10, 30}, kBlack, kWhite, bfVert, bands, 2);
+                GdiFillBlendRect(&p, TRect{0, 0, 10, 30}, TRect{0, 0, 10, 30}, BlackColor, WhiteColor, bfVert, bands, 2);
             };
             QImage image = Canvas(10, 30);
             if (pdf) {
@@ -210,7 +210,7 @@ TEST(BlendRec, SquareTopLeftOnWideRectangle)
     QImage image = Canvas(1024, 512);
     {
         QPainter p(&image);
-        GdiFillBlendRect(&p, TRect{0, 0, 1024, 512}, TRect{0, 0, 1024, 512}, kBlack, kWhite, bfSquareTL, 128, 2);
+        GdiFillBlendRect(&p, TRect{0, 0, 1024, 512}, TRect{0, 0, 1024, 512}, BlackColor, WhiteColor, bfSquareTL, 128, 2);
     }
     for (int k : {0, 1, 12, 51, 63}) {
         // The corner of band k, just inside its edge, shows entry k.
@@ -230,7 +230,7 @@ TEST(BlendRec, SmallSquareAdvancesTheIndexByTwo)
     QImage image = Canvas(50, 50);
     {
         QPainter p(&image);
-        GdiFillBlendRect(&p, TRect{0, 0, 50, 50}, TRect{0, 0, 50, 50}, kBlack, kWhite, bfSquareM, 128, 2);
+        GdiFillBlendRect(&p, TRect{0, 0, 50, 50}, TRect{0, 0, 50, 50}, BlackColor, WhiteColor, bfSquareM, 128, 2);
     }
     for (int k : {0, 1, 5, 12}) {
         const unsigned g = unsigned(Grey(2 * k, 128));
@@ -245,7 +245,7 @@ TEST(BlendRec, CircleOnWideRectangle)
     QImage image = Canvas(100, 50);
     {
         QPainter p(&image);
-        GdiFillBlendRect(&p, TRect{0, 0, 100, 50}, TRect{0, 0, 100, 50}, kBlack, kWhite, bfCircular, 128, 2);
+        GdiFillBlendRect(&p, TRect{0, 0, 100, 50}, TRect{0, 0, 100, 50}, BlackColor, WhiteColor, bfCircular, 128, 2);
     }
     EXPECT_EQ(PixelAt(image, 5, 25), 0xFF000000u);  // left of the circle: colour 1
     EXPECT_EQ(PixelAt(image, 95, 25), 0xFF000000u); // right of it
@@ -302,7 +302,7 @@ TEST(BlendRec, DirectionOfTheBandKinds)
         QImage image = Canvas(200, 100);
         {
             QPainter p(&image);
-            GdiFillBlendRect(&p, TRect{0, 0, 200, 100}, TRect{0, 0, 200, 100}, kRed, kBlue, c.kind, c.bands, 2);
+            GdiFillBlendRect(&p, TRect{0, 0, 200, 100}, TRect{0, 0, 200, 100}, RedColor, BlueColor, c.kind, c.bands, 2);
         }
         const unsigned s = PixelAt(image, c.start.x(), c.start.y());
         const unsigned e = PixelAt(image, c.end.x(), c.end.y());
@@ -324,7 +324,7 @@ TEST(BlendRec, ClippedToTheClipRectangle)
     {
         QPainter p(&image);
         p.translate(10, 20); // logical coordinates move; the clip follows them
-        GdiFillBlendRect(&p, TRect{10, 10, 50, 50}, TRect{0, 0, 80, 80}, kRed, kBlue, bfHorz, 128, 2);
+        GdiFillBlendRect(&p, TRect{10, 10, 50, 50}, TRect{0, 0, 80, 80}, RedColor, BlueColor, bfHorz, 128, 2);
     }
     EXPECT_EQ(PixelAt(image, 19, 29), 0xFF00FF00u);
     EXPECT_NE(PixelAt(image, 20, 30), 0xFF00FF00u);
@@ -340,7 +340,7 @@ TEST(BlendRec, RegionClipAndEmptyPaintRect)
     QRegion region(QRect(10, 10, 40, 40), QRegion::Ellipse);
     {
         QPainter p(&image);
-        GdiFillBlendRgn(&p, region, TRect{}, kRed, kBlue, bfHorz, 128, 2);
+        GdiFillBlendRgn(&p, region, TRect{}, RedColor, BlueColor, bfHorz, 128, 2);
     }
     EXPECT_EQ(PixelAt(image, 11, 11), 0xFF00FF00u); // outside the ellipse
     EXPECT_TRUE(ColorNear(PixelAt(image, 11, 30), 0xFFFF0000, 16));
@@ -356,7 +356,7 @@ QImage TransparentBlend(bool pdf, QImage::Format format)
 {
     auto paint = [](QPainter& p) {
         p.fillRect(0, 0, 256, 64, QColor(0, 255, 0));
-        GdiFillBlendRect(&p, TRect{0, 0, 256, 64}, TRect{0, 0, 256, 64}, kRed, clTransparent, bfHorz, 128, 2);
+        GdiFillBlendRect(&p, TRect{0, 0, 256, 64}, TRect{0, 0, 256, 64}, RedColor, clTransparent, bfHorz, 128, 2);
     };
     if (pdf)
         return PaintTargets::RenderPdf(256, 64, paint);
@@ -409,7 +409,7 @@ TEST(BlendRec, LegacyBlendThroughPdf)
 {
     // The opaque band painters print as they paint.
     auto paint = [](QPainter& p) {
-        GdiFillBlendRect(&p, TRect{0, 0, 200, 100}, TRect{0, 0, 200, 100}, kBlack, kWhite, bfSquareTL, 128, 2);
+        GdiFillBlendRect(&p, TRect{0, 0, 200, 100}, TRect{0, 0, 200, 100}, BlackColor, WhiteColor, bfSquareTL, 128, 2);
     };
     const QImage pdf = PaintTargets::RenderPdf(200, 100, paint);
     ASSERT_FALSE(pdf.isNull());
@@ -426,7 +426,7 @@ TEST(BlendRec, LegacyBlendThroughPdf)
 
 TEST(BlendRec, ColourListStripCarriesTheCursor)
 {
-    const std::vector<TColor> list = {kRed, kBlue, kWhite};
+    const std::vector<TColor> list = {RedColor, BlueColor, WhiteColor};
     QImage image = Canvas(200, 10);
     int cursor = 0;
     {
@@ -462,7 +462,7 @@ TEST(BlendRec, HorizontalRampOnNarrowRectangle)
     QImage image = Canvas(20, 4);
     {
         QPainter p(&image);
-        GdiHorzRamp(&p, TRect{5, 0, 15, 4}, kBlack, kWhite);
+        GdiHorzRamp(&p, TRect{5, 0, 15, 4}, BlackColor, WhiteColor);
     }
     EXPECT_EQ(PixelAt(image, 4, 1), 0xFF00FF00u);
     EXPECT_EQ(PixelAt(image, 5, 1), 0xFF000000u);

@@ -79,8 +79,8 @@ TEST(FontEnum, ReadsTraitsFromFontFiles)
     QTemporaryDir temp;
     QFile junk(temp.filePath("junk.ttf"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    static const char kJunk[] = "\0\1\0\0garbage that is not a font";
-    junk.write(kJunk, sizeof kJunk);
+    static const char Junk[] = "\0\1\0\0garbage that is not a font";
+    junk.write(Junk, sizeof Junk);
     junk.close();
     EXPECT_FALSE(ReadFaceTraits(QFile::encodeName(junk.fileName()), 0, traits));
 }

@@ -9,14 +9,14 @@ namespace CodePage {
 namespace {
 
 // Code points of the Windows-1252 bytes 0x80-0x9F; undefined positions keep their own value.
-constexpr std::array<char16_t, 32> kHigh1252 = {
+constexpr std::array<char16_t, 32> High1252 = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 // Code points of the code page 850 bytes 0x80-0xFF.
-constexpr std::array<char16_t, 128> kHigh850 = {
+constexpr std::array<char16_t, 128> High850 = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
     0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
@@ -43,7 +43,7 @@ const Reverse850& ReverseTable850()
     static const Reverse850 table = [] {
         Reverse850 t{};
         for (int i = 0; i < 128; ++i)
-            t[i] = {kHigh850[i], static_cast<unsigned char>(0x80 + i)};
+            t[i] = {High850[i], static_cast<unsigned char>(0x80 + i)};
         std::sort(t.begin(), t.end());
         return t;
     }();
@@ -77,7 +77,7 @@ QByteArray Encode(QStringView text)
 char16_t Cp1252ToUnicode(unsigned char byte)
 {
     if (byte >= 0x80 && byte <= 0x9F)
-        return kHigh1252[byte - 0x80];
+        return High1252[byte - 0x80];
     return char16_t(byte);
 }
 
@@ -86,7 +86,7 @@ int UnicodeToCp1252(char16_t ch)
     if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
         return ch;
     for (int i = 0; i < 32; ++i)
-        if (kHigh1252[i] == ch)
+        if (High1252[i] == ch)
             return 0x80 + i;
     return -1;
 }
@@ -104,7 +104,7 @@ QByteArray ToCp1252(QStringView text)
 char16_t Cp850ToUnicode(unsigned char byte)
 {
     if (byte >= 0x80)
-        return kHigh850[byte - 0x80];
+        return High850[byte - 0x80];
     return char16_t(byte);
 }
 

@@ -18,7 +18,7 @@ constexpr std::uint32_t Rgb(std::uint32_t rrggbb)
 }
 
 // Written as 0xRRGGBB for readability, converted to the Windows layout on use.
-constexpr std::array<std::uint32_t, MaxSysColorIndex + 1> kSysColors = {
+constexpr std::array<std::uint32_t, MaxSysColorIndex + 1> ClassicSysColors = {
     0xC8C8C8, // 0 scroll bar
     0x000000, // 1 desktop background
     0x99B4D1, // 2 active caption
@@ -63,7 +63,7 @@ constexpr QPalette::ColorGroup A = QPalette::Active;
 constexpr QPalette::ColorGroup I = QPalette::Inactive;
 constexpr QPalette::ColorGroup D = QPalette::Disabled;
 
-constexpr std::array<TPaletteSource, MaxSysColorIndex + 1> kPaletteSources = {{
+constexpr std::array<TPaletteSource, MaxSysColorIndex + 1> PaletteSources = {{
     {A, QPalette::Button},          // 0 scroll bar
     {A, QPalette::NoRole},          // 1 desktop background
     {A, QPalette::Highlight},       // 2 active caption
@@ -103,14 +103,14 @@ std::uint32_t ClassicSysColor(int index)
 {
     if (index < 0 || index > MaxSysColorIndex)
         return 0;
-    return Rgb(kSysColors[std::size_t(index)]);
+    return Rgb(ClassicSysColors[std::size_t(index)]);
 }
 
 std::uint32_t GetSysColor(int index)
 {
     if (index < 0 || index > MaxSysColorIndex)
         return 0;
-    const TPaletteSource source = kPaletteSources[std::size_t(index)];
+    const TPaletteSource source = PaletteSources[std::size_t(index)];
     if (source.Role == QPalette::NoRole || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return ClassicSysColor(index);
     const QColor c = QGuiApplication::palette().color(source.Group, source.Role);
@@ -126,7 +126,7 @@ QPalette ClassicPalette()
     std::array<bool, MaxSysColorIndex + 1> done{};
     std::vector<std::pair<QPalette::ColorGroup, QPalette::ColorRole>> taken;
     for (int index : Order) {
-        const TPaletteSource source = kPaletteSources[std::size_t(index)];
+        const TPaletteSource source = PaletteSources[std::size_t(index)];
         done[std::size_t(index)] = true;
         const std::pair key{source.Group, source.Role};
         if (source.Role == QPalette::NoRole || std::find(taken.begin(), taken.end(), key) != taken.end())

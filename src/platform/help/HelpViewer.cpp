@@ -30,17 +30,17 @@ THelpViewer::THelpViewer(QWidget* parent)
     setWindowTitle(QStringLiteral("Hilfe"));
     resize(760, 560);
 
-    fBrowser = new TLocalBrowser(this);
-    fBrowser->setOpenLinks(false);
-    connect(fBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
-        const QUrl target = fBrowser->source().resolved(link);
+    FBrowser = new TLocalBrowser(this);
+    FBrowser->setOpenLinks(false);
+    connect(FBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        const QUrl target = FBrowser->source().resolved(link);
         if (target.isLocalFile())
-            fBrowser->setSource(target);
+            FBrowser->setSource(target);
         else
             QDesktopServices::openUrl(target);
     });
-    connect(fBrowser, &QTextBrowser::sourceChanged, this, [this] {
-        const QString title = fBrowser->documentTitle();
+    connect(FBrowser, &QTextBrowser::sourceChanged, this, [this] {
+        const QString title = FBrowser->documentTitle();
         setWindowTitle(title.isEmpty() ? QStringLiteral("Hilfe") : QStringLiteral("Hilfe - ") + title);
     });
 
@@ -48,13 +48,13 @@ THelpViewer::THelpViewer(QWidget* parent)
     auto* forward = new QPushButton(QStringLiteral("Vorwärts"), this);
     auto* contents = new QPushButton(QStringLiteral("Inhalt"), this);
     auto* close = new QPushButton(QStringLiteral("Schließen"), this);
-    connect(back, &QPushButton::clicked, fBrowser, &QTextBrowser::backward);
-    connect(forward, &QPushButton::clicked, fBrowser, &QTextBrowser::forward);
-    connect(fBrowser, &QTextBrowser::backwardAvailable, back, &QWidget::setEnabled);
-    connect(fBrowser, &QTextBrowser::forwardAvailable, forward, &QWidget::setEnabled);
+    connect(back, &QPushButton::clicked, FBrowser, &QTextBrowser::backward);
+    connect(forward, &QPushButton::clicked, FBrowser, &QTextBrowser::forward);
+    connect(FBrowser, &QTextBrowser::backwardAvailable, back, &QWidget::setEnabled);
+    connect(FBrowser, &QTextBrowser::forwardAvailable, forward, &QWidget::setEnabled);
     connect(contents, &QPushButton::clicked, this, [this] {
-        if (fContents.isValid())
-            fBrowser->setSource(fContents);
+        if (FContents.isValid())
+            FBrowser->setSource(FContents);
     });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     back->setEnabled(false);
@@ -68,13 +68,13 @@ THelpViewer::THelpViewer(QWidget* parent)
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(fBrowser);
+    layout->addWidget(FBrowser);
 }
 
 void THelpViewer::ShowPage(const QUrl& page, const QUrl& contents)
 {
-    fContents = contents;
-    fBrowser->setSource(page);
+    FContents = contents;
+    FBrowser->setSource(page);
     show();
     raise();
     activateWindow();
@@ -82,5 +82,5 @@ void THelpViewer::ShowPage(const QUrl& page, const QUrl& contents)
 
 QUrl THelpViewer::CurrentPage() const
 {
-    return fBrowser->source();
+    return FBrowser->source();
 }

@@ -15,9 +15,9 @@ public:
     // Shows the page (a local file) and brings the window to the front.
     void ShowPage(const QUrl& page, const QUrl& contents);
     QUrl CurrentPage() const;
-    QTextBrowser* Browser() const { return fBrowser; }
+    QTextBrowser* Browser() const { return FBrowser; }
 
 private:
-    QTextBrowser* fBrowser = nullptr;
-    QUrl fContents;
+    QTextBrowser* FBrowser = nullptr;
+    QUrl FContents;
 };

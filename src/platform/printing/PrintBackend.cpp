@@ -119,59 +119,59 @@ class TPdfJob final : public TPrintJob {
 public:
     bool Start(const QString& path, const TDeviceMode& mode, const QString& title, QString& error)
     {
-        file_.setFileName(path);
-        if (!file_.open(QIODevice::WriteOnly)) {
-            error = file_.errorString();
+        FFile.setFileName(path);
+        if (!FFile.open(QIODevice::WriteOnly)) {
+            error = FFile.errorString();
             return false;
         }
-        path_ = path;
-        writer_ = std::make_unique<QPdfWriter>(&file_);
-        writer_->setResolution(QualityResolution(mode.PrintQuality, PdfDpi));
-        writer_->setTitle(title);
-        writer_->setCreator(QStringLiteral("Tafelwerk"));
-        writer_->setPageLayout(QPageLayout(PageSizeOf(mode), OrientationOf(mode), QMarginsF()));
-        if (!painter_.begin(writer_.get())) {
+        FPath = path;
+        FWriter = std::make_unique<QPdfWriter>(&FFile);
+        FWriter->setResolution(QualityResolution(mode.PrintQuality, PdfDpi));
+        FWriter->setTitle(title);
+        FWriter->setCreator(QStringLiteral("Tafelwerk"));
+        FWriter->setPageLayout(QPageLayout(PageSizeOf(mode), OrientationOf(mode), QMarginsF()));
+        if (!FPainter.begin(FWriter.get())) {
             error = QStringLiteral("PDF-Datei kann nicht geschrieben werden");
-            file_.cancelWriting();
+            FFile.cancelWriting();
             return false;
         }
-        scale_ = ScaleFactor(mode.Scale);
-        painter_.setTransform(PageTransform());
+        FScale = ScaleFactor(mode.Scale);
+        FPainter.setTransform(PageTransform());
         return true;
     }
     ~TPdfJob() override
     {
-        if (painter_.isActive())
+        if (FPainter.isActive())
             Abort();
     }
-    QPaintDevice* Device() override { return writer_.get(); }
-    QTransform PageTransform() const override { return QTransform::fromScale(scale_, scale_); }
-    QPainter& Painter() override { return painter_; }
-    bool NewPage() override { return writer_->newPage(); }
+    QPaintDevice* Device() override { return FWriter.get(); }
+    QTransform PageTransform() const override { return QTransform::fromScale(FScale, FScale); }
+    QPainter& Painter() override { return FPainter; }
+    bool NewPage() override { return FWriter->newPage(); }
     bool Finish() override
     {
-        if (!painter_.end()) {
-            file_.cancelWriting();
+        if (!FPainter.end()) {
+            FFile.cancelWriting();
             return false;
         }
-        if (!file_.commit())
+        if (!FFile.commit())
             return false;
-        LastPdf = path_;
+        LastPdf = FPath;
         return true;
     }
     void Abort() override
     {
-        if (painter_.isActive())
-            painter_.end();
-        file_.cancelWriting();
+        if (FPainter.isActive())
+            FPainter.end();
+        FFile.cancelWriting();
     }
 
 private:
-    QSaveFile file_;
-    QString path_;
-    std::unique_ptr<QPdfWriter> writer_;
-    QPainter painter_;
-    double scale_ = 1;
+    QSaveFile FFile;
+    QString FPath;
+    std::unique_ptr<QPdfWriter> FWriter;
+    QPainter FPainter;
+    double FScale = 1;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -221,43 +221,43 @@ namespace {
 class TCupsJob final : public TPrintJob {
 public:
     TCupsJob(const QPrinterInfo& info, const TDeviceMode& mode, const QString& title)
-        : printer_(info, QPrinter::HighResolution)
+        : FPrinter(info, QPrinter::HighResolution)
     {
-        ApplyToPrinter(printer_, mode);
-        printer_.setFullPage(true);
-        printer_.setDocName(title);
+        ApplyToPrinter(FPrinter, mode);
+        FPrinter.setFullPage(true);
+        FPrinter.setDocName(title);
     }
     ~TCupsJob() override
     {
-        if (painter_.isActive())
+        if (FPainter.isActive())
             Abort();
     }
     bool Start()
     {
-        if (!painter_.begin(&printer_))
+        if (!FPainter.begin(&FPrinter))
             return false;
         // The content is laid out on the apparent page (the paper divided by the scale) and
         // printed at the scale.
-        painter_.setTransform(PageTransform());
+        FPainter.setTransform(PageTransform());
         return true;
     }
-    void SetScale(double scale) { scale_ = scale; }
-    QTransform PageTransform() const override { return QTransform::fromScale(scale_, scale_); }
-    QPaintDevice* Device() override { return &printer_; }
-    QPainter& Painter() override { return painter_; }
-    bool NewPage() override { return printer_.newPage(); }
-    bool Finish() override { return painter_.end(); }
+    void SetScale(double scale) { FScale = scale; }
+    QTransform PageTransform() const override { return QTransform::fromScale(FScale, FScale); }
+    QPaintDevice* Device() override { return &FPrinter; }
+    QPainter& Painter() override { return FPainter; }
+    bool NewPage() override { return FPrinter.newPage(); }
+    bool Finish() override { return FPainter.end(); }
     void Abort() override
     {
-        printer_.abort();
-        if (painter_.isActive())
-            painter_.end();
+        FPrinter.abort();
+        if (FPainter.isActive())
+            FPainter.end();
     }
 
 private:
-    QPrinter printer_;
-    QPainter painter_;
-    double scale_ = 1;
+    QPrinter FPrinter;
+    QPainter FPainter;
+    double FScale = 1;
 };
 
 // The apparent page of a scaled job: the paper divided by the scale, in the same device pixels.
@@ -274,12 +274,12 @@ void ScaleMetrics(TPrinterMetrics& m, int scale)
 
 class TSystemBackend final : public TPrintBackend {
 public:
-    explicit TSystemBackend(bool withCups) : withCups_(withCups) {}
+    explicit TSystemBackend(bool withCups) : FWithCups(withCups) {}
 
     QStringList PrinterNames() override
     {
         QStringList names;
-        if (withCups_)
+        if (FWithCups)
             names = QPrinterInfo::availablePrinterNames();
         names.removeAll(PdfPrinterName());
         names.append(PdfPrinterName());
@@ -288,7 +288,7 @@ public:
 
     QString DefaultPrinterName() override
     {
-        if (withCups_) {
+        if (FWithCups) {
             const QString name = QPrinterInfo::defaultPrinterName();
             if (!name.isEmpty())
                 return name;
@@ -376,15 +376,15 @@ public:
     std::unique_ptr<TPrintJob> StartJob(const QString& printer, const TDeviceMode& mode,
                                         const QString& title) override
     {
-        lastError_.clear();
+        FLastError.clear();
         if (!PaperIsSane(mode)) {
-            lastError_ = QStringLiteral("Ungültiges Papierformat");
+            FLastError = QStringLiteral("Ungültiges Papierformat");
             return nullptr;
         }
         if (printer == PdfPrinterName()) {
             const QString folder = PdfOutputFolder();
             if (!QDir().mkpath(folder)) {
-                lastError_ = QStringLiteral("Ordner \"%1\" kann nicht angelegt werden").arg(folder);
+                FLastError = QStringLiteral("Ordner \"%1\" kann nicht angelegt werden").arg(folder);
                 return nullptr;
             }
             const QString base = SafeFileName(title);
@@ -392,7 +392,7 @@ public:
             for (int n = 2; QFileInfo::exists(path) && n < 10000; ++n)
                 path = QDir(folder).filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
             auto job = std::make_unique<TPdfJob>();
-            if (!job->Start(path, mode, title, lastError_))
+            if (!job->Start(path, mode, title, FLastError))
                 return nullptr;
             return job;
         }
@@ -427,18 +427,18 @@ public:
         return info.isNull() ? QList<int>() : info.supportedResolutions();
     }
 
-    QString LastJobError() const override { return lastError_; }
+    QString LastJobError() const override { return FLastError; }
 
 private:
     QPrinterInfo CupsPrinter(const QString& name) const
     {
-        if (!withCups_)
+        if (!FWithCups)
             return QPrinterInfo();
         return QPrinterInfo::printerInfo(name);
     }
 
-    bool withCups_;
-    QString lastError_;
+    bool FWithCups;
+    QString FLastError;
 };
 
 } // namespace

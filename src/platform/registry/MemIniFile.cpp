@@ -15,12 +15,12 @@
 
 namespace {
 
-const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+const QByteArray Utf8Bom("\xEF\xBB\xBF");
 
 // Day 0 of date-time values.
-const QDate kDayZero(1899, 12, 30);
+const QDate DayZero(1899, 12, 30);
 // 31 December 9999, the last day a date-time value is written as a date.
-constexpr double kLastDay = 2958465.0;
+constexpr double LastDay = 2958465.0;
 
 bool SameName(const QString& a, const QString& b)
 {
@@ -46,25 +46,25 @@ QString OneLine(QString text)
 } // namespace
 
 TMemIniFile::TMemIniFile(const QString& fileName)
-    : fFileName(fileName)
+    : FFileName(fileName)
 {
     LoadFile();
 }
 
 void TMemIniFile::Rename(const QString& fileName, bool reload)
 {
-    fFileName = fileName;
+    FFileName = fileName;
     if (reload)
         LoadFile();
 }
 
 void TMemIniFile::LoadFile()
 {
-    fSections.clear();
-    fFileWasRead = false;
-    if (fFileName.isEmpty())
+    FSections.clear();
+    FFileWasRead = false;
+    if (FFileName.isEmpty())
         return;
-    QFile file(fFileName);
+    QFile file(FFileName);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return;
     if (file.size() > MaxFileSize)
@@ -73,14 +73,14 @@ void TMemIniFile::LoadFile()
     if (bytes.size() > MaxFileSize)
         return;
     FromBytes(bytes);
-    fFileWasRead = true;
+    FFileWasRead = true;
 }
 
 void TMemIniFile::FromBytes(const QByteArray& bytes)
 {
     QString text;
-    if (bytes.startsWith(kUtf8Bom))
-        text = QString::fromUtf8(bytes.constData() + kUtf8Bom.size(), bytes.size() - kUtf8Bom.size());
+    if (bytes.startsWith(Utf8Bom))
+        text = QString::fromUtf8(bytes.constData() + Utf8Bom.size(), bytes.size() - Utf8Bom.size());
     else
         text = CodePage::FromCp1252(bytes);
     SetText(text);
@@ -101,12 +101,12 @@ QByteArray TMemIniFile::ToBytes() const
     }
     if (FitsCp1252(text))
         return CodePage::ToCp1252(text);
-    return kUtf8Bom + text.toUtf8();
+    return Utf8Bom + text.toUtf8();
 }
 
 void TMemIniFile::SetStrings(const QStringList& lines)
 {
-    fSections.clear();
+    FSections.clear();
     TSection* current = nullptr;
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
@@ -141,7 +141,7 @@ void TMemIniFile::SetStrings(const QStringList& lines)
 QStringList TMemIniFile::GetStrings() const
 {
     QStringList lines;
-    for (const TSection& s : fSections) {
+    for (const TSection& s : FSections) {
         lines << QLatin1Char('[') + OneLine(s.name) + QLatin1Char(']');
         for (const TValue& v : s.values)
             lines << OneLine(v.first) + QLatin1Char('=') + OneLine(v.second);
@@ -152,24 +152,24 @@ QStringList TMemIniFile::GetStrings() const
 
 bool TMemIniFile::UpdateFile()
 {
-    if (fFileName.isEmpty())
+    if (FFileName.isEmpty())
         return false;
-    const QFileInfo info(fFileName);
+    const QFileInfo info(FFileName);
     QDir().mkpath(info.absolutePath());
-    QSaveFile file(fFileName);
+    QSaveFile file(FFileName);
     if (file.open(QIODevice::WriteOnly)) {
         const QByteArray bytes = ToBytes();
         if (file.write(bytes) == bytes.size() && file.commit())
             return true;
         file.cancelWriting();
     }
-    WriteProblem::Report(fFileName);
+    WriteProblem::Report(FFileName);
     return false;
 }
 
 const TMemIniFile::TSection* TMemIniFile::FindSection(const QString& section) const
 {
-    for (const TSection& s : fSections)
+    for (const TSection& s : FSections)
         if (SameName(s.name, section))
             return &s;
     return nullptr;
@@ -177,7 +177,7 @@ const TMemIniFile::TSection* TMemIniFile::FindSection(const QString& section) co
 
 TMemIniFile::TSection* TMemIniFile::FindSection(const QString& section)
 {
-    for (TSection& s : fSections)
+    for (TSection& s : FSections)
         if (SameName(s.name, section))
             return &s;
     return nullptr;
@@ -185,8 +185,8 @@ TMemIniFile::TSection* TMemIniFile::FindSection(const QString& section)
 
 TMemIniFile::TSection& TMemIniFile::AddSection(const QString& section)
 {
-    fSections.push_back(TSection{section, {}});
-    return fSections.back();
+    FSections.push_back(TSection{section, {}});
+    return FSections.back();
 }
 
 bool TMemIniFile::SectionExists(const QString& section) const
@@ -274,7 +274,7 @@ void TMemIniFile::WriteDateTime(const QString& section, const QString& name, dou
 QStringList TMemIniFile::ReadSections() const
 {
     QStringList names;
-    for (const TSection& s : fSections)
+    for (const TSection& s : FSections)
         names << s.name;
     return names;
 }
@@ -305,9 +305,9 @@ void TMemIniFile::EnsureSection(const QString& section)
 
 void TMemIniFile::EraseSection(const QString& section)
 {
-    for (auto it = fSections.begin(); it != fSections.end(); ++it)
+    for (auto it = FSections.begin(); it != FSections.end(); ++it)
         if (SameName(it->name, section)) {
-            fSections.erase(it);
+            FSections.erase(it);
             return;
         }
 }
@@ -324,7 +324,7 @@ void TMemIniFile::DeleteKey(const QString& section, const QString& name)
 
 void TMemIniFile::Clear()
 {
-    fSections.clear();
+    FSections.clear();
 }
 
 QString TMemIniFile::FormatFloat(double value)
@@ -334,13 +334,13 @@ QString TMemIniFile::FormatFloat(double value)
 
 QString TMemIniFile::FormatDateTime(double value)
 {
-    if (!std::isfinite(value) || std::fabs(value) > kLastDay)
+    if (!std::isfinite(value) || std::fabs(value) > LastDay)
         return FormatFloat(value);
     const double wholeDays = std::trunc(value);
     qint64 seconds = std::llround(std::fabs(value - wholeDays) * 86400.0);
     if (seconds >= 86400)
         seconds = 86399;
-    const QDate date = kDayZero.addDays(qint64(wholeDays));
+    const QDate date = DayZero.addDays(qint64(wholeDays));
     QString text = date.toString(QStringLiteral("dd.MM.yyyy"));
     if (seconds > 0)
         text += QStringLiteral(" %1:%2:%3")
@@ -427,7 +427,7 @@ double TMemIniFile::ParseDateTime(const QString& text, bool& ok)
     const int second = m.captured(6).toInt();
     if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
         return 0;
-    const double days = double(kDayZero.daysTo(date));
+    const double days = double(DayZero.daysTo(date));
     const double fraction = (hour * 3600 + minute * 60 + second) / 86400.0;
     ok = true;
     return days < 0 ? days - fraction : days + fraction;

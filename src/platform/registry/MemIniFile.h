@@ -29,11 +29,11 @@ public:
     explicit TMemIniFile(const QString& fileName);
     virtual ~TMemIniFile() = default;
 
-    const QString& FileName() const { return fFileName; }
+    const QString& FileName() const { return FFileName; }
     // Takes a new file name; with reload the content is read again from that file.
     void Rename(const QString& fileName, bool reload);
     // Whether the last attempt to read the file found it and could read it.
-    bool FileWasRead() const { return fFileWasRead; }
+    bool FileWasRead() const { return FFileWasRead; }
 
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& name) const;
@@ -106,7 +106,7 @@ private:
     TSection& AddSection(const QString& section);
     void LoadFile();
 
-    QString fFileName;
-    bool fFileWasRead = false;
-    std::vector<TSection> fSections;
+    QString FFileName;
+    bool FFileWasRead = false;
+    std::vector<TSection> FSections;
 };

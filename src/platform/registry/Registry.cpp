@@ -10,9 +10,9 @@
 
 namespace {
 
-const QString kString = QStringLiteral("sz:");
-const QString kDword = QStringLiteral("dword:");
-const QString kHex = QStringLiteral("hex:");
+const QString StringPrefix = QStringLiteral("sz:");
+const QString DwordPrefix = QStringLiteral("dword:");
+const QString HexPrefix = QStringLiteral("hex:");
 
 struct TStore {
     QString fileName;
@@ -101,14 +101,14 @@ QString Unescape(const QString& text)
 void TRegistry::SetRootKey(TRegRoot root)
 {
     CloseKey();
-    fRoot = root;
+    FRoot = root;
 }
 
 QString TRegistry::Resolve(const QString& key) const
 {
-    if (key.startsWith(QLatin1Char('\\')) || !fOpen)
+    if (key.startsWith(QLatin1Char('\\')) || !FOpen)
         return Normalize(key);
-    return Normalize(fCurrent + QLatin1Char('\\') + key);
+    return Normalize(FCurrent + QLatin1Char('\\') + key);
 }
 
 bool TRegistry::KeyExists(const QString& key) const
@@ -116,7 +116,7 @@ bool TRegistry::KeyExists(const QString& key) const
     const QString path = Resolve(key);
     if (path.isEmpty())
         return true;
-    const QString section = SectionOf(fRoot, path);
+    const QString section = SectionOf(FRoot, path);
     TMemIniFile& ini = Ini();
     if (ini.SectionExists(section))
         return true;
@@ -131,44 +131,44 @@ bool TRegistry::OpenKey(const QString& key, bool canCreate)
 {
     const QString path = Resolve(key);
     if (!KeyExists(QLatin1Char('\\') + path)) {
-        if (!canCreate || fAccess != KEY_ALL_ACCESS)
+        if (!canCreate || FAccess != KEY_ALL_ACCESS)
             return false;
         // A key is stored as an empty section until it gets values.
-        Ini().EnsureSection(SectionOf(fRoot, path));
+        Ini().EnsureSection(SectionOf(FRoot, path));
         Save();
     }
-    fOpen = true;
-    fCurrent = path;
+    FOpen = true;
+    FCurrent = path;
     return true;
 }
 
 bool TRegistry::OpenKeyReadOnly(const QString& key)
 {
-    fAccess = KEY_READ;
+    FAccess = KEY_READ;
     return OpenKey(key, false);
 }
 
 void TRegistry::CloseKey()
 {
-    fOpen = false;
-    fCurrent.clear();
+    FOpen = false;
+    FCurrent.clear();
 }
 
 bool TRegistry::DeleteKey(const QString& key)
 {
-    if (fAccess != KEY_ALL_ACCESS)
+    if (FAccess != KEY_ALL_ACCESS)
         return false;
     const QString path = Resolve(key);
     if (path.isEmpty() || !KeyExists(QLatin1Char('\\') + path))
         return false;
-    const QString section = SectionOf(fRoot, path);
+    const QString section = SectionOf(FRoot, path);
     const QString prefix = section + QLatin1Char('\\');
     TMemIniFile& ini = Ini();
     for (const QString& s : ini.ReadSections())
         if (s.compare(section, Qt::CaseInsensitive) == 0 || s.startsWith(prefix, Qt::CaseInsensitive))
             ini.EraseSection(s);
-    if (fOpen && (fCurrent.compare(path, Qt::CaseInsensitive) == 0 ||
-                  fCurrent.startsWith(path + QLatin1Char('\\'), Qt::CaseInsensitive)))
+    if (FOpen && (FCurrent.compare(path, Qt::CaseInsensitive) == 0 ||
+                  FCurrent.startsWith(path + QLatin1Char('\\'), Qt::CaseInsensitive)))
         CloseKey();
     Save();
     return true;
@@ -177,7 +177,7 @@ bool TRegistry::DeleteKey(const QString& key)
 QStringList TRegistry::GetKeyNames() const
 {
     QStringList names;
-    const QString prefix = SectionOf(fRoot, fOpen ? fCurrent : QString()) + QLatin1Char('\\');
+    const QString prefix = SectionOf(FRoot, FOpen ? FCurrent : QString()) + QLatin1Char('\\');
     for (const QString& s : Ini().ReadSections()) {
         if (!s.startsWith(prefix, Qt::CaseInsensitive))
             continue;
@@ -193,33 +193,33 @@ QStringList TRegistry::GetKeyNames() const
 
 bool TRegistry::ValueExists(const QString& name) const
 {
-    return fOpen && Ini().ValueExists(SectionOf(fRoot, fCurrent), name);
+    return FOpen && Ini().ValueExists(SectionOf(FRoot, FCurrent), name);
 }
 
 TRegDataType TRegistry::GetDataType(const QString& name) const
 {
     if (!ValueExists(name))
         return TRegDataType::Unknown;
-    const QString raw = Ini().ReadString(SectionOf(fRoot, fCurrent), name, QString());
-    if (raw.startsWith(kString))
+    const QString raw = Ini().ReadString(SectionOf(FRoot, FCurrent), name, QString());
+    if (raw.startsWith(StringPrefix))
         return TRegDataType::String;
-    if (raw.startsWith(kDword))
+    if (raw.startsWith(DwordPrefix))
         return TRegDataType::Integer;
-    if (raw.startsWith(kHex))
+    if (raw.startsWith(HexPrefix))
         return TRegDataType::Binary;
     return TRegDataType::Unknown;
 }
 
 QStringList TRegistry::GetValueNames() const
 {
-    return fOpen ? Ini().ReadSection(SectionOf(fRoot, fCurrent)) : QStringList();
+    return FOpen ? Ini().ReadSection(SectionOf(FRoot, FCurrent)) : QStringList();
 }
 
 bool TRegistry::ReadString(const QString& name, QString& value) const
 {
     if (GetDataType(name) != TRegDataType::String)
         return false;
-    value = Unescape(Ini().ReadString(SectionOf(fRoot, fCurrent), name, QString()).mid(kString.size()));
+    value = Unescape(Ini().ReadString(SectionOf(FRoot, FCurrent), name, QString()).mid(StringPrefix.size()));
     return true;
 }
 
@@ -227,7 +227,7 @@ bool TRegistry::ReadInteger(const QString& name, int& value) const
 {
     if (GetDataType(name) != TRegDataType::Integer)
         return false;
-    const QString digits = Ini().ReadString(SectionOf(fRoot, fCurrent), name, QString()).mid(kDword.size());
+    const QString digits = Ini().ReadString(SectionOf(FRoot, FCurrent), name, QString()).mid(DwordPrefix.size());
     bool ok = false;
     const uint bits = digits.toUInt(&ok, 16);
     if (!ok || digits.size() > 8)
@@ -249,7 +249,7 @@ bool TRegistry::ReadBinary(const QString& name, QByteArray& value) const
 {
     if (GetDataType(name) != TRegDataType::Binary)
         return false;
-    const QString text = Ini().ReadString(SectionOf(fRoot, fCurrent), name, QString()).mid(kHex.size());
+    const QString text = Ini().ReadString(SectionOf(FRoot, FCurrent), name, QString()).mid(HexPrefix.size());
     QByteArray bytes;
     for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
@@ -276,7 +276,7 @@ bool TRegistry::WriteString(const QString& name, const QString& value)
 {
     if (!CanWrite())
         return false;
-    Ini().WriteString(SectionOf(fRoot, fCurrent), name, kString + Escape(value));
+    Ini().WriteString(SectionOf(FRoot, FCurrent), name, StringPrefix + Escape(value));
     Save();
     return true;
 }
@@ -285,8 +285,8 @@ bool TRegistry::WriteInteger(const QString& name, int value)
 {
     if (!CanWrite())
         return false;
-    Ini().WriteString(SectionOf(fRoot, fCurrent), name,
-                      kDword + QStringLiteral("%1").arg(static_cast<uint>(value), 8, 16, QLatin1Char('0')));
+    Ini().WriteString(SectionOf(FRoot, FCurrent), name,
+                      DwordPrefix + QStringLiteral("%1").arg(static_cast<uint>(value), 8, 16, QLatin1Char('0')));
     Save();
     return true;
 }
@@ -303,7 +303,7 @@ bool TRegistry::WriteBinary(const QString& name, const QByteArray& value)
     QStringList parts;
     for (const char b : value)
         parts << QStringLiteral("%1").arg(static_cast<unsigned char>(b), 2, 16, QLatin1Char('0'));
-    Ini().WriteString(SectionOf(fRoot, fCurrent), name, kHex + parts.join(QLatin1Char(',')));
+    Ini().WriteString(SectionOf(FRoot, FCurrent), name, HexPrefix + parts.join(QLatin1Char(',')));
     Save();
     return true;
 }
@@ -321,7 +321,7 @@ bool TRegistry::DeleteValue(const QString& name)
 {
     if (!CanWrite() || !ValueExists(name))
         return false;
-    Ini().DeleteKey(SectionOf(fRoot, fCurrent), name);
+    Ini().DeleteKey(SectionOf(FRoot, FCurrent), name);
     Save();
     return true;
 }

@@ -24,13 +24,13 @@ enum class TRegDataType { Unknown, String, Integer, Binary };
 
 class TRegistry {
 public:
-    explicit TRegistry(TRegRoot root = HKEY_CURRENT_USER) : fRoot(root) {}
+    explicit TRegistry(TRegRoot root = HKEY_CURRENT_USER) : FRoot(root) {}
 
-    TRegRoot RootKey() const { return fRoot; }
+    TRegRoot RootKey() const { return FRoot; }
     // Changing the root closes the open key.
     void SetRootKey(TRegRoot root);
-    TRegAccess Access() const { return fAccess; }
-    void SetAccess(TRegAccess access) { fAccess = access; }
+    TRegAccess Access() const { return FAccess; }
+    void SetAccess(TRegAccess access) { FAccess = access; }
 
     // Opens a key. A key beginning with "\" is taken from the root, any other below the open
     // key. With canCreate (and full access) a missing key is created.
@@ -39,8 +39,8 @@ public:
     bool OpenKeyReadOnly(const QString& key);
     void CloseKey();
     // The open key's path below the root, without leading backslash; empty when none is open.
-    const QString& CurrentPath() const { return fCurrent; }
-    bool HasCurrentKey() const { return fOpen; }
+    const QString& CurrentPath() const { return FCurrent; }
+    bool HasCurrentKey() const { return FOpen; }
 
     bool KeyExists(const QString& key) const;
     bool DeleteKey(const QString& key);
@@ -64,12 +64,12 @@ public:
 
 private:
     QString Resolve(const QString& key) const;
-    bool CanWrite() const { return fOpen && fAccess == KEY_ALL_ACCESS; }
+    bool CanWrite() const { return FOpen && FAccess == KEY_ALL_ACCESS; }
 
-    TRegRoot fRoot;
-    TRegAccess fAccess = KEY_ALL_ACCESS;
-    bool fOpen = false;
-    QString fCurrent;
+    TRegRoot FRoot;
+    TRegAccess FAccess = KEY_ALL_ACCESS;
+    bool FOpen = false;
+    QString FCurrent;
 };
 
 namespace RegistryStore {

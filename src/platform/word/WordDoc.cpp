@@ -26,10 +26,10 @@ namespace WordTables {
 namespace {
 
 // Streams above this size are not read.
-constexpr qint64 kMaxStreamBytes = qint64(128) * 1024 * 1024;
+constexpr qint64 MaxStreamBytes = qint64(128) * 1024 * 1024;
 // Main texts above this many characters are not read.
-constexpr std::uint32_t kMaxTextChars = 64u * 1024 * 1024;
-constexpr int kPageSize = 512;
+constexpr std::uint32_t MaxTextChars = 64u * 1024 * 1024;
+constexpr int SectorSize = 512;
 
 // Raised inside the reader for any damage; turned into wtUnreadable.
 struct TDamaged {};
@@ -91,7 +91,7 @@ std::optional<QByteArray> ReadStream(GsfInfile* ole, const char* name, qint64 fi
     if (!stream)
         return std::nullopt;
     const gsf_off_t size = gsf_input_size(stream.get());
-    if (size < 0 || size > kMaxStreamBytes || size > fileSize)
+    if (size < 0 || size > MaxStreamBytes || size > fileSize)
         return std::nullopt;
     QByteArray data(qsizetype(size), Qt::Uninitialized);
     gsf_off_t done = 0;
@@ -173,10 +173,10 @@ struct TPapxPage {
 
 TPapxPage ParsePage(const TBytes& doc, std::uint32_t pn)
 {
-    const qint64 base = qint64(pn) * kPageSize;
-    doc.Need(base, kPageSize);
-    const int crun = doc.U8(base + kPageSize - 1);
-    if (crun < 1 || (crun + 1) * 4 + crun * 13 > kPageSize - 1)
+    const qint64 base = qint64(pn) * SectorSize;
+    doc.Need(base, SectorSize);
+    const int crun = doc.U8(base + SectorSize - 1);
+    if (crun < 1 || (crun + 1) * 4 + crun * 13 > SectorSize - 1)
         Damaged();
     TPapxPage page;
     for (int i = 0; i <= crun; ++i)
@@ -186,7 +186,7 @@ TPapxPage ParsePage(const TBytes& doc, std::uint32_t pn)
         const int bOffset = doc.U8(base + (crun + 1) * 4 + 13 * i);
         if (bOffset != 0) {
             const qint64 papx = base + 2 * bOffset;
-            if (2 * bOffset >= kPageSize - 1)
+            if (2 * bOffset >= SectorSize - 1)
                 Damaged();
             qint64 begin = 0;
             qint64 size = 0;
@@ -198,7 +198,7 @@ TPapxPage ParsePage(const TBytes& doc, std::uint32_t pn)
                 begin = papx + 2;
                 size = 2 * doc.U8(papx + 1);
             }
-            const qint64 end = std::min(begin + size, base + kPageSize - 1);
+            const qint64 end = std::min(begin + size, base + SectorSize - 1);
             // The style number (2 bytes), then the properties.
             if (begin + 2 <= end)
                 ApplyProperties(doc, begin + 2, end, props);
@@ -469,7 +469,7 @@ TResult ReadDocTable(QByteArrayView bytes, std::vector<QStringList>& rows)
         const std::uint32_t textChars = doc.U32(lw + 2 + 4 * 3);
         const qint64 fcLcb = lw + 2 + 4 * cslw;
         const qint64 cbRgFcLcb = doc.U16(fcLcb);
-        if (cbRgFcLcb < 34 || textChars > kMaxTextChars || textChars > doc.Size())
+        if (cbRgFcLcb < 34 || textChars > MaxTextChars || textChars > doc.Size())
             return wtUnreadable;
         const qint64 blob = fcLcb + 2;
         const auto pair = [&](int index, qint64& fc, qint64& lcb) {

@@ -14,7 +14,7 @@ namespace WordTables {
 namespace {
 
 // Parts above this size are not read.
-constexpr qint64 kMaxPartBytes = qint64(128) * 1024 * 1024;
+constexpr qint64 MaxPartBytes = qint64(128) * 1024 * 1024;
 
 struct TZipCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -223,7 +223,7 @@ TResult ReadDocxTable(QByteArrayView bytes, std::vector<QStringList>& rows)
         return wtUnreadable;
     }
     QByteArray document;
-    if (!ReadMember(archive.get(), MainPartName(archive.get()).constData(), kMaxPartBytes, document))
+    if (!ReadMember(archive.get(), MainPartName(archive.get()).constData(), MaxPartBytes, document))
         return wtUnreadable;
     return ReadDocumentXmlTable(document, rows);
 }
