@@ -3,6 +3,7 @@
 #include "editor/PrintEngine.h"
 
 #include "DocTestSupport.h"
+#include "PdfContent.h"
 #include "TestSupport.h"
 #include "ToolOutput.h"
 #include "document/Felder.h"
@@ -146,6 +147,23 @@ TEST_F(PrintToPdf, TextStaysSelectableTextWithTheFontEmbeddedOnce)
     ASSERT_GE(fonts.size(), 3) << "a header of two lines and at least one font";
     EXPECT_EQ(fonts.size(), 3) << "one embedded font for both pages";
     EXPECT_TRUE(fonts[2].contains(QStringLiteral(" yes "))) << fonts[2].toStdString();
+}
+
+// Each label adds a few dozen bytes of page content: no clip path when its fields stay inside
+// it, the white label and the field as rectangles, the text as text.
+TEST_F(PrintToPdf, LabelsAddNoClipAndFewBytes)
+{
+    ASSERT_TRUE(Print(8));
+    const auto pages = PdfContent::Pages(Printing::LastPdfFile());
+    ASSERT_EQ(pages.Contents.size(), 2);
+    for (const QByteArray& content : pages.Contents) {
+        EXPECT_EQ(PdfContent::CountOperator(content, "W") + PdfContent::CountOperator(content, "W*"), 0)
+            << content.left(2000).toStdString();
+        EXPECT_EQ(PdfContent::CountOperator(content, "re"), 1 + 2 * 4) << "the page, and each label and its field";
+        EXPECT_EQ(PdfContent::CountOperator(content, "BT"), 4);
+    }
+    // A clip path for each label and rectangles written as paths cost over half as much again.
+    EXPECT_LT(pages.CompressedBytes / 8, 110) << "bytes of page content a label";
 }
 
 TEST_F(PrintToPdf, PrintCommandRunsTheDialogsThenTheJob)

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -62,7 +64,18 @@ TStatus TGPSolidBrush::SetColor(ARGB color)
 
 void TGPSolidBrush::FillDevicePath(const GpInternal::TFillContext& context, const QPainterPath& devicePath) const
 {
-    context.Painter->fillPath(devicePath, ToQColor(FColor));
+    // A PDF page writes a rectangle as its corner and size, a path as every point in full.
+    // Its numbers are rounded to a thousandth of a device unit: the digits that single-precision
+    // world coordinates leave beyond that would only make the page larger.
+    QRectF rect;
+    if (context.Vector && GpInternal::IsAxisRect(devicePath, rect)) {
+        auto round = [](double v) { return std::round(v * 1000) / 1000; };
+        const QPointF topLeft(round(rect.left()), round(rect.top()));
+        const QPointF bottomRight(round(rect.right()), round(rect.bottom()));
+        context.Painter->fillRect(QRectF(topLeft, bottomRight), ToQColor(FColor));
+    }
+    else
+        context.Painter->fillPath(devicePath, ToQColor(FColor));
 }
 
 // --- hatch ----------------------------------------------------------------------------------
@@ -102,20 +115,47 @@ QImage TGPHatchBrush::Tile() const
     return tile.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+namespace {
+
+// The pattern repeated to 64 x 64 pixels, which fills faster than the 8 x 8 tile. Brushes of
+// the same style and colours share one picture: a PDF page then keeps it once however many
+// brushes fill with it.
+QImage WideTile(const TGPHatchBrush& brush, THatchStyle style, ARGB fore, ARGB back)
+{
+    using TKey = std::tuple<int, ARGB, ARGB>;
+    static std::map<TKey, QImage> tiles;
+    const TKey key(int(style), fore, back);
+    if (const auto it = tiles.find(key); it != tiles.end())
+        return it->second;
+    const QImage tile = brush.Tile();
+    QImage wide(64, 64, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; x += 8)
+            std::memcpy(wide.scanLine(y) + x * 4, tile.constScanLine(y % 8), 32);
+    if (tiles.size() >= 256)
+        tiles.clear();
+    tiles.emplace(key, wide);
+    return wide;
+}
+
+} // namespace
+
 void TGPHatchBrush::FillDevicePath(const GpInternal::TFillContext& context, const QPainterPath& devicePath) const
 {
     QPainter* p = context.Painter;
     p->setBrushOrigin(context.RenderingOrigin);
     const bool smooth = p->testRenderHint(QPainter::SmoothPixmapTransform);
     p->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (FWideTile.isNull()) {
-        const QImage tile = Tile();
-        FWideTile = QImage(64, 64, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; x += 8)
-                std::memcpy(FWideTile.scanLine(y) + x * 4, tile.constScanLine(y % 8), 32);
-    }
+    if (FWideTile.isNull())
+        FWideTile = WideTile(*this, FStyle, FFore, FBack);
+    // A PDF page gets the tile as a pattern anchored at the rendering origin, like the screen;
+    // its picture without loss (a JPEG tile would blur the pattern's edges and colours).
+    const bool lossless = p->testRenderHint(QPainter::LosslessImageRendering);
+    if (context.Vector && !lossless)
+        p->setRenderHint(QPainter::LosslessImageRendering, true);
     p->fillPath(devicePath, QBrush(FWideTile));
+    if (context.Vector && !lossless)
+        p->setRenderHint(QPainter::LosslessImageRendering, false);
     p->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     p->setBrushOrigin(0, 0);
 }

@@ -326,35 +326,68 @@ TStatus TGPGraphics::Restore(TGraphicsState state)
 
 // --- painting -------------------------------------------------------------------------------
 
-QPainter* TGPGraphics::PrepareDevicePainter(bool withClip)
+QPainter* TGPGraphics::PrepareDevicePainter(bool withClip, const QRectF* bounds)
 {
-    if (!FPainter)
+    if (!PreparePainter(withClip, bounds))
         return nullptr;
     if (FPainter->transform() != FBaseTransform)
         FPainter->setTransform(FBaseTransform);
+    if (FPainter->pen().style() != Qt::NoPen)
+        FPainter->setPen(Qt::NoPen);
+    if (FPainter->brush().style() != Qt::NoBrush)
+        FPainter->setBrush(Qt::NoBrush);
+    if (!FPainter->brushOrigin().isNull())
+        FPainter->setBrushOrigin(0, 0);
+    return FPainter;
+}
+
+bool TGPGraphics::ClipCovers(const QRectF& bounds) const
+{
+    // A vector device keeps a clip for every change of it, so a drawing that lies wholly
+    // inside both the clip it needs and the clip the painter has goes without a change.
+    if (!FPrinterLike || FHasBaseClip || !bounds.isValid())
+        return false;
+    const QPainterPath box = GpInternal::RectPath(bounds);
+    if (!FState.Clip.Infinite && !GpInternal::ConvexPolygonHolds(FState.Clip.Area, box))
+        return false;
+    if (!FPainter->hasClipping())
+        return true;
+    return FPainterClipKnown && GpInternal::ConvexPolygonHolds(FPainterClip, box);
+}
+
+void TGPGraphics::ApplyClip()
+{
+    if (FHasBaseClip) {
+        FPainter->setClipPath(FBaseClip, Qt::ReplaceClip);
+        if (!FState.Clip.Infinite)
+            FPainter->setClipPath(FState.Clip.Area, Qt::IntersectClip);
+        FPainterClipKnown = false;
+    } else if (FState.Clip.Infinite) {
+        if (FPainter->hasClipping())
+            FPainter->setClipping(false);
+        FPainterClipKnown = false;
+    } else if (!(FPainterClipKnown && FPainter->hasClipping() && FPainterClip == FState.Clip.Area)) {
+        // A printer or PDF page gets each new clip as a path of its own: the same clip
+        // again (the state put back after a drawing) is not sent twice.
+        FPainter->setClipPath(FState.Clip.Area, Qt::ReplaceClip);
+        FPainterClipKnown = FPrinterLike;
+        FPainterClip = FPainterClipKnown ? FState.Clip.Area : QPainterPath();
+    }
+    FClipApplied = true;
+}
+
+bool TGPGraphics::PreparePainter(bool withClip, const QRectF* bounds)
+{
+    if (!FPainter)
+        return false;
     if (!withClip) {
         // The clip stays to be set by the next drawing that needs it.
         if (!FClipApplied && FPainter->hasClipping()) {
             FPainter->setClipping(false);
             FPainterClipKnown = false;
         }
-    } else if (!FClipApplied) {
-        if (FHasBaseClip) {
-            FPainter->setClipPath(FBaseClip, Qt::ReplaceClip);
-            if (!FState.Clip.Infinite)
-                FPainter->setClipPath(FState.Clip.Area, Qt::IntersectClip);
-            FPainterClipKnown = false;
-        } else if (FState.Clip.Infinite) {
-            FPainter->setClipping(false);
-            FPainterClipKnown = false;
-        } else if (!(FPainterClipKnown && FPainter->hasClipping() && FPainterClip == FState.Clip.Area)) {
-            // A printer or PDF page gets each new clip as a path of its own: the same clip
-            // again (the state put back after a drawing) is not sent twice.
-            FPainter->setClipPath(FState.Clip.Area, Qt::ReplaceClip);
-            FPainterClipKnown = FPrinterLike;
-            FPainterClip = FPainterClipKnown ? FState.Clip.Area : QPainterPath();
-        }
-        FClipApplied = true;
+    } else if (!FClipApplied && !(bounds && ClipCovers(*bounds))) {
+        ApplyClip();
     }
     const bool aa = FState.Smoothing == TSmoothingMode::AntiAlias || FState.Smoothing == TSmoothingMode::HighQuality;
     const bool smooth = FState.Interpolation != TInterpolationMode::NearestNeighbor;
@@ -367,11 +400,7 @@ QPainter* TGPGraphics::PrepareDevicePainter(bool withClip)
         : QPainter::CompositionMode_SourceOver;
     if (FPainter->compositionMode() != mode)
         FPainter->setCompositionMode(mode);
-    if (FPainter->pen().style() != Qt::NoPen)
-        FPainter->setPen(Qt::NoPen);
-    if (!FPainter->brushOrigin().isNull())
-        FPainter->setBrushOrigin(0, 0);
-    return FPainter;
+    return true;
 }
 
 bool TGPGraphics::StrokeAsVector(const TGPPen& pen, const TGPGraphicsPath& path, double scale)
@@ -397,10 +426,23 @@ bool TGPGraphics::StrokeAsVector(const TGPPen& pen, const TGPGraphicsPath& path,
     QPen qpen(QColor::fromRgba(static_cast<const TGPSolidBrush*>(brush)->GetColor()), pen.GetWidth(), Qt::SolidLine,
               capStyle, joinStyle);
     qpen.setMiterLimit(pen.GetMiterLimit());
-    QPainter* p = PrepareDevicePainter(true);
-    p->setTransform(WorldToDevice() * FBaseTransform);
-    p->strokePath(path.ToQPainterPath(), qpen);
-    p->setTransform(FBaseTransform);
+    const QPainterPath shape = path.ToQPainterPath();
+    // What the stroke can cover: the path grown by half the width, by the miter limit at
+    // joins and by the diagonal of square caps.
+    const QTransform w2d = WorldToDevice();
+    const double reach = pen.GetWidth() / 2.0 * std::max({double(pen.GetMiterLimit()), M_SQRT2, 1.0}) * scale + 1;
+    const QRectF bounds = w2d.mapRect(shape.controlPointRect()).adjusted(-reach, -reach, reach, reach);
+    if (!PreparePainter(true, &bounds))
+        return true;
+    // The pen and the transform stay for the strokes that follow; the next fill puts back its own.
+    const QTransform toPage = w2d * FBaseTransform;
+    if (FPainter->transform() != toPage)
+        FPainter->setTransform(toPage);
+    if (FPainter->pen() != qpen)
+        FPainter->setPen(qpen);
+    if (FPainter->brush().style() != Qt::NoBrush)
+        FPainter->setBrush(Qt::NoBrush);
+    FPainter->drawPath(shape);
     return true;
 }
 

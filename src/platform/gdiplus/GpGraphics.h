@@ -197,7 +197,9 @@ public:
     TStatus FillDevicePath(const TGPBrush* brush, const QPainterPath& devicePath);
     // The painter, set up for drawing in device coordinates with the clip and settings applied
     // (without the clip: the caller paints within the clip area by itself).
-    QPainter* PrepareDevicePainter(bool withClip = true);
+    // On a printer or PDF page a drawing that lies within bounds (device coordinates) inside
+    // the clip and inside the clip the painter has already keeps the painter's clip as it is.
+    QPainter* PrepareDevicePainter(bool withClip = true, const QRectF* bounds = nullptr);
     // Strokes a plain pen on a printer or PDF page as a vector stroke; false when the pen needs
     // the widened outline.
     bool StrokeAsVector(const TGPPen& pen, const TGPGraphicsPath& path, double scale);
@@ -229,6 +231,11 @@ private:
     };
 
     void InitPainter();
+    // The clip and the settings in the painter, its transform and pen left as they are; false
+    // without a painter.
+    bool PreparePainter(bool withClip, const QRectF* bounds);
+    bool ClipCovers(const QRectF& bounds) const;
+    void ApplyClip();
     QTransform PageTransform() const;
     TStatus CombineClip(const QPainterPath& deviceArea, bool infinite, TCombineMode mode);
     TStatus StrokePath(const TGPPen* pen, const TGPGraphicsPath& path);

@@ -65,6 +65,31 @@ bool GpInternal::ConvexPolygonHolds(const QPainterPath& polygon, const QPainterP
     return true;
 }
 
+bool GpInternal::IsAxisRect(const QPainterPath& path, QRectF& rect)
+{
+    const int n = path.elementCount();
+    if (n != 5)
+        return false;
+    QPointF p[5];
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if ((i == 0) != e.isMoveTo() || (i > 0 && !e.isLineTo()) || !std::isfinite(e.x) || !std::isfinite(e.y))
+            return false;
+        p[i] = QPointF(e.x, e.y);
+    }
+    if (p[4] != p[0])
+        return false;
+    // Sides alternate between horizontal and vertical, whichever comes first.
+    const bool horizontalFirst = p[0].y() == p[1].y();
+    for (int i = 0; i < 4; ++i) {
+        const bool horizontal = (i % 2 == 0) == horizontalFirst;
+        if (horizontal ? p[i].y() != p[i + 1].y() : p[i].x() != p[i + 1].x())
+            return false;
+    }
+    rect = QRectF(p[0], p[2]).normalized();
+    return rect.width() > 0 && rect.height() > 0;
+}
+
 QRectF TGPGraphics::DeviceBounds() const
 {
     if (!FPainter || !FPainter->device())

@@ -128,7 +128,8 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
     if (!Ready())
         return SetStatus(TStatus::WrongState);
     const TBrushType kind = brush->GetType();
-    const bool asPixels = FPrinterLike && (kind == TBrushType::HatchFill || kind == TBrushType::TextureFill);
+    // Hatches go to printers and PDF pages as patterns; textures as pictures of the area.
+    const bool asPixels = FPrinterLike && kind == TBrushType::TextureFill;
     // A polygon that holds the whole clip area paints exactly that area: the area is filled
     // without setting it up as the painter's clip, which for a complex area (text) costs as much
     // as a fill. Only while the clip is not in the painter yet (taking it out again would cost
@@ -136,17 +137,23 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
     // Without anti-aliasing, gradients could step differently along the shorter spans.
     const QPainterPath* paths = devicePaths;
     const bool antialias = FState.Smoothing == TSmoothingMode::AntiAlias || FState.Smoothing == TSmoothingMode::HighQuality;
-    const bool fillClipArea = count == 1 && antialias && !FState.Clip.Infinite && !FClipApplied && !FHasBaseClip && !FPrinterLike
-        && kind != TBrushType::PathGradient && ConvexPolygonHolds(devicePaths[0], FState.Clip.Area);
+    // On a printer or PDF page the clip area then needs no clip of its own either, as long as
+    // it lies within the clip the page has already.
+    const bool fillClipArea = count == 1 && (antialias || FPrinterLike) && !FState.Clip.Infinite && !FClipApplied
+        && !FHasBaseClip && kind != TBrushType::PathGradient && ConvexPolygonHolds(devicePaths[0], FState.Clip.Area);
     if (fillClipArea)
         paths = &FState.Clip.Area;
-    QPainter* p = PrepareDevicePainter(!fillClipArea);
+    QRectF bounds;
+    for (size_t i = 0; i < count; ++i)
+        bounds |= paths[i].controlPointRect();
+    QPainter* p = FPrinterLike ? PrepareDevicePainter(true, &bounds) : PrepareDevicePainter(!fillClipArea);
     GpInternal::TFillContext ctx;
     ctx.Painter = p;
     ctx.WorldToDevice = WorldToDevice();
     ctx.RenderingOrigin = FState.RenderingOrigin;
     ctx.Antialias = p->testRenderHint(QPainter::Antialiasing);
     ctx.SmoothImages = FState.Interpolation != TInterpolationMode::NearestNeighbor;
+    ctx.Vector = FPrinterLike;
     QRectF area = DeviceBounds();
     if (!FState.Clip.Infinite)
         area = area.intersected(FState.Clip.Area.boundingRect());
@@ -168,7 +175,7 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
                 brush->FillDevicePath(ctx, part);
             continue;
         }
-        // Vector devices place and smooth patterns their own way; the pattern goes to them as
+        // Vector devices smooth enlarged pictures their own way; the texture goes to them as
         // pixels at the device's resolution instead.
         GpInternal::PaintInBands(p, devicePath.boundingRect().intersected(area).toAlignedRect(), devicePath,
                                  ctx.Antialias, [&](const QRect& band) {

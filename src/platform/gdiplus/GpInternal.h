@@ -88,6 +88,8 @@ struct TFillContext {
     QPoint RenderingOrigin;
     bool Antialias = false;
     bool SmoothImages = true;
+    // A printer or PDF page: rectangles go to it as rectangles, patterns as patterns.
+    bool Vector = false;
     // Device area that can be painted at all (the clip bounds), for brushes that render images.
     QRectF PaintableArea;
 };
@@ -125,6 +127,9 @@ inline bool FiniteRect(const TGPRectF& r)
 {
     return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
 }
+
+// Whether the path is one axis-parallel rectangle (four corners, closed); rect gets it.
+bool IsAxisRect(const QPainterPath& path, QRectF& rect);
 
 // Whether the path is one closed convex polygon holding every point of the area's elements
 // (curve control points included, so the area lies wholly inside it).

@@ -390,6 +390,33 @@ std::vector<QPainterPath> PlacedShapes(const TLayout& layout, int style, int fla
     return shapes;
 }
 
+// The world area the laid-out text can cover: the boxes of its glyph outlines and of its
+// underlines and strike-outs.
+QRectF PlacedBounds(const TLayout& layout, int style, int flags)
+{
+    QRectF bounds;
+    for (const TLine& line : layout.Lines) {
+        const float baseline = line.Top + layout.Ascent;
+        for (const TItem& item : line.Items) {
+            if (!item.Visible || !item.Face)
+                continue;
+            const QPainterPath& outline = item.Face->Glyph(item.Glyph).Outline;
+            if (!outline.isEmpty())
+                bounds |= QTransform(item.Scale, 0, 0, item.Scale, line.X + item.X, baseline)
+                              .mapRect(outline.controlPointRect());
+        }
+    }
+    if (style & (FontStyle::Underline | FontStyle::Strikeout)) {
+        // The bars lie on the lines' spans; placed exactly where the shapes put them.
+        TLayout bars = layout;
+        for (TLine& line : bars.Lines)
+            line.Items.clear();
+        for (const QPainterPath& bar : PlacedShapes(bars, style, flags))
+            bounds |= bar.controlPointRect();
+    }
+    return bounds;
+}
+
 // Whether the laid-out text has anything to draw: a glyph with an outline, or a line with an
 // underline or strike-out.
 bool HasShapes(const TLayout& layout, int style, int flags)
@@ -456,9 +483,12 @@ bool DrawGlyphRuns(QPainter& painter, const QTransform& worldToPage, const TLayo
         for (const TItem& item : line.Items)
             if (item.Visible && item.Face && !PrintableFont(*item.Face))
                 return false;
-    const QTransform before = painter.transform();
-    painter.setTransform(worldToPage);
-    painter.setPen(color);
+    // The transform and the pen stay for the text that follows (the lines of a label share
+    // them); the next drawing of another kind puts back its own.
+    if (painter.transform() != worldToPage)
+        painter.setTransform(worldToPage);
+    if (painter.pen() != QPen(color))
+        painter.setPen(color);
     QGlyphRun run;
     QList<quint32> glyphs;
     QList<QPointF> positions;
@@ -491,7 +521,6 @@ bool DrawGlyphRuns(QPainter& painter, const QTransform& worldToPage, const TLayo
         }
     }
     flush();
-    painter.setPen(Qt::NoPen);
     // Underline and strike-out are the only shapes that are not glyphs.
     for (const TLine& line : layout.Lines) {
         TLayout one;
@@ -502,7 +531,6 @@ bool DrawGlyphRuns(QPainter& painter, const QTransform& worldToPage, const TLayo
         for (const QPainterPath& bar : PlacedShapes(one, style, flags))
             painter.fillPath(bar, color);
     }
-    painter.setTransform(before);
     return true;
 }
 
@@ -580,9 +608,10 @@ TStatus TGPGraphics::DrawString(const QString& text, const TGPFont* font, const 
     // faster and selectable. Other brushes paint through the glyph outlines.
     bool asText = false;
     if (FPrinterLike && brush->GetType() == TBrushType::SolidColor) {
-        QPainter* p = PrepareDevicePainter(true);
-        asText = DrawGlyphRuns(*p, WorldToDevice() * FBaseTransform, layout, font->GetStyle(), f.GetFormatFlags(),
-                               QColor::fromRgba(static_cast<const TGPSolidBrush*>(brush)->GetColor()));
+        const QRectF bounds = WorldToDevice().mapRect(PlacedBounds(layout, font->GetStyle(), f.GetFormatFlags()));
+        if (PreparePainter(true, &bounds))
+            asText = DrawGlyphRuns(*FPainter, WorldToDevice() * FBaseTransform, layout, font->GetStyle(),
+                                   f.GetFormatFlags(), QColor::fromRgba(static_cast<const TGPSolidBrush*>(brush)->GetColor()));
     }
     if (!asText) {
         QPainterPath glyphs;

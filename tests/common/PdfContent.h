@@ -1,0 +1,89 @@
+#pragma once
+// What a PDF file written by the program holds, read back for tests: the page content streams
+// inflated, and counts of drawing operators in them. Only for the files the tests write (one
+// object per "N 0 obj", flate-compressed page contents); not a PDF reader.
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+
+#include <zlib.h>
+
+namespace PdfContent {
+
+// The inflated data; empty when it is not a complete zlib stream or inflates beyond limit.
+inline QByteArray Inflate(const QByteArray& data, qsizetype limit = 64 << 20)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return {};
+    QByteArray out;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.avail_in = uInt(data.size());
+    int status = Z_OK;
+    char buffer[16384];
+    while (status == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        status = inflate(&z, Z_NO_FLUSH);
+        out.append(buffer, qsizetype(sizeof buffer - z.avail_out));
+        if (out.size() > limit)
+            status = Z_DATA_ERROR;
+    }
+    inflateEnd(&z);
+    return status == Z_STREAM_END ? out : QByteArray();
+}
+
+// The raw (still compressed) data of the stream of object number n.
+inline QByteArray StreamOf(const QByteArray& pdf, int n)
+{
+    const qsizetype start = pdf.indexOf("\n" + QByteArray::number(n) + " 0 obj\n");
+    if (start < 0)
+        return {};
+    const qsizetype end = pdf.indexOf("endobj", start);
+    const qsizetype data = pdf.indexOf("stream\n", start);
+    if (data < 0 || (end >= 0 && data > end))
+        return {};
+    const qsizetype stop = pdf.indexOf("\nendstream", data);
+    return stop < 0 ? QByteArray() : pdf.mid(data + 7, stop - data - 7);
+}
+
+struct TPages {
+    QList<QByteArray> Contents; // inflated, one per page
+    qint64 CompressedBytes = 0; // of all page contents together
+    qint64 FileBytes = 0;
+};
+
+// The page contents of the PDF file, in page order of the objects.
+inline TPages Pages(const QString& path)
+{
+    TPages pages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return pages;
+    const QByteArray pdf = file.readAll();
+    pages.FileBytes = pdf.size();
+    static const QRegularExpression contents(QStringLiteral("/Contents (\\d+) 0 R"));
+    for (auto it = contents.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        const QByteArray raw = StreamOf(pdf, it.next().captured(1).toInt());
+        pages.CompressedBytes += raw.size();
+        pages.Contents.append(Inflate(raw));
+    }
+    return pages;
+}
+
+// How often the operator (a whole word, e.g. "re", "W*", "Tj") stands in the content.
+inline int CountOperator(const QByteArray& content, const QByteArray& op)
+{
+    int count = 0;
+    for (qsizetype i = content.indexOf(op); i >= 0; i = content.indexOf(op, i + 1)) {
+        const bool before = i == 0 || content[i - 1] == ' ' || content[i - 1] == '\n';
+        const qsizetype after = i + op.size();
+        const bool ends = after == content.size() || content[after] == ' ' || content[after] == '\n';
+        count += before && ends;
+    }
+    return count;
+}
+
+} // namespace PdfContent
