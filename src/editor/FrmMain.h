@@ -82,20 +82,27 @@ private:
     void WireDocumentEvents();
     void RebuildTabs();
     void ResetView(bool resetZoom);
+
+    // --- painting of the layout window (FrmMainPaint.cpp)
+    void WirePainting();
     void PaintLayoutWindow();
     TMainPaintState PaintState() const;
-
-    // --- TMainPainter
+    // The zoom bar's end of a scroll: the layout window takes the zoom, a current field on the
+    // printable area stays in view above 100 %.
+    void ApplyZoom(int zoom);
+    // The layout window changed its size: the greyed page is dropped and the zoom applied again.
+    void WindowResized();
+    void DropGreyPage() { FGreyPage = QImage(); }
     QRect VisiblePage() const override;
     void PaintPageContent(QPainter& painter) override;
     void PaintPageContentInto(QImage& picture) override;
     void PaintInnerMarks(QPainter& painter) override;
     void PaintSelectionMarks(QPainter& painter) override;
     void PaintUnprintableMargin(QPainter& painter) override;
-    void PaintTextEditor(QPainter&, bool, bool) override {}
-    void ReloadSerialPictures() override {}
-    void ReloadCassetteData() override {}
-    void EndEditSequence() override {}
+    void PaintTextEditor(QPainter& painter, bool pathMode, bool showControlPoints) override;
+    void ReloadSerialPictures() override;
+    void ReloadCassetteData() override;
+    void EndEditSequence() override;
 
     QStringList FParams;
     int FStartChoice = 0;
