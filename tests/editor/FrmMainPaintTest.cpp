@@ -4,6 +4,7 @@
 #include "editor/FrmMain.h"
 
 #include "DocumentFakes.h"
+#include "EditorFixture.h"
 #include "TestSupport.h"
 #include "document/EtikettenInfos.h"
 #include "document/LayoutBlatt.h"
@@ -22,12 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct NoPrinterPage {
-    NoPrinterPage() : FOld(PreviewPrinterPageProc) { PreviewPrinterPageProc = nullptr; }
-    ~NoPrinterPage() { PreviewPrinterPageProc = FOld; }
-    bool (*FOld)(TPrinterPageInfo&);
-};
 
 // A printer with the given unprintable margins on a page of the sheet's size (tenths of a mm).
 class FakeSheetPrinter : public TSheetPrinter {
@@ -121,7 +116,7 @@ struct PaintWindow : ::testing::Test {
         return n;
     }
 
-    NoPrinterPage NoPrinter;
+    EditorTest::NoPrinterPage NoPrinter;
     TFrmMain Window{{}};
 };
 
