@@ -271,7 +271,7 @@ const IImageList* TImgButton::SizingList() const
 {
     if (fKind == bkCustom && fEnabledIndex < 0)
         return nullptr;
-    return (fKind != bkCustom || fDefaultImages) ? BuiltInImages18 : fEnabledImages;
+    return (fKind != bkCustom || fDefaultImages) ? BuiltInImages18() : fEnabledImages;
 }
 
 int TImgButton::GetImageWidth()
@@ -291,15 +291,15 @@ TImgButton::TImageChoice TImgButton::CurrentImage() const
     TImageChoice choice;
     const bool disabled = !isEnabled();
     auto largeSet = [this]() -> IImageList* {
-        return fDefaultSize == dsImages22 ? static_cast<IImageList*>(BuiltInImages22)
-                                          : static_cast<IImageList*>(BuiltInImages32);
+        return fDefaultSize == dsImages22 ? static_cast<IImageList*>(BuiltInImages22())
+                                          : static_cast<IImageList*>(BuiltInImages32());
     };
     // The kind that was set draws its picture even after its roles were changed.
     const TImgButtonKind kind = fKind;
     if (kind != bkCustom) {
         choice.index = kind - 1;
         if (fDefaultSize == dsImages18) {
-            choice.images = disabled ? BuiltInImages18Disabled : BuiltInImages18;
+            choice.images = disabled ? BuiltInImages18Disabled() : BuiltInImages18();
             choice.enabledLook = true;
         } else {
             choice.images = largeSet();
@@ -307,7 +307,7 @@ TImgButton::TImageChoice TImgButton::CurrentImage() const
         }
     } else if (fDefaultImages) {
         if (fDefaultSize == dsImages18) {
-            choice.images = disabled ? BuiltInImages18Disabled : BuiltInImages18;
+            choice.images = disabled ? BuiltInImages18Disabled() : BuiltInImages18();
             choice.index = disabled ? fDisabledIndex : fEnabledIndex;
             choice.enabledLook = true;
         } else {
