@@ -7,6 +7,7 @@
 #include "EditorFixture.h"
 #include "TestSupport.h"
 #include "document/EtikettenInfos.h"
+#include "document/EtikettenPool.h"
 #include "document/LayoutBlatt.h"
 #include "editor/LayoutWindow.h"
 #include "editor/MainState.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QTabBar>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -69,8 +71,10 @@ bool IsGreyed(QRgb c)
 }
 
 struct PaintWindow : ::testing::Test {
-    PaintWindow()
+    PaintWindow() : FOldFolder(EtikettenPool().Folder())
     {
+        // The label sheet catalogue the new layouts write goes to a private folder.
+        EtikettenPool().SetFolder(FCatalogue.path());
         RegisterFieldKinds();
         Window.NewLayout();
         Window.resize(1200, 1000);
@@ -86,6 +90,8 @@ struct PaintWindow : ::testing::Test {
         doc.Felder().Add(std::move(field));
         return f;
     }
+
+    ~PaintWindow() override { EtikettenPool().SetFolder(FOldFolder); }
 
     QImage Paint()
     {
@@ -116,6 +122,8 @@ struct PaintWindow : ::testing::Test {
         return n;
     }
 
+    QTemporaryDir FCatalogue;
+    QString FOldFolder;
     EditorTest::NoPrinterPage NoPrinter;
     TFrmMain Window{{}};
 };
