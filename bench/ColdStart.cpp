@@ -1,8 +1,12 @@
 // Cold start of the program to its main window shown: from starting the process - loading, the
 // start of every unit, the options, the start steps - to the line "shown" the program writes
-// when its main window is shown (TAFELWERK_QUIT_WHEN_SHOWN); its end is not measured. The user's folders are
-// made by one start before the measurement, so that the runs are the usual start of a set-up
-// program with the files in the disk cache.
+// once its shown main window has painted (TAFELWERK_QUIT_WHEN_SHOWN); its end is not measured.
+// The user's folders are made by one start before the measurement, so that the runs are the
+// usual start of a set-up program with the files in the disk cache.
+//
+// The time is wall-clock time and so depends on how busy the machine is; the counter
+// "cpu_ms" adds the processor time of the whole run (user and system, the program's end
+// included), which a busy machine changes much less.
 #include "BenchMain.h"
 
 #include <QCoreApplication>
@@ -11,7 +15,18 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 namespace {
+
+// The processor time of the ended child processes so far, in milliseconds.
+double ChildCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 QString ProgramPath() { return QCoreApplication::applicationDirPath() + "/../tafelwerk"; }
 
@@ -49,14 +64,18 @@ void BM_ColdStartToMainWindow(benchmark::State& state)
         state.SkipWithError("the program did not show its main window");
         return;
     }
+    double cpu = 0;
     for (auto _ : state) {
+        const double before = ChildCpuMs();
         const double seconds = RunProgram(home.path());
+        cpu += ChildCpuMs() - before;
         if (seconds < 0) {
             state.SkipWithError("the program did not show its main window");
             return;
         }
         state.SetIterationTime(seconds);
     }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu / double(state.iterations()));
 }
 BENCHMARK(BM_ColdStartToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -594,21 +594,27 @@ bool ExtInputQueryEx(const QString& caption, const QString& prompt, QString& val
     return true;
 }
 
+namespace {
+
+bool ExtDlgStarted = false;
+
+} // namespace
+
 IImageList* ExtDlgSymbols()
 {
+    // Drawn on first use: a start that shows no message does without them.
+    if (ExtDlgStarted && !Symbols() && CreateResourceImageList) {
+        SymbolsOwner() = std::make_unique<QObject>();
+        Symbols() = CreateResourceImageList(SymbolsOwner().get(), 32, 32, QStringLiteral("EXTDLGICON"), 42);
+    }
     return Symbols();
 }
 
-void StartExtDlgUnit()
-{
-    if (Symbols() || !CreateResourceImageList)
-        return;
-    SymbolsOwner() = std::make_unique<QObject>();
-    Symbols() = CreateResourceImageList(SymbolsOwner().get(), 32, 32, QStringLiteral("EXTDLGICON"), 42);
-}
+void StartExtDlgUnit() { ExtDlgStarted = true; }
 
 void EndExtDlgUnit()
 {
+    ExtDlgStarted = false;
     Symbols() = nullptr;
     SymbolsOwner().reset();
 }

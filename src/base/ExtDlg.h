@@ -211,7 +211,8 @@ bool ExtInputQueryEx(const QString& caption, const QString& prompt, QString& val
 int ExtMessage(QWidget* owner, const QString& title, TMsgDlgType type, const QStringList& lines,
                TBtnSystemSet buttons = {mbOK}, const QVariantList& args = {}, const QStringList& ownButtons = {});
 
-// The 32 x 32 symbols of the messages (SymbolIndex), created by the unit's start.
+// The 32 x 32 symbols of the messages (SymbolIndex): drawn on the first call after the unit's
+// start, freed by its end (nullptr outside them).
 IImageList* ExtDlgSymbols();
 void StartExtDlgUnit();
 void EndExtDlgUnit();

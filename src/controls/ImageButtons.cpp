@@ -9,10 +9,7 @@
 #include <QPainter>
 #include <QPalette>
 
-TImageList* BuiltInImages18 = nullptr;
-TImageList* BuiltInImages18Disabled = nullptr;
-TMyImageList* BuiltInImages22 = nullptr;
-TMyImageList* BuiltInImages32 = nullptr;
+#include <memory>
 
 namespace {
 
@@ -32,33 +29,83 @@ QImage StripResource(const QString& name)
     return strip;
 }
 
+// The sets, drawn when first asked for.
+struct TBuiltInSets {
+    std::unique_ptr<TImageList> Images18;
+    std::unique_ptr<TImageList> Images18Disabled;
+    std::unique_ptr<TMyImageList> Images22;
+    std::unique_ptr<TMyImageList> Images32;
+};
+
+bool ImageButtonsStarted = false;
+
+TBuiltInSets& BuiltInSets()
+{
+    static TBuiltInSets sets;
+    return sets;
+}
+
+// The sets once started, drawn on the first call; nullptr outside the start and the end.
+TBuiltInSets* MadeSets()
+{
+    if (!ImageButtonsStarted)
+        return nullptr;
+    TBuiltInSets& sets = BuiltInSets();
+    if (!sets.Images18) {
+        auto images18 = std::make_unique<TImageList>(18, 18);
+        AddStrip(*images18, StripResource(QStringLiteral("BM_DEFBUTTONS_E")));
+        auto disabled18 = std::make_unique<TImageList>(18, 18);
+        AddStrip(*disabled18, StripResource(QStringLiteral("BM_DEFBUTTONS_D")));
+        auto images22 = std::make_unique<TMyImageList>(22, 22);
+        LoadResourceImages(*images22, QStringLiteral("STDIMAGE22E"), 76);
+        auto images32 = std::make_unique<TMyImageList>(32, 32);
+        LoadResourceImages(*images32, QStringLiteral("STDIMAGE32E"), 76);
+        sets.Images18Disabled = std::move(disabled18);
+        sets.Images22 = std::move(images22);
+        sets.Images32 = std::move(images32);
+        sets.Images18 = std::move(images18);
+    }
+    return &sets;
+}
+
 } // namespace
+
+TImageList* BuiltInImages18()
+{
+    TBuiltInSets* sets = MadeSets();
+    return sets ? sets->Images18.get() : nullptr;
+}
+
+TImageList* BuiltInImages18Disabled()
+{
+    TBuiltInSets* sets = MadeSets();
+    return sets ? sets->Images18Disabled.get() : nullptr;
+}
+
+TMyImageList* BuiltInImages22()
+{
+    TBuiltInSets* sets = MadeSets();
+    return sets ? sets->Images22.get() : nullptr;
+}
+
+TMyImageList* BuiltInImages32()
+{
+    TBuiltInSets* sets = MadeSets();
+    return sets ? sets->Images32.get() : nullptr;
+}
 
 void StartImageButtons()
 {
-    if (BuiltInImages18)
+    if (ImageButtonsStarted)
         return;
     RegisterButtonGlyphResources();
-    BuiltInImages18 = new TImageList(18, 18);
-    AddStrip(*BuiltInImages18, StripResource(QStringLiteral("BM_DEFBUTTONS_E")));
-    BuiltInImages18Disabled = new TImageList(18, 18);
-    AddStrip(*BuiltInImages18Disabled, StripResource(QStringLiteral("BM_DEFBUTTONS_D")));
-    BuiltInImages22 = new TMyImageList(22, 22);
-    LoadResourceImages(*BuiltInImages22, QStringLiteral("STDIMAGE22E"), 76);
-    BuiltInImages32 = new TMyImageList(32, 32);
-    LoadResourceImages(*BuiltInImages32, QStringLiteral("STDIMAGE32E"), 76);
+    ImageButtonsStarted = true;
 }
 
 void EndImageButtons()
 {
-    delete BuiltInImages32;
-    delete BuiltInImages22;
-    delete BuiltInImages18Disabled;
-    delete BuiltInImages18;
-    BuiltInImages32 = nullptr;
-    BuiltInImages22 = nullptr;
-    BuiltInImages18Disabled = nullptr;
-    BuiltInImages18 = nullptr;
+    BuiltInSets() = TBuiltInSets();
+    ImageButtonsStarted = false;
 }
 
 TGlyphPlacement PlaceGlyphAndText(QSize cs, QSize gs, QSize ts, TButtonLayout layout, int margin, int spacing)

@@ -14,13 +14,15 @@ class TCustomImageList;
 class TImageList;
 class TMyImageList;
 
-// The four built-in sets, created by StartImageButtons: image i is the picture of button kind
-// i + 1. The 18-pixel sets hold the first 44 pictures (bkOK to bkArrowEnd); the disabled one
-// holds ready-made greyed pictures. The 22 and 32-pixel sets hold all 77 and are greyed when drawn.
-extern TImageList* BuiltInImages18;
-extern TImageList* BuiltInImages18Disabled;
-extern TMyImageList* BuiltInImages22;
-extern TMyImageList* BuiltInImages32;
+// The four built-in sets: image i is the picture of button kind i + 1. The 18-pixel sets hold the
+// first 44 pictures (bkOK to bkArrowEnd); the disabled one holds ready-made greyed pictures. The 22
+// and 32-pixel sets hold all 77 and are greyed when drawn. They are drawn on the first call of any
+// of the four after StartImageButtons (not at start, which they would slow down), and live until
+// EndImageButtons; before the start and after the end each gives nullptr.
+TImageList* BuiltInImages18();
+TImageList* BuiltInImages18Disabled();
+TMyImageList* BuiltInImages22();
+TMyImageList* BuiltInImages32();
 
 void StartImageButtons();
 void EndImageButtons();

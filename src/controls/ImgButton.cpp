@@ -271,7 +271,7 @@ const IImageList* TImgButton::SizingList() const
 {
     if (FKind == bkCustom && FEnabledIndex < 0)
         return nullptr;
-    return (FKind != bkCustom || FDefaultImages) ? BuiltInImages18 : FEnabledImages;
+    return (FKind != bkCustom || FDefaultImages) ? BuiltInImages18() : FEnabledImages;
 }
 
 int TImgButton::GetImageWidth()
@@ -291,15 +291,15 @@ TImgButton::TImageChoice TImgButton::CurrentImage() const
     TImageChoice choice;
     const bool disabled = !isEnabled();
     auto largeSet = [this]() -> IImageList* {
-        return FDefaultSize == dsImages22 ? static_cast<IImageList*>(BuiltInImages22)
-                                          : static_cast<IImageList*>(BuiltInImages32);
+        return FDefaultSize == dsImages22 ? static_cast<IImageList*>(BuiltInImages22())
+                                          : static_cast<IImageList*>(BuiltInImages32());
     };
     // The kind that was set draws its picture even after its roles were changed.
     const TImgButtonKind kind = FKind;
     if (kind != bkCustom) {
         choice.index = kind - 1;
         if (FDefaultSize == dsImages18) {
-            choice.images = disabled ? BuiltInImages18Disabled : BuiltInImages18;
+            choice.images = disabled ? BuiltInImages18Disabled() : BuiltInImages18();
             choice.enabledLook = true;
         } else {
             choice.images = largeSet();
@@ -307,7 +307,7 @@ TImgButton::TImageChoice TImgButton::CurrentImage() const
         }
     } else if (FDefaultImages) {
         if (FDefaultSize == dsImages18) {
-            choice.images = disabled ? BuiltInImages18Disabled : BuiltInImages18;
+            choice.images = disabled ? BuiltInImages18Disabled() : BuiltInImages18();
             choice.index = disabled ? FDisabledIndex : FEnabledIndex;
             choice.enabledLook = true;
         } else {

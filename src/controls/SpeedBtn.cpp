@@ -483,13 +483,13 @@ TImgSpeedBtn::TImageChoice TImgSpeedBtn::CurrentImage() const
     TImageChoice c;
     const bool disabled = !isEnabled();
     auto largeSet = [this]() -> const IImageList* {
-        return FDefaultSize == dsImages22 ? static_cast<const IImageList*>(BuiltInImages22)
-                                          : static_cast<const IImageList*>(BuiltInImages32);
+        return FDefaultSize == dsImages22 ? static_cast<const IImageList*>(BuiltInImages22())
+                                          : static_cast<const IImageList*>(BuiltInImages32());
     };
     if (FKind != bkCustom) {
         c.index = int(FKind) - 1;
         if (FDefaultSize == dsImages18) {
-            c.images = disabled ? static_cast<const IImageList*>(BuiltInImages18Disabled) : BuiltInImages18;
+            c.images = disabled ? static_cast<const IImageList*>(BuiltInImages18Disabled()) : BuiltInImages18();
             c.enabledLook = true;
         } else {
             c.images = largeSet();
@@ -497,7 +497,7 @@ TImgSpeedBtn::TImageChoice TImgSpeedBtn::CurrentImage() const
         }
     } else if (FDefaultImages) {
         if (FDefaultSize == dsImages18) {
-            c.images = disabled ? static_cast<const IImageList*>(BuiltInImages18Disabled) : BuiltInImages18;
+            c.images = disabled ? static_cast<const IImageList*>(BuiltInImages18Disabled()) : BuiltInImages18();
             c.index = disabled ? FDisabledIndex : FEnabledIndex;
             c.enabledLook = true;
         } else {
@@ -525,7 +525,7 @@ TImgSpeedBtn::TImageChoice TImgSpeedBtn::CurrentImage() const
 
 QSize TImgSpeedBtn::ContentSize() const
 {
-    const IImageList* list = (FKind != bkCustom || FDefaultImages) ? BuiltInImages18 : FEnabledImages;
+    const IImageList* list = (FKind != bkCustom || FDefaultImages) ? BuiltInImages18() : FEnabledImages;
     const bool indexed = FKind != bkCustom || FEnabledIndex >= 0;
     const QSize glyph = (list && indexed) ? QSize(list->Width(), list->Height()) : QSize(0, 0);
     const QSize text = Caption().isEmpty() ? QSize(0, 0) : fontMetrics().size(Qt::TextShowMnemonic, Caption());

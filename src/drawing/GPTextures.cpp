@@ -117,7 +117,20 @@ void TPoolPicture::SetBytes(QByteArray bytes)
 
 void TPoolPicture::ReadFile(const QString& path) { SetBytes(ReadPictureFile(path)); }
 
-void TPoolPicture::MakeBrush() { FBrush = PictureBrush(Bytes); }
+void TPoolPicture::MakeBrush()
+{
+    FBrush.reset();
+    FBrushPending = true;
+}
+
+const TGPBrush* TPoolPicture::Brush() const
+{
+    if (FBrushPending) {
+        FBrushPending = false;
+        FBrush = PictureBrush(Bytes);
+    }
+    return FBrush.get();
+}
 
 void TPoolPicture::DrawPicture(TGPGraphics& graphics, const TGPRectF& rect) const
 {
@@ -137,7 +150,7 @@ void TPoolPicture::WriteRef(TWriter& writer) const
 void TPoolPicture::FillWithBrush(TGPGraphics& graphics, const TGPRectF* rect, const TGPGraphicsPath* path,
                                  bool rotate90)
 {
-    if (!FBrush)
+    if (!Brush())
         return;
     auto* texture = rotate90 ? dynamic_cast<TGPTextureBrush*>(FBrush.get()) : nullptr;
     if (texture)

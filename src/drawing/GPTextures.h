@@ -36,7 +36,8 @@ public:
     TPoolPicture(const TPoolPicture&) = delete;
     TPoolPicture& operator=(const TPoolPicture&) = delete;
 
-    // The brush from the bytes (tiled); none when they do not decode.
+    // The brush from the bytes (tiled); none when they do not decode. The bytes are decoded when
+    // the brush is first needed (Brush, a fill), so that loading a pool reads files only.
     void MakeBrush();
     // The picture stretched into rect (the choosers' previews).
     void DrawPicture(TGPGraphics& graphics, const TGPRectF& rect) const;
@@ -47,7 +48,7 @@ public:
     QString Name;     // what lists show and sort by
     QByteArray Bytes; // the file, encoded
     std::int64_t ByteCount() const { return FByteCount; }
-    const TGPBrush* Brush() const { return FBrush.get(); }
+    const TGPBrush* Brush() const;
 
 protected:
     TPoolPicture();
@@ -58,7 +59,9 @@ protected:
     void FillWithBrush(TGPGraphics& graphics, const TGPRectF* rect, const TGPGraphicsPath* path, bool rotate90);
 
     std::int64_t FByteCount = 0;
-    std::unique_ptr<TGPBrush> FBrush;
+    // Made from the bytes when FBrushPending; set directly for the entries for none.
+    mutable std::unique_ptr<TGPBrush> FBrush;
+    mutable bool FBrushPending = false;
 
     template <class T>
     friend class TPicturePool;

@@ -70,13 +70,18 @@ TFrmMain::TFrmMain(QStringList params, QWidget* parent)
     BuildMenus();
     BuildDataSources();
     WireDocumentEvents();
+    WirePainting();
     BuildEditing();
 
     // The keyboard nudge of the selection: for the whole application, while this window is active.
     FNudge = new TKeyNudgeFilter(this);
     FNudge->Document = [this] { return FState->LockedForTextEditing() ? nullptr : FDocument.get(); };
     FNudge->MainWindowActive = [this] { return isActiveWindow(); };
-    FNudge->AfterNudge = [this] { FState->UpdateUndoAndLabelActions(); };
+    FNudge->AfterNudge = [this] {
+        // An edit sequence runs until the next full paint of the layout window.
+        FDocument->SetDragOutline(true);
+        FState->UpdateUndoAndLabelActions();
+    };
     qApp->installEventFilter(FNudge);
 
     FPrintersExist = PreparePrinterAtStart();
@@ -168,8 +173,6 @@ void TFrmMain::WireDocumentEvents()
     };
     FFile->OnNameChanged = [this] { FState->UpdateCaption(); };
 
-    FLayout->PageView()->OnPaint = [this](TPreview*) { PaintLayoutWindow(); };
-    FZoom->ApplyZoom = [this](int zoom) { FLayout->SetZoom(zoom); };
     connect(FTabs, &QTabBar::currentChanged, this, [this](int index) {
         if (!FFillingTabs)
             ChangeMainTab(*FState, index, FZoom.get(), [this] { FState->UpdateUndoAndLabelActions(); });
@@ -222,6 +225,7 @@ void TFrmMain::PrepareStart()
     });
     FFile->SetDocumentPath(QString());
     FDocument->Selection().ClearSelection();
+    FDocument->Selection().SetCurrent(nullptr);
     FDocument->Felder().Clear();
     LoadCataloguesAtStart(EtikettenPool(), FavoritenPool());
     FState->DocumentRead();
@@ -250,6 +254,7 @@ bool TFrmMain::OpenLayout(const QString& fileName) { return FFile->OpenLayout(fi
 void TFrmMain::NewLayout()
 {
     FDocument->Selection().ClearSelection();
+    FDocument->Selection().SetCurrent(nullptr);
     FDocument->Felder().Clear();
     FDocument->Sheet().SetDefaults();
     FDocument->Sheet().UpdateBereiche(true);
@@ -302,95 +307,4 @@ void TFrmMain::closeEvent(QCloseEvent* event)
     }
     event->accept();
     QCoreApplication::quit();
-}
-
-// --- painting -----------------------------------------------------------------------------------------------
-
-TMainPaintState TFrmMain::PaintState() const
-{
-    TMainPaintState s;
-    s.TabCount = FTabs->count();
-    s.SelectedTab = FTabs->currentIndex();
-    s.HasCurrentArea = FState->CurrentArea() != nullptr;
-    s.SheetView = FState->SheetView();
-    s.TextPathMode = FState->TextPathEditing();
-    s.TextRectMode = FState->TextRectEditing();
-    s.LeftButtonDown = QApplication::mouseButtons() & Qt::LeftButton;
-    s.MarkInnere = FView->AcAnzeigeMarkI->isChecked();
-    s.MarkDruBereich = FView->AcAnzeigeMarkB->isChecked();
-    s.SDVariabel = FView->AcAnzeigeSerVariabel->isChecked();
-    s.DQVariabel = FView->AcAnzeigeKassVariabel->isChecked();
-    s.DatabaseSource = FDataCommands->Database(FDataCommands->SourceKind()) != nullptr;
-    return s;
-}
-
-void TFrmMain::PaintLayoutWindow()
-{
-    QPainter* canvas = FLayout->PageView()->GetBufferCanvas();
-    if (!canvas)
-        return;
-    // The painting works in the page view's pixels; each part maps itself to sheet units.
-    FLayout->PageView()->ResetMapping(*canvas);
-    PaintMainView(*canvas, PaintState(), *this, FGreyPage);
-}
-
-QRect TFrmMain::VisiblePage() const
-{
-    const TPreview* view = FLayout->PageView();
-    return view->PageRect().translated(-view->ScrollX(), -view->ScrollY()).intersected(view->rect());
-}
-
-void TFrmMain::PaintPageContent(QPainter& painter)
-{
-    painter.save();
-    painter.setTransform(FLayout->PageView()->SheetTransform(), true);
-    {
-        const std::unique_ptr<TMyGraphics> graphics = TMyGraphics::CreateCanvas(&painter, false, true);
-        TSheetViewOptions options;
-        options.CutMarks = FView->AcAnzeigeSchnittM->isChecked();
-        options.CutLines = FView->AcAnzeigeSchnittL->isChecked();
-        options.FurtherRecords = FView->AcAnzeigeSerVariabel->isChecked();
-        options.FurtherMedia = FView->AcAnzeigeKassVariabel->isChecked();
-        TLayoutBereich* area = FState->CurrentArea();
-        TLabelPainter labels(FDocument->Sheet(), [this](TGPGraphics& g, const TLayoutBereich* a) {
-            FDocument->Felder().Paint(g, a);
-        });
-        labels.PaintPageContent(*graphics, area, area && area->Index() == 1, options, SheetMedia());
-    }
-    painter.restore();
-}
-
-void TFrmMain::PaintPageContentInto(QImage& picture)
-{
-    QPainter painter(&picture);
-    painter.translate(-VisiblePage().topLeft());
-    PaintPageContent(painter);
-}
-
-void TFrmMain::PaintInnerMarks(QPainter& painter)
-{
-    TLayoutBereich* area = FState->CurrentArea();
-    if (!area)
-        return;
-    painter.save();
-    painter.setTransform(FLayout->PageView()->SheetTransform(), true);
-    {
-        // The area view shows its label at the page's corner.
-        const std::unique_ptr<TMyGraphics> graphics = TMyGraphics::CreateCanvas(&painter, false, true);
-        area->DrawMarginMarks(*graphics, false, false);
-    }
-    painter.restore();
-}
-
-void TFrmMain::PaintSelectionMarks(QPainter& painter)
-{
-    painter.save();
-    painter.setTransform(FLayout->PageView()->SheetTransform(), true);
-    FDocument->Felder().PaintSelectionMarks(painter, FState->CurrentArea());
-    painter.restore();
-}
-
-void TFrmMain::PaintUnprintableMargin(QPainter&)
-{
-    // Without printers there is no unprintable margin to show.
 }

@@ -133,6 +133,9 @@ private:
     void WireDocumentEvents();
     void RebuildTabs();
     void ResetView(bool resetZoom);
+
+    // --- painting of the layout window (FrmMainPaint.cpp)
+    void WirePainting();
     void PaintLayoutWindow();
     TMainPaintState PaintState() const;
     // The data sources (FrmMainData.cpp).
@@ -141,6 +144,13 @@ private:
     void ClearSerialSource();
     bool PrintAllRecords(bool cutMarks, bool cutLines);
     TSheetMediaSource* SheetMedia();
+
+    // The zoom bar's end of a scroll: the layout window takes the zoom, a current field on the
+    // printable area stays in view above 100 %.
+    void ApplyZoom(int zoom);
+    // The layout window changed its size: the greyed page is dropped and the zoom applied again.
+    void WindowResized();
+    void DropGreyPage() { FGreyPage = QImage(); }
 
     // --- TMainPainter
     QRect VisiblePage() const override;
@@ -152,7 +162,7 @@ private:
     void PaintTextEditor(QPainter& painter, bool pathMode, bool showControlPoints) override;
     void ReloadSerialPictures() override;
     void ReloadCassetteData() override;
-    void EndEditSequence() override {}
+    void EndEditSequence() override;
 
     QStringList FParams;
     int FStartChoice = 0;

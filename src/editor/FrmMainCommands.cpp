@@ -807,10 +807,8 @@ void TFrmMain::TEditing::WireMouse()
     m.OnTextEditDown = [this](const QPoint& point) { TextEditDown(point); };
     m.OnTextEditMove = [this](const QPoint& point, bool leftDown) { TextEditMove(point, leftDown); };
     W.FLayout->SetAcceptFiles(true);
-    // A scroll or a zoom shows another part of the page: the greyed page of the text editing
-    // modes is made anew.
-    W.FLayout->OnHorzScroll = [this](TScrollBar95*, TScrollCode, int) { W.FGreyPage = QImage(); };
-    W.FLayout->OnVertScroll = [this](TScrollBar95*, TScrollCode, int) { W.FGreyPage = QImage(); };
+    // A zoom shows another part of the page: the greyed page of the text editing modes is made
+    // anew (a scroll drops it through the painting's own handlers).
     OldApplyZoom = W.FZoom->ApplyZoom;
     W.FZoom->ApplyZoom = [this](int zoom) {
         W.FGreyPage = QImage();
@@ -871,24 +869,6 @@ void TFrmMain::TEditing::TextEditMove(const QPoint& point, bool leftDown)
     const int cursor = path ? 0 : field->TextRectHitTest(p);
     W.FLayout->PageView()->setCursor(cursor > 0 && cursor <= Qt::LastCursor ? Qt::CursorShape(cursor)
                                                                             : Qt::ArrowCursor);
-}
-
-void TFrmMain::PaintTextEditor(QPainter& painter, bool pathMode, bool showControlPoints)
-{
-    TFeldBasis* field = FDocument->Selection().Current();
-    if (!field)
-        return;
-    painter.save();
-    painter.setTransform(FLayout->PageView()->SheetTransform(), true);
-    {
-        const std::unique_ptr<TMyGraphics> graphics = TMyGraphics::CreateCanvas(&painter, false, true);
-        const double zoom = FLayout->Zoom() / 100.0;
-        if (pathMode)
-            field->PaintTextPathEditor(*graphics, showControlPoints, zoom);
-        else
-            field->PaintShapeEditor(*graphics, showControlPoints, zoom);
-    }
-    painter.restore();
 }
 
 void TFrmMain::TEditing::MoveDataRoot()

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -258,6 +259,36 @@ bool TTafelwerkApplication::notify(QObject* receiver, QEvent* event)
 
 // --- checks of the shown window ---------------------------------------------------------------------------
 
+namespace {
+
+// Writes "shown" once the window's first paint is done (the paint of the window and its children
+// runs as one step; the zero timer comes after it), then ends the program. The measurement of
+// the start stops at this line; the end of the program is not part of the start.
+class TFirstPaintWatch : public QObject {
+public:
+    explicit TFirstPaintWatch(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !FSeen) {
+            FSeen = true;
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [] {
+                std::fputs("shown\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool FSeen = false;
+};
+
+} // namespace
+
 bool UnattendedRun()
 {
     return !qEnvironmentVariable("TAFELWERK_SCREENSHOT").isEmpty()
@@ -276,12 +307,8 @@ void AfterMainWindowShown(QWidget& window)
         });
         return;
     }
-    if (qEnvironmentVariableIntValue("TAFELWERK_QUIT_WHEN_SHOWN") == 1) {
-        // The measurement stops at this line; the end of the program is not part of the start.
-        std::fputs("shown\n", stdout);
-        std::fflush(stdout);
-        QTimer::singleShot(0, &window, [] { QCoreApplication::exit(0); });
-    }
+    if (qEnvironmentVariableIntValue("TAFELWERK_QUIT_WHEN_SHOWN") == 1)
+        new TFirstPaintWatch(window);
 }
 
 // --- the program's part of the start ------------------------------------------------------------------

@@ -121,7 +121,7 @@ public:
 // For the tests and the start-up measurement, steered by the environment: with
 // TAFELWERK_SCREENSHOT=<file.png> the shown main window is photographed into the file (from
 // inside the program, once it has painted) and the program ends; with TAFELWERK_QUIT_WHEN_SHOWN=1
-// it writes the line "shown" to its standard output as soon as the window is shown, and ends.
+// it writes the line "shown" to its standard output once the shown window has painted, and ends.
 // Without either nothing happens.
 void AfterMainWindowShown(QWidget& window);
 // Whether this is such a checked run (either variable set). Nobody sits in front of it: the

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 bool TKeyNudge::Applies(const TLayoutDokument& document, const TNudgeKey& key)
 {
@@ -42,7 +43,24 @@ bool TKeyNudge::HandleKey(TLayoutDokument& document, const TNudgeKey& key)
     return true;
 }
 
+namespace {
+
+// How long an unmarked release waits for the press of its repeat pair.
+constexpr int ReleaseGraceMs = 60;
+
+} // namespace
+
 TKeyNudgeFilter::TKeyNudgeFilter(QObject* parent) : QObject(parent) {}
+
+void TKeyNudgeFilter::FlushRelease()
+{
+    if (!FReleasePending)
+        return;
+    FReleasePending = false;
+    TLayoutDokument* document = Document ? Document() : nullptr;
+    if (document)
+        document->EndSequence();
+}
 
 bool TKeyNudgeFilter::eventFilter(QObject* watched, QEvent* event)
 {
@@ -58,6 +76,26 @@ bool TKeyNudgeFilter::eventFilter(QObject* watched, QEvent* event)
     if (!document)
         return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
+    // Events without a time stamp (made by the program itself) are taken as marked.
+    const quint64 time = keyEvent->timestamp();
+    if (type == QEvent::KeyRelease && !keyEvent->isAutoRepeat() && time != 0) {
+        // Held back: the press of a repeat pair may still follow. The same release passing here
+        // again on its way to the parents changes nothing.
+        if (FReleasePending && FReleaseKey == keyEvent->key() && FReleaseTime == time)
+            return false;
+        FlushRelease();
+        FReleasePending = true;
+        FReleaseKey = keyEvent->key();
+        FReleaseTime = time;
+        QTimer::singleShot(ReleaseGraceMs, this, [this] { FlushRelease(); });
+        return false;
+    }
+    if (FReleasePending && type != QEvent::KeyRelease) {
+        if (keyEvent->key() == FReleaseKey && time == FReleaseTime)
+            FReleasePending = false; // the release was half of a repeat pair
+        else
+            FlushRelease();
+    }
     TNudgeKey key;
     key.Press = type != QEvent::KeyRelease;
     key.Key = keyEvent->key();

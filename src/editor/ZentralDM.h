@@ -6,8 +6,11 @@
 // and switching from resizing to moving (or back) within one press starts a new one, because
 // each command ends the other's sequence.
 //
-// X11 repeats a held key as pairs of release and press, both marked as repeats: a repeated
-// release is not the end of a sequence and is ignored. Keys are considered only while the main
+// X11 repeats a held key as pairs of release and press with the same time stamp, both marked as
+// repeats: a repeated release is not the end of a sequence and is ignored. The marks are Qt's
+// guess from the events it has already read, which can miss the press of a pair on a busy
+// machine; so the filter holds back the end of a sequence for an unmarked release for a moment,
+// and drops it when the press of the same key with the same time stamp follows. Keys are considered only while the main
 // window is the active window; arrow keys without Shift or Ctrl, other keys and keys without a
 // selected field pass unchanged.
 //
@@ -56,4 +59,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Ends the sequences for a release held back, if any.
+    void FlushRelease();
+
+    bool FReleasePending = false;
+    int FReleaseKey = 0;
+    quint64 FReleaseTime = 0;
 };

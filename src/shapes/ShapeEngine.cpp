@@ -14,9 +14,8 @@ std::unique_ptr<TGPPolygonBitmaps> Thumbnails;
 
 void StartShapeEngine()
 {
-    if (StartCount++ > 0)
-        return;
-    Thumbnails = std::make_unique<TGPPolygonBitmaps>();
+    // The thumbnails are drawn when first asked for (ShapeThumbnails), not here.
+    ++StartCount;
 }
 
 void EndShapeEngine()
@@ -26,6 +25,11 @@ void EndShapeEngine()
     Thumbnails.reset();
 }
 
-TGPPolygonBitmaps* ShapeThumbnails() { return Thumbnails.get(); }
+TGPPolygonBitmaps* ShapeThumbnails()
+{
+    if (StartCount > 0 && !Thumbnails)
+        Thumbnails = std::make_unique<TGPPolygonBitmaps>();
+    return Thumbnails.get();
+}
 
 QString GetShapeName(int /*n: the program names no shape*/) { return QString(); }

@@ -4,9 +4,10 @@
 //
 // Contract:
 // - StartShapeEngine, once during the start-up of the program (a QGuiApplication must exist),
-//   renders the thumbnails (PolygonBitmaps.h) into the global store; EndShapeEngine frees it.
-//   Calls are counted: only the first start and the matching last end do anything.
-// - ShapeThumbnails() is the store between start and end, else nullptr.
+//   makes the thumbnails (PolygonBitmaps.h) available; EndShapeEngine frees them. Calls are
+//   counted: only the first start and the matching last end do anything.
+// - ShapeThumbnails() is the store between start and end, else nullptr; its first call renders
+//   the thumbnails, so that a start that shows no shape chooser does without them.
 // - GetShapeName(n) is the display name of shape n: the program names none, so it is the empty
 //   string for every number.
 #include <QString>

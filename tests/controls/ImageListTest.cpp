@@ -166,28 +166,44 @@ TEST(ImageList, DisabledLooks)
 TEST(BuiltInImages, SetsHoldTheirPictures)
 {
     StartControls();
-    ASSERT_NE(BuiltInImages18, nullptr);
-    EXPECT_EQ(BuiltInImages18->Count(), 44);
-    EXPECT_EQ(BuiltInImages18Disabled->Count(), 44);
-    EXPECT_EQ(BuiltInImages22->Count(), 77);
-    EXPECT_EQ(BuiltInImages32->Count(), 77);
-    EXPECT_EQ(BuiltInImages18->Width(), 18);
-    EXPECT_EQ(BuiltInImages22->Height(), 22);
-    EXPECT_EQ(BuiltInImages32->Width(), 32);
+    ASSERT_NE(BuiltInImages18(), nullptr);
+    EXPECT_EQ(BuiltInImages18()->Count(), 44);
+    EXPECT_EQ(BuiltInImages18Disabled()->Count(), 44);
+    EXPECT_EQ(BuiltInImages22()->Count(), 77);
+    EXPECT_EQ(BuiltInImages32()->Count(), 77);
+    EXPECT_EQ(BuiltInImages18()->Width(), 18);
+    EXPECT_EQ(BuiltInImages22()->Height(), 22);
+    EXPECT_EQ(BuiltInImages32()->Width(), 32);
+}
+
+// The sets are drawn when first asked for, once, and are gone after the end.
+TEST(BuiltInImages, AreMadeOnFirstUseAndFreedAtTheEnd)
+{
+    StartControls();
+    TImageList* first = BuiltInImages18();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(BuiltInImages18(), first);
+    EndImageButtons();
+    EXPECT_EQ(BuiltInImages18(), nullptr);
+    EXPECT_EQ(BuiltInImages32(), nullptr);
+    StartImageButtons();
+    ASSERT_NE(BuiltInImages32(), nullptr);
+    EXPECT_EQ(BuiltInImages32()->Count(), 77);
+    EXPECT_EQ(BuiltInImages18Disabled()->Count(), 44);
 }
 
 TEST(BuiltInImages, EditDeleteHasNoPictureAtEighteenPixels)
 {
     StartControls();
     const int editDelete = bkEditDelete - 1; // image 44
-    for (const IImageList* set : {static_cast<const IImageList*>(BuiltInImages18),
-                                  static_cast<const IImageList*>(BuiltInImages22),
-                                  static_cast<const IImageList*>(BuiltInImages32)}) {
+    for (const IImageList* set : {static_cast<const IImageList*>(BuiltInImages18()),
+                                  static_cast<const IImageList*>(BuiltInImages22()),
+                                  static_cast<const IImageList*>(BuiltInImages32())}) {
         QImage canvas = Blank(40, 40);
         QPainter p(&canvas);
         DrawGlyph(p, set, editDelete, true, QPoint(2, 2));
         p.end();
-        if (set == BuiltInImages18)
+        if (set == BuiltInImages18())
             EXPECT_EQ(CountNonWhite(canvas), 0);
         else
             EXPECT_GT(CountNonWhite(canvas), 20) << set->Width();
@@ -195,7 +211,7 @@ TEST(BuiltInImages, EditDeleteHasNoPictureAtEighteenPixels)
     // The last 18-pixel picture (ArrowEnd) is there.
     QImage canvas = Blank(20, 20);
     QPainter p(&canvas);
-    DrawGlyph(p, BuiltInImages18, bkArrowEnd - 1, true, QPoint(1, 1));
+    DrawGlyph(p, BuiltInImages18(), bkArrowEnd - 1, true, QPoint(1, 1));
     p.end();
     EXPECT_GT(CountNonWhite(canvas), 20);
 }
@@ -204,8 +220,8 @@ TEST(BuiltInImages, EveryPictureIsDrawnAndDistinct)
 {
     StartControls();
     QHash<QByteArray, int> seen;
-    for (int i = 0; i < BuiltInImages32->Count(); ++i) {
-        const QImage& image = BuiltInImages32->Image(i);
+    for (int i = 0; i < BuiltInImages32()->Count(); ++i) {
+        const QImage& image = BuiltInImages32()->Image(i);
         int visible = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)

@@ -68,7 +68,7 @@ TEST_F(ImgButton, EveryKindBringsCaptionResultRoleAndPicture)
         EXPECT_EQ(button.Cancel(), row.kind == bkCancel || row.kind == bkNo) << row.kind;
         EXPECT_EQ(button.Kind(), row.kind);
         const TImgButton::TImageChoice image = button.CurrentImage();
-        EXPECT_EQ(image.images, BuiltInImages18);
+        EXPECT_EQ(image.images, BuiltInImages18());
         EXPECT_EQ(image.index, row.kind - 1);
     }
 }
@@ -164,17 +164,17 @@ TEST_F(ImgButton, ImageChoice)
     EXPECT_EQ(button.DisabledIndex(), 5); // followed the enabled index
     button.SetDisabledIndex(7);
     TImgButton::TImageChoice choice = button.CurrentImage();
-    EXPECT_EQ(choice.images, BuiltInImages18);
+    EXPECT_EQ(choice.images, BuiltInImages18());
     EXPECT_EQ(choice.index, 5);
     button.setEnabled(false);
     choice = button.CurrentImage();
-    EXPECT_EQ(choice.images, BuiltInImages18Disabled);
+    EXPECT_EQ(choice.images, BuiltInImages18Disabled());
     EXPECT_EQ(choice.index, 7);
     EXPECT_TRUE(choice.enabledLook);
 
     button.SetDefaultSize(dsImages22);
     choice = button.CurrentImage();
-    EXPECT_EQ(choice.images, BuiltInImages22);
+    EXPECT_EQ(choice.images, BuiltInImages22());
     EXPECT_EQ(choice.index, 5);
     EXPECT_FALSE(choice.enabledLook); // greyed when drawn
 

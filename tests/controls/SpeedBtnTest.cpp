@@ -110,7 +110,7 @@ TEST_F(SpeedBtn, ImageChoiceAndIndexLink)
     b.SetKind(bkZoomIn);
     b.SetDefaultSize(dsImages32);
     auto c = b.CurrentImage();
-    EXPECT_EQ(c.images, static_cast<const IImageList*>(BuiltInImages32));
+    EXPECT_EQ(c.images, static_cast<const IImageList*>(BuiltInImages32()));
     EXPECT_EQ(c.index, int(bkZoomIn) - 1);
     EXPECT_TRUE(c.enabledLook);
     b.setEnabled(false);

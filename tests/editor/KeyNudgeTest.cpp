@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -152,5 +153,46 @@ TEST_F(KeyNudge, ApplicationFilterActsOnlyWhileTheMainWindowIsActive)
     EXPECT_FALSE(send(QEvent::ShortcutOverride, Qt::Key_Right, Qt::ControlModifier, false).second);
     send(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier, false);
     EXPECT_EQ(afterCalls, 4);
+    qApp->removeEventFilter(&filter);
+}
+
+// On a busy machine Qt can miss the press of a repeat pair when it marks the release, so a held
+// key shows an unmarked release. Paired by the X time stamp, such a release still continues the
+// run; a release whose press has another time, or none that follows in time, ends it.
+TEST_F(KeyNudge, UnmarkedReleaseOfARepeatPairKeepsTheRun)
+{
+    QWidget window;
+    TKeyNudgeFilter filter;
+    filter.Document = [&] { return &D.Doc; };
+    filter.MainWindowActive = [] { return true; };
+    qApp->installEventFilter(&filter);
+    auto send = [&](QEvent::Type type, quint64 time) {
+        QKeyEvent event(type, Qt::Key_Right, Qt::ControlModifier, QString(), false);
+        event.setTimestamp(time);
+        QApplication::sendEvent(&window, &event);
+    };
+    struct Case {
+        quint64 ReleaseTime;
+        quint64 PressTime;
+        int WaitMs;
+        int Snapshots; // after press, release, press
+    };
+    const Case cases[] = {
+        {1040, 1040, 0, 1},   // the pair of one repeat
+        {1040, 1300, 0, 2},   // released and pressed again
+        {1040, 1040, 150, 2}, // the press came too late to be the pair
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ReleaseTime << " " << c.PressTime << " " << c.WaitMs);
+        const int before = D.Doc.UndoCount();
+        send(QEvent::KeyPress, 1000);
+        send(QEvent::KeyRelease, c.ReleaseTime);
+        if (c.WaitMs > 0)
+            QTest::qWait(c.WaitMs);
+        send(QEvent::KeyPress, c.PressTime);
+        EXPECT_EQ(D.Doc.UndoCount() - before, c.Snapshots);
+        send(QEvent::KeyRelease, c.PressTime + 500);
+        QTest::qWait(100);
+    }
     qApp->removeEventFilter(&filter);
 }
