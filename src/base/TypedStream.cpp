@@ -156,24 +156,24 @@ QString AnsiText(const QString& text)
 
 TWriter::TWriter()
 {
-    fBuffer.resize(1024);
+    FBuffer.resize(1024);
     SetBuffer(0);
 }
 
 TWriter::TWriter(QIODevice& device, qsizetype bufferSize)
-    : fDevice(&device)
-    , fBase(device.isSequential() ? 0 : device.pos())
-    , fUnwinding(std::uncaught_exceptions())
+    : FDevice(&device)
+    , FBase(device.isSequential() ? 0 : device.pos())
+    , FUnwinding(std::uncaught_exceptions())
 {
-    fBuffer.resize(std::max<qsizetype>(bufferSize, 64));
+    FBuffer.resize(std::max<qsizetype>(bufferSize, 64));
     SetBuffer(0);
 }
 
 TWriter::~TWriter() noexcept(false)
 {
-    if (!fDevice || fFailed)
+    if (!FDevice || FFailed)
         return;
-    if (std::uncaught_exceptions() > fUnwinding) {
+    if (std::uncaught_exceptions() > FUnwinding) {
         // The write was abandoned by an exception, which is what the caller gets to see.
         try {
             FlushBuffer();
@@ -186,25 +186,25 @@ TWriter::~TWriter() noexcept(false)
 
 void TWriter::SetBuffer(qsizetype used)
 {
-    fBegin = fBuffer.data();
-    fCur = fBegin + used;
-    fLimit = fBegin + fBuffer.size();
+    FBegin = FBuffer.data();
+    FCur = FBegin + used;
+    FLimit = FBegin + FBuffer.size();
 }
 
 void TWriter::Grow(qsizetype count)
 {
-    const qsizetype used = fCur - fBegin;
-    if (fDevice) {
+    const qsizetype used = FCur - FBegin;
+    if (FDevice) {
         FlushBuffer();
-        if (count > fBuffer.size()) {
-            fBuffer.resize(count);
+        if (count > FBuffer.size()) {
+            FBuffer.resize(count);
             SetBuffer(0);
         }
         return;
     }
     // Double, in the array's own block sizes, and use all that it allocated.
-    fBuffer.resize(std::max(used + count, fBuffer.size() * 2));
-    fBuffer.resize(fBuffer.capacity());
+    FBuffer.resize(std::max(used + count, FBuffer.size() * 2));
+    FBuffer.resize(FBuffer.capacity());
     SetBuffer(used);
 }
 
@@ -212,9 +212,9 @@ void TWriter::PutToDevice(const char* data, qint64 count)
 {
     qint64 done = 0;
     while (done < count) {
-        const qint64 written = fDevice->write(data + done, count - done);
+        const qint64 written = FDevice->write(data + done, count - done);
         if (written <= 0) {
-            fFailed = true;
+            FFailed = true;
             throw EWriteError(SWriteError.toString());
         }
         done += written;
@@ -223,27 +223,27 @@ void TWriter::PutToDevice(const char* data, qint64 count)
 
 void TWriter::FlushBuffer()
 {
-    if (!fDevice)
+    if (!FDevice)
         return;
-    if (fCur != fBegin) {
-        const qint64 used = fCur - fBegin;
-        PutToDevice(fBegin, used);
-        fBase += used;
-        fCur = fBegin;
+    if (FCur != FBegin) {
+        const qint64 used = FCur - FBegin;
+        PutToDevice(FBegin, used);
+        FBase += used;
+        FCur = FBegin;
     }
     // A file keeps a buffer of its own: a full disk shows only when that is written.
-    if (auto* file = qobject_cast<QFileDevice*>(fDevice); file && file->isOpen() && !file->flush()) {
-        fFailed = true;
+    if (auto* file = qobject_cast<QFileDevice*>(FDevice); file && file->isOpen() && !file->flush()) {
+        FFailed = true;
         throw EWriteError(SWriteError.toString());
     }
 }
 
 QByteArray TWriter::TakeData()
 {
-    fBuffer.truncate(fCur - fBegin);
-    QByteArray result = std::move(fBuffer);
-    fBuffer = QByteArray();
-    fBase = 0;
+    FBuffer.truncate(FCur - FBegin);
+    QByteArray result = std::move(FBuffer);
+    FBuffer = QByteArray();
+    FBase = 0;
     SetBuffer(0);
     return result;
 }
@@ -253,7 +253,7 @@ void TWriter::WriteFloat(double value)
     char* p = Reserve(1 + Extended80::Size);
     p[0] = char(TValueType::vaExtended);
     Extended80::FromDouble(value, reinterpret_cast<unsigned char*>(p + 1));
-    fCur = p + 1 + Extended80::Size;
+    FCur = p + 1 + Extended80::Size;
 }
 
 char* TWriter::StringHead(qint64 length, bool utf8)
@@ -264,12 +264,12 @@ char* TWriter::StringHead(qint64 length, bool utf8)
     if (!utf8 && length <= 255) {
         p[0] = char(TValueType::vaString);
         p[1] = char(length);
-        fCur = p + 2 + length;
+        FCur = p + 2 + length;
         return p + 2;
     }
     p[0] = char(utf8 ? TValueType::vaUTF8String : TValueType::vaLString);
     qToLittleEndian<qint32>(qint32(length), p + 1);
-    fCur = p + 5 + length;
+    FCur = p + 5 + length;
     return p + 5;
 }
 
@@ -323,7 +323,7 @@ void TWriter::WriteBinary(QByteArrayView bytes)
     char* p = Reserve(5);
     p[0] = char(TValueType::vaBinary);
     qToLittleEndian<qint32>(qint32(bytes.size()), p + 1);
-    fCur = p + 5;
+    FCur = p + 5;
     Write(bytes);
 }
 
@@ -337,46 +337,46 @@ void TWriter::Write(const void* data, qint64 count)
 {
     if (count <= 0)
         return;
-    if (count > fLimit - fCur) {
-        if (fDevice) {
+    if (count > FLimit - FCur) {
+        if (FDevice) {
             FlushBuffer();
-            if (count >= fBuffer.size()) {
+            if (count >= FBuffer.size()) {
                 PutToDevice(static_cast<const char*>(data), count);
-                fBase += count;
+                FBase += count;
                 return;
             }
         } else {
             Grow(count);
         }
     }
-    std::memcpy(fCur, data, size_t(count));
-    fCur += count;
+    std::memcpy(FCur, data, size_t(count));
+    FCur += count;
 }
 
 // ---------------------------------------------------------------------------------------------
 // TReader
 
 TReader::TReader(QByteArray data)
-    : fData(std::move(data))
+    : FData(std::move(data))
 {
-    fBuf = fPos = fData.constData();
-    fEnd = fBuf + fData.size();
+    FBuf = FPos = FData.constData();
+    FEnd = FBuf + FData.size();
 }
 
 TReader::TReader(const char* data, qsizetype size)
-    : fBuf(data)
-    , fPos(data)
-    , fEnd(data + size)
+    : FBuf(data)
+    , FPos(data)
+    , FEnd(data + size)
 {
 }
 
 TReader::TReader(QIODevice& device, qsizetype bufferSize)
-    : fBufPos(device.isSequential() ? 0 : device.pos())
-    , fDevice(&device)
-    , fSequential(device.isSequential())
+    : FBufPos(device.isSequential() ? 0 : device.pos())
+    , FDevice(&device)
+    , FSequential(device.isSequential())
 {
-    fData.resize(std::max<qsizetype>(bufferSize, 64));
-    fBuf = fPos = fEnd = fData.data();
+    FData.resize(std::max<qsizetype>(bufferSize, 64));
+    FBuf = FPos = FEnd = FData.data();
 }
 
 TReader::~TReader()
@@ -396,58 +396,58 @@ void TReader::InvalidValue()
 
 void TReader::Fill(qsizetype count)
 {
-    if (!fDevice)
+    if (!FDevice)
         ReadError();
-    Q_ASSERT(count <= fData.size());
-    char* buffer = fData.data();
-    if (fSequential) {
+    Q_ASSERT(count <= FData.size());
+    char* buffer = FData.data();
+    if (FSequential) {
         // The device still stands at the first buffered byte: pass over what was consumed and
         // look at what follows afresh.
         FlushBuffer();
-        const qint64 got = fDevice->peek(buffer, fData.size());
-        fEnd = buffer + std::max<qint64>(got, 0);
+        const qint64 got = FDevice->peek(buffer, FData.size());
+        FEnd = buffer + std::max<qint64>(got, 0);
     } else {
-        const qsizetype rest = fEnd - fPos;
-        std::memmove(buffer, fPos, size_t(rest));
-        fBufPos += fPos - fBuf;
-        fBuf = fPos = buffer;
-        fEnd = buffer + rest;
-        while (fEnd - fPos < count) {
-            const qint64 got = fDevice->read(buffer + (fEnd - buffer), fData.size() - (fEnd - buffer));
+        const qsizetype rest = FEnd - FPos;
+        std::memmove(buffer, FPos, size_t(rest));
+        FBufPos += FPos - FBuf;
+        FBuf = FPos = buffer;
+        FEnd = buffer + rest;
+        while (FEnd - FPos < count) {
+            const qint64 got = FDevice->read(buffer + (FEnd - buffer), FData.size() - (FEnd - buffer));
             if (got <= 0)
                 break;
-            fEnd += got;
+            FEnd += got;
         }
     }
-    if (fEnd - fPos < count)
+    if (FEnd - FPos < count)
         ReadError();
 }
 
 void TReader::FlushBuffer()
 {
-    if (!fDevice)
+    if (!FDevice)
         return;
-    if (fSequential) {
-        const qint64 consumed = fPos - fBuf;
+    if (FSequential) {
+        const qint64 consumed = FPos - FBuf;
         if (consumed > 0)
-            fDevice->skip(consumed); // peeked before, so it is there
-        fBufPos += consumed;
+            FDevice->skip(consumed); // peeked before, so it is there
+        FBufPos += consumed;
     } else {
-        if (fEnd != fPos)
-            fDevice->seek(Position());
-        fBufPos = Position();
+        if (FEnd != FPos)
+            FDevice->seek(Position());
+        FBufPos = Position();
     }
-    fBuf = fPos = fEnd = fData.data();
+    FBuf = FPos = FEnd = FData.data();
 }
 
 qint64 TReader::Remaining() const
 {
-    const qint64 buffered = fEnd - fPos;
-    if (!fDevice)
+    const qint64 buffered = FEnd - FPos;
+    if (!FDevice)
         return buffered;
-    if (fSequential)
+    if (FSequential)
         return -1;
-    const qint64 deviceRest = fDevice->size() - (fBufPos + (fEnd - fBuf));
+    const qint64 deviceRest = FDevice->size() - (FBufPos + (FEnd - FBuf));
     return buffered + std::max<qint64>(deviceRest, 0);
 }
 
@@ -476,7 +476,7 @@ qint64 TReader::ReadInt64()
 {
     if (NextValue() != TValueType::vaInt64)
         return ReadInteger();
-    ++fPos;
+    ++FPos;
     return TakeLE<qint64>();
 }
 
@@ -484,15 +484,15 @@ double TReader::ReadFloat()
 {
     if (NextValue() != TValueType::vaExtended)
         return double(ReadInt64());
-    ++fPos;
+    ++FPos;
     return Extended80::ToDouble(reinterpret_cast<const unsigned char*>(Take(Extended80::Size)));
 }
 
 QString TReader::ReadAnsi(qint64 length)
 {
-    if (length <= fEnd - fPos) {
-        QString text = CodePage::FromCp1252(QByteArrayView(fPos, length));
-        fPos += length;
+    if (length <= FEnd - FPos) {
+        QString text = CodePage::FromCp1252(QByteArrayView(FPos, length));
+        FPos += length;
         return text;
     }
     return CodePage::FromCp1252(ReadBytes(length));
@@ -507,9 +507,9 @@ QString TReader::ReadString()
         return ReadAnsi(ReadLength());
     case TValueType::vaUTF8String: {
         const qint32 length = ReadLength();
-        if (length <= fEnd - fPos) {
-            const QString text = QString::fromUtf8(fPos, length);
-            fPos += length;
+        if (length <= FEnd - FPos) {
+            const QString text = QString::fromUtf8(FPos, length);
+            FPos += length;
             return AnsiText(text);
         }
         return AnsiText(QString::fromUtf8(ReadBytes(length)));
@@ -589,33 +589,33 @@ void TReader::Read(void* data, qint64 count)
             InvalidValue();
         return;
     }
-    const qint64 buffered = fEnd - fPos;
+    const qint64 buffered = FEnd - FPos;
     if (count <= buffered) {
-        std::memcpy(data, fPos, size_t(count));
-        fPos += count;
+        std::memcpy(data, FPos, size_t(count));
+        FPos += count;
         return;
     }
     CheckRemaining(count);
-    if (!fDevice)
+    if (!FDevice)
         ReadError();
     char* out = static_cast<char*>(data);
-    std::memcpy(out, fPos, size_t(buffered));
-    fPos += buffered;
+    std::memcpy(out, FPos, size_t(buffered));
+    FPos += buffered;
     out += buffered;
     qint64 left = count - buffered;
-    if (left <= fData.size() / 2) {
+    if (left <= FData.size() / 2) {
         std::memcpy(out, Take(left), size_t(left));
         return;
     }
     // Large: straight from the device.
     FlushBuffer();
     while (left > 0) {
-        const qint64 got = fDevice->read(out, left);
+        const qint64 got = FDevice->read(out, left);
         if (got <= 0)
             ReadError();
         out += got;
         left -= got;
-        fBufPos += got;
+        FBufPos += got;
     }
 }
 
@@ -645,26 +645,26 @@ void TReader::SkipBytes(qint64 count)
 {
     if (count < 0)
         InvalidValue();
-    const qint64 buffered = fEnd - fPos;
+    const qint64 buffered = FEnd - FPos;
     if (count <= buffered) {
-        fPos += count;
+        FPos += count;
         return;
     }
     CheckRemaining(count);
-    if (!fDevice)
+    if (!FDevice)
         ReadError();
-    fPos = fEnd;
+    FPos = FEnd;
     FlushBuffer();
     const qint64 left = count - buffered;
-    if (fSequential) {
-        const qint64 skipped = std::max<qint64>(fDevice->skip(left), 0);
-        fBufPos += skipped;
+    if (FSequential) {
+        const qint64 skipped = std::max<qint64>(FDevice->skip(left), 0);
+        FBufPos += skipped;
         if (skipped < left)
             ReadError();
     } else {
-        if (!fDevice->seek(fBufPos + left))
+        if (!FDevice->seek(FBufPos + left))
             ReadError();
-        fBufPos += left;
+        FBufPos += left;
     }
 }
 

@@ -78,14 +78,14 @@ public:
     // Narrowest of 8, 16 and 32 bits; the 64-bit form only outside the 32-bit range.
     inline void WriteInteger(qint64 value);
     void WriteFloat(double value);
-    void WriteBoolean(bool value) { *Reserve(1) = char(value ? TValueType::vaTrue : TValueType::vaFalse); ++fCur; }
+    void WriteBoolean(bool value) { *Reserve(1) = char(value ? TValueType::vaTrue : TValueType::vaFalse); ++FCur; }
     // The text as Windows-1252 (characters it lacks become '?'): a UTF-8 string when it holds
     // a character above 0x7F, else a short string up to 255 bytes, else a long string.
     void WriteString(QStringView text);
     void WriteChar(QChar ch) { WriteString(QStringView(&ch, 1)); }
     void WriteListBegin() { WriteValue(TValueType::vaList); }
     void WriteListEnd() { WriteValue(TValueType::vaNull); }
-    void WriteValue(TValueType type) { *Reserve(1) = char(type); ++fCur; }
+    void WriteValue(TValueType type) { *Reserve(1) = char(type); ++FCur; }
     // A binary block value: tag, 32-bit length, bytes.
     void WriteBinary(QByteArrayView bytes);
     // A raw block after a size: the size as an integer value, then the bytes without a tag.
@@ -95,22 +95,22 @@ public:
     void Write(QByteArrayView bytes) { Write(bytes.data(), bytes.size()); }
 
     // Bytes written so far (on a device: its position at the start plus what was written).
-    qint64 Position() const { return fBase + (fCur - fBegin); }
+    qint64 Position() const { return FBase + (FCur - FBegin); }
     // Passes buffered bytes on to the device, and a file device's own buffer on to its file;
     // raises EWriteError when either refuses them.
     void FlushBuffer();
 
     // Memory writer: the bytes written so far.
-    QByteArrayView Data() const { return QByteArrayView(fBegin, fCur - fBegin); }
+    QByteArrayView Data() const { return QByteArrayView(FBegin, FCur - FBegin); }
     // Memory writer: hands the bytes over; the writer is empty afterwards.
     QByteArray TakeData();
 
 private:
     char* Reserve(qsizetype count)
     {
-        if (fLimit - fCur < count)
+        if (FLimit - FCur < count)
             Grow(count);
-        return fCur;
+        return FCur;
     }
     void Grow(qsizetype count);
     void PutToDevice(const char* data, qint64 count);
@@ -119,14 +119,14 @@ private:
     // or a UTF-8 string) and gives the room for its bytes.
     char* StringHead(qint64 length, bool utf8);
 
-    QIODevice* fDevice = nullptr;
-    QByteArray fBuffer;
-    char* fBegin = nullptr;
-    char* fCur = nullptr;
-    char* fLimit = nullptr;
-    qint64 fBase = 0; // stream position of fBegin
-    int fUnwinding = 0;    // exceptions on their way when the writer was made
-    bool fFailed = false;  // a failed write was raised already
+    QIODevice* FDevice = nullptr;
+    QByteArray FBuffer;
+    char* FBegin = nullptr;
+    char* FCur = nullptr;
+    char* FLimit = nullptr;
+    qint64 FBase = 0; // stream position of FBegin
+    int FUnwinding = 0;    // exceptions on their way when the writer was made
+    bool FFailed = false;  // a failed write was raised already
 };
 
 inline void TWriter::WriteInteger(qint64 value)
@@ -135,19 +135,19 @@ inline void TWriter::WriteInteger(qint64 value)
     if (value >= -128 && value <= 127) {
         p[0] = char(TValueType::vaInt8);
         p[1] = char(value);
-        fCur = p + 2;
+        FCur = p + 2;
     } else if (value >= -32768 && value <= 32767) {
         p[0] = char(TValueType::vaInt16);
         qToLittleEndian<qint16>(qint16(value), p + 1);
-        fCur = p + 3;
+        FCur = p + 3;
     } else if (value >= INT32_MIN && value <= INT32_MAX) {
         p[0] = char(TValueType::vaInt32);
         qToLittleEndian<qint32>(qint32(value), p + 1);
-        fCur = p + 5;
+        FCur = p + 5;
     } else {
         p[0] = char(TValueType::vaInt64);
         qToLittleEndian<qint64>(value, p + 1);
-        fCur = p + 9;
+        FCur = p + 9;
     }
 }
 
@@ -205,7 +205,7 @@ public:
     std::optional<QByteArray> ReadBinaryBlock();
 
     // The position in the stream after the last consumed byte.
-    qint64 Position() const { return fBufPos + (fPos - fBuf); }
+    qint64 Position() const { return FBufPos + (FPos - FBuf); }
     // The bytes that remain to be read; -1 when the device cannot tell (a sequential device).
     // Readers of untrusted counts check them against it before they allocate or loop.
     qint64 BytesLeft() const { return Remaining(); }
@@ -217,15 +217,15 @@ private:
     // A pointer to at least count unconsumed bytes (not consumed).
     const char* Need(qsizetype count)
     {
-        if (fEnd - fPos < count)
+        if (FEnd - FPos < count)
             Fill(count);
-        return fPos;
+        return FPos;
     }
     // Consumes count bytes and gives a pointer to them.
     const char* Take(qsizetype count)
     {
         const char* p = Need(count);
-        fPos += count;
+        FPos += count;
         return p;
     }
     template <typename T> T TakeLE() { return qFromLittleEndian<T>(Take(sizeof(T))); }
@@ -239,13 +239,13 @@ private:
     [[noreturn]] static void ReadError();
     [[noreturn]] static void InvalidValue();
 
-    const char* fBuf = nullptr; // first buffered byte
-    const char* fPos = nullptr; // next unconsumed byte
-    const char* fEnd = nullptr; // after the last buffered byte
-    qint64 fBufPos = 0;         // stream position of fBuf
-    QByteArray fData;           // memory block, or the read-ahead buffer of a device
-    QIODevice* fDevice = nullptr;
-    bool fSequential = false;   // sequential device: the buffer holds peeked, unskipped bytes
+    const char* FBuf = nullptr; // first buffered byte
+    const char* FPos = nullptr; // next unconsumed byte
+    const char* FEnd = nullptr; // after the last buffered byte
+    qint64 FBufPos = 0;         // stream position of FBuf
+    QByteArray FData;           // memory block, or the read-ahead buffer of a device
+    QIODevice* FDevice = nullptr;
+    bool FSequential = false;   // sequential device: the buffer holds peeked, unskipped bytes
 };
 
 inline qint32 TReader::ReadInteger()

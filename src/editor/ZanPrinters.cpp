@@ -93,14 +93,14 @@ std::unique_ptr<TPrintBackend> PendingBackend;
 
 QPainter* TPrinterCanvas::Painter()
 {
-    if (!owner_.printing_ || !owner_.job_)
+    if (!FOwner.FPrinting || !FOwner.FJob)
         return nullptr;
-    if (owner_.newPagePending_)
-        owner_.StartPendingPage();
-    return &owner_.job_->Painter();
+    if (FOwner.FNewPagePending)
+        FOwner.StartPendingPage();
+    return &FOwner.FJob->Painter();
 }
 
-QPaintDevice* TPrinterCanvas::Device() { return owner_.GetHandle(); }
+QPaintDevice* TPrinterCanvas::Device() { return FOwner.GetHandle(); }
 
 void TPrinterCanvas::LineTo(double x, double y)
 {
@@ -113,7 +113,7 @@ void TPrinterCanvas::LineTo(double x, double y)
 // Printer object
 
 TPrinter::TPrinter(std::unique_ptr<TPrintBackend> backend)
-    : backend_(std::move(backend)), infoDevice_(std::make_unique<TInfoDevice>())
+    : FBackend(std::move(backend)), FInfoDevice(std::make_unique<TInfoDevice>())
 {
     // Read the capabilities of the default printer at once; without any usable printer the
     // object stays without a printer and the program disables printing.
@@ -128,66 +128,66 @@ TPrinter::TPrinter(std::unique_ptr<TPrintBackend> backend)
 
 TPrinter::~TPrinter()
 {
-    if (printing_) {
+    if (FPrinting) {
         try {
             EndDoc();
         } catch (const EPrinter&) {
         }
     }
-    job_.reset();
+    FJob.reset();
 }
 
 void TPrinter::CheckNotPrinting() const
 {
-    if (printing_)
+    if (FPrinting)
         throw EPrinter(QString::fromUtf8(PrinterMsg::Printing));
 }
 
 void TPrinter::CheckPrinting() const
 {
-    if (!printing_)
+    if (!FPrinting)
         throw EPrinter(QString::fromUtf8(PrinterMsg::NotPrinting));
 }
 
 void TPrinter::NeedDeviceMode() const
 {
-    if (!devMode_)
+    if (!FDevMode)
         throw EPrinter(QString::fromUtf8(PrinterMsg::NotAvailable));
 }
 
 void TPrinter::BuildList()
 {
-    if (listBuilt_)
+    if (FListBuilt)
         return;
-    printers_.clear();
-    devices_.clear();
-    for (const QString& name : backend_->PrinterNames()) {
-        printers_.append(name);
-        devices_.push_back(TPrinterDevice{QString(), name, QString()});
+    FPrinters.clear();
+    FDevices.clear();
+    for (const QString& name : FBackend->PrinterNames()) {
+        FPrinters.append(name);
+        FDevices.push_back(TPrinterDevice{QString(), name, QString()});
     }
-    listBuilt_ = true;
+    FListBuilt = true;
 }
 
 const QStringList& TPrinter::GetPrinters()
 {
     BuildList();
-    return printers_;
+    return FPrinters;
 }
 
 const std::vector<TPrinterDevice>& TPrinter::Devices()
 {
     BuildList();
-    return devices_;
+    return FDevices;
 }
 
 void TPrinter::SetToDefaultPrinter()
 {
     BuildList();
-    const QString name = backend_->DefaultPrinterName();
+    const QString name = FBackend->DefaultPrinterName();
     int found = -1;
     if (!name.isEmpty()) {
-        for (int i = 0; i < int(devices_.size()); ++i) {
-            if (devices_[i].Device == name) {
+        for (int i = 0; i < int(FDevices.size()); ++i) {
+            if (FDevices[i].Device == name) {
                 found = i;
                 break;
             }
@@ -195,16 +195,16 @@ void TPrinter::SetToDefaultPrinter()
     }
     if (found < 0)
         throw EPrinter(QString::fromUtf8(PrinterMsg::NoDefault));
-    const TPrinterDevice d = devices_[found];
+    const TPrinterDevice d = FDevices[found];
     SetPrinter(d.Device, d.Driver, nullptr, d.Port);
-    printerIndex_ = found;
+    FPrinterIndex = found;
 }
 
 int TPrinter::GetPrinterIndex()
 {
-    if (printerIndex_ == -1)
+    if (FPrinterIndex == -1)
         SetToDefaultPrinter();
-    return printerIndex_;
+    return FPrinterIndex;
 }
 
 void TPrinter::SetPrinterIndex(int index)
@@ -214,18 +214,18 @@ void TPrinter::SetPrinterIndex(int index)
     if (index == -1) {
         SetToDefaultPrinter();
     } else {
-        if (index < 0 || index >= int(devices_.size()))
+        if (index < 0 || index >= int(FDevices.size()))
             throw EPrinter(QString::fromUtf8(PrinterMsg::IndexOutOfRange));
-        const TPrinterDevice d = devices_[index];
+        const TPrinterDevice d = FDevices[index];
         SetPrinter(d.Device, d.Driver, nullptr, d.Port);
-        printerIndex_ = index;
+        FPrinterIndex = index;
     }
     SetState(TState::None);
     // A printer that cannot be reached can still be selected; it just has no metrics.
     try {
         RefreshCapabilities();
     } catch (const EPrinter&) {
-        if (devMode_)
+        if (FDevMode)
             throw;
     }
 }
@@ -233,8 +233,8 @@ void TPrinter::SetPrinterIndex(int index)
 void TPrinter::SetPrinterByName(const QString& name)
 {
     BuildList();
-    for (int i = 0; i < printers_.size(); ++i) {
-        if (printers_[i].compare(name, Qt::CaseInsensitive) == 0) {
+    for (int i = 0; i < FPrinters.size(); ++i) {
+        if (FPrinters[i].compare(name, Qt::CaseInsensitive) == 0) {
             SetPrinterIndex(i);
             return;
         }
@@ -245,24 +245,24 @@ void TPrinter::SetPrinterByName(const QString& name)
 QString TPrinter::GetPrinterName()
 {
     const int i = GetPrinterIndex();
-    return i >= 0 && i < printers_.size() ? printers_[i] : QString();
+    return i >= 0 && i < FPrinters.size() ? FPrinters[i] : QString();
 }
 
 void TPrinter::GetPrinter(QString& device, QString& driver, QString& port, std::optional<TDeviceMode>& mode)
 {
     const int i = GetPrinterIndex();
-    device = devices_[i].Device;
-    driver = devices_[i].Driver;
-    port = devices_[i].Port;
-    mode = devMode_;
+    device = FDevices[i].Device;
+    driver = FDevices[i].Driver;
+    port = FDevices[i].Port;
+    mode = FDevMode;
 }
 
 void TPrinter::TakeCapabilityFlags()
 {
-    const std::uint32_t f = devMode_ ? devMode_->Fields : 0;
-    canCopies_ = (f & DmCopies) != 0;
-    canOrientation_ = (f & DmOrientation) != 0;
-    canCollate_ = (f & DmCollate) != 0;
+    const std::uint32_t f = FDevMode ? FDevMode->Fields : 0;
+    FCanCopies = (f & DmCopies) != 0;
+    FCanOrientation = (f & DmOrientation) != 0;
+    FCanCollate = (f & DmCollate) != 0;
 }
 
 void TPrinter::SetPrinter(const QString& device, const QString& driver, const TDeviceMode* mode,
@@ -271,38 +271,38 @@ void TPrinter::SetPrinter(const QString& device, const QString& driver, const TD
     CheckNotPrinting();
     BuildList();
     if (mode)
-        devMode_ = *mode;
+        FDevMode = *mode;
     else
-        devMode_.reset();
+        FDevMode.reset();
     TakeCapabilityFlags();
     SetState(TState::None);
 
     int found = -1;
-    for (int i = 0; i < int(devices_.size()); ++i) {
-        if (devices_[i].Device == device && (devices_[i].Port.isEmpty() || devices_[i].Port == port)) {
+    for (int i = 0; i < int(FDevices.size()); ++i) {
+        if (FDevices[i].Device == device && (FDevices[i].Port.isEmpty() || FDevices[i].Port == port)) {
             found = i;
             break;
         }
     }
     if (found < 0) {
-        devices_.push_back(TPrinterDevice{driver, device, port});
-        printers_.append(port.isEmpty() ? device : QStringLiteral("%1 an %2").arg(device, port));
-        found = int(devices_.size()) - 1;
+        FDevices.push_back(TPrinterDevice{driver, device, port});
+        FPrinters.append(port.isEmpty() ? device : QStringLiteral("%1 an %2").arg(device, port));
+        found = int(FDevices.size()) - 1;
     }
-    const bool changed = found != printerIndex_;
-    printerIndex_ = found;
+    const bool changed = found != FPrinterIndex;
+    FPrinterIndex = found;
 
-    if (!devMode_) {
+    if (!FDevMode) {
         TDeviceMode read;
-        if (backend_->ReadDeviceMode(device, read))
-            devMode_ = read;
+        if (FBackend->ReadDeviceMode(device, read))
+            FDevMode = read;
         TakeCapabilityFlags();
     }
-    if (changed && capsRead_) {
+    if (changed && FCapsRead) {
         try {
             RefreshCapabilities();
         } catch (const EPrinter&) {
-            if (devMode_)
+            if (FDevMode)
                 throw;
         }
     }
@@ -310,59 +310,59 @@ void TPrinter::SetPrinter(const QString& device, const QString& driver, const TD
 
 void TPrinter::SetState(TState state)
 {
-    if (state == state_)
+    if (state == FState)
         return;
     switch (state) {
     case TState::None:
-        if (printing_)
+        if (FPrinting)
             return; // never drop the context of a running job
-        job_.reset();
+        FJob.reset();
         break;
     case TState::Info:
-        if (state_ == TState::Device)
+        if (FState == TState::Device)
             return; // the device context answers as well
         break;
     case TState::Device:
-        job_.reset();
+        FJob.reset();
         break;
     }
     if (state != TState::None) {
         const int i = GetPrinterIndex();
-        const TDeviceMode mode = devMode_.value_or(TDeviceMode());
+        const TDeviceMode mode = FDevMode.value_or(TDeviceMode());
         TPrinterMetrics m;
-        if (!backend_->ReadMetrics(devices_[i].Device, mode, m))
+        if (!FBackend->ReadMetrics(FDevices[i].Device, mode, m))
             throw EPrinter(QString::fromUtf8(PrinterMsg::InvalidPrinter));
-        static_cast<TInfoDevice*>(infoDevice_.get())->Metrics = m;
+        static_cast<TInfoDevice*>(FInfoDevice.get())->Metrics = m;
         if (state == TState::Device) {
-            job_ = backend_->StartJob(devices_[i].Device, mode, Title);
-            if (!job_)
+            FJob = FBackend->StartJob(FDevices[i].Device, mode, Title);
+            if (!FJob)
                 throw EPrinter(QString::fromUtf8(PrinterMsg::InvalidPrinter));
         }
     }
-    state_ = state;
+    FState = state;
 }
 
 QPaintDevice* TPrinter::GetHandle()
 {
-    if (state_ == TState::None)
+    if (FState == TState::None)
         SetState(TState::Info);
-    if (state_ == TState::Device && job_)
-        return job_->Device();
-    return infoDevice_.get();
+    if (FState == TState::Device && FJob)
+        return FJob->Device();
+    return FInfoDevice.get();
 }
 
 TPrinterCanvas& TPrinter::GetCanvas()
 {
-    if (!canvas_)
-        canvas_ = std::make_unique<TPrinterCanvas>(*this);
-    return *canvas_;
+    if (!FCanvas)
+        FCanvas = std::make_unique<TPrinterCanvas>(*this);
+    return *FCanvas;
 }
 
 bool TPrinter::GetOrientation()
 {
     GetPrinterIndex();
     NeedDeviceMode();
-    return devMode_->Orientation != OrientPortrait;
+    return FDevMode->Orientation != OrientPortrait;
 }
 
 void TPrinter::SetOrientation(bool landscape)
@@ -371,7 +371,7 @@ void TPrinter::SetOrientation(bool landscape)
     GetPrinterIndex();
     NeedDeviceMode();
     SetState(TState::None);
-    devMode_->Orientation = landscape ? OrientLandscape : OrientPortrait;
+    FDevMode->Orientation = landscape ? OrientLandscape : OrientPortrait;
     ApplyDeviceMode();
 }
 
@@ -381,36 +381,36 @@ void TPrinter::SetUserPaperSize(int width, int length)
     GetPrinterIndex();
     NeedDeviceMode();
     SetState(TState::None);
-    TDeviceMode mode = *devMode_;
+    TDeviceMode mode = *FDevMode;
     mode.PaperSize = PaperUser;
     mode.PaperLength = length;
     mode.PaperWidth = width;
     mode.Fields |= DmPaperLength | DmPaperWidth;
     // A size the printer cannot take leaves the settings as they were.
-    if (!backend_->ApplyDeviceMode(devices_[printerIndex_].Device, mode))
+    if (!FBackend->ApplyDeviceMode(FDevices[FPrinterIndex].Device, mode))
         throw EPrinter(QString::fromUtf8(PrinterMsg::NotAvailable));
-    devMode_ = mode;
+    FDevMode = mode;
     RefreshPageMetrics();
 }
 
 void TPrinter::GetPageMargins(int& left, int& top, int& right, int& bottom, int& pageWidth, int& pageHeight)
 {
-    left = margin_[0];
-    top = margin_[1];
-    right = margin_[2];
-    bottom = margin_[3];
-    pageWidth = PageSizeInUnit(metrics_.PhysWidth, dpiX_);
-    pageHeight = PageSizeInUnit(metrics_.PhysHeight, dpiY_);
+    left = FMargin[0];
+    top = FMargin[1];
+    right = FMargin[2];
+    bottom = FMargin[3];
+    pageWidth = PageSizeInUnit(FMetrics.PhysWidth, FDpiX);
+    pageHeight = PageSizeInUnit(FMetrics.PhysHeight, FDpiY);
 }
 
 void TPrinter::ApplyDeviceMode()
 {
     GetPrinterIndex();
     NeedDeviceMode();
-    TDeviceMode mode = *devMode_;
-    if (!backend_->ApplyDeviceMode(devices_[printerIndex_].Device, mode))
+    TDeviceMode mode = *FDevMode;
+    if (!FBackend->ApplyDeviceMode(FDevices[FPrinterIndex].Device, mode))
         throw EPrinter(QString::fromUtf8(PrinterMsg::NotAvailable));
-    devMode_ = mode;
+    FDevMode = mode;
     SetState(TState::None);
     RefreshPageMetrics();
 }
@@ -418,126 +418,126 @@ void TPrinter::ApplyDeviceMode()
 void TPrinter::RefreshCapabilities()
 {
     GetHandle();
-    capsRead_ = true;
+    FCapsRead = true;
     RefreshPageMetrics();
 }
 
 int TPrinter::UnitsOfPixels(int pixels, int dpi) const
 {
-    if (unit_ == UnitPixel)
+    if (FUnit == UnitPixel)
         return pixels;
-    return RoundInt(double(pixels) / dpi * unitsPerInch_);
+    return RoundInt(double(pixels) / dpi * FUnitsPerInch);
 }
 
 int TPrinter::PageSizeInUnit(int physical, int dpi) const { return UnitsOfPixels(physical, dpi); }
 
 void TPrinter::RecomputeMargins()
 {
-    margin_[0] = UnitsOfPixels(marginPx_[0], dpiX_);
-    margin_[1] = UnitsOfPixels(marginPx_[1], dpiY_);
-    margin_[2] = UnitsOfPixels(marginPx_[2], dpiX_);
-    margin_[3] = UnitsOfPixels(marginPx_[3], dpiY_);
-    const int w = PageSizeInUnit(metrics_.PhysWidth, dpiX_);
-    const int h = PageSizeInUnit(metrics_.PhysHeight, dpiY_);
-    printRect_ = QRect(QPoint(margin_[0], margin_[1]), QPoint(w - margin_[2], h - margin_[3]));
+    FMargin[0] = UnitsOfPixels(FMarginPx[0], FDpiX);
+    FMargin[1] = UnitsOfPixels(FMarginPx[1], FDpiY);
+    FMargin[2] = UnitsOfPixels(FMarginPx[2], FDpiX);
+    FMargin[3] = UnitsOfPixels(FMarginPx[3], FDpiY);
+    const int w = PageSizeInUnit(FMetrics.PhysWidth, FDpiX);
+    const int h = PageSizeInUnit(FMetrics.PhysHeight, FDpiY);
+    FPrintRect = QRect(QPoint(FMargin[0], FMargin[1]), QPoint(w - FMargin[2], h - FMargin[3]));
 }
 
 void TPrinter::RefreshPageMetrics()
 {
-    if (state_ == TState::None) {
+    if (FState == TState::None) {
         SetState(TState::Info);
-    } else if (state_ == TState::Info) {
+    } else if (FState == TState::Info) {
         // Read the metrics of the current settings anew.
         const int i = GetPrinterIndex();
         TPrinterMetrics m;
-        if (!backend_->ReadMetrics(devices_[i].Device, devMode_.value_or(TDeviceMode()), m))
+        if (!FBackend->ReadMetrics(FDevices[i].Device, FDevMode.value_or(TDeviceMode()), m))
             throw EPrinter(QString::fromUtf8(PrinterMsg::InvalidPrinter));
-        static_cast<TInfoDevice*>(infoDevice_.get())->Metrics = m;
+        static_cast<TInfoDevice*>(FInfoDevice.get())->Metrics = m;
     }
-    metrics_ = static_cast<TInfoDevice*>(infoDevice_.get())->Metrics;
-    dpiX_ = std::max(1, metrics_.DpiX);
-    dpiY_ = std::max(1, metrics_.DpiY);
+    FMetrics = static_cast<TInfoDevice*>(FInfoDevice.get())->Metrics;
+    FDpiX = std::max(1, FMetrics.DpiX);
+    FDpiY = std::max(1, FMetrics.DpiY);
 
-    pageWidth_ = RoundInt(double(metrics_.PhysWidth) / dpiX_ * 254);
-    pageHeight_ = RoundInt(double(metrics_.PhysHeight) / dpiY_ * 254);
+    FPageWidth = RoundInt(double(FMetrics.PhysWidth) / FDpiX * 254);
+    FPageHeight = RoundInt(double(FMetrics.PhysHeight) / FDpiY * 254);
 
-    marginPx_[0] = metrics_.OffsetX;
-    marginPx_[1] = metrics_.OffsetY;
-    marginPx_[2] = metrics_.PhysWidth - metrics_.OffsetX - metrics_.HorzRes;
-    marginPx_[3] = metrics_.PhysHeight - metrics_.OffsetY - metrics_.VertRes;
-    if (devMode_ && devMode_->Orientation == OrientLandscape && metrics_.LandscapeAngle == 270) {
-        marginPx_[3] = metrics_.OffsetY;
-        marginPx_[1] = metrics_.PhysHeight - metrics_.OffsetY - metrics_.VertRes;
+    FMarginPx[0] = FMetrics.OffsetX;
+    FMarginPx[1] = FMetrics.OffsetY;
+    FMarginPx[2] = FMetrics.PhysWidth - FMetrics.OffsetX - FMetrics.HorzRes;
+    FMarginPx[3] = FMetrics.PhysHeight - FMetrics.OffsetY - FMetrics.VertRes;
+    if (FDevMode && FDevMode->Orientation == OrientLandscape && FMetrics.LandscapeAngle == 270) {
+        FMarginPx[3] = FMetrics.OffsetY;
+        FMarginPx[1] = FMetrics.PhysHeight - FMetrics.OffsetY - FMetrics.VertRes;
     }
     RecomputeMargins();
 
-    pxPerMMX_ = dpiX_ / 25.4;
-    pxPerMMY_ = dpiY_ / 25.4;
-    userRect_ = QRect(QPoint(user_[0], user_[1]),
-                      QPoint(PageSizeInUnit(metrics_.PhysWidth, dpiX_) - user_[2],
-                             PageSizeInUnit(metrics_.PhysHeight, dpiY_) - user_[3]));
+    FPxPerMMX = FDpiX / 25.4;
+    FPxPerMMY = FDpiY / 25.4;
+    FUserRect = QRect(QPoint(FUser[0], FUser[1]),
+                      QPoint(PageSizeInUnit(FMetrics.PhysWidth, FDpiX) - FUser[2],
+                             PageSizeInUnit(FMetrics.PhysHeight, FDpiY) - FUser[3]));
 }
 
 void TPrinter::SetUnits(int unit)
 {
-    if (printing_ || unit == unit_ || unit < UnitPixel || unit > UnitHundredthMM)
+    if (FPrinting || unit == FUnit || unit < UnitPixel || unit > UnitHundredthMM)
         return;
     // The user margins keep their length on paper.
-    const int pl = RoundInt(UnitsToPixelsX(user_[0]));
-    const int pt = RoundInt(UnitsToPixelsY(user_[1]));
-    const int pr = RoundInt(UnitsToPixelsX(user_[2]));
-    const int pb = RoundInt(UnitsToPixelsY(user_[3]));
-    unit_ = unit;
-    unitsPerInch_ = UnitsPerInchOf(unit);
+    const int pl = RoundInt(UnitsToPixelsX(FUser[0]));
+    const int pt = RoundInt(UnitsToPixelsY(FUser[1]));
+    const int pr = RoundInt(UnitsToPixelsX(FUser[2]));
+    const int pb = RoundInt(UnitsToPixelsY(FUser[3]));
+    FUnit = unit;
+    FUnitsPerInch = UnitsPerInchOf(unit);
     RecomputeMargins();
     SetMargins(PixelsToUnitsX(pl), PixelsToUnitsY(pt), PixelsToUnitsY(pb), PixelsToUnitsX(pr));
 }
 
 void TPrinter::SetMargins(int left, int top, int bottom, int right)
 {
-    user_[0] = left;
-    user_[1] = top;
-    user_[2] = right;
-    user_[3] = bottom;
+    FUser[0] = left;
+    FUser[1] = top;
+    FUser[2] = right;
+    FUser[3] = bottom;
     RefreshPageMetrics();
 }
 
-void TPrinter::SetMarginLeft(int v) { SetMargins(v, user_[1], user_[3], user_[2]); }
-void TPrinter::SetMarginTop(int v) { SetMargins(user_[0], v, user_[3], user_[2]); }
-void TPrinter::SetMarginRight(int v) { SetMargins(user_[0], user_[1], user_[3], v); }
-void TPrinter::SetMarginBottom(int v) { SetMargins(user_[0], user_[1], v, user_[2]); }
+void TPrinter::SetMarginLeft(int v) { SetMargins(v, FUser[1], FUser[3], FUser[2]); }
+void TPrinter::SetMarginTop(int v) { SetMargins(FUser[0], v, FUser[3], FUser[2]); }
+void TPrinter::SetMarginRight(int v) { SetMargins(FUser[0], FUser[1], FUser[3], v); }
+void TPrinter::SetMarginBottom(int v) { SetMargins(FUser[0], FUser[1], v, FUser[2]); }
 
 int TPrinter::PixelsToUnitsX(int pixels) const
 {
-    return unit_ == UnitPixel ? pixels : int(std::int64_t(pixels) * unitsPerInch_ / dpiX_);
+    return FUnit == UnitPixel ? pixels : int(std::int64_t(pixels) * FUnitsPerInch / FDpiX);
 }
 
 int TPrinter::PixelsToUnitsY(int pixels) const
 {
-    return unit_ == UnitPixel ? pixels : int(std::int64_t(pixels) * unitsPerInch_ / dpiY_);
+    return FUnit == UnitPixel ? pixels : int(std::int64_t(pixels) * FUnitsPerInch / FDpiY);
 }
 
 double TPrinter::UnitsToPixelsX(int units) const
 {
-    return unit_ == UnitPixel ? units : double(units) * dpiX_ / unitsPerInch_;
+    return FUnit == UnitPixel ? units : double(units) * FDpiX / FUnitsPerInch;
 }
 
 double TPrinter::UnitsToPixelsY(int units) const
 {
-    return unit_ == UnitPixel ? units : double(units) * dpiY_ / unitsPerInch_;
+    return FUnit == UnitPixel ? units : double(units) * FDpiY / FUnitsPerInch;
 }
 
-QTransform TPrinter::PageTransform() const { return job_ ? job_->PageTransform() : QTransform(); }
+QTransform TPrinter::PageTransform() const { return FJob ? FJob->PageTransform() : QTransform(); }
 
 void TPrinter::SetupMapping()
 {
-    QPainter& p = job_->Painter();
-    p.setTransform(job_->PageTransform());
+    QPainter& p = FJob->Painter();
+    p.setTransform(FJob->PageTransform());
     // The job's device has its origin at the paper corner already; one logical unit becomes
     // one measurement unit.
-    if (unit_ != UnitPixel)
-        p.scale(double(dpiX_) / unitsPerInch_, double(dpiY_) / unitsPerInch_);
-    p.setFont(GetCanvas().font_);
+    if (FUnit != UnitPixel)
+        p.scale(double(FDpiX) / FUnitsPerInch, double(FDpiY) / FUnitsPerInch);
+    p.setFont(GetCanvas().FFont);
 }
 
 void TPrinter::BeginDoc()
@@ -545,33 +545,33 @@ void TPrinter::BeginDoc()
     RefreshPageMetrics();
     CheckNotPrinting();
     SetState(TState::Device);
-    GetCanvas().font_ = QFont();
-    printing_ = true;
-    aborted_ = false;
-    pageNumber_ = 1;
-    newPagePending_ = false;
+    GetCanvas().FFont = QFont();
+    FPrinting = true;
+    FAborted = false;
+    FPageNumber = 1;
+    FNewPagePending = false;
     SetupMapping();
 }
 
 void TPrinter::NewPage(bool now)
 {
     CheckPrinting();
-    if (!newPagePending_)
-        ++pageNumber_;
+    if (!FNewPagePending)
+        ++FPageNumber;
     if (now) {
-        newPagePending_ = false;
-        if (!job_->NewPage())
+        FNewPagePending = false;
+        if (!FJob->NewPage())
             throw EPrinter(QString::fromUtf8(PrinterMsg::JobFailed));
         SetupMapping();
     } else {
-        newPagePending_ = true;
+        FNewPagePending = true;
     }
 }
 
 void TPrinter::StartPendingPage()
 {
-    newPagePending_ = false;
-    if (!job_->NewPage())
+    FNewPagePending = false;
+    if (!FJob->NewPage())
         throw EPrinter(QString::fromUtf8(PrinterMsg::JobFailed));
     SetupMapping();
 }
@@ -580,17 +580,17 @@ void TPrinter::EndDoc()
 {
     CheckPrinting();
     bool ok = true;
-    if (aborted_)
-        job_->Abort();
+    if (FAborted)
+        FJob->Abort();
     else
-        ok = job_->Finish();
-    printing_ = false;
-    aborted_ = false;
-    pageNumber_ = 0;
-    newPagePending_ = false;
-    const QString detail = backend_->LastJobError();
-    job_.reset();
-    state_ = TState::None;
+        ok = FJob->Finish();
+    FPrinting = false;
+    FAborted = false;
+    FPageNumber = 0;
+    FNewPagePending = false;
+    const QString detail = FBackend->LastJobError();
+    FJob.reset();
+    FState = TState::None;
     // A job whose output could not be completed is not reported as printed.
     if (!ok) {
         QString msg = QString::fromUtf8(PrinterMsg::JobFailed);
@@ -603,14 +603,14 @@ void TPrinter::EndDoc()
 void TPrinter::SetFontSize(int size)
 {
     CheckPrinting();
-    QFont& f = GetCanvas().font_;
-    if (unit_ != UnitPixel) {
-        const int height = unitsPerInch_ * -size / 72;
+    QFont& f = GetCanvas().FFont;
+    if (FUnit != UnitPixel) {
+        const int height = FUnitsPerInch * -size / 72;
         f.setPixelSize(std::max(1, std::abs(height)));
     } else {
         f.setPointSize(std::max(1, std::abs(size)));
     }
-    job_->Painter().setFont(f);
+    FJob->Painter().setFont(f);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -684,7 +684,7 @@ constexpr TPaperChoice PaperChoices[] = {
 
 class TSetupDialog final : public QDialog {
 public:
-    TSetupDialog(TPrinter& printer, QWidget* parent) : QDialog(parent), printer_(printer)
+    TSetupDialog(TPrinter& printer, QWidget* parent) : QDialog(parent), FPrinter(printer)
     {
         setWindowTitle(QStringLiteral("Drucker einrichten"));
         auto* layout = new QVBoxLayout(this);
@@ -763,9 +763,9 @@ public:
     // The chosen settings; none when the chosen printer cannot be used.
     std::optional<TDeviceMode> Mode() const
     {
-        if (!mode_)
+        if (!FMode)
             return std::nullopt;
-        TDeviceMode m = *mode_;
+        TDeviceMode m = *FMode;
         m.PaperSize = PaperBox->currentData().toInt();
         if (m.PaperSize == PaperUser) {
             m.PaperWidth = int(std::lround(WidthBox->value() * 10));
@@ -810,14 +810,14 @@ private:
     void EnableSize()
     {
         const bool user = PaperBox->currentData().toInt() == PaperUser;
-        WidthBox->setEnabled(user && mode_);
-        LengthBox->setEnabled(user && mode_);
+        WidthBox->setEnabled(user && FMode);
+        LengthBox->setEnabled(user && FMode);
     }
 
     void LoadPrinter(int index)
     {
         TDeviceMode m;
-        if (index >= 0 && printer_.Backend().ReadDeviceMode(printer_.Devices()[index].Device, m))
+        if (index >= 0 && FPrinter.Backend().ReadDeviceMode(FPrinter.Devices()[index].Device, m))
             Show(m);
         else
             Show(std::nullopt);
@@ -828,12 +828,12 @@ private:
     void FillChoices(const TDeviceMode& m)
     {
         const int index = PrinterBox->currentIndex();
-        const QString device = index >= 0 && index < int(printer_.Devices().size())
-            ? printer_.Devices()[size_t(index)].Device
+        const QString device = index >= 0 && index < int(FPrinter.Devices().size())
+            ? FPrinter.Devices()[size_t(index)].Device
             : QString();
         SourceBox->clear();
         SourceBox->addItem(QStringLiteral("Druckervorgabe"), 0);
-        for (const TPaperSource& source : printer_.Backend().PaperSources(device))
+        for (const TPaperSource& source : FPrinter.Backend().PaperSources(device))
             SourceBox->addItem(source.Name, source.Code);
         if (SourceBox->findData(m.DefaultSource) < 0 && !PaperSourceName(m.DefaultSource).isEmpty())
             SourceBox->addItem(PaperSourceName(m.DefaultSource), m.DefaultSource);
@@ -845,7 +845,7 @@ private:
         QualityBox->addItem(QStringLiteral("Niedrig"), int(QualityLow));
         QualityBox->addItem(QStringLiteral("Mittel"), int(QualityMedium));
         QualityBox->addItem(QStringLiteral("Hoch"), int(QualityHigh));
-        QList<int> resolutions = printer_.Backend().Resolutions(device);
+        QList<int> resolutions = FPrinter.Backend().Resolutions(device);
         if (m.PrintQuality > 0 && !resolutions.contains(m.PrintQuality))
             resolutions.append(m.PrintQuality);
         std::sort(resolutions.begin(), resolutions.end());
@@ -858,7 +858,7 @@ private:
 
     void Show(const std::optional<TDeviceMode>& mode)
     {
-        mode_ = mode;
+        FMode = mode;
         const TDeviceMode m = mode.value_or(TDeviceMode());
         FillChoices(m);
         int paper = PaperBox->findData(m.PaperSize);
@@ -883,8 +883,8 @@ private:
         EnableSize();
     }
 
-    TPrinter& printer_;
-    std::optional<TDeviceMode> mode_;
+    TPrinter& FPrinter;
+    std::optional<TDeviceMode> FMode;
 };
 
 } // namespace

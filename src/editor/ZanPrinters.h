@@ -57,21 +57,21 @@ class TPrinter;
 // logical unit being one measurement unit and (0, 0) the corner of the paper.
 class TPrinterCanvas {
 public:
-    explicit TPrinterCanvas(TPrinter& owner) : owner_(owner) {}
+    explicit TPrinterCanvas(TPrinter& owner) : FOwner(owner) {}
     // The painter of the running job (a pending page is started first); none outside a job.
     QPainter* Painter();
     // The device of the current context: the job's page device during a job, else a device
     // that only answers the printer's metrics (for measuring text).
     QPaintDevice* Device();
-    QFont& Font() { return font_; }
+    QFont& Font() { return FFont; }
     QPointF PenPos;
     void MoveTo(double x, double y) { PenPos = QPointF(x, y); }
     void LineTo(double x, double y);
 
 private:
     friend class TPrinter;
-    TPrinter& owner_;
-    QFont font_;
+    TPrinter& FOwner;
+    QFont FFont;
 };
 
 class TPrinter : public TSheetPrinter, public TPrintTarget {
@@ -91,8 +91,8 @@ public:
     void GetPrinter(QString& device, QString& driver, QString& port, std::optional<Printing::TDeviceMode>& mode);
     void SetPrinter(const QString& device, const QString& driver, const Printing::TDeviceMode* mode,
                     const QString& port);
-    const std::optional<Printing::TDeviceMode>& DeviceMode() const { return devMode_; }
-    Printing::TPrintBackend& Backend() { return *backend_; }
+    const std::optional<Printing::TDeviceMode>& DeviceMode() const { return FDevMode; }
+    Printing::TPrintBackend& Backend() { return *FBackend; }
 
     QPaintDevice* GetHandle();
     TPrinterCanvas& GetCanvas();
@@ -104,7 +104,7 @@ public:
     void GetPageMargins(int& left, int& top, int& right, int& bottom, int& pageWidth, int& pageHeight) override;
 
     void SetUnits(int unit);
-    int Units() const { return unit_; }
+    int Units() const { return FUnit; }
     void SetMargins(int left, int top, int bottom, int right);
     void SetMarginLeft(int v);
     void SetMarginTop(int v);
@@ -126,46 +126,46 @@ public:
     double UnitsToPixelsY(int units) const;
 
     QString Title;
-    bool Printing() const { return printing_; }
-    bool Aborted() const { return aborted_; }
-    int PageNumber() const { return pageNumber_; }
-    bool NewPagePending() const { return newPagePending_; }
+    bool Printing() const { return FPrinting; }
+    bool Aborted() const { return FAborted; }
+    int PageNumber() const { return FPageNumber; }
+    bool NewPagePending() const { return FNewPagePending; }
 
-    bool CanSetCopies() const { return canCopies_; }
-    bool CanSetOrientation() const { return canOrientation_; }
-    bool CanCollate() const { return canCollate_; }
+    bool CanSetCopies() const { return FCanCopies; }
+    bool CanSetOrientation() const { return FCanOrientation; }
+    bool CanCollate() const { return FCanCollate; }
 
     // Device data.
-    int Technology() const { return metrics_.Technology; }
-    int ResolutionX() const override { return dpiX_; }
-    int ResolutionY() const override { return dpiY_; }
+    int Technology() const { return FMetrics.Technology; }
+    int ResolutionX() const override { return FDpiX; }
+    int ResolutionY() const override { return FDpiY; }
     // The painter of the page being printed (a pending page is started first); for a drawing
     // context on the printer (TMyGraphics::CreatePrinter).
     QPainter* PagePainter() override { return GetCanvas().Painter(); }
     QTransform PageTransform() const override;
-    int ColorDepth() const { return metrics_.BitsPerPixel * metrics_.Planes; }
-    int NumColors() const { return metrics_.NumColors; }
-    int LandscapeAngle() const { return metrics_.LandscapeAngle; }
-    double PixelsPerMMX() const { return pxPerMMX_; }
-    double PixelsPerMMY() const { return pxPerMMY_; }
-    const Printing::TPrinterMetrics& Metrics() const { return metrics_; }
+    int ColorDepth() const { return FMetrics.BitsPerPixel * FMetrics.Planes; }
+    int NumColors() const { return FMetrics.NumColors; }
+    int LandscapeAngle() const { return FMetrics.LandscapeAngle; }
+    double PixelsPerMMX() const { return FPxPerMMX; }
+    double PixelsPerMMY() const { return FPxPerMMY; }
+    const Printing::TPrinterMetrics& Metrics() const { return FMetrics; }
 
     // Page in tenths of a millimetre, whatever the unit.
-    int PageWidth() const { return pageWidth_; }
-    int PageHeight() const { return pageHeight_; }
+    int PageWidth() const { return FPageWidth; }
+    int PageHeight() const { return FPageHeight; }
     // Unprintable margins in the unit and in device pixels.
-    int MarginLeft() const { return margin_[0]; }
-    int MarginTop() const { return margin_[1]; }
-    int MarginRight() const { return margin_[2]; }
-    int MarginBottom() const { return margin_[3]; }
-    int MarginPixels(int side) const { return marginPx_[side]; }
-    QRect PrintRect() const { return printRect_; }
+    int MarginLeft() const { return FMargin[0]; }
+    int MarginTop() const { return FMargin[1]; }
+    int MarginRight() const { return FMargin[2]; }
+    int MarginBottom() const { return FMargin[3]; }
+    int MarginPixels(int side) const { return FMarginPx[side]; }
+    QRect PrintRect() const { return FPrintRect; }
     // User margins and the rectangle they leave, in the unit.
-    int UserMarginLeft() const { return user_[0]; }
-    int UserMarginTop() const { return user_[1]; }
-    int UserMarginRight() const { return user_[2]; }
-    int UserMarginBottom() const { return user_[3]; }
-    QRect UserPrintRect() const { return userRect_; }
+    int UserMarginLeft() const { return FUser[0]; }
+    int UserMarginTop() const { return FUser[1]; }
+    int UserMarginRight() const { return FUser[2]; }
+    int UserMarginBottom() const { return FUser[3]; }
+    QRect UserPrintRect() const { return FUserRect; }
 
 private:
     friend class TPrinterCanvas;
@@ -184,38 +184,38 @@ private:
     void StartPendingPage();
     void NeedDeviceMode() const;
 
-    std::unique_ptr<Printing::TPrintBackend> backend_;
-    std::unique_ptr<TPrinterCanvas> canvas_;
-    std::unique_ptr<QPaintDevice> infoDevice_;
-    std::unique_ptr<Printing::TPrintJob> job_;
-    QStringList printers_;
-    std::vector<TPrinterDevice> devices_;
-    bool listBuilt_ = false;
-    int printerIndex_ = -1;
-    bool printing_ = false;
-    bool aborted_ = false;
-    int pageNumber_ = 0;
-    TState state_ = TState::None;
-    std::optional<Printing::TDeviceMode> devMode_;
-    bool capsRead_ = false;
-    bool canCopies_ = false;
-    bool canOrientation_ = false;
-    bool canCollate_ = false;
-    bool newPagePending_ = false;
-    int unit_ = UnitPixel;
-    int unitsPerInch_ = 0;
-    Printing::TPrinterMetrics metrics_;
-    int dpiX_ = 300;
-    int dpiY_ = 300;
-    double pxPerMMX_ = 300 / 25.4;
-    double pxPerMMY_ = 300 / 25.4;
-    int pageWidth_ = 0;
-    int pageHeight_ = 0;
-    int marginPx_[4] = {0, 0, 0, 0}; // left, top, right, bottom
-    int margin_[4] = {0, 0, 0, 0};
-    int user_[4] = {0, 0, 0, 0};
-    QRect printRect_;
-    QRect userRect_;
+    std::unique_ptr<Printing::TPrintBackend> FBackend;
+    std::unique_ptr<TPrinterCanvas> FCanvas;
+    std::unique_ptr<QPaintDevice> FInfoDevice;
+    std::unique_ptr<Printing::TPrintJob> FJob;
+    QStringList FPrinters;
+    std::vector<TPrinterDevice> FDevices;
+    bool FListBuilt = false;
+    int FPrinterIndex = -1;
+    bool FPrinting = false;
+    bool FAborted = false;
+    int FPageNumber = 0;
+    TState FState = TState::None;
+    std::optional<Printing::TDeviceMode> FDevMode;
+    bool FCapsRead = false;
+    bool FCanCopies = false;
+    bool FCanOrientation = false;
+    bool FCanCollate = false;
+    bool FNewPagePending = false;
+    int FUnit = UnitPixel;
+    int FUnitsPerInch = 0;
+    Printing::TPrinterMetrics FMetrics;
+    int FDpiX = 300;
+    int FDpiY = 300;
+    double FPxPerMMX = 300 / 25.4;
+    double FPxPerMMY = 300 / 25.4;
+    int FPageWidth = 0;
+    int FPageHeight = 0;
+    int FMarginPx[4] = {0, 0, 0, 0}; // left, top, right, bottom
+    int FMargin[4] = {0, 0, 0, 0};
+    int FUser[4] = {0, 0, 0, 0};
+    QRect FPrintRect;
+    QRect FUserRect;
 };
 
 // The printer object of the program, created on first use over the system's printers.

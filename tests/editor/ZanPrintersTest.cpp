@@ -45,53 +45,53 @@ struct FakeLog {
 
 class FakeJob final : public TPrintJob {
 public:
-    FakeJob(std::shared_ptr<FakeLog> log, QSize size) : log_(std::move(log)), size_(size) { StartPage(); }
+    FakeJob(std::shared_ptr<FakeLog> log, QSize size) : FLog(std::move(log)), FSize(size) { StartPage(); }
     ~FakeJob() override
     {
-        if (painter_.isActive())
-            painter_.end();
+        if (FPainter.isActive())
+            FPainter.end();
     }
-    QPaintDevice* Device() override { return &log_->Pages.back(); }
-    QPainter& Painter() override { return painter_; }
+    QPaintDevice* Device() override { return &FLog->Pages.back(); }
+    QPainter& Painter() override { return FPainter; }
     bool NewPage() override
     {
-        painter_.end();
+        FPainter.end();
         StartPage();
         return true;
     }
     bool Finish() override
     {
-        painter_.end();
-        log_->Finished = true;
+        FPainter.end();
+        FLog->Finished = true;
         return true;
     }
-    void Abort() override { painter_.end(); }
+    void Abort() override { FPainter.end(); }
 
 private:
     void StartPage()
     {
-        QImage page(size_, QImage::Format_ARGB32);
+        QImage page(FSize, QImage::Format_ARGB32);
         page.fill(Qt::white);
-        log_->Pages.push_back(page);
-        painter_.begin(&log_->Pages.back());
+        FLog->Pages.push_back(page);
+        FPainter.begin(&FLog->Pages.back());
     }
-    std::shared_ptr<FakeLog> log_;
-    QSize size_;
-    QPainter painter_;
+    std::shared_ptr<FakeLog> FLog;
+    QSize FSize;
+    QPainter FPainter;
 };
 
 class FakeBackend final : public TPrintBackend {
 public:
-    explicit FakeBackend(std::shared_ptr<FakeLog> log) : log_(std::move(log)) {}
+    explicit FakeBackend(std::shared_ptr<FakeLog> log) : FLog(std::move(log)) {}
 
     QStringList PrinterNames() override
     {
         QStringList names;
-        for (const auto& p : log_->Printers)
+        for (const auto& p : FLog->Printers)
             names << p.Name;
         return names;
     }
-    QString DefaultPrinterName() override { return log_->Default; }
+    QString DefaultPrinterName() override { return FLog->Default; }
     bool ReadDeviceMode(const QString& printer, TDeviceMode& mode) override
     {
         const FakePrinter* p = Find(printer);
@@ -141,28 +141,28 @@ public:
     }
     std::unique_ptr<TPrintJob> StartJob(const QString& printer, const TDeviceMode& mode, const QString& title) override
     {
-        if (log_->RefuseJobs)
+        if (FLog->RefuseJobs)
             return nullptr;
         TPrinterMetrics m;
         if (!ReadMetrics(printer, mode, m))
             return nullptr;
-        ++log_->Jobs;
-        log_->JobTitle = title;
-        log_->JobMode = mode;
-        log_->Pages.clear();
-        log_->Pages.reserve(16); // the job paints into the vector's images
-        return std::make_unique<FakeJob>(log_, QSize(m.PhysWidth, m.PhysHeight));
+        ++FLog->Jobs;
+        FLog->JobTitle = title;
+        FLog->JobMode = mode;
+        FLog->Pages.clear();
+        FLog->Pages.reserve(16); // the job paints into the vector's images
+        return std::make_unique<FakeJob>(FLog, QSize(m.PhysWidth, m.PhysHeight));
     }
 
 private:
     const FakePrinter* Find(const QString& name) const
     {
-        for (const auto& p : log_->Printers)
+        for (const auto& p : FLog->Printers)
             if (p.Name == name)
                 return &p;
         return nullptr;
     }
-    std::shared_ptr<FakeLog> log_;
+    std::shared_ptr<FakeLog> FLog;
 };
 
 class PrinterTest : public ::testing::Test {

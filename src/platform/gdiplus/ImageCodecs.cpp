@@ -20,7 +20,7 @@ struct Encoder {
     const char* MimeType;
     TImageFormat Format;
 };
-constexpr std::array<Encoder, EncoderCount> kEncoders = {{
+constexpr std::array<Encoder, EncoderCount> Encoders = {{
     {"image/bmp", TImageFormat::Bmp},
     {"image/jpeg", TImageFormat::Jpeg},
     {"image/gif", TImageFormat::Gif},
@@ -311,8 +311,8 @@ TStatus Encode(const QImage& image, TImageFormat format, QByteArray& out, int qu
 int GetEncoder(const QString& mimeType, TImageFormat& format)
 {
     for (int i = 0; i < EncoderCount; ++i) {
-        if (QString::compare(mimeType, QLatin1String(kEncoders[std::size_t(i)].MimeType), Qt::CaseInsensitive) == 0) {
-            format = kEncoders[std::size_t(i)].Format;
+        if (QString::compare(mimeType, QLatin1String(Encoders[std::size_t(i)].MimeType), Qt::CaseInsensitive) == 0) {
+            format = Encoders[std::size_t(i)].Format;
             return i;
         }
     }
@@ -323,7 +323,7 @@ QString EncoderMimeType(int index)
 {
     if (index < 0 || index >= EncoderCount)
         return QString();
-    return QLatin1String(kEncoders[std::size_t(index)].MimeType);
+    return QLatin1String(Encoders[std::size_t(index)].MimeType);
 }
 
 } // namespace ImageCodecs
