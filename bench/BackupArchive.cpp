@@ -91,7 +91,8 @@ void BM_Backup100MBLevel2(benchmark::State& state)
     }
     state.counters["MB"] = double(total) / (1024 * 1024);
     state.counters["packed_MB"] = double(packed) / (1024 * 1024);
-    state.counters["MB_per_s"] = benchmark::Counter(double(total) / (1024 * 1024), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["MB_per_s"] =
+        benchmark::Counter(double(total) / (1024 * 1024), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_rss_growth_KB"] = double(PeakRssKb() - before);
 }
 BENCHMARK(BM_Backup100MBLevel2)->Unit(benchmark::kMillisecond)->Iterations(3);

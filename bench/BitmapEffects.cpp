@@ -16,7 +16,8 @@ std::unique_ptr<TGPBitmap> TwelveMegapixels()
     for (int y = 0; y < 3000; ++y) {
         auto* row = reinterpret_cast<ARGB*>(BitmapRowAddress(data, y));
         for (int x = 0; x < 4000; ++x)
-            row[x] = MakeARGB(255, std::uint8_t(x * 255 / 4000), std::uint8_t(y * 255 / 3000), std::uint8_t((x ^ y) & 0xFF));
+            row[x] =
+                MakeARGB(255, std::uint8_t(x * 255 / 4000), std::uint8_t(y * 255 / 3000), std::uint8_t((x ^ y) & 0xFF));
     }
     bitmap->UnlockBits(data);
     return bitmap;
@@ -34,7 +35,8 @@ void Blur30(benchmark::State& state)
 }
 BENCHMARK(Blur30)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-template <void (*Effect)(TGPBitmap*, int), int Strength> void SinglePass(benchmark::State& state)
+template <void (*Effect)(TGPBitmap*, int), int Strength>
+void SinglePass(benchmark::State& state)
 {
     auto bitmap = TwelveMegapixels();
     for (auto _ : state) {
@@ -49,4 +51,7 @@ BENCHMARK(SinglePass<ShiftBitmapZigzag, 20>)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv);
+}

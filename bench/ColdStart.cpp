@@ -28,7 +28,10 @@ double ChildCpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-QString ProgramPath() { return QCoreApplication::applicationDirPath() + "/../tafelwerk"; }
+QString ProgramPath()
+{
+    return QCoreApplication::applicationDirPath() + "/../tafelwerk";
+}
 
 // Runs the program once; the time from its start to "shown" in seconds, negative when it did not
 // show its window.
@@ -81,4 +84,7 @@ BENCHMARK(BM_ColdStartToMainWindow)->UseManualTime()->Unit(benchmark::kMilliseco
 
 } // namespace
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv);
+}

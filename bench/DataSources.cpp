@@ -26,20 +26,21 @@ const QString& DataFile()
         QByteArray text = "Nr\tVorname\tName\tStrasse\tPLZ\tOrt\tBetrag\tDatum\tGruppe\tNotiz\r\n";
         text.reserve(RecordCount * 90);
         for (int r = 0; r < RecordCount; ++r) {
-            const QString line = QString("%1\t%2\t%3-%4\tHauptstr. %5\t%6\t%7\t%8,%9\t%10.%11.2023\t%12\tFreitext %13\r\n")
-                                     .arg(r)
-                                     .arg(QString::fromUtf8(Names[r % 10]))
-                                     .arg(QString::fromUtf8(Names[(r / 10) % 10]))
-                                     .arg(r % 997)
-                                     .arg(r % 200)
-                                     .arg(10000 + (r * 37) % 89999)
-                                     .arg(QString::fromUtf8(Towns[r % 7]))
-                                     .arg((r * 7919) % 5000)
-                                     .arg(r % 100, 2, 10, QLatin1Char('0'))
-                                     .arg(1 + r % 28)
-                                     .arg(1 + r % 12)
-                                     .arg(r % 13)
-                                     .arg(r * 31 % 1000);
+            const QString line =
+                QString("%1\t%2\t%3-%4\tHauptstr. %5\t%6\t%7\t%8,%9\t%10.%11.2023\t%12\tFreitext %13\r\n")
+                    .arg(r)
+                    .arg(QString::fromUtf8(Names[r % 10]))
+                    .arg(QString::fromUtf8(Names[(r / 10) % 10]))
+                    .arg(r % 997)
+                    .arg(r % 200)
+                    .arg(10000 + (r * 37) % 89999)
+                    .arg(QString::fromUtf8(Towns[r % 7]))
+                    .arg((r * 7919) % 5000)
+                    .arg(r % 100, 2, 10, QLatin1Char('0'))
+                    .arg(1 + r % 28)
+                    .arg(1 + r % 12)
+                    .arg(r % 13)
+                    .arg(r * 31 % 1000);
             text += line.toLatin1();
         }
         QFile out(file);

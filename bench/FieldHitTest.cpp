@@ -79,4 +79,7 @@ void HitTestThousandFields(benchmark::State& state)
 
 BENCHMARK(HitTestThousandFields)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv);
+}

@@ -33,8 +33,8 @@ struct TDocument {
         TLayoutBereich* area = Doc.Sheet().GetFirstBereich();
         TFelder& list = Doc.Felder();
         for (int i = 0; i < count; ++i) {
-            auto f = std::make_unique<TFeldFlaeche>(area, TGPPointF{float(50 + (i * 37) % 1800), float(50 + (i * 53) % 1300)},
-                                                    nullptr);
+            auto f = std::make_unique<TFeldFlaeche>(
+                area, TGPPointF{float(50 + (i * 37) % 1800), float(50 + (i * 53) % 1300)}, nullptr);
             f->SetWidth(float(40 + i % 90));
             f->SetHeight(float(30 + i % 70));
             f->SetHAnchor(std::uint8_t(i % 4));
@@ -89,4 +89,7 @@ void ReadThousandFieldsFromMemory(benchmark::State& state)
 BENCHMARK(UndoSnapshotOfThousandFields)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadThousandFieldsFromMemory)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv);
+}

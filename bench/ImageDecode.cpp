@@ -48,8 +48,8 @@ void DecodeFullThenScale(benchmark::State& state)
     const QByteArray& jpeg = TwelveMegapixelJpeg();
     for (auto _ : state) {
         const ImageCodecs::TDecodedImage decoded = ImageCodecs::Decode(jpeg);
-        const QImage thumbnail = decoded.Image.scaled(ThumbnailSize, ThumbnailSize, Qt::KeepAspectRatio,
-                                                      Qt::SmoothTransformation);
+        const QImage thumbnail =
+            decoded.Image.scaled(ThumbnailSize, ThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         benchmark::DoNotOptimize(thumbnail.constBits());
         if (thumbnail.width() != ThumbnailSize)
             state.SkipWithError("wrong thumbnail size");
@@ -62,7 +62,8 @@ void DecodeScaled(benchmark::State& state)
 {
     const QByteArray& jpeg = TwelveMegapixelJpeg();
     for (auto _ : state) {
-        const ImageCodecs::TDecodedImage decoded = ImageCodecs::Decode(jpeg, QSize(ThumbnailSize, ThumbnailSize * 3 / 4));
+        const ImageCodecs::TDecodedImage decoded =
+            ImageCodecs::Decode(jpeg, QSize(ThumbnailSize, ThumbnailSize * 3 / 4));
         benchmark::DoNotOptimize(decoded.Image.constBits());
         if (decoded.Image.width() != ThumbnailSize)
             state.SkipWithError("wrong thumbnail size");
@@ -100,4 +101,7 @@ BENCHMARK(BitmapThenImageThumbnail)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 
 } // namespace
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv);
+}

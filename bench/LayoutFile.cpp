@@ -61,7 +61,8 @@ struct TDocument {
         TLayoutBereich* area = Doc.Sheet().GetFirstBereich();
         for (int i = 0; i < count; ++i) {
             auto f = std::make_unique<TFeldFlaeche>(
-                area, TGPPointF{float(20 + (i * 37) % int(width - 200)), float(20 + (i * 53) % int(height - 150))}, nullptr);
+                area, TGPPointF{float(20 + (i * 37) % int(width - 200)), float(20 + (i * 53) % int(height - 150))},
+                nullptr);
             f->SetWidth(float(40 + i % 90));
             f->SetHeight(float(30 + i % 70));
             f->SetHAnchor(std::uint8_t(i % 4));
@@ -83,7 +84,8 @@ void OpenAndSaveThousandFields(benchmark::State& state)
     TDocument d(int(state.range(0)), float(state.range(1)), float(state.range(2)));
     TQuietUi ui;
     TLayoutFile file(d.Doc, ui);
-    TLabelPainter painter(d.Doc.Sheet(), [&](TGPGraphics& g, const TLayoutBereich* area) { d.Doc.Felder().Paint(g, area); });
+    TLabelPainter painter(d.Doc.Sheet(),
+                          [&](TGPGraphics& g, const TLayoutBereich* area) { d.Doc.Felder().Paint(g, area); });
     file.PreviewPainter = [&](TMyGraphics& g) { painter.PaintPreviewLabel(g); };
     file.SetDocumentPath(dir.path() + QStringLiteral("/Gross"));
     if (!file.SaveLayout(false))
@@ -107,7 +109,8 @@ void RepaintFiftyFieldLabel(benchmark::State& state)
     window.SetUserPage(140, 210, 0, 0);
     window.SetZoom(100);
     window.show();
-    TLabelPainter painter(d.Doc.Sheet(), [&](TGPGraphics& g, const TLayoutBereich* area) { d.Doc.Felder().Paint(g, area); });
+    TLabelPainter painter(d.Doc.Sheet(),
+                          [&](TGPGraphics& g, const TLayoutBereich* area) { d.Doc.Felder().Paint(g, area); });
     TLayoutBereich* area = d.Doc.Sheet().GetFirstBereich();
     window.OnPaint = [&](TLayoutWindow* w) {
         auto g = TMyGraphics::CreateCanvas(w->GetBufferCanvas(), false, true);
@@ -118,13 +121,15 @@ void RepaintFiftyFieldLabel(benchmark::State& state)
         window.PageView()->PaintNow();
     }
     state.counters["fields"] = d.Doc.Felder().GetCount();
-    state.counters["buffer pixels"] = double(window.PageView()->BufferImage().width()) * window.PageView()->BufferImage().height();
+    state.counters["buffer pixels"] =
+        double(window.PageView()->BufferImage().width()) * window.PageView()->BufferImage().height();
 }
 
 void PartsOfASave(benchmark::State& state)
 {
     TDocument d(1000, 2000, 1500);
-    TLabelPainter painter(d.Doc.Sheet(), [&](TGPGraphics& g, const TLayoutBereich* area) { d.Doc.Felder().Paint(g, area); });
+    TLabelPainter painter(d.Doc.Sheet(),
+                          [&](TGPGraphics& g, const TLayoutBereich* area) { d.Doc.Felder().Paint(g, area); });
     TLayoutBlatt::TLabelPainter preview = [&](TMyGraphics& g) { painter.PaintPreviewLabel(g); };
     const int part = int(state.range(0));
     QByteArray bytes;
@@ -157,7 +162,8 @@ void PartsOfASave(benchmark::State& state)
 void PreviewPng(benchmark::State& state)
 {
     TDocument d(1000, 2000, 1500);
-    TLabelPainter painter(d.Doc.Sheet(), [&](TGPGraphics& g, const TLayoutBereich* area) { d.Doc.Felder().Paint(g, area); });
+    TLabelPainter painter(d.Doc.Sheet(),
+                          [&](TGPGraphics& g, const TLayoutBereich* area) { d.Doc.Felder().Paint(g, area); });
     QByteArray bytes;
     {
         QBuffer b(&bytes);
@@ -189,4 +195,7 @@ BENCHMARK(OpenAndSaveThousandFields)
 BENCHMARK(OpenAndSaveThousandFields)->Args({1000, 2000, 1500})->Unit(benchmark::kMillisecond);
 BENCHMARK(RepaintFiftyFieldLabel)->Arg(50)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return RunBenchmarks<QApplication>(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunBenchmarks<QApplication>(argc, argv);
+}

@@ -9,8 +9,8 @@ namespace {
 
 QString RunningText(int length)
 {
-    static const QStringList words = {"Etiketten", "drucken", "mit", "Text,", "Bildern", "und", "Rahmen",
-                                      "für", "Ordner-Rücken", "(Muster)", "Preis:", "12,50", "€", "Größe"};
+    static const QStringList words = {"Etiketten", "drucken",       "mit",      "Text,",  "Bildern", "und", "Rahmen",
+                                      "für",       "Ordner-Rücken", "(Muster)", "Preis:", "12,50",   "€",   "Größe"};
     QString text;
     for (int i = 0; text.size() < length; ++i)
         text += words[(i * 7) % words.size()] + (i % 23 == 22 ? QStringLiteral("\r\n") : QStringLiteral(" "));
@@ -40,4 +40,7 @@ BENCHMARK(BreakTenThousandCharacters)->Arg(1)->Arg(0)->Unit(benchmark::kMillisec
 
 } // namespace
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv);
+}

@@ -79,8 +79,14 @@ void SixtyFivePictureFields(benchmark::State& state, bool cold)
         state.SkipWithError("nothing decoded");
 }
 
-void Warm(benchmark::State& state) { SixtyFivePictureFields(state, false); }
-void Cold(benchmark::State& state) { SixtyFivePictureFields(state, true); }
+void Warm(benchmark::State& state)
+{
+    SixtyFivePictureFields(state, false);
+}
+void Cold(benchmark::State& state)
+{
+    SixtyFivePictureFields(state, true);
+}
 BENCHMARK(Warm)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Cold)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

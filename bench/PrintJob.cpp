@@ -31,8 +31,8 @@
 
 namespace {
 
-const char* const Names[] = {"Anna Bäcker", "Bernd Schulze", "Cäcilie Wagner", "Dieter Hoffmann", "Elif Yılmaz",
-                              "Frank Becker", "Gül Demir", "Hans Müller", "Ilse Koch", "Jörg Richter"};
+const char* const Names[] = {"Anna Bäcker",  "Bernd Schulze", "Cäcilie Wagner", "Dieter Hoffmann", "Elif Yılmaz",
+                             "Frank Becker", "Gül Demir",     "Hans Müller",    "Ilse Koch",       "Jörg Richter"};
 const char* const Streets[] = {"Hauptstraße", "Bahnhofstr.", "Gartenweg", "Lindenallee", "Am Markt", "Schulstraße"};
 const char* const Towns[] = {"Köln", "Bonn", "Aachen", "Düsseldorf", "Essen", "Münster", "Siegen"};
 
@@ -158,4 +158,7 @@ BENCHMARK(SerialPrintToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond
 
 } // namespace
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv);
+}

@@ -17,13 +17,20 @@ namespace {
 // stops, bold and italic words, about 2,000 characters.
 QString PriceList()
 {
-    QString rtf = QStringLiteral(
-        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
-        "{\\f1\\froman\\fcharset0 Times New Roman;}}\r\n{\\colortbl ;\\red192\\green0\\blue0;}\r\n"
-        "\\viewkind4\\uc1\\pard\\qc\\f1\\fs28\\b Preisliste Hofladen\\b0\\par\r\n");
-    const char* items[] = {"\\'c4pfel Boskoop", "Birnen Williams", "Kartoffeln festkochend", "M\\'f6hren",
-                           "Zwiebeln rot", "Honig aus eigener Imkerei", "Eier von freilaufenden H\\'fchnern",
-                           "Bauernbrot", "Apfelsaft naturtr\\'fcb", "K\\'e4se vom Hof"};
+    QString rtf =
+        QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
+                       "{\\f1\\froman\\fcharset0 Times New Roman;}}\r\n{\\colortbl ;\\red192\\green0\\blue0;}\r\n"
+                       "\\viewkind4\\uc1\\pard\\qc\\f1\\fs28\\b Preisliste Hofladen\\b0\\par\r\n");
+    const char* items[] = {"\\'c4pfel Boskoop",
+                           "Birnen Williams",
+                           "Kartoffeln festkochend",
+                           "M\\'f6hren",
+                           "Zwiebeln rot",
+                           "Honig aus eigener Imkerei",
+                           "Eier von freilaufenden H\\'fchnern",
+                           "Bauernbrot",
+                           "Apfelsaft naturtr\\'fcb",
+                           "K\\'e4se vom Hof"};
     int i = 0;
     while (rtf.size() < 1900) {
         rtf += QStringLiteral("\\pard\\fi-360\\li360\\tqr\\tldot\\tx3800\\tqdec\\tx5200\\f0\\fs18 ");
@@ -112,4 +119,7 @@ BENCHMARK(BM_RichTextRead2KB)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv);
+}

@@ -55,11 +55,20 @@ void Run(benchmark::State& state, std::uint8_t fillRotation, std::uint8_t mode)
     state.counters["chars"] = chars;
 }
 
-void BM_Text100OutlineGradientShadow(benchmark::State& state) { Run(state, frText, tmNormal); }
+void BM_Text100OutlineGradientShadow(benchmark::State& state)
+{
+    Run(state, frText, tmNormal);
+}
 // The fill per character, turned with each one.
-void BM_Text100PerCharFill(benchmark::State& state) { Run(state, frPerChar, tmNormal); }
+void BM_Text100PerCharFill(benchmark::State& state)
+{
+    Run(state, frPerChar, tmNormal);
+}
 // Turned by 45 degrees.
-void BM_Text100Rotated(benchmark::State& state) { Run(state, frText, tmRotated); }
+void BM_Text100Rotated(benchmark::State& state)
+{
+    Run(state, frText, tmRotated);
+}
 
 BENCHMARK(BM_Text100OutlineGradientShadow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Text100PerCharFill)->Unit(benchmark::kMillisecond);
@@ -67,4 +76,7 @@ BENCHMARK(BM_Text100Rotated)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv);
+}

@@ -76,7 +76,10 @@ void CurveText40(benchmark::State& state, const TGPRectF& circle, float sweep, i
 }
 
 // Turned along the upper half of a circle of 5 cm radius, centred.
-void BM_CurveText40(benchmark::State& state) { CurveText40(state, TGPRectF{100, 100, 1000, 1000}, 180, 2, true); }
+void BM_CurveText40(benchmark::State& state)
+{
+    CurveText40(state, TGPRectF{100, 100, 1000, 1000}, 180, 2, true);
+}
 
 // Inside a circle of 3 cm radius from the start: the letters' tops close in and collide.
 void BM_CurveText40Inside(benchmark::State& state)
@@ -99,4 +102,7 @@ BENCHMARK(BM_CurveText40Upright)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv);
+}

@@ -47,8 +47,8 @@ const std::vector<Record>& Records()
             if (result.size() % 16 == 0)
                 r.block = QByteArray(256, char(random()));
             result.push_back(r);
-            size += 2 + 3 + 5 + 9 + 11 + 2 + (2 + r.name.size()) + (5 + r.text.toUtf8().size()) +
-                    (r.block.isEmpty() ? 0 : 3 + r.block.size());
+            size += 2 + 3 + 5 + 9 + 11 + 2 + (2 + r.name.size()) + (5 + r.text.toUtf8().size())
+                + (r.block.isEmpty() ? 0 : 3 + r.block.size());
         }
         return result;
     }();

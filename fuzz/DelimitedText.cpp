@@ -43,9 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         s.SortKeys[0] = {data[0] >> 4, std::uint8_t((data[0] >> 3) & 1)};
     if (data[20] < 16) {
         s.FilterConditions[0] = {data[20] % 10, std::uint8_t(data[21] % 9), QStringLiteral("1,5"), 0};
-        s.FilterConditions[1] = {data[21] % 10, std::uint8_t(data[20] % 9), QStringLiteral("b"), std::uint8_t(data[22] % 3)};
+        s.FilterConditions[1] = {data[21] % 10, std::uint8_t(data[20] % 9), QStringLiteral("b"),
+                                 std::uint8_t(data[22] % 3)};
     }
-    const QString text = CodePage::FromCp1252(QByteArrayView(reinterpret_cast<const char*>(data + head), qsizetype(size - head)));
+    const QString text =
+        CodePage::FromCp1252(QByteArrayView(reinterpret_cast<const char*>(data + head), qsizetype(size - head)));
     s.LoadRecords(SplitTextLines(text));
     for (int r = 0; r < s.GetRecordCount(); ++r)
         if (s.RecordTable().Row(r).size() != fields)

@@ -31,7 +31,10 @@ QByteArray Written(const TFeldBasis& field)
     return writer.TakeData();
 }
 
-TLayoutBlatt& Sheet() { return FieldFuzzSheet(); }
+TLayoutBlatt& Sheet()
+{
+    return FieldFuzzSheet();
+}
 
 void Exercise(TFeldBasis& field)
 {

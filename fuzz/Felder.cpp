@@ -27,7 +27,10 @@
 
 namespace {
 
-TLayoutBlatt& Sheet() { return FieldFuzzSheet(); }
+TLayoutBlatt& Sheet()
+{
+    return FieldFuzzSheet();
+}
 
 QByteArray Written(const TFelder& list)
 {

@@ -35,7 +35,10 @@ namespace {
 
 const int Kinds[] = {ftBild, ftForm, ftLinie, ftGrafik, ftObjekt, ftText, ftMengenText, ftShape};
 
-TLayoutBlatt& Sheet() { return FieldFuzzSheet(); }
+TLayoutBlatt& Sheet()
+{
+    return FieldFuzzSheet();
+}
 
 // The record of the list's only field and the list's side data.
 void Write(const TFelder& list, QByteArray& record, QByteArray& side)

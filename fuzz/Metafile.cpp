@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static QGuiApplication app(argc, argv);
     }
-    const auto metafile =
-        TGPMetafile::FromData(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const auto metafile = TGPMetafile::FromData(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (metafile->GetLastStatus() != TStatus::Ok) {
         Check(metafile->GetWidth() == 0 && metafile->GetHeight() == 0, "a failed metafile has a size");
         Check(metafile->Vector() == nullptr, "a failed metafile draws");

@@ -65,9 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             hatch.ReadOldRecord(reader);
             break;
         }
-        case 6:
-            GPTextures().ReadTextures(reader);
-            break;
+        case 6: GPTextures().ReadTextures(reader); break;
         case 7:
             Strukturen().ReadStructures(reader);
             for (int i = 1; i < Strukturen().Count(); ++i) {

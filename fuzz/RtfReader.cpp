@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1 || size > 16384)
         return 0;
     const float width = float(data[0] % 64) * 150 + 1;
-    const QString text = CodePage::FromCp1252(QByteArrayView(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1)));
+    const QString text =
+        CodePage::FromCp1252(QByteArrayView(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1)));
 
     const TRTFDocument document = ReadRTF(text);
     qsizetype characters = 0, breaks = 0;

@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         static const TGPFontFamily family(QStringLiteral("Arial"));
         TGPGraphicsPath arc;
         arc.AddArc(-width / 2, -height / 2, width, height, 180, 180);
-        auto placed = TGPTextCharPaths::CreateOnPath(*graphics, horz % 3, variableWidth, 0, float(em), family, text, arc);
+        auto placed =
+            TGPTextCharPaths::CreateOnPath(*graphics, horz % 3, variableWidth, 0, float(em), family, text, arc);
         Check(placed->Count() <= drawable, "curve placed more characters than the text has");
     }
     return 0;

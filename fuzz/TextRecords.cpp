@@ -44,15 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TReader reader(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
     try {
         switch (data[0] % 3) {
-        case 0:
-            RoundTrip<TFontInfo>(reader, minor);
-            break;
-        case 1:
-            RoundTrip<TTextInfo>(reader, minor);
-            break;
-        default:
-            RoundTrip<TSchriftInfo>(reader, minor);
-            break;
+        case 0: RoundTrip<TFontInfo>(reader, minor); break;
+        case 1: RoundTrip<TTextInfo>(reader, minor); break;
+        default: RoundTrip<TSchriftInfo>(reader, minor); break;
         }
     } catch (const EReadError&) {
     }

@@ -23,7 +23,19 @@ namespace {
 
 
 enum class Op {
-    Integer, Int64, Float, Boolean, String, Char, Skip, RawBlock, BinaryBlock, Bytes, SkipBytes, Next, Flush,
+    Integer,
+    Int64,
+    Float,
+    Boolean,
+    String,
+    Char,
+    Skip,
+    RawBlock,
+    BinaryBlock,
+    Bytes,
+    SkipBytes,
+    Next,
+    Flush,
     Natural, // the read that fits the next tag
 };
 constexpr int OpCount = 14;

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const QByteArrayView bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     std::vector<QStringList> rows;
-    const auto result = (data[0] & 1) ? WordTables::ReadDocumentXmlTable(bytes, rows)
-                                      : WordTables::ReadDocxTable(bytes, rows);
+    const auto result =
+        (data[0] & 1) ? WordTables::ReadDocumentXmlTable(bytes, rows) : WordTables::ReadDocxTable(bytes, rows);
     CheckWordTableResult(result, rows);
     return 0;
 }

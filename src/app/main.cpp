@@ -27,9 +27,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(TAFELWERK_VERSION));
     // Errors that reach the event loop are shown and the program goes on.
     InstallApplicationErrorHandler();
-    WriteProblem::SetHandler([](const QString& message) {
-        QMessageBox::warning(nullptr, QStringLiteral("Fehler!"), message);
-    });
+    WriteProblem::SetHandler(
+        [](const QString& message) { QMessageBox::warning(nullptr, QStringLiteral("Fehler!"), message); });
 
     // The starts of the units, in their order; the ends run in reverse. The controls come first:
     // the message dialog and the status window are built from them.

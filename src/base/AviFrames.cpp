@@ -102,7 +102,8 @@ TVideoFormat ReadFormat(const TChunk& strf)
     f.Compression = U32(b + 16);
     if (f.Width < 1 || f.Width > AviMaxSide || f.Height < 1 || f.Height > AviMaxSide)
         Fail();
-    const bool rgb = f.Compression == 0 && (f.BitCount == 8 || f.BitCount == 16 || f.BitCount == 24 || f.BitCount == 32);
+    const bool rgb =
+        f.Compression == 0 && (f.BitCount == 8 || f.BitCount == 16 || f.BitCount == 24 || f.BitCount == 32);
     const bool rle8 = f.Compression == 1 && f.BitCount == 8;
     if (!rgb && !rle8)
         Fail();
@@ -155,10 +156,12 @@ TAviParts Parse(const QByteArray& data)
                     parts.MainHeaderSize = c.Size;
                 } else if (c.List && IsTag(c.Tag, "strl")) {
                     const std::vector<TChunk> strl = Chunks(c.Data, c.Data + c.Size);
-                    const auto strh = std::find_if(strl.begin(), strl.end(), [](const TChunk& x) { return !x.List && IsTag(x.Tag, "strh"); });
-                    const auto strf = std::find_if(strl.begin(), strl.end(), [](const TChunk& x) { return !x.List && IsTag(x.Tag, "strf"); });
-                    if (!parts.Video && strh != strl.end() && strf != strl.end() && strh->Size >= 4 &&
-                        IsTag(strh->Data, "vids")) {
+                    const auto strh = std::find_if(strl.begin(), strl.end(),
+                                                   [](const TChunk& x) { return !x.List && IsTag(x.Tag, "strh"); });
+                    const auto strf = std::find_if(strl.begin(), strl.end(),
+                                                   [](const TChunk& x) { return !x.List && IsTag(x.Tag, "strf"); });
+                    if (!parts.Video && strh != strl.end() && strf != strl.end() && strh->Size >= 4
+                        && IsTag(strh->Data, "vids")) {
                         parts.Video = ReadFormat(*strf);
                         parts.VideoStream = stream;
                     }
@@ -259,8 +262,8 @@ TAnimationFrames ReadAviFrames(const QByteArray& data)
     frames.FrameCount = int(std::min<quint32>(U32(h + 16), MaxHeaderFrames + 1));
     frames.Width = I32(h + 32);
     frames.Height = I32(h + 36);
-    if (frames.FrameCount < 1 || frames.FrameCount > MaxHeaderFrames || frames.Width != f.Width ||
-        frames.Height != f.Height || parts.Frames.empty())
+    if (frames.FrameCount < 1 || frames.FrameCount > MaxHeaderFrames || frames.Width != f.Width
+        || frames.Height != f.Height || parts.Frames.empty())
         Fail();
     const qint64 framePixels = qint64(f.Width) * f.Height;
     const qint64 used = std::min<qint64>(qint64(parts.Frames.size()), frames.FrameCount);
@@ -271,8 +274,8 @@ TAnimationFrames ReadAviFrames(const QByteArray& data)
         const TChunk& chunk = parts.Frames[size_t(i)];
         // An empty chunk repeats the frame before it.
         QImage image = chunk.Size == 0 && !previous.isNull() ? previous
-                       : f.Compression == 1             ? DecodeRle8(chunk, f, previous)
-                                                        : DecodeRgb(chunk, f);
+            : f.Compression == 1                             ? DecodeRle8(chunk, f, previous)
+                                                             : DecodeRgb(chunk, f);
         frames.Frames.push_back(image);
         previous = image;
     }

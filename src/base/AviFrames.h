@@ -16,11 +16,11 @@
 #include <vector>
 
 struct TAnimationFrames {
-    int FrameCount = 0;            // as the animation's header gives it
+    int FrameCount = 0; // as the animation's header gives it
     int Width = 0;
     int Height = 0;
     int MicroSecPerFrame = 66666;
-    std::vector<QImage> Frames;    // may hold fewer than FrameCount; missing ones repeat the last
+    std::vector<QImage> Frames; // may hold fewer than FrameCount; missing ones repeat the last
     // Frames without alpha: the colour drawn transparently (the first pixel of the first frame);
     // frames with alpha are drawn over it when they are not drawn transparently.
     QRgb Background = 0xFFFFFFFF;

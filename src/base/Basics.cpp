@@ -218,11 +218,15 @@ char OemLookAlike(char16_t c)
 {
     switch (c) {
     case 0x201A: return ',';
-    case 0x201E: case 0x201C: case 0x201D: return '"';
-    case 0x2018: case 0x2019: return '\'';
+    case 0x201E:
+    case 0x201C:
+    case 0x201D: return '"';
+    case 0x2018:
+    case 0x2019: return '\'';
     case 0x2039: return '<';
     case 0x203A: return '>';
-    case 0x2013: case 0x2014: return '-';
+    case 0x2013:
+    case 0x2014: return '-';
     case 0x02C6: return '^';
     case 0x02DC: return '~';
     case 0x2022: return char(0xFA); // middle dot
@@ -365,8 +369,7 @@ bool DecAndCheckZero(int& counter)
     return counter <= 0;
 }
 
-void DivModWord(std::uint32_t dividend, std::uint16_t divisor, std::uint16_t& quotient,
-                std::uint16_t& remainder)
+void DivModWord(std::uint32_t dividend, std::uint16_t divisor, std::uint16_t& quotient, std::uint16_t& remainder)
 {
     if (divisor == 0 || dividend / divisor > 0xFFFF)
         throw EDivByZero(QStringLiteral("Division durch Null"));
@@ -389,14 +392,13 @@ int RectHeight(const TRect& r)
 
 TRect NormalizeRect(const TRect& r)
 {
-    return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
-            std::max(r.Top, r.Bottom)};
+    return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)};
 }
 
 bool RectInRect(const TRect& inner, const TRect& outer)
 {
-    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
-           inner.Bottom <= outer.Bottom;
+    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right
+        && inner.Bottom <= outer.Bottom;
 }
 
 namespace {
@@ -583,8 +585,7 @@ void DrawEdgeLines(QPainter& canvas, const TRect& r, const QColor& topLeft, cons
 
 } // namespace
 
-void DrawImageMenuItem(const QAction* item, QPainter& canvas, const TRect& rect, TOwnerDrawState state,
-                       QSize imageSize)
+void DrawImageMenuItem(const QAction* item, QPainter& canvas, const TRect& rect, TOwnerDrawState state, QSize imageSize)
 {
     if (!item)
         return;
@@ -670,7 +671,8 @@ namespace {
 const QString* FindParam(const QString& prefix, const QStringList& params)
 {
     for (const QString& param : params)
-        if (param.size() >= prefix.size() && QStringView(param).left(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0)
+        if (param.size() >= prefix.size()
+            && QStringView(param).left(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0)
             return &param;
     return nullptr;
 }

@@ -146,8 +146,7 @@ void DecSingle(float& value, float delta);
 bool DecAndCheckZero(int& counter);
 // Quotient and remainder of a 32-bit value by a 16-bit divisor. A divisor of 0 or a quotient
 // of 65536 or more raises EDivByZero.
-void DivModWord(std::uint32_t dividend, std::uint16_t divisor, std::uint16_t& quotient,
-                std::uint16_t& remainder);
+void DivModWord(std::uint32_t dividend, std::uint16_t divisor, std::uint16_t& quotient, std::uint16_t& remainder);
 
 // ---------------------------------------------------------------------------------------------
 // Rectangle helpers
@@ -244,18 +243,18 @@ QString GetParamValueTrim(const QString& prefix, const QStringList& params);
 //   GetCommonDataDir ~/.local/share/K+M Zandt/ with "Gemeinsame Dateien/" (each user keeps his
 //                    own writable copy, seeded on the first start from the installed data)
 
-extern QString TempDir;          // the system's temporary folder
-extern QString LocalAppDataDir;  // the per-user local application data folder
-extern QString PersonalDir;      // the user's documents folder
-extern QString UserDataDir;      // the maker's folder in the per-user roaming data
+extern QString TempDir;         // the system's temporary folder
+extern QString LocalAppDataDir; // the per-user local application data folder
+extern QString PersonalDir;     // the user's documents folder
+extern QString UserDataDir;     // the maker's folder in the per-user roaming data
 
 // Set by the central start.
-extern QString SharedFilesSourceDir;  // the shared files of the installed program
-extern QString SharedFilesDir;        // GetCommonDataDir + "Gemeinsame Dateien/"
-extern QString FillPatternDir;        // SharedFilesDir + "Füllmuster/"
-extern QString StructureDir;          // SharedFilesDir + "Strukturen/"
-extern QString RSymbolDir;            // SharedFilesDir + "R-Symbole/"
-extern bool LowMemory;                // 512 MB of physical memory or less
+extern QString SharedFilesSourceDir; // the shared files of the installed program
+extern QString SharedFilesDir;       // GetCommonDataDir + "Gemeinsame Dateien/"
+extern QString FillPatternDir;       // SharedFilesDir + "Füllmuster/"
+extern QString StructureDir;         // SharedFilesDir + "Strukturen/"
+extern QString RSymbolDir;           // SharedFilesDir + "R-Symbole/"
+extern bool LowMemory;               // 512 MB of physical memory or less
 
 // True when a command-line parameter begins with "-Debug" (any letter case).
 extern bool DebugMode;

@@ -33,7 +33,7 @@ namespace {
 const QString MakerFolder = QStringLiteral("K+M Zandt/");
 // The sub-folders of the shared folder, in the order they are copied.
 const QString SharedSubFolders[] = {QStringLiteral("Füllmuster/"), QStringLiteral("Strukturen/"),
-                                     QStringLiteral("R-Symbole/")};
+                                    QStringLiteral("R-Symbole/")};
 
 bool gStarted = false;
 QString gCommonDataDir;
@@ -112,8 +112,9 @@ QString GetCommonDataDir()
 {
     if (gCommonDataDir.isEmpty()) {
         const QString base = GetShellFolder(CSIDL_COMMON_APPDATA);
-        gCommonDataDir = base.isEmpty() ? WithSlash(QDir::homePath()) + QStringLiteral("Gemeinsame Dateien/") + MakerFolder
-                                        : base + MakerFolder;
+        gCommonDataDir = base.isEmpty()
+            ? WithSlash(QDir::homePath()) + QStringLiteral("Gemeinsame Dateien/") + MakerFolder
+            : base + MakerFolder;
         CreateFolder(gCommonDataDir);
     }
     return gCommonDataDir;

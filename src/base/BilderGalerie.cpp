@@ -46,8 +46,8 @@ int Message(const QString& title, TMsgDlgType type, const QStringList& lines)
 void MsgNoConnect()
 {
     Message(QStringLiteral("Keine Verbindung!"), mtError,
-            {QStringLiteral("Es kann z.Z. keine Verbindung zum Server \"%1\" hergestellt werden!").arg(ServerHost()), QString(),
-             QStringLiteral("Dies kann daran liegen, dass z.Z. kein Zugang oder keine Verbindung zum"),
+            {QStringLiteral("Es kann z.Z. keine Verbindung zum Server \"%1\" hergestellt werden!").arg(ServerHost()),
+             QString(), QStringLiteral("Dies kann daran liegen, dass z.Z. kein Zugang oder keine Verbindung zum"),
              QStringLiteral("Internet besteht. Dies sollten Sie zunächst überprüfen."), QString(),
              QStringLiteral("Es ist auch möglich, dass das Internet als solches gestört ist oder der Server"),
              QStringLiteral("vorübergehen offline ist. Versuchen Sie es ggf. später noch einmal.")});
@@ -59,13 +59,15 @@ bool DlgGalerieInternet()
     TExtDialog dialog(QApplication::activeWindow());
     dialog.SetTitle(QStringLiteral("Bild auswählen ..."));
     dialog.SetDialogType(mtConfirmation);
-    dialog.SetInfo({QStringLiteral("Die Bilder von Zandt's Bilder-Galerie befinden sich auf unserem Server \"%1\".").arg(ServerHost()),
-                    QStringLiteral("Damit diese geladen und von Ihnen ausgewählt werden können,  muss eine Verbindung"),
-                    QStringLiteral("zum Internet aufgebaut werden."), QString(),
-                    QStringLiteral("Wenn Sie dies nicht möchten, dann klicken Sie auf \"Abbrechen\". Dann können Sie allerdings "),
-                    QStringLiteral("keine Bilder aus Zandt's Bilder-Galerie verwenden."), QString(),
-                    QStringLiteral("Dieses Meldungsfenster erscheint nur jeweils nach einem Neustart dieses Programms und "),
-                    QStringLiteral("beim ersten Mal, wenn Sie ein Bild aus Zandt's Bilder-Galerie auswählen möchten.")});
+    dialog.SetInfo(
+        {QStringLiteral("Die Bilder von Zandt's Bilder-Galerie befinden sich auf unserem Server \"%1\".")
+             .arg(ServerHost()),
+         QStringLiteral("Damit diese geladen und von Ihnen ausgewählt werden können,  muss eine Verbindung"),
+         QStringLiteral("zum Internet aufgebaut werden."), QString(),
+         QStringLiteral("Wenn Sie dies nicht möchten, dann klicken Sie auf \"Abbrechen\". Dann können Sie allerdings "),
+         QStringLiteral("keine Bilder aus Zandt's Bilder-Galerie verwenden."), QString(),
+         QStringLiteral("Dieses Meldungsfenster erscheint nur jeweils nach einem Neustart dieses Programms und "),
+         QStringLiteral("beim ersten Mal, wenn Sie ein Bild aus Zandt's Bilder-Galerie auswählen möchten.")});
     dialog.AddDlgButton({QStringLiteral("Weiter")});
     dialog.AddDlgButton({QStringLiteral("Abbrechen")});
     dialog.SetBtnSystem({});
@@ -85,8 +87,9 @@ void MsgIndexError(int code)
         return;
     }
     Message(QStringLiteral("Fehler!"), mtError,
-            {QStringLiteral("Beim Lesen von Informationen zu Zandt's Bilder-Galerie"), QStringLiteral("trat ein allgemeiner Lesefehler auf."),
-             QString(), QStringLiteral("Sollte diese Fehlermeldung auch bei mehrmaligen Versuchen"),
+            {QStringLiteral("Beim Lesen von Informationen zu Zandt's Bilder-Galerie"),
+             QStringLiteral("trat ein allgemeiner Lesefehler auf."), QString(),
+             QStringLiteral("Sollte diese Fehlermeldung auch bei mehrmaligen Versuchen"),
              QStringLiteral("immer wieder erscheinen, so melden Sie diesses"),
              QStringLiteral("Problem bitte per E-Mail an \"%1\".").arg(ServerSetting(QStringLiteral("Support")))});
 }
@@ -253,7 +256,8 @@ int TGalerieBildInfo::GetPictureData(QByteArray& data)
 
 TBilderThema::TBilderThema(const QString& name, const QString& folder)
     : FName(name), FFolder(folder),
-      FPictures([](const TGalerieBildInfo* a, const TGalerieBildInfo* b) { return a->Id() < b->Id() ? -1 : a->Id() > b->Id(); },
+      FPictures([](const TGalerieBildInfo* a,
+                   const TGalerieBildInfo* b) { return a->Id() < b->Id() ? -1 : a->Id() > b->Id(); },
                 true, {})
 {
 }
@@ -286,8 +290,9 @@ void TBilderThema::ReadPictures(TReader& reader)
 // --- the index --------------------------------------------------------------------------------
 
 TBilderInfos::TBilderInfos()
-    : FTopics([](const TBilderThema* a, const TBilderThema* b) { return a->Name().compare(b->Name(), Qt::CaseInsensitive); },
-              true, {})
+    : FTopics(
+        [](const TBilderThema* a, const TBilderThema* b) { return a->Name().compare(b->Name(), Qt::CaseInsensitive); },
+        true, {})
 {
 }
 

@@ -45,7 +45,8 @@ enum TIndexResult { irOk = 0, irRead = 1, irMagic = 2, irVersion = 3 };
 // Decrypts and unpacks a downloaded container (the bytes are decrypted in place) into target.
 int DecodePictureContainer(QByteArray& downloaded, QByteArray& target);
 // A container of the picture bytes as the server makes it (for tools and tests).
-QByteArray EncodePictureContainer(const QByteArray& picture, int version = 1, const QString& magic = GalleryPictureMagic);
+QByteArray EncodePictureContainer(const QByteArray& picture, int version = 1,
+                                  const QString& magic = GalleryPictureMagic);
 
 class TGalerieBildInfo {
 public:

@@ -89,7 +89,9 @@ void TGalleryPictureView::FetchThumbnail(int row)
         update(indexFromItem(it));
 }
 
-TGalleryCellDelegate::TGalleryCellDelegate(TGalleryPictureView* view) : QStyledItemDelegate(view), FView(view) {}
+TGalleryCellDelegate::TGalleryCellDelegate(TGalleryPictureView* view) : QStyledItemDelegate(view), FView(view)
+{
+}
 
 QRect TGalleryCellDelegate::InnerRect(const QRect& cell)
 {
@@ -245,13 +247,14 @@ void TDlgBilderGalerie::ShowPictureError(int code)
 {
     if (code == prVersion)
         ExtMessage(this, QStringLiteral("Falsche Dateiversion!"), mtError,
-                {QStringLiteral("Damit das ausgewählte Bild geladen werden kann,"),
-                 QStringLiteral("benötigen Sie eine aktuellere Version dieses Programms.")});
+                   {QStringLiteral("Damit das ausgewählte Bild geladen werden kann,"),
+                    QStringLiteral("benötigen Sie eine aktuellere Version dieses Programms.")});
     else
         ExtMessage(this, QStringLiteral("Fehler beim Download!"), mtError,
-                {QStringLiteral("Beim Download des Bildes kam es zu einem Fehler."), QStringLiteral("Error-Code: %d"), QString(),
-                 QStringLiteral("Es wurde kein Bild geladen."), QString(), QStringLiteral("Versuchen Sie es ggf. später noch einmal.")},
-                {mbOK}, {code});
+                   {QStringLiteral("Beim Download des Bildes kam es zu einem Fehler."),
+                    QStringLiteral("Error-Code: %d"), QString(), QStringLiteral("Es wurde kein Bild geladen."),
+                    QString(), QStringLiteral("Versuchen Sie es ggf. später noch einmal.")},
+                   {mbOK}, {code});
 }
 
 void TDlgBilderGalerie::Load()
@@ -300,7 +303,8 @@ bool TDlgBilderGalerie::Execute(QByteArray& bytes, QString& topic, QString& tag)
     if (!topic.isEmpty() && BilderInfos()) {
         if (TBilderThema* wanted = BilderInfos()->FindTopic(topic)) {
             for (int row = 0; row < dialog.FTopics->count(); ++row)
-                if (dialog.FTopics->item(row)->data(Qt::UserRole).value<quintptr>() == reinterpret_cast<quintptr>(wanted))
+                if (dialog.FTopics->item(row)->data(Qt::UserRole).value<quintptr>()
+                    == reinterpret_cast<quintptr>(wanted))
                     dialog.FTopics->setCurrentRow(row);
             if (TGalerieBildInfo* picture = wanted->FindPicture(tag))
                 for (int row = 0; row < dialog.FPictures->count(); ++row)
@@ -351,7 +355,8 @@ void TDlgBilderGalerieVorschau::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QSize fitted = FPicture.size().scaled(size(), Qt::KeepAspectRatio);
-    painter.drawImage(QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted), FPicture);
+    painter.drawImage(QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted),
+                      FPicture);
 }
 
 int ShowPreview(TGalerieBildInfo* picture)

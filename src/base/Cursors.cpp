@@ -285,7 +285,7 @@ void RegisterBaseCursors()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
-    static const char* const names[] = {"CR_HANDZU", "CR_HAND", "CR_MOVE", "CR_ROTATE", "CR_ADDOBJ",
+    static const char* const names[] = {"CR_HANDZU", "CR_HAND",   "CR_MOVE",    "CR_ROTATE",   "CR_ADDOBJ",
                                         "CR_CENTER", "CR_ZOOMIN", "CR_ZOOMOUT", "CR_EDITCROSS"};
     for (int i = 0; i < 9; ++i)
         RegisterCursor(crHandZu + i, LoadCursorResource(QLatin1String(names[i])));

@@ -5,20 +5,20 @@
 #include <QString>
 
 enum : int {
-    crHandZu = 98,     // "CR_HANDZU": closed hand, dragging the view
-    crHand = 99,       // "CR_HAND": open hand
-    crMove = 100,      // "CR_MOVE"
-    crRotate = 101,    // "CR_ROTATE"
-    crAddObj = 102,    // "CR_ADDOBJ": placing a new field
-    crCenter = 103,    // "CR_CENTER"
-    crZoomIn = 104,    // "CR_ZOOMIN"
-    crZoomOut = 105,   // "CR_ZOOMOUT"
-    crEditCross = 106, // "CR_EDITCROSS"
-    crPipette = 200,      // "CR_PIPETTE": picking a colour
-    crAddCtrlPtr = 202,   // "CR_ADDCTRLPTR": adding a control point of an outline
-    crDelCtrlPtr = 203,   // "CR_DELCTRLPTR": removing a control point
-    crMoveCtrlPtr = 204,  // "CR_MOVECTRLPTR": moving a control point
-    crVertCtrlPtr = 205,  // "CR_VERTCTRLPTR": moving a control point up and down
+    crHandZu = 98,       // "CR_HANDZU": closed hand, dragging the view
+    crHand = 99,         // "CR_HAND": open hand
+    crMove = 100,        // "CR_MOVE"
+    crRotate = 101,      // "CR_ROTATE"
+    crAddObj = 102,      // "CR_ADDOBJ": placing a new field
+    crCenter = 103,      // "CR_CENTER"
+    crZoomIn = 104,      // "CR_ZOOMIN"
+    crZoomOut = 105,     // "CR_ZOOMOUT"
+    crEditCross = 106,   // "CR_EDITCROSS"
+    crPipette = 200,     // "CR_PIPETTE": picking a colour
+    crAddCtrlPtr = 202,  // "CR_ADDCTRLPTR": adding a control point of an outline
+    crDelCtrlPtr = 203,  // "CR_DELCTRLPTR": removing a control point
+    crMoveCtrlPtr = 204, // "CR_MOVECTRLPTR": moving a control point
+    crVertCtrlPtr = 205, // "CR_VERTCTRLPTR": moving a control point up and down
 };
 
 // The picture of a cursor of the program by its resource name ("CR_HAND", ...), drawn by the

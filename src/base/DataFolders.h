@@ -10,11 +10,11 @@
 
 #include <functional>
 
-extern QString DataRootFolder;       // the data root
-extern QString DataFolder;           // DataRootFolder + "Daten/"
-extern QString PicturesFolder;       // DataRootFolder + "Bilder/"
-extern QString GraphicsFolder;       // DataRootFolder + "Grafik/"
-extern QString LayoutsFolder;        // DataRootFolder + "Layouts/"
+extern QString DataRootFolder; // the data root
+extern QString DataFolder;     // DataRootFolder + "Daten/"
+extern QString PicturesFolder; // DataRootFolder + "Bilder/"
+extern QString GraphicsFolder; // DataRootFolder + "Grafik/"
+extern QString LayoutsFolder;  // DataRootFolder + "Layouts/"
 // The data folder of the sibling greeting card designer; empty when it is not installed. Set by
 // the main window at start.
 extern QString GrusswerkDataFolder;

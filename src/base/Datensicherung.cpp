@@ -162,8 +162,8 @@ QString AutoBackupReminderText(int moment, double now)
     if (AutoBackupDate == 0 || age > 365) {
         text = QStringLiteral("Bisher ist noch keine automatische\rDatensicherung durchgeführt worden.");
     } else {
-        const QString date = DateTimeValueToQDateTime(AutoBackupDate)
-                                 .toString(QStringLiteral("dd.MM.yyyy 'um' HH:mm 'Uhr'"));
+        const QString date =
+            DateTimeValueToQDateTime(AutoBackupDate).toString(QStringLiteral("dd.MM.yyyy 'um' HH:mm 'Uhr'"));
         text = QStringLiteral("Seit der letzten automatischen Datensicherung\ram %1 sind %2 Tage vergangen.")
                    .arg(date)
                    .arg(qint64(age));
@@ -193,8 +193,11 @@ TBackupEntry MakeBackupEntry(const QString& path, double dateTime)
 void SortBackupEntries(std::vector<TBackupEntry>& entries)
 {
     // The whole entry decides, as its text would: key, then date text, then path.
-    auto key = [](const TBackupEntry& e) { return e.SortKey + QLatin1Char(' ') + e.DateText + QLatin1Char(' ') + e.Path; };
-    std::sort(entries.begin(), entries.end(), [&](const TBackupEntry& a, const TBackupEntry& b) { return key(a) > key(b); });
+    auto key = [](const TBackupEntry& e) {
+        return e.SortKey + QLatin1Char(' ') + e.DateText + QLatin1Char(' ') + e.Path;
+    };
+    std::sort(entries.begin(), entries.end(),
+              [&](const TBackupEntry& a, const TBackupEntry& b) { return key(a) > key(b); });
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
 }
 

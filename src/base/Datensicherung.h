@@ -76,8 +76,8 @@ QString AutoBackupReminderText(int moment, double now);
 
 // An entry of the list of backups to restore from.
 struct TBackupEntry {
-    QString SortKey;   // "YYYYMMDDHHNN" of its time
-    QString DateText;  // its time in the system's date and time form
+    QString SortKey;  // "YYYYMMDDHHNN" of its time
+    QString DateText; // its time in the system's date and time form
     QString Path;
     friend bool operator==(const TBackupEntry&, const TBackupEntry&) = default;
 };

@@ -43,7 +43,7 @@ const QString OptionsPart = QStringLiteral("Einstellungen");
 void MsgErfolg(QWidget* owner, const QString& what)
 {
     ExtMessage(owner, QStringLiteral("Information"), mtInformation,
-            {QStringLiteral("Die %s der Datenbank "), QStringLiteral("wurde erfolgreich beendet!")}, {mbOK}, {what});
+               {QStringLiteral("Die %s der Datenbank "), QStringLiteral("wurde erfolgreich beendet!")}, {mbOK}, {what});
 }
 
 QStringList NewerVersionLines()
@@ -298,10 +298,10 @@ bool TDlgDatensicherung::LeavePage(int page)
 {
     if (page == pgAuto && AutoSettingsChanged()) {
         const int answer = ExtMessage(this, QStringLiteral("Automatische Sicherung"), mtConfirmation,
-                                   {QStringLiteral("Sie haben Einstellungen bei der"),
-                                    QStringLiteral("\"Automatischen Sicherung\" geändert!"),
-                                    QStringLiteral("Sollen die Änderungen übernommen werden?")},
-                                   {}, {}, {QStringLiteral("&Übernehmen"), QStringLiteral("&Verwerfen")});
+                                      {QStringLiteral("Sie haben Einstellungen bei der"),
+                                       QStringLiteral("\"Automatischen Sicherung\" geändert!"),
+                                       QStringLiteral("Sollen die Änderungen übernommen werden?")},
+                                      {}, {}, {QStringLiteral("&Übernehmen"), QStringLiteral("&Verwerfen")});
         if (answer == 1) {
             TakeAutoSettings();
             FillBackupList();
@@ -310,20 +310,20 @@ bool TDlgDatensicherung::LeavePage(int page)
         }
     } else if (page == pgBackup && FBackupPending) {
         const int answer = ExtMessage(this, QStringLiteral("Bestätigung"), mtConfirmation,
-                                   {QStringLiteral("Sie haben eine Zieldatei für die Datensicherung ausgewählt"),
-                                    QStringLiteral("es wurde aber keine Datensicherung durchgeführt."), QString(),
-                                    QStringLiteral("Soll die Datensicherung nun durchgeführt werden?")},
-                                   {mbYes, mbNo});
+                                      {QStringLiteral("Sie haben eine Zieldatei für die Datensicherung ausgewählt"),
+                                       QStringLiteral("es wurde aber keine Datensicherung durchgeführt."), QString(),
+                                       QStringLiteral("Soll die Datensicherung nun durchgeführt werden?")},
+                                      {mbYes, mbNo});
         if (answer == mrYes) {
             StartBackup();
             return true;
         }
     } else if (page == pgRestore && FRestorePending) {
         const int answer = ExtMessage(this, QStringLiteral("Bestätigung"), mtConfirmation,
-                                   {QStringLiteral("Sie haben eine Sicherung-Datei ausgewählt,"),
-                                    QStringLiteral("es wurde aber keine Wiederherstellung durchgeführt."), QString(),
-                                    QStringLiteral("Soll die Wiederherstellung nun durchgeführt werden?")},
-                                   {mbYes, mbNo});
+                                      {QStringLiteral("Sie haben eine Sicherung-Datei ausgewählt,"),
+                                       QStringLiteral("es wurde aber keine Wiederherstellung durchgeführt."), QString(),
+                                       QStringLiteral("Soll die Wiederherstellung nun durchgeführt werden?")},
+                                      {mbYes, mbNo});
         if (answer == mrYes) {
             StartRestore();
             return true;
@@ -379,7 +379,8 @@ void TDlgDatensicherung::SetAutoPageValues(int when, int generations, int interv
     FFolderTree->setCurrentIndex(index);
     FFolderTree->scrollTo(index);
     FTreeFolder = path;
-    FFolderLabel->setText(FFolderLabel->fontMetrics().elidedText(path, Qt::ElideMiddle, std::max(100, FFolderLabel->width())));
+    FFolderLabel->setText(
+        FFolderLabel->fontMetrics().elidedText(path, Qt::ElideMiddle, std::max(100, FFolderLabel->width())));
     UpdateAutoEnabled();
 }
 
@@ -406,17 +407,17 @@ bool TDlgDatensicherung::AutoSettingsChanged() const
 {
     if (!FFolderModel)
         return false; // the page was never shown
-    return FWhen->checkedId() != AutoBackupWhen || FGenerations->value() != AutoBackupGenerations ||
-           FInterval->value() != AutoBackupInterval ||
-           QDir::cleanPath(FTreeFolder).compare(QDir::cleanPath(NativePath(AutoBackupDir)), Qt::CaseInsensitive) != 0;
+    return FWhen->checkedId() != AutoBackupWhen || FGenerations->value() != AutoBackupGenerations
+        || FInterval->value() != AutoBackupInterval
+        || QDir::cleanPath(FTreeFolder).compare(QDir::cleanPath(NativePath(AutoBackupDir)), Qt::CaseInsensitive) != 0;
 }
 
 void TDlgDatensicherung::UpdateAutoEnabled()
 {
     const bool on = FWhen->checkedId() == 1 || FWhen->checkedId() == 2;
-    for (QWidget* w : {static_cast<QWidget*>(FGenerations), static_cast<QWidget*>(FInterval),
-                       static_cast<QWidget*>(FLastBackup), static_cast<QWidget*>(FFolderTree),
-                       static_cast<QWidget*>(FFolderLabel)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(FGenerations), static_cast<QWidget*>(FInterval), static_cast<QWidget*>(FLastBackup),
+          static_cast<QWidget*>(FFolderTree), static_cast<QWidget*>(FFolderLabel)})
         w->setEnabled(on);
 }
 
@@ -460,8 +461,8 @@ void TDlgDatensicherung::RemindAutoBackup(QWidget* mainWindow, int moment)
     TDlgDatensicherung dialog(mainWindow);
     CenterFormOn(&dialog, ckOwner);
     const int answer = ExtMessage(mainWindow, QStringLiteral("Automatische Datensicherung"), mtInformation,
-                               text.split(QLatin1Char('\r')), {}, {},
-                               {QStringLiteral("&Datensicherung"), QStringLiteral("&Verschieben")});
+                                  text.split(QLatin1Char('\r')), {}, {},
+                                  {QStringLiteral("&Datensicherung"), QStringLiteral("&Verschieben")});
     if (answer != 1)
         return;
     try {
@@ -475,8 +476,8 @@ void TDlgDatensicherung::RemindAutoBackup(QWidget* mainWindow, int moment)
 
 void TDlgDatensicherung::ChooseTarget()
 {
-    const QString file = RunFileDialog(this, true, QStringLiteral("Zieldatei der Datensicherung festlegen"),
-                                       ManualBackups[0].File);
+    const QString file =
+        RunFileDialog(this, true, QStringLiteral("Zieldatei der Datensicherung festlegen"), ManualBackups[0].File);
     if (file.isEmpty())
         return;
     if (!QFileInfo(QFileInfo(file).absolutePath()).isDir())
@@ -493,14 +494,15 @@ void TDlgDatensicherung::StartBackup()
     if (FTarget.isEmpty())
         return;
     if (QFileInfo::exists(FTarget)) {
-        const int answer = ExtMessage(
-            this, QStringLiteral("Warnung!"), mtWarning,
-            {QStringLiteral("Sie haben für die aktuelle Datensicherung"), QStringLiteral("eine bereits bestehende Datensicherung-Datei"),
-             QStringLiteral("\"%s\""), QStringLiteral("ausgewählt."), QString(),
-             QStringLiteral("Der alte Inhalt dieser Datei wird dabei durch"),
-             QStringLiteral("die aktuellen Daten ersetzt. Die alten Daten"), QStringLiteral("sind damit endgültig verloren."),
-             QString(), QStringLiteral("Soll die alte Datei trotzdem überschrieben werden?")},
-            {mbYes, mbNo}, {FTarget});
+        const int answer = ExtMessage(this, QStringLiteral("Warnung!"), mtWarning,
+                                      {QStringLiteral("Sie haben für die aktuelle Datensicherung"),
+                                       QStringLiteral("eine bereits bestehende Datensicherung-Datei"),
+                                       QStringLiteral("\"%s\""), QStringLiteral("ausgewählt."), QString(),
+                                       QStringLiteral("Der alte Inhalt dieser Datei wird dabei durch"),
+                                       QStringLiteral("die aktuellen Daten ersetzt. Die alten Daten"),
+                                       QStringLiteral("sind damit endgültig verloren."), QString(),
+                                       QStringLiteral("Soll die alte Datei trotzdem überschrieben werden?")},
+                                      {mbYes, mbNo}, {FTarget});
         if (answer != mrYes)
             return;
     }
@@ -532,14 +534,15 @@ bool TDlgDatensicherung::DoBackup(const QString& archive, const QString& shown, 
 
     // Backup.txt and, for a removable drive, the archive before it goes onto disks: in a folder
     // of our own, readable by the user only.
-    QTemporaryDir temp(IncludeTrailingChar(TempDir.isEmpty() ? QDir::tempPath() : NativePath(TempDir), QLatin1Char('/')) +
-                       QStringLiteral("bkup-XXXXXX"));
+    QTemporaryDir temp(IncludeTrailingChar(TempDir.isEmpty() ? QDir::tempPath() : NativePath(TempDir), QLatin1Char('/'))
+                       + QStringLiteral("bkup-XXXXXX"));
     if (!temp.isValid())
         throw EYCCannotCreateTemp();
     const QString description = temp.filePath(QString::fromLatin1(BackupDescriptionName));
     {
         QFile file(description);
-        if (!file.open(QIODevice::WriteOnly) || file.write(BackupDescriptionLines().join(QStringLiteral("\r\n")).toLatin1() + "\r\n") < 0)
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(BackupDescriptionLines().join(QStringLiteral("\r\n")).toLatin1() + "\r\n") < 0)
             throw EYCCouldNotCreateFile(description);
     }
     QStringList files{description};
@@ -551,11 +554,13 @@ bool TDlgDatensicherung::DoBackup(const QString& archive, const QString& shown, 
     zip.SetFilesToProcess(files);
     zip.CompressionLevel = TCompressionLevel(std::clamp(level, 0, 3));
     zip.OnStatus = [this](TYsflCompress& z, TlzhFileStats& s) { BackupStatus(z, s); };
-    zip.OnNewDisk = [this](TYsflCompress& z, int disk, QString& path, bool again) { NewDiskPrompt(z, disk, path, again); };
+    zip.OnNewDisk = [this](TYsflCompress& z, int disk, QString& path, bool again) {
+        NewDiskPrompt(z, disk, path, again);
+    };
     const QString target = NativePath(archive);
     const bool removable = IsRemovableDrive(target);
-    const QString tempArchive = removable ? temp.filePath(QStringLiteral("~bkup.~zf"))
-                                          : ChangeFileExtension(target, QStringLiteral(".~zf"));
+    const QString tempArchive =
+        removable ? temp.filePath(QStringLiteral("~bkup.~zf")) : ChangeFileExtension(target, QStringLiteral(".~zf"));
     zip.SetCompressedFile(tempArchive);
     bool ok = false;
     try {
@@ -599,10 +604,10 @@ void TDlgDatensicherung::BackupStatus(TYsflCompress&, TlzhFileStats& stats)
 void TDlgDatensicherung::NewDiskPrompt(TYsflCompress& zip, int disk, QString& path, bool again)
 {
     FProgress->PauseAnimation(true);
-    const int answer = ExtMessage(this, QStringLiteral("Diskettenwechsel!"), mtInformation,
-                               {QStringLiteral("Bitte legen Sie %sdie Diskette #%d"), QStringLiteral("in das Laufwerk %s ein!")},
-                               {mbOK, mbCancel},
-                               {again ? QStringLiteral("NOCH EINMAL ") : QString(), disk, path});
+    const int answer =
+        ExtMessage(this, QStringLiteral("Diskettenwechsel!"), mtInformation,
+                   {QStringLiteral("Bitte legen Sie %sdie Diskette #%d"), QStringLiteral("in das Laufwerk %s ein!")},
+                   {mbOK, mbCancel}, {again ? QStringLiteral("NOCH EINMAL ") : QString(), disk, path});
     if (answer != mrOk)
         zip.Abort = true;
     FProgress->PauseAnimation(false);
@@ -663,15 +668,15 @@ void TDlgDatensicherung::StartRestore()
     const TBackupEntry entry = FEntries[size_t(index)];
     const int parts = RestoreParts();
     const QString what = parts == 0 ? QStringLiteral("Daten, ") + OptionsPart
-                         : parts == 1 ? QStringLiteral("Daten")
-                                      : OptionsPart;
+        : parts == 1                ? QStringLiteral("Daten")
+                                    : OptionsPart;
     const int answer = ExtMessage(this, QStringLiteral("Wiederherstellen"), mtConfirmation,
-                               {QStringLiteral("Sind Sie sicher, daß Sie die"), QStringLiteral("%s"),
-                                QStringLiteral("mit dem Stand vom %s"), QStringLiteral("wiederherstellen möchten."),
-                                QStringLiteral("Alle Änderungen, die nach der Erzeugung"),
-                                QStringLiteral("der Sicherung erfolgten, werden damit verworfen!"), QString(),
-                                QStringLiteral("Mit dem Wiederherstellen fortfahren?")},
-                               {mbYes, mbNo}, {what, entry.DateText});
+                                  {QStringLiteral("Sind Sie sicher, daß Sie die"), QStringLiteral("%s"),
+                                   QStringLiteral("mit dem Stand vom %s"), QStringLiteral("wiederherstellen möchten."),
+                                   QStringLiteral("Alle Änderungen, die nach der Erzeugung"),
+                                   QStringLiteral("der Sicherung erfolgten, werden damit verworfen!"), QString(),
+                                   QStringLiteral("Mit dem Wiederherstellen fortfahren?")},
+                                  {mbYes, mbNo}, {what, entry.DateText});
     if (answer != mrYes)
         return;
     FRestorePending = false;
@@ -697,7 +702,9 @@ void TDlgDatensicherung::DoRestore(const QString& archive)
     TYsflCompress zip;
     zip.FileSuffix = ProductInfo.BackupFileExt;
     zip.OnStatus = [this](TYsflCompress& z, TlzhFileStats& s) { BackupStatus(z, s); };
-    zip.OnNewDisk = [this](TYsflCompress& z, int disk, QString& path, bool again) { NewDiskPrompt(z, disk, path, again); };
+    zip.OnNewDisk = [this](TYsflCompress& z, int disk, QString& path, bool again) {
+        NewDiskPrompt(z, disk, path, again);
+    };
     zip.Overwrite = owAlways;
     zip.SetCompressedFile(archive);
     int first = 0;
@@ -715,12 +722,13 @@ void TDlgDatensicherung::DoRestore(const QString& archive)
 bool TDlgDatensicherung::RestoreChecks(TYsflCompress& zip, int& firstMember)
 {
     firstMember = 0;
-    if (zip.FileCount() == 0 ||
-        !ExtractFileName(zip.Headers().Item(0).StoredPath).endsWith(QString::fromLatin1(BackupDescriptionName), Qt::CaseInsensitive))
+    if (zip.FileCount() == 0
+        || !ExtractFileName(zip.Headers().Item(0).StoredPath)
+                .endsWith(QString::fromLatin1(BackupDescriptionName), Qt::CaseInsensitive))
         return true;
     firstMember = 1;
-    QTemporaryDir temp(IncludeTrailingChar(TempDir.isEmpty() ? QDir::tempPath() : NativePath(TempDir), QLatin1Char('/')) +
-                       QStringLiteral("restore-XXXXXX"));
+    QTemporaryDir temp(IncludeTrailingChar(TempDir.isEmpty() ? QDir::tempPath() : NativePath(TempDir), QLatin1Char('/'))
+                       + QStringLiteral("restore-XXXXXX"));
     QStringList lines;
     QString reason;
     try {
@@ -734,41 +742,43 @@ bool TDlgDatensicherung::RestoreChecks(TYsflCompress& zip, int& firstMember)
     if (!reason.isEmpty()) {
         FError = true;
         ExtMessage(this, QStringLiteral("Fehler"), mtError,
-                {QStringLiteral("Bei der Wiederherstellung der Datenbank gab es einen Fehler!"), QStringLiteral("Datei: %s "),
-                 QStringLiteral("Grund: %s"), QString(), QStringLiteral("Die Wiederherstellung ist vermutlich nicht vollständig. ")},
-                {mbOK}, {zip.CompressedFile(), reason});
+                   {QStringLiteral("Bei der Wiederherstellung der Datenbank gab es einen Fehler!"),
+                    QStringLiteral("Datei: %s "), QStringLiteral("Grund: %s"), QString(),
+                    QStringLiteral("Die Wiederherstellung ist vermutlich nicht vollständig. ")},
+                   {mbOK}, {zip.CompressedFile(), reason});
         return false;
     }
     const TBackupDescription d = CheckBackupDescription(lines);
     const QString title = QStringLiteral("Problem beim Wiederherstellen!");
     switch (d.Check) {
     case TBackupCheck::NoCheck:
-    case TBackupCheck::Ok:
-        return true;
+    case TBackupCheck::Ok: return true;
     case TBackupCheck::OtherProgram:
         FProgress->hide();
         ExtMessage(this, title, mtError,
-                {QStringLiteral("Die ausgewählte Sicherungs-Datei wurde von einem anderen"),
-                 QStringLiteral("Programm erstellt und kann nicht verwendet werden."), QString(),
-                 QStringLiteral("Bitte wählen Sie eine andere Sicherungs-Datei aus.")},
-                {mbOK});
+                   {QStringLiteral("Die ausgewählte Sicherungs-Datei wurde von einem anderen"),
+                    QStringLiteral("Programm erstellt und kann nicht verwendet werden."), QString(),
+                    QStringLiteral("Bitte wählen Sie eine andere Sicherungs-Datei aus.")},
+                   {mbOK});
         break;
     case TBackupCheck::NewerMajor:
         FProgress->hide();
         ExtMessage(this, title, mtError,
-                NewerVersionLines() + QStringList{QString(), QStringLiteral("Diese Sicherungs-Datei kann nicht verarbeitet werden."),
-                                                  QString(), QStringLiteral("Bitte wählen Sie eine andere Sicherungs-Datei aus.")},
-                {mbOK}, {d.Major, QStringLiteral("%1").arg(d.Minor, 2, 10, QLatin1Char('0'))});
+                   NewerVersionLines()
+                       + QStringList{QString(), QStringLiteral("Diese Sicherungs-Datei kann nicht verarbeitet werden."),
+                                     QString(), QStringLiteral("Bitte wählen Sie eine andere Sicherungs-Datei aus.")},
+                   {mbOK}, {d.Major, QStringLiteral("%1").arg(d.Minor, 2, 10, QLatin1Char('0'))});
         break;
     case TBackupCheck::NewerMinor: {
         FProgress->hide();
-        const int answer =
-            ExtMessage(this, title, mtConfirmation,
-                    NewerVersionLines() + QStringList{QString(), QStringLiteral("Diese Sicherungs-Datei kann von diesem Programm zwar"),
-                                                      QStringLiteral("gelesen und verarbeit werden, allerdings ist die Verwendung"),
-                                                      QStringLiteral("dieser Sicherungs-Datei nicht zu empfehlen."), QString(),
-                                                      QStringLiteral("Die ausgewählte Sicherungs-Datei trotzdem verwenden?")},
-                    {mbYes, mbNo}, {d.Major, QStringLiteral("%1").arg(d.Minor, 2, 10, QLatin1Char('0'))});
+        const int answer = ExtMessage(
+            this, title, mtConfirmation,
+            NewerVersionLines()
+                + QStringList{QString(), QStringLiteral("Diese Sicherungs-Datei kann von diesem Programm zwar"),
+                              QStringLiteral("gelesen und verarbeit werden, allerdings ist die Verwendung"),
+                              QStringLiteral("dieser Sicherungs-Datei nicht zu empfehlen."), QString(),
+                              QStringLiteral("Die ausgewählte Sicherungs-Datei trotzdem verwenden?")},
+            {mbYes, mbNo}, {d.Major, QStringLiteral("%1").arg(d.Minor, 2, 10, QLatin1Char('0'))});
         if (answer == mrYes) {
             FProgress->ShowAgain();
             return true;
@@ -787,8 +797,8 @@ void TDlgDatensicherung::RestoreOptionsMember(TYsflCompress& zip, int member)
     const double autoDate = AutoBackupDate;
     const QString autoDir = AutoBackupDir;
     // Into the folder of the options file: the maker's folder of the local application data.
-    zip.ExtractDirectory = ProductInfo.OptionsFileName.isEmpty() ? GetLocalDataDir()
-                                                                 : ExtractFilePath(ProductInfo.OptionsFileName);
+    zip.ExtractDirectory =
+        ProductInfo.OptionsFileName.isEmpty() ? GetLocalDataDir() : ExtractFilePath(ProductInfo.OptionsFileName);
     zip.PathLevels = 0;
     zip.Extract(member, 1);
     const QString restored = ExtractTargetName(zip.ExtractDirectory, zip.Headers().Item(member).StoredPath, 0);
@@ -803,7 +813,8 @@ void TDlgDatensicherung::RestoreOptionsMember(TYsflCompress& zip, int member)
     AutoBackupDir = autoDir;
     SaveBackupSettings();
     if (OptionsIni) {
-        OptionsIni->WriteDateTime(QStringLiteral("Datensicherung\\Automatisch"), QStringLiteral("Datum"), AutoBackupDate);
+        OptionsIni->WriteDateTime(QStringLiteral("Datensicherung\\Automatisch"), QStringLiteral("Datum"),
+                                  AutoBackupDate);
         OptionsIni->WriteString(QStringLiteral("Datensicherung\\Automatisch"), QStringLiteral("Pfad"), AutoBackupDir);
         OptionsIni->UpdateFile();
     }
@@ -815,8 +826,8 @@ void TDlgDatensicherung::RestoreDataMembers(TYsflCompress& zip, int first)
     const QString catalogue = QStringLiteral("AnwEtiketten.zbk");
     for (int i = first; i < zip.FileCount(); ++i) {
         // The user's label sheet catalogue goes back into the shared folder it came from.
-        const bool isCatalogue =
-            !SharedFilesDir.isEmpty() && ExtractFileName(zip.Headers().Item(i).StoredPath).compare(catalogue, Qt::CaseInsensitive) == 0;
+        const bool isCatalogue = !SharedFilesDir.isEmpty()
+            && ExtractFileName(zip.Headers().Item(i).StoredPath).compare(catalogue, Qt::CaseInsensitive) == 0;
         zip.ExtractDirectory = isCatalogue ? SharedFilesDir : dataRoot;
         zip.PathLevels = isCatalogue ? 0 : RestoreDataLevels;
         zip.Extract(i, 1);

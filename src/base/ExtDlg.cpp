@@ -74,14 +74,15 @@ enum class SymbolKind { None, Picture, ListImage, SystemIcon, Icon };
 class TExtDlgWindow : public TModalForm {
 public:
     explicit TExtDlgWindow(QWidget* parent)
-        : TModalForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                 | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint)
+        : TModalForm(parent,
+                     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint
+                         | Qt::WindowStaysOnTopHint)
     {
     }
 
     QString text;
-    QRect textRect;     // where the text is drawn
-    QRect symbolBox;    // empty without a symbol
+    QRect textRect;  // where the text is drawn
+    QRect symbolBox; // empty without a symbol
     SymbolKind symbolKind = SymbolKind::None;
     QImage symbolPicture;
     int symbolIndex = -1;
@@ -104,8 +105,7 @@ protected:
         painter.drawText(textRect, textFlags, text);
 
         switch (symbolKind) {
-        case SymbolKind::None:
-            break;
+        case SymbolKind::None: break;
         case SymbolKind::Picture:
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(QRectF(symbolBox), symbolPicture, QRectF(symbolPicture.rect()));
@@ -115,9 +115,7 @@ protected:
                 symbols->Draw(painter, symbolBox.left(), symbolBox.top(), symbolIndex, true);
             break;
         case SymbolKind::SystemIcon:
-        case SymbolKind::Icon:
-            painter.drawPixmap(symbolBox.topLeft(), symbolIcon.pixmap(symbolBox.size()));
-            break;
+        case SymbolKind::Icon: painter.drawPixmap(symbolBox.topLeft(), symbolIcon.pixmap(symbolBox.size())); break;
         }
     }
 
@@ -307,9 +305,7 @@ TImgButtonKind StdButtonKind(TBtnSystem button)
     return bkCustom;
 }
 
-TExtDialog::TExtDialog(QWidget* owner)
-    : QObject(owner)
-    , FOwner(owner)
+TExtDialog::TExtDialog(QWidget* owner) : QObject(owner), FOwner(owner)
 {
 }
 
@@ -545,8 +541,7 @@ bool ExtInputQueryEx(const QString& caption, const QString& prompt, QString& val
     } else {
         promptWidth = metrics.horizontalAdvance(prompt);
     }
-    const int clientWidth =
-        std::max({minWidth, 232, metrics.horizontalAdvance(caption) + 70, promptWidth + 20});
+    const int clientWidth = std::max({minWidth, 232, metrics.horizontalAdvance(caption) + 70, promptWidth + 20});
 
     auto* label = new QLabel(shownPrompt, &form);
     label->setObjectName(QStringLiteral("Prompt"));
@@ -610,7 +605,10 @@ IImageList* ExtDlgSymbols()
     return Symbols();
 }
 
-void StartExtDlgUnit() { ExtDlgStarted = true; }
+void StartExtDlgUnit()
+{
+    ExtDlgStarted = true;
+}
 
 void EndExtDlgUnit()
 {

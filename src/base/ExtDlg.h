@@ -200,8 +200,7 @@ private:
 // Asks for one line of text. On OK the value takes the text as typed and the result is true;
 // otherwise the value stays and the result is false. OK is enabled only while the text, trimmed,
 // is not empty. yesNo shows Yes and No in place of OK and Cancel.
-bool ExtInputQuery(const QString& caption, const QString& prompt, QString& value, int maxLength = 0,
-                   int minWidth = 0);
+bool ExtInputQuery(const QString& caption, const QString& prompt, QString& value, int maxLength = 0, int minWidth = 0);
 bool ExtInputQueryEx(const QString& caption, const QString& prompt, QString& value, int maxLength, int minWidth,
                      bool yesNo);
 

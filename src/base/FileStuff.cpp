@@ -421,16 +421,16 @@ int GetImageVersionNumbers(QByteArrayView image, int& major, int& minor, int& re
     for (std::uint32_t i = 0; i < sectionCount; ++i) {
         const std::uint64_t s = optional + optionalSize + 40 * std::uint64_t(i);
         TSection section{};
-        if (!r.U32(s + 8, section.VirtualSize) || !r.U32(s + 12, section.VirtualAddress) ||
-            !r.U32(s + 16, section.RawSize) || !r.U32(s + 20, section.RawPointer))
+        if (!r.U32(s + 8, section.VirtualSize) || !r.U32(s + 12, section.VirtualAddress)
+            || !r.U32(s + 16, section.RawSize) || !r.U32(s + 20, section.RawPointer))
             return ErrorBadExeFormat;
         sections.push_back(section);
     }
     // The resource table is data directory 2.
     std::uint32_t directoryCount = 0, resourceRva = 0;
-    if (!r.U32(optional + directoryCountAt, directoryCount) || directoryCount < 3 ||
-        directoryCountAt + 4 + 3 * 8 > optionalSize || !r.U32(optional + directoryCountAt + 4 + 2 * 8, resourceRva) ||
-        resourceRva == 0)
+    if (!r.U32(optional + directoryCountAt, directoryCount) || directoryCount < 3
+        || directoryCountAt + 4 + 3 * 8 > optionalSize || !r.U32(optional + directoryCountAt + 4 + 2 * 8, resourceRva)
+        || resourceRva == 0)
         return ErrorResourceDataNotFound;
     std::uint64_t base = 0;
     if (!RvaToOffset(sections, resourceRva, base))
@@ -439,14 +439,13 @@ int GetImageVersionNumbers(QByteArrayView image, int& major, int& minor, int& re
     std::uint32_t entry = 0;
     if (!FindResourceEntry(r, base, 0, 16, entry))
         return ErrorResourceTypeNotFound;
-    if (!(entry & 0x80000000u) || !FindResourceEntry(r, base, entry & 0x7FFFFFFFu, -1, entry) ||
-        !(entry & 0x80000000u) || !FindResourceEntry(r, base, entry & 0x7FFFFFFFu, -1, entry) ||
-        (entry & 0x80000000u))
+    if (!(entry & 0x80000000u) || !FindResourceEntry(r, base, entry & 0x7FFFFFFFu, -1, entry) || !(entry & 0x80000000u)
+        || !FindResourceEntry(r, base, entry & 0x7FFFFFFFu, -1, entry) || (entry & 0x80000000u))
         return ErrorResourceDataNotFound;
     std::uint32_t dataRva = 0, dataSize = 0;
     std::uint64_t data = 0;
-    if (!r.U32(base + entry, dataRva) || !r.U32(base + entry + 4, dataSize) || !RvaToOffset(sections, dataRva, data) ||
-        !r.Has(data, dataSize))
+    if (!r.U32(base + entry, dataRva) || !r.U32(base + entry + 4, dataSize) || !RvaToOffset(sections, dataRva, data)
+        || !r.Has(data, dataSize))
         return ErrorResourceDataNotFound;
     // The version block: length, value length, type, the key "VS_VERSION_INFO" in UTF-16 with its
     // terminating zero, padding to four bytes, then the fixed file information.
@@ -460,8 +459,8 @@ int GetImageVersionNumbers(QByteArrayView image, int& major, int& minor, int& re
             return ErrorResourceDataNotFound;
     }
     std::uint32_t signature = 0, versionMS = 0, versionLS = 0;
-    if (!r.U32(data + 40, signature) || signature != 0xFEEF04BDu || !r.U32(data + 48, versionMS) ||
-        !r.U32(data + 52, versionLS))
+    if (!r.U32(data + 40, signature) || signature != 0xFEEF04BDu || !r.U32(data + 48, versionMS)
+        || !r.U32(data + 52, versionLS))
         return ErrorResourceDataNotFound;
     major = int(versionMS >> 16);
     minor = int(versionMS & 0xFFFF);
@@ -565,7 +564,7 @@ QStringList FileDialogNameFilters(const QString& filter)
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList result;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        result << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                      QLatin1Char(')');
+        result << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '))
+                + QLatin1Char(')');
     return result;
 }

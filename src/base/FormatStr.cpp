@@ -25,10 +25,8 @@ bool IsInteger(const QVariant& value)
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
+    case QMetaType::UChar: return true;
+    default: return false;
     }
 }
 
@@ -40,7 +38,7 @@ bool IsFloat(const QVariant& value)
 bool IsText(const QVariant& value)
 {
     return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QChar
-           || value.typeId() == QMetaType::QByteArray;
+        || value.typeId() == QMetaType::QByteArray;
 }
 
 // Digits with the locale's group separator after every third digit from the right.
@@ -213,9 +211,9 @@ QString FormatStr(const QString& format, const QVariantList& args, const QLocale
             QString digits;
             if (type == QLatin1Char('x')) {
                 const qulonglong v = value.typeId() == QMetaType::ULongLong ? value.toULongLong()
-                                     : value.toLongLong() < 0 && value.typeId() != QMetaType::LongLong
-                                         ? qulonglong(quint32(value.toLongLong()))
-                                         : qulonglong(value.toLongLong());
+                    : value.toLongLong() < 0 && value.typeId() != QMetaType::LongLong
+                    ? qulonglong(quint32(value.toLongLong()))
+                    : qulonglong(value.toLongLong());
                 digits = QString::number(v, 16).toUpper();
             } else if (type == QLatin1Char('u')) {
                 const qlonglong v = value.toLongLong();
@@ -257,8 +255,7 @@ QString FormatStr(const QString& format, const QVariantList& args, const QLocale
                 text.truncate(precision);
             break;
         }
-        default:
-            InvalidFormat(format);
+        default: InvalidFormat(format);
         }
         if (width > text.size())
             text = left ? text.leftJustified(width) : text.rightJustified(width);

@@ -15,8 +15,7 @@
 
 TFrmStatus* FrmStatus = nullptr;
 
-TFrmStatus::TFrmStatus(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+TFrmStatus::TFrmStatus(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("FrmStatus"));
     setWindowTitle(QStringLiteral("Status ..."));

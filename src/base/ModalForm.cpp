@@ -14,8 +14,7 @@ TModalHook& ModalHook()
 }
 } // namespace
 
-TModalForm::TModalForm(QWidget* parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+TModalForm::TModalForm(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
 }
 

@@ -28,7 +28,10 @@ struct TPartialDate {
     std::uint8_t Month = 0;
     std::uint16_t Year = 0;
 
-    std::uint32_t ToInteger() const { return std::uint32_t(Day) | (std::uint32_t(Month) << 8) | (std::uint32_t(Year) << 16); }
+    std::uint32_t ToInteger() const
+    {
+        return std::uint32_t(Day) | (std::uint32_t(Month) << 8) | (std::uint32_t(Year) << 16);
+    }
     static TPartialDate FromInteger(std::uint32_t value)
     {
         return {std::uint8_t(value), std::uint8_t(value >> 8), std::uint16_t(value >> 16)};

@@ -32,9 +32,8 @@ std::unique_ptr<TMyMemIniFile> TMyMemIniFile::CreateUnicode(const QString& fileN
 void TMyMemIniFile::LoadFormPlacement(QWidget* form) const
 {
     const QString section = FormPlacementName(form);
-    ApplyFormPlacement(form, ReadFormPlacement(form, [&](const QString& name, int def) {
-                           return ReadInteger(section, name, def);
-                       }));
+    ApplyFormPlacement(
+        form, ReadFormPlacement(form, [&](const QString& name, int def) { return ReadInteger(section, name, def); }));
 }
 
 void TMyMemIniFile::SaveFormPlacement(const QWidget* form)

@@ -150,8 +150,7 @@ void ApplyFormPlacement(QWidget* form, const TFormPlacement& placement)
     for (const QScreen* screen : QGuiApplication::screens())
         screens.append(screen->availableGeometry());
     form->setGeometry(PlaceOnScreens(
-        QRect(qMin(placement.WinLeft, MaxWindowSize), qMin(placement.WinTop, MaxWindowSize), width, height),
-        screens));
+        QRect(qMin(placement.WinLeft, MaxWindowSize), qMin(placement.WinTop, MaxWindowSize), width, height), screens));
     Qt::WindowStates state = form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
     if (placement.WinState == 2)
         state |= Qt::WindowMaximized;
@@ -187,7 +186,6 @@ TFormPlacement ReadFormPlacement(const QWidget* form, const std::function<int(co
 void RegLoadFormPlacement(QWidget* form)
 {
     const QString subKey = QStringLiteral("Status\\") + FormPlacementName(form);
-    ApplyFormPlacement(form, ReadFormPlacement(form, [&](const QString& name, int def) {
-                           return RegReadInteger(subKey, name, def);
-                       }));
+    ApplyFormPlacement(
+        form, ReadFormPlacement(form, [&](const QString& name, int def) { return RegReadInteger(subKey, name, def); }));
 }

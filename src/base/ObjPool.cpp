@@ -1,11 +1,8 @@
 #include "base/ObjPool.h"
 
 TCustomObjPool::TCustomObjPool(TDeleteObject deleteObject, TCompareFunc compare, bool ownsObjects, TNameFunc nameFunc)
-    : TSearchList(TSearchTie::FirstEqual),
-      OwnsObjects(ownsObjects),
-      FCompareFunc(std::move(compare)),
-      FNameFunc(std::move(nameFunc)),
-      FDeleteObject(deleteObject)
+    : TSearchList(TSearchTie::FirstEqual), OwnsObjects(ownsObjects), FCompareFunc(std::move(compare)),
+      FNameFunc(std::move(nameFunc)), FDeleteObject(deleteObject)
 {
     FSorted = bool(FCompareFunc);
 }

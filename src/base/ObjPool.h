@@ -120,7 +120,9 @@ private:
     {
         if (!f)
             return {};
-        return [f = std::move(f)](const void* a, const void* b) { return f(static_cast<const T*>(a), static_cast<const T*>(b)); };
+        return [f = std::move(f)](const void* a, const void* b) {
+            return f(static_cast<const T*>(a), static_cast<const T*>(b));
+        };
     }
     static TCompareFuncEx Untyped(TCompareEx f)
     {

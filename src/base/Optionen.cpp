@@ -118,7 +118,8 @@ QString DefaultRootPath()
 {
     const TRegRoot root = ProgRegistry.RootKey();
     ProgRegistry.SetRootKey(HKEY_LOCAL_MACHINE);
-    const QString path = RegReadString(QString(), RootPathKey, PersonalDir + ProductInfo.ShortName + QStringLiteral("-Daten/"), true);
+    const QString path =
+        RegReadString(QString(), RootPathKey, PersonalDir + ProductInfo.ShortName + QStringLiteral("-Daten/"), true);
     ProgRegistry.SetRootKey(root);
     return LocalFolder(path);
 }
@@ -155,9 +156,11 @@ void LoadStatus(TOptionSource& src, bool fromFile)
     if (fromFile)
         OptDatKassNr = src.Str(StatusSection, QStringLiteral("Dat-Kass-Nr"), QString());
     if (KassDatabaseZFR.Installed)
-        CurKassNrZFR = CurrentCassette(KassDatabaseZFR, src.Int(StatusSection, QStringLiteral("ZFR-Kass-Nr"), -1), CurKassNrZFR);
+        CurKassNrZFR =
+            CurrentCassette(KassDatabaseZFR, src.Int(StatusSection, QStringLiteral("ZFR-Kass-Nr"), -1), CurKassNrZFR);
     if (KassDatabaseZBA.Installed)
-        CurKassNrZBA = CurrentCassette(KassDatabaseZBA, src.Int(StatusSection, QStringLiteral("ZBA-Kass-Nr"), -1), CurKassNrZBA);
+        CurKassNrZBA =
+            CurrentCassette(KassDatabaseZBA, src.Int(StatusSection, QStringLiteral("ZBA-Kass-Nr"), -1), CurKassNrZBA);
     OptAltDataPath = src.Bool(StatusSection, QStringLiteral("AltDataPath"), false);
     OptMarkDruBereich = src.Bool(StatusSection, QStringLiteral("Mark-DruBereich"), true);
     OptMarkSchnittM = src.Bool(StatusSection, QStringLiteral("Mark-SchnittM"), false);
@@ -174,10 +177,9 @@ void LoadAutoBackup(TOptionSource& src)
     const int when = src.Int(AutoBackupKey, QStringLiteral("Aktiviert"), 0);
     AutoBackupWhen = when >= 0 && when <= 2 ? std::uint8_t(when) : 0;
     const QString saveFolder = GetParamValueTrim(QStringLiteral("/SAVE="));
-    AutoBackupDir = LocalFolder(!saveFolder.isEmpty()
-                                    ? saveFolder
-                                    : src.Str(AutoBackupKey, QStringLiteral("Pfad"),
-                                              LocalAppDataDir + QStringLiteral("Sicherungen/")));
+    AutoBackupDir = LocalFolder(!saveFolder.isEmpty() ? saveFolder
+                                                      : src.Str(AutoBackupKey, QStringLiteral("Pfad"),
+                                                                LocalAppDataDir + QStringLiteral("Sicherungen/")));
     AutoBackupGenerations = qBound(1, src.Int(AutoBackupKey, QStringLiteral("Generationen"), 3), 9);
     AutoBackupInterval = qBound(0, src.Int(AutoBackupKey, QStringLiteral("Intervall"), 1), 99);
     AutoBackupDate = src.DateTime(AutoBackupKey, QStringLiteral("Datum"), 0);

@@ -25,46 +25,46 @@ inline constexpr int CoverDesigner2ProductCode = 8;
 extern std::unique_ptr<TMyMemIniFile> OptionsIni;
 
 // Section "Main".
-extern QString OptRootPath;            // "RootPath": the data root (ends with "/")
+extern QString OptRootPath; // "RootPath": the data root (ends with "/")
 
 // Section "Status".
-extern QStringList HistoryList;        // "History": the recent files
-extern bool OptWarnKeinDrucker;        // "WarnKeinDrucker"
-extern bool OptBackupFile;             // "BackupFile"
-extern bool OptInternetConfirm;        // "InternetConfirm"
-extern bool OptGalerieConfirm;         // "GalerieConfirm"
-extern bool OptEntwurf;                // "Entwurf"
-extern bool OptMarkInnere;             // "Mark-Innere"
-extern bool OptLineal;                 // "Lineal"
-extern int OptProgrammStart;           // "Programm-Start"
-extern QString OptGSPath;              // "GSPath"
-extern bool OptDlgAutoUpdate;          // "DlgAutoUpdate"
-extern int OptDatenArt;                // "Daten-Art"
-extern int OptDatenQuelleStart;        // "Daten-Quelle" as loaded; the main window makes it current
-extern int CurDatenQuelle;             // the current data source, saved as "Daten-Quelle"
-extern QString OptDatKassNr;           // "Dat-Kass-Nr"
-extern int CurKassNrZFR;               // "ZFR-Kass-Nr": the current cassette, -1 none
-extern int CurKassNrZBA;               // "ZBA-Kass-Nr"
-extern bool OptAltDataPath;            // "AltDataPath"
-extern bool OptMarkDruBereich;         // "Mark-DruBereich"
-extern bool OptMarkSchnittM;           // "Mark-SchnittM"
-extern bool OptMarkSchnittL;           // "Mark-SchnittL"
-extern bool OptSDVariabel;             // "SDVariabel"
-extern bool OptDQVariabel;             // "DQVariabel"
+extern QStringList HistoryList; // "History": the recent files
+extern bool OptWarnKeinDrucker; // "WarnKeinDrucker"
+extern bool OptBackupFile;      // "BackupFile"
+extern bool OptInternetConfirm; // "InternetConfirm"
+extern bool OptGalerieConfirm;  // "GalerieConfirm"
+extern bool OptEntwurf;         // "Entwurf"
+extern bool OptMarkInnere;      // "Mark-Innere"
+extern bool OptLineal;          // "Lineal"
+extern int OptProgrammStart;    // "Programm-Start"
+extern QString OptGSPath;       // "GSPath"
+extern bool OptDlgAutoUpdate;   // "DlgAutoUpdate"
+extern int OptDatenArt;         // "Daten-Art"
+extern int OptDatenQuelleStart; // "Daten-Quelle" as loaded; the main window makes it current
+extern int CurDatenQuelle;      // the current data source, saved as "Daten-Quelle"
+extern QString OptDatKassNr;    // "Dat-Kass-Nr"
+extern int CurKassNrZFR;        // "ZFR-Kass-Nr": the current cassette, -1 none
+extern int CurKassNrZBA;        // "ZBA-Kass-Nr"
+extern bool OptAltDataPath;     // "AltDataPath"
+extern bool OptMarkDruBereich;  // "Mark-DruBereich"
+extern bool OptMarkSchnittM;    // "Mark-SchnittM"
+extern bool OptMarkSchnittL;    // "Mark-SchnittL"
+extern bool OptSDVariabel;      // "SDVariabel"
+extern bool OptDQVariabel;      // "DQVariabel"
 
 // Section "Datensicherung\Automatisch".
-extern std::uint8_t AutoBackupWhen;    // "Aktiviert": 0 off, 1 at start, 2 at end
-extern QString AutoBackupDir;          // "Pfad"
-extern int AutoBackupGenerations;      // "Generationen": 1 to 9
-extern int AutoBackupInterval;         // "Intervall": days, 0 to 99
-extern double AutoBackupDate;          // "Datum": the last automatic backup, 0 none
+extern std::uint8_t AutoBackupWhen; // "Aktiviert": 0 off, 1 at start, 2 at end
+extern QString AutoBackupDir;       // "Pfad"
+extern int AutoBackupGenerations;   // "Generationen": 1 to 9
+extern int AutoBackupInterval;      // "Intervall": days, 0 to 99
+extern double AutoBackupDate;       // "Datum": the last automatic backup, 0 none
 
 // The cassette lists of the sibling video databases, set by the data sources before the
 // options are loaded.
 struct TKassDatabaseHooks {
     bool Installed = false;
-    std::function<bool(int number)> Find;  // whether a cassette has that number
-    std::function<int()> First;            // the number of the first cassette; -1 when none
+    std::function<bool(int number)> Find; // whether a cassette has that number
+    std::function<int()> First;           // the number of the first cassette; -1 when none
 };
 extern TKassDatabaseHooks KassDatabaseZFR;
 extern TKassDatabaseHooks KassDatabaseZBA;

@@ -7,15 +7,15 @@
 #include <functional>
 
 struct TProductInfo {
-    QString Title;            // shown in captions
-    QString TitleVersion;     // the title, a blank and the version text
-    QString Ident;            // names the setup files of updates
-    QString ShortName;        // "TWP": default data root, extension of backup archives
-    QString VersionText;      // "3.06"
+    QString Title;        // shown in captions
+    QString TitleVersion; // the title, a blank and the version text
+    QString Ident;        // names the setup files of updates
+    QString ShortName;    // "TWP": default data root, extension of backup archives
+    QString VersionText;  // "3.06"
     int VersionMajor = 0;
     int VersionMinor = 0;
-    int ProductNumber = 0;    // identifies the product's backups
-    QString OptionsFileName;  // the options file with its full path
+    int ProductNumber = 0;   // identifies the product's backups
+    QString OptionsFileName; // the options file with its full path
     QString BackupFileExt;
     QString BackupFileFilter;
     // Makes the registry key of a product code the current key (ProgRegKey).

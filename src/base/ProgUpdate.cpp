@@ -71,15 +71,12 @@ bool IsUpdateCheckDue(double today)
 {
     switch (UpdateInterval) {
     case 0:
-    case 1:
-        return true;
-    case 2:
-        return DayOf(today) != DayOf(UpdateLastSearch);
+    case 1: return true;
+    case 2: return DayOf(today) != DayOf(UpdateLastSearch);
     case 3:
         // The week of the year only: the same week of another year counts as the same.
         return DayOf(today).weekNumber() != DayOf(UpdateLastSearch).weekNumber();
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -30,7 +30,7 @@ bool IsUpdateCheckDue(double today);
 
 // The server folder of the update files; empty when no update server is set.
 QString UpdateFolderAddress();
-QString VersionFileName();                        // "TWP.txt"
+QString VersionFileName();                          // "TWP.txt"
 QString ReleaseNotesFileName(int major, int minor); // "TWP-Updates_3.07.txt"
 QString SetupFileName(const QString& versionText);  // "ZanTafelwerkPro_3.07_Setup.exe"
 

@@ -68,7 +68,8 @@ QPushButton* AddButton(QHBoxLayout* row, QWidget* owner, const QString& text, in
     auto* button = new QPushButton(text, owner);
     row->addWidget(button);
     if (result != mrNone)
-        QObject::connect(button, &QPushButton::clicked, owner, [owner, result] { static_cast<QDialog*>(owner)->done(result); });
+        QObject::connect(button, &QPushButton::clicked, owner,
+                         [owner, result] { static_cast<QDialog*>(owner)->done(result); });
     return button;
 }
 
@@ -101,7 +102,8 @@ TDlgProgUpdate::TDlgProgUpdate(QWidget* owner, const QString& versionText) : TMo
     FMajor = versionText.left(1).toInt();
     FMinor = versionText.mid(2, 2).toInt();
     auto* layout = new QVBoxLayout(this);
-    FHeadline = new QLabel(QStringLiteral("Es ist eine neue Version (%1) dieses Programms verfügbar!").arg(versionText), this);
+    FHeadline =
+        new QLabel(QStringLiteral("Es ist eine neue Version (%1) dieses Programms verfügbar!").arg(versionText), this);
     QFont bold = FHeadline->font();
     bold.setBold(true);
     FHeadline->setFont(bold);
@@ -181,8 +183,9 @@ void TDlgProgUpdate::LoadUpdate()
         DownloadSetup(FVersion, fileName);
     } catch (const Http::EHttpError& error) {
         ExtMessage(this, QStringLiteral("Fehler beim Download!"), mtError,
-                {QStringLiteral("Der Download wurde vorzeitig mit folgender Meldung beendet:"), QString(), QStringLiteral("%s")},
-                {mbOK}, {error.Message()});
+                   {QStringLiteral("Der Download wurde vorzeitig mit folgender Meldung beendet:"), QString(),
+                    QStringLiteral("%s")},
+                   {mbOK}, {error.Message()});
         return;
     } catch (const std::exception& error) {
         ShowApplicationError(error);
@@ -190,11 +193,13 @@ void TDlgProgUpdate::LoadUpdate()
     }
     FDownloaded = fileName;
     ExtMessage(this, QStringLiteral("Download beendet ..."), mtInformation,
-            {QStringLiteral("Der Download der Datei \"%s\""), QStringLiteral("in das Verzeichnis \"%s\""),
-             QStringLiteral("wurde ohne Fehler beendet."), QString(), QStringLiteral("Sie können die Installation der neuen Version"),
-             QStringLiteral("durch Aufruf der Datei \"%s\""), QStringLiteral("jeder Zeit - nach dem Beenden diese Programmes -"),
-             QStringLiteral("manuell durchführen.")},
-            {mbOK}, {fileName, WithoutTrailingSlash(UpdateDownloadPath), fileName});
+               {QStringLiteral("Der Download der Datei \"%s\""), QStringLiteral("in das Verzeichnis \"%s\""),
+                QStringLiteral("wurde ohne Fehler beendet."), QString(),
+                QStringLiteral("Sie können die Installation der neuen Version"),
+                QStringLiteral("durch Aufruf der Datei \"%s\""),
+                QStringLiteral("jeder Zeit - nach dem Beenden diese Programmes -"),
+                QStringLiteral("manuell durchführen.")},
+               {mbOK}, {fileName, WithoutTrailingSlash(UpdateDownloadPath), fileName});
     done(mrNo);
 }
 
@@ -302,8 +307,8 @@ bool UpdateOnStart(QWidget* owner)
     if (UpdateInterval == 0)
         TDlgProgUpdateStart::Execute(owner);
     QString version;
-    if (IsUpdateCheckDue(NowDateTimeValue()) &&
-        CheckForUpdate(ProductInfo.VersionMajor, ProductInfo.VersionMinor, version))
+    if (IsUpdateCheckDue(NowDateTimeValue())
+        && CheckForUpdate(ProductInfo.VersionMajor, ProductInfo.VersionMinor, version))
         return TDlgProgUpdate::Execute(owner, version);
     return false;
 }

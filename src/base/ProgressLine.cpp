@@ -17,8 +17,7 @@ IProgressBar* StatusProgressBar = nullptr;
 // line drawn straight onto the window would vanish with its next repaint.
 class TProgressOverlay : public QWidget {
 public:
-    explicit TProgressOverlay(QWidget* target)
-        : QWidget(target)
+    explicit TProgressOverlay(QWidget* target) : QWidget(target)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);

@@ -26,8 +26,8 @@ QString ServerAddress(const QString& name, bool folder)
 {
     QString address = ServerSetting(name);
     const QUrl url(address, QUrl::StrictMode);
-    if (address.isEmpty() || !url.isValid() || url.host().isEmpty() ||
-        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+    if (address.isEmpty() || !url.isValid() || url.host().isEmpty()
+        || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
         return QString();
     if (folder && !address.endsWith(QLatin1Char('/')))
         address += QLatin1Char('/');

@@ -84,14 +84,10 @@ void TSearchList::FillItemStrings(TStrings& strings, const void* firstItem, bool
     strings.EndUpdate();
 }
 
-TCustomSortList::TCustomSortList(TDeleteMemory deleteMemory, TCompareFunc compare, bool ownsRecords,
-                                 TFreeFunc freeFunc, TNameFunc nameFunc)
-    : TSearchList(TSearchTie::StopAtEqual),
-      OwnsRecords(ownsRecords),
-      FCompareFunc(std::move(compare)),
-      FNameFunc(std::move(nameFunc)),
-      FFreeFunc(std::move(freeFunc)),
-      FDeleteMemory(deleteMemory)
+TCustomSortList::TCustomSortList(TDeleteMemory deleteMemory, TCompareFunc compare, bool ownsRecords, TFreeFunc freeFunc,
+                                 TNameFunc nameFunc)
+    : TSearchList(TSearchTie::StopAtEqual), OwnsRecords(ownsRecords), FCompareFunc(std::move(compare)),
+      FNameFunc(std::move(nameFunc)), FFreeFunc(std::move(freeFunc)), FDeleteMemory(deleteMemory)
 {
     FSorted = bool(FCompareFunc);
 }

@@ -21,8 +21,8 @@ struct TStockInfo {
 };
 
 constexpr TStockInfo StockTable[] = {
-    {aviFindFolder, 150, 29, 80, 50},    {aviFindFile, 151, 8, 16, 16},      {aviFindComputer, 152, 8, 16, 16},
-    {aviCopyFiles, 160, 31, 272, 60},    {aviCopyFile, 161, 20, 272, 60},    {aviRecycleFile, 162, 23, 272, 60},
+    {aviFindFolder, 150, 29, 80, 50},    {aviFindFile, 151, 8, 16, 16},     {aviFindComputer, 152, 8, 16, 16},
+    {aviCopyFiles, 160, 31, 272, 60},    {aviCopyFile, 161, 20, 272, 60},   {aviRecycleFile, 162, 23, 272, 60},
     {aviEmptyRecycle, 163, 24, 304, 60}, {aviDeleteFile, 164, 24, 304, 60},
 };
 
@@ -179,8 +179,7 @@ TAnimationFrames Paint(const TStockInfo& info)
             DrawMagnifier(p, QPointF(8 + std::cos(angle) * 3, 8 + std::sin(angle) * 3), 3);
         });
     }
-    case aviNone:
-        break;
+    case aviNone: break;
     }
     return TAnimationFrames();
 }

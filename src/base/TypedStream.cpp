@@ -124,7 +124,8 @@ namespace {
 
 // Calls put with each character of the text as Windows-1252 holds it: characters it lacks
 // become '?', a surrogate pair a single '?'.
-template <typename Put> void ForEachAnsiChar(const char16_t* s, qsizetype n, Put&& put)
+template <typename Put>
+void ForEachAnsiChar(const char16_t* s, qsizetype n, Put&& put)
 {
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
@@ -161,9 +162,7 @@ TWriter::TWriter()
 }
 
 TWriter::TWriter(QIODevice& device, qsizetype bufferSize)
-    : FDevice(&device)
-    , FBase(device.isSequential() ? 0 : device.pos())
-    , FUnwinding(std::uncaught_exceptions())
+    : FDevice(&device), FBase(device.isSequential() ? 0 : device.pos()), FUnwinding(std::uncaught_exceptions())
 {
     FBuffer.resize(std::max<qsizetype>(bufferSize, 64));
     SetBuffer(0);
@@ -356,24 +355,18 @@ void TWriter::Write(const void* data, qint64 count)
 // ---------------------------------------------------------------------------------------------
 // TReader
 
-TReader::TReader(QByteArray data)
-    : FData(std::move(data))
+TReader::TReader(QByteArray data) : FData(std::move(data))
 {
     FBuf = FPos = FData.constData();
     FEnd = FBuf + FData.size();
 }
 
-TReader::TReader(const char* data, qsizetype size)
-    : FBuf(data)
-    , FPos(data)
-    , FEnd(data + size)
+TReader::TReader(const char* data, qsizetype size) : FBuf(data), FPos(data), FEnd(data + size)
 {
 }
 
 TReader::TReader(QIODevice& device, qsizetype bufferSize)
-    : FBufPos(device.isSequential() ? 0 : device.pos())
-    , FDevice(&device)
-    , FSequential(device.isSequential())
+    : FBufPos(device.isSequential() ? 0 : device.pos()), FDevice(&device), FSequential(device.isSequential())
 {
     FData.resize(std::max<qsizetype>(bufferSize, 64));
     FBuf = FPos = FEnd = FData.data();
@@ -501,10 +494,8 @@ QString TReader::ReadAnsi(qint64 length)
 QString TReader::ReadString()
 {
     switch (ReadValue()) {
-    case TValueType::vaString:
-        return ReadAnsi(quint8(*Take(1)));
-    case TValueType::vaLString:
-        return ReadAnsi(ReadLength());
+    case TValueType::vaString: return ReadAnsi(quint8(*Take(1)));
+    case TValueType::vaLString: return ReadAnsi(ReadLength());
     case TValueType::vaUTF8String: {
         const qint32 length = ReadLength();
         if (length <= FEnd - FPos) {
@@ -522,8 +513,7 @@ QString TReader::ReadString()
             text[i] = QChar(qFromLittleEndian<char16_t>(bytes.constData() + 2 * i));
         return AnsiText(text);
     }
-    default:
-        InvalidValue();
+    default: InvalidValue();
     }
 }
 
@@ -544,40 +534,20 @@ void TReader::SkipValue()
             if (depth > 0)
                 --depth;
             break;
-        case TValueType::vaList:
-            ++depth;
-            break;
+        case TValueType::vaList: ++depth; break;
         case TValueType::vaFalse:
-        case TValueType::vaTrue:
-            break;
-        case TValueType::vaInt8:
-            SkipBytes(1);
-            break;
-        case TValueType::vaInt16:
-            SkipBytes(2);
-            break;
-        case TValueType::vaInt32:
-            SkipBytes(4);
-            break;
-        case TValueType::vaInt64:
-            SkipBytes(8);
-            break;
-        case TValueType::vaExtended:
-            SkipBytes(Extended80::Size);
-            break;
-        case TValueType::vaString:
-            SkipBytes(quint8(*Take(1)));
-            break;
+        case TValueType::vaTrue: break;
+        case TValueType::vaInt8: SkipBytes(1); break;
+        case TValueType::vaInt16: SkipBytes(2); break;
+        case TValueType::vaInt32: SkipBytes(4); break;
+        case TValueType::vaInt64: SkipBytes(8); break;
+        case TValueType::vaExtended: SkipBytes(Extended80::Size); break;
+        case TValueType::vaString: SkipBytes(quint8(*Take(1))); break;
         case TValueType::vaBinary:
         case TValueType::vaLString:
-        case TValueType::vaUTF8String:
-            SkipBytes(ReadLength());
-            break;
-        case TValueType::vaWString:
-            SkipBytes(2 * qint64(ReadLength()));
-            break;
-        default:
-            InvalidValue();
+        case TValueType::vaUTF8String: SkipBytes(ReadLength()); break;
+        case TValueType::vaWString: SkipBytes(2 * qint64(ReadLength())); break;
+        default: InvalidValue();
         }
     } while (depth > 0);
 }

@@ -27,18 +27,18 @@ class QIODevice;
 
 // The tag byte of a value.
 enum class TValueType : quint8 {
-    vaNull = 0x00,       // list end
-    vaList = 0x01,       // list begin
+    vaNull = 0x00, // list end
+    vaList = 0x01, // list begin
     vaInt8 = 0x02,
     vaInt16 = 0x03,
     vaInt32 = 0x04,
-    vaExtended = 0x05,   // 80-bit extended float
-    vaString = 0x06,     // 1-byte length, Windows-1252
+    vaExtended = 0x05, // 80-bit extended float
+    vaString = 0x06,   // 1-byte length, Windows-1252
     vaFalse = 0x08,
     vaTrue = 0x09,
-    vaBinary = 0x0A,     // 4-byte length, bytes
-    vaLString = 0x0C,    // 4-byte length, Windows-1252
-    vaWString = 0x12,    // 4-byte length in characters, UTF-16LE (read only)
+    vaBinary = 0x0A,  // 4-byte length, bytes
+    vaLString = 0x0C, // 4-byte length, Windows-1252
+    vaWString = 0x12, // 4-byte length in characters, UTF-16LE (read only)
     vaInt64 = 0x13,
     vaUTF8String = 0x14, // 4-byte length in bytes, UTF-8
 };
@@ -78,14 +78,22 @@ public:
     // Narrowest of 8, 16 and 32 bits; the 64-bit form only outside the 32-bit range.
     inline void WriteInteger(qint64 value);
     void WriteFloat(double value);
-    void WriteBoolean(bool value) { *Reserve(1) = char(value ? TValueType::vaTrue : TValueType::vaFalse); ++FCur; }
+    void WriteBoolean(bool value)
+    {
+        *Reserve(1) = char(value ? TValueType::vaTrue : TValueType::vaFalse);
+        ++FCur;
+    }
     // The text as Windows-1252 (characters it lacks become '?'): a UTF-8 string when it holds
     // a character above 0x7F, else a short string up to 255 bytes, else a long string.
     void WriteString(QStringView text);
     void WriteChar(QChar ch) { WriteString(QStringView(&ch, 1)); }
     void WriteListBegin() { WriteValue(TValueType::vaList); }
     void WriteListEnd() { WriteValue(TValueType::vaNull); }
-    void WriteValue(TValueType type) { *Reserve(1) = char(type); ++FCur; }
+    void WriteValue(TValueType type)
+    {
+        *Reserve(1) = char(type);
+        ++FCur;
+    }
     // A binary block value: tag, 32-bit length, bytes.
     void WriteBinary(QByteArrayView bytes);
     // A raw block after a size: the size as an integer value, then the bytes without a tag.
@@ -124,9 +132,9 @@ private:
     char* FBegin = nullptr;
     char* FCur = nullptr;
     char* FLimit = nullptr;
-    qint64 FBase = 0; // stream position of FBegin
-    int FUnwinding = 0;    // exceptions on their way when the writer was made
-    bool FFailed = false;  // a failed write was raised already
+    qint64 FBase = 0;     // stream position of FBegin
+    int FUnwinding = 0;   // exceptions on their way when the writer was made
+    bool FFailed = false; // a failed write was raised already
 };
 
 inline void TWriter::WriteInteger(qint64 value)
@@ -228,7 +236,11 @@ private:
         FPos += count;
         return p;
     }
-    template <typename T> T TakeLE() { return qFromLittleEndian<T>(Take(sizeof(T))); }
+    template <typename T>
+    T TakeLE()
+    {
+        return qFromLittleEndian<T>(Take(sizeof(T)));
+    }
     void Fill(qsizetype count);
     void CheckValue(TValueType type);
     qint32 ReadLength();
@@ -245,19 +257,15 @@ private:
     qint64 FBufPos = 0;         // stream position of FBuf
     QByteArray FData;           // memory block, or the read-ahead buffer of a device
     QIODevice* FDevice = nullptr;
-    bool FSequential = false;   // sequential device: the buffer holds peeked, unskipped bytes
+    bool FSequential = false; // sequential device: the buffer holds peeked, unskipped bytes
 };
 
 inline qint32 TReader::ReadInteger()
 {
     switch (ReadValue()) {
-    case TValueType::vaInt8:
-        return qint8(*Take(1));
-    case TValueType::vaInt16:
-        return TakeLE<qint16>();
-    case TValueType::vaInt32:
-        return TakeLE<qint32>();
-    default:
-        InvalidValue();
+    case TValueType::vaInt8: return qint8(*Take(1));
+    case TValueType::vaInt16: return TakeLE<qint16>();
+    case TValueType::vaInt32: return TakeLE<qint32>();
+    default: InvalidValue();
     }
 }

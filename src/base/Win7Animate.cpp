@@ -142,7 +142,8 @@ void TWin7Animate::Play(qint16 from, qint16 to, int count)
     FLeft = count;
     ShowFrame(from);
     FTimer.start(std::max(1, FFrames.MicroSecPerFrame / 1000));
-    QMetaObject::invokeMethod(this, [this] { StartNotification(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { StartNotification(); }, Qt::QueuedConnection);
 }
 
 void TWin7Animate::Seek(qint16 frame)
@@ -168,7 +169,8 @@ void TWin7Animate::PlayerStop(bool own)
     // itself is not passed on.
     if (own)
         ++FStopCount;
-    QMetaObject::invokeMethod(this, [this] { StopNotification(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { StopNotification(); }, Qt::QueuedConnection);
 }
 
 void TWin7Animate::Tick()

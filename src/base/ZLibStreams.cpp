@@ -56,8 +56,8 @@ struct TZDeflater::TState {
 };
 
 TZDeflater::TZDeflater(int level, qint64 outputBufferSize, TSink sink)
-    : FState(std::make_unique<TState>()), FBuffer(qsizetype(std::max<qint64>(outputBufferSize, 1024)), Qt::Uninitialized),
-      FSink(std::move(sink))
+    : FState(std::make_unique<TState>()),
+      FBuffer(qsizetype(std::max<qint64>(outputBufferSize, 1024)), Qt::Uninitialized), FSink(std::move(sink))
 {
     const int code = deflateInit(&FState->Stream, level);
     if (code != Z_OK)

@@ -86,26 +86,28 @@ QVariantList ExceptionMessageArgs(const std::exception& error)
 {
     const QString message = ExceptionText(error);
     if (dynamic_cast<const EOutOfResources*>(&error)) {
-        return {message + CR + QStringLiteral("Grund: Die in Windows verfügbaren Ressourcen sind erschöpft."),
-                Lines({"Beenden Sie ggf. andere Programme,", "damit verwendete Ressourcen wieder freigegeben werden!"})};
+        return {
+            message + CR + QStringLiteral("Grund: Die in Windows verfügbaren Ressourcen sind erschöpft."),
+            Lines({"Beenden Sie ggf. andere Programme,", "damit verwendete Ressourcen wieder freigegeben werden!"})};
     }
     if (dynamic_cast<const EOutOfMemory*>(&error) || dynamic_cast<const std::bad_alloc*>(&error))
         return {message + CR + QStringLiteral("Grund: Kein Arbeitsspeicher mehr verfügbar."), AdviceToQuit};
     if (IsTableErrorProc && IsTableErrorProc(error)) {
-        return {QStringLiteral("Der Zugriff auf die Datenbank erzeugte folgenden Fehler:") + CR + message,
-                Lines({"Die gewünschten Daten werden vermutlich nicht", "oder nicht vollständig zur Verfügung stehen!"})};
+        return {
+            QStringLiteral("Der Zugriff auf die Datenbank erzeugte folgenden Fehler:") + CR + message,
+            Lines({"Die gewünschten Daten werden vermutlich nicht", "oder nicht vollständig zur Verfügung stehen!"})};
     }
     if (IsPrinterErrorProc && IsPrinterErrorProc(error)) {
         QString hint;
         if (message == QStringLiteral("Ausgewählter Drucker ist ungültig")
             || message == QStringLiteral("Operation auf ausgewähltem Drucker nicht verfügbar")) {
             hint = QString(2, CR)
-                   + Lines({"Vermutlich ist der ausgewählte Drucker ein Netzwerk-Drucker",
-                            "und derzeit wegen Netzproblemen nicht verfügbar!", "",
-                            "Eventuell kann das Problem dadurch gelöst werden,",
-                            "dass über \"Systemsteuerung/Drucker\" ein anderer",
-                            "(verfügbarer) Drucker als Standard-Drucker ausgewählt",
-                            "und dieses Programm neu gestartet wird."});
+                + Lines({"Vermutlich ist der ausgewählte Drucker ein Netzwerk-Drucker",
+                         "und derzeit wegen Netzproblemen nicht verfügbar!", "",
+                         "Eventuell kann das Problem dadurch gelöst werden,",
+                         "dass über \"Systemsteuerung/Drucker\" ein anderer",
+                         "(verfügbarer) Drucker als Standard-Drucker ausgewählt",
+                         "und dieses Programm neu gestartet wird."});
         }
         return {SelectedPrinterName(), message, hint};
     }
@@ -116,8 +118,7 @@ namespace {
 
 // Windows kept above all others would hide an error message: they give that up while it is
 // shown and get it back afterwards (unless they were closed in between).
-class TTopmostPause
-{
+class TTopmostPause {
 public:
     TTopmostPause()
     {
@@ -181,9 +182,10 @@ QVariantList PrinterWarningArgs(bool chooseOther)
     if (chooseOther) {
         if (HasRealPrinterProc && HasRealPrinterProc()) {
             what = QStringLiteral("Es wurde automatisch der Drucker \"") + SelectedPrinterName()
-                   + QStringLiteral("\" ausgewählt.");
+                + QStringLiteral("\" ausgewählt.");
         } else {
-            what = QStringLiteral("Aus diesem Grund kann das Dialog-Fenster \"Drucker einrichten\" nicht angezeigt werden!");
+            what = QStringLiteral(
+                "Aus diesem Grund kann das Dialog-Fenster \"Drucker einrichten\" nicht angezeigt werden!");
         }
     } else {
         what = Lines({"Es wird empfohlen einen anderen, verfügbaren Drucker auszuwählen!",
@@ -214,8 +216,8 @@ void SetContrastBackground(QWidget* panel)
     if (!panel)
         return;
     const QColor font = panel->palette().color(QPalette::WindowText);
-    const std::uint32_t windowsColor = std::uint32_t(font.red()) | (std::uint32_t(font.green()) << 8)
-                                       | (std::uint32_t(font.blue()) << 16);
+    const std::uint32_t windowsColor =
+        std::uint32_t(font.red()) | (std::uint32_t(font.green()) << 8) | (std::uint32_t(font.blue()) << 16);
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(ContrastARGB(windowsColor)));
     panel->setAutoFillBackground(true);
@@ -225,18 +227,12 @@ void SetContrastBackground(QWidget* panel)
 QString FontStyleText(int Style)
 {
     switch (Style) {
-    case 1:
-        return QStringLiteral("Fett");
-    case 2:
-        return QStringLiteral("Kursiv");
-    case 3:
-        return QStringLiteral("Fett Kursiv");
-    case 4:
-        return QStringLiteral("Unterstrichen");
-    case 8:
-        return QStringLiteral("Durchgestrichen");
-    default:
-        return QStringLiteral("Standard");
+    case 1: return QStringLiteral("Fett");
+    case 2: return QStringLiteral("Kursiv");
+    case 3: return QStringLiteral("Fett Kursiv");
+    case 4: return QStringLiteral("Unterstrichen");
+    case 8: return QStringLiteral("Durchgestrichen");
+    default: return QStringLiteral("Standard");
     }
 }
 
@@ -318,7 +314,7 @@ std::array<QImage, FontFamilyPictureCount>& FamilyBitmaps()
 }
 
 const char* const FamilyPictureNames[FontFamilyPictureCount] = {
-    "BM_FONT_DECORATIVE", "BM_FONT_MODERN", "BM_FONT_ROMAN", "BM_FONT_SCRIPT",
+    "BM_FONT_DECORATIVE", "BM_FONT_MODERN", "BM_FONT_ROMAN",    "BM_FONT_SCRIPT",
     "BM_FONT_SWISS",      "BM_FONT_SYMBOL", "BM_FONT_DONTCARE",
 };
 

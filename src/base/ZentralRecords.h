@@ -14,9 +14,9 @@ enum : int { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 // A font as the records hold it.
 struct TFontDesc {
     QString Name;
-    int Size = 8;          // points
-    TColor Color = 0;      // Windows colour, black
-    int Style = 0;         // fsBold | fsItalic | fsUnderline | fsStrikeOut
+    int Size = 8;     // points
+    TColor Color = 0; // Windows colour, black
+    int Style = 0;    // fsBold | fsItalic | fsUnderline | fsStrikeOut
     bool operator==(const TFontDesc&) const = default;
 };
 

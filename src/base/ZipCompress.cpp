@@ -40,7 +40,8 @@ EYCCouldNotOpenFile::EYCCouldNotOpenFile(const QString& message, const QString& 
 
 EYCCouldNotOpenCompressedFile::EYCCouldNotOpenCompressedFile(const QString& fileName)
     : EYCCouldNotOpenFile(QStringLiteral("Could not open the compressed file. The following value is the current "
-                                         "value of the CompressedFile property: ") + fileName,
+                                         "value of the CompressedFile property: ")
+                              + fileName,
                           fileName)
 {
 }
@@ -50,25 +51,33 @@ EYCCouldNotCreateFile::EYCCouldNotCreateFile(const QString& fileName)
 {
 }
 
-EYCDiskFull::EYCDiskFull() : EYC(QStringLiteral("Disk is full")) {}
+EYCDiskFull::EYCDiskFull() : EYC(QStringLiteral("Disk is full"))
+{
+}
 
-EYCStop::EYCStop() : EYC(QStringLiteral("Operation aborted by user")) {}
+EYCStop::EYCStop() : EYC(QStringLiteral("Operation aborted by user"))
+{
+}
 
 EYCNewDiskEventNotAssigned::EYCNewDiskEventNotAssigned()
     : EYC(QStringLiteral("There was no event handler for the OnNewDisk event, therefore no new disk could be inserted"))
 {
 }
 
-EYCNotEnoughSpace::EYCNotEnoughSpace() : EYC(QStringLiteral("There is too little space on this disk to operate")) {}
+EYCNotEnoughSpace::EYCNotEnoughSpace() : EYC(QStringLiteral("There is too little space on this disk to operate"))
+{
+}
 
 EYCWrongDecompressedSize::EYCWrongDecompressedSize(const QString& fileName)
-    : EYC(QStringLiteral("The decompressed file's size does not match with the actual size the file.  The file is ") +
-          fileName),
+    : EYC(QStringLiteral("The decompressed file's size does not match with the actual size the file.  The file is ")
+          + fileName),
       FFileName(fileName)
 {
 }
 
-EYCFHInvalidNewFileHeader::EYCFHInvalidNewFileHeader() : EYCFH(QStringLiteral("Tried to add an invalid file header")) {}
+EYCFHInvalidNewFileHeader::EYCFHInvalidNewFileHeader() : EYCFH(QStringLiteral("Tried to add an invalid file header"))
+{
+}
 
 EYCFHCannotReadHeaders::EYCFHCannotReadHeaders()
     : EYCFH(QStringLiteral("Could not read the file headers for the compressed file. The Archive file could possible "
@@ -264,9 +273,10 @@ void TYsflCompress::SetCompressedFile(const QString& fileName)
 {
     if (fileName.compare(FCompressedFile, Qt::CaseInsensitive) == 0)
         return;
-    const bool sameSet = FLoaded && FHeaders.VolumeFlag == 1 &&
-                         ChangeFileExtension(fileName, QString())
-                                 .compare(ChangeFileExtension(FCompressedFile, QString()), Qt::CaseInsensitive) == 0;
+    const bool sameSet = FLoaded && FHeaders.VolumeFlag == 1
+        && ChangeFileExtension(fileName, QString())
+                .compare(ChangeFileExtension(FCompressedFile, QString()), Qt::CaseInsensitive)
+            == 0;
     FCompressedFile = fileName;
     if (!sameSet) {
         FLoaded = false;
@@ -413,8 +423,8 @@ TFileHeader TYsflCompress::FillFromFile(const QString& entry, int index)
                                  .arg(TFileHeader::MaxPathLength)
                                  .arg(path));
     if (!Storable(path))
-        throw EYCNotStorable(
-            QStringLiteral("Der Name enthält Zeichen, die die Datensicherung nicht speichern kann: ") + path);
+        throw EYCNotStorable(QStringLiteral("Der Name enthält Zeichen, die die Datensicherung nicht speichern kann: ")
+                             + path);
     QFile file(NativePath(path));
     if (!file.open(QIODevice::ReadOnly))
         throw EYCCouldNotOpenFile(path);
@@ -523,8 +533,8 @@ void TYsflCompress::CompressMembers(QFile& archive)
         if (!source.open(QIODevice::ReadOnly)) {
             const int error = errno;
             if (YsflOpenErrorProc)
-                YsflOpenErrorProc({QStringLiteral("error =%1").arg(error), QStringLiteral("EYCCouldNotOpenFile"),
-                                   header.StoredPath});
+                YsflOpenErrorProc(
+                    {QStringLiteral("error =%1").arg(error), QStringLiteral("EYCCouldNotOpenFile"), header.StoredPath});
             throw EYCCouldNotOpenFile(header.StoredPath);
         }
         CompressMember(header, source, temp);
@@ -533,7 +543,8 @@ void TYsflCompress::CompressMembers(QFile& archive)
         const qint64 packed = temp.size();
         if (headerPos + TFileHeader::Size + packed > MaxPosition)
             throw EYCNotStorable(QStringLiteral("Die Datensicherung würde größer als 2 GB. Die Datei passt nicht mehr "
-                                                "hinein: ") + header.StoredPath);
+                                                "hinein: ")
+                                 + header.StoredPath);
         const QByteArray placeholder = header.ToBytes();
         if (WriteSome(archive, placeholder.constData(), placeholder.size()) != placeholder.size())
             DoFullDisk();
@@ -577,8 +588,8 @@ void TYsflCompress::CompressMember(TFileHeader& header, QIODevice& source, QIODe
             break;
         sourcePos += n;
         if (sourcePos > MaxPosition)
-            throw EYCNotStorable(QStringLiteral("Die Datei ist für die Datensicherung zu groß (2 GB oder mehr): ") +
-                                 header.StoredPath);
+            throw EYCNotStorable(QStringLiteral("Die Datei ist für die Datensicherung zu groß (2 GB oder mehr): ")
+                                 + header.StoredPath);
         deflater.Write(buffer.data(), n);
     }
     deflater.Finish();
@@ -672,8 +683,8 @@ void TYsflCompress::ExtractMember(TFileHeader& header)
     if (OnBeforeExtracting)
         OnBeforeExtracting(*this, FStats);
     const QString target = ExtractDirectory.trimmed().isEmpty()
-                               ? QString()
-                               : ExtractTargetName(ExtractDirectory, header.StoredPath, PathLevels);
+        ? QString()
+        : ExtractTargetName(ExtractDirectory, header.StoredPath, PathLevels);
     if (target.isEmpty())
         throw EYCCouldNotCreateFile(ExtractDirectory + header.StoredPath);
     if (!ShouldWrite(target, header))
@@ -698,8 +709,8 @@ void TYsflCompress::ExtractMember(TFileHeader& header)
         DoFullDisk();
     QFile written(target);
     const QDateTime date = DateTimeValueToQDateTime(header.FileDate);
-    if (!date.isValid() || !written.open(QIODevice::Append) ||
-        !written.setFileTime(date, QFileDevice::FileModificationTime))
+    if (!date.isValid() || !written.open(QIODevice::Append)
+        || !written.setFileTime(date, QFileDevice::FileModificationTime))
         throw Exception(QStringLiteral("Cannot set the date of the file just extracted."));
     FVolume.reset();
 }
@@ -765,8 +776,8 @@ std::unique_ptr<QFile> TYsflCompress::OpenVolume(int n, TOpenMode mode, QString&
     const int number = again ? 1 : n;
     QString name = fileName;
     if (FHeaders.VolumeFlag == 1)
-        name = ChangeFileExtension(name, number == 1 ? QLatin1Char('.') + FileSuffix
-                                                     : QStringLiteral(".%1").arg(number));
+        name =
+            ChangeFileExtension(name, number == 1 ? QLatin1Char('.') + FileSuffix : QStringLiteral(".%1").arg(number));
     fileName = name;
     for (int attempt = 1;; ++attempt) {
         if (QFileInfo::exists(NativePath(name))) {

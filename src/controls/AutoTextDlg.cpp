@@ -22,14 +22,15 @@ constexpr int PageHelpContexts[5] = {112, 113, 114, 115, 122};
 
 // The items of the combo boxes.
 const QStringList DateValueItems = {QString(), QStringLiteral("Tag"), QStringLiteral("Monat"), QStringLiteral("Jahr")};
-const QStringList DateSeparatorItems = {QStringLiteral("."), QStringLiteral("-"), QStringLiteral("/"), QStringLiteral("|"),
-                                        QStringLiteral("[Std]"), QStringLiteral("[Lz]"), QStringLiteral("(ohne)")};
-const QStringList TimeSeparatorItems = {QStringLiteral(":"), QStringLiteral("/"), QStringLiteral("\\"), QStringLiteral("|"),
-                                        QStringLiteral("-"), QStringLiteral("[Std]"), QStringLiteral("[Lz]"),
+const QStringList DateSeparatorItems = {QStringLiteral("."),     QStringLiteral("-"),     QStringLiteral("/"),
+                                        QStringLiteral("|"),     QStringLiteral("[Std]"), QStringLiteral("[Lz]"),
                                         QStringLiteral("(ohne)")};
+const QStringList TimeSeparatorItems = {QStringLiteral(":"),    QStringLiteral("/"),     QStringLiteral("\\"),
+                                        QStringLiteral("|"),    QStringLiteral("-"),     QStringLiteral("[Std]"),
+                                        QStringLiteral("[Lz]"), QStringLiteral("(ohne)")};
 const QStringList WeekValueItems = {QString(), QStringLiteral("Woche"), QStringLiteral("Jahr")};
-const QStringList WeekSeparatorItems = {QStringLiteral("/"), QStringLiteral("|"), QStringLiteral("-"), QStringLiteral("[Lz]"),
-                                        QStringLiteral("(ohne)")};
+const QStringList WeekSeparatorItems = {QStringLiteral("/"), QStringLiteral("|"), QStringLiteral("-"),
+                                        QStringLiteral("[Lz]"), QStringLiteral("(ohne)")};
 
 TMyComboBox* NewCombo(QWidget* parent, const QStringList& items, const QRect& geometry)
 {
@@ -132,7 +133,10 @@ TDlgAutoText& TDlgAutoText::Instance()
     return *KeptDialog;
 }
 
-void TDlgAutoText::FreeInstance() { KeptDialog.reset(); }
+void TDlgAutoText::FreeInstance()
+{
+    KeptDialog.reset();
+}
 
 bool TDlgAutoText::Execute(QString& text)
 {
@@ -409,9 +413,18 @@ void TDlgAutoText::Changed()
     Compose();
 }
 
-TDlgAutoText::TPage TDlgAutoText::CurrentPage() const { return TPage(FPages->currentIndex()); }
-QString TDlgAutoText::Format() const { return FTxtFormat->Caption(); }
-QString TDlgAutoText::Preview() const { return FTxtVorschau->Caption(); }
+TDlgAutoText::TPage TDlgAutoText::CurrentPage() const
+{
+    return TPage(FPages->currentIndex());
+}
+QString TDlgAutoText::Format() const
+{
+    return FTxtFormat->Caption();
+}
+QString TDlgAutoText::Preview() const
+{
+    return FTxtVorschau->Caption();
+}
 
 void TDlgAutoText::Compose()
 {
@@ -450,20 +463,25 @@ QString TDlgAutoText::ComposeDate() const
     if (FRBDatumFormat->isChecked()) {
         auto value = [this](const TMyComboBox* box) -> QString {
             switch (box->ItemIndex()) {
-            case 1: return (FDateBoxes[0]->Checked() ? QStringLiteral("TT") : QStringLiteral("T")) + AutoTextOffset(FDateShifts[0]->Value());
+            case 1:
+                return (FDateBoxes[0]->Checked() ? QStringLiteral("TT") : QStringLiteral("T"))
+                    + AutoTextOffset(FDateShifts[0]->Value());
             case 2: {
-                QString m = FDateBoxes[1]->Checked()   ? QStringLiteral("MM")
-                            : FDateBoxes[2]->Checked() ? QStringLiteral("MMM")
-                            : FDateBoxes[3]->Checked() ? QStringLiteral("MMMM")
-                                                       : QStringLiteral("M");
+                QString m = FDateBoxes[1]->Checked() ? QStringLiteral("MM")
+                    : FDateBoxes[2]->Checked()       ? QStringLiteral("MMM")
+                    : FDateBoxes[3]->Checked()       ? QStringLiteral("MMMM")
+                                                     : QStringLiteral("M");
                 return m + AutoTextOffset(FDateShifts[1]->Value());
             }
-            case 3: return (FDateBoxes[4]->Checked() ? QStringLiteral("JJJJ") : QStringLiteral("JJ")) + AutoTextOffset(FDateShifts[2]->Value());
+            case 3:
+                return (FDateBoxes[4]->Checked() ? QStringLiteral("JJJJ") : QStringLiteral("JJ"))
+                    + AutoTextOffset(FDateShifts[2]->Value());
             default: return QString();
             }
         };
         s += value(FDateValues[0]) + SeparatorText(FDateSeparators[0]->Text(), QStringLiteral("\\"))
-             + value(FDateValues[1]) + SeparatorText(FDateSeparators[1]->Text(), QStringLiteral("\\")) + value(FDateValues[2]);
+            + value(FDateValues[1]) + SeparatorText(FDateSeparators[1]->Text(), QStringLiteral("\\"))
+            + value(FDateValues[2]);
     }
     return s + u'}';
 }
@@ -473,12 +491,14 @@ QString TDlgAutoText::ComposeTime() const
     QString s = QStringLiteral("{!");
     if (FRBZeitFormat->isChecked()) {
         const QString separator = SeparatorText(FCBZeitTrenner->Text(), QStringLiteral(";"));
-        s += (FTimeBoxes[0]->Checked() ? QStringLiteral("hh") : QStringLiteral("h")) + AutoTextOffset(FTimeShifts[0]->Value());
+        s += (FTimeBoxes[0]->Checked() ? QStringLiteral("hh") : QStringLiteral("h"))
+            + AutoTextOffset(FTimeShifts[0]->Value());
         s += separator;
-        s += (FTimeBoxes[1]->Checked() ? QStringLiteral("mm") : QStringLiteral("m")) + AutoTextOffset(FTimeShifts[1]->Value());
+        s += (FTimeBoxes[1]->Checked() ? QStringLiteral("mm") : QStringLiteral("m"))
+            + AutoTextOffset(FTimeShifts[1]->Value());
         if (FTimeBoxes[2]->Checked())
             s += separator + (FTimeBoxes[3]->Checked() ? QStringLiteral("ss") : QStringLiteral("s"))
-                 + AutoTextOffset(FTimeShifts[2]->Value());
+                + AutoTextOffset(FTimeShifts[2]->Value());
     }
     return s + u'}';
 }
@@ -489,8 +509,12 @@ QString TDlgAutoText::ComposeWeek() const
     if (FRBWocheFormat->isChecked()) {
         auto value = [this](const TMyComboBox* box) -> QString {
             switch (box->ItemIndex()) {
-            case 1: return (FWeekBoxes[0]->Checked() ? QStringLiteral("WW") : QStringLiteral("W")) + AutoTextOffset(FWeekShifts[0]->Value());
-            case 2: return (FWeekBoxes[1]->Checked() ? QStringLiteral("JJJJ") : QStringLiteral("JJ")) + AutoTextOffset(FWeekShifts[1]->Value());
+            case 1:
+                return (FWeekBoxes[0]->Checked() ? QStringLiteral("WW") : QStringLiteral("W"))
+                    + AutoTextOffset(FWeekShifts[0]->Value());
+            case 2:
+                return (FWeekBoxes[1]->Checked() ? QStringLiteral("JJJJ") : QStringLiteral("JJ"))
+                    + AutoTextOffset(FWeekShifts[1]->Value());
             default: return QString();
             }
         };
@@ -502,5 +526,5 @@ QString TDlgAutoText::ComposeWeek() const
 QString TDlgAutoText::ComposeRandom() const
 {
     return QStringLiteral("{?") + (FCBZufallNullen->Checked() ? QStringLiteral("0") : QString())
-           + QString::number(FIIZufall->Value()) + u'}';
+        + QString::number(FIIZufall->Value()) + u'}';
 }

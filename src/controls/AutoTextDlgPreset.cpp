@@ -9,7 +9,10 @@
 
 namespace {
 
-bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // The signed number at pos ("+" or "-" and digits), moving pos past it; false without digits.
 bool ReadOffset(const QString& text, qsizetype& pos, int& value)

@@ -26,10 +26,7 @@ enum Dir { Up, Down, Left, Right };
 
 class Glyph {
 public:
-    explicit Glyph(QPainter& p)
-        : p(p)
-    {
-    }
+    explicit Glyph(QPainter& p) : p(p) {}
 
     void Pen(const QColor& c, double w)
     {
@@ -38,16 +35,14 @@ public:
     }
     void Fill(const QColor& c, const QColor& outline = QColor(), double w = 1.0)
     {
-        p.setPen(outline.isValid() ? QPen(outline, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)
-                                   : QPen(Qt::NoPen));
+        p.setPen(outline.isValid() ? QPen(outline, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin) : QPen(Qt::NoPen));
         p.setBrush(c);
     }
 
     void Check(const QColor& c, double dx = 0, double dy = 0, double w = 3.2)
     {
         Pen(c, w);
-        p.drawPolyline(QPolygonF({QPointF(4 + dx, 12.5 + dy), QPointF(9.5 + dx, 18 + dy),
-                                  QPointF(20 + dx, 6 + dy)}));
+        p.drawPolyline(QPolygonF({QPointF(4 + dx, 12.5 + dy), QPointF(9.5 + dx, 18 + dy), QPointF(20 + dx, 6 + dy)}));
     }
     void Cross(const QColor& c, double w = 3.2, QRectF r = QRectF(6, 6, 12, 12))
     {
@@ -219,7 +214,8 @@ public:
         Fill(QColor(0xbf, 0xe0, 0xff), GlyphGrey, 1.0);
         p.drawRect(r);
         Fill(QColor(0x4c, 0xa0, 0x40));
-        p.drawPolygon(QPolygonF({QPointF(r.left() + 1, r.bottom() - 1), QPointF(r.left() + r.width() * 0.35, r.top() + r.height() * 0.45),
+        p.drawPolygon(QPolygonF({QPointF(r.left() + 1, r.bottom() - 1),
+                                 QPointF(r.left() + r.width() * 0.35, r.top() + r.height() * 0.45),
                                  QPointF(r.left() + r.width() * 0.6, r.bottom() - 1)}));
         Fill(QColor(0x2f, 0x80, 0x30));
         p.drawPolygon(QPolygonF({QPointF(r.left() + r.width() * 0.4, r.bottom() - 1),
@@ -286,10 +282,22 @@ public:
 
 // --- one painter per button kind --------------------------------------------------------------
 
-void DrawOk(Glyph& g) { g.Check(GlyphGreen); }
-void DrawCancel(Glyph& g) { g.Cross(GlyphRed); }
-void DrawHelp(Glyph& g) { g.Disc(GlyphBlue, QStringLiteral("?")); }
-void DrawYes(Glyph& g) { g.Check(GlyphGreen, 0, 0, 3.6); }
+void DrawOk(Glyph& g)
+{
+    g.Check(GlyphGreen);
+}
+void DrawCancel(Glyph& g)
+{
+    g.Cross(GlyphRed);
+}
+void DrawHelp(Glyph& g)
+{
+    g.Disc(GlyphBlue, QStringLiteral("?"));
+}
+void DrawYes(Glyph& g)
+{
+    g.Check(GlyphGreen, 0, 0, 3.6);
+}
 
 void DrawNo(Glyph& g)
 {
@@ -318,7 +326,10 @@ void DrawAbort(Glyph& g)
     p.drawLine(QPointF(7, 12), QPointF(17, 12));
 }
 
-void DrawRetry(Glyph& g) { g.CircleArrow(GlyphGreen, 90, -300); }
+void DrawRetry(Glyph& g)
+{
+    g.CircleArrow(GlyphGreen, 90, -300);
+}
 
 // An arrow jumping over a bar.
 void DrawIgnore(Glyph& g)
@@ -345,7 +356,10 @@ void DrawBack(Glyph& g)
     g.Triangle(Left, GlyphBlue, QRectF(3, 8.5, 8, 11));
 }
 
-void DrawExit(Glyph& g) { g.Door(true); }
+void DrawExit(Glyph& g)
+{
+    g.Door(true);
+}
 
 // A waste bin.
 void DrawDelete(Glyph& g)
@@ -386,8 +400,14 @@ void DrawEdit(Glyph& g)
     g.Pencil(QPointF(8, 22), QPointF(22, 8));
 }
 
-void DrawInfo(Glyph& g) { g.Disc(GlyphBlue, QStringLiteral("i")); }
-void DrawHelpNew(Glyph& g) { g.Disc(GlyphGreen, QStringLiteral("?")); }
+void DrawInfo(Glyph& g)
+{
+    g.Disc(GlyphBlue, QStringLiteral("i"));
+}
+void DrawHelpNew(Glyph& g)
+{
+    g.Disc(GlyphGreen, QStringLiteral("?"));
+}
 
 // Three paint spots.
 void DrawColour(Glyph& g)
@@ -414,13 +434,34 @@ void DrawQuestion(Glyph& g)
     g.Letter(QStringLiteral("?"), GlyphBlue, QRectF(2, 2, 20, 15), 13);
 }
 
-void DrawChkMarkGreen(Glyph& g) { g.Check(GlyphGreen, 0, 0, 4.0); }
-void DrawChkMarkYellow(Glyph& g) { g.Check(GlyphYellow.darker(110), 0, 0, 4.0); }
-void DrawArrowUp(Glyph& g) { g.Arrow(Up, GlyphBlue); }
-void DrawArrowDown(Glyph& g) { g.Arrow(Down, GlyphBlue); }
-void DrawArrowLeft(Glyph& g) { g.Arrow(Left, GlyphBlue); }
-void DrawArrowRight(Glyph& g) { g.Arrow(Right, GlyphBlue); }
-void DrawPrinter(Glyph& g) { g.Printer(); }
+void DrawChkMarkGreen(Glyph& g)
+{
+    g.Check(GlyphGreen, 0, 0, 4.0);
+}
+void DrawChkMarkYellow(Glyph& g)
+{
+    g.Check(GlyphYellow.darker(110), 0, 0, 4.0);
+}
+void DrawArrowUp(Glyph& g)
+{
+    g.Arrow(Up, GlyphBlue);
+}
+void DrawArrowDown(Glyph& g)
+{
+    g.Arrow(Down, GlyphBlue);
+}
+void DrawArrowLeft(Glyph& g)
+{
+    g.Arrow(Left, GlyphBlue);
+}
+void DrawArrowRight(Glyph& g)
+{
+    g.Arrow(Right, GlyphBlue);
+}
+void DrawPrinter(Glyph& g)
+{
+    g.Printer();
+}
 
 // A printer and a list.
 void DrawPrntChoise(Glyph& g)
@@ -443,7 +484,10 @@ void DrawStartPrint(Glyph& g)
     g.Triangle(Right, GlyphGreen, QRectF(15, 1, 8, 9));
 }
 
-void DrawOptions(Glyph& g) { g.Gear(GlyphGrey); }
+void DrawOptions(Glyph& g)
+{
+    g.Gear(GlyphGrey);
+}
 
 void DrawFont(Glyph& g)
 {
@@ -473,7 +517,10 @@ void DrawFileNew(Glyph& g)
     g.Star(GlyphYellow, QPointF(17, 17), 6);
 }
 
-void DrawFileOpen(Glyph& g) { g.Folder(true); }
+void DrawFileOpen(Glyph& g)
+{
+    g.Folder(true);
+}
 
 // A disk.
 void DrawFileSave(Glyph& g)
@@ -498,7 +545,10 @@ void DrawFileAs(Glyph& g)
     g.Pencil(QPointF(11, 22), QPointF(22, 11));
 }
 
-void DrawUndo(Glyph& g) { g.CircleArrow(GlyphBlue, 0, 200, QRectF(3, 5, 18, 16)); }
+void DrawUndo(Glyph& g)
+{
+    g.CircleArrow(GlyphBlue, 0, 200, QRectF(3, 5, 18, 16));
+}
 
 // Scissors.
 void DrawCut(Glyph& g)
@@ -551,8 +601,14 @@ void DrawEditDelete(Glyph& g)
     g.Cross(GlyphRed, 2.2, QRectF(14, 14, 7, 7));
 }
 
-void DrawRedo(Glyph& g) { g.CircleArrow(GlyphBlue, 180, -200, QRectF(3, 5, 18, 16)); }
-void DrawRefresh(Glyph& g) { g.CircleArrow(GlyphGreen, 60, 300); }
+void DrawRedo(Glyph& g)
+{
+    g.CircleArrow(GlyphBlue, 180, -200, QRectF(3, 5, 18, 16));
+}
+void DrawRefresh(Glyph& g)
+{
+    g.CircleArrow(GlyphGreen, 60, 300);
+}
 
 void DrawAlphaSort(Glyph& g)
 {
@@ -589,7 +645,10 @@ void DrawHelpContext(Glyph& g)
     g.Disc(GlyphGreen, QStringLiteral("?"), QRectF(11, 11, 12, 12));
 }
 
-void DrawOptions2(Glyph& g) { g.Sliders(); }
+void DrawOptions2(Glyph& g)
+{
+    g.Sliders();
+}
 
 // A check list.
 void DrawOptions3(Glyph& g)
@@ -605,8 +664,14 @@ void DrawOptions3(Glyph& g)
     }
 }
 
-void DrawGoBack(Glyph& g) { g.Arrow(Left, GlyphGreen); }
-void DrawImage(Glyph& g) { g.Picture(); }
+void DrawGoBack(Glyph& g)
+{
+    g.Arrow(Left, GlyphGreen);
+}
+void DrawImage(Glyph& g)
+{
+    g.Picture();
+}
 
 void DrawImageAdd(Glyph& g)
 {
@@ -661,11 +726,26 @@ void DrawDblArrowDown(Glyph& g)
     g.Triangle(Down, GlyphBlue, QRectF(5, 12, 14, 10));
 }
 
-void DrawZoomIn(Glyph& g) { g.Magnifier(QColor(0xe0, 0xf0, 0xff), QStringLiteral("+")); }
-void DrawZoomOut(Glyph& g) { g.Magnifier(QColor(0xe0, 0xf0, 0xff), QStringLiteral("-")); }
-void DrawYellowStar(Glyph& g) { g.Star(GlyphYellow); }
-void DrawBlueChkMark(Glyph& g) { g.Check(GlyphBlue, 0, 0, 4.0); }
-void DrawRefresh2(Glyph& g) { g.CircleArrow(GlyphBlue, 60, 300); }
+void DrawZoomIn(Glyph& g)
+{
+    g.Magnifier(QColor(0xe0, 0xf0, 0xff), QStringLiteral("+"));
+}
+void DrawZoomOut(Glyph& g)
+{
+    g.Magnifier(QColor(0xe0, 0xf0, 0xff), QStringLiteral("-"));
+}
+void DrawYellowStar(Glyph& g)
+{
+    g.Star(GlyphYellow);
+}
+void DrawBlueChkMark(Glyph& g)
+{
+    g.Check(GlyphBlue, 0, 0, 4.0);
+}
+void DrawRefresh2(Glyph& g)
+{
+    g.CircleArrow(GlyphBlue, 60, 300);
+}
 
 // Two half circles.
 void DrawRefresh3(Glyph& g)
@@ -682,7 +762,10 @@ void DrawReplace(Glyph& g)
     g.Arrow(Right, GlyphGreen, QRectF(4, 16, 8, 7));
 }
 
-void DrawYellowRefresh(Glyph& g) { g.CircleArrow(GlyphOrange, 60, 300); }
+void DrawYellowRefresh(Glyph& g)
+{
+    g.CircleArrow(GlyphOrange, 60, 300);
+}
 
 // An arrow onto a tray.
 void DrawDownload(Glyph& g, const QColor& arrow)
@@ -692,10 +775,22 @@ void DrawDownload(Glyph& g, const QColor& arrow)
     g.p.drawPolyline(QPolygonF({QPointF(3, 16), QPointF(3, 21), QPointF(21, 21), QPointF(21, 16)}));
 }
 
-void DrawDownload1(Glyph& g) { DrawDownload(g, GlyphGreen); }
-void DrawDownload2(Glyph& g) { DrawDownload(g, GlyphBlue); }
-void DrawThumbUp(Glyph& g) { g.Hand(true); }
-void DrawThumbDown(Glyph& g) { g.Hand(false); }
+void DrawDownload1(Glyph& g)
+{
+    DrawDownload(g, GlyphGreen);
+}
+void DrawDownload2(Glyph& g)
+{
+    DrawDownload(g, GlyphBlue);
+}
+void DrawThumbUp(Glyph& g)
+{
+    g.Hand(true);
+}
+void DrawThumbDown(Glyph& g)
+{
+    g.Hand(false);
+}
 
 // A wrench.
 void DrawTools(Glyph& g)
@@ -713,27 +808,91 @@ void DrawTools(Glyph& g)
 }
 
 // A green start triangle.
-void DrawAction(Glyph& g) { g.Triangle(Right, GlyphGreen, QRectF(6, 3, 14, 18)); }
+void DrawAction(Glyph& g)
+{
+    g.Triangle(Right, GlyphGreen, QRectF(6, 3, 14, 18));
+}
 
 // The painters by button kind, in the order of the kinds (OK first).
 using GlyphPainter = void (*)(Glyph&);
 constexpr GlyphPainter GlyphPainters[] = {
-    DrawOk,          DrawCancel,        DrawHelp,        DrawYes,          DrawNo,
-    DrawClose,       DrawAbort,         DrawRetry,       DrawIgnore,       DrawAll,
-    DrawBack,        DrawExit,          DrawDelete,      DrawErase,        DrawNew,
-    DrawEdit,        DrawInfo,          DrawHelpNew,     DrawColour,       DrawQuestion,
-    DrawChkMarkGreen, DrawChkMarkYellow, DrawArrowUp,    DrawArrowDown,    DrawArrowLeft,
-    DrawArrowRight,  DrawPrinter,       DrawPrntChoise,  DrawPrntProp,     DrawStartPrint,
-    DrawOptions,     DrawFont,          DrawArrowTop,    DrawArrowBottom,  DrawFileNew,
-    DrawFileOpen,    DrawFileSave,      DrawFileAs,      DrawUndo,         DrawCut,
-    DrawCopy,        DrawPaste,         DrawArrowStart,  DrawArrowEnd,     DrawEditDelete,
-    DrawRedo,        DrawRefresh,       DrawAlphaSort,   DrawFolderNew,    DrawFolderFind,
-    DrawHelpContext, DrawOptions2,      DrawOptions3,    DrawGoBack,       DrawImage,
-    DrawImageAdd,    DrawImageDel,      DrawImageEdit,   DrawScanner,      DrawDblArrowLeft,
-    DrawDblArrowRight, DrawDblArrowUp,  DrawDblArrowDown, DrawZoomIn,      DrawZoomOut,
-    DrawYellowStar,  DrawBlueChkMark,   DrawRefresh2,    DrawRefresh3,     DrawReplace,
-    DrawYellowRefresh, DrawDownload1,   DrawDownload2,   DrawThumbUp,      DrawThumbDown,
-    DrawTools,       DrawAction,
+    DrawOk,
+    DrawCancel,
+    DrawHelp,
+    DrawYes,
+    DrawNo,
+    DrawClose,
+    DrawAbort,
+    DrawRetry,
+    DrawIgnore,
+    DrawAll,
+    DrawBack,
+    DrawExit,
+    DrawDelete,
+    DrawErase,
+    DrawNew,
+    DrawEdit,
+    DrawInfo,
+    DrawHelpNew,
+    DrawColour,
+    DrawQuestion,
+    DrawChkMarkGreen,
+    DrawChkMarkYellow,
+    DrawArrowUp,
+    DrawArrowDown,
+    DrawArrowLeft,
+    DrawArrowRight,
+    DrawPrinter,
+    DrawPrntChoise,
+    DrawPrntProp,
+    DrawStartPrint,
+    DrawOptions,
+    DrawFont,
+    DrawArrowTop,
+    DrawArrowBottom,
+    DrawFileNew,
+    DrawFileOpen,
+    DrawFileSave,
+    DrawFileAs,
+    DrawUndo,
+    DrawCut,
+    DrawCopy,
+    DrawPaste,
+    DrawArrowStart,
+    DrawArrowEnd,
+    DrawEditDelete,
+    DrawRedo,
+    DrawRefresh,
+    DrawAlphaSort,
+    DrawFolderNew,
+    DrawFolderFind,
+    DrawHelpContext,
+    DrawOptions2,
+    DrawOptions3,
+    DrawGoBack,
+    DrawImage,
+    DrawImageAdd,
+    DrawImageDel,
+    DrawImageEdit,
+    DrawScanner,
+    DrawDblArrowLeft,
+    DrawDblArrowRight,
+    DrawDblArrowUp,
+    DrawDblArrowDown,
+    DrawZoomIn,
+    DrawZoomOut,
+    DrawYellowStar,
+    DrawBlueChkMark,
+    DrawRefresh2,
+    DrawRefresh3,
+    DrawReplace,
+    DrawYellowRefresh,
+    DrawDownload1,
+    DrawDownload2,
+    DrawThumbUp,
+    DrawThumbDown,
+    DrawTools,
+    DrawAction,
 };
 static_assert(std::size(GlyphPainters) == ButtonGlyphCount, "one painter per button kind");
 
@@ -752,20 +911,20 @@ struct SymbolDef {
     const char* sign; // UTF-8
 };
 constexpr SymbolDef SymbolTable[DialogSymbolCount] = {
-    {Triangle, 0xfff0c020, "!"}, {Octagon, 0xffd02828, "x"},  {Circle, 0xff2a62c8, "i"},
-    {Circle, 0xff2a62c8, "?"},   {Circle, 0xffd02828, "!"},   {Circle, 0xff2e9a2e, "\u2713"},
-    {Triangle, 0xffe88010, "!"}, {Square, 0xff2a62c8, "i"},   {Square, 0xff2e9a2e, "?"},
-    {Bubble, 0xfff6f0c0, "?"},   {Bubble, 0xfff6f0c0, "!"},   {Bubble, 0xfff6f0c0, "i"},
-    {Diamond, 0xfff0c020, "!"},  {Diamond, 0xffd02828, "!"},  {Circle, 0xff606060, "i"},
-    {Circle, 0xff2e9a2e, "i"},   {Circle, 0xffe88010, "?"},   {Octagon, 0xffd02828, "!"},
-    {Square, 0xffd02828, "x"},   {Square, 0xff2e9a2e, "\u2713"}, {Circle, 0xff8040c0, "?"},
-    {Circle, 0xff8040c0, "i"},   {Triangle, 0xffd02828, "!"}, {Diamond, 0xff2a62c8, "i"},
-    {Diamond, 0xff2e9a2e, "\u2713"}, {Square, 0xffe88010, "!"}, {Octagon, 0xff606060, "x"},
-    {Bubble, 0xffdff0ff, "?"},   {Bubble, 0xffdff0ff, "i"},   {Circle, 0xff20a0a0, "i"},
-    {Circle, 0xff20a0a0, "?"},   {Square, 0xff606060, "?"},   {Triangle, 0xff2a62c8, "!"},
-    {Circle, 0xffd02828, "x"},   {Circle, 0xff2a62c8, "\u2713"}, {Square, 0xff8040c0, "!"},
-    {Diamond, 0xffe88010, "?"},  {Octagon, 0xff2e9a2e, "\u2713"}, {Circle, 0xff606060, "?"},
-    {Triangle, 0xff606060, "!"}, {Square, 0xff20a0a0, "i"},   {Bubble, 0xffffe0e0, "!"},
+    {Triangle, 0xfff0c020, "!"},     {Octagon, 0xffd02828, "x"},      {Circle, 0xff2a62c8, "i"},
+    {Circle, 0xff2a62c8, "?"},       {Circle, 0xffd02828, "!"},       {Circle, 0xff2e9a2e, "\u2713"},
+    {Triangle, 0xffe88010, "!"},     {Square, 0xff2a62c8, "i"},       {Square, 0xff2e9a2e, "?"},
+    {Bubble, 0xfff6f0c0, "?"},       {Bubble, 0xfff6f0c0, "!"},       {Bubble, 0xfff6f0c0, "i"},
+    {Diamond, 0xfff0c020, "!"},      {Diamond, 0xffd02828, "!"},      {Circle, 0xff606060, "i"},
+    {Circle, 0xff2e9a2e, "i"},       {Circle, 0xffe88010, "?"},       {Octagon, 0xffd02828, "!"},
+    {Square, 0xffd02828, "x"},       {Square, 0xff2e9a2e, "\u2713"},  {Circle, 0xff8040c0, "?"},
+    {Circle, 0xff8040c0, "i"},       {Triangle, 0xffd02828, "!"},     {Diamond, 0xff2a62c8, "i"},
+    {Diamond, 0xff2e9a2e, "\u2713"}, {Square, 0xffe88010, "!"},       {Octagon, 0xff606060, "x"},
+    {Bubble, 0xffdff0ff, "?"},       {Bubble, 0xffdff0ff, "i"},       {Circle, 0xff20a0a0, "i"},
+    {Circle, 0xff20a0a0, "?"},       {Square, 0xff606060, "?"},       {Triangle, 0xff2a62c8, "!"},
+    {Circle, 0xffd02828, "x"},       {Circle, 0xff2a62c8, "\u2713"},  {Square, 0xff8040c0, "!"},
+    {Diamond, 0xffe88010, "?"},      {Octagon, 0xff2e9a2e, "\u2713"}, {Circle, 0xff606060, "?"},
+    {Triangle, 0xff606060, "!"},     {Square, 0xff20a0a0, "i"},       {Bubble, 0xffffe0e0, "!"},
     {Circle, 0xfff0c020, "\u2605"},
 };
 
@@ -801,16 +960,12 @@ QImage DialogSymbol(int index)
     p.setBrush(fill);
     QRectF signBox(2, 2, 28, 28);
     switch (def.shape) {
-    case Circle:
-        p.drawEllipse(QRectF(1.5, 1.5, 29, 29));
-        break;
+    case Circle: p.drawEllipse(QRectF(1.5, 1.5, 29, 29)); break;
     case Triangle:
         p.drawPolygon(QPolygonF({QPointF(16, 1.5), QPointF(30.5, 29), QPointF(1.5, 29)}));
         signBox = QRectF(2, 9, 28, 20);
         break;
-    case Square:
-        p.drawRoundedRect(QRectF(2, 2, 28, 28), 4, 4);
-        break;
+    case Square: p.drawRoundedRect(QRectF(2, 2, 28, 28), 4, 4); break;
     case Octagon: {
         QPolygonF octagon;
         for (int i = 0; i < 8; ++i) {
@@ -830,15 +985,14 @@ QImage DialogSymbol(int index)
         signBox = QRectF(1.5, 1.5, 29, 22);
         break;
     }
-    case Diamond:
-        p.drawPolygon(QPolygonF({QPointF(16, 1), QPointF(31, 16), QPointF(16, 31), QPointF(1, 16)}));
-        break;
+    case Diamond: p.drawPolygon(QPolygonF({QPointF(16, 1), QPointF(31, 16), QPointF(16, 31), QPointF(1, 16)})); break;
     }
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setBold(true);
     font.setPixelSize(int(signBox.height() * 0.7));
     p.setFont(font);
-    p.setPen(light ? QColor(0x2a, 0x62, 0xc8) : (fill.lightness() > 150 ? QColor(0x30, 0x30, 0x30) : QColor(Qt::white)));
+    p.setPen(light ? QColor(0x2a, 0x62, 0xc8)
+                   : (fill.lightness() > 150 ? QColor(0x30, 0x30, 0x30) : QColor(Qt::white)));
     p.drawText(signBox, Qt::AlignCenter, QString::fromUtf8(def.sign));
     p.end();
     return image;

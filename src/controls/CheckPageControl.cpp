@@ -40,7 +40,10 @@ QWidget* FirstFocusable(QWidget* page)
 
 // --- TCheckTabSheet ----------------------------------------------------------------------------------
 
-TCheckTabSheet::TCheckTabSheet(QWidget* owner) : QWidget(owner) { hide(); }
+TCheckTabSheet::TCheckTabSheet(QWidget* owner) : QWidget(owner)
+{
+    hide();
+}
 
 TCheckTabSheet::~TCheckTabSheet()
 {
@@ -123,9 +126,10 @@ void TCheckTabSheet::SetPageIndex(int value)
         return;
     const int last = FPageControl->PageCount() - 1;
     if (value < 0 || value > last)
-        throw EListError(QStringLiteral("%1 ist ein ungültiger Wert für PageIndex. PageIndex muß zwischen 0 und %2 liegen")
-                             .arg(value)
-                             .arg(last));
+        throw EListError(
+            QStringLiteral("%1 ist ein ungültiger Wert für PageIndex. PageIndex muß zwischen 0 und %2 liegen")
+                .arg(value)
+                .arg(last));
     FPageControl->MovePage(this, value);
 }
 
@@ -153,15 +157,9 @@ int TCheckTabSheet::CheckBoxExtraWidth() const
 void TCheckTabSheet::ToggleByUser()
 {
     switch (FCheckBoxState) {
-    case cbUnchecked:
-        SetCheckBoxState(FAllowGrayed ? cbGrayed : cbChecked);
-        break;
-    case cbChecked:
-        SetCheckBoxState(cbUnchecked);
-        break;
-    case cbGrayed:
-        SetCheckBoxState(cbChecked);
-        break;
+    case cbUnchecked: SetCheckBoxState(FAllowGrayed ? cbGrayed : cbChecked); break;
+    case cbChecked: SetCheckBoxState(cbUnchecked); break;
+    case cbGrayed: SetCheckBoxState(cbChecked); break;
     }
     Q_EMIT OnClickCheck();
 }
@@ -172,7 +170,10 @@ void TCheckTabSheet::UpdateTab()
         FPageControl->Tabs().Put(TabIndex(), FCaption);
 }
 
-void TCheckTabSheet::UpdateTabShowing() { SetTabShowing(FPageControl && FTabVisible); }
+void TCheckTabSheet::UpdateTabShowing()
+{
+    SetTabShowing(FPageControl && FTabVisible);
+}
 
 void TCheckTabSheet::SetTabShowing(bool value)
 {
@@ -188,7 +189,10 @@ void TCheckTabSheet::SetTabShowing(bool value)
     }
 }
 
-void TCheckTabSheet::EnableControls() { EnableChildControls(this, Checked(), false); }
+void TCheckTabSheet::EnableControls()
+{
+    EnableChildControls(this, Checked(), false);
+}
 
 void TCheckTabSheet::showEvent(QShowEvent* event)
 {

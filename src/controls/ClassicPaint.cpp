@@ -94,17 +94,14 @@ void DrawButtonGlyph(QPainter& painter, const QRect& rect, TButtonGlyph glyph, c
         case TButtonGlyph::ArrowDown:
             painter.fillRect(QRect(c.x() - half, c.y() - 1 + i, 2 * half + 1, 1), color);
             break;
-        case TButtonGlyph::ArrowUp:
-            painter.fillRect(QRect(c.x() - half, c.y() + 2 - i, 2 * half + 1, 1), color);
-            break;
+        case TButtonGlyph::ArrowUp: painter.fillRect(QRect(c.x() - half, c.y() + 2 - i, 2 * half + 1, 1), color); break;
         case TButtonGlyph::ArrowRight:
             painter.fillRect(QRect(c.x() - 1 + i, c.y() - half, 1, 2 * half + 1), color);
             break;
         case TButtonGlyph::ArrowLeft:
             painter.fillRect(QRect(c.x() + 2 - i, c.y() - half, 1, 2 * half + 1), color);
             break;
-        case TButtonGlyph::Cross:
-            break;
+        case TButtonGlyph::Cross: break;
         }
     }
     painter.restore();
@@ -119,17 +116,18 @@ QSize CheckBoxGlyphSize(const QWidget* widget)
                  style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, widget));
 }
 
-void DrawCheckBoxGlyph(QPainter& painter, const QWidget* widget, const QRect& rect, TCheckBoxState state,
-                       bool enabled, bool hot)
+void DrawCheckBoxGlyph(QPainter& painter, const QWidget* widget, const QRect& rect, TCheckBoxState state, bool enabled,
+                       bool hot)
 {
     QStyleOptionButton option;
     if (widget)
         option.initFrom(widget);
     option.rect = QRect(rect.topLeft(), CheckBoxGlyphSize(widget));
-    option.state &= ~(QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_On | QStyle::State_Off |
-                      QStyle::State_NoChange | QStyle::State_HasFocus);
-    option.state |= state == cbChecked ? QStyle::State_On : state == cbGrayed ? QStyle::State_NoChange
-                                                                              : QStyle::State_Off;
+    option.state &= ~(QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_On | QStyle::State_Off
+                      | QStyle::State_NoChange | QStyle::State_HasFocus);
+    option.state |= state == cbChecked ? QStyle::State_On
+        : state == cbGrayed            ? QStyle::State_NoChange
+                                       : QStyle::State_Off;
     if (enabled)
         option.state |= QStyle::State_Enabled;
     if (hot && enabled)

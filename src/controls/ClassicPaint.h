@@ -65,8 +65,8 @@ void DrawButtonGlyph(QPainter& painter, const QRect& rect, TButtonGlyph glyph, c
 QSize CheckBoxGlyphSize(const QWidget* widget);
 // A check box glyph with its top left at rect's: unchecked, checked or grey; disabled, or hot
 // while the mouse is over it.
-void DrawCheckBoxGlyph(QPainter& painter, const QWidget* widget, const QRect& rect, TCheckBoxState state,
-                       bool enabled, bool hot);
+void DrawCheckBoxGlyph(QPainter& painter, const QWidget* widget, const QRect& rect, TCheckBoxState state, bool enabled,
+                       bool hot);
 
 // Text of a disabled control: once in clBtnHighlight moved by (1, 1), then in clBtnShadow.
 void DrawEmbossedText(QPainter& painter, const QRect& rect, int flags, const QString& text);

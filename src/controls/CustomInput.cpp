@@ -97,16 +97,46 @@ QString TCustomInput::Text() const
     return FEdit->text();
 }
 
-bool TCustomInput::ArrowKeys() const { return FSpin->ArrowKeys(); }
-void TCustomInput::SetArrowKeys(bool value) { FSpin->SetArrowKeys(value); }
-bool TCustomInput::AutoSelect() const { return FEdit->AutoSelect(); }
-void TCustomInput::SetAutoSelect(bool value) { FEdit->SetAutoSelect(value); }
-bool TCustomInput::BlankAllowed() const { return FEdit->BlankAllowed(); }
-void TCustomInput::SetBlankAllowed(bool value) { FEdit->SetBlankAllowed(value); }
-bool TCustomInput::Thousands() const { return FEdit->Thousands(); }
-void TCustomInput::SetThousands(bool value) { FEdit->SetThousands(value); }
-bool TCustomInput::Wrap() const { return FSpin->Wrap(); }
-void TCustomInput::SetWrap(bool value) { FSpin->SetWrap(value); }
+bool TCustomInput::ArrowKeys() const
+{
+    return FSpin->ArrowKeys();
+}
+void TCustomInput::SetArrowKeys(bool value)
+{
+    FSpin->SetArrowKeys(value);
+}
+bool TCustomInput::AutoSelect() const
+{
+    return FEdit->AutoSelect();
+}
+void TCustomInput::SetAutoSelect(bool value)
+{
+    FEdit->SetAutoSelect(value);
+}
+bool TCustomInput::BlankAllowed() const
+{
+    return FEdit->BlankAllowed();
+}
+void TCustomInput::SetBlankAllowed(bool value)
+{
+    FEdit->SetBlankAllowed(value);
+}
+bool TCustomInput::Thousands() const
+{
+    return FEdit->Thousands();
+}
+void TCustomInput::SetThousands(bool value)
+{
+    FEdit->SetThousands(value);
+}
+bool TCustomInput::Wrap() const
+{
+    return FSpin->Wrap();
+}
+void TCustomInput::SetWrap(bool value)
+{
+    FSpin->SetWrap(value);
+}
 
 void TCustomInput::SetColor(TColor value)
 {
@@ -128,7 +158,8 @@ void TCustomInput::ApplyColors()
 {
     if (!FEdit)
         return;
-    const QColor parentColour = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : QColorOf(clBtnFace);
+    const QColor parentColour =
+        parentWidget() ? parentWidget()->palette().color(QPalette::Window) : QColorOf(clBtnFace);
     QPalette palette = FEdit->palette();
     palette.setColor(QPalette::Base, FEditParentColor ? parentColour : QColorOf(FEditColor));
     FEdit->setPalette(palette);
@@ -213,7 +244,8 @@ void TCustomInput::LayOut()
     // The text keeps 5 pixels from the left and about 3 from the right edge (the edit itself
     // keeps 2 on either side).
     FEdit->setTextMargins(left + 3, 0, 1, 0);
-    FBarRect = FShowScrollbar ? QRect(QPoint(left, top + editHeight), QPoint(left + editWidth + 2 - 1, bottom - 1)) : QRect();
+    FBarRect =
+        FShowScrollbar ? QRect(QPoint(left, top + editHeight), QPoint(left + editWidth + 2 - 1, bottom - 1)) : QRect();
     if (FShowButtons) {
         top -= 2;
         bottom += 2;
@@ -234,19 +266,14 @@ void TCustomInput::resizeEvent(QResizeEvent*)
 void TCustomInput::changeEvent(QEvent* e)
 {
     switch (e->type()) {
-    case QEvent::FontChange:
-        LayOut();
-        break;
-    case QEvent::EnabledChange:
-        update();
-        break;
+    case QEvent::FontChange: LayOut(); break;
+    case QEvent::EnabledChange: update(); break;
     case QEvent::PaletteChange:
     case QEvent::ParentChange:
         // The parent's background may be the control's colour.
         ApplyColors();
         break;
-    default:
-        break;
+    default: break;
     }
     QWidget::changeEvent(e);
 }
@@ -254,7 +281,8 @@ void TCustomInput::changeEvent(QEvent* e)
 void TCustomInput::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor background = FParentColor && parentWidget() ? parentWidget()->palette().color(QPalette::Window) : QColorOf(FColor);
+    const QColor background =
+        FParentColor && parentWidget() ? parentWidget()->palette().color(QPalette::Window) : QColorOf(FColor);
     painter.fillRect(rect(), background);
     QRect frame = rect();
     if (FShowButtons)
@@ -275,7 +303,8 @@ void TCustomInput::paintEvent(QPaintEvent*)
     }
     const int p = GetPercent();
     const int w = p * FBarRect.width() / 100;
-    painter.fillRect(QRect(FBarRect.left() + w, FBarRect.top(), FBarRect.width() - w, FBarRect.height()), barBackground);
+    painter.fillRect(QRect(FBarRect.left() + w, FBarRect.top(), FBarRect.width() - w, FBarRect.height()),
+                     barBackground);
     if (p > 0)
         painter.fillRect(QRect(FBarRect.left(), FBarRect.top(), w, FBarRect.height()),
                          QColorOf(isEnabled() ? MixColors(FSBColorMin, FSBColorMax, p) : clGrayText));
@@ -414,10 +443,22 @@ TIntInput::TIntInput(QWidget* parent) : TCustomInput(parent)
     LayOut();
 }
 
-bool TIntInput::BlankIsMaxInt() const { return FNumEdit->BlankIsMaxInt(); }
-void TIntInput::SetBlankIsMaxInt(bool value) { FNumEdit->SetBlankIsMaxInt(value); }
-bool TIntInput::LeadingZeros() const { return FNumEdit->LeadingZeros(); }
-void TIntInput::SetLeadingZeros(bool value) { FNumEdit->SetLeadingZeros(value); }
+bool TIntInput::BlankIsMaxInt() const
+{
+    return FNumEdit->BlankIsMaxInt();
+}
+void TIntInput::SetBlankIsMaxInt(bool value)
+{
+    FNumEdit->SetBlankIsMaxInt(value);
+}
+bool TIntInput::LeadingZeros() const
+{
+    return FNumEdit->LeadingZeros();
+}
+void TIntInput::SetLeadingZeros(bool value)
+{
+    FNumEdit->SetLeadingZeros(value);
+}
 
 bool TIntInput::BlankMeansMaxInt() const
 {

@@ -25,7 +25,8 @@
 enum TComboBoxStyle : int { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 
 // Draws an item (index -1: the empty field of the box) into rect in the given state.
-using TComboDrawItem = std::function<void(QObject* sender, QPainter& canvas, int index, const QRect& rect, TOwnerDrawState state)>;
+using TComboDrawItem =
+    std::function<void(QObject* sender, QPainter& canvas, int index, const QRect& rect, TOwnerDrawState state)>;
 
 class TMyComboBox : public QComboBox {
     Q_OBJECT

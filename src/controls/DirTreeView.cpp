@@ -81,8 +81,9 @@ void TDirTreeView::LoadDrives()
             if (drive.RootPath.isEmpty() || drive.DisplayName.isEmpty())
                 continue;
             auto* node = new QTreeWidgetItem(FRoot, {drive.DisplayName});
-            node->setData(0, NameRole, drive.RootPath.endsWith(QLatin1Char('/')) ? drive.RootPath
-                                                                                 : drive.RootPath + QLatin1Char('/'));
+            node->setData(0, NameRole,
+                          drive.RootPath.endsWith(QLatin1Char('/')) ? drive.RootPath
+                                                                    : drive.RootPath + QLatin1Char('/'));
             node->setIcon(0, Icons().icon(QFileIconProvider::Drive));
             node->setChildIndicatorPolicy(FDrivesOnly ? QTreeWidgetItem::DontShowIndicator
                                                       : QTreeWidgetItem::ShowIndicator);
@@ -158,8 +159,7 @@ bool TDirTreeView::ExpandTo(const QString& path, QTreeWidgetItem* node)
         return false;
     rest = WithoutLeadingSlashes(rest);
     const bool expandable = child->childCount() > 0
-                            || (child->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator
-                                && !child->data(0, LoadedRole).toBool());
+        || (child->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator && !child->data(0, LoadedRole).toBool());
     if (expandable && !rest.isEmpty()) {
         if (child->childCount() == 0)
             LoadFolders(child);

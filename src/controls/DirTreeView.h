@@ -27,9 +27,12 @@ class TCustomLabel;
 
 // A set of drive kinds: bit n for TDriveType n.
 using TDriveTypes = unsigned;
-constexpr TDriveTypes DriveTypeBit(TDriveType type) { return 1u << unsigned(type); }
-constexpr TDriveTypes DefaultDriveTypes =
-    DriveTypeBit(dtFloppy) | DriveTypeBit(dtFixed) | DriveTypeBit(dtNetwork) | DriveTypeBit(dtCDROM) | DriveTypeBit(dtRAM);
+constexpr TDriveTypes DriveTypeBit(TDriveType type)
+{
+    return 1u << unsigned(type);
+}
+constexpr TDriveTypes DefaultDriveTypes = DriveTypeBit(dtFloppy) | DriveTypeBit(dtFixed) | DriveTypeBit(dtNetwork)
+    | DriveTypeBit(dtCDROM) | DriveTypeBit(dtRAM);
 
 class TDirTreeView : public QTreeWidget {
     Q_OBJECT

@@ -23,17 +23,28 @@ namespace {
 
 // The palette as red, green, blue.
 constexpr std::uint32_t PaletteRGB[PaletteRows][PaletteColumns] = {
-    {0x800000, 0x8B0000, 0xFF0000, 0xFF4500, 0xB22222, 0xDC143C, 0xFF6347, 0xFF7F50, 0xCD5C5C, 0xFA8072, 0xE9967A, 0xFFA07A, 0xF08080},
-    {0xBC8F8F, 0xFFE4E1, 0xFFF0F5, 0x8B4513, 0xA0522D, 0xA52A2A, 0xD2691E, 0xB8860B, 0xCD853F, 0xDAA520, 0xD2B48C, 0xFFDEAD, 0xF5DEB3},
-    {0xFFE4B5, 0xFFE4C4, 0xFFEBCD, 0xFAEBD7, 0xF5F5DC, 0xFAF0E6, 0xFF8000, 0xFF8C00, 0xFFA500, 0xF4A460, 0xFFD700, 0xF0E68C, 0xFFFF00},
-    {0xEEE8AA, 0xFFFACD, 0xFAFAD2, 0xFFEFD5, 0xFFDAB9, 0xFFF8DC, 0xFFFFE0, 0xFFF5EE, 0xFDF5E6, 0xDED887, 0xBDB76B, 0xBFBF00, 0x808000},
-    {0x006400, 0x6B8E23, 0x556B2F, 0x008000, 0x228B22, 0x2E8B57, 0x3CB371, 0x32CD32, 0x9ACD32, 0x90EE90, 0x00FA9A, 0x98FB98, 0x7CFC00},
-    {0x00FF00, 0xADFF2F, 0x7FFF00, 0x00FF7F, 0x7FFF7F, 0x8FBC8B, 0xF0FFF0, 0xE6E6FA, 0xF5FFFA, 0xF0F8FF, 0x008080, 0x008B8B, 0x5F9EA0},
-    {0x20B2AA, 0x66CDAA, 0x48D1CC, 0x40E0D0, 0x00CED1, 0x87CEFA, 0x87CEEB, 0x7FFFD4, 0x00F0F0, 0x00FFFF, 0xAFEEEE, 0xE0FFFF, 0xF0FFFF},
-    {0x191970, 0x000080, 0x00008B, 0x483D8B, 0x0000CD, 0x6A5ACD, 0x4682B4, 0x0000FF, 0x4169E1, 0x7B68EE, 0x6495ED, 0xADD8E6, 0x1E90FF},
-    {0x00BFFF, 0xB0C4DE, 0xB0E0E6, 0x9370DB, 0x8A2BE2, 0x4B0082, 0x800080, 0x8B008B, 0x9932CC, 0x9400D3, 0xBA55D3, 0xFF00FF, 0xDA70D6},
-    {0xEE82EE, 0xDDA0DD, 0xD8BFD8, 0xFFB6C1, 0xFFC0CB, 0xFF69B4, 0xDB7093, 0xFF1493, 0xC71585, 0xDCDCDC, 0xFFFAF0, 0xF8F8FF, 0xFFFFF0},
-    {0x000000, 0x2F4F4F, 0x555555, 0x808080, 0x708090, 0x778899, 0xA9A9A9, 0xC0C0C0, 0xD3D3D3, 0xEEEEEE, 0xF5F5F5, 0xFFFAFA, 0xFFFFFF},
+    {0x800000, 0x8B0000, 0xFF0000, 0xFF4500, 0xB22222, 0xDC143C, 0xFF6347, 0xFF7F50, 0xCD5C5C, 0xFA8072, 0xE9967A,
+     0xFFA07A, 0xF08080},
+    {0xBC8F8F, 0xFFE4E1, 0xFFF0F5, 0x8B4513, 0xA0522D, 0xA52A2A, 0xD2691E, 0xB8860B, 0xCD853F, 0xDAA520, 0xD2B48C,
+     0xFFDEAD, 0xF5DEB3},
+    {0xFFE4B5, 0xFFE4C4, 0xFFEBCD, 0xFAEBD7, 0xF5F5DC, 0xFAF0E6, 0xFF8000, 0xFF8C00, 0xFFA500, 0xF4A460, 0xFFD700,
+     0xF0E68C, 0xFFFF00},
+    {0xEEE8AA, 0xFFFACD, 0xFAFAD2, 0xFFEFD5, 0xFFDAB9, 0xFFF8DC, 0xFFFFE0, 0xFFF5EE, 0xFDF5E6, 0xDED887, 0xBDB76B,
+     0xBFBF00, 0x808000},
+    {0x006400, 0x6B8E23, 0x556B2F, 0x008000, 0x228B22, 0x2E8B57, 0x3CB371, 0x32CD32, 0x9ACD32, 0x90EE90, 0x00FA9A,
+     0x98FB98, 0x7CFC00},
+    {0x00FF00, 0xADFF2F, 0x7FFF00, 0x00FF7F, 0x7FFF7F, 0x8FBC8B, 0xF0FFF0, 0xE6E6FA, 0xF5FFFA, 0xF0F8FF, 0x008080,
+     0x008B8B, 0x5F9EA0},
+    {0x20B2AA, 0x66CDAA, 0x48D1CC, 0x40E0D0, 0x00CED1, 0x87CEFA, 0x87CEEB, 0x7FFFD4, 0x00F0F0, 0x00FFFF, 0xAFEEEE,
+     0xE0FFFF, 0xF0FFFF},
+    {0x191970, 0x000080, 0x00008B, 0x483D8B, 0x0000CD, 0x6A5ACD, 0x4682B4, 0x0000FF, 0x4169E1, 0x7B68EE, 0x6495ED,
+     0xADD8E6, 0x1E90FF},
+    {0x00BFFF, 0xB0C4DE, 0xB0E0E6, 0x9370DB, 0x8A2BE2, 0x4B0082, 0x800080, 0x8B008B, 0x9932CC, 0x9400D3, 0xBA55D3,
+     0xFF00FF, 0xDA70D6},
+    {0xEE82EE, 0xDDA0DD, 0xD8BFD8, 0xFFB6C1, 0xFFC0CB, 0xFF69B4, 0xDB7093, 0xFF1493, 0xC71585, 0xDCDCDC, 0xFFFAF0,
+     0xF8F8FF, 0xFFFFF0},
+    {0x000000, 0x2F4F4F, 0x555555, 0x808080, 0x708090, 0x778899, 0xA9A9A9, 0xC0C0C0, 0xD3D3D3, 0xEEEEEE, 0xF5F5F5,
+     0xFFFAFA, 0xFFFFFF},
 };
 
 std::unique_ptr<QImage> SharedColorSpace;
@@ -43,11 +54,20 @@ constexpr int GridRows = 23;
 constexpr int GridWidth = 14 * 15 + 13 * 5;
 constexpr int GridHeight = 12 * 15 + 11 * 5;
 
-int GridOffset(int index) { return index / 2 * 20 + (index % 2 ? 15 : 0); }
-int GridSize(int index) { return index % 2 ? 5 : 15; }
+int GridOffset(int index)
+{
+    return index / 2 * 20 + (index % 2 ? 15 : 0);
+}
+int GridSize(int index)
+{
+    return index % 2 ? 5 : 15;
+}
 
 // The row key of a palette row: "0" to "9", "-" for the last.
-QString RowKey(int row) { return row == 10 ? QStringLiteral("-") : QString::number(row); }
+QString RowKey(int row)
+{
+    return row == 10 ? QStringLiteral("-") : QString::number(row);
+}
 
 } // namespace
 
@@ -77,7 +97,10 @@ void CreateColorSpacePicture()
     SharedColorSpace = std::move(image);
 }
 
-void FreeColorSpacePicture() { SharedColorSpace.reset(); }
+void FreeColorSpacePicture()
+{
+    SharedColorSpace.reset();
+}
 
 const QImage& ColorSpacePicture()
 {
@@ -85,7 +108,10 @@ const QImage& ColorSpacePicture()
     return *SharedColorSpace;
 }
 
-int AlphaToPercent(std::uint8_t alpha) { return int(std::nearbyint(double(alpha) / 255 * 100)); }
+int AlphaToPercent(std::uint8_t alpha)
+{
+    return int(std::nearbyint(double(alpha) / 255 * 100));
+}
 
 std::uint8_t PercentToAlpha(int percent)
 {
@@ -98,7 +124,10 @@ QPoint ColorSpaceCross(int h, int s, int v)
     return QPoint(h, v == 255 ? s / 2 : (255 - v) / 2 + 128);
 }
 
-int SliderMarkY(int s, int v) { return v == 255 ? s / 2 + 2 : (255 - v) / 2 + 130; }
+int SliderMarkY(int s, int v)
+{
+    return v == 255 ? s / 2 + 2 : (255 - v) / 2 + 130;
+}
 
 // --- the form ------------------------------------------------------------------------------------
 
@@ -233,8 +262,8 @@ void TDlgColors::BuildExtendedPage()
         field->SetThousands(false);
         FNUD[i] = field;
     }
-    const std::array<void (TDlgColors::*)(), 6> handlers = {&TDlgColors::FieldHChanged, &TDlgColors::FieldSChanged,
-                                                            &TDlgColors::FieldVChanged, &TDlgColors::FieldRGBChanged,
+    const std::array<void (TDlgColors::*)(), 6> handlers = {&TDlgColors::FieldHChanged,   &TDlgColors::FieldSChanged,
+                                                            &TDlgColors::FieldVChanged,   &TDlgColors::FieldRGBChanged,
                                                             &TDlgColors::FieldRGBChanged, &TDlgColors::FieldRGBChanged};
     for (int i = 0; i < 6; ++i) {
         const auto handler = handlers[size_t(i)];
@@ -287,7 +316,10 @@ bool TDlgColors::ExecuteAlpha(TColor& Color, std::uint8_t& Alpha)
 
 // --- state -----------------------------------------------------------------------------------------
 
-TColor TDlgColors::EditedColor() const { return RGBToColor(std::uint8_t(FR), std::uint8_t(FG), std::uint8_t(FB)); }
+TColor TDlgColors::EditedColor() const
+{
+    return RGBToColor(std::uint8_t(FR), std::uint8_t(FG), std::uint8_t(FB));
+}
 
 void TDlgColors::LoadColor(TColor color)
 {

@@ -68,7 +68,10 @@ struct TMeasureCanvas {
     std::unique_ptr<TMyGraphics> Graphics = TMyGraphics::CreateCanvas(&Painter, false, false);
 };
 
-TGPRectF ToRectF(const QRect& r) { return TGPRectF{float(r.x()), float(r.y()), float(r.width()), float(r.height())}; }
+TGPRectF ToRectF(const QRect& r)
+{
+    return TGPRectF{float(r.x()), float(r.y()), float(r.width()), float(r.height())};
+}
 
 // The format of the name list: no wrapping, near, centred vertically, ellipsis.
 std::unique_ptr<TGPStringFormat> NameListFormat()
@@ -88,10 +91,10 @@ QString FontSampleText()
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXZY"),
         QStringLiteral("abcdefghijklmnopqrstuvwxyz"),
         QStringLiteral("AÖÜ äöüß 0123456789"),
-        Cp1252Line({64, 128, 176, 33, 34, 167, 36, 37, 38, 47, 40, 41, 61, 63, 96, 94, 123, 125,
-                    91, 93, 92, 180, 42, 43, 126, 39, 35, 60, 62, 124, 44, 46, 59, 58, 45, 95}),
-        Cp1252Line({161, 191, 162, 163, 164, 165, 166, 169, 174, 153, 187, 171, 177, 215, 247, 185, 178, 179, 188,
-                    189, 137, 190}),
+        Cp1252Line({64, 128, 176, 33,  34, 167, 36,  37, 38, 47, 40, 41,  61, 63, 96, 94, 123, 125,
+                    91, 93,  92,  180, 42, 43,  126, 39, 35, 60, 62, 124, 44, 46, 59, 58, 45,  95}),
+        Cp1252Line({161, 191, 162, 163, 164, 165, 166, 169, 174, 153, 187,
+                    171, 177, 215, 247, 185, 178, 179, 188, 189, 137, 190}),
         QStringLiteral("ÀÁÂÃÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕØÙÚÛÝŸŒÞŠ"),
         QStringLiteral("àáâãåæçèéêëìíîïðñòóôõøùúûýÿœþš"),
     };
@@ -111,7 +114,7 @@ QString StyleCaption(int style)
 QString StyleMissingText(int style)
 {
     return QStringLiteral("Der Schriftschnitt \"") + StyleCaption(style)
-           + QStringLiteral("\" ist bei dieser Schrift nicht verfügbar!\r\nWählen Sie einen anderen Schriftschnitt aus.");
+        + QStringLiteral("\" ist bei dieser Schrift nicht verfügbar!\r\nWählen Sie einen anderen Schriftschnitt aus.");
 }
 
 // --- the form ------------------------------------------------------------------------------------
@@ -135,7 +138,10 @@ TDlgSchriften& TDlgSchriften::Instance()
     return *KeptForm;
 }
 
-void TDlgSchriften::FreeInstance() { KeptForm.reset(); }
+void TDlgSchriften::FreeInstance()
+{
+    KeptForm.reset();
+}
 
 bool TDlgSchriften::Execute(const QString& Caption, TGPFontInfo& Font, const QString& PreviewText)
 {
@@ -146,11 +152,17 @@ void TDlgSchriften::BuildControls()
 {
     FGBFontFamilies = new QGroupBox(QStringLiteral("Schriftklassen in Aufklappliste \"Schriftart\":"), this);
     FGBFontFamilies->setGeometry(8, 6, 290, 200);
-    struct TClassBox { int familyClass; const char* caption; };
+    struct TClassBox {
+        int familyClass;
+        const char* caption;
+    };
     static const TClassBox boxes[] = {
-        {2, "ohne Serifen (Sans-serif / Swiss)"},    {1, "mit Serifen (Serif / Roman)"},
-        {3, "dicktengleich (Monospace / Modern)"},   {4, "schreibschriftartig (Cursive / Script)"},
-        {5, "ungewöhnlich (Fantasy / Decorative)"},  {6, "Symbolschriftarten"},
+        {2, "ohne Serifen (Sans-serif / Swiss)"},
+        {1, "mit Serifen (Serif / Roman)"},
+        {3, "dicktengleich (Monospace / Modern)"},
+        {4, "schreibschriftartig (Cursive / Script)"},
+        {5, "ungewöhnlich (Fantasy / Decorative)"},
+        {6, "Symbolschriftarten"},
         {0, "Ohne Angabe"},
     };
     int y = 20;
@@ -282,9 +294,15 @@ void TDlgSchriften::BuildControls()
     connect(FBtnHelp, &QPushButton::clicked, this, [] { ApplicationHelpContext(249); });
 }
 
-QAbstractButton* TDlgSchriften::AllFamiliesButton() const { return FBtnAllFamilies; }
+QAbstractButton* TDlgSchriften::AllFamiliesButton() const
+{
+    return FBtnAllFamilies;
+}
 
-bool TDlgSchriften::StyleAvailable(int style) const { return style >= 0 && style < 4 && FAvailable[size_t(style)]; }
+bool TDlgSchriften::StyleAvailable(int style) const
+{
+    return style >= 0 && style < 4 && FAvailable[size_t(style)];
+}
 
 int TDlgSchriften::SelectedStyle() const
 {

@@ -121,7 +121,7 @@ bool TDlgSelectDirectory::CreateNewFolder()
         return false;
     QString name;
     const QString prompt = QStringLiteral("Es wird in \"") + parentFolder
-                           + QStringLiteral("\"\rein neues Unterverzeichnis anglegt.\rGeben Sie bitte den Verzeichnisname ein:");
+        + QStringLiteral("\"\rein neues Unterverzeichnis anglegt.\rGeben Sie bitte den Verzeichnisname ein:");
     if (!ExtInputQuery(QStringLiteral("Neues Verzeichnis anlegen"), prompt, name, 255, 220))
         return false;
     if (const QString problem = NewFolderNameProblem(name); !problem.isEmpty()) {

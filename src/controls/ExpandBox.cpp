@@ -34,9 +34,15 @@ TExpandBox::TExpandBox(QWidget* parent) : TCustomZanPanel(parent), FButton(new T
 
 TExpandBox::~TExpandBox() = default;
 
-char TExpandBox::ButtonGlyph() const { return FButton->Glyph; }
+char TExpandBox::ButtonGlyph() const
+{
+    return FButton->Glyph;
+}
 
-TImgSpeedBtn* TExpandBox::Button() const { return FButton; }
+TImgSpeedBtn* TExpandBox::Button() const
+{
+    return FButton;
+}
 
 void TExpandBox::SetGlyph(char glyph)
 {
@@ -67,7 +73,10 @@ void TExpandBox::CloseIfMouseOutside()
     SetGlyph(GlyphClosed);
 }
 
-QRect TExpandBox::DrawRect() const { return ClientRect().adjusted(0, 0, -(ButtonWidth + 2), 0); }
+QRect TExpandBox::DrawRect() const
+{
+    return ClientRect().adjusted(0, 0, -(ButtonWidth + 2), 0);
+}
 
 void TExpandBox::DrawBox(QPainter& painter)
 {

@@ -6,8 +6,7 @@
 
 #include <algorithm>
 
-TExtProgressBar::TExtProgressBar(QWidget* parent)
-    : QWidget(parent)
+TExtProgressBar::TExtProgressBar(QWidget* parent) : QWidget(parent)
 {
     resize(150, std::max(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent), 16));
     connect(&FMarqueeTimer, &QTimer::timeout, this, &TExtProgressBar::MarqueeTick);
@@ -26,8 +25,8 @@ QSize TExtProgressBar::sizeHint() const
 void TExtProgressBar::SetRange(int low, int high)
 {
     if (high < low)
-        throw EInvalidOperation(QStringLiteral("Eigenschaft %1 außerhalb des gültigen Bereichs")
-                                    .arg(QStringLiteral("TExtProgressBar")));
+        throw EInvalidOperation(
+            QStringLiteral("Eigenschaft %1 außerhalb des gültigen Bereichs").arg(QStringLiteral("TExtProgressBar")));
     if (low == FMin && high == FMax)
         return;
     // Lowering the low end moves the position to it, as the bar's own range message does.

@@ -52,7 +52,10 @@ private:
 
 // --- TGPMusterCombo ----------------------------------------------------------------------------
 
-TGPMusterCombo::TGPMusterCombo(QWidget* parent) : QComboBox(parent) { setItemDelegate(new TMusterDelegate(this)); }
+TGPMusterCombo::TGPMusterCombo(QWidget* parent) : QComboBox(parent)
+{
+    setItemDelegate(new TMusterDelegate(this));
+}
 
 void TGPMusterCombo::DrawItem(QPainter& painter, const QRect& rect, int index, bool selected) const
 {
@@ -61,8 +64,8 @@ void TGPMusterCombo::DrawItem(QPainter& painter, const QRect& rect, int index, b
     if (TGPTexture* texture = TextureOf(*this, index)) {
         TGPGraphics graphics(&painter);
         graphics.SetPageUnit(TUnit::Pixel);
-        texture->DrawPicture(graphics,
-                             TGPRectF{float(rect.left()), float(rect.top()), float(PictureWidth), float(rect.height())});
+        texture->DrawPicture(
+            graphics, TGPRectF{float(rect.left()), float(rect.top()), float(PictureWidth), float(rect.height())});
     }
     const QRect textRect = rect.adjusted(TextLeft, 0, 0, 0);
     painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
@@ -97,7 +100,10 @@ TGPMusterBox::TGPMusterBox(QWidget* parent)
 
 TGPMusterBox::~TGPMusterBox() = default;
 
-int TGPMusterBox::BtnWidth() const { return FButton->width(); }
+int TGPMusterBox::BtnWidth() const
+{
+    return FButton->width();
+}
 
 void TGPMusterBox::SetBtnWidth(int value)
 {

@@ -163,9 +163,9 @@ TGlyphPlacement PlaceGlyphAndText(QSize cs, QSize gs, QSize ts, TButtonLayout la
     return result;
 }
 
-void CalcGlyphLayout(QPainter& painter, const IImageList* images, int imageIndex, const QRect& client,
-                     QPoint offset, const QString& caption, TButtonLayout layout, int margin, int spacing,
-                     bool wordWrap, QPoint& glyphPos, QRect& textBounds)
+void CalcGlyphLayout(QPainter& painter, const IImageList* images, int imageIndex, const QRect& client, QPoint offset,
+                     const QString& caption, TButtonLayout layout, int margin, int spacing, bool wordWrap,
+                     QPoint& glyphPos, QRect& textBounds)
 {
     QSize gs(0, 0);
     if (images && imageIndex >= 0)
@@ -217,13 +217,13 @@ void DrawButtonText(QPainter& painter, const QString& caption, bool wordWrap, in
     painter.restore();
 }
 
-void DrawGlyphAndText(QPainter& painter, const IImageList* images, int imageIndex, QRect& textBounds,
-                      bool enabledLook, int state, bool wordWrap, int spacing, int margin, TButtonLayout layout,
-                      const QString& caption, QPoint offset, const QRect& client)
+void DrawGlyphAndText(QPainter& painter, const IImageList* images, int imageIndex, QRect& textBounds, bool enabledLook,
+                      int state, bool wordWrap, int spacing, int margin, TButtonLayout layout, const QString& caption,
+                      QPoint offset, const QRect& client)
 {
     QPoint glyphPos;
-    CalcGlyphLayout(painter, images, imageIndex, client, offset, caption, layout, margin, spacing, wordWrap,
-                    glyphPos, textBounds);
+    CalcGlyphLayout(painter, images, imageIndex, client, offset, caption, layout, margin, spacing, wordWrap, glyphPos,
+                    textBounds);
     DrawGlyph(painter, images, imageIndex, enabledLook, glyphPos);
     DrawButtonText(painter, caption, wordWrap, state, textBounds);
 }

@@ -36,14 +36,14 @@ struct TGlyphPlacement {
     QPoint glyph;
     QPoint text;
 };
-TGlyphPlacement PlaceGlyphAndText(QSize clientSize, QSize glyphSize, QSize textSize, TButtonLayout layout,
-                                  int margin, int spacing);
+TGlyphPlacement PlaceGlyphAndText(QSize clientSize, QSize glyphSize, QSize textSize, TButtonLayout layout, int margin,
+                                  int spacing);
 
 // Measures the caption in the painter's font and places glyph and caption in client, moved by
 // offset. Without an image list an imageIndex of 5 or more reserves a blank square of that side.
-void CalcGlyphLayout(QPainter& painter, const IImageList* images, int imageIndex, const QRect& client,
-                     QPoint offset, const QString& caption, TButtonLayout layout, int margin, int spacing,
-                     bool wordWrap, QPoint& glyphPos, QRect& textBounds);
+void CalcGlyphLayout(QPainter& painter, const IImageList* images, int imageIndex, const QRect& client, QPoint offset,
+                     const QString& caption, TButtonLayout layout, int margin, int spacing, bool wordWrap,
+                     QPoint& glyphPos, QRect& textBounds);
 
 // Draws image imageIndex; a full-alpha list greys it when enabledLook is off, any other list
 // draws its embossed disabled look. Nothing without a list, for a negative index or an empty size.
@@ -54,6 +54,6 @@ void DrawGlyph(QPainter& painter, const IImageList* images, int imageIndex, bool
 void DrawButtonText(QPainter& painter, const QString& caption, bool wordWrap, int state, const QRect& textBounds);
 
 // CalcGlyphLayout, DrawGlyph, DrawButtonText.
-void DrawGlyphAndText(QPainter& painter, const IImageList* images, int imageIndex, QRect& textBounds,
-                      bool enabledLook, int state, bool wordWrap, int spacing, int margin, TButtonLayout layout,
-                      const QString& caption, QPoint offset, const QRect& client);
+void DrawGlyphAndText(QPainter& painter, const IImageList* images, int imageIndex, QRect& textBounds, bool enabledLook,
+                      int state, bool wordWrap, int spacing, int margin, TButtonLayout layout, const QString& caption,
+                      QPoint offset, const QRect& client);

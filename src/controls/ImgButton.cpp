@@ -20,84 +20,84 @@ struct TKindInfo {
 
 // Caption and modal result of every kind, in the order of TImgButtonKind.
 constexpr std::array<TKindInfo, ImgButtonKindCount> KindTable{{
-    {"", 0},                       // bkCustom
-    {"OK", mrOk},                  // bkOK
-    {"Abbrechen", mrCancel},       // bkCancel
-    {"Hilfe", 11},                 // bkHelp
-    {"Ja", mrYes},                 // bkYes
-    {"Nein", mrNo},                // bkNo
-    {"Schließen", 12},             // bkClose
-    {"Abbrechen", mrAbort},        // bkAbort
-    {"Wiederholen", mrRetry},      // bkRetry
-    {"Ignorieren", mrIgnore},      // bkIgnore
-    {"Alle", mrAll},               // bkAll
-    {"Zurück", 13},                // bkBack
-    {"Beenden", 14},               // bkExit
-    {"Entfernen", 15},             // bkDelete
-    {"Löschen", 15},               // bkErase
-    {"Neu", 16},                   // bkNew
-    {"Bearbeiten", 17},            // bkEdit
-    {"Infos", 18},                 // bkInfo
-    {"Hilfe", 11},                 // bkHelpNew
-    {"Farbe", 19},                 // bkColor
-    {"Infos", 20},                 // bkQuestion
-    {"", 21},                      // bkChkMarkGreen
-    {"", 22},                      // bkChkMarkYellow
-    {"", 23},                      // bkArrowUp
-    {"", 24},                      // bkArrowDown
-    {"", 25},                      // bkArrowLeft
-    {"", 26},                      // bkArrowRight
-    {"Drucken", 27},               // bkPrinter
-    {"Drucker auswählen", 28},     // bkPrntChoise
-    {"Drucker einrichten", 29},    // bkPrntProp
-    {"Druck starten", 30},         // bkStartPrint
-    {"Optionen", 31},              // bkOptions
-    {"Schrift auswählen", 32},     // bkFont
-    {"", 33},                      // bkArrowTop
-    {"", 34},                      // bkArrowBottom
-    {"Neu", 35},                   // bkFileNew
-    {"Öffnen... ", 36},            // bkFileOpen
-    {"Speichern", 37},             // bkFileSave
-    {"Speichern unter...", 38},    // bkFileAs
-    {"Rückgängig", 39},            // bkUndo
-    {"Ausschneiden", 40},          // bkCut
-    {"Kopieren", 41},              // bkCopy
-    {"Einfügen", 42},              // bkPaste
-    {"", 43},                      // bkArrowStart
-    {"", 44},                      // bkArrowEnd
-    {"Löschen", 45},               // bkEditDelete
-    {"Wiederholen", 46},           // bkRedo
-    {"Aktualisieren", 47},         // bkRefresh
-    {"Sortieren", 48},             // bkAlphaSort
-    {"Neuen Ordner", 49},          // bkFolderNew
-    {"Ordner auswählen", 50},      // bkFolderFind
-    {"Hilfe-Inhalt", 51},          // bkHelpContext
-    {"Optionen", 52},              // bkOptions2
-    {"Optionen", 53},              // bkOptions3
-    {"Zurück", 54},                // bkGoBack
-    {"Bild", 55},                  // bkImage
-    {"Bild hizufügen", 56},        // bkImageAdd
-    {"Bild entfernen", 57},        // bkImageDel
-    {"Bild bearbeiten", 58},       // bkImageEdit
-    {"Scanner", 59},               // bkScanner
-    {"", 60},                      // bkDblArrowLeft
-    {"", 61},                      // bkDblArrowRight
-    {"", 62},                      // bkDblArrowUp
-    {"", 63},                      // bkDblArrowDown
-    {"Hineinzoomen", 64},          // bkZoomIn
-    {"Herauszoomen", 65},          // bkZoomOut
-    {"", 66},                      // bkYellowStar
-    {"", 67},                      // bkBlueChkMark
-    {"Aktualisieren", 68},         // bkRefresh2
-    {"Aktualisieren", 69},         // bkRefresh3
-    {"Ersetzen", 70},              // bkReplace
-    {"", 71},                      // bkYellowRefresh
-    {"Download", 72},              // bkDownload1
-    {"Download", 73},              // bkDownload2
-    {"Zustimmen", 74},             // bkThumbUp
-    {"Ablehnen", 75},              // bkThumbDown
-    {"Werkzeuge", 76},             // bkTools
-    {"Ausführen", 77},             // bkAction
+    {"", 0},                    // bkCustom
+    {"OK", mrOk},               // bkOK
+    {"Abbrechen", mrCancel},    // bkCancel
+    {"Hilfe", 11},              // bkHelp
+    {"Ja", mrYes},              // bkYes
+    {"Nein", mrNo},             // bkNo
+    {"Schließen", 12},          // bkClose
+    {"Abbrechen", mrAbort},     // bkAbort
+    {"Wiederholen", mrRetry},   // bkRetry
+    {"Ignorieren", mrIgnore},   // bkIgnore
+    {"Alle", mrAll},            // bkAll
+    {"Zurück", 13},             // bkBack
+    {"Beenden", 14},            // bkExit
+    {"Entfernen", 15},          // bkDelete
+    {"Löschen", 15},            // bkErase
+    {"Neu", 16},                // bkNew
+    {"Bearbeiten", 17},         // bkEdit
+    {"Infos", 18},              // bkInfo
+    {"Hilfe", 11},              // bkHelpNew
+    {"Farbe", 19},              // bkColor
+    {"Infos", 20},              // bkQuestion
+    {"", 21},                   // bkChkMarkGreen
+    {"", 22},                   // bkChkMarkYellow
+    {"", 23},                   // bkArrowUp
+    {"", 24},                   // bkArrowDown
+    {"", 25},                   // bkArrowLeft
+    {"", 26},                   // bkArrowRight
+    {"Drucken", 27},            // bkPrinter
+    {"Drucker auswählen", 28},  // bkPrntChoise
+    {"Drucker einrichten", 29}, // bkPrntProp
+    {"Druck starten", 30},      // bkStartPrint
+    {"Optionen", 31},           // bkOptions
+    {"Schrift auswählen", 32},  // bkFont
+    {"", 33},                   // bkArrowTop
+    {"", 34},                   // bkArrowBottom
+    {"Neu", 35},                // bkFileNew
+    {"Öffnen... ", 36},         // bkFileOpen
+    {"Speichern", 37},          // bkFileSave
+    {"Speichern unter...", 38}, // bkFileAs
+    {"Rückgängig", 39},         // bkUndo
+    {"Ausschneiden", 40},       // bkCut
+    {"Kopieren", 41},           // bkCopy
+    {"Einfügen", 42},           // bkPaste
+    {"", 43},                   // bkArrowStart
+    {"", 44},                   // bkArrowEnd
+    {"Löschen", 45},            // bkEditDelete
+    {"Wiederholen", 46},        // bkRedo
+    {"Aktualisieren", 47},      // bkRefresh
+    {"Sortieren", 48},          // bkAlphaSort
+    {"Neuen Ordner", 49},       // bkFolderNew
+    {"Ordner auswählen", 50},   // bkFolderFind
+    {"Hilfe-Inhalt", 51},       // bkHelpContext
+    {"Optionen", 52},           // bkOptions2
+    {"Optionen", 53},           // bkOptions3
+    {"Zurück", 54},             // bkGoBack
+    {"Bild", 55},               // bkImage
+    {"Bild hizufügen", 56},     // bkImageAdd
+    {"Bild entfernen", 57},     // bkImageDel
+    {"Bild bearbeiten", 58},    // bkImageEdit
+    {"Scanner", 59},            // bkScanner
+    {"", 60},                   // bkDblArrowLeft
+    {"", 61},                   // bkDblArrowRight
+    {"", 62},                   // bkDblArrowUp
+    {"", 63},                   // bkDblArrowDown
+    {"Hineinzoomen", 64},       // bkZoomIn
+    {"Herauszoomen", 65},       // bkZoomOut
+    {"", 66},                   // bkYellowStar
+    {"", 67},                   // bkBlueChkMark
+    {"Aktualisieren", 68},      // bkRefresh2
+    {"Aktualisieren", 69},      // bkRefresh3
+    {"Ersetzen", 70},           // bkReplace
+    {"", 71},                   // bkYellowRefresh
+    {"Download", 72},           // bkDownload1
+    {"Download", 73},           // bkDownload2
+    {"Zustimmen", 74},          // bkThumbUp
+    {"Ablehnen", 75},           // bkThumbDown
+    {"Werkzeuge", 76},          // bkTools
+    {"Ausführen", 77},          // bkAction
 }};
 
 bool KindIsDefault(TImgButtonKind kind)
@@ -126,8 +126,7 @@ int TImgButton::KindModalResult(TImgButtonKind kind)
     return KindTable[size_t(kind)].modalResult;
 }
 
-TImgButton::TImgButton(QWidget* parent)
-    : QPushButton(parent)
+TImgButton::TImgButton(QWidget* parent) : QPushButton(parent)
 {
     setAttribute(Qt::WA_Hover);
     resize(125, 25);
@@ -353,8 +352,8 @@ void TImgButton::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::ButtonText));
     QRect textBounds;
-    DrawGlyphAndText(painter, choice.images, choice.index, textBounds, choice.enabledLook, state, FWordWrap,
-                     FSpacing, FMargin, FLayout, text(), QPoint(0, 0), face);
+    DrawGlyphAndText(painter, choice.images, choice.index, textBounds, choice.enabledLook, state, FWordWrap, FSpacing,
+                     FMargin, FLayout, text(), QPoint(0, 0), face);
 
     if (hasFocus()) {
         QStyleOptionFocusRect focus;

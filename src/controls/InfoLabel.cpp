@@ -7,7 +7,10 @@
 
 // --- TCustomLabel --------------------------------------------------------------------------------
 
-TCustomLabel::TCustomLabel(QWidget* parent) : QWidget(parent) { resize(65, 17); }
+TCustomLabel::TCustomLabel(QWidget* parent) : QWidget(parent)
+{
+    resize(65, 17);
+}
 
 void TCustomLabel::SetCaption(const QString& value)
 {
@@ -80,8 +83,9 @@ QString TCustomLabel::DisplayText() const
 int TCustomLabel::TextFlags() const
 {
     int flags = Qt::TextExpandTabs;
-    flags |= FAlignment == taLeftJustify ? Qt::AlignLeft : FAlignment == taRightJustify ? Qt::AlignRight
-                                                                                        : Qt::AlignHCenter;
+    flags |= FAlignment == taLeftJustify ? Qt::AlignLeft
+        : FAlignment == taRightJustify   ? Qt::AlignRight
+                                         : Qt::AlignHCenter;
     if (FWordWrap)
         flags |= Qt::TextWordWrap;
     else
@@ -95,12 +99,15 @@ QSize TCustomLabel::TextSize(int width) const
 {
     const QFontMetrics metrics(font());
     const QRect bounds(0, 0, FWordWrap ? std::max(width, 1) : 100000, 100000);
-    const QRect r = metrics.boundingRect(bounds, TextFlags() & ~(Qt::AlignRight | Qt::AlignHCenter),
-                                         ScreenLines(DisplayText()));
+    const QRect r =
+        metrics.boundingRect(bounds, TextFlags() & ~(Qt::AlignRight | Qt::AlignHCenter), ScreenLines(DisplayText()));
     return QSize(r.width(), r.height());
 }
 
-QSize TCustomLabel::sizeHint() const { return TextSize(width()); }
+QSize TCustomLabel::sizeHint() const
+{
+    return TextSize(width());
+}
 
 void TCustomLabel::AdjustBounds()
 {

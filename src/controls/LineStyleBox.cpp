@@ -13,7 +13,10 @@
 
 // --- width arrows ---------------------------------------------------------------------------------
 
-TLineWidthArrows::TLineWidthArrows(QWidget* parent) : QWidget(parent) { resize(13, 25); }
+TLineWidthArrows::TLineWidthArrows(QWidget* parent) : QWidget(parent)
+{
+    resize(13, 25);
+}
 
 void TLineWidthArrows::SetPosition(double value)
 {

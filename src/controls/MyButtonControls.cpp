@@ -76,10 +76,10 @@ struct TIndicatorMetrics {
 TIndicatorMetrics IndicatorMetrics(const QWidget* button, bool radio)
 {
     const QStyle* s = button->style();
-    return {s->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, button),
-            s->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorHeight : QStyle::PM_IndicatorHeight, nullptr, button),
-            s->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr,
-                           button)};
+    return {
+        s->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, button),
+        s->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorHeight : QStyle::PM_IndicatorHeight, nullptr, button),
+        s->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr, button)};
 }
 
 constexpr int CaptionFlags = Qt::TextWordWrap | Qt::TextShowMnemonic;
@@ -146,7 +146,9 @@ protected:
 
 // --- TMyCheckBox ---------------------------------------------------------------------------------------
 
-TMyCheckBox::TMyCheckBox(QWidget* parent) : TMyCheckBox(QString(), parent) {}
+TMyCheckBox::TMyCheckBox(QWidget* parent) : TMyCheckBox(QString(), parent)
+{
+}
 
 TMyCheckBox::TMyCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent)
 {
@@ -166,12 +168,9 @@ void TMyCheckBox::SetAllowGrayed(bool value)
 TCheckBoxState TMyCheckBox::State() const
 {
     switch (checkState()) {
-    case Qt::Checked:
-        return cbChecked;
-    case Qt::PartiallyChecked:
-        return cbGrayed;
-    default:
-        return cbUnchecked;
+    case Qt::Checked: return cbChecked;
+    case Qt::PartiallyChecked: return cbGrayed;
+    default: return cbUnchecked;
     }
 }
 
@@ -187,24 +186,23 @@ void TMyCheckBox::nextCheckState()
     const TCheckBoxState state = State();
     setTristate(true);
     switch (state) {
-    case cbUnchecked:
-        setCheckState(FAllowGrayed ? Qt::PartiallyChecked : Qt::Checked);
-        break;
-    case cbChecked:
-        setCheckState(Qt::Unchecked);
-        break;
-    case cbGrayed:
-        setCheckState(Qt::Checked);
-        break;
+    case cbUnchecked: setCheckState(FAllowGrayed ? Qt::PartiallyChecked : Qt::Checked); break;
+    case cbChecked: setCheckState(Qt::Unchecked); break;
+    case cbGrayed: setCheckState(Qt::Checked); break;
     }
     setTristate(FAllowGrayed || State() == cbGrayed);
 }
 
-bool TMyCheckBox::event(QEvent* event) { return HintEvent(this, *this, event) || QCheckBox::event(event); }
+bool TMyCheckBox::event(QEvent* event)
+{
+    return HintEvent(this, *this, event) || QCheckBox::event(event);
+}
 
 // --- TMultilineCheckBox --------------------------------------------------------------------------------
 
-TMultilineCheckBox::TMultilineCheckBox(QWidget* parent) : TMultilineCheckBox(QString(), parent) {}
+TMultilineCheckBox::TMultilineCheckBox(QWidget* parent) : TMultilineCheckBox(QString(), parent)
+{
+}
 
 TMultilineCheckBox::TMultilineCheckBox(const QString& caption, QWidget* parent) : TMyCheckBox(caption, parent)
 {
@@ -232,11 +230,20 @@ void TMultilineCheckBox::nextCheckState()
         TMyCheckBox::nextCheckState();
 }
 
-QSize TMultilineCheckBox::sizeHint() const { return MultilineSizeHint(this, false); }
+QSize TMultilineCheckBox::sizeHint() const
+{
+    return MultilineSizeHint(this, false);
+}
 
-QSize TMultilineCheckBox::minimumSizeHint() const { return QSize(IndicatorMetrics(this, false).width, 0); }
+QSize TMultilineCheckBox::minimumSizeHint() const
+{
+    return QSize(IndicatorMetrics(this, false).width, 0);
+}
 
-int TMultilineCheckBox::heightForWidth(int width) const { return MultilineHeightForWidth(this, false, width); }
+int TMultilineCheckBox::heightForWidth(int width) const
+{
+    return MultilineHeightForWidth(this, false, width);
+}
 
 void TMultilineCheckBox::paintEvent(QPaintEvent*)
 {
@@ -247,7 +254,9 @@ void TMultilineCheckBox::paintEvent(QPaintEvent*)
 
 // --- TMyRadioButton --------------------------------------------------------------------------------------
 
-TMyRadioButton::TMyRadioButton(QWidget* parent) : TMyRadioButton(QString(), parent) {}
+TMyRadioButton::TMyRadioButton(QWidget* parent) : TMyRadioButton(QString(), parent)
+{
+}
 
 TMyRadioButton::TMyRadioButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent)
 {
@@ -265,11 +274,16 @@ void TMyRadioButton::SetChecked(bool value)
     setChecked(value);
 }
 
-bool TMyRadioButton::event(QEvent* event) { return HintEvent(this, *this, event) || QRadioButton::event(event); }
+bool TMyRadioButton::event(QEvent* event)
+{
+    return HintEvent(this, *this, event) || QRadioButton::event(event);
+}
 
 // --- TMultilineRadioButton -----------------------------------------------------------------------------
 
-TMultilineRadioButton::TMultilineRadioButton(QWidget* parent) : TMultilineRadioButton(QString(), parent) {}
+TMultilineRadioButton::TMultilineRadioButton(QWidget* parent) : TMultilineRadioButton(QString(), parent)
+{
+}
 
 TMultilineRadioButton::TMultilineRadioButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent)
 {
@@ -282,11 +296,20 @@ TMultilineRadioButton::TMultilineRadioButton(const QString& caption, QWidget* pa
     });
 }
 
-QSize TMultilineRadioButton::sizeHint() const { return MultilineSizeHint(this, true); }
+QSize TMultilineRadioButton::sizeHint() const
+{
+    return MultilineSizeHint(this, true);
+}
 
-QSize TMultilineRadioButton::minimumSizeHint() const { return QSize(IndicatorMetrics(this, true).width, 0); }
+QSize TMultilineRadioButton::minimumSizeHint() const
+{
+    return QSize(IndicatorMetrics(this, true).width, 0);
+}
 
-int TMultilineRadioButton::heightForWidth(int width) const { return MultilineHeightForWidth(this, true, width); }
+int TMultilineRadioButton::heightForWidth(int width) const
+{
+    return MultilineHeightForWidth(this, true, width);
+}
 
 bool TMultilineRadioButton::event(QEvent* event)
 {
@@ -302,7 +325,10 @@ void TMultilineRadioButton::paintEvent(QPaintEvent*)
 
 // --- TMyRadioGroup ---------------------------------------------------------------------------------------
 
-TMyRadioGroup::TMyRadioGroup(QWidget* parent) : QGroupBox(parent) { resize(185, 105); }
+TMyRadioGroup::TMyRadioGroup(QWidget* parent) : QGroupBox(parent)
+{
+    resize(185, 105);
+}
 
 void TMyRadioGroup::SetItems(const QStringList& items)
 {
@@ -383,8 +409,8 @@ void TMyRadioGroup::ArrangeButtons()
     const int buttonHeight = free / perColumn;
     const int topMargin = textHeight + 1 + (free % perColumn) / 2;
     for (int i = 0; i < count; ++i)
-        FButtons[size_t(i)]->setGeometry((i / perColumn) * buttonWidth + 8,
-                                         (i % perColumn) * buttonHeight + topMargin, buttonWidth, buttonHeight);
+        FButtons[size_t(i)]->setGeometry((i / perColumn) * buttonWidth + 8, (i % perColumn) * buttonHeight + topMargin,
+                                         buttonWidth, buttonHeight);
 }
 
 void TMyRadioGroup::resizeEvent(QResizeEvent* event)

@@ -16,7 +16,10 @@
 
 // --- hint texts ----------------------------------------------------------------------------------
 
-void TTextPool::AddText(const QString& key, const QString& text) { FTexts.emplace(key, text); }
+void TTextPool::AddText(const QString& key, const QString& text)
+{
+    FTexts.emplace(key, text);
+}
 
 QString TTextPool::GetText(const QString& key) const
 {
@@ -56,7 +59,10 @@ std::unique_ptr<TMyHintWindow>& WindowInstance()
 
 } // namespace
 
-TTextPool* TextPool() { return PoolInstance().get(); }
+TTextPool* TextPool()
+{
+    return PoolInstance().get();
+}
 
 void StartHintTexts()
 {
@@ -184,8 +190,7 @@ TMyHintWindow::TMyHintWindow(QWidget* parent)
         }
     });
     ProgramInForeground = [] {
-        return QApplication::activeWindow() != nullptr
-               || QGuiApplication::applicationState() == Qt::ApplicationActive;
+        return QApplication::activeWindow() != nullptr || QGuiApplication::applicationState() == Qt::ApplicationActive;
     };
     ProgramWindowAt = [](const QPoint& p) { return QApplication::widgetAt(p) != nullptr; };
     CursorPos = [] { return QCursor::pos(); };
@@ -201,11 +206,20 @@ TMyHintWindow::~TMyHintWindow()
     HideHint();
 }
 
-int TMyHintWindow::WatchInterval() const { return FWatch->interval(); }
+int TMyHintWindow::WatchInterval() const
+{
+    return FWatch->interval();
+}
 
-void TMyHintWindow::SetWatchInterval(int ms) { FWatch->setInterval(ms); }
+void TMyHintWindow::SetWatchInterval(int ms)
+{
+    FWatch->setInterval(ms);
+}
 
-bool TMyHintWindow::TimerActive() const { return FTimer->isActive(); }
+bool TMyHintWindow::TimerActive() const
+{
+    return FTimer->isActive();
+}
 
 void TMyHintWindow::ShowHintFor(QWidget* control, const QString& text, TColor color)
 {
@@ -256,7 +270,10 @@ void TMyHintWindow::TimerStep()
         hide();
 }
 
-QString TMyHintWindow::DisplayText() const { return ScreenLines(FText); }
+QString TMyHintWindow::DisplayText() const
+{
+    return ScreenLines(FText);
+}
 
 void TMyHintWindow::ShowAt(const QPoint& pos)
 {
@@ -268,8 +285,8 @@ void TMyHintWindow::ShowAt(const QPoint& pos)
         screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const QFontMetrics metrics(font());
-    const QRect text = metrics.boundingRect(QRect(0, 0, area.width(), 0), Qt::AlignLeft | Qt::TextWordWrap,
-                                            DisplayText());
+    const QRect text =
+        metrics.boundingRect(QRect(0, 0, area.width(), 0), Qt::AlignLeft | Qt::TextWordWrap, DisplayText());
     const QCursor* shown = QGuiApplication::overrideCursor();
     const int offset = CursorOffset(shown ? *shown : FControl->cursor());
     QRect r(pos.x(), pos.y() + offset, text.width() + 6, text.height() + 4);
@@ -334,7 +351,10 @@ void TMyHintWindow::paintEvent(QPaintEvent*)
     painter.drawText(rect().adjusted(3, 2, -1, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, DisplayText());
 }
 
-TMyHintWindow* HintWindow() { return WindowInstance().get(); }
+TMyHintWindow* HintWindow()
+{
+    return WindowInstance().get();
+}
 
 void StartHintWindow()
 {
@@ -342,4 +362,7 @@ void StartHintWindow()
         WindowInstance() = std::make_unique<TMyHintWindow>();
 }
 
-void EndHintWindow() { WindowInstance().reset(); }
+void EndHintWindow()
+{
+    WindowInstance().reset();
+}

@@ -16,9 +16,7 @@ EResNotFound::EResNotFound(const QString& name)
 }
 
 TCustomImageList::TCustomImageList(int width, int height, QObject* owner)
-    : QObject(owner)
-    , FWidth(width)
-    , FHeight(height)
+    : QObject(owner), FWidth(width), FHeight(height)
 {
 }
 
@@ -122,13 +120,11 @@ void TImageList::DoDraw(QPainter& painter, int x, int y, const QImage& image, bo
     painter.drawImage(x, y, EmbossMask(image, palette.color(QPalette::Disabled, QPalette::Shadow)));
 }
 
-TMyImageList::TMyImageList(QObject* owner)
-    : TCustomImageList(22, 22, owner)
+TMyImageList::TMyImageList(QObject* owner) : TCustomImageList(22, 22, owner)
 {
 }
 
-TMyImageList::TMyImageList(int width, int height, QObject* owner)
-    : TCustomImageList(width, height, owner)
+TMyImageList::TMyImageList(int width, int height, QObject* owner) : TCustomImageList(width, height, owner)
 {
 }
 

@@ -16,8 +16,14 @@
 namespace {
 
 // The right edge of a rectangle, exclusive (left + width).
-int RightOf(const QRect& r) { return r.x() + r.width(); }
-int BottomOf(const QRect& r) { return r.y() + r.height(); }
+int RightOf(const QRect& r)
+{
+    return r.x() + r.width();
+}
+int BottomOf(const QRect& r)
+{
+    return r.y() + r.height();
+}
 
 constexpr int ScrollButtonSize = 18;
 // The scroll buttons' area at the right end of the strip.
@@ -251,7 +257,10 @@ QRect TZanCustomTabControl::LeftButtonRect() const
     return QRect(RightOf(strip) - ScrollAreaWidth, top, ScrollButtonSize, ScrollButtonSize);
 }
 
-QRect TZanCustomTabControl::RightButtonRect() const { return LeftButtonRect().translated(ScrollButtonSize, 0); }
+QRect TZanCustomTabControl::RightButtonRect() const
+{
+    return LeftButtonRect().translated(ScrollButtonSize, 0);
+}
 
 QRect TZanCustomTabControl::TabRectFrom(int first, int index) const
 {
@@ -310,13 +319,23 @@ void TZanCustomTabControl::ScrollTabs(int n)
     }
 }
 
-bool TZanCustomTabControl::CanShowTab(int) { return true; }
+bool TZanCustomTabControl::CanShowTab(int)
+{
+    return true;
+}
 
-bool TZanCustomTabControl::TabClicked(int, int, int) { return false; }
+bool TZanCustomTabControl::TabClicked(int, int, int)
+{
+    return false;
+}
 
-void TZanCustomTabControl::DrawTab(QPainter&, int, bool) {}
+void TZanCustomTabControl::DrawTab(QPainter&, int, bool)
+{
+}
 
-void TZanCustomTabControl::TabMouseMove(int, int, int) {}
+void TZanCustomTabControl::TabMouseMove(int, int, int)
+{
+}
 
 int TZanCustomTabControl::GetImageIndex(int tabIndex)
 {
@@ -326,7 +345,10 @@ int TZanCustomTabControl::GetImageIndex(int tabIndex)
     return imageIndex;
 }
 
-int TZanCustomTabControl::TabExtraWidth(int) const { return 0; }
+int TZanCustomTabControl::TabExtraWidth(int) const
+{
+    return 0;
+}
 
 int TZanCustomTabControl::TextWidth(int index) const
 {
@@ -393,9 +415,15 @@ bool TZanCustomTabControl::CanChange()
     return allow;
 }
 
-void TZanCustomTabControl::Change() { Q_EMIT OnChange(); }
+void TZanCustomTabControl::Change()
+{
+    Q_EMIT OnChange();
+}
 
-void TZanCustomTabControl::RepaintFrame() { update(); }
+void TZanCustomTabControl::RepaintFrame()
+{
+    update();
+}
 
 void TZanCustomTabControl::UpdateMargins()
 {
@@ -407,7 +435,9 @@ void TZanCustomTabControl::UpdateMargins()
     }
 }
 
-void TZanCustomTabControl::ClientRectChanged() {}
+void TZanCustomTabControl::ClientRectChanged()
+{
+}
 
 void TZanCustomTabControl::UpdateShortcuts()
 {
@@ -536,8 +566,8 @@ void TZanCustomTabControl::DrawTabShape(QPainter& painter, int index, bool selec
         L -= 2;
         R += 2;
     }
-    const QColor face = QColorOf(clBtnFace), highlight = QColorOf(clBtnHighlight),
-                 shadow = QColorOf(clBtnShadow), black = QColorOf(clBlack);
+    const QColor face = QColorOf(clBtnFace), highlight = QColorOf(clBtnHighlight), shadow = QColorOf(clBtnShadow),
+                 black = QColorOf(clBlack);
     if (!FTabsBottom) {
         if (selected)
             B += 2;

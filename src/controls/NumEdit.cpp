@@ -190,8 +190,7 @@ void TCustomNumEdit::HandleEditMessage(TEditMsg msg)
         if (!IsBlank())
             WriteDisplayText();
         break;
-    case TEditMsg::Changed:
-        break;
+    case TEditMsg::Changed: break;
     }
 }
 
@@ -232,7 +231,8 @@ bool TCustomNumEdit::event(QEvent* e)
     }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             int key = k->key();
             KeyDown(key, ShiftStateOf(k->modifiers()));
             if (key == 0 || FWantTabs)

@@ -394,7 +394,7 @@ void TNumUpDown::EditKeyDown(int& key, TShiftState shift)
         FUpDown->SetPosition(Min());
     } else {
         const bool editingKey = key == Qt::Key_Backspace || key == Qt::Key_End || key == Qt::Key_Home
-                                || key == Qt::Key_Left || key == Qt::Key_Right || (key >= Qt::Key_0 && key <= Qt::Key_9);
+            || key == Qt::Key_Left || key == Qt::Key_Right || (key >= Qt::Key_0 && key <= Qt::Key_9);
         if (FClicked && Thousands() && editingKey) {
             // The separators go before the user edits the number; the caret keeps its digit.
             const QString old = FEdit->text();

@@ -16,8 +16,8 @@
 class QPainter;
 
 using TPaintBoxPaint = std::function<void(QPainter& canvas)>;
-using TPaintBoxMouse = std::function<void(Qt::MouseButton button, Qt::MouseButtons buttons,
-                                          Qt::KeyboardModifiers modifiers, QPoint at)>;
+using TPaintBoxMouse =
+    std::function<void(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint at)>;
 
 class TPaintBox : public QWidget {
     Q_OBJECT

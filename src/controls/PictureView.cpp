@@ -52,7 +52,10 @@ TPictureView::~TPictureView() = default;
 
 // --- items -----------------------------------------------------------------------------------------
 
-void* TPictureView::Item(int index) const { return index >= 0 && index < Count() ? FItems[size_t(index)] : nullptr; }
+void* TPictureView::Item(int index) const
+{
+    return index >= 0 && index < Count() ? FItems[size_t(index)] : nullptr;
+}
 
 int TPictureView::IndexOf(const void* item) const
 {
@@ -96,7 +99,10 @@ void TPictureView::Clear()
     Changed();
 }
 
-void TPictureView::BeginUpdate() { ++FUpdateCount; }
+void TPictureView::BeginUpdate()
+{
+    ++FUpdateCount;
+}
 
 void TPictureView::EndUpdate()
 {
@@ -169,15 +175,30 @@ void TPictureView::SetCurrentItem(void* item)
 
 // --- geometry ----------------------------------------------------------------------------------------
 
-int TPictureView::CellWidth() const { return FPicFormat == pfSquare ? FPictureSize : FPictureWidth; }
+int TPictureView::CellWidth() const
+{
+    return FPicFormat == pfSquare ? FPictureSize : FPictureWidth;
+}
 
-int TPictureView::CellHeight() const { return FPicFormat == pfSquare ? FPictureSize : FPictureHeight; }
+int TPictureView::CellHeight() const
+{
+    return FPicFormat == pfSquare ? FPictureSize : FPictureHeight;
+}
 
-int TPictureView::HorzStep() const { return std::max(CellWidth() + FPictureSpace, 1); }
+int TPictureView::HorzStep() const
+{
+    return std::max(CellWidth() + FPictureSpace, 1);
+}
 
-int TPictureView::VertStep() const { return std::max(CellHeight() + FPictureSpace, 1); }
+int TPictureView::VertStep() const
+{
+    return std::max(CellHeight() + FPictureSpace, 1);
+}
 
-int TPictureView::Border() const { return FBorderStyle == bsSingle ? 2 : 0; }
+int TPictureView::Border() const
+{
+    return FBorderStyle == bsSingle ? 2 : 0;
+}
 
 QRect TPictureView::ClientRect() const
 {
@@ -185,7 +206,10 @@ QRect TPictureView::ClientRect() const
     return QRect(b, b, std::max(width() - 2 * b - FScrollBar->width(), 0), std::max(height() - 2 * b, 0));
 }
 
-QPoint TPictureView::ToClient(const QPoint& widgetPos) const { return widgetPos - ClientRect().topLeft(); }
+QPoint TPictureView::ToClient(const QPoint& widgetPos) const
+{
+    return widgetPos - ClientRect().topLeft();
+}
 
 int TPictureView::ItemAtPos(int x, int y) const
 {
@@ -578,7 +602,10 @@ void TPictureView::DragEnded()
     Q_EMIT OnEndDrag();
 }
 
-bool TPictureView::AutoScrolling() const { return FAutoScrollTimer->isActive(); }
+bool TPictureView::AutoScrolling() const
+{
+    return FAutoScrollTimer->isActive();
+}
 
 void TPictureView::SetDropMark(const QPoint& mark)
 {
@@ -624,9 +651,15 @@ void TPictureView::DragOver(QDropEvent* event, const QPoint& client)
     SetDropMark(mark);
 }
 
-void TPictureView::dragEnterEvent(QDragEnterEvent* event) { DragOver(event, ToClient(event->position().toPoint())); }
+void TPictureView::dragEnterEvent(QDragEnterEvent* event)
+{
+    DragOver(event, ToClient(event->position().toPoint()));
+}
 
-void TPictureView::dragMoveEvent(QDragMoveEvent* event) { DragOver(event, ToClient(event->position().toPoint())); }
+void TPictureView::dragMoveEvent(QDragMoveEvent* event)
+{
+    DragOver(event, ToClient(event->position().toPoint()));
+}
 
 void TPictureView::dragLeaveEvent(QDragLeaveEvent*)
 {

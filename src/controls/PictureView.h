@@ -30,7 +30,8 @@ class TPictureView;
 using TPaintItemEvent =
     std::function<void(TPictureView* sender, QPainter& painter, const QRect& outRect, void* item, bool selected)>;
 // (sender, source, client point, accept): whether a drag over the view may drop there.
-using TPictureDragOverEvent = std::function<void(TPictureView* sender, QObject* source, const QPoint& pos, bool& accept)>;
+using TPictureDragOverEvent =
+    std::function<void(TPictureView* sender, QObject* source, const QPoint& pos, bool& accept)>;
 // (sender, source, client point): a drag was dropped on the view.
 using TPictureDragDropEvent = std::function<void(TPictureView* sender, QObject* source, const QPoint& pos)>;
 

@@ -125,7 +125,9 @@ void TPromptMemo::SetAlignment(TCaptionAlignment value)
 {
     FAlignment = value;
     QTextOption option = document()->defaultTextOption();
-    option.setAlignment(value == taRightJustify ? Qt::AlignRight : value == taCenter ? Qt::AlignHCenter : Qt::AlignLeft);
+    option.setAlignment(value == taRightJustify ? Qt::AlignRight
+                            : value == taCenter ? Qt::AlignHCenter
+                                                : Qt::AlignLeft);
     document()->setDefaultTextOption(option);
     viewport()->update();
 }
@@ -149,7 +151,9 @@ void TPromptMemo::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     painter.setFont(PromptFont());
     painter.setPen(PromptColor());
-    const int horizontal = FAlignment == taRightJustify ? Qt::AlignRight : FAlignment == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+    const int horizontal = FAlignment == taRightJustify ? Qt::AlignRight
+        : FAlignment == taCenter                        ? Qt::AlignHCenter
+                                                        : Qt::AlignLeft;
     painter.drawText(viewport()->rect(), horizontal | Qt::AlignTop | Qt::TextWordWrap, FPrompt);
 }
 

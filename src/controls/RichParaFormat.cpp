@@ -20,8 +20,9 @@ constexpr int TabGlyphWidth = 8;
 constexpr int TabGlyphHeight = 6;
 
 const char* const KindCaptions[4] = {"Tabstop &links", "Tabstop &zentriert", "Tabstop &rechts", "Tabstop &dezimal"};
-const char* const LeaderCaptions[6] = {"Füllzeichen: &Keine",  "Füllzeichen: &Punkte",       "Füllzeichen: &Striche",
-                                       "Füllzeichen: L&inie",  "Füllzeichen: Di&cke Linie",  "Füllzeichen: D&oppelte Linie"};
+const char* const LeaderCaptions[6] = {"Füllzeichen: &Keine",       "Füllzeichen: &Punkte",
+                                       "Füllzeichen: &Striche",     "Füllzeichen: L&inie",
+                                       "Füllzeichen: Di&cke Linie", "Füllzeichen: D&oppelte Linie"};
 
 // The marks of the four tab kinds, 8 x 6 pixels, drawn black where the picture is dark.
 void DrawTabGlyph(QPainter& canvas, int kind, QPoint at)
@@ -122,9 +123,15 @@ int TRichParaFormat::Resolution() const
     return FAssociate ? FAssociate->Resolution() : ScreenPixelsPerInch();
 }
 
-int TRichParaFormat::TwipsToX(int twips) const { return int(std::lround(double(twips) / 1440 * Resolution())); }
+int TRichParaFormat::TwipsToX(int twips) const
+{
+    return int(std::lround(double(twips) / 1440 * Resolution()));
+}
 
-int TRichParaFormat::Tw(int pixels) const { return int(std::lround(double(pixels) / Resolution() * 1440)); }
+int TRichParaFormat::Tw(int pixels) const
+{
+    return int(std::lround(double(pixels) / Resolution() * 1440));
+}
 
 int TRichParaFormat::FirstDefaultTab(int lastTwips, bool anySet)
 {
@@ -133,7 +140,10 @@ int TRichParaFormat::FirstDefaultTab(int lastTwips, bool anySet)
     return (lastTwips / 720 + 1) * 720;
 }
 
-bool TRichParaFormat::Usable() const { return FAssociate && Enabled(); }
+bool TRichParaFormat::Usable() const
+{
+    return FAssociate && Enabled();
+}
 
 int TRichParaFormat::SnapPosition(int x) const
 {
@@ -179,7 +189,8 @@ void TRichParaFormat::paintEvent(QPaintEvent*)
     PaintRuler();
     QPainter painter(this);
     painter.fillRect(rect(), QColorOf(Color()));
-    painter.drawImage(QPoint(0, 0), FBitmap, QRect(FScrollOffset, 0, FBitmap.width() - FScrollOffset, FBitmap.height()));
+    painter.drawImage(QPoint(0, 0), FBitmap,
+                      QRect(FScrollOffset, 0, FBitmap.width() - FScrollOffset, FBitmap.height()));
 }
 
 void TRichParaFormat::DrawScale(QPainter& canvas, const QColor& fill)
@@ -361,15 +372,16 @@ QMenu* TRichParaFormat::TabPopup()
     FPopup->setObjectName(QStringLiteral("RichParaFormatTabPopup"));
     auto* kinds = new QActionGroup(FPopup);
     for (int kind = 0; kind < 4; ++kind) {
-        QAction* action = FPopup->addAction(QString::fromUtf8(KindCaptions[kind]), this, [this, kind] { ChooseKind(kind); });
+        QAction* action =
+            FPopup->addAction(QString::fromUtf8(KindCaptions[kind]), this, [this, kind] { ChooseKind(kind); });
         action->setCheckable(true);
         kinds->addAction(action);
     }
     FPopup->addSeparator();
     auto* leaders = new QActionGroup(FPopup);
     for (int leader = 0; leader < 6; ++leader) {
-        QAction* action =
-            FPopup->addAction(QString::fromUtf8(LeaderCaptions[leader]), this, [this, leader] { ChooseLeader(leader); });
+        QAction* action = FPopup->addAction(QString::fromUtf8(LeaderCaptions[leader]), this,
+                                            [this, leader] { ChooseLeader(leader); });
         action->setCheckable(true);
         leaders->addAction(action);
     }

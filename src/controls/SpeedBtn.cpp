@@ -172,7 +172,10 @@ bool TCustomSpeedBtn::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void TCustomSpeedBtn::Click() { emit OnClick(); }
+void TCustomSpeedBtn::Click()
+{
+    emit OnClick();
+}
 
 // --- groups -------------------------------------------------------------------------------------
 
@@ -340,9 +343,15 @@ void TCustomSpeedBtn::MouseLeaveNotice()
     }
 }
 
-void TCustomSpeedBtn::enterEvent(QEnterEvent*) { MouseEnterNotice(); }
+void TCustomSpeedBtn::enterEvent(QEnterEvent*)
+{
+    MouseEnterNotice();
+}
 
-void TCustomSpeedBtn::leaveEvent(QEvent*) { MouseLeaveNotice(); }
+void TCustomSpeedBtn::leaveEvent(QEvent*)
+{
+    MouseLeaveNotice();
+}
 
 void TCustomSpeedBtn::changeEvent(QEvent* event)
 {
@@ -416,7 +425,9 @@ void TCustomSpeedBtn::paintEvent(QPaintEvent*)
 
 // --- image speed button ---------------------------------------------------------------------------
 
-TImgSpeedBtn::TImgSpeedBtn(QWidget* parent) : TCustomSpeedBtn(parent) {}
+TImgSpeedBtn::TImgSpeedBtn(QWidget* parent) : TCustomSpeedBtn(parent)
+{
+}
 
 TImgSpeedBtn::~TImgSpeedBtn() = default;
 

@@ -58,18 +58,10 @@ void DrawSpinGlyph(QPainter& painter, const QRect& rect, TSpinBtn::TSpinKind kin
         const int length = 2 * i + 1;
         const int offset = n - 1 - i;
         switch (kind) {
-        case TSpinBtn::skUp:
-            painter.fillRect(QRect(x0 + offset, y0 + i, length, 1), color);
-            break;
-        case TSpinBtn::skDown:
-            painter.fillRect(QRect(x0 + offset, y0 + n - 1 - i, length, 1), color);
-            break;
-        case TSpinBtn::skRight:
-            painter.fillRect(QRect(x0 + n - 1 - i, y0 + offset, 1, length), color);
-            break;
-        case TSpinBtn::skLeft:
-            painter.fillRect(QRect(x0 + i, y0 + offset, 1, length), color);
-            break;
+        case TSpinBtn::skUp: painter.fillRect(QRect(x0 + offset, y0 + i, length, 1), color); break;
+        case TSpinBtn::skDown: painter.fillRect(QRect(x0 + offset, y0 + n - 1 - i, length, 1), color); break;
+        case TSpinBtn::skRight: painter.fillRect(QRect(x0 + n - 1 - i, y0 + offset, 1, length), color); break;
+        case TSpinBtn::skLeft: painter.fillRect(QRect(x0 + i, y0 + offset, 1, length), color); break;
         }
     }
 }

@@ -21,7 +21,10 @@ TTextBox::TTextBox(QWidget* parent) : QScrollArea(parent), FContent(new QWidget)
     SetColor(clWhite);
 }
 
-QString TTextBox::Text() const { return FLabel->text().isEmpty() ? FCaption : FLabel->text(); }
+QString TTextBox::Text() const
+{
+    return FLabel->text().isEmpty() ? FCaption : FLabel->text();
+}
 
 void TTextBox::SetText(const QString& value)
 {
@@ -34,8 +37,9 @@ void TTextBox::SetText(const QString& value)
 void TTextBox::SetAlignment(TCaptionAlignment value)
 {
     FAlignment = value;
-    const Qt::Alignment h = value == taLeftJustify ? Qt::AlignLeft : value == taRightJustify ? Qt::AlignRight
-                                                                                             : Qt::AlignHCenter;
+    const Qt::Alignment h = value == taLeftJustify ? Qt::AlignLeft
+        : value == taRightJustify                  ? Qt::AlignRight
+                                                   : Qt::AlignHCenter;
     FLabel->setAlignment(h | Qt::AlignTop);
 }
 

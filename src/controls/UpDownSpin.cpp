@@ -135,7 +135,8 @@ void TCustomUpDown::SetAssociate(QWidget* control)
         for (QObject* sibling : parentWidget()->children()) {
             auto* other = qobject_cast<TCustomUpDown*>(sibling);
             if (other && other != this && IsSameKind(other) && other->FAssociate == control)
-                throw Exception(QStringLiteral("%1 ist bereits mit %2 verknüpft").arg(control->objectName(), other->objectName()));
+                throw Exception(
+                    QStringLiteral("%1 ist bereits mit %2 verknüpft").arg(control->objectName(), other->objectName()));
         }
     }
     if (FAssociate) {
@@ -145,8 +146,8 @@ void TCustomUpDown::SetAssociate(QWidget* control)
     }
     FEditing = false;
     FTyped = false;
-    if (!control || control->parentWidget() != parentWidget() || IsSameKind(control) || qobject_cast<QTreeView*>(control)
-        || qobject_cast<QListView*>(control) || IsDataAwareEdit(control))
+    if (!control || control->parentWidget() != parentWidget() || IsSameKind(control)
+        || qobject_cast<QTreeView*>(control) || qobject_cast<QListView*>(control) || IsDataAwareEdit(control))
         return;
     FAssociate = control;
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
@@ -256,14 +257,9 @@ bool TCustomUpDown::eventFilter(QObject* watched, QEvent* e)
         return false;
     if (const auto msg = EditMessageOf(e)) {
         switch (*msg) {
-        case TEditMsg::Enter:
-            FEditing = true;
-            return false;
-        case TEditMsg::Exit:
-            return WatchExit();
-        case TEditMsg::Changed:
-            TextNotice();
-            return false;
+        case TEditMsg::Enter: FEditing = true; return false;
+        case TEditMsg::Exit: return WatchExit();
+        case TEditMsg::Changed: TextNotice(); return false;
         }
     }
     switch (e->type()) {
@@ -307,14 +303,15 @@ bool TCustomUpDown::eventFilter(QObject* watched, QEvent* e)
         }
         return false;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
 // --- integer control ----------------------------------------------------------------------------
 
-TCustomUpDownInt::TCustomUpDownInt(QWidget* parent) : TCustomUpDown(parent) {}
+TCustomUpDownInt::TCustomUpDownInt(QWidget* parent) : TCustomUpDown(parent)
+{
+}
 
 bool TCustomUpDownInt::IsSameKind(const QObject* other) const
 {
@@ -418,7 +415,9 @@ bool TCustomUpDownInt::ExitEndsBlank() const
 
 // --- float control ------------------------------------------------------------------------------
 
-TCustomUpDownFloat::TCustomUpDownFloat(QWidget* parent) : TCustomUpDown(parent) {}
+TCustomUpDownFloat::TCustomUpDownFloat(QWidget* parent) : TCustomUpDown(parent)
+{
+}
 
 bool TCustomUpDownFloat::IsSameKind(const QObject* other) const
 {
@@ -534,4 +533,3 @@ bool TCustomUpDownFloat::AssociateChecksRange() const
     const auto* edit = qobject_cast<const TFloatEdit*>(FAssociate.data());
     return edit && edit->CheckRange();
 }
-

@@ -111,7 +111,10 @@ protected:
     // While the control writes the associate's text.
     class TSelfWriting {
     public:
-        explicit TSelfWriting(TCustomUpDown& owner) : FOwner(owner), FWas(owner.FSelfWriting) { owner.FSelfWriting = true; }
+        explicit TSelfWriting(TCustomUpDown& owner) : FOwner(owner), FWas(owner.FSelfWriting)
+        {
+            owner.FSelfWriting = true;
+        }
         ~TSelfWriting() { FOwner.FSelfWriting = FWas; }
 
     private:

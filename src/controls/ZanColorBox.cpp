@@ -91,7 +91,10 @@ void TZanColorBox::resizeEvent(QResizeEvent* event)
     PlaceButton();
 }
 
-ARGB TZanColorBox::GetARGB() const { return FInnerColor == clNone ? 0 : MakeARGB(FInnerAlpha, FInnerColor); }
+ARGB TZanColorBox::GetARGB() const
+{
+    return FInnerColor == clNone ? 0 : MakeARGB(FInnerAlpha, FInnerColor);
+}
 
 void TZanColorBox::SetARGB(ARGB value)
 {
@@ -105,7 +108,10 @@ void TZanColorBox::SetARGB(ARGB value)
     update();
 }
 
-void TZanColorBox::SelectColor() { BtnClick(); }
+void TZanColorBox::SelectColor()
+{
+    BtnClick();
+}
 
 void TZanColorBox::SetEnabled(bool value)
 {
@@ -129,7 +135,10 @@ void TZanColorBox::BtnClick()
     }
 }
 
-QRect TZanColorBox::ColorArea() const { return QRect(0, 0, std::max(0, width() - 25), height()); }
+QRect TZanColorBox::ColorArea() const
+{
+    return QRect(0, 0, std::max(0, width() - 25), height());
+}
 
 void TZanColorBox::paintEvent(QPaintEvent*)
 {
@@ -161,8 +170,8 @@ void TZanColorBox::paintEvent(QPaintEvent*)
         return;
     }
     // The no-colour marker has no colour value of its own: its field is white under the cross.
-    painter.fillRect(area, FInnerColor == clNone ? QColor(Qt::white)
-                                                 : QColor::fromRgb(ColorToARGB(FInnerColor) | 0xFF000000u));
+    painter.fillRect(
+        area, FInnerColor == clNone ? QColor(Qt::white) : QColor::fromRgb(ColorToARGB(FInnerColor) | 0xFF000000u));
     if (FInnerColor == clNone) {
         const QRect cross = area.adjusted(2, 2, -2, -2);
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -217,7 +226,8 @@ private:
 } // namespace
 
 TColorBlend::TColorBlend(QWidget* parent)
-    : TCustomZanPanel(parent), FBox1(new TZanColorBox(this)), FBox2(new TZanColorBox(this)), FList(new TBlendCombo(this))
+    : TCustomZanPanel(parent), FBox1(new TZanColorBox(this)), FBox2(new TZanColorBox(this)),
+      FList(new TBlendCombo(this))
 {
     ++FSuspended;
     FList->setItemDelegate(new TBlendItemDelegate(this));

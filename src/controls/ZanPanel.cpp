@@ -59,8 +59,7 @@ void DrawEdge(QPainter& painter, QRect rect, unsigned edge, TBevelEdges edges, T
             Line(painter, r - 1, t, r - 1, b, br);
         if (edges & beBottom)
             Line(painter, l, b - 1, r, b - 1, br);
-        rect.adjust(edges & beLeft ? 1 : 0, edges & beTop ? 1 : 0, edges & beRight ? -1 : 0,
-                    edges & beBottom ? -1 : 0);
+        rect.adjust(edges & beLeft ? 1 : 0, edges & beTop ? 1 : 0, edges & beRight ? -1 : 0, edges & beBottom ? -1 : 0);
     }
 }
 
@@ -79,7 +78,8 @@ void SetFamilyEnabled(QWidget* widget, bool value)
 }
 
 // The caption drawn plainly, or embossed when disabled.
-void DrawEmbossed(QPainter& painter, const QRect& rect, int flags, const QString& text, bool enabled, const QColor& plain)
+void DrawEmbossed(QPainter& painter, const QRect& rect, int flags, const QString& text, bool enabled,
+                  const QColor& plain)
 {
     if (enabled) {
         painter.setPen(plain);
@@ -149,7 +149,10 @@ void TCustomZanPanel::SetEnabled(bool value)
     Q_EMIT OnChange();
 }
 
-void TCustomZanPanel::EnableChildren(bool value, bool childrenFirst) { EnableChildControls(this, value, childrenFirst); }
+void TCustomZanPanel::EnableChildren(bool value, bool childrenFirst)
+{
+    EnableChildControls(this, value, childrenFirst);
+}
 
 void TCustomZanPanel::SetBevelEdges(TBevelEdges value)
 {
@@ -261,7 +264,10 @@ QRect TCustomZanPanel::ClientRect() const
     return rect().adjusted(border, border, -border, -border);
 }
 
-QRect TCustomZanPanel::GetFrameRect() const { return ClientRect(); }
+QRect TCustomZanPanel::GetFrameRect() const
+{
+    return ClientRect();
+}
 
 QRect TCustomZanPanel::GetInnerRect() const
 {
@@ -294,8 +300,8 @@ void TCustomZanPanel::UpdateMargins()
     const QRect inner = GetInnerRect();
     const QRect all = rect();
     const int i = std::max(FClientIndent, 0);
-    setContentsMargins(inner.left() - all.left() + i, inner.top() - all.top() + i,
-                       all.right() - inner.right() + i, all.bottom() - inner.bottom() + i);
+    setContentsMargins(inner.left() - all.left() + i, inner.top() - all.top() + i, all.right() - inner.right() + i,
+                       all.bottom() - inner.bottom() + i);
 }
 
 void TCustomZanPanel::PaintFrame(QPainter& painter)
@@ -364,7 +370,9 @@ void TCustomZanPanel::PaintContent(QPainter& painter)
     const int h = painter.fontMetrics().height();
     r = QRect(r.left(), r.top() + (r.height() - h) / 2, r.width(), h);
     int flags = Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextExpandTabs;
-    flags |= FAlignment == taLeftJustify ? Qt::AlignLeft : FAlignment == taRightJustify ? Qt::AlignRight : Qt::AlignHCenter;
+    flags |= FAlignment == taLeftJustify ? Qt::AlignLeft
+        : FAlignment == taRightJustify   ? Qt::AlignRight
+                                         : Qt::AlignHCenter;
     if (layoutDirection() == Qt::RightToLeft && FAlignment != taCenter)
         flags ^= Qt::AlignLeft | Qt::AlignRight;
     if (FEnabled) {
@@ -415,9 +423,13 @@ void TCustomZanPanel::resizeEvent(QResizeEvent* event)
 
 // --- TZanGroupBox ------------------------------------------------------------------------------
 
-TZanGroupBox::TZanGroupBox(QWidget* parent) : QGroupBox(parent) {}
+TZanGroupBox::TZanGroupBox(QWidget* parent) : QGroupBox(parent)
+{
+}
 
-TZanGroupBox::TZanGroupBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+TZanGroupBox::TZanGroupBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent)
+{
+}
 
 void TZanGroupBox::SetEnabled(bool value)
 {
@@ -470,7 +482,10 @@ TZanCheckPanel::TZanCheckPanel(QWidget* parent) : TCustomZanPanel(parent), FChec
     SizeCheckBox();
 }
 
-bool TZanCheckPanel::Checked() const { return FCheckBox->isChecked(); }
+bool TZanCheckPanel::Checked() const
+{
+    return FCheckBox->isChecked();
+}
 
 void TZanCheckPanel::SetChecked(bool value)
 {
@@ -545,7 +560,10 @@ void TZanCheckPanel::changeEvent(QEvent* event)
         SizeCheckBox();
 }
 
-QRect TZanCheckPanel::GetFrameRect() const { return ClientRect().adjusted(0, 8, 0, 0); }
+QRect TZanCheckPanel::GetFrameRect() const
+{
+    return ClientRect().adjusted(0, 8, 0, 0);
+}
 
 void TZanCheckPanel::paintEvent(QPaintEvent*)
 {
@@ -563,7 +581,10 @@ void TZanCheckPanel::paintEvent(QPaintEvent*)
 
 // --- TDropFilesPanel ---------------------------------------------------------------------------
 
-TDropFilesPanel::TDropFilesPanel(QWidget* parent) : TZanPanel(parent) { setAcceptDrops(true); }
+TDropFilesPanel::TDropFilesPanel(QWidget* parent) : TZanPanel(parent)
+{
+    setAcceptDrops(true);
+}
 
 void TDropFilesPanel::SetAllowedFileExt(const QStringList& value)
 {

@@ -23,9 +23,10 @@ TZanSaveDialog::TZanSaveDialog(QWidget* parent) : QFileDialog(parent)
     panelLayout->addStretch(1);
 
     auto* grid = new QGridLayout(FQualityBox);
-    auto* text = new QLabel(QStringLiteral("Beim Speichern des Bildes als\nJPEG-Grafik kann die Größe\nder Datei und damit die "
-                                           "Qualität\ndes gespeicherten Bildes\nbeinflusst werden:"),
-                            FQualityBox);
+    auto* text =
+        new QLabel(QStringLiteral("Beim Speichern des Bildes als\nJPEG-Grafik kann die Größe\nder Datei und damit die "
+                                  "Qualität\ndes gespeicherten Bildes\nbeinflusst werden:"),
+                   FQualityBox);
     grid->addWidget(text, 0, 0, 1, 3);
     FQualityBar = new TTrackBar(FQualityBox);
     FQualityBar->setOrientation(Qt::Horizontal);
@@ -69,7 +70,10 @@ void TZanSaveDialog::SetFilter(const QString& value)
     TypeChanged();
 }
 
-int TZanSaveDialog::FilterIndex() const { return int(nameFilters().indexOf(selectedNameFilter())) + 1; }
+int TZanSaveDialog::FilterIndex() const
+{
+    return int(nameFilters().indexOf(selectedNameFilter())) + 1;
+}
 
 void TZanSaveDialog::SetFilterIndex(int value)
 {

@@ -17,20 +17,13 @@ constexpr int TickLength = 4;
 TScrollCode CodeOf(int action)
 {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd:
-        return scLineDown;
-    case QAbstractSlider::SliderSingleStepSub:
-        return scLineUp;
-    case QAbstractSlider::SliderPageStepAdd:
-        return scPageDown;
-    case QAbstractSlider::SliderPageStepSub:
-        return scPageUp;
-    case QAbstractSlider::SliderToMinimum:
-        return scTop;
-    case QAbstractSlider::SliderToMaximum:
-        return scBottom;
-    default:
-        return scTrack;
+    case QAbstractSlider::SliderSingleStepAdd: return scLineDown;
+    case QAbstractSlider::SliderSingleStepSub: return scLineUp;
+    case QAbstractSlider::SliderPageStepAdd: return scPageDown;
+    case QAbstractSlider::SliderPageStepSub: return scPageUp;
+    case QAbstractSlider::SliderToMinimum: return scTop;
+    case QAbstractSlider::SliderToMaximum: return scBottom;
+    default: return scTrack;
     }
 }
 
@@ -58,9 +51,9 @@ void TTrackBar::SetTickStyle(TTickStyle value)
 void TTrackBar::SetTickMarks(TTickMark value)
 {
     FTickMarks = value;
-    setTickPosition(value == tmBoth ? QSlider::TicksBothSides
-                    : value == tmTopLeft ? QSlider::TicksAbove
-                                         : QSlider::TicksBelow);
+    setTickPosition(value == tmBoth          ? QSlider::TicksBothSides
+                        : value == tmTopLeft ? QSlider::TicksAbove
+                                             : QSlider::TicksBelow);
     update();
 }
 
@@ -178,8 +171,7 @@ void TTrackBar::keyReleaseEvent(QKeyEvent* event)
         if (!event->isAutoRepeat())
             Q_EMIT Scrolled(scEndScroll, sliderPosition());
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -195,7 +187,10 @@ TZoomTrackBar::TZoomTrackBar(QWidget* parent) : TCustomZanPanel(parent), FBar(ne
     LayOutBar();
 }
 
-int TZoomTrackBar::Position() const { return FBar->value(); }
+int TZoomTrackBar::Position() const
+{
+    return FBar->value();
+}
 
 void TZoomTrackBar::SetPosition(int value)
 {
@@ -208,7 +203,10 @@ void TZoomTrackBar::SetPosition(int value)
     FBar->setValue(position);
 }
 
-int TZoomTrackBar::Min() const { return FBar->minimum(); }
+int TZoomTrackBar::Min() const
+{
+    return FBar->minimum();
+}
 
 void TZoomTrackBar::SetMin(int value)
 {
@@ -216,7 +214,10 @@ void TZoomTrackBar::SetMin(int value)
     LayOutBar();
 }
 
-int TZoomTrackBar::Max() const { return FBar->maximum(); }
+int TZoomTrackBar::Max() const
+{
+    return FBar->maximum();
+}
 
 void TZoomTrackBar::SetMax(int value)
 {
@@ -224,7 +225,10 @@ void TZoomTrackBar::SetMax(int value)
     LayOutBar();
 }
 
-int TZoomTrackBar::Frequency() const { return FBar->Frequency(); }
+int TZoomTrackBar::Frequency() const
+{
+    return FBar->Frequency();
+}
 
 void TZoomTrackBar::SetFrequency(int value)
 {
@@ -232,13 +236,25 @@ void TZoomTrackBar::SetFrequency(int value)
     LayOutBar();
 }
 
-int TZoomTrackBar::LineSize() const { return FBar->singleStep(); }
+int TZoomTrackBar::LineSize() const
+{
+    return FBar->singleStep();
+}
 
-void TZoomTrackBar::SetLineSize(int value) { FBar->setSingleStep(value); }
+void TZoomTrackBar::SetLineSize(int value)
+{
+    FBar->setSingleStep(value);
+}
 
-int TZoomTrackBar::PageSize() const { return FBar->pageStep(); }
+int TZoomTrackBar::PageSize() const
+{
+    return FBar->pageStep();
+}
 
-void TZoomTrackBar::SetPageSize(int value) { FBar->setPageStep(value); }
+void TZoomTrackBar::SetPageSize(int value)
+{
+    FBar->setPageStep(value);
+}
 
 void TZoomTrackBar::SetThumbLength(int value)
 {
@@ -246,7 +262,10 @@ void TZoomTrackBar::SetThumbLength(int value)
     LayOutBar();
 }
 
-TTickMark TZoomTrackBar::TickMarks() const { return FBar->TickMarks(); }
+TTickMark TZoomTrackBar::TickMarks() const
+{
+    return FBar->TickMarks();
+}
 
 void TZoomTrackBar::SetTickMarks(TTickMark value)
 {
@@ -254,7 +273,10 @@ void TZoomTrackBar::SetTickMarks(TTickMark value)
     LayOutBar();
 }
 
-TTickStyle TZoomTrackBar::TickStyle() const { return FBar->TickStyle(); }
+TTickStyle TZoomTrackBar::TickStyle() const
+{
+    return FBar->TickStyle();
+}
 
 void TZoomTrackBar::SetTickStyle(TTickStyle value)
 {
@@ -273,17 +295,35 @@ void TZoomTrackBar::SetOrientation(TTrackBarOrientation value)
     LayOutBar();
 }
 
-bool TZoomTrackBar::SliderVisible() const { return FBar->SliderVisible(); }
+bool TZoomTrackBar::SliderVisible() const
+{
+    return FBar->SliderVisible();
+}
 
-void TZoomTrackBar::SetSliderVisible(bool value) { FBar->SetSliderVisible(value); }
+void TZoomTrackBar::SetSliderVisible(bool value)
+{
+    FBar->SetSliderVisible(value);
+}
 
-int TZoomTrackBar::SelStart() const { return FBar->SelStart(); }
+int TZoomTrackBar::SelStart() const
+{
+    return FBar->SelStart();
+}
 
-void TZoomTrackBar::SetSelStart(int value) { FBar->SetSelStart(value); }
+void TZoomTrackBar::SetSelStart(int value)
+{
+    FBar->SetSelStart(value);
+}
 
-int TZoomTrackBar::SelEnd() const { return FBar->SelEnd(); }
+int TZoomTrackBar::SelEnd() const
+{
+    return FBar->SelEnd();
+}
 
-void TZoomTrackBar::SetSelEnd(int value) { FBar->SetSelEnd(value); }
+void TZoomTrackBar::SetSelEnd(int value)
+{
+    FBar->SetSelEnd(value);
+}
 
 void TZoomTrackBar::SetLabels(const QStringList& value)
 {
@@ -308,8 +348,8 @@ int TZoomTrackBar::LabelOverhang() const
     int widest = 0;
     for (const auto& [value, text] : LabelValues())
         if (value == Min() || value == Max())
-            widest = std::max(widest, FBar->orientation() == Qt::Horizontal ? metrics.horizontalAdvance(text)
-                                                                             : metrics.height());
+            widest = std::max(
+                widest, FBar->orientation() == Qt::Horizontal ? metrics.horizontalAdvance(text) : metrics.height());
     QStyleOptionSlider option;
     option.initFrom(FBar);
     option.orientation = FBar->orientation();

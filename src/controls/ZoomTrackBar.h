@@ -19,7 +19,17 @@
 
 #include <functional>
 
-enum TScrollCode : int { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
+enum TScrollCode : int {
+    scLineUp,
+    scLineDown,
+    scPageUp,
+    scPageDown,
+    scPosition,
+    scTrack,
+    scTop,
+    scBottom,
+    scEndScroll
+};
 enum TTickMark : int { tmBottomRight, tmTopLeft, tmBoth };
 enum TTickStyle : int { tsNone, tsAuto, tsManual };
 enum TTrackBarOrientation : int { trHorizontal, trVertical };

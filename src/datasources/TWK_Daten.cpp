@@ -84,7 +84,12 @@ struct TUserOption {
 
 bool UserOptionOf(int code, TUserOption& option)
 {
-    struct Range { int First; int Last; int Kind; int FirstIndex; };
+    struct Range {
+        int First;
+        int Last;
+        int Kind;
+        int FirstIndex;
+    };
     static const Range ranges[] = {
         {0xF217, 0xF21C, 0, 0}, {0xF240, 0xF247, 0, 3}, {0xF227, 0xF22C, 1, 0},
         {0xF250, 0xF257, 1, 3}, {0xF260, 0xF267, 2, 0},
@@ -370,14 +375,13 @@ QString GetAufnInfoLabel(int code, int index)
         return a.PersonenGruppen[size_t(code - 0xF321)].Name;
     if (code >= 0xF331 && code <= 0xF334)
         return a.StichwortGruppen[size_t(code - 0xF331)].Name;
-    static const char16_t* const recordingCaptions[] = {u"Titel", u"Kategorie", u"Klassifizierung",
+    static const char16_t* const recordingCaptions[] = {u"Titel", u"Kategorie",  u"Klassifizierung",
                                                         u"Pos",   u"Zeit-Index", u"Länge"};
-    static const char16_t* const extraCaptions[] = {u"Zusatz", u"Orig.-Titel", u"Thema", u"Genre",   u"Land",
-                                                    u"Jahr",   u"FilmLaenge",  u"Fassung", u"FSK", u"Staffel",
-                                                    u"Folge-Nr."};
-    static const char16_t* const personCaptions[] = {u"Regie",      u"Musik",     u"Darsteller",
-                                                     u"Stamm",      u"Gast",      u"Moderation",
-                                                     u"Komponist",  u"Interpret", u"Autor"};
+    static const char16_t* const extraCaptions[] = {u"Zusatz", u"Orig.-Titel", u"Thema",      u"Genre",
+                                                    u"Land",   u"Jahr",        u"FilmLaenge", u"Fassung",
+                                                    u"FSK",    u"Staffel",     u"Folge-Nr."};
+    static const char16_t* const personCaptions[] = {u"Regie",      u"Musik",     u"Darsteller", u"Stamm", u"Gast",
+                                                     u"Moderation", u"Komponist", u"Interpret",  u"Autor"};
     if (code >= 0xF201 && code <= 0xF206)
         return QString::fromUtf16(recordingCaptions[code - 0xF201]);
     if (code >= 0xF301 && code <= 0xF30B)
@@ -426,14 +430,38 @@ bool GetAufnInfoBitmap(int code, int index, QImage& bitmap)
     bool flag = false;
     TOptSymbol symbol = osLongPlay;
     switch (code) {
-    case 0xF208: flag = a.LongPlay; symbol = osLongPlay; break;
-    case 0xF212: flag = a.SW; symbol = osSW; break;
-    case 0xF214: flag = a.TeilwSW; symbol = osTeilwSW; break;
-    case 0xF216: flag = a.Breitbild; symbol = osBreitbild; break;
-    case 0xF222: flag = a.Stereo; symbol = osStereo; break;
-    case 0xF224: flag = a.Surround; symbol = osSurround; break;
-    case 0xF226: flag = a.Zweikanal; symbol = osZweikanal; break;
-    case 0xF231: flag = a.Werbung; symbol = osWerbung; break;
+    case 0xF208:
+        flag = a.LongPlay;
+        symbol = osLongPlay;
+        break;
+    case 0xF212:
+        flag = a.SW;
+        symbol = osSW;
+        break;
+    case 0xF214:
+        flag = a.TeilwSW;
+        symbol = osTeilwSW;
+        break;
+    case 0xF216:
+        flag = a.Breitbild;
+        symbol = osBreitbild;
+        break;
+    case 0xF222:
+        flag = a.Stereo;
+        symbol = osStereo;
+        break;
+    case 0xF224:
+        flag = a.Surround;
+        symbol = osSurround;
+        break;
+    case 0xF226:
+        flag = a.Zweikanal;
+        symbol = osZweikanal;
+        break;
+    case 0xF231:
+        flag = a.Werbung;
+        symbol = osWerbung;
+        break;
     default: return false;
     }
     bitmap = OptionSymbols.BuiltIn[size_t(symbol)];

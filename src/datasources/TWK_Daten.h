@@ -32,49 +32,49 @@ struct TNamedGroup {
 // One recording. The comment gives each field's place among the stored values of a cassette
 // file; fields without one are not stored there.
 struct TAufnInfo {
-    QString Titel;             // 1, with line marks
-    QString Kategorie;         // 2
-    QString Klassifizierung;   // 3, with line marks
-    QString ZusatzText;        // 4, with line marks
-    QString Laenge;            // 5
-    QString ZeitIndex;         // 6
-    bool LongPlay = false;     // 7
-    bool Werbung = false;      // 8
+    QString Titel;           // 1, with line marks
+    QString Kategorie;       // 2
+    QString Klassifizierung; // 3, with line marks
+    QString ZusatzText;      // 4, with line marks
+    QString Laenge;          // 5
+    QString ZeitIndex;       // 6
+    bool LongPlay = false;   // 7
+    bool Werbung = false;    // 8
     QString BildInfos;
-    bool SW = false;           // 9
-    bool TeilwSW = false;      // 10
-    bool Breitbild = false;    // 11
+    bool SW = false;        // 9
+    bool TeilwSW = false;   // 10
+    bool Breitbild = false; // 11
     std::array<bool, 7> BildOptionen{};
     QString TonInfos;
-    bool Stereo = false;       // 12
-    bool Surround = false;     // 13
-    bool Zweikanal = false;    // 14
+    bool Stereo = false;    // 12
+    bool Surround = false;  // 13
+    bool Zweikanal = false; // 14
     std::array<bool, 7> TonOptionen{};
     std::array<bool, 4> ExtraOptionen{};
     QString Datum;
     QString Uhrzeit;
     QString Sender;
-    QString Thema;             // 15
-    QString Land;              // 16
-    QString Jahre;             // 17
-    QString Fassung;           // 18
-    QString FilmLaenge;        // 19
-    std::int32_t Wertung = 0;  // 20: 1, 2 or 3, else none
-    QString Regie;             // 21
-    QString Musik;             // 22
-    QString Darsteller;        // 23
+    QString Thema;            // 15
+    QString Land;             // 16
+    QString Jahre;            // 17
+    QString Fassung;          // 18
+    QString FilmLaenge;       // 19
+    std::int32_t Wertung = 0; // 20: 1, 2 or 3, else none
+    QString Regie;            // 21
+    QString Musik;            // 22
+    QString Darsteller;       // 23
     QString DarstellerRollen;
     QString StammDarsteller;
     QString StammRollen;
     QString GastDarsteller;
     QString GastRollen;
-    QString Moderation;        // 24
+    QString Moderation; // 24
     QString Komponist;
     QString Interpret;
     QString Autor;
     std::array<TNamedGroup, 6> PersonenGruppen; // groups 1 and 2: 25 to 28
     std::array<TNamedGroup, 4> StichwortGruppen;
-    QString Inhalt;            // 29
+    QString Inhalt; // 29
     QString Kommentar;
     QString FSK;
     QString Staffel;
@@ -85,10 +85,10 @@ struct TAufnInfo {
 
 // The medium record.
 struct TMediumInfo {
-    QString Praefix;   // letters in front of the cassette number
-    QString Trenner;   // between prefix and number
-    QString Nummer;    // the digits of the number
-    QString Titel;     // with line marks
+    QString Praefix; // letters in front of the cassette number
+    QString Trenner; // between prefix and number
+    QString Nummer;  // the digits of the number
+    QString Titel;   // with line marks
     QString Laenge;
     QString Videonorm;
     QString Standort;

@@ -55,14 +55,9 @@ QString CleanCell(const QString& text)
 
 QString ComparisonCaption(int code)
 {
-    static const char16_t* const captions[] = {u"Gleich",
-                                               u"Ungleich",
-                                               u"Kleiner",
-                                               u"Größer",
-                                               u"Kleiner oder gleich",
-                                               u"Größer oder gleich",
-                                               u"ist leer",
-                                               u"ist nicht leer"};
+    static const char16_t* const captions[] = {
+        u"Gleich",   u"Ungleich",      u"Kleiner", u"Größer", u"Kleiner oder gleich", u"Größer oder gleich",
+        u"ist leer", u"ist nicht leer"};
     return code >= 0 && code <= 7 ? QString::fromUtf16(captions[code]) : QString();
 }
 
@@ -88,7 +83,8 @@ TDataSourceMessage LoadErrorMessage(int code, const QString& fileName)
         return {QStringLiteral("Keine Word-Datenquelle!"),
                 {QStringLiteral("Das angegebene Word-Dokument"), quoted,
                  QStringLiteral("ist vermutlich keine Seriendruck-Datenquelle."), QString(),
-                 QStringLiteral("Das Word-Dokument besitzt keine"), QStringLiteral("oder mehr als eine Tabelle und kann"),
+                 QStringLiteral("Das Word-Dokument besitzt keine"),
+                 QStringLiteral("oder mehr als eine Tabelle und kann"),
                  QStringLiteral("daher nicht verwendet werden.")}};
     default: return {};
     }
@@ -491,7 +487,8 @@ void TSeriendruckInfo::LoadRecords(const std::vector<QStringView>& lines)
             cells.reserve(fields);
             for (int j = 0; j < fields; ++j) {
                 const bool known = size_t(j) < ColumnStarts.size() && size_t(j) < ColumnWidths.size();
-                cells.append(known ? FixedWidthCell(line, ColumnStarts[size_t(j)], ColumnWidths[size_t(j)]) : QString());
+                cells.append(known ? FixedWidthCell(line, ColumnStarts[size_t(j)], ColumnWidths[size_t(j)])
+                                   : QString());
             }
             FRecordTable.AddRow(std::move(cells));
         }
@@ -518,8 +515,8 @@ bool TSeriendruckInfo::IsInDataFolder(const QString& fileName)
 void TSeriendruckInfo::ImportTextLines(const QStringList& lines)
 {
     LoadRecords(lines);
-    const bool own = Delimited && Separator == u'\t' && QuoteChar.isNull() && NamesInFirstLine &&
-                     IsInDataFolder(SourceFile);
+    const bool own =
+        Delimited && Separator == u'\t' && QuoteChar.isNull() && NamesInFirstLine && IsInDataFolder(SourceFile);
     SourceKind = own ? skOwnText : skOtherText;
 }
 

@@ -45,14 +45,14 @@ enum : std::uint8_t { skNone = 0, skOwnText = 1, skOtherText = 2, skWord = 3 };
 enum : std::uint8_t { leNone = 0, leUnreadable = 1, leNotOneTable = 2 };
 // Comparisons of the filter conditions.
 enum : std::uint8_t {
-    cmpEqual = 0,      // "Gleich"
-    cmpNotEqual = 1,   // "Ungleich"
-    cmpLess = 2,       // "Kleiner"
-    cmpGreater = 3,    // "Größer"
-    cmpLessEqual = 4,  // "Kleiner oder gleich"
+    cmpEqual = 0,        // "Gleich"
+    cmpNotEqual = 1,     // "Ungleich"
+    cmpLess = 2,         // "Kleiner"
+    cmpGreater = 3,      // "Größer"
+    cmpLessEqual = 4,    // "Kleiner oder gleich"
     cmpGreaterEqual = 5, // "Größer oder gleich"
-    cmpEmpty = 6,      // "ist leer"
-    cmpNotEmpty = 7,   // "ist nicht leer"
+    cmpEmpty = 6,        // "ist leer"
+    cmpNotEmpty = 7,     // "ist nicht leer"
 };
 // Joins of conditions 2 to 5 with the condition before.
 enum : std::uint8_t { jnUnd = 0, jnOder = 1 };
@@ -63,16 +63,16 @@ inline constexpr int FilterConditionCount = 5;
 inline constexpr qint64 MaxDataSourceFileBytes = qint64(512) * 1024 * 1024;
 
 struct TSortKey {
-    std::int32_t KeyColumn = -1;      // -1 none
-    std::uint8_t KeyDescending = 0;   // 1 descending, anything else ascending
+    std::int32_t KeyColumn = -1;    // -1 none
+    std::uint8_t KeyDescending = 0; // 1 descending, anything else ascending
     bool operator==(const TSortKey&) const = default;
 };
 
 struct TFilterCondition {
-    std::int32_t CondColumn = -1;     // -1 none
-    std::uint8_t CondComparison = 0;  // cmpEqual..cmpNotEmpty; others never pass
+    std::int32_t CondColumn = -1;    // -1 none
+    std::uint8_t CondComparison = 0; // cmpEqual..cmpNotEmpty; others never pass
     QString CondValue;
-    std::uint8_t CondJoin = 0;        // jnUnd or jnOder; others let no record pass
+    std::uint8_t CondJoin = 0; // jnUnd or jnOder; others let no record pass
     bool operator==(const TFilterCondition&) const = default;
 };
 
@@ -128,13 +128,13 @@ std::vector<TPlaceholderRun> FindPlaceholderRuns(QStringView text);
 // The settings of a data source that the layout stores.
 struct TDataSourceSettings {
     std::uint8_t SourceKind = skNone;
-    QString SourceFile;                 // full path of the file
-    bool Delimited = true;              // delimited (true) or fixed width
+    QString SourceFile;    // full path of the file
+    bool Delimited = true; // delimited (true) or fixed width
     bool NamesInFirstLine = true;
     QChar Separator = QChar(u'\t');
-    QChar QuoteChar = QChar(0);         // 0: none
-    std::vector<std::int32_t> ColumnStarts;  // fixed width: 0-based start of each column
-    std::vector<std::int32_t> ColumnWidths;  // fixed width: width of each column
+    QChar QuoteChar = QChar(0);             // 0: none
+    std::vector<std::int32_t> ColumnStarts; // fixed width: 0-based start of each column
+    std::vector<std::int32_t> ColumnWidths; // fixed width: width of each column
     std::array<TSortKey, SortKeyCount> SortKeys;
     std::array<TFilterCondition, FilterConditionCount> FilterConditions;
     // Carried through the stored record only. A new font's colour is the window text colour.
@@ -150,11 +150,11 @@ struct TDataSourceSettings {
 class TSeriendruckInfo : public TDataSourceSettings {
 public:
     // ---- State ------------------------------------------------------------------------------
-    bool ShowFieldNames = true;   // on screen, texts keep their placeholders
-    bool PrintingActive = false;  // a print job runs: placeholders are always expanded
-    bool SourceModified = false;  // names or records of an own file changed since it was written
+    bool ShowFieldNames = true;  // on screen, texts keep their placeholders
+    bool PrintingActive = false; // a print job runs: placeholders are always expanded
+    bool SourceModified = false; // names or records of an own file changed since it was written
     std::uint8_t LoadErrorCode = leNone;
-    QString SaveErrorMessage;     // why the last SaveTextFile failed
+    QString SaveErrorMessage; // why the last SaveTextFile failed
 
     // ---- Fields and records -----------------------------------------------------------------
     int GetFieldCount() const { return int(FFieldNames.size()); }
@@ -253,9 +253,9 @@ public:
     // The same in two steps: the stored settings read without touching this source (raising the
     // read error on a damaged record), then taken over.
     struct TStoredSettings {
-        bool None = false;  // the record of "no data source"
+        bool None = false; // the record of "no data source"
         TDataSourceSettings Settings;
-        QStringList Names;  // the field names of a text source
+        QStringList Names; // the field names of a text source
     };
     TStoredSettings ReadStoredSettings(TReader& reader) const;
     void TakeStoredSettings(TStoredSettings stored);

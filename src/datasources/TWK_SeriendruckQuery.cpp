@@ -256,9 +256,9 @@ void TSeriendruckInfo::BuildRecordList()
         const auto compareBy = [&](int key, int a, int b) {
             const TKeyValue& va = values[size_t(key)][size_t(a)];
             const TKeyValue& vb = values[size_t(key)][size_t(b)];
-            const int order = va.Numeric && vb.Numeric ? Sign(va.Rounded, vb.Rounded)
-                                                       : texts[size_t(key)][size_t(a)]->compare(
-                                                             *texts[size_t(key)][size_t(b)]);
+            const int order = va.Numeric && vb.Numeric
+                ? Sign(va.Rounded, vb.Rounded)
+                : texts[size_t(key)][size_t(a)]->compare(*texts[size_t(key)][size_t(b)]);
             return SortKeys[size_t(key)].KeyDescending == 1 ? -order : order;
         };
         std::stable_sort(FFilteredRecords.begin(), FFilteredRecords.end(), [&](std::int32_t a, std::int32_t b) {
@@ -279,8 +279,8 @@ int TSeriendruckInfo::CompareRecords(int a, int b) const
         const QString cellB = GetCell(b, column);
         double na = 0;
         double nb = 0;
-        if (ReadsAsNumber(cellA, FormatSettings.DecimalSeparator, na) &&
-            ReadsAsNumber(cellB, FormatSettings.DecimalSeparator, nb))
+        if (ReadsAsNumber(cellA, FormatSettings.DecimalSeparator, na)
+            && ReadsAsNumber(cellB, FormatSettings.DecimalSeparator, nb))
             return Sign(std::nearbyint(na), std::nearbyint(nb));
         const int order = collator.compare(cellA, cellB);
         return order < 0 ? -1 : (order > 0 ? 1 : 0);

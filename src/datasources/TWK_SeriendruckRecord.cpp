@@ -206,8 +206,7 @@ bool TSeriendruckInfo::SaveTextFile()
     SaveErrorMessage.clear();
     QSaveFile file(NativePath(SourceFile));
     const QByteArray data = OwnFileData();
-    if (SourceFile.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size() ||
-        !file.commit()) {
+    if (SourceFile.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         SaveErrorMessage = QStringLiteral("Die Seriendruck-Datei \"%1\" konnte nicht gespeichert werden.\r"
                                           "Die Daten bleiben erhalten und werden beim nächsten Speichern "
                                           "erneut geschrieben.")

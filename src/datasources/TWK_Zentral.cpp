@@ -124,8 +124,16 @@ std::vector<TDataID*>& ByOrder()
 // What FindDataIDByCode gives while the catalogue is empty.
 const TDataID& UnbuiltDefault()
 {
-    static const TDataID entry{DataIDNoSource, 200, QStringLiteral("Keine Daten-Quelle!"), QStringLiteral("???"),
-                               dlRecording, false, true, false, false, false};
+    static const TDataID entry{DataIDNoSource,
+                               200,
+                               QStringLiteral("Keine Daten-Quelle!"),
+                               QStringLiteral("???"),
+                               dlRecording,
+                               false,
+                               true,
+                               false,
+                               false,
+                               false};
     return entry;
 }
 
@@ -249,12 +257,12 @@ void AddRow(const TCatalogueRow& row)
 struct TOptionGroup {
     const std::array<QString, 7>* Names7;
     const std::array<QString, 4>* Names4;
-    int First;         // first option of the group (0-based)
+    int First; // first option of the group (0-based)
     int Count;
-    int FirstCode;     // text code of the group's first option
+    int FirstCode; // text code of the group's first option
     int FirstOrder;
-    const char* LongPrefix;  // "Bild-Info: "
-    const char* ShortPrefix; // "BI: "
+    const char* LongPrefix;   // "Bild-Info: "
+    const char* ShortPrefix;  // "BI: "
     const char* SymbolSuffix; // " (Symbol)"
 };
 
@@ -371,8 +379,8 @@ void FillDataFieldList(TStrings& list, int level, bool singleLineOnly, bool offe
             continue;
         if (singleLineOnly && !entry->SingleLine)
             continue;
-        if (entry->Level == dlConstant || (offerAlways && entry->Always) || (offerHomeVideo && entry->HomeVideo) ||
-            (offerTapeOrganiser && entry->TapeOrganiser))
+        if (entry->Level == dlConstant || (offerAlways && entry->Always) || (offerHomeVideo && entry->HomeVideo)
+            || (offerTapeOrganiser && entry->TapeOrganiser))
             list.AddObject(entry->LongName, entry);
     }
     list.EndUpdate();

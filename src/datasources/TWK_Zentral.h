@@ -22,11 +22,11 @@
 
 class TStrings;
 
-extern const QString ProductTitle;        // "Zandt`s Tafelwerk Pro"
-extern const QString ProductIdent;        // "ZanTafelwerkPro"
-extern const QString ProductShortName;    // "TWP"
-extern const QString ProductInitials;     // "TWK": names the options file
-extern const QString LayoutFileExt;       // ".twl"
+extern const QString ProductTitle;     // "Zandt`s Tafelwerk Pro"
+extern const QString ProductIdent;     // "ZanTafelwerkPro"
+extern const QString ProductShortName; // "TWP"
+extern const QString ProductInitials;  // "TWK": names the options file
+extern const QString LayoutFileExt;    // ".twl"
 inline constexpr int ProgVersionMajor = 3;
 inline constexpr int ProgVersionMinor = 6;
 inline constexpr int LayoutMajorVersion = 19;
@@ -135,15 +135,15 @@ inline constexpr int DataIDConstantText = 0xFF00;
 
 // One catalogue entry. Entries belong to the catalogue.
 struct TDataID {
-    std::int32_t Code = 0;     // unique in the catalogue; the value stored in layouts
-    std::int32_t Order = 0;    // display order in the lists shown; not unique
-    QString LongName;          // shown in the lists
-    QString ShortName;         // short caption
-    std::uint8_t Level = 0;    // dlMedium, dlRecording or dlConstant
-    bool Symbol = false;       // shown as a symbol picture, not as text
-    bool SingleLine = false;   // offered where only single-line items fit
-    bool Always = false;       // offered whatever the data source (cassette files included)
-    bool HomeVideo = false;    // offered while a home video database is in use
+    std::int32_t Code = 0;      // unique in the catalogue; the value stored in layouts
+    std::int32_t Order = 0;     // display order in the lists shown; not unique
+    QString LongName;           // shown in the lists
+    QString ShortName;          // short caption
+    std::uint8_t Level = 0;     // dlMedium, dlRecording or dlConstant
+    bool Symbol = false;        // shown as a symbol picture, not as text
+    bool SingleLine = false;    // offered where only single-line items fit
+    bool Always = false;        // offered whatever the data source (cassette files included)
+    bool HomeVideo = false;     // offered while a home video database is in use
     bool TapeOrganiser = false; // offered while a tape organiser database is in use
 };
 

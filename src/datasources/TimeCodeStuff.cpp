@@ -18,20 +18,16 @@ QString FormatTimeCode(std::int32_t value, int format, int digits, bool fixedWid
     switch (format) {
     case 0:
     case 1:
-    case 8:
-        return IntToStrZero(value, digits);
-    case 2:
-        return IntToStrZero(std::int32_t((std::int64_t(value) + 30) / 60), digits);
-    default:
-        break;
+    case 8: return IntToStrZero(value, digits);
+    case 2: return IntToStrZero(std::int32_t((std::int64_t(value) + 30) / 60), digits);
+    default: break;
     }
     // Minutes and seconds in 32 bits, so that any value splits.
     const std::int32_t minutes = value / 60;
     const std::int32_t seconds = value % 60;
     switch (format) {
     case 3:
-    case 9:
-        return IntToStrZero(minutes, fixedWidth ? 3 : 2) + QLatin1Char(':') + Two(seconds);
+    case 9: return IntToStrZero(minutes, fixedWidth ? 3 : 2) + QLatin1Char(':') + Two(seconds);
     case 4:
     case 5:
     case 6:
@@ -46,8 +42,7 @@ QString FormatTimeCode(std::int32_t value, int format, int digits, bool fixedWid
             return hh + QLatin1Char(':') + mm;
         return hh + QLatin1Char(':') + mm + QLatin1Char(':') + Two(seconds);
     }
-    default:
-        return QString();
+    default: return QString();
     }
 }
 

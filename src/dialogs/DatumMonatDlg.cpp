@@ -40,7 +40,10 @@ TDlgDatumMonat::TDlgDatumMonat(QWidget* parent)
     });
 }
 
-QDate TDlgDatumMonat::Date() const { return FCalendar->selectedDate(); }
+QDate TDlgDatumMonat::Date() const
+{
+    return FCalendar->selectedDate();
+}
 
 void TDlgDatumMonat::SetDate(const QDate& date)
 {

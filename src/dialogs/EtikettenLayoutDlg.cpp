@@ -25,7 +25,10 @@
 
 namespace {
 
-double Mm(double tenths) { return tenths / 10; }
+double Mm(double tenths)
+{
+    return tenths / 10;
+}
 
 double Value(const TCustomInput* input)
 {
@@ -258,8 +261,8 @@ QWidget* TDlgEtikettenLayout::BuildSpecialPanel()
     FIInnenKreis = NewFloat("FIInnenKreis", 0, 200, 2, 16);
     FIInnenKreis->SetAutoRange(true);
     FIInnenKreis->OnRangeError = nullptr; // corrects itself
-    FInnenKreisCaption =
-        new TGapCaption(QStringLiteral("Durchmesser des Innenkreises:                       mm"), FIInnenKreis, FPageRundeEti);
+    FInnenKreisCaption = new TGapCaption(QStringLiteral("Durchmesser des Innenkreises:                       mm"),
+                                         FIInnenKreis, FPageRundeEti);
     round->addWidget(FInnenKreisCaption);
     auto* staggerRow = new QHBoxLayout;
     FLVersatz = new QLabel(QStringLiteral("Versatz:"), FPageRundeEti);
@@ -267,7 +270,7 @@ QWidget* TDlgEtikettenLayout::BuildSpecialPanel()
     FCBVersatz->setObjectName(QStringLiteral("CBVersatz"));
     FCBVersatz->SetStyle(csDropDownList);
     FCBVersatz->addItems({QStringLiteral("Kein Versatz"), QStringLiteral("Jede 2. Spalte ist versetzt"),
-                         QStringLiteral("Jede 2. Reihe ist versetzt")});
+                          QStringLiteral("Jede 2. Reihe ist versetzt")});
     connect(FCBVersatz, &TMyComboBox::OnSelect, this, [this] {
         FPnVersatz->SetEnabled(FCBVersatz->currentIndex() > 0);
         Edited();
@@ -295,7 +298,8 @@ QWidget* TDlgEtikettenLayout::BuildSpecialPanel()
                                        FIVersRandO, FPnVersatz),
                        1, 0);
     stagger->addWidget(vertMiddle, 1, 1);
-    FCBVersWeniger = new TMyCheckBox(QStringLiteral("In der versetzten Spalte/Reihe ist ein Etikett weniger"), FPnVersatz);
+    FCBVersWeniger =
+        new TMyCheckBox(QStringLiteral("In der versetzten Spalte/Reihe ist ein Etikett weniger"), FPnVersatz);
     FCBVersWeniger->setObjectName(QStringLiteral("CBVersWeniger"));
     connect(FCBVersWeniger, &TMyCheckBox::OnClick, this, [this] { Edited(); });
     stagger->addWidget(FCBVersWeniger, 2, 0, 1, 2);
@@ -333,9 +337,9 @@ QWidget* TDlgEtikettenLayout::BuildSecondGroup()
     FIIReihen2 = NewInt("IIReihen2", 1, 99);
     FIReiAbst2 = NewFloat("FIReiAbst2", 0, 200, 2, 14);
     const std::pair<const char*, QWidget*> cells[] = {
-        {"Höhe:", FIHoehe2},         {"Breite:", FIBreite2},        {"Rand links:", FIRandLinks2},
+        {"Höhe:", FIHoehe2},         {"Breite:", FIBreite2},         {"Rand links:", FIRandLinks2},
         {"Rand oben:", FIRandOben2}, {"Spalten:", FIISpalten2},      {"horiz. Abstand:", FISpAbst2},
-        {"Reihen:", FIIReihen2},      {"vert. Abstand:", FIReiAbst2},
+        {"Reihen:", FIIReihen2},     {"vert. Abstand:", FIReiAbst2},
     };
     int i = 0;
     for (const auto& [caption, input] : cells) {
@@ -390,10 +394,10 @@ void TDlgEtikettenLayout::SheetToControls()
     FLoading = true;
     const TEtikettenBlatt& s = FBlatt;
     FShapeType = s.Form <= efLast ? int(s.Form) : int(efRechteck);
-    TMyRadioButton* paper = s.PapierArt == paA4   ? FRBFormDinA4
-                            : s.PapierArt == paA5 ? FRBFormDinA5
-                            : s.PapierArt == paEndlos ? FRBFormEndlos
-                                                      : FRBFormFrei;
+    TMyRadioButton* paper = s.PapierArt == paA4 ? FRBFormDinA4
+        : s.PapierArt == paA5                   ? FRBFormDinA5
+        : s.PapierArt == paEndlos               ? FRBFormEndlos
+                                                : FRBFormFrei;
     paper->SetChecked(true);
     SetContinuous(s.PapierArt == paEndlos);
     FISeitenHoehe->SetValue(Mm(s.BlattHoehe));
@@ -452,7 +456,10 @@ void TDlgEtikettenLayout::ControlsToSheet()
     TEtikettenBlatt& s = FBlatt;
     auto tenths = [](const TFloatInput* input) { return float(std::nearbyint(input->Value() * 10)); };
     s.SetShapeType(std::uint8_t(FShapeType));
-    s.PapierArt = FRBFormDinA4->Checked() ? paA4 : FRBFormDinA5->Checked() ? paA5 : FRBFormFrei->Checked() ? paFrei : paEndlos;
+    s.PapierArt = FRBFormDinA4->Checked() ? paA4
+        : FRBFormDinA5->Checked()         ? paA5
+        : FRBFormFrei->Checked()          ? paFrei
+                                          : paEndlos;
     s.BlattHoehe = std::int32_t(tenths(FISeitenHoehe));
     s.BlattBreite = std::int32_t(tenths(FISeitenBreite));
     // Continuous paper is never turned: the sheet choice looks for it upright.
@@ -622,8 +629,8 @@ double TDlgEtikettenLayout::LabelHeight() const
 void TDlgEtikettenLayout::ComputeContinuousWidth()
 {
     const int columns = FIISpalten1->Value();
-    FISeitenBreite->SetValue(columns * FIBreite1->Value() + 2 * FIRandLinks1->Value() +
-                             (columns - 1) * FISpAbst1->Value());
+    FISeitenBreite->SetValue(columns * FIBreite1->Value() + 2 * FIRandLinks1->Value()
+                             + (columns - 1) * FISpAbst1->Value());
     UpdatePreviewSize();
 }
 
@@ -687,8 +694,8 @@ void TDlgEtikettenLayout::CentreLabels()
 {
     const int columns = FIISpalten1->Value();
     const int rows = FIIReihen1->Value();
-    FIRandLinks1->SetValue(
-        (LayoutPageWidth() - (columns * FIBreite1->Value() + (columns - 1) * FISpAbst1->Value())) / 2);
+    FIRandLinks1->SetValue((LayoutPageWidth() - (columns * FIBreite1->Value() + (columns - 1) * FISpAbst1->Value()))
+                           / 2);
     FIRandOben1->SetValue((LayoutPageHeight() - (rows * LabelHeight() + (rows - 1) * FIReiAbst1->Value())) / 2);
     RememberValues();
     Edited();

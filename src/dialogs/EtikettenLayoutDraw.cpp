@@ -53,14 +53,15 @@ void DrawPreviewLabel(QPainter& painter, const TEditorGeometry& g, const TEtiket
     }
     case efOrdnerruecken:
         painter.drawRect(r);
-        painter.drawEllipse(QRectF(r.x() + (w - FingerHoleDiameter) / 2, r.y() + h - kind.GriffLoch - FingerHoleDiameter,
-                                   FingerHoleDiameter, FingerHoleDiameter));
+        painter.drawEllipse(QRectF(r.x() + (w - FingerHoleDiameter) / 2,
+                                   r.y() + h - kind.GriffLoch - FingerHoleDiameter, FingerHoleDiameter,
+                                   FingerHoleDiameter));
         break;
     default: painter.drawRect(r); break;
     }
 
-    const QString caption = (printing ? QStringLiteral("Etikett") : QStringLiteral("E")) +
-                            (secondKind ? QStringLiteral("2 [#%1]") : QStringLiteral(" [#%1]")).arg(number);
+    const QString caption = (printing ? QStringLiteral("Etikett") : QStringLiteral("E"))
+        + (secondKind ? QStringLiteral("2 [#%1]") : QStringLiteral(" [#%1]")).arg(number);
     painter.save();
     painter.setPen(textColour);
     switch (g.Shape) {
@@ -68,8 +69,8 @@ void DrawPreviewLabel(QPainter& painter, const TEditorGeometry& g, const TEtiket
     case efOval: painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, caption); break;
     case efCD: {
         const double line = QFontMetricsF(painter.font()).height();
-        painter.drawText(QRectF(r.x(), r.y() + h / 8, r.width(), line), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                         caption);
+        painter.drawText(QRectF(r.x(), r.y() + h / 8, r.width(), line),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, caption);
         break;
     }
     default:

@@ -33,10 +33,7 @@ struct TEditorGeometry {
     double LayoutWidth() const { return (Turned ? PageHeight : PageWidth) * 10; }
     double LayoutHeight() const { return (Turned ? PageWidth : PageHeight) * 10; }
     // The height a label of the kind takes: its width for round and CD labels.
-    double EffectiveHeight(const TEtikettenInfo& kind) const
-    {
-        return ShapeIsCircle(Shape) ? kind.Breite : kind.Hoehe;
-    }
+    double EffectiveHeight(const TEtikettenInfo& kind) const { return ShapeIsCircle(Shape) ? kind.Breite : kind.Hoehe; }
 };
 
 // The preview's page in whole millimetres: the layout page, two pages high for continuous paper.

@@ -45,10 +45,11 @@ int AskFieldsOfSecondKind(QWidget* owner)
 bool AskAnotherName(QWidget* owner, const QString& name)
 {
     return ExtMessage(owner, QStringLiteral("Zu Favoriten hinzufügen ..."), mtWarning,
-                      {QStringLiteral("Ein Etiketten-Favorit mit dem Namen"), QLatin1Char('"') + name + QLatin1Char('"'),
-                       QStringLiteral("gibt es bereits!"), QString(),
+                      {QStringLiteral("Ein Etiketten-Favorit mit dem Namen"),
+                       QLatin1Char('"') + name + QLatin1Char('"'), QStringLiteral("gibt es bereits!"), QString(),
                        QStringLiteral("Geben Sie bitte einen anderen Namen an.")},
-                      {mbOK, mbCancel}) == mrOk;
+                      {mbOK, mbCancel})
+        == mrOk;
 }
 
 } // namespace
@@ -68,8 +69,8 @@ void TDlgLayoutBlatt::RenameFavourite()
         return;
     QString name = favourite->Name;
     for (;;) {
-        if (!ExtInputQuery(QStringLiteral("Favorit umbenennen:"), QStringLiteral("Namen des Favoriten-Etiketts ändern:"),
-                           name, 255, 220))
+        if (!ExtInputQuery(QStringLiteral("Favorit umbenennen:"),
+                           QStringLiteral("Namen des Favoriten-Etiketts ändern:"), name, 255, 220))
             return;
         const QString text = name.trimmed();
         if (text.isEmpty())
@@ -126,7 +127,8 @@ void TDlgLayoutBlatt::NewLayout()
         && ExtMessage(this, QStringLiteral("Neues Layout ..."), mtConfirmation,
                       {QStringLiteral("Sollen die Angaben des im Moment angezeigten Etikettenblatt als "),
                        QStringLiteral("Vorgabewerte für das neue Etiketten-Layout verwendet werden?")},
-                      {mbYes, mbNo}) == mrYes) {
+                      {mbYes, mbNo})
+            == mrYes) {
         sheet = TEtikettenBlatt::CreateCopy(FChosenSheet, copyOrigin);
     } else {
         sheet = TEtikettenBlatt::CreateCopy(nullptr, OriginUser);

@@ -59,7 +59,7 @@ QWidget* TDlgLayoutBlatt::BuildPrintGroup()
     FSBSchnittmarken = new TImgSpeedBtn(group);
     FSBSchnittlinien = new TImgSpeedBtn(group);
     const std::pair<TImgSpeedBtn*, const char*> toggles[] = {{FSBSchnittmarken, "Schnittmarken"},
-                                                            {FSBSchnittlinien, "Schnittlinien"}};
+                                                             {FSBSchnittlinien, "Schnittlinien"}};
     for (const auto& [button, caption] : toggles) {
         button->setObjectName(QStringLiteral("SB") + QLatin1String(caption));
         button->SetGroupIndex(1);
@@ -96,7 +96,8 @@ QWidget* TDlgLayoutBlatt::BuildPrintGroup()
     FCBInhalte = new TMyComboBox(group);
     FCBInhalte->setObjectName(QStringLiteral("CBInhalte"));
     FCBInhalte->SetStyle(csDropDownList);
-    FCBInhalte->addItems({QStringLiteral("Gleiche Inhalte"), QStringLiteral("Seriendruck"), QStringLiteral("Video-Etiketten")});
+    FCBInhalte->addItems(
+        {QStringLiteral("Gleiche Inhalte"), QStringLiteral("Seriendruck"), QStringLiteral("Video-Etiketten")});
     layout->addWidget(FCBInhalte);
     layout->addStretch(1);
     return group;
@@ -118,12 +119,13 @@ QWidget* TDlgLayoutBlatt::BuildOptionsPage()
     page->setObjectName(QStringLiteral("Optionen"));
     auto* layout = new QVBoxLayout(page);
     auto* bleed = new QGridLayout;
-    bleed->addWidget(new QLabel(QStringLiteral("Falls es der Platz zum Blattrand bzw. zum Nachbaretikett\r\nzulässt, die "
-                                               "Etikettenfüllung maximal um den folgenden\r\nWert auf jeder Etikettenseite "
-                                               "über den Etikettenrand hinaus")
-                                    .replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                                page),
-                     0, 0, 1, 3);
+    bleed->addWidget(
+        new QLabel(QStringLiteral("Falls es der Platz zum Blattrand bzw. zum Nachbaretikett\r\nzulässt, die "
+                                  "Etikettenfüllung maximal um den folgenden\r\nWert auf jeder Etikettenseite "
+                                  "über den Etikettenrand hinaus")
+                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                   page),
+        0, 0, 1, 3);
     FIAnschnitt = NewFloatInput(this, "FIAnschnitt", 0, 10, 1, 1);
     bleed->addWidget(FIAnschnitt, 1, 0);
     bleed->addWidget(new QLabel(QStringLiteral("mm"), page), 1, 1);
@@ -134,7 +136,8 @@ QWidget* TDlgLayoutBlatt::BuildOptionsPage()
     layout->addWidget(FCBKippen);
     FCBLetzteReihe = new TMyCheckBox(QStringLiteral("Die letzte Etikettenreihe nicht verwenden,"), page);
     FCBLetzteReihe->setObjectName(QStringLiteral("CBLetzteReihe"));
-    connect(FCBLetzteReihe, &TMyCheckBox::OnClick, this, [this] { FPnLetzteReihe->SetEnabled(FCBLetzteReihe->Checked()); });
+    connect(FCBLetzteReihe, &TMyCheckBox::OnClick, this,
+            [this] { FPnLetzteReihe->SetEnabled(FCBLetzteReihe->Checked()); });
     layout->addWidget(FCBLetzteReihe);
     FPnLetzteReihe = new TZanPanel(page);
     FPnLetzteReihe->setObjectName(QStringLiteral("PnLetzteReihe"));
@@ -185,7 +188,8 @@ QWidget* TDlgLayoutBlatt::BuildDatePage()
         const char* caption;
         const char* name;
         int limit;
-    } ranges[4] = {{"Tage:", "IITage", 30}, {"Wochen:", "IIWochen", 100}, {"Monate:", "IIMonate", 24}, {"Jahre:", "IIJahre", 50}};
+    } ranges[4] = {
+        {"Tage:", "IITage", 30}, {"Wochen:", "IIWochen", 100}, {"Monate:", "IIMonate", 24}, {"Jahre:", "IIJahre", 50}};
     for (int i = 0; i < 4; ++i) {
         TIntInput* input = NewIntInput(FPnDatumVersatz, ranges[i].name, -ranges[i].limit, ranges[i].limit);
         connect(input, &TCustomInput::OnChangeValue, this, [this] { ShowPrintDate(); });
@@ -427,7 +431,8 @@ void TDlgLayoutBlatt::ShowFontControls()
     const QString name = FSheetFont->GetName();
     if (!name.isEmpty() && FCBSchriftart->findText(name) < 0) {
         int at = 0;
-        while (at < FCBSchriftart->ItemCount() && QString::compare(FCBSchriftart->ItemString(at), name, Qt::CaseInsensitive) < 0)
+        while (at < FCBSchriftart->ItemCount()
+               && QString::compare(FCBSchriftart->ItemString(at), name, Qt::CaseInsensitive) < 0)
             ++at;
         FCBSchriftart->InsertItem(at, name);
     }
@@ -627,7 +632,8 @@ bool TDlgLayoutBlatt::CheckCounter(int i)
     TExtDialog dialog(this);
     dialog.SetTitle(QStringLiteral("Warnung!"));
     dialog.SetDialogType(mtWarning);
-    dialog.SetInfo({QStringLiteral("Bei %s:"), QStringLiteral("Bei einem Startwert von %d und einer Schrittweite von %d"),
+    dialog.SetInfo({QStringLiteral("Bei %s:"),
+                    QStringLiteral("Bei einem Startwert von %d und einer Schrittweite von %d"),
                     QStringLiteral("wird der Endwert von %d nie erreicht, d.h. der Zähler"),
                     QStringLiteral("bleibt auf dem Startwert stehen."), QString(),
                     QStringLiteral("Wollen Sie die Einstellungen trotzdem übernehmen?")});

@@ -10,7 +10,10 @@
 
 namespace {
 
-int Rnd(double v) { return int(std::nearbyint(v)); }
+int Rnd(double v)
+{
+    return int(std::nearbyint(v));
+}
 
 } // namespace
 

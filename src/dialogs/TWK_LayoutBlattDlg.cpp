@@ -32,7 +32,15 @@ namespace {
 
 // The value lists of the selection, by the attribute they choose.
 enum TAttribute : int {
-    atBreite, atHoehe, atSpaRei, atAbstaende, atRaender, atVersRandL, atVersRandO, atInnenKreis, atGriffloch,
+    atBreite,
+    atHoehe,
+    atSpaRei,
+    atAbstaende,
+    atRaender,
+    atVersRandL,
+    atVersRandO,
+    atInnenKreis,
+    atGriffloch,
     atCount
 };
 
@@ -52,7 +60,10 @@ const TListInfo ListInfos[atCount] = {
     {"CBGriffloch", "Lage des Grifflochs"},
 };
 
-qint64 Key(double v) { return qint64(std::nearbyint(v)); }
+qint64 Key(double v)
+{
+    return qint64(std::nearbyint(v));
+}
 
 void FillValues(const TEtikettenPool& catalogue, const TEtikettenBlatt& f, int attribute, TSheetValueList& list)
 {
@@ -127,7 +138,7 @@ void SelectKey(TDataComboBox* box, qint64 key)
 }
 
 const char* const InfoCaptions[7] = {"Art:", "Breite:", "Höhe:", "Spalten:", "Reihen:", "Blattformat:", "Blattgröße:"};
-const char* const InfoNames[7] = {"LInfoArt",   "LInfoBreite", "LInfoHoehe", "LInfoSpalten",
+const char* const InfoNames[7] = {"LInfoArt",    "LInfoBreite", "LInfoHoehe",  "LInfoSpalten",
                                   "LInfoReihen", "LInfoFormat", "LInfoGroesse"};
 
 } // namespace
@@ -201,7 +212,8 @@ QWidget* TDlgLayoutBlatt::BuildChoiceGroup()
     FLBAlle = new QListWidget(FPageListe);
     FLBAlle->setObjectName(QStringLiteral("LBAlle"));
     FLBAlle->setSortingEnabled(true);
-    connect(FLBAlle, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ListSheetClicked(FLBAlle->row(item)); });
+    connect(FLBAlle, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ListSheetClicked(FLBAlle->row(item)); });
     listLayout->addWidget(FLBAlle, 1);
     FPCAuswahl->addTab(FPageListe, QStringLiteral("Liste"));
     connect(FPCAuswahl, &QTabWidget::currentChanged, this, [this] { MoveInfoGroup(); });
@@ -293,7 +305,8 @@ QWidget* TDlgLayoutBlatt::BuildSelectionPage()
     FRBFrei = new TMyRadioButton(QStringLiteral("Frei:"), paper);
     FRBEndlos = new TMyRadioButton(QStringLiteral("Endlos"), paper);
     FCBFormatFrei = NewList("CBFormatFrei", QString());
-    const std::pair<TMyRadioButton*, int> papers[] = {{FRBA4, paA4}, {FRBA5, paA5}, {FRBFrei, paFrei}, {FRBEndlos, paEndlos}};
+    const std::pair<TMyRadioButton*, int> papers[] = {
+        {FRBA4, paA4}, {FRBA5, paA5}, {FRBFrei, paFrei}, {FRBEndlos, paEndlos}};
     const char* const names[] = {"RBA4", "RBA5", "RBFrei", "RBEndlos"};
     int n = 0;
     for (const auto& [button, kind] : papers) {
@@ -363,7 +376,7 @@ QWidget* TDlgLayoutBlatt::BuildSelectionPage()
     FCBVersatz->SetStyle(csOwnerDrawFixed);
     FCBVersatz->setToolTip(QStringLiteral("Versatz der Etiketten"));
     FCBVersatz->addItems({QStringLiteral("Kein Versatz"), QStringLiteral("Jede 2. Spalte ist versetzt"),
-                         QStringLiteral("Jede 2. Reihe ist versetzt")});
+                          QStringLiteral("Jede 2. Reihe ist versetzt")});
     connect(FCBVersatz, &TMyComboBox::OnSelect, this, [this] {
         FFilter->Etikett1->Versatz = std::uint8_t(std::max(0, FCBVersatz->currentIndex()));
         UpdateStaggerControls();
@@ -462,7 +475,10 @@ void TDlgLayoutBlatt::ShowFilterValues()
     const bool loading = FLoading;
     FLoading = true;
     const TEtikettenBlatt& f = *FFilter;
-    TMyRadioButton* paper = f.PapierArt == paA5 ? FRBA5 : f.PapierArt == paFrei ? FRBFrei : f.PapierArt == paEndlos ? FRBEndlos : FRBA4;
+    TMyRadioButton* paper = f.PapierArt == paA5 ? FRBA5
+        : f.PapierArt == paFrei                 ? FRBFrei
+        : f.PapierArt == paEndlos               ? FRBEndlos
+                                                : FRBA4;
     paper->SetChecked(true);
     FCBFormatFrei->setEnabled(f.PapierArt == paFrei);
     if (f.PapierArt == paFrei)

@@ -337,7 +337,8 @@ void TLayoutDokument::CentreInArea(bool horizontal)
     const TFeldBasis* current = FSelection.Current();
     if (!current || !current->GetArea())
         return;
-    PushUndo(horizontal ? QStringLiteral("Horz. im Bereich zentrieren") : QStringLiteral("Vert. im Bereich zentrieren"));
+    PushUndo(horizontal ? QStringLiteral("Horz. im Bereich zentrieren")
+                        : QStringLiteral("Vert. im Bereich zentrieren"));
     const std::vector<TFeldBasis*> targets = AlignTargets();
     float low = horizontal ? targets.front()->GetBoundsLeft() : targets.front()->GetBoundsTop();
     float high = horizontal ? targets.front()->GetBoundsRight() : targets.front()->GetBoundsBottom();

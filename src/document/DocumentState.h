@@ -22,7 +22,10 @@ extern bool PrintingActive;
 extern bool DraftViewShown;
 
 // The draft view applies now: shown and nothing being printed.
-inline bool DraftActive() { return DraftViewShown && !PrintingActive; }
+inline bool DraftActive()
+{
+    return DraftViewShown && !PrintingActive;
+}
 
 // The draft flag of the field paint step, set by the field list from DraftActive() before it
 // paints the fields of an area.

@@ -24,8 +24,8 @@ enum class TOutline : std::uint8_t {
     Rectangle,
     RoundedRectangle, // corners of RoundedCornerRadius
     Ellipse,
-    Ring,             // a circle with the inner circle (InnenKreis) cut out
-    FingerHole,       // a rectangle with a finger hole near its bottom
+    Ring,       // a circle with the inner circle (InnenKreis) cut out
+    FingerHole, // a rectangle with a finger hole near its bottom
 };
 
 // How the description gives a label's size.
@@ -48,20 +48,20 @@ constexpr TShapeFacts ShapeTable[efLast + 1] = {
      TOutline::Rectangle, false, false, false},
     {"rechteckige Form, zwei Etikettenarten", "rechteckige Form, zwei Arten", "Rechteck: ", TSizeText::TwoSizes,
      TOutline::Rectangle, true, false, false},
-    {"abgerundete Form, alle Etiketten gleich", "abgerundete Form, alle gleich", "Abger. Rechteck: ",
-     TSizeText::Size, TOutline::RoundedRectangle, false, false, false},
-    {"abgerundete Form, zwei Etikettenarten", "abgerundete Form, zwei Arten", "Abger. Rechteck: ",
-     TSizeText::TwoSizes, TOutline::RoundedRectangle, true, false, false},
+    {"abgerundete Form, alle Etiketten gleich", "abgerundete Form, alle gleich", "Abger. Rechteck: ", TSizeText::Size,
+     TOutline::RoundedRectangle, false, false, false},
+    {"abgerundete Form, zwei Etikettenarten", "abgerundete Form, zwei Arten", "Abger. Rechteck: ", TSizeText::TwoSizes,
+     TOutline::RoundedRectangle, true, false, false},
     {"runde Form", "runde Form", "Kreisförmig: ", TSizeText::Diameter, TOutline::Ellipse, false, true, true},
     {"ovale Form", "ovale Form", "Oval: ", TSizeText::Size, TOutline::Ellipse, false, false, true},
     {"CD-Etiketten", "CD-Etiketten", "CD/DVD: ", TSizeText::Diameter, TOutline::Ring, false, true, true},
-    {"Etiketten für Orderrücken", "Etiketten für Orderrücken", "Ordner: ", TSizeText::Size, TOutline::FingerHole,
-     false, false, false},
+    {"Etiketten für Orderrücken", "Etiketten für Orderrücken", "Ordner: ", TSizeText::Size, TOutline::FingerHole, false,
+     false, false},
 };
 
 // A type outside the table: no names, a plain rectangle.
 constexpr TShapeFacts UnknownShape = {nullptr, nullptr, nullptr, TSizeText::Size, TOutline::Rectangle,
-                                      false, false, false};
+                                      false,   false,   false};
 
 const TShapeFacts& FactsOf(int shapeType)
 {
@@ -69,11 +69,20 @@ const TShapeFacts& FactsOf(int shapeType)
 }
 
 // Round shapes leave waste at the corners of their rectangle and get no cut marks.
-bool LeavesWaste(TOutline o) { return o == TOutline::Ellipse || o == TOutline::Ring; }
+bool LeavesWaste(TOutline o)
+{
+    return o == TOutline::Ellipse || o == TOutline::Ring;
+}
 
-QString TextOf(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+QString TextOf(const char* text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
 
-[[noreturn]] void Damaged() { throw EReadError(SInvalidPropertyValue.toString()); }
+[[noreturn]] void Damaged()
+{
+    throw EReadError(SInvalidPropertyValue.toString());
+}
 
 // A float length of a record; non-finite or absurd values mean a damaged record.
 float ReadLength(TReader& reader, bool asInteger)
@@ -92,8 +101,14 @@ std::int32_t ReadCount(TReader& reader, int limit)
     return v;
 }
 
-int Cmp(float a, float b) { return a < b ? -1 : (a > b ? 1 : 0); }
-int Cmp(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int Cmp(float a, float b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+int Cmp(int a, int b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
 
 // Colours of the sheet drawing.
 constexpr ARGB SheetBackground = 0xFFB0E0E6; // RGB (176, 224, 230)
@@ -114,7 +129,10 @@ const TSheetBrushes& Brushes()
     return brushes;
 }
 
-TGPRectF Inflated(const TGPRectF& r, float d) { return TGPRectF{r.X - d, r.Y - d, r.Width + 2 * d, r.Height + 2 * d}; }
+TGPRectF Inflated(const TGPRectF& r, float d)
+{
+    return TGPRectF{r.X - d, r.Y - d, r.Width + 2 * d, r.Height + 2 * d};
+}
 
 // The inner circle of a CD label, centred in the rectangle.
 TGPRectF InnerCircle(const TGPRectF& r, float diameter)
@@ -142,13 +160,31 @@ QString MMText(double tenths, int decimals)
     return german.toString(tenths / 10.0, 'f', decimals);
 }
 
-bool ShapeHasTwoKinds(int t) { return FactsOf(t).TwoKinds; }
-bool ShapeIsRounded(int t) { return FactsOf(t).Outline == TOutline::RoundedRectangle; }
-bool ShapeIsCircle(int t) { return FactsOf(t).Circle; }
-bool ShapeMayBeStaggered(int t) { return FactsOf(t).Staggered; }
+bool ShapeHasTwoKinds(int t)
+{
+    return FactsOf(t).TwoKinds;
+}
+bool ShapeIsRounded(int t)
+{
+    return FactsOf(t).Outline == TOutline::RoundedRectangle;
+}
+bool ShapeIsCircle(int t)
+{
+    return FactsOf(t).Circle;
+}
+bool ShapeMayBeStaggered(int t)
+{
+    return FactsOf(t).Staggered;
+}
 
-QString ShapeLongName(int t) { return TextOf(FactsOf(t).LongName); }
-QString ShapeShortName(int t) { return TextOf(FactsOf(t).ShortName); }
+QString ShapeLongName(int t)
+{
+    return TextOf(FactsOf(t).LongName);
+}
+QString ShapeShortName(int t)
+{
+    return TextOf(FactsOf(t).ShortName);
+}
 
 std::vector<TSheetShapeEntry> SheetShapeList(bool withTwoKinds)
 {
@@ -290,7 +326,10 @@ std::vector<TLabelPos> TEtikettenInfo::LabelPositions(int shapeType) const
     return out;
 }
 
-int TEtikettenInfo::LabelCount(int shapeType) const { return int(LabelPositions(shapeType).size()); }
+int TEtikettenInfo::LabelCount(int shapeType) const
+{
+    return int(LabelPositions(shapeType).size());
+}
 
 namespace {
 
@@ -442,15 +481,14 @@ TGPRectF RotateLabelRect(const TGPRectF& r, float pageHeight)
 }
 
 void ComputeBleedRects(const TEtikettenInfo& info, int column, int row, float bleed, bool rotated,
-                       const TGPRectF& sheetRect, const TGPRectF& labelRect, TGPRectF& grownRect,
-                       TGPRectF& extRect)
+                       const TGPRectF& sheetRect, const TGPRectF& labelRect, TGPRectF& grownRect, TGPRectF& extRect)
 {
     grownRect = labelRect;
     extRect = labelRect;
     if (!(bleed > 0))
         return;
-    grownRect = TGPRectF{labelRect.X - bleed, labelRect.Y - bleed, labelRect.Width + 2 * bleed,
-                         labelRect.Height + 2 * bleed};
+    grownRect =
+        TGPRectF{labelRect.X - bleed, labelRect.Y - bleed, labelRect.Width + 2 * bleed, labelRect.Height + 2 * bleed};
 
     // Columns run from left to right, or from the top down on a rotated sheet; rows from the
     // top down, or from the right to the left.
@@ -461,7 +499,7 @@ void ComputeBleedRects(const TEtikettenInfo& info, int column, int row, float bl
     const bool outerTop = rotated ? firstCol : firstRow;
     const bool outerBottom = rotated ? lastCol : lastRow;
     const float gapAcross = rotated ? info.ReiAbst : info.SpAbst; // between horizontal neighbours
-    const float gapDown = rotated ? info.SpAbst : info.ReiAbst;    // between vertical neighbours
+    const float gapDown = rotated ? info.SpAbst : info.ReiAbst;   // between vertical neighbours
     // An outer side grows by the whole bleed, up to the sheet's edge; an inner side into at
     // most half the gap, and not at all without a gap.
     auto inner = [bleed](float gap) { return gap > 0 ? std::min(gap / 2, bleed) : 0.0f; };
@@ -529,8 +567,8 @@ void TEtikettenBlatt::ReadFromReader(TReader& reader)
     const std::int32_t width = reader.ReadInteger();
     const std::int32_t landscape = reader.ReadInteger();
     const std::int32_t form = reader.ReadInteger();
-    if (paper < paEndlos || paper > paA5 || height < 0 || height > MaxSheetSize || width < 0
-        || width > MaxSheetSize || landscape < 0 || landscape > 1 || form < 0 || form > efLast)
+    if (paper < paEndlos || paper > paA5 || height < 0 || height > MaxSheetSize || width < 0 || width > MaxSheetSize
+        || landscape < 0 || landscape > 1 || form < 0 || form > efLast)
         Damaged();
     // Read into copies so that a damaged record leaves this sheet as it was.
     TEtikettenInfo kind1 = *Etikett1;

@@ -30,14 +30,14 @@ public:
 
 // Shape types (one byte).
 enum : std::uint8_t {
-    efRechteck = 0,       // "rechteckige Form, alle Etiketten gleich"
-    efRechteck2 = 1,      // "rechteckige Form, zwei Etikettenarten"
-    efAbgerundet = 2,     // "abgerundete Form, alle Etiketten gleich"
-    efAbgerundet2 = 3,    // "abgerundete Form, zwei Etikettenarten"
-    efRund = 4,           // "runde Form"
-    efOval = 5,           // "ovale Form"
-    efCD = 6,             // "CD-Etiketten"
-    efOrdnerruecken = 7,  // "Etiketten für Orderrücken"
+    efRechteck = 0,      // "rechteckige Form, alle Etiketten gleich"
+    efRechteck2 = 1,     // "rechteckige Form, zwei Etikettenarten"
+    efAbgerundet = 2,    // "abgerundete Form, alle Etiketten gleich"
+    efAbgerundet2 = 3,   // "abgerundete Form, zwei Etikettenarten"
+    efRund = 4,          // "runde Form"
+    efOval = 5,          // "ovale Form"
+    efCD = 6,            // "CD-Etiketten"
+    efOrdnerruecken = 7, // "Etiketten für Orderrücken"
     efLast = efOrdnerruecken,
 };
 
@@ -138,9 +138,8 @@ public:
     // the rectangle outside a round shape are painted silver.
     void FillAndClip(TGPGraphics& g, int shapeType, bool showWaste, const TGPRectF& rect) const;
     // Prepares the clip before a label's fields are painted with the document's bleed.
-    void PrepareLabelClip(TGPGraphics& g, int shapeType, int column, int row, float bleed, bool rotated,
-                          bool showWaste, const TGPRectF& sheetRect, const TGPRectF& labelRect,
-                          TGPRectF& grownRect) const;
+    void PrepareLabelClip(TGPGraphics& g, int shapeType, int column, int row, float bleed, bool rotated, bool showWaste,
+                          const TGPRectF& sheetRect, const TGPRectF& labelRect, TGPRectF& grownRect) const;
     // L-shaped marks at the corners (none for round, oval and CD labels).
     void DrawCutMarks(TGPGraphics& g, int shapeType, ARGB colour, float width, const TGPRectF& rect) const;
     // The cut line of the label's shape.
@@ -221,8 +220,7 @@ TGPRectF RotateLabelRect(const TGPRectF& rect, float pageHeight);
 // every side; extRect grows each outer side by the bleed (limited to the sheet) and each inner
 // side by at most half the gap in that direction.
 void ComputeBleedRects(const TEtikettenInfo& info, int column, int row, float bleed, bool rotated,
-                       const TGPRectF& sheetRect, const TGPRectF& labelRect, TGPRectF& grownRect,
-                       TGPRectF& extRect);
+                       const TGPRectF& sheetRect, const TGPRectF& labelRect, TGPRectF& grownRect, TGPRectF& extRect);
 
 // The long shape names with their types, in type order; without two kinds 1 and 3 are left out.
 struct TSheetShapeEntry {

@@ -98,7 +98,10 @@ bool Matches(const TEtikettenBlatt& sheet, const TEtikettenBlatt& filter, unsign
     return true;
 }
 
-qint64 Key(double v) { return qint64(std::nearbyint(v)); }
+qint64 Key(double v)
+{
+    return qint64(std::nearbyint(v));
+}
 
 } // namespace
 
@@ -138,9 +141,15 @@ TEtikettenPool::TEtikettenPool()
 
 TEtikettenPool::~TEtikettenPool() = default;
 
-QString TEtikettenPool::Folder() const { return FFolder.isEmpty() ? SharedFilesDir : FFolder; }
+QString TEtikettenPool::Folder() const
+{
+    return FFolder.isEmpty() ? SharedFilesDir : FFolder;
+}
 
-QString TEtikettenPool::OldFolder() const { return FOldFolder.isEmpty() ? SharedFilesSourceDir : FOldFolder; }
+QString TEtikettenPool::OldFolder() const
+{
+    return FOldFolder.isEmpty() ? SharedFilesSourceDir : FOldFolder;
+}
 
 QString TEtikettenPool::ShippedStandardFile() const
 {
@@ -224,7 +233,10 @@ bool TEtikettenPool::LoadStandardSheets()
     return LoadOrigin(OriginStandard);
 }
 
-bool TEtikettenPool::LoadUserSheets() { return LoadOrigin(OriginUser); }
+bool TEtikettenPool::LoadUserSheets()
+{
+    return LoadOrigin(OriginUser);
+}
 
 bool TEtikettenPool::LoadAll()
 {
@@ -317,12 +329,18 @@ TEtikettenBlatt* TEtikettenPool::AddSheet(std::unique_ptr<TEtikettenBlatt> sheet
     return added;
 }
 
-void TEtikettenPool::SheetChanged() { FSheets.Sort(); }
+void TEtikettenPool::SheetChanged()
+{
+    FSheets.Sort();
+}
 
 // ---------------------------------------------------------------------------------------
 // Queries
 
-TEtikettenBlatt* TEtikettenPool::Find(const TEtikettenBlatt& sheet) const { return FSheets.Find(&sheet); }
+TEtikettenBlatt* TEtikettenPool::Find(const TEtikettenBlatt& sheet) const
+{
+    return FSheets.Find(&sheet);
+}
 
 TEtikettenBlatt* TEtikettenPool::FindSingle(const TEtikettenBlatt& filter) const
 {
@@ -344,8 +362,8 @@ namespace {
 // Builds a value list: an empty entry for "any", then one entry per distinct key of the
 // matching sheets (the first sheet with a key gives the text), sorted by key.
 template <class KeyText>
-void FillList(const TObjPool<TEtikettenBlatt>& sheets, const TEtikettenBlatt& filter, unsigned mask,
-              qint64 emptyKey, TSheetValueList& list, KeyText keyText)
+void FillList(const TObjPool<TEtikettenBlatt>& sheets, const TEtikettenBlatt& filter, unsigned mask, qint64 emptyKey,
+              TSheetValueList& list, KeyText keyText)
 {
     std::map<qint64, QString> entries;
     entries.emplace(emptyKey, QString());
@@ -412,11 +430,10 @@ void TEtikettenPool::FillGaps(const TEtikettenBlatt& f, TSheetValueList& list) c
 
 void TEtikettenPool::FillMargins(const TEtikettenBlatt& f, TSheetValueList& list) const
 {
-    FillList(FSheets, f, (ShapePart(f.Form) | cAttributes) & ~cMargins, -100001, list,
-             [](const TEtikettenInfo& i) {
-                 return std::pair{Key(i.RandLinks * 100000.0) + Key(i.RandOben * 10.0),
-                                  QStringLiteral("%1 / %2").arg(MMText(i.RandLinks, 2), MMText(i.RandOben, 2))};
-             });
+    FillList(FSheets, f, (ShapePart(f.Form) | cAttributes) & ~cMargins, -100001, list, [](const TEtikettenInfo& i) {
+        return std::pair{Key(i.RandLinks * 100000.0) + Key(i.RandOben * 10.0),
+                         QStringLiteral("%1 / %2").arg(MMText(i.RandLinks, 2), MMText(i.RandOben, 2))};
+    });
 }
 
 void TEtikettenPool::FillStaggerX(const TEtikettenBlatt& f, TSheetValueList& list) const

@@ -54,8 +54,8 @@ struct TSheetEntry {
 };
 
 // Marks of a selection filter for "any value".
-constexpr float FilterAnyGapOrMargin = -1;       // gaps and margins: any value below 0
-constexpr float FilterAnyStagger = -10000;       // stagger edges: -10000 or less
+constexpr float FilterAnyGapOrMargin = -1; // gaps and margins: any value below 0
+constexpr float FilterAnyStagger = -10000; // stagger edges: -10000 or less
 
 class TEtikettenPool {
 public:

@@ -22,8 +22,7 @@ void TFavoritenBlatt::SetName(const QString& name)
 }
 
 TFavoritenPool::TFavoritenPool(TEtikettenPool& catalogue)
-    : FCatalogue(catalogue),
-      FCollator(QLocale(QLocale::German, QLocale::Germany)),
+    : FCatalogue(catalogue), FCollator(QLocale(QLocale::German, QLocale::Germany)),
       FUserOrder([](const TFavoritenBlatt* f, QString& name) { name = f->Name; }, true),
       FNameOrder(
           [this](const TFavoritenBlatt* a, const TFavoritenBlatt* b) { return FCollator.compare(a->Name, b->Name); },
@@ -35,7 +34,10 @@ TFavoritenPool::TFavoritenPool(TEtikettenPool& catalogue)
 
 TFavoritenPool::~TFavoritenPool() = default;
 
-QString TFavoritenPool::Folder() const { return FFolder.isEmpty() ? FCatalogue.Folder() : FFolder; }
+QString TFavoritenPool::Folder() const
+{
+    return FFolder.isEmpty() ? FCatalogue.Folder() : FFolder;
+}
 
 void TFavoritenPool::Append(std::unique_ptr<TFavoritenBlatt> favourite)
 {

@@ -85,7 +85,7 @@ private:
     QCollator FCollator;
     TObjPool<TFavoritenBlatt> FUserOrder; // owning
     TObjPool<TFavoritenBlatt> FNameOrder; // sorted by name
-    mutable TFavoritenBlatt FProbe; // for look-ups by name
+    mutable TFavoritenBlatt FProbe;       // for look-ups by name
     bool FReadOnly = false;
     QString FFolder;
 };

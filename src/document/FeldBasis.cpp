@@ -29,7 +29,10 @@ float RecordLength(double v)
     return float(std::clamp(v, -double(MaxLength), double(MaxLength)));
 }
 
-std::uint8_t RecordAnchor(qint32 v) { return v >= anAbsolute && v <= anFar ? std::uint8_t(v) : std::uint8_t(anAbsolute); }
+std::uint8_t RecordAnchor(qint32 v)
+{
+    return v >= anAbsolute && v <= anFar ? std::uint8_t(v) : std::uint8_t(anAbsolute);
+}
 
 // An angle of a record: not a number reads as 0, beyond a full turn is brought within it.
 double RecordAngle(double v)
@@ -58,9 +61,15 @@ TFeldBasis::~TFeldBasis() = default;
 
 // --- geometry --------------------------------------------------------------------------------------
 
-TGPRectF TFeldBasis::UsableRect() const { return FArea ? FArea->GetPrintRect() : TGPRectF{}; }
+TGPRectF TFeldBasis::UsableRect() const
+{
+    return FArea ? FArea->GetPrintRect() : TGPRectF{};
+}
 
-TLayoutSeite* TFeldBasis::GetPage() const { return FArea ? FArea->Page() : nullptr; }
+TLayoutSeite* TFeldBasis::GetPage() const
+{
+    return FArea ? FArea->Page() : nullptr;
+}
 
 float TFeldBasis::GetLeft() const
 {
@@ -184,7 +193,10 @@ TRect TFeldBasis::GetDrawRect() const
     return TRect{GpRound(r.X), GpRound(r.Y), GpRound(r.X + r.Width), GpRound(r.Y + r.Height)};
 }
 
-void TFeldBasis::GetContentRect(TGPRectF& rect) const { rect = DeflateRectF(rect, FMargin, FMargin); }
+void TFeldBasis::GetContentRect(TGPRectF& rect) const
+{
+    rect = DeflateRectF(rect, FMargin, FMargin);
+}
 
 float TFeldBasis::GetContentWidth() const
 {
@@ -193,18 +205,47 @@ float TFeldBasis::GetContentWidth() const
     return r.Width;
 }
 
-float TFeldBasis::GetBoundsBottom() const { return FBounds.Y + FBounds.Height; }
-float TFeldBasis::GetCenterX() const { return GetLeft() + FWidth / 2; }
-float TFeldBasis::GetCenterY() const { return GetTop() + FHeight / 2; }
-float TFeldBasis::GetBoundsHeight() const { return FBounds.Height; }
-float TFeldBasis::GetBoundsLeft() const { return FBounds.X; }
-float TFeldBasis::GetBoundsRight() const { return FBounds.X + FBounds.Width; }
-float TFeldBasis::GetBoundsTop() const { return FBounds.Y; }
-float TFeldBasis::GetBoundsWidth() const { return FBounds.Width; }
+float TFeldBasis::GetBoundsBottom() const
+{
+    return FBounds.Y + FBounds.Height;
+}
+float TFeldBasis::GetCenterX() const
+{
+    return GetLeft() + FWidth / 2;
+}
+float TFeldBasis::GetCenterY() const
+{
+    return GetTop() + FHeight / 2;
+}
+float TFeldBasis::GetBoundsHeight() const
+{
+    return FBounds.Height;
+}
+float TFeldBasis::GetBoundsLeft() const
+{
+    return FBounds.X;
+}
+float TFeldBasis::GetBoundsRight() const
+{
+    return FBounds.X + FBounds.Width;
+}
+float TFeldBasis::GetBoundsTop() const
+{
+    return FBounds.Y;
+}
+float TFeldBasis::GetBoundsWidth() const
+{
+    return FBounds.Width;
+}
 
-QString TFeldBasis::GetTypeName() const { return FieldTypeName(FType); }
+QString TFeldBasis::GetTypeName() const
+{
+    return FieldTypeName(FType);
+}
 
-void TFeldBasis::PaintShadow(TGPGraphics&) {}
+void TFeldBasis::PaintShadow(TGPGraphics&)
+{
+}
 
 void TFeldBasis::SetBoundsLeft(float v)
 {
@@ -228,8 +269,14 @@ void TFeldBasis::SetBoundsBottom(float v)
     SetTop(bottom - FHeight);
 }
 
-void TFeldBasis::SetCenterX(float v) { SetLeft(v - FWidth / 2); }
-void TFeldBasis::SetCenterY(float v) { SetTop(v - FHeight / 2); }
+void TFeldBasis::SetCenterX(float v)
+{
+    SetLeft(v - FWidth / 2);
+}
+void TFeldBasis::SetCenterY(float v)
+{
+    SetTop(v - FHeight / 2);
+}
 
 void TFeldBasis::ResizeAtCorner(bool byX, float delta)
 {
@@ -314,7 +361,10 @@ void TFeldBasis::SetHeight(float v)
     SizeChanged();
 }
 
-void TFeldBasis::MarkDocumentModified() { DocumentModified = true; }
+void TFeldBasis::MarkDocumentModified()
+{
+    DocumentModified = true;
+}
 
 void TFeldBasis::SetAutoWidth(bool on)
 {
@@ -354,12 +404,30 @@ void TFeldBasis::Align(bool horizontal, std::uint8_t anchor)
     UpdateTreeNode();
 }
 
-void TFeldBasis::AlignLeft(bool) { Align(true, anNear); }
-void TFeldBasis::AlignHCenter(bool) { Align(true, anCentre); }
-void TFeldBasis::AlignRight(bool) { Align(true, anFar); }
-void TFeldBasis::AlignTop(bool) { Align(false, anNear); }
-void TFeldBasis::AlignVCenter(bool) { Align(false, anCentre); }
-void TFeldBasis::AlignBottom(bool) { Align(false, anFar); }
+void TFeldBasis::AlignLeft(bool)
+{
+    Align(true, anNear);
+}
+void TFeldBasis::AlignHCenter(bool)
+{
+    Align(true, anCentre);
+}
+void TFeldBasis::AlignRight(bool)
+{
+    Align(true, anFar);
+}
+void TFeldBasis::AlignTop(bool)
+{
+    Align(false, anNear);
+}
+void TFeldBasis::AlignVCenter(bool)
+{
+    Align(false, anCentre);
+}
+void TFeldBasis::AlignBottom(bool)
+{
+    Align(false, anFar);
+}
 
 // --- rotation ----------------------------------------------------------------------------------------
 
@@ -475,7 +543,10 @@ void TFeldBasis::WriteToWriter(TWriter& w) const
         FieldWrittenProc();
 }
 
-void TFeldBasis::ReadFromReader(TReader& reader) { ReadBaseRecord(reader, ReadMinorVersion < 13); }
+void TFeldBasis::ReadFromReader(TReader& reader)
+{
+    ReadBaseRecord(reader, ReadMinorVersion < 13);
+}
 
 void TFeldBasis::ReadBaseRecord(TReader& reader, bool olderLayout)
 {

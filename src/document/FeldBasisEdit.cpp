@@ -22,7 +22,8 @@ namespace {
 constexpr TRect EmptySlot{-1, -1, -1, -1};
 
 // Hit code of each handle slot 1 to 8.
-constexpr int SlotCode[9] = {hcNone, hcTopLeft, hcTop, hcTopRight, hcRight, hcBottomRight, hcBottom, hcBottomLeft, hcLeft};
+constexpr int SlotCode[9] = {hcNone,        hcTopLeft, hcTop,        hcTopRight, hcRight,
+                             hcBottomRight, hcBottom,  hcBottomLeft, hcLeft};
 
 // Handle slot of a hit code (for highlighting), 0 for none.
 int SlotOfCode(int code)
@@ -40,7 +41,10 @@ int SlotOfCode(int code)
     }
 }
 
-bool InHandle(const TRect& r, int x, int y) { return r.Left <= x && x < r.Right && r.Top <= y && y < r.Bottom; }
+bool InHandle(const TRect& r, int x, int y)
+{
+    return r.Left <= x && x < r.Right && r.Top <= y && y < r.Bottom;
+}
 
 bool InRectInclusive(const TGPRectF& r, double x, double y)
 {
@@ -214,7 +218,8 @@ void TFeldBasis::DrawMark(QPainter& canvas, const QImage& picture, const TRect& 
 void TFeldBasis::DrawArrowAt(QPainter& canvas, int slot, bool highlighted) const
 {
     const TFieldResources& res = FieldResources();
-    const QImage arrow = TurnedMark(highlighted ? res.AnchorSizeO : res.AnchorSizeN, ArrowTurn(slot, GetDisplayAngle()));
+    const QImage arrow =
+        TurnedMark(highlighted ? res.AnchorSizeO : res.AnchorSizeN, ArrowTurn(slot, GetDisplayAngle()));
     DrawMark(canvas, arrow, FHandles[size_t(slot - 1)]);
 }
 
@@ -228,7 +233,8 @@ void TFeldBasis::DrawSelectionMarks(QPainter& canvas)
     if (FRotateMode) {
         const int s = GpRound(28 * k);
         const float hs = s / 2.0f;
-        const TGPPointF centres[4] = {{x - hs, y - hs}, {x + w + hs, y - hs}, {x + w + hs, y + h + hs}, {x - hs, y + h + hs}};
+        const TGPPointF centres[4] = {
+            {x - hs, y - hs}, {x + w + hs, y - hs}, {x + w + hs, y + h + hs}, {x - hs, y + h + hs}};
         const double turns[4] = {0, 90, 180, -90};
         for (int i = 0; i < 4; ++i) {
             TRect& slot = FHandles[size_t(2 * i)]; // slots 1, 3, 5, 7
@@ -242,7 +248,7 @@ void TFeldBasis::DrawSelectionMarks(QPainter& canvas)
         const int s = GpRound(14 * k);
         const int midX = GpRound((w - s) / 2 + x), midY = GpRound((h - s) / 2 + y);
         const int left = GpRound(x - s), top = GpRound(y - s), right = GpRound(x + w), bottom = GpRound(y + h);
-        const TPoint origins[8] = {{left, top},     {midX, top},    {right, top},  {right, midY},
+        const TPoint origins[8] = {{left, top},     {midX, top},    {right, top},   {right, midY},
                                    {right, bottom}, {midX, bottom}, {left, bottom}, {left, midY}};
         const QImage& picture = FLocked ? res.GroupMark : res.NormMark;
         for (size_t i = 0; i < 8; ++i) {

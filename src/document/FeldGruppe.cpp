@@ -27,15 +27,24 @@ public:
     TDepthGuard& operator=(const TDepthGuard&) = delete;
 };
 
-float Whole(double v) { return float(std::nearbyint(v)); }
+float Whole(double v)
+{
+    return float(std::nearbyint(v));
+}
 
 } // namespace
 
-TFeldGruppe::TFeldGruppe(TLayoutView* view) : TFeldBasis(nullptr, TGPPointF{}, view) { SetType(ftGruppe); }
+TFeldGruppe::TFeldGruppe(TLayoutView* view) : TFeldBasis(nullptr, TGPPointF{}, view)
+{
+    SetType(ftGruppe);
+}
 
 TFeldGruppe::~TFeldGruppe() = default;
 
-std::unique_ptr<TFeldBasis> TFeldGruppe::CreateEmpty(TLayoutView* view) { return std::make_unique<TFeldGruppe>(view); }
+std::unique_ptr<TFeldBasis> TFeldGruppe::CreateEmpty(TLayoutView* view)
+{
+    return std::make_unique<TFeldGruppe>(view);
+}
 
 std::unique_ptr<TFeldGruppe> TFeldGruppe::CreateFromFields(const std::vector<TFeldBasis*>& fields, TFelder& list)
 {
@@ -99,7 +108,10 @@ void TFeldGruppe::AddMember(std::unique_ptr<TFeldBasis> member)
         FMembers.push_back(std::move(member));
 }
 
-QString TFeldGruppe::GetTypeName() const { return QStringLiteral("Gruppe (%1 Objekte)").arg(FMembers.size()); }
+QString TFeldGruppe::GetTypeName() const
+{
+    return QStringLiteral("Gruppe (%1 Objekte)").arg(FMembers.size());
+}
 
 TGPPointF TFeldGruppe::AreaOrigin() const
 {

@@ -11,10 +11,10 @@
 namespace {
 
 const std::array<const char16_t*, FieldTypeCount> TypeNames = {
-    u"???",         u"Gruppe",        u"Textfeld",       u"Sammelfeld",  u"Bild",          u"Fläche",
-    u"Form",        u"Linie",         u"Grafik",         u"Objekt",      u"Rahmen",        u"Kalenderfeld",
-    u"Kalenderbilder", u"Türchenfeld", u"Tabelle",       u"Strichcode",  u"Wochenfeld",    u"Notizen",
-    u"Mengentextfeld", u"Shape",      u"Grafiktext",     u"CLP-GHS-Feld",
+    u"???",          u"Gruppe",     u"Textfeld",   u"Sammelfeld", u"Bild",           u"Fläche",         u"Form",
+    u"Linie",        u"Grafik",     u"Objekt",     u"Rahmen",     u"Kalenderfeld",   u"Kalenderbilder", u"Türchenfeld",
+    u"Tabelle",      u"Strichcode", u"Wochenfeld", u"Notizen",    u"Mengentextfeld", u"Shape",          u"Grafiktext",
+    u"CLP-GHS-Feld",
 };
 
 std::array<TFieldFactory, FieldTypeCount>& Factories()
@@ -32,13 +32,18 @@ QString FieldTypeName(int type)
 
 bool IsReservedFieldType(int type)
 {
-    return type == ftKalender || type == ftKalenderBilder || type == ftTuerchen || type == ftWoche
-        || type == ftNotizen;
+    return type == ftKalender || type == ftKalenderBilder || type == ftTuerchen || type == ftWoche || type == ftNotizen;
 }
 
-bool IsFieldType(int type) { return type >= ftGruppe && type <= ftCLP_GHS && !IsReservedFieldType(type); }
+bool IsFieldType(int type)
+{
+    return type >= ftGruppe && type <= ftCLP_GHS && !IsReservedFieldType(type);
+}
 
-int FieldTagOfType(int type) { return IsFieldType(type) ? FieldTagBase + type - 1 : 0; }
+int FieldTagOfType(int type)
+{
+    return IsFieldType(type) ? FieldTagBase + type - 1 : 0;
+}
 
 int FieldTypeOfTag(int tag)
 {
@@ -55,7 +60,10 @@ void RegisterFieldKind(int type, TFieldFactory factory)
         Factories()[size_t(type)] = factory;
 }
 
-TFieldFactory FieldKindFactory(int type) { return IsFieldType(type) ? Factories()[size_t(type)] : nullptr; }
+TFieldFactory FieldKindFactory(int type)
+{
+    return IsFieldType(type) ? Factories()[size_t(type)] : nullptr;
+}
 
 std::unique_ptr<TFeldBasis> CreateFieldOfType(int type, TLayoutView* view)
 {
@@ -84,7 +92,10 @@ bool CanTakeFillPicture(int type)
     }
 }
 
-bool CanTakeFillPicture(const TFeldBasis& field) { return CanTakeFillPicture(field.GetType()); }
+bool CanTakeFillPicture(const TFeldBasis& field)
+{
+    return CanTakeFillPicture(field.GetType());
+}
 
 int AngleQuadrant(double a)
 {

@@ -22,27 +22,27 @@ class TLayoutView;
 
 enum TFeldTyp : std::uint8_t {
     ftKeiner = 0,
-    ftGruppe = 1,       // "Gruppe"
-    ftText = 2,         // "Textfeld"
-    ftSammel = 3,       // "Sammelfeld"
-    ftBild = 4,         // "Bild"
-    ftFlaeche = 5,      // "Fläche"
-    ftForm = 6,         // "Form"
-    ftLinie = 7,        // "Linie"
-    ftGrafik = 8,       // "Grafik"
-    ftObjekt = 9,       // "Objekt"
-    ftRahmen = 10,      // "Rahmen"
-    ftKalender = 11,    // reserved: "Kalenderfeld"
+    ftGruppe = 1,          // "Gruppe"
+    ftText = 2,            // "Textfeld"
+    ftSammel = 3,          // "Sammelfeld"
+    ftBild = 4,            // "Bild"
+    ftFlaeche = 5,         // "Fläche"
+    ftForm = 6,            // "Form"
+    ftLinie = 7,           // "Linie"
+    ftGrafik = 8,          // "Grafik"
+    ftObjekt = 9,          // "Objekt"
+    ftRahmen = 10,         // "Rahmen"
+    ftKalender = 11,       // reserved: "Kalenderfeld"
     ftKalenderBilder = 12, // reserved: "Kalenderbilder"
-    ftTuerchen = 13,    // reserved: "Türchenfeld"
-    ftTabelle = 14,     // "Tabelle"
-    ftStrichcode = 15,  // "Strichcode"
-    ftWoche = 16,       // reserved: "Wochenfeld"
-    ftNotizen = 17,     // reserved: "Notizen"
-    ftMengenText = 18,  // "Mengentextfeld"
-    ftShape = 19,       // "Shape"
-    ftGrafikText = 20,  // "Grafiktext"
-    ftCLP_GHS = 21,     // "CLP-GHS-Feld"
+    ftTuerchen = 13,       // reserved: "Türchenfeld"
+    ftTabelle = 14,        // "Tabelle"
+    ftStrichcode = 15,     // "Strichcode"
+    ftWoche = 16,          // reserved: "Wochenfeld"
+    ftNotizen = 17,        // reserved: "Notizen"
+    ftMengenText = 18,     // "Mengentextfeld"
+    ftShape = 19,          // "Shape"
+    ftGrafikText = 20,     // "Grafiktext"
+    ftCLP_GHS = 21,        // "CLP-GHS-Feld"
 };
 constexpr int FieldTypeCount = 22;
 constexpr int FieldTagBase = 0xFF00;
@@ -85,4 +85,5 @@ TGPPoint HundredthsToScreenPixels(const TGPPoint& point);
 // kind 6 its bottom edge; topShiftedIs6 exchanges the two (the line's direction decides). On
 // vertical lines kind 5 has its right edge shifted down by the width, kind 6 its left edge. Any
 // other kind adds nothing.
-void AddElementOutline(TGPGraphicsPath& path, int kind, const TGPRectF& rect, bool vertical, bool topShiftedIs6 = false);
+void AddElementOutline(TGPGraphicsPath& path, int kind, const TGPRectF& rect, bool vertical,
+                       bool topShiftedIs6 = false);

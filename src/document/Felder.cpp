@@ -24,15 +24,28 @@ namespace {
 
 // The inspector groups by type, in the order of their keys' table.
 constexpr TFieldGroupInfo GroupTable[] = {
-    {ftText, u"Texte", 1, 53},         {ftSammel, u"Sammeltexte", 2, 54},   {ftGrafikText, u"Grafiktexte", 2, 222},
-    {ftCLP_GHS, u"CLP-GHS-Felder", 2, 222}, {ftTabelle, u"Tabellen", 3, 134}, {ftBild, u"Bilder", 4, 55},
-    {ftGrafik, u"Grafiken", 5, 68},    {ftFlaeche, u"Flächen", 6, 65},      {ftShape, u"Shapes", 6, 197},
-    {ftRahmen, u"Rahmen", 7, 81},      {ftForm, u"Formen", 8, 66},          {ftLinie, u"Linien", 9, 67},
-    {ftObjekt, u"Objekte", 10, 69},    {ftGruppe, u"Gruppen", 11, 120},     {ftStrichcode, u"Strichcodes", 11, 154},
+    {ftText, u"Texte", 1, 53},
+    {ftSammel, u"Sammeltexte", 2, 54},
+    {ftGrafikText, u"Grafiktexte", 2, 222},
+    {ftCLP_GHS, u"CLP-GHS-Felder", 2, 222},
+    {ftTabelle, u"Tabellen", 3, 134},
+    {ftBild, u"Bilder", 4, 55},
+    {ftGrafik, u"Grafiken", 5, 68},
+    {ftFlaeche, u"Flächen", 6, 65},
+    {ftShape, u"Shapes", 6, 197},
+    {ftRahmen, u"Rahmen", 7, 81},
+    {ftForm, u"Formen", 8, 66},
+    {ftLinie, u"Linien", 9, 67},
+    {ftObjekt, u"Objekte", 10, 69},
+    {ftGruppe, u"Gruppen", 11, 120},
+    {ftStrichcode, u"Strichcodes", 11, 154},
     {ftMengenText, u"Mengentexte", 11, 217},
 };
 
-[[noreturn]] void UnknownFieldType() { throw EReadError(SUnknownFieldType.toString()); }
+[[noreturn]] void UnknownFieldType()
+{
+    throw EReadError(SUnknownFieldType.toString());
+}
 
 std::unique_ptr<TFeldBasis> ConvertOldTextField(std::unique_ptr<TFeldBasis> field)
 {
@@ -42,7 +55,10 @@ std::unique_ptr<TFeldBasis> ConvertOldTextField(std::unique_ptr<TFeldBasis> fiel
     return field;
 }
 
-int AreaIndexOf(const TFeldBasis& field) { return field.GetArea() ? field.GetArea()->Index() : -1; }
+int AreaIndexOf(const TFeldBasis& field)
+{
+    return field.GetArea() ? field.GetArea()->Index() : -1;
+}
 
 // The binary block that must come next; another value is damage.
 QByteArray RequiredBlock(TReader& reader)
@@ -150,7 +166,10 @@ qint32 ReadFieldCount(TReader& reader)
     return count;
 }
 
-void WriteFieldRecord(TWriter& writer, const TFeldBasis& field) { field.WriteToWriter(writer); }
+void WriteFieldRecord(TWriter& writer, const TFeldBasis& field)
+{
+    field.WriteToWriter(writer);
+}
 
 std::unique_ptr<TFeldBasis> ReadFieldRecord(TReader& reader, TLayoutView* view)
 {
@@ -186,9 +205,14 @@ std::unique_ptr<TFeldBasis> ReadFieldWithInlineData(TReader& reader, TLayoutView
 
 // --- the list -----------------------------------------------------------------------------------------
 
-TFelder::TFelder(TLayoutView* view, TFieldTree* tree) : FView(view), FTree(tree) {}
+TFelder::TFelder(TLayoutView* view, TFieldTree* tree) : FView(view), FTree(tree)
+{
+}
 
-TFelder::~TFelder() { Clear(); }
+TFelder::~TFelder()
+{
+    Clear();
+}
 
 void TFelder::SetTree(TFieldTree* tree)
 {

@@ -39,9 +39,15 @@ public:
 
 } // namespace
 
-void RegisterProductClipFormat(const QString& mimeType) { ProductClipFormat() = mimeType; }
+void RegisterProductClipFormat(const QString& mimeType)
+{
+    ProductClipFormat() = mimeType;
+}
 
-QString RegisteredProductClipFormat() { return ProductClipFormat(); }
+QString RegisteredProductClipFormat()
+{
+    return ProductClipFormat();
+}
 
 void TLayoutDokument::CopySelectionToClipboard()
 {

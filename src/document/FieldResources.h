@@ -42,16 +42,16 @@ public:
 
     int ScreenPPIX = 96;
     int ScreenPPIY = 96;
-    std::unique_ptr<TGPSolidBrush> DraftBrush;     // silver 0xC0C0C0
-    std::unique_ptr<TGPFont> CaptionFont;          // "Arial", 12 millimetres, regular
-    std::unique_ptr<TGPSolidBrush> CaptionBrush;   // blue
+    std::unique_ptr<TGPSolidBrush> DraftBrush;      // silver 0xC0C0C0
+    std::unique_ptr<TGPFont> CaptionFont;           // "Arial", 12 millimetres, regular
+    std::unique_ptr<TGPSolidBrush> CaptionBrush;    // blue
     std::unique_ptr<TGPStringFormat> CaptionFormat; // centred both ways
-    std::unique_ptr<TGPPen> EditingPen;            // 0xFF800000, width 3, dash-dot-dot
-    QImage NormMark;    // "NORM_MARK"
-    QImage GroupMark;   // "GROUP_MARK"
-    QImage RotMark;     // "ROT_MARK", 24 bits per pixel
-    QImage AnchorSizeN; // "ANCOR_SIZE_N"
-    QImage AnchorSizeO; // "ANCOR_SIZE_O"
+    std::unique_ptr<TGPPen> EditingPen;             // 0xFF800000, width 3, dash-dot-dot
+    QImage NormMark;                                // "NORM_MARK"
+    QImage GroupMark;                               // "GROUP_MARK"
+    QImage RotMark;                                 // "ROT_MARK", 24 bits per pixel
+    QImage AnchorSizeN;                             // "ANCOR_SIZE_N"
+    QImage AnchorSizeO;                             // "ANCOR_SIZE_O"
 };
 
 // The resources, made on first use.

@@ -36,8 +36,14 @@ constexpr quint32 PlaceableKey = 0x9AC6CDD7;
 constexpr qint64 PlaceableSize = 22;
 constexpr qint64 WmfHeaderSize = 18;
 
-quint16 U16(QByteArrayView b, qsizetype at) { return qFromLittleEndian<quint16>(b.data() + at); }
-quint32 U32(QByteArrayView b, qsizetype at) { return qFromLittleEndian<quint32>(b.data() + at); }
+quint16 U16(QByteArrayView b, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(b.data() + at);
+}
+quint32 U32(QByteArrayView b, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(b.data() + at);
+}
 
 // The length of a plain Windows metafile from its header at the offset (size in 16-bit words).
 qint64 WmfLength(QByteArrayView b, qsizetype at)

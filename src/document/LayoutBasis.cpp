@@ -31,9 +31,15 @@ void ResetFont(TFontInfo& font)
 }
 
 // An integer of an old record taken as a length.
-float OldLength(TReader& reader) { return CheckedRecordLength(reader.ReadInteger()); }
+float OldLength(TReader& reader)
+{
+    return CheckedRecordLength(reader.ReadInteger());
+}
 
-QString CurrentPrinterName() { return SelectedPrinterNameProc ? SelectedPrinterNameProc() : QString(); }
+QString CurrentPrinterName()
+{
+    return SelectedPrinterNameProc ? SelectedPrinterNameProc() : QString();
+}
 
 } // namespace
 
@@ -55,7 +61,10 @@ TLayoutBereich::TLayoutBereich(int index, const QString& name, int iconIndex, TL
 
 TLayoutBereich::~TLayoutBereich() = default;
 
-TLayoutBasis* TLayoutBereich::Sheet() const { return FPage ? FPage->Sheet() : nullptr; }
+TLayoutBasis* TLayoutBereich::Sheet() const
+{
+    return FPage ? FPage->Sheet() : nullptr;
+}
 
 void TLayoutBereich::SetAreaDefaults()
 {
@@ -116,11 +125,20 @@ void TLayoutBereich::SetFill(std::unique_ptr<TFillInfo> fill)
         FFill = std::move(fill);
 }
 
-const TFontInfo& TLayoutBereich::GetFont() const { return UseSheetFont ? GetPageFont() : *FFont; }
+const TFontInfo& TLayoutBereich::GetFont() const
+{
+    return UseSheetFont ? GetPageFont() : *FFont;
+}
 
-const TFontInfo& TLayoutBereich::GetPageFont() const { return FPage ? FPage->GetFont() : *FFont; }
+const TFontInfo& TLayoutBereich::GetPageFont() const
+{
+    return FPage ? FPage->GetFont() : *FFont;
+}
 
-void TLayoutBereich::PaintFill(TGPGraphics& graphics) const { FFill->FillRect(graphics, FWorkRect); }
+void TLayoutBereich::PaintFill(TGPGraphics& graphics) const
+{
+    FFill->FillRect(graphics, FWorkRect);
+}
 
 void TLayoutBereich::PaintFillInto(TGPGraphics& graphics, const TGPRectF& rect) const
 {
@@ -198,7 +216,10 @@ void TLayoutBereich::ApplyOffset()
     OffsetRectF(FWorkRect, OffsetX, OffsetY);
 }
 
-void TLayoutBereich::PrepareFillForSave() { FFill->MarkStructureUsed(); }
+void TLayoutBereich::PrepareFillForSave()
+{
+    FFill->MarkStructureUsed();
+}
 
 void TLayoutBereich::Assign(const TLayoutBereich& source)
 {
@@ -336,12 +357,24 @@ TLayoutSeite::TLayoutSeite(TLayoutBasis* sheet, bool withAreas, const QString& n
 
 TLayoutSeite::~TLayoutSeite() = default;
 
-float TLayoutSeite::GetWidth() const { return FSheet ? FSheet->Width : 0; }
-float TLayoutSeite::GetHeight() const { return FSheet ? FSheet->Height : 0; }
+float TLayoutSeite::GetWidth() const
+{
+    return FSheet ? FSheet->Width : 0;
+}
+float TLayoutSeite::GetHeight() const
+{
+    return FSheet ? FSheet->Height : 0;
+}
 
-const TFontInfo& TLayoutSeite::GetFont() const { return UseSheetFont ? GetSheetFont() : *FFont; }
+const TFontInfo& TLayoutSeite::GetFont() const
+{
+    return UseSheetFont ? GetSheetFont() : *FFont;
+}
 
-const TFontInfo& TLayoutSeite::GetSheetFont() const { return FSheet ? FSheet->Font() : *FFont; }
+const TFontInfo& TLayoutSeite::GetSheetFont() const
+{
+    return FSheet ? FSheet->Font() : *FFont;
+}
 
 TLayoutBereich* TLayoutSeite::Area(int index) const
 {
@@ -392,7 +425,10 @@ void TLayoutSeite::PaintBackground(TGPGraphics& graphics) const
             area->PaintFill(graphics);
 }
 
-void TLayoutSeite::FillRect(TGPGraphics& graphics, const TGPRectF& rect) const { FFill->FillRect(graphics, rect); }
+void TLayoutSeite::FillRect(TGPGraphics& graphics, const TGPRectF& rect) const
+{
+    FFill->FillRect(graphics, rect);
+}
 
 void TLayoutSeite::PaintFillAt(TGPGraphics& graphics, float offsetX, float offsetY, const TGPRectF& clipRect) const
 {
@@ -437,7 +473,10 @@ void TLayoutSeite::ReadFromReader(TReader& r)
 // =============================================================================================
 // TLayoutBasis
 
-TLayoutBasis::TLayoutBasis() : FFont(std::make_unique<TFontInfo>()) { TLayoutBasis::SetDefaults(); }
+TLayoutBasis::TLayoutBasis() : FFont(std::make_unique<TFontInfo>())
+{
+    TLayoutBasis::SetDefaults();
+}
 
 TLayoutBasis::~TLayoutBasis() = default;
 
@@ -475,7 +514,9 @@ TLayoutSeite* TLayoutBasis::AddPage(const QString& name, bool withAreas)
     return FPages.back().get();
 }
 
-void TLayoutBasis::ListBereiche(TStrings&) const {}
+void TLayoutBasis::ListBereiche(TStrings&) const
+{
+}
 
 TLayoutBereich* TLayoutBasis::GetArea(int pageIndex, int areaIndex) const
 {
@@ -483,7 +524,10 @@ TLayoutBereich* TLayoutBasis::GetArea(int pageIndex, int areaIndex) const
     return page ? page->Area(areaIndex) : nullptr;
 }
 
-TLayoutBereich* TLayoutBasis::GetAreaForKind(int) const { return nullptr; }
+TLayoutBereich* TLayoutBasis::GetAreaForKind(int) const
+{
+    return nullptr;
+}
 
 void TLayoutBasis::PrepareFillsForSave()
 {
@@ -531,7 +575,10 @@ std::unique_ptr<TLayoutBasis> TLayoutBasis::CreateScratch() const
     return scratch;
 }
 
-void TLayoutBasis::CommitRead(TLayoutBasis& scratch) { AssignBase(scratch); }
+void TLayoutBasis::CommitRead(TLayoutBasis& scratch)
+{
+    AssignBase(scratch);
+}
 
 void TLayoutBasis::AssignBase(const TLayoutBasis& s)
 {
@@ -569,9 +616,15 @@ void TLayoutBasis::AssignBase(const TLayoutBasis& s)
     }
 }
 
-void TLayoutBasis::WriteData(TWriter& writer) const { WriteBaseRecord(writer); }
+void TLayoutBasis::WriteData(TWriter& writer) const
+{
+    WriteBaseRecord(writer);
+}
 
-void TLayoutBasis::ReadData(TReader& reader) { ReadBaseRecord(reader); }
+void TLayoutBasis::ReadData(TReader& reader)
+{
+    ReadBaseRecord(reader);
+}
 
 void TLayoutBasis::WriteBaseRecord(TWriter& w) const
 {

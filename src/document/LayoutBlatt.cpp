@@ -26,9 +26,15 @@ namespace {
 
 TLayoutBlatt* TheSheet = nullptr;
 
-QString CurrentPrinterName() { return SelectedPrinterNameProc ? SelectedPrinterNameProc() : QString(); }
+QString CurrentPrinterName()
+{
+    return SelectedPrinterNameProc ? SelectedPrinterNameProc() : QString();
+}
 
-double Today() { return std::floor(AutoTextNow()); }
+double Today()
+{
+    return std::floor(AutoTextNow());
+}
 
 // Sets the version of the sheet-format record being read and puts the previous one back.
 class TFormatVersionScope {
@@ -64,8 +70,14 @@ private:
 
 } // namespace
 
-TLayoutBlatt* GetLayoutBlatt() { return TheSheet; }
-void SetLayoutBlatt(TLayoutBlatt* sheet) { TheSheet = sheet; }
+TLayoutBlatt* GetLayoutBlatt()
+{
+    return TheSheet;
+}
+void SetLayoutBlatt(TLayoutBlatt* sheet)
+{
+    TheSheet = sheet;
+}
 
 TLayoutBlatt::TLayoutBlatt()
 {
@@ -91,9 +103,15 @@ void TLayoutBlatt::SetDefaults()
     CutLineColor = 0xFF808080;
 }
 
-const TEtikettenBlatt& TLayoutBlatt::Format() const { return FFormat ? *FFormat : DefaultSheetFormat(); }
+const TEtikettenBlatt& TLayoutBlatt::Format() const
+{
+    return FFormat ? *FFormat : DefaultSheetFormat();
+}
 
-void TLayoutBlatt::SetFormat(const TEtikettenBlatt* format) { FFormat = format ? format : &DefaultSheetFormat(); }
+void TLayoutBlatt::SetFormat(const TEtikettenBlatt* format)
+{
+    FFormat = format ? format : &DefaultSheetFormat();
+}
 
 void TLayoutBlatt::ListBereiche(TStrings& strings) const
 {
@@ -102,7 +120,10 @@ void TLayoutBlatt::ListBereiche(TStrings& strings) const
             strings.AddObject(area->Name, area);
 }
 
-TLayoutBereich* TLayoutBlatt::GetAreaForKind(int kind) const { return GetBereich(kind == 2 ? 1 : 0); }
+TLayoutBereich* TLayoutBlatt::GetAreaForKind(int kind) const
+{
+    return GetBereich(kind == 2 ? 1 : 0);
+}
 
 void TLayoutBlatt::SetBereich(int i, std::unique_ptr<TLayoutBereich> area)
 {
@@ -121,7 +142,10 @@ void TLayoutBlatt::FillBereichList(TStrings& strings) const
     strings.AddObject(QStringLiteral("Komplettes Blatt"), nullptr);
 }
 
-bool TLayoutBlatt::IsLandscape() const { return (Format().Querformat != 0) != Rotated; }
+bool TLayoutBlatt::IsLandscape() const
+{
+    return (Format().Querformat != 0) != Rotated;
+}
 
 bool TLayoutBlatt::PrintLandscape() const
 {
@@ -210,8 +234,8 @@ bool TLayoutBlatt::LabelInPrintArea(const TGPRectF& label) const
     printer->GetPageMargins(left, top, right, bottom, pageWidth, pageHeight);
     // How far the label reaches into the unprintable margin at the bottom of the paper; on a
     // rotated sheet its left edge lies at the paper's bottom.
-    const qint64 d = Rotated ? qint64(bottom) - GpRound(label.X)
-                             : qint64(GpRound(label.Y + label.Height)) + bottom - pageHeight;
+    const qint64 d =
+        Rotated ? qint64(bottom) - GpRound(label.X) : qint64(GpRound(label.Y + label.Height)) + bottom - pageHeight;
     if (d <= 0)
         return true;
     const qint64 size = GpRound(Rotated ? label.Width : label.Height);

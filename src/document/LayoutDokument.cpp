@@ -44,9 +44,15 @@ void TLayoutDokument::SetShownArea(TLayoutBereich* area)
 
 // --- modified flag and save marker -----------------------------------------------------------------
 
-bool TLayoutDokument::Modified() const { return DocumentModified; }
+bool TLayoutDokument::Modified() const
+{
+    return DocumentModified;
+}
 
-void TLayoutDokument::SetModified() { DocumentModified = true; }
+void TLayoutDokument::SetModified()
+{
+    DocumentModified = true;
+}
 
 void TLayoutDokument::MarkSaved()
 {
@@ -151,6 +157,12 @@ void TLayoutDokument::DropLastUndo()
     FUndo.DropNewest();
 }
 
-void TLayoutDokument::DropOldestUndo() { FUndo.DropOldest(); }
+void TLayoutDokument::DropOldestUndo()
+{
+    FUndo.DropOldest();
+}
 
-void TLayoutDokument::ClearUndo() { FUndo.Clear(); }
+void TLayoutDokument::ClearUndo()
+{
+    FUndo.Clear();
+}

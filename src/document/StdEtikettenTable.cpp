@@ -11,10 +11,9 @@
 namespace {
 
 const QStringList Columns = {
-    "Papier",  "Quer",     "Form",     "Breite",     "Hoehe",     "RandLinks",  "RandOben",
-    "Spalten", "SpAbst",   "Reihen",   "ReiAbst",    "InnenKreis", "GriffLoch", "Versatz",
-    "VersRandL", "VersRandO", "VersWeniger", "Breite2", "Hoehe2",   "RandLinks2", "RandOben2",
-    "Spalten2", "SpAbst2", "Reihen2",  "ReiAbst2",   "Quelle",
+    "Papier", "Quer",       "Form",       "Breite",    "Hoehe",   "RandLinks", "RandOben",  "Spalten",     "SpAbst",
+    "Reihen", "ReiAbst",    "InnenKreis", "GriffLoch", "Versatz", "VersRandL", "VersRandO", "VersWeniger", "Breite2",
+    "Hoehe2", "RandLinks2", "RandOben2",  "Spalten2",  "SpAbst2", "Reihen2",   "ReiAbst2",  "Quelle",
 };
 
 struct TRow {
@@ -107,8 +106,7 @@ QString StandardSheetFault(const TEtikettenBlatt& sheet)
     return QString();
 }
 
-bool ReadStandardSheetTable(const QString& path, std::vector<std::unique_ptr<TEtikettenBlatt>>& sheets,
-                            QString& error)
+bool ReadStandardSheetTable(const QString& path, std::vector<std::unique_ptr<TEtikettenBlatt>>& sheets, QString& error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -132,7 +130,11 @@ bool ReadStandardSheetTable(const QString& path, std::vector<std::unique_ptr<TEt
             continue;
         }
         if (cells.size() != Columns.size()) {
-            error = QStringLiteral("%1:%2: %3 columns instead of %4").arg(path).arg(lineNo).arg(cells.size()).arg(Columns.size());
+            error = QStringLiteral("%1:%2: %3 columns instead of %4")
+                        .arg(path)
+                        .arg(lineNo)
+                        .arg(cells.size())
+                        .arg(Columns.size());
             return false;
         }
         auto sheet = std::make_unique<TEtikettenBlatt>();

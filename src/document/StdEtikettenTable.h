@@ -11,8 +11,7 @@
 // Reads the table: '#' lines are comments, the first other line names the columns. Answers
 // false with a message naming the line when a row is malformed or describes a sheet that
 // StandardSheetFault refuses.
-bool ReadStandardSheetTable(const QString& path, std::vector<std::unique_ptr<TEtikettenBlatt>>& sheets,
-                            QString& error);
+bool ReadStandardSheetTable(const QString& path, std::vector<std::unique_ptr<TEtikettenBlatt>>& sheets, QString& error);
 
 // What makes a sheet unfit for the standard catalogue, empty when nothing does: a label off
 // the sheet, two labels that overlap or coincide (within one kind or across both; round labels

@@ -39,11 +39,20 @@ QString FolderKey(const QString& folder)
     return clean;
 }
 
-std::uint8_t LowByte(qint64 value) { return std::uint8_t(value & 0xFF); }
+std::uint8_t LowByte(qint64 value)
+{
+    return std::uint8_t(value & 0xFF);
+}
 
-int ClampPercent(int value) { return std::clamp(value, 0, 100); }
+int ClampPercent(int value)
+{
+    return std::clamp(value, 0, 100);
+}
 
-TColor GreyLevel(int level) { return TColor(level | (level << 8) | (level << 16)); }
+TColor GreyLevel(int level)
+{
+    return TColor(level | (level << 8) | (level << 16));
+}
 
 } // namespace
 
@@ -67,7 +76,10 @@ QString FitModeCaption(int mode)
     }
 }
 
-const std::vector<TBildBasis*>& PicturesList() { return PictureObjects(); }
+const std::vector<TBildBasis*>& PicturesList()
+{
+    return PictureObjects();
+}
 
 void ReloadPicturesBySource(int kind)
 {
@@ -116,7 +128,10 @@ QString TBildBasis::GetFullFileName() const
     return NativePath((Folder.isEmpty() ? GetPicturesDir() : Folder) + FileName);
 }
 
-QString TBildBasis::GetInfoText() const { return FileName; }
+QString TBildBasis::GetInfoText() const
+{
+    return FileName;
+}
 
 // --- data ------------------------------------------------------------------------------------
 
@@ -157,9 +172,14 @@ bool TBildBasis::Load(bool dataOnly)
     return dataOnly || LoadFromFileRef();
 }
 
-bool TBildBasis::Reload(bool dataOnly) { return Load(dataOnly); }
+bool TBildBasis::Reload(bool dataOnly)
+{
+    return Load(dataOnly);
+}
 
-void TBildBasis::DataReplaced() {}
+void TBildBasis::DataReplaced()
+{
+}
 
 bool TBildBasis::LoadFromFileRef()
 {
@@ -300,8 +320,7 @@ void TBildBasis::GetCurrentBitmap(bool withVignette)
     TGPBitmap* rendered = RenderEntry->Bitmap();
     if (withVignette && Vignette && rendered && rendered->GetWidth() > 0 && rendered->GetHeight() > 0) {
         if (!VignetteBitmap) {
-            VignetteBitmap = std::make_unique<TGPBitmap>(
-                rendered->Image().convertToFormat(QImage::Format_ARGB32));
+            VignetteBitmap = std::make_unique<TGPBitmap>(rendered->Image().convertToFormat(QImage::Format_ARGB32));
             ApplyVignette(*VignetteBitmap);
         }
         RenderedBitmap = VignetteBitmap.get();

@@ -60,10 +60,10 @@ public:
     ~TBildBasis() override;
 
     std::uint8_t FitMode = fmOptimal;
-    bool Strips = false;      // drawn in fit mode 1 whatever FitMode says
-    int StripNumber = 0;      // stored, not used by the drawing
+    bool Strips = false; // drawn in fit mode 1 whatever FitMode says
+    int StripNumber = 0; // stored, not used by the drawing
     bool Vignette = false;
-    std::uint8_t FadeTo = 0;  // 0 white, 1 black, 2 FadeColor, 3 the background
+    std::uint8_t FadeTo = 0; // 0 white, 1 black, 2 FadeColor, 3 the background
     ARGB FadeColor = 0xFFFF0000;
     int VignetteReserve = 5;
     std::uint8_t VignetteShape = 17; // the blend kind whose shape the vignette follows
@@ -72,14 +72,14 @@ public:
     float FadeWidthV = 0.25f;
     bool SeparateWidths = true;
     bool Framed = false;
-    float FrameWidth = 0;     // tenths of a millimetre
+    float FrameWidth = 0; // tenths of a millimetre
     TColor FrameColor = 0;
     bool FillMissing = false;
     TColor MissingColor = 0;
     TGPRectF SrcRect{0, 0, 0, 0};  // the last layout: the part of the bitmap, in pixels
     TGPRectF DestRect{0, 0, 0, 0}; // where it landed, in the target's coordinates
     std::uint8_t SourceKind = psFile;
-    QString Folder;           // with trailing separator; empty means the pictures folder
+    QString Folder; // with trailing separator; empty means the pictures folder
     QString FileName;
     bool StoreData = true;
     TMemImage* RenderEntry = nullptr;

@@ -23,8 +23,8 @@ constexpr double MaxPlaceholderSide = 4096;
 
 bool UsableRect(const TGPRectF& r)
 {
-    return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height)
-           && r.Width > 0 && r.Height > 0;
+    return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height) && r.Width > 0
+        && r.Height > 0;
 }
 
 // The stock preview pictures that stand in for every picture while the document's preview is
@@ -58,8 +58,8 @@ QImage PaintStockPreview(int width, int height)
 
 const TGPBitmap& StockPreview(bool landscape)
 {
-    static const TGPBitmap wide(PaintStockPreview(160, 120));  // "IMG_PREV_L"
-    static const TGPBitmap tall(PaintStockPreview(120, 160));  // "IMG_PREV_P"
+    static const TGPBitmap wide(PaintStockPreview(160, 120)); // "IMG_PREV_L"
+    static const TGPBitmap tall(PaintStockPreview(120, 160)); // "IMG_PREV_P"
     return landscape ? wide : tall;
 }
 

@@ -12,7 +12,8 @@ namespace {
 
 // Locks the bitmap (or a part) as 32-bit ARGB for reading and writing, lets Work change the
 // pixels and unlocks it; false when it cannot be locked.
-template <class TWork> bool WithPixels(TGPBitmap* Bitmap, const TGPRect* Rect, TWork Work)
+template <class TWork>
+bool WithPixels(TGPBitmap* Bitmap, const TGPRect* Rect, TWork Work)
 {
     if (!Bitmap)
         return false;
@@ -26,7 +27,8 @@ template <class TWork> bool WithPixels(TGPBitmap* Bitmap, const TGPRect* Rect, T
 }
 
 // Runs Pixel on every pixel (four bytes: blue, green, red, alpha) of the bitmap.
-template <class TPixel> bool ForEachPixel(TGPBitmap* Bitmap, TPixel Pixel)
+template <class TPixel>
+bool ForEachPixel(TGPBitmap* Bitmap, TPixel Pixel)
 {
     return WithPixels(Bitmap, nullptr, [&](const TGPBitmapData& data) {
         for (int y = 0; y < int(data.Height); ++y) {
@@ -68,11 +70,15 @@ TEffectRandom EffectRandom()
     return TEffectRandom(std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
-TColorMatrix Identity() { return TColorMatrix::Identity(); }
+TColorMatrix Identity()
+{
+    return TColorMatrix::Identity();
+}
 
 // Copies the colour (not alpha) of each pixel down by an offset that Offset gives for each
 // column, rows from height - b - 1 up to 0.
-template <class TOffset> void ShiftRows(TGPBitmap* Bitmap, int A, TOffset Offset)
+template <class TOffset>
+void ShiftRows(TGPBitmap* Bitmap, int A, TOffset Offset)
 {
     WithPixels(Bitmap, nullptr, [&](const TGPBitmapData& data) {
         const int height = int(data.Height);
@@ -179,9 +185,9 @@ std::unique_ptr<TGPBitmap> TGPColorMatrix::ApplyToRect(TGPBitmap& Bitmap, const 
     TGPImageAttributes attributes;
     ApplyToAttributes(attributes);
     const auto graphics = TMyGraphics::CreateBitmap(result.get());
-    graphics->DrawImage(&Bitmap, TGPRectF{0, 0, float(SourceRect.Width), float(SourceRect.Height)},
-                       float(SourceRect.X), float(SourceRect.Y), float(SourceRect.Width), float(SourceRect.Height),
-                       TUnit::Pixel, &attributes);
+    graphics->DrawImage(&Bitmap, TGPRectF{0, 0, float(SourceRect.Width), float(SourceRect.Height)}, float(SourceRect.X),
+                        float(SourceRect.Y), float(SourceRect.Width), float(SourceRect.Height), TUnit::Pixel,
+                        &attributes);
     return result;
 }
 
@@ -192,7 +198,10 @@ std::unique_ptr<TGPBitmap> TGPColorMatrix::ApplyToBitmap(TGPBitmap& Bitmap, TPix
 
 // --- pixel access -------------------------------------------------------------------------------
 
-std::uint8_t ClampByte(int Value) { return std::uint8_t(std::clamp(Value, 0, 255)); }
+std::uint8_t ClampByte(int Value)
+{
+    return std::uint8_t(std::clamp(Value, 0, 255));
+}
 
 std::uint8_t* BitmapRowAddress(const TGPBitmapData& Data, int Row)
 {
@@ -338,7 +347,8 @@ void AverageBlurBitmap(TGPBitmap* Bitmap, int A)
         for (int y = 0; y < height; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(BitmapRowAddress(data, y));
             const auto* above = reinterpret_cast<const std::uint32_t*>(BitmapRowAddress(data, y - A >= 0 ? y - A : y));
-            const auto* below = reinterpret_cast<const std::uint32_t*>(BitmapRowAddress(data, y + A < height ? y + A : y));
+            const auto* below =
+                reinterpret_cast<const std::uint32_t*>(BitmapRowAddress(data, y + A < height ? y + A : y));
             for (int x = 0; x < width - A; ++x) {
                 const int left = x - A >= 0 ? x - A : x;
                 const int right = x + A;
@@ -467,7 +477,10 @@ void SolarizeBitmap(TGPBitmap* Bitmap, int T)
     });
 }
 
-void SetBitmapEffectSeed(std::uint32_t Seed) { FixedSeed = Seed; }
+void SetBitmapEffectSeed(std::uint32_t Seed)
+{
+    FixedSeed = Seed;
+}
 
 // --- 32-bit raster pictures -----------------------------------------------------------------------
 

@@ -34,7 +34,8 @@ public:
     void ApplyToAttributes(TGPImageAttributes& Attributes) const;
     // A new bitmap of the rectangle's size in the pixel format, the rectangle of Bitmap drawn
     // into it through Result.
-    std::unique_ptr<TGPBitmap> ApplyToRect(TGPBitmap& Bitmap, const TGPRect& SourceRect, TPixelFormat PixelFormat) const;
+    std::unique_ptr<TGPBitmap> ApplyToRect(TGPBitmap& Bitmap, const TGPRect& SourceRect,
+                                           TPixelFormat PixelFormat) const;
     std::unique_ptr<TGPBitmap> ApplyToBitmap(TGPBitmap& Bitmap, TPixelFormat PixelFormat) const;
 
     TColorMatrix Result;

@@ -45,7 +45,10 @@ constexpr const char16_t* Captions[BlendFillTypeCount] = {
     u" diag. \\ nach innen",
 };
 
-bool IsPathGradientKind(TBlendFillType kind) { return kind >= bfSquareM && kind <= bfOval; }
+bool IsPathGradientKind(TBlendFillType kind)
+{
+    return kind >= bfSquareM && kind <= bfOval;
+}
 
 // The brush of the solid and linear kinds over R; nullptr for the other kinds.
 std::unique_ptr<TGPBrush> StraightBrush(const TGPRectF& r, ARGB c1, ARGB c2, TBlendFillType kind)
@@ -54,42 +57,21 @@ std::unique_ptr<TGPBrush> StraightBrush(const TGPRectF& r, ARGB c1, ARGB c2, TBl
     static const float threePositions[3] = {0, 0.5f, 1};
     std::unique_ptr<TGPLinearGradientBrush> linear;
     switch (kind) {
-    case bfColor1:
-        return std::make_unique<TGPSolidBrush>(c1);
-    case bfColor2:
-        return std::make_unique<TGPSolidBrush>(c2);
+    case bfColor1: return std::make_unique<TGPSolidBrush>(c1);
+    case bfColor2: return std::make_unique<TGPSolidBrush>(c2);
     case bfVert:
-    case bfVertM:
-        linear = std::make_unique<TGPLinearGradientBrush>(r, c1, c2, TLinearGradientMode::Vertical);
-        break;
+    case bfVertM: linear = std::make_unique<TGPLinearGradientBrush>(r, c1, c2, TLinearGradientMode::Vertical); break;
     case bfHorz:
-    case bfHorzM:
-        linear = std::make_unique<TGPLinearGradientBrush>(r, c1, c2, TLinearGradientMode::Horizontal);
-        break;
-    case bfVertR:
-        linear = std::make_unique<TGPLinearGradientBrush>(r, c2, c1, TLinearGradientMode::Vertical);
-        break;
-    case bfHorzR:
-        linear = std::make_unique<TGPLinearGradientBrush>(r, c2, c1, TLinearGradientMode::Horizontal);
-        break;
-    case bfDiagTL:
-        linear = std::make_unique<TGPLinearGradientBrush>(r, c1, c2, 45.0f, false);
-        break;
-    case bfDiagTR:
-        linear = std::make_unique<TGPLinearGradientBrush>(r, c1, c2, 135.0f, false);
-        break;
-    case bfDiagBL:
-        linear = std::make_unique<TGPLinearGradientBrush>(r, c1, c2, -45.0f, false);
-        break;
-    case bfDiagBR:
-        linear = std::make_unique<TGPLinearGradientBrush>(r, c1, c2, 225.0f, false);
-        break;
-    case bfDiagForew:
-        return CreateDiagInwardBrush(r, c1, c2, TLinearGradientMode::ForwardDiagonal);
-    case bfDiagBackw:
-        return CreateDiagInwardBrush(r, c1, c2, TLinearGradientMode::BackwardDiagonal);
-    default:
-        return nullptr;
+    case bfHorzM: linear = std::make_unique<TGPLinearGradientBrush>(r, c1, c2, TLinearGradientMode::Horizontal); break;
+    case bfVertR: linear = std::make_unique<TGPLinearGradientBrush>(r, c2, c1, TLinearGradientMode::Vertical); break;
+    case bfHorzR: linear = std::make_unique<TGPLinearGradientBrush>(r, c2, c1, TLinearGradientMode::Horizontal); break;
+    case bfDiagTL: linear = std::make_unique<TGPLinearGradientBrush>(r, c1, c2, 45.0f, false); break;
+    case bfDiagTR: linear = std::make_unique<TGPLinearGradientBrush>(r, c1, c2, 135.0f, false); break;
+    case bfDiagBL: linear = std::make_unique<TGPLinearGradientBrush>(r, c1, c2, -45.0f, false); break;
+    case bfDiagBR: linear = std::make_unique<TGPLinearGradientBrush>(r, c1, c2, 225.0f, false); break;
+    case bfDiagForew: return CreateDiagInwardBrush(r, c1, c2, TLinearGradientMode::ForwardDiagonal);
+    case bfDiagBackw: return CreateDiagInwardBrush(r, c1, c2, TLinearGradientMode::BackwardDiagonal);
+    default: return nullptr;
     }
     if (kind == bfVertM || kind == bfHorzM)
         linear->SetBlend(threeFactors, threePositions, 3);
@@ -121,30 +103,17 @@ void BuildShapePath(TGPGraphicsPath& shape, const TGPRectF& r, TBlendFillType ki
     case bfSquareTL:
     case bfSquareTR:
     case bfSquareBL:
-    case bfSquareBR:
-        shape.AddRectangle(SquareIn(rounded, kind));
-        break;
+    case bfSquareBR: shape.AddRectangle(SquareIn(rounded, kind)); break;
     case bfRectM:
     case bfRectTL:
     case bfRectTR:
     case bfRectBL:
-    case bfRectBR:
-        shape.AddRectangle(rounded);
-        break;
-    case bfCircular:
-        shape.AddEllipse(SquareIn(rounded, kind));
-        break;
-    case bfElliptic:
-        shape.AddEllipse(r);
-        break;
-    case bfRounded:
-        shape.AddRoundRect(r, minSide / 10, minSide / 10);
-        break;
-    case bfOval:
-        shape.AddRoundRect(r, minSide / 2, minSide / 2);
-        break;
-    default:
-        break;
+    case bfRectBR: shape.AddRectangle(rounded); break;
+    case bfCircular: shape.AddEllipse(SquareIn(rounded, kind)); break;
+    case bfElliptic: shape.AddEllipse(r); break;
+    case bfRounded: shape.AddRoundRect(r, minSide / 10, minSide / 10); break;
+    case bfOval: shape.AddRoundRect(r, minSide / 2, minSide / 2); break;
+    default: break;
     }
 }
 
@@ -196,7 +165,10 @@ void PaintShapeBlend(TGPGraphics& graphics, const TGPRectF& r, ARGB c1, ARGB c2,
 
 // --- TBlendInfo -------------------------------------------------------------------------------
 
-bool TBlendInfo::IsOpaque() const { return (Color1 >> 24) == 0xFF && (Color2 >> 24) == 0xFF; }
+bool TBlendInfo::IsOpaque() const
+{
+    return (Color1 >> 24) == 0xFF && (Color2 >> 24) == 0xFF;
+}
 
 void TBlendInfo::ReadFromReader(TReader& reader)
 {
@@ -246,10 +218,10 @@ QString BlendFillTypeCaption(TBlendFillType kind)
 }
 
 const std::array<TBlendFillType, BlendFillTypeCount> BlendPickerOrder = {
-    bfColor1,   bfColor2,   bfVert,     bfVertR,    bfVertM,    bfHorz,      bfHorzR,     bfHorzM,
-    bfToOuter,  bfToInner,  bfDiagForew, bfDiagBackw, bfSquareM, bfSquareTL, bfSquareTR,  bfSquareBL,
-    bfSquareBR, bfRectM,    bfRectTL,   bfRectTR,   bfRectBL,   bfRectBR,    bfCircular,  bfElliptic,
-    bfRounded,  bfOval,     bfConic,    bfDiagTL,   bfDiagTR,   bfDiagBL,    bfDiagBR,
+    bfColor1,   bfColor2,  bfVert,      bfVertR,     bfVertM,   bfHorz,     bfHorzR,    bfHorzM,
+    bfToOuter,  bfToInner, bfDiagForew, bfDiagBackw, bfSquareM, bfSquareTL, bfSquareTR, bfSquareBL,
+    bfSquareBR, bfRectM,   bfRectTL,    bfRectTR,    bfRectBL,  bfRectBR,   bfCircular, bfElliptic,
+    bfRounded,  bfOval,    bfConic,     bfDiagTL,    bfDiagTR,  bfDiagBL,   bfDiagBR,
 };
 
 // --- painters ---------------------------------------------------------------------------------

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr TBlendFillType Version1Kinds[8] = {bfColor1, bfColor2, bfVert, bfHorz,
-                                              bfSquareM, bfRectM, bfCircular, bfElliptic};
+constexpr TBlendFillType Version1Kinds[8] = {bfColor1,  bfColor2, bfVert,     bfHorz,
+                                             bfSquareM, bfRectM,  bfCircular, bfElliptic};
 
 // Which band painter draws a blend kind, with its shape, mode or angle, and whether the two
 // colours are exchanged.
@@ -37,16 +37,37 @@ constexpr TBandDispatch BandDispatch[BlendFillTypeCount] = {
     {TBandKind::None, 0, false},
 };
 
-int RedOfColor(TColor c) { return c & 0xFF; }
-int GreenOfColor(TColor c) { return (c >> 8) & 0xFF; }
-int BlueOfColor(TColor c) { return (c >> 16) & 0xFF; }
+int RedOfColor(TColor c)
+{
+    return c & 0xFF;
+}
+int GreenOfColor(TColor c)
+{
+    return (c >> 8) & 0xFF;
+}
+int BlueOfColor(TColor c)
+{
+    return (c >> 16) & 0xFF;
+}
 
 
-int Width(const TRect& r) { return r.Right - r.Left; }
-int Height(const TRect& r) { return r.Bottom - r.Top; }
-bool IsEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+int Width(const TRect& r)
+{
+    return r.Right - r.Left;
+}
+int Height(const TRect& r)
+{
+    return r.Bottom - r.Top;
+}
+bool IsEmpty(const TRect& r)
+{
+    return r.Right <= r.Left || r.Bottom <= r.Top;
+}
 
-TRect Shrunk(const TRect& r, int d) { return TRect{r.Left + d, r.Top + d, r.Right - d, r.Bottom - d}; }
+TRect Shrunk(const TRect& r, int d)
+{
+    return TRect{r.Left + d, r.Top + d, r.Right - d, r.Bottom - d};
+}
 
 // Saves the painter, clips it to a device region (intersected with its clip) and sets it up for
 // solid filling without anti-aliasing; restores everything on leaving.
@@ -119,7 +140,10 @@ int BandStep(double extent, int n, int divisor)
 
 // How far the colour index moves per band: 1, or n div (m + 1) when the shape's smaller side m
 // is below the band count.
-int IndexStep(int m, int n) { return m < n ? std::max(n / (std::max(m, 0) + 1), 1) : 1; }
+int IndexStep(int m, int n)
+{
+    return m < n ? std::max(n / (std::max(m, 0) + 1), 1) : 1;
+}
 
 // Device pixels of the painter that can be read back: those of an image without alpha channel,
 // reached through a plain translation.
@@ -134,7 +158,10 @@ QImage* ReadableImage(QPainter* dc)
     return image;
 }
 
-TRect FromQRect(const QRect& r) { return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+TRect FromQRect(const QRect& r)
+{
+    return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 
 // pixels := colour + (pixels - colour) * mask / 256 per channel, in place on an RGB32 image.
 void BlendThroughMaskInPlace(QImage& pixels, const QImage& mask, TColor color)
@@ -249,12 +276,9 @@ void ReadBlendV3(TReader& reader, TBlendRec& blendRec)
 bool BlendRecVisible(TBlendFillType kind, TColor color1, TColor color2)
 {
     switch (kind) {
-    case bfColor1:
-        return color1 != clTransparent;
-    case bfColor2:
-        return color2 != clTransparent;
-    default:
-        return color1 != clTransparent || color2 != clTransparent;
+    case bfColor1: return color1 != clTransparent;
+    case bfColor2: return color2 != clTransparent;
+    default: return color1 != clTransparent || color2 != clTransparent;
     }
 }
 
@@ -276,7 +300,10 @@ std::vector<TColor> MakeGdiColorTable(TColor a, TColor b, int n)
     return table;
 }
 
-int GdiBandCount(int bands) { return std::max(bands & 0xFF, 3); }
+int GdiBandCount(int bands)
+{
+    return std::max(bands & 0xFF, 3);
+}
 
 void GdiFillRgnSolid(QPainter* dc, const QRegion& region, const TRect& rect, TColor color)
 {
@@ -373,20 +400,19 @@ void GdiRectBands(QPainter* dc, const QRegion& region, const TRect& rect, TColor
     ShrinkingBands(dc, region, rect, a, b, bands, start, m, divisor, draw);
 }
 
-void GdiEllipseBands(QPainter* dc, const QRegion& region, const TRect& rect, TColor a, TColor b, int shape,
-                     int bands, int stepDivisor)
+void GdiEllipseBands(QPainter* dc, const QRegion& region, const TRect& rect, TColor a, TColor b, int shape, int bands,
+                     int stepDivisor)
 {
     if (IsEmpty(rect))
         return;
     const TRect start = shape == 0 ? CentredSquare(rect) : rect;
-    ShrinkingBands(dc, region, rect, a, b, bands, start, std::min(Width(start), Height(start)), stepDivisor,
-                   [](const TBandPainter& painter, const TRect& current, TColor colour) {
-                       painter.Ellipse(current, colour);
-                   });
+    ShrinkingBands(
+        dc, region, rect, a, b, bands, start, std::min(Width(start), Height(start)), stepDivisor,
+        [](const TBandPainter& painter, const TRect& current, TColor colour) { painter.Ellipse(current, colour); });
 }
 
-void GdiRoundRectBands(QPainter* dc, const QRegion& region, const TRect& rect, TColor a, TColor b, int shape,
-                       int bands, int stepDivisor)
+void GdiRoundRectBands(QPainter* dc, const QRegion& region, const TRect& rect, TColor a, TColor b, int shape, int bands,
+                       int stepDivisor)
 {
     if (IsEmpty(rect))
         return;
@@ -423,21 +449,12 @@ void GdiAngleBands(QPainter* dc, const QRegion& region, const TRect& rect, TColo
 {
     angle = std::clamp(angle, -180, 180);
     switch (angle) {
-    case 0:
-        GdiLinearBands(dc, region, rect, a, b, 0, bands);
-        return;
+    case 0: GdiLinearBands(dc, region, rect, a, b, 0, bands); return;
     case 180:
-    case -180:
-        GdiLinearBands(dc, region, rect, b, a, 0, bands);
-        return;
-    case -90:
-        GdiLinearBands(dc, region, rect, a, b, 2, bands);
-        return;
-    case 90:
-        GdiLinearBands(dc, region, rect, b, a, 2, bands);
-        return;
-    default:
-        break;
+    case -180: GdiLinearBands(dc, region, rect, b, a, 0, bands); return;
+    case -90: GdiLinearBands(dc, region, rect, a, b, 2, bands); return;
+    case 90: GdiLinearBands(dc, region, rect, b, a, 2, bands); return;
+    default: break;
     }
     const int n = GdiBandCount(bands);
     const std::vector<TColor> table = MakeGdiColorTable(a, b, n);
@@ -461,10 +478,12 @@ void GdiAngleBands(QPainter* dc, const QRegion& region, const TRect& rect, TColo
     const double extent = w * std::sin(phiRad) + h * std::cos(phiRad);
     const double diag = GpRound(std::sqrt(w * w + h * h)) + 1;
     const double theta = angle * std::numbers::pi / 180;
-    const QPoint p1 = anchor + QPoint(GpRound(diag * std::cos(-theta - std::numbers::pi / 2)),
-                                      GpRound(diag * std::sin(-theta - std::numbers::pi / 2)));
-    const QPoint p2 = anchor + QPoint(GpRound(diag * std::cos(std::numbers::pi / 2 - theta)),
-                                      GpRound(diag * std::sin(std::numbers::pi / 2 - theta)));
+    const QPoint p1 = anchor
+        + QPoint(GpRound(diag * std::cos(-theta - std::numbers::pi / 2)),
+                 GpRound(diag * std::sin(-theta - std::numbers::pi / 2)));
+    const QPoint p2 = anchor
+        + QPoint(GpRound(diag * std::cos(std::numbers::pi / 2 - theta)),
+                 GpRound(diag * std::sin(std::numbers::pi / 2 - theta)));
     const double stepX = std::cos(-theta) * extent / n;
     const double stepY = std::sin(-theta) * extent / n;
     auto offset = [&](int k) { return QPoint(GpRound(stepX * k), GpRound(stepY * k)); };
@@ -478,8 +497,8 @@ void GdiAngleBands(QPainter* dc, const QRegion& region, const TRect& rect, TColo
 
 void BlendBitmapThroughMask(const QImage& mask, const QImage& background, TColor color, QImage& result)
 {
-    result = background.convertToFormat(QImage::Format_RGB32).copy(0, 0, std::min(mask.width(), background.width()),
-                                                                   std::min(mask.height(), background.height()));
+    result = background.convertToFormat(QImage::Format_RGB32)
+                 .copy(0, 0, std::min(mask.width(), background.width()), std::min(mask.height(), background.height()));
     BlendThroughMaskInPlace(result, mask, color);
 }
 
@@ -503,32 +522,15 @@ void GdiFillBlendRgn(QPainter* dc, const QRegion& region, TRect paintRect, TColo
     const TColor a = d.Swapped ? color2 : color1;
     const TColor b = d.Swapped ? color1 : color2;
     switch (d.Painter) {
-    case TBandKind::Solid1:
-        GdiFillRgnSolid(dc, region, paintRect, color1);
-        break;
-    case TBandKind::Solid2:
-        GdiFillRgnSolid(dc, region, paintRect, color2);
-        break;
-    case TBandKind::Linear:
-        GdiLinearBands(dc, region, paintRect, a, b, d.Shape, bands);
-        break;
-    case TBandKind::Rect:
-        GdiRectBands(dc, region, paintRect, a, b, d.Shape, bands, stepDivisor);
-        break;
-    case TBandKind::Ellipse:
-        GdiEllipseBands(dc, region, paintRect, a, b, d.Shape, bands, stepDivisor);
-        break;
-    case TBandKind::RoundRect:
-        GdiRoundRectBands(dc, region, paintRect, a, b, d.Shape, bands, stepDivisor);
-        break;
-    case TBandKind::Conic:
-        GdiConicBands(dc, region, paintRect, a, b, bands);
-        break;
-    case TBandKind::Angle:
-        GdiAngleBands(dc, region, paintRect, a, b, d.Shape, bands);
-        break;
-    case TBandKind::None:
-        break;
+    case TBandKind::Solid1: GdiFillRgnSolid(dc, region, paintRect, color1); break;
+    case TBandKind::Solid2: GdiFillRgnSolid(dc, region, paintRect, color2); break;
+    case TBandKind::Linear: GdiLinearBands(dc, region, paintRect, a, b, d.Shape, bands); break;
+    case TBandKind::Rect: GdiRectBands(dc, region, paintRect, a, b, d.Shape, bands, stepDivisor); break;
+    case TBandKind::Ellipse: GdiEllipseBands(dc, region, paintRect, a, b, d.Shape, bands, stepDivisor); break;
+    case TBandKind::RoundRect: GdiRoundRectBands(dc, region, paintRect, a, b, d.Shape, bands, stepDivisor); break;
+    case TBandKind::Conic: GdiConicBands(dc, region, paintRect, a, b, bands); break;
+    case TBandKind::Angle: GdiAngleBands(dc, region, paintRect, a, b, d.Shape, bands); break;
+    case TBandKind::None: break;
     }
 }
 

@@ -110,11 +110,11 @@ void GdiLinearBands(QPainter* dc, const QRegion& region, const TRect& rect, TCol
 void GdiRectBands(QPainter* dc, const QRegion& region, const TRect& rect, TColor a, TColor b, int shape, int bands,
                   int stepDivisor);
 // Shapes: 0 circle in the centred square, 1 ellipse in the rectangle.
-void GdiEllipseBands(QPainter* dc, const QRegion& region, const TRect& rect, TColor a, TColor b, int shape,
-                     int bands, int stepDivisor);
+void GdiEllipseBands(QPainter* dc, const QRegion& region, const TRect& rect, TColor a, TColor b, int shape, int bands,
+                     int stepDivisor);
 // Shapes: 0 small corners (min side div 10), 1 oval (min side div 2).
-void GdiRoundRectBands(QPainter* dc, const QRegion& region, const TRect& rect, TColor a, TColor b, int shape,
-                       int bands, int stepDivisor);
+void GdiRoundRectBands(QPainter* dc, const QRegion& region, const TRect& rect, TColor a, TColor b, int shape, int bands,
+                       int stepDivisor);
 // Colour 2 on the ray right of the centre, colour 1 on the ray to the left.
 void GdiConicBands(QPainter* dc, const QRegion& region, const TRect& rect, TColor color1, TColor color2, int bands);
 // Bands across the rectangle at an angle in whole degrees (-45: a at the top left).

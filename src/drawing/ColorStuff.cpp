@@ -11,8 +11,7 @@ namespace {
 constexpr TNamedColor Named(const char* english, const char* german, std::uint32_t rrggbb)
 {
     // The table is written as 0xRRGGBB; a TColor holds red in the low byte.
-    return {english, german,
-            TColor(((rrggbb >> 16) & 0xFF) | (rrggbb & 0xFF00) | ((rrggbb & 0xFF) << 16))};
+    return {english, german, TColor(((rrggbb >> 16) & 0xFF) | (rrggbb & 0xFF00) | ((rrggbb & 0xFF) << 16))};
 }
 
 #define C(english, german, rgb) Named(english, german, rgb)
@@ -164,12 +163,21 @@ constexpr std::array<TNamedColor, NamedColorCount> NamedColors = {{
 }};
 #undef C
 
-std::uint8_t ByteOf(TColor color, int index) { return std::uint8_t(std::uint32_t(color) >> (8 * index)); }
+std::uint8_t ByteOf(TColor color, int index)
+{
+    return std::uint8_t(std::uint32_t(color) >> (8 * index));
+}
 
 // Nearest integer, halves to the even neighbour.
-long long RoundEven(double value) { return static_cast<long long>(std::nearbyint(value)); }
+long long RoundEven(double value)
+{
+    return static_cast<long long>(std::nearbyint(value));
+}
 
-std::uint8_t ClampByte(long long value) { return std::uint8_t(std::clamp<long long>(value, 0, 255)); }
+std::uint8_t ClampByte(long long value)
+{
+    return std::uint8_t(std::clamp<long long>(value, 0, 255));
+}
 
 struct LuminanceBounds {
     int Low;
@@ -190,7 +198,10 @@ LuminanceBounds BoundsOfClass(int brightnessClass)
 
 } // namespace
 
-const std::array<TNamedColor, NamedColorCount>& NamedColorTable() { return NamedColors; }
+const std::array<TNamedColor, NamedColorCount>& NamedColorTable()
+{
+    return NamedColors;
+}
 
 TColor ColorToRGB(TColor color)
 {
@@ -217,7 +228,10 @@ ARGB MakeARGB(std::uint8_t alpha, TColor color)
     return MakeARGB(alpha, ByteOf(color, 0), ByteOf(color, 1), ByteOf(color, 2));
 }
 
-TColor ARGBToColor(ARGB value) { return RGBToColor(RedOf(value), GreenOf(value), BlueOf(value)); }
+TColor ARGBToColor(ARGB value)
+{
+    return RGBToColor(RedOf(value), GreenOf(value), BlueOf(value));
+}
 
 void SplitARGB(ARGB value, std::uint8_t& alpha, TColor& color)
 {
@@ -246,7 +260,10 @@ int ColorMaxChannel(TColor color)
 }
 
 namespace {
-std::uint8_t Luminance(int r, int g, int b) { return std::uint8_t((77 * r + 151 * g + 28 * b) >> 8); }
+std::uint8_t Luminance(int r, int g, int b)
+{
+    return std::uint8_t((77 * r + 151 * g + 28 * b) >> 8);
+}
 } // namespace
 
 std::uint8_t ColorLuminance(TColor color)
@@ -256,7 +273,10 @@ std::uint8_t ColorLuminance(TColor color)
     return Luminance(r, g, b);
 }
 
-std::uint8_t ARGBLuminance(ARGB value) { return Luminance(RedOf(value), GreenOf(value), BlueOf(value)); }
+std::uint8_t ARGBLuminance(ARGB value)
+{
+    return Luminance(RedOf(value), GreenOf(value), BlueOf(value));
+}
 
 TColor MixColors(TColor color1, TColor color2, int percent)
 {
@@ -271,8 +291,7 @@ TColor MixColors(TColor color1, TColor color2, int percent)
     return RGBToColor(channel[0], channel[1], channel[2]);
 }
 
-void RGBToHSV(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::int16_t& h, std::int16_t& s,
-              std::int16_t& v)
+void RGBToHSV(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::int16_t& h, std::int16_t& s, std::int16_t& v)
 {
     const double rf = r / 255.0, gf = g / 255.0, bf = b / 255.0;
     const double mx = std::max({rf, gf, bf});
@@ -297,8 +316,7 @@ void RGBToHSV(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::int16_t& h, s
     h = std::int16_t(RoundEven(degrees / 360.0 * 255.0));
 }
 
-void HSVToRGB(std::int16_t h, std::int16_t s, std::int16_t v, std::uint8_t& r, std::uint8_t& g,
-              std::uint8_t& b)
+void HSVToRGB(std::int16_t h, std::int16_t s, std::int16_t v, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b)
 {
     // A hue outside 0..255 has no sector; the result is then black rather than undefined.
     r = g = b = 0;
@@ -320,12 +338,36 @@ void HSVToRGB(std::int16_t h, std::int16_t s, std::int16_t v, std::uint8_t& r, s
     const std::uint8_t q = toByte(vf * (1.0 - sf * f) * 255.0);
     const std::uint8_t t = toByte(vf * (1.0 - sf * (1.0 - f)) * 255.0);
     switch (int(i)) {
-    case 0: r = value; g = t; b = p; break;
-    case 1: r = q; g = value; b = p; break;
-    case 2: r = p; g = value; b = t; break;
-    case 3: r = p; g = q; b = value; break;
-    case 4: r = t; g = p; b = value; break;
-    case 5: r = value; g = p; b = q; break;
+    case 0:
+        r = value;
+        g = t;
+        b = p;
+        break;
+    case 1:
+        r = q;
+        g = value;
+        b = p;
+        break;
+    case 2:
+        r = p;
+        g = value;
+        b = t;
+        break;
+    case 3:
+        r = p;
+        g = q;
+        b = value;
+        break;
+    case 4:
+        r = t;
+        g = p;
+        b = value;
+        break;
+    case 5:
+        r = value;
+        g = p;
+        b = q;
+        break;
     default: break;
     }
 }
@@ -350,7 +392,9 @@ QString ColorName(TColor color, bool withHex)
     }
     if (!withHex)
         return QStringLiteral("<Ohne Namen>");
-    const auto hex = [](std::uint8_t channel) { return QString::number(channel, 16).toUpper().rightJustified(2, u' '); };
+    const auto hex = [](std::uint8_t channel) {
+        return QString::number(channel, 16).toUpper().rightJustified(2, u' ');
+    };
     return u'#' + hex(ByteOf(rgb, 0)) + hex(ByteOf(rgb, 1)) + hex(ByteOf(rgb, 2));
 }
 
@@ -379,8 +423,7 @@ const TNamedValueList& BuildEnglishColorNames()
 
 const TNamedValueList& BuildGermanColorNames()
 {
-    static const TNamedValueList list =
-        ColorNames([](const TNamedColor& c) { return QString::fromUtf8(c.German); });
+    static const TNamedValueList list = ColorNames([](const TNamedColor& c) { return QString::fromUtf8(c.German); });
     return list;
 }
 
@@ -403,11 +446,8 @@ TColor RandomColor(std::uint8_t brightnessClass, bool anyColour, QRandomGenerato
 void FillBrightnessClasses(TNamedValueList& items)
 {
     items = {
-        {QStringLiteral("Alle möglichen Farben"), 0},
-        {QStringLiteral("nur sehr helle Farben"), 1},
-        {QStringLiteral("nur helle Farben"), 2},
-        {QStringLiteral("nur Farben mit mittlerer Helligkeit"), 3},
-        {QStringLiteral("nur dunkle Farben"), 4},
-        {QStringLiteral("nur sehr dunkle Farben"), 5},
+        {QStringLiteral("Alle möglichen Farben"), 0}, {QStringLiteral("nur sehr helle Farben"), 1},
+        {QStringLiteral("nur helle Farben"), 2},      {QStringLiteral("nur Farben mit mittlerer Helligkeit"), 3},
+        {QStringLiteral("nur dunkle Farben"), 4},     {QStringLiteral("nur sehr dunkle Farben"), 5},
     };
 }

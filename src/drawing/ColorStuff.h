@@ -26,7 +26,10 @@ constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 
 // System colours: the index of the system colour in the low byte, top bit set.
-constexpr TColor SysColor(int index) { return TColor(0xFF000000u | std::uint32_t(index & 0xFF)); }
+constexpr TColor SysColor(int index)
+{
+    return TColor(0xFF000000u | std::uint32_t(index & 0xFF));
+}
 constexpr TColor clBtnFace = SysColor(15);
 constexpr TColor clBtnShadow = SysColor(16);
 constexpr TColor clBtnHighlight = SysColor(20);
@@ -56,7 +59,10 @@ ARGB ColorToARGB(TColor color);
 
 // The colour for Qt painting: transparent for the transparent and no-colour markers, else the
 // resolved colour, opaque.
-inline QColor QColorOf(TColor color) { return QColor::fromRgba(ColorToARGB(color)); }
+inline QColor QColorOf(TColor color)
+{
+    return QColor::fromRgba(ColorToARGB(color));
+}
 // The resolved colour, always opaque (the markers give the colour of their bytes).
 QColor OpaqueQColor(TColor color);
 
@@ -84,11 +90,9 @@ TColor MixColors(TColor color1, TColor color2, int percent);
 // --- HSV ----------------------------------------------------------------------------------------
 
 // H, S and V all scaled to 0..255.
-void RGBToHSV(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::int16_t& h, std::int16_t& s,
-              std::int16_t& v);
+void RGBToHSV(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::int16_t& h, std::int16_t& s, std::int16_t& v);
 // A hue above 255 (or below 0) gives black.
-void HSVToRGB(std::int16_t h, std::int16_t s, std::int16_t v, std::uint8_t& r, std::uint8_t& g,
-              std::uint8_t& b);
+void HSVToRGB(std::int16_t h, std::int16_t s, std::int16_t v, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b);
 TColor HSVToColor(int h, int s, int v);
 
 // --- names and classes -----------------------------------------------------------------------

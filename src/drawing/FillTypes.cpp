@@ -19,9 +19,15 @@ void TFillDeleter::operator()(TFillBasic* fill) const
         delete fill;
 }
 
-TFillPtr EmptyFillPtr() { return TFillPtr(&EmptyFill()); }
+TFillPtr EmptyFillPtr()
+{
+    return TFillPtr(&EmptyFill());
+}
 
-TFillPtr TFillBasic::Clone() const { return EmptyFillPtr(); }
+TFillPtr TFillBasic::Clone() const
+{
+    return EmptyFillPtr();
+}
 
 void TFillBasic::FillPath(TGPGraphics& graphics, const TGPRectF& rect, const TGPGraphicsPath& path) const
 {
@@ -78,11 +84,16 @@ int ConvertOldFillKind(int code)
 
 // --- picture ---------------------------------------------------------------------------------
 
-TFillImage::TFillImage() : TFillBasic(fkImage), FPicture(PictureClass()) {}
+TFillImage::TFillImage() : TFillBasic(fkImage), FPicture(PictureClass())
+{
+}
 
 TFillImage::~TFillImage() = default;
 
-std::unique_ptr<TFillImage> TFillImage::CreateFromReader(TReader& reader) { return MadeAndRead<TFillImage>(reader); }
+std::unique_ptr<TFillImage> TFillImage::CreateFromReader(TReader& reader)
+{
+    return MadeAndRead<TFillImage>(reader);
+}
 
 std::unique_ptr<TFillImage> TFillImage::CreateFromPicture(const TBildBasis& picture)
 {
@@ -105,11 +116,20 @@ std::unique_ptr<TFillImage> TFillImage::CreateFromFile(const QString& fileName)
     return fill;
 }
 
-bool TFillImage::LoadFromFile(const QString& fileName) { return FPicture->LoadFromFile(fileName); }
+bool TFillImage::LoadFromFile(const QString& fileName)
+{
+    return FPicture->LoadFromFile(fileName);
+}
 
-void TFillImage::ReadFromReader(TReader& reader) { FPicture->ReadFromReader(reader, ReadMinorVersion, false); }
+void TFillImage::ReadFromReader(TReader& reader)
+{
+    FPicture->ReadFromReader(reader, ReadMinorVersion, false);
+}
 
-TFillPtr TFillImage::Clone() const { return Owned(CreateFrom(*this)); }
+TFillPtr TFillImage::Clone() const
+{
+    return Owned(CreateFrom(*this));
+}
 
 void TFillImage::Assign(const TFillBasic& source)
 {
@@ -118,9 +138,15 @@ void TFillImage::Assign(const TFillBasic& source)
             FPicture->Assign(*image->FPicture);
 }
 
-void TFillImage::Paint(TGPGraphics& graphics, const TGPRectF& rect) const { FPicture->Draw(graphics, rect, false); }
+void TFillImage::Paint(TGPGraphics& graphics, const TGPRectF& rect) const
+{
+    FPicture->Draw(graphics, rect, false);
+}
 
-void TFillImage::ClearFilePaths() { FPicture->Folder.clear(); }
+void TFillImage::ClearFilePaths()
+{
+    FPicture->Folder.clear();
+}
 
 void TFillImage::WriteToWriter(TWriter& writer) const
 {
@@ -135,14 +161,20 @@ TFillBlending::TFillBlending(TBlendFillType kind, ARGB color1, ARGB color2)
 {
 }
 
-std::unique_ptr<TFillBlending> TFillBlending::CreateFromReader(TReader& reader) { return MadeAndRead<TFillBlending>(reader); }
+std::unique_ptr<TFillBlending> TFillBlending::CreateFromReader(TReader& reader)
+{
+    return MadeAndRead<TFillBlending>(reader);
+}
 
 std::unique_ptr<TFillBlending> TFillBlending::CreateWith(TBlendFillType kind, ARGB color1, ARGB color2)
 {
     return std::make_unique<TFillBlending>(kind, color1, color2);
 }
 
-std::unique_ptr<TFillBlending> TFillBlending::CreateSolid(ARGB color) { return CreateWith(bfColor1, color, color); }
+std::unique_ptr<TFillBlending> TFillBlending::CreateSolid(ARGB color)
+{
+    return CreateWith(bfColor1, color, color);
+}
 
 std::unique_ptr<TFillBlending> TFillBlending::CreateFrom(const TFillBasic& source)
 {
@@ -158,7 +190,10 @@ std::unique_ptr<TFillBlending> TFillBlending::CreateFromColors(const TBlendRec& 
     return fill;
 }
 
-void TFillBlending::SetSolidColor(ARGB color) { Blend = TBlendInfo(bfColor1, color, color); }
+void TFillBlending::SetSolidColor(ARGB color)
+{
+    Blend = TBlendInfo(bfColor1, color, color);
+}
 
 void TFillBlending::ReadOldBlend(TReader& reader)
 {
@@ -168,7 +203,10 @@ void TFillBlending::ReadOldBlend(TReader& reader)
         Blend.ReadV3(reader);
 }
 
-TFillPtr TFillBlending::Clone() const { return Owned(CreateFrom(*this)); }
+TFillPtr TFillBlending::Clone() const
+{
+    return Owned(CreateFrom(*this));
+}
 
 void TFillBlending::Assign(const TFillBasic& source)
 {
@@ -177,7 +215,10 @@ void TFillBlending::Assign(const TFillBasic& source)
             Blend.Assign(blending->Blend);
 }
 
-void TFillBlending::Paint(TGPGraphics& graphics, const TGPRectF& rect) const { PaintBlendInfo(graphics, rect, Blend); }
+void TFillBlending::Paint(TGPGraphics& graphics, const TGPRectF& rect) const
+{
+    PaintBlendInfo(graphics, rect, Blend);
+}
 
 void TFillBlending::WriteToWriter(TWriter& writer) const
 {
@@ -187,9 +228,14 @@ void TFillBlending::WriteToWriter(TWriter& writer) const
 
 // --- texture ---------------------------------------------------------------------------------
 
-TFillTexture::TFillTexture() : TFillBasic(fkTexture), Texture(&NoTexture()) {}
+TFillTexture::TFillTexture() : TFillBasic(fkTexture), Texture(&NoTexture())
+{
+}
 
-std::unique_ptr<TFillTexture> TFillTexture::CreateFromReader(TReader& reader) { return MadeAndRead<TFillTexture>(reader); }
+std::unique_ptr<TFillTexture> TFillTexture::CreateFromReader(TReader& reader)
+{
+    return MadeAndRead<TFillTexture>(reader);
+}
 
 std::unique_ptr<TFillTexture> TFillTexture::CreateByName(const QString& name)
 {
@@ -205,7 +251,10 @@ std::unique_ptr<TFillTexture> TFillTexture::CreateFrom(const TFillBasic& source)
     return fill;
 }
 
-QString TFillTexture::GetName() const { return Texture->Name; }
+QString TFillTexture::GetName() const
+{
+    return Texture->Name;
+}
 
 void TFillTexture::SetName(const QString& name)
 {
@@ -213,9 +262,15 @@ void TFillTexture::SetName(const QString& name)
         Texture = GPTextures().FindByName(name);
 }
 
-void TFillTexture::ReadFromReader(TReader& reader) { Texture = GPTextures().ReadRef(reader); }
+void TFillTexture::ReadFromReader(TReader& reader)
+{
+    Texture = GPTextures().ReadRef(reader);
+}
 
-TFillPtr TFillTexture::Clone() const { return Owned(CreateFrom(*this)); }
+TFillPtr TFillTexture::Clone() const
+{
+    return Owned(CreateFrom(*this));
+}
 
 void TFillTexture::Assign(const TFillBasic& source)
 {
@@ -224,7 +279,10 @@ void TFillTexture::Assign(const TFillBasic& source)
             Texture = texture->Texture;
 }
 
-void TFillTexture::Paint(TGPGraphics& graphics, const TGPRectF& rect) const { Texture->FillRect(graphics, rect, false); }
+void TFillTexture::Paint(TGPGraphics& graphics, const TGPRectF& rect) const
+{
+    Texture->FillRect(graphics, rect, false);
+}
 
 void TFillTexture::WriteToWriter(TWriter& writer) const
 {
@@ -234,7 +292,10 @@ void TFillTexture::WriteToWriter(TWriter& writer) const
 
 // --- hatch -----------------------------------------------------------------------------------
 
-std::unique_ptr<TFillHatch> TFillHatch::CreateFromReader(TReader& reader) { return MadeAndRead<TFillHatch>(reader); }
+std::unique_ptr<TFillHatch> TFillHatch::CreateFromReader(TReader& reader)
+{
+    return MadeAndRead<TFillHatch>(reader);
+}
 
 std::unique_ptr<TFillHatch> TFillHatch::CreateFromRecord(const THatchRec& hatchRec)
 {
@@ -251,7 +312,10 @@ std::unique_ptr<TFillHatch> TFillHatch::CreateFrom(const TFillBasic& source)
     return fill;
 }
 
-TFillPtr TFillHatch::Clone() const { return Owned(CreateFrom(*this)); }
+TFillPtr TFillHatch::Clone() const
+{
+    return Owned(CreateFrom(*this));
+}
 
 void TFillHatch::Assign(const TFillBasic& source)
 {
@@ -290,7 +354,10 @@ std::unique_ptr<TFillLine> TFillLine::CreateWith(TBlendFillType blendKind, ARGB 
     return fill;
 }
 
-std::unique_ptr<TFillLine> TFillLine::CreateFromReader(TReader& reader) { return MadeAndRead<TFillLine>(reader); }
+std::unique_ptr<TFillLine> TFillLine::CreateFromReader(TReader& reader)
+{
+    return MadeAndRead<TFillLine>(reader);
+}
 
 const TFillBasic* TFillLine::Selected() const
 {

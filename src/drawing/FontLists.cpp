@@ -60,9 +60,15 @@ const FontLists& Lists()
 
 } // namespace
 
-const QStringList& GetFontList() { return Lists().Names; }
+const QStringList& GetFontList()
+{
+    return Lists().Names;
+}
 
-const TNamedValueList& GetFontFamilyClassList() { return Lists().Classes; }
+const TNamedValueList& GetFontFamilyClassList()
+{
+    return Lists().Classes;
+}
 
 void FillFontListByFamily(TNamedValueList& items, TFamilyClassSet classes, const QString& currentName)
 {

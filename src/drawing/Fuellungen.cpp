@@ -53,7 +53,10 @@ std::unique_ptr<TFillInfo> TFillInfo::CreateCopy(const TFillInfo& source)
     return fill;
 }
 
-std::unique_ptr<TFillInfo> CloneFillInfo(const TFillInfo& source) { return TFillInfo::CreateCopy(source); }
+std::unique_ptr<TFillInfo> CloneFillInfo(const TFillInfo& source)
+{
+    return TFillInfo::CreateCopy(source);
+}
 
 void TFillInfo::Assign(const TFillInfo* source)
 {
@@ -78,7 +81,10 @@ void TFillInfo::Assign(const TFillInfo* source)
     ActiveFlagPos = source->ActiveFlagPos;
 }
 
-void TFillInfo::SetStructure(TStruktur* structure) { FStructure = structure ? structure : &NoStructure(); }
+void TFillInfo::SetStructure(TStruktur* structure)
+{
+    FStructure = structure ? structure : &NoStructure();
+}
 
 void TFillInfo::SetBaseFill(TFillPtr fill)
 {
@@ -116,14 +122,38 @@ void TFillInfo::SetTyped(TFillPtr& layer, const T& fill)
         layer = Owned(T::CreateFrom(fill));
 }
 
-void TFillInfo::SetImage(const TFillImage& fill) { SetTyped(FBaseFill, fill); }
-void TFillInfo::SetBlending(const TFillBlending& fill) { SetTyped(FBaseFill, fill); }
-void TFillInfo::SetTexture(const TFillTexture& fill) { SetTyped(FBaseFill, fill); }
-void TFillInfo::SetHatch(const TFillHatch& fill) { SetTyped(FBaseFill, fill); }
-void TFillInfo::SetSecondImage(const TFillImage& fill) { SetTyped(FSecondFill, fill); }
-void TFillInfo::SetSecondBlending(const TFillBlending& fill) { SetTyped(FSecondFill, fill); }
-void TFillInfo::SetSecondTexture(const TFillTexture& fill) { SetTyped(FSecondFill, fill); }
-void TFillInfo::SetSecondHatch(const TFillHatch& fill) { SetTyped(FSecondFill, fill); }
+void TFillInfo::SetImage(const TFillImage& fill)
+{
+    SetTyped(FBaseFill, fill);
+}
+void TFillInfo::SetBlending(const TFillBlending& fill)
+{
+    SetTyped(FBaseFill, fill);
+}
+void TFillInfo::SetTexture(const TFillTexture& fill)
+{
+    SetTyped(FBaseFill, fill);
+}
+void TFillInfo::SetHatch(const TFillHatch& fill)
+{
+    SetTyped(FBaseFill, fill);
+}
+void TFillInfo::SetSecondImage(const TFillImage& fill)
+{
+    SetTyped(FSecondFill, fill);
+}
+void TFillInfo::SetSecondBlending(const TFillBlending& fill)
+{
+    SetTyped(FSecondFill, fill);
+}
+void TFillInfo::SetSecondTexture(const TFillTexture& fill)
+{
+    SetTyped(FSecondFill, fill);
+}
+void TFillInfo::SetSecondHatch(const TFillHatch& fill)
+{
+    SetTyped(FSecondFill, fill);
+}
 
 void TFillInfo::SetImageFile(const QString& fileName)
 {
@@ -250,9 +280,7 @@ void TFillInfo::SetFromOldKind(int kind, const TBlendRec& blend, const QString& 
                                const TBildBasis* picture)
 {
     switch (kind) {
-    case fkImage:
-        SetBaseFill(picture ? Owned(TFillImage::CreateFromPicture(*picture)) : EmptyFillPtr());
-        break;
+    case fkImage: SetBaseFill(picture ? Owned(TFillImage::CreateFromPicture(*picture)) : EmptyFillPtr()); break;
     case fkBlending: SetBaseFill(Owned(TFillBlending::CreateFromColors(blend))); break;
     case fkTexture: SetBaseFill(Owned(TFillTexture::CreateByName(textureName))); break;
     case fkHatch:

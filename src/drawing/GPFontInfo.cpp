@@ -70,7 +70,10 @@ void MeasureRange(TMyGraphics& Graphics, const QString& Text, const TGPFont& Fon
 
 // --- TGPFontInfo ------------------------------------------------------------------------------------
 
-TGPFontInfo::TGPFontInfo() { SetDefault(); }
+TGPFontInfo::TGPFontInfo()
+{
+    SetDefault();
+}
 
 TGPFontInfo::TGPFontInfo(const QString& Name_, float Size_, ARGB Color_) : Name(Name_), Size(Size_), Color(Color_)
 {
@@ -83,7 +86,10 @@ TGPFontInfo::TGPFontInfo(std::uint8_t Style_, float Size_, ARGB Color_)
     UpdateFamilyInfo();
 }
 
-TGPFontInfo::TGPFontInfo(const TGPFontInfo& Source) { TGPFontInfo::Assign(Source); }
+TGPFontInfo::TGPFontInfo(const TGPFontInfo& Source)
+{
+    TGPFontInfo::Assign(Source);
+}
 
 TGPFontInfo& TGPFontInfo::operator=(const TGPFontInfo& Source)
 {
@@ -121,7 +127,10 @@ void TGPFontInfo::SetName(const QString& Value)
     UpdateFamilyInfo();
 }
 
-float TGPFontInfo::GetSizeTenthMM() const { return PtToTenthMM(Size); }
+float TGPFontInfo::GetSizeTenthMM() const
+{
+    return PtToTenthMM(Size);
+}
 
 void TGPFontInfo::UpdateFamilyInfo()
 {
@@ -225,9 +234,15 @@ void ReplaceFontNamed(TMyGraphics& Graphics, std::unique_ptr<TGPFont>& Font, con
 
 // --- conversions -------------------------------------------------------------------------------------
 
-float PtToTenthMM(float Pt) { return float(double(Pt) * 254 / 72); }
+float PtToTenthMM(float Pt)
+{
+    return float(double(Pt) * 254 / 72);
+}
 
-float PtToScreenPixels(float Pt) { return float(ScreenPixelsPerInch() * double(Pt) / 72); }
+float PtToScreenPixels(float Pt)
+{
+    return float(ScreenPixelsPerInch() * double(Pt) / 72);
+}
 
 // --- TMyGraphics: drawing text --------------------------------------------------------------------
 
@@ -242,7 +257,10 @@ void DrawAndMeasure(TMyGraphics& Graphics, const QString& Text, const TGPFont& F
 }
 
 // A layout of size 0 at the point: the text is aligned about it.
-TGPRectF AtPoint(const TGPPointF& Point) { return TGPRectF{Point.X, Point.Y, 0, 0}; }
+TGPRectF AtPoint(const TGPPointF& Point)
+{
+    return TGPRectF{Point.X, Point.Y, 0, 0};
+}
 
 } // namespace
 
@@ -351,8 +369,7 @@ void TMyGraphics::DrawLabelTextInRect(const QString& Text, const TRect& Rect, fl
     DrawLabelText(Text, RectToRectF(Rect), SizePx, Color, Measured);
 }
 
-void DrawCaptionText(TMyGraphics& Graphics, const QString& Text, const TGPRectF& Layout, ARGB Color,
-                     TGPRectF& Measured)
+void DrawCaptionText(TMyGraphics& Graphics, const QString& Text, const TGPRectF& Layout, ARGB Color, TGPRectF& Measured)
 {
     // A point size is a physical size already: the caption is 10 points on screen and on paper
     // alike, whatever the device resolution.
@@ -405,7 +422,8 @@ std::unique_ptr<TGPFont> TMyGraphics::CreatePixelFont(const QString& Name, bool 
     const int bold = Bold ? 1 : 0, italic = Italic ? 2 : 0;
     int style = bold + italic;
     if (!family.IsStyleAvailable(style)) {
-        const int candidates[] = {FontStyle::Bold + italic, FontStyle::Italic + bold, FontStyle::Regular, FontStyle::Bold};
+        const int candidates[] = {FontStyle::Bold + italic, FontStyle::Italic + bold, FontStyle::Regular,
+                                  FontStyle::Bold};
         style = FontStyle::Italic;
         for (int candidate : candidates)
             if (family.IsStyleAvailable(candidate)) {

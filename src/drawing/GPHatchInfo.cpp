@@ -6,7 +6,10 @@
 
 namespace {
 
-bool IsHatchPattern(std::int32_t style) { return style >= 0 && style < HatchStyleCount; }
+bool IsHatchPattern(std::int32_t style)
+{
+    return style >= 0 && style < HatchStyleCount;
+}
 
 // The brush of a hatch, or nullptr for a style that has none.
 std::unique_ptr<TGPBrush> HatchBrushOf(std::int32_t style, ARGB foreground, ARGB background, bool asTexture,
@@ -21,7 +24,10 @@ std::unique_ptr<TGPBrush> HatchBrushOf(std::int32_t style, ARGB foreground, ARGB
 
 } // namespace
 
-bool TGPHatchInfo::IsOpaque() const { return (Foreground >> 24) == 0xFF && (Background >> 24) == 0xFF; }
+bool TGPHatchInfo::IsOpaque() const
+{
+    return (Foreground >> 24) == 0xFF && (Background >> 24) == 0xFF;
+}
 
 void TGPHatchInfo::ReadFromReader(TReader& reader)
 {
@@ -103,8 +109,7 @@ void FillCanvasRectHatch(QPainter& canvas, const TRect& rect, std::int32_t style
     FillRectHatchStyle(graphics, RectToRectF(rect), style, foreground, background, false, false);
 }
 
-std::unique_ptr<TGPBrush> CreateHatchTextureBrush(std::int32_t style, ARGB foreground, ARGB background,
-                                                  bool rotate90)
+std::unique_ptr<TGPBrush> CreateHatchTextureBrush(std::int32_t style, ARGB foreground, ARGB background, bool rotate90)
 {
     if (!IsHatchPattern(style))
         return nullptr;

@@ -84,5 +84,4 @@ void FillCanvasRectHatch(QPainter& canvas, const TRect& rect, std::int32_t style
 
 // The texture form: an 8 x 8 tile filled with the hatch, tiled in world units. nullptr for a
 // style outside 0..52.
-std::unique_ptr<TGPBrush> CreateHatchTextureBrush(std::int32_t style, ARGB foreground, ARGB background,
-                                                  bool rotate90);
+std::unique_ptr<TGPBrush> CreateHatchTextureBrush(std::int32_t style, ARGB foreground, ARGB background, bool rotate90);

@@ -42,7 +42,10 @@ constexpr qsizetype MaxReserve = 4096;
 
 } // namespace
 
-void WriteEncodedImageRecord(TWriter& writer, QByteArrayView file) { writer.WriteBinary(file); }
+void WriteEncodedImageRecord(TWriter& writer, QByteArrayView file)
+{
+    writer.WriteBinary(file);
+}
 
 void WriteImageRecord(TWriter& writer, const QImage& bitmap, int format, int quality)
 {
@@ -57,9 +60,15 @@ void WriteImageRecord(TWriter& writer, const QImage& bitmap, int format, int qua
     WriteEncodedImageRecord(writer, file);
 }
 
-void WriteImageRecordPng(TWriter& writer, const QImage& image) { WriteImageRecord(writer, image, irfPng); }
+void WriteImageRecordPng(TWriter& writer, const QImage& image)
+{
+    WriteImageRecord(writer, image, irfPng);
+}
 
-std::optional<QByteArray> ReadEncodedImageRecord(TReader& reader) { return reader.ReadBinaryBlock(); }
+std::optional<QByteArray> ReadEncodedImageRecord(TReader& reader)
+{
+    return reader.ReadBinaryBlock();
+}
 
 std::optional<ImageCodecs::TDecodedImage> ReadImageRecordDecoded(TReader& reader)
 {
@@ -166,12 +175,27 @@ bool ReadRest(QIODevice& stream, QByteArray& bytes)
 
 } // namespace
 
-int GetEncoderClsid(const QString& mimeType, TImageFormat& clsid) { return ImageCodecs::GetEncoder(mimeType, clsid); }
+int GetEncoderClsid(const QString& mimeType, TImageFormat& clsid)
+{
+    return ImageCodecs::GetEncoder(mimeType, clsid);
+}
 
-TStatus SaveBitmapAsBmp(const TGPBitmap* bitmap, QIODevice& stream) { return SaveAs(bitmap, stream, TImageFormat::Bmp); }
-TStatus SaveBitmapAsGif(const TGPBitmap* bitmap, QIODevice& stream) { return SaveAs(bitmap, stream, TImageFormat::Gif); }
-TStatus SaveBitmapAsTiff(const TGPBitmap* bitmap, QIODevice& stream) { return SaveAs(bitmap, stream, TImageFormat::Tiff); }
-TStatus SaveImageAsPng(const TGPImage* image, QIODevice& stream) { return SaveAs(image, stream, TImageFormat::Png); }
+TStatus SaveBitmapAsBmp(const TGPBitmap* bitmap, QIODevice& stream)
+{
+    return SaveAs(bitmap, stream, TImageFormat::Bmp);
+}
+TStatus SaveBitmapAsGif(const TGPBitmap* bitmap, QIODevice& stream)
+{
+    return SaveAs(bitmap, stream, TImageFormat::Gif);
+}
+TStatus SaveBitmapAsTiff(const TGPBitmap* bitmap, QIODevice& stream)
+{
+    return SaveAs(bitmap, stream, TImageFormat::Tiff);
+}
+TStatus SaveImageAsPng(const TGPImage* image, QIODevice& stream)
+{
+    return SaveAs(image, stream, TImageFormat::Png);
+}
 
 TStatus SaveBitmapAsJpeg(const TGPBitmap* bitmap, QIODevice& stream, int quality)
 {
@@ -323,7 +347,10 @@ void TMyPicture::ReadData(QIODevice& stream)
     FHeight = std::int32_t(FImage->GetHeight());
 }
 
-TStatus TMyPicture::WriteData(QIODevice& stream) const { return SaveImageNative(FImage.get(), stream); }
+TStatus TMyPicture::WriteData(QIODevice& stream) const
+{
+    return SaveImageNative(FImage.get(), stream);
+}
 
 // --- drawing images -------------------------------------------------------------------------------
 

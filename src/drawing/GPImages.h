@@ -28,7 +28,7 @@ enum TImageRecordFormat : int {
     irfJpeg = 2, // at the quality given
     irfGif = 3,
     irfTiff = 4,
-    irfPng = 5,  // any format above 5 writes a record of length 0
+    irfPng = 5, // any format above 5 writes a record of length 0
 };
 
 // Encodes the bitmap in the format and writes it as an image record: the byte-block tag 10,

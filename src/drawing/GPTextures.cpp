@@ -72,8 +72,7 @@ QStringList FolderFiles(const QString& folder, const QString& extension)
     const QDir dir(NativePath(folder));
     const QString suffix = QLatin1Char('.') + extension;
     QStringList found;
-    const QStringList names =
-        dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names)
         if (name.endsWith(suffix, Qt::CaseInsensitive))
             found << name;
@@ -115,7 +114,10 @@ void TPoolPicture::SetBytes(QByteArray bytes)
     Id = StreamSum32(Bytes);
 }
 
-void TPoolPicture::ReadFile(const QString& path) { SetBytes(ReadPictureFile(path)); }
+void TPoolPicture::ReadFile(const QString& path)
+{
+    SetBytes(ReadPictureFile(path));
+}
 
 void TPoolPicture::MakeBrush()
 {
@@ -342,10 +344,19 @@ TGPTexture* TGPTextures::ReadRef(TReader& reader) const
     return FindByIdSize(id, size);
 }
 
-void TGPTextures::WriteTextures(TWriter& writer) const { writer.WriteBoolean(false); }
+void TGPTextures::WriteTextures(TWriter& writer) const
+{
+    writer.WriteBoolean(false);
+}
 
-TGPTextures& GPTextures() { return *Pools().Textures; }
-TGPTexture& NoTexture() { return *Pools().NoTexture; }
+TGPTextures& GPTextures()
+{
+    return *Pools().Textures;
+}
+TGPTexture& NoTexture()
+{
+    return *Pools().NoTexture;
+}
 
 void LoadTexturePool(const QString& folder, const QStringList& extensions)
 {
@@ -458,8 +469,14 @@ void TStrukturen::WriteStructures(TWriter& writer) const
     writer.WriteBoolean(false);
 }
 
-TStrukturen& Strukturen() { return *Pools().Structures; }
-TStruktur& NoStructure() { return *Pools().NoStructure; }
+TStrukturen& Strukturen()
+{
+    return *Pools().Structures;
+}
+TStruktur& NoStructure()
+{
+    return *Pools().NoStructure;
+}
 
 void LoadStructurePool(const QString& folder, const QStringList& extensions)
 {

@@ -20,7 +20,10 @@ void SetStrokeQuality(TGPGraphics& graphics)
     graphics.SetInterpolationMode(TInterpolationMode::HighQualityBicubic);
 }
 
-void SetRoundJoins(TGPPen& pen) { pen.SetLineJoin(TLineJoin::Round); }
+void SetRoundJoins(TGPPen& pen)
+{
+    pen.SetLineJoin(TLineJoin::Round);
+}
 
 void SetMitredJoins(TGPPen& pen)
 {
@@ -28,20 +31,19 @@ void SetMitredJoins(TGPPen& pen)
     pen.SetLineJoin(TLineJoin::MiterClipped);
 }
 
-ARGB WithAlpha(ARGB color, unsigned alpha) { return (color & 0x00FFFFFF) | (ARGB(alpha & 0xFF) << 24); }
+ARGB WithAlpha(ARGB color, unsigned alpha)
+{
+    return (color & 0x00FFFFFF) | (ARGB(alpha & 0xFF) << 24);
+}
 
 // The offset of a direction: 0 bottom-right, 1 bottom-left, 2 top-left, 3 top-right.
 TGPPointF DirectionOffset(int direction, float distance)
 {
     switch (direction) {
-    case 1:
-        return {-distance, distance};
-    case 2:
-        return {-distance, -distance};
-    case 3:
-        return {distance, -distance};
-    default:
-        return {distance, distance};
+    case 1: return {-distance, distance};
+    case 2: return {-distance, -distance};
+    case 3: return {distance, -distance};
+    default: return {distance, distance};
     }
 }
 
@@ -74,7 +76,7 @@ void AddPetalPath(const TGPRectF& rect, const TGPPointF& centre, TGPGraphicsPath
     const TGPPointF top{x + w / 2, y};
     const TGPPointF bottom{x + w / 2, y + h};
     TGPPointF pts[8] = {
-        top, {x - w / 6, y + h / 2}, {x - w / 6, y + h / 2}, bottom,
+        top,    {x - w / 6, y + h / 2},         {x - w / 6, y + h / 2},     bottom,
         bottom, {x + w + w / 6, y + h + h / 4}, {x + w + w / 6, y - h / 4}, top,
     };
     if (angle != 0)
@@ -237,8 +239,8 @@ void OuterFiguresOnly(const TGPGraphics& graphics, const TGPGraphicsPath& path, 
     }
 }
 
-void DrawOversized(TGPGraphics& graphics, const TGPGraphicsPath& path, ARGB color, bool outerFiguresOnly,
-                   bool rounded, float width)
+void DrawOversized(TGPGraphics& graphics, const TGPGraphicsPath& path, ARGB color, bool outerFiguresOnly, bool rounded,
+                   float width)
 {
     TSavedState saved(graphics);
     SetStrokeQuality(graphics);
@@ -354,40 +356,30 @@ void DrawLineArea(TGPGraphics& graphics, const TGPRectF& fieldRect, const TGPRec
     float extra = 0;
     float fieldExtra = 0;
     switch (form) {
-    case 1:
-        extra = t / 4;
-        break;
-    case 2:
-        extra = fieldExtra = g / 4;
-        break;
-    case 3:
-        extra = fieldExtra = l;
-        break;
+    case 1: extra = t / 4; break;
+    case 2: extra = fieldExtra = g / 4; break;
+    case 3: extra = fieldExtra = l; break;
     case 4:
         extra = r.Height / 4;
         fieldExtra = l;
         break;
-    case 5:
-        fieldExtra = s * r.Height;
-        break;
-    default:
-        break;
+    case 5: fieldExtra = s * r.Height; break;
+    default: break;
     }
     InflateRectF(r, extra, 0);
     const float x = r.X, y = r.Y, right = r.X + r.Width, bottom = r.Y + r.Height, mid = r.Y + r.Height / 2;
     TGPGraphicsPath shape;
     switch (form) {
-    case 1:
-        shape.AddRoundRect(r, t / 2, t / 2);
-        break;
+    case 1: shape.AddRoundRect(r, t / 2, t / 2); break;
     case 2: {
-        const TGPPointF pts[] = {{x, y + g},      {x + g, y},      {right - g, y}, {right, y + g},
+        const TGPPointF pts[] = {{x, y + g},          {x + g, y},          {right - g, y},  {right, y + g},
                                  {right, bottom - g}, {right - g, bottom}, {x + g, bottom}, {x, bottom - g}};
         shape.AddPolygon(pts, 8);
         break;
     }
     case 3: {
-        const TGPPointF pts[] = {{x, mid}, {x + l, y}, {right - l, y}, {right, mid}, {right - l, bottom}, {x + l, bottom}};
+        const TGPPointF pts[] = {{x, mid},     {x + l, y},          {right - l, y},
+                                 {right, mid}, {right - l, bottom}, {x + l, bottom}};
         shape.AddPolygon(pts, 6);
         break;
     }
@@ -413,9 +405,7 @@ void DrawLineArea(TGPGraphics& graphics, const TGPRectF& fieldRect, const TGPRec
         shape.CloseFigure();
         break;
     }
-    default:
-        shape.AddRectangle(r);
-        break;
+    default: shape.AddRectangle(r); break;
     }
 
     TGPRectF area = InflatedRectF(fieldRect, horzOverhang, vertOverhang);

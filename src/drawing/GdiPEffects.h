@@ -49,8 +49,8 @@ void DrawGlowLine(TGPGraphics& graphics, const TGPGraphicsPath& path, ARGB lineC
                   float lineWidth, ARGB glowColor);
 
 // The path (or its outer figures only) stroked with width and filled.
-void DrawOversized(TGPGraphics& graphics, const TGPGraphicsPath& path, ARGB color, bool outerFiguresOnly,
-                   bool rounded, float width);
+void DrawOversized(TGPGraphics& graphics, const TGPGraphicsPath& path, ARGB color, bool outerFiguresOnly, bool rounded,
+                   float width);
 
 // A copy of the path moved by the offset in the direction and turned by -rotation degrees,
 // never covering the inside of the path; soft blurs it.

@@ -5,13 +5,34 @@
 #include <cmath>
 #include <numbers>
 
-TGPPointF MakePointF(float X, float Y) { return TGPPointF{X, Y}; }
-TGPPointF MakeGPPointF(float X, float Y) { return TGPPointF{X, Y}; }
-TGPPoint MakePoint(std::int32_t X, std::int32_t Y) { return TGPPoint{X, Y}; }
-TGPPointF MakePointFFromInt(std::int32_t X, std::int32_t Y) { return TGPPointF{float(X), float(Y)}; }
-TGPPoint PointFToPoint(const TGPPointF& P) { return TGPPoint{GpRound(P.X), GpRound(P.Y)}; }
-TGPSizeF MakeSizeF(float Width, float Height) { return TGPSizeF{Width, Height}; }
-TCharacterRange MakeCharacterRange(std::int32_t First, std::int32_t Length) { return TCharacterRange{First, Length}; }
+TGPPointF MakePointF(float X, float Y)
+{
+    return TGPPointF{X, Y};
+}
+TGPPointF MakeGPPointF(float X, float Y)
+{
+    return TGPPointF{X, Y};
+}
+TGPPoint MakePoint(std::int32_t X, std::int32_t Y)
+{
+    return TGPPoint{X, Y};
+}
+TGPPointF MakePointFFromInt(std::int32_t X, std::int32_t Y)
+{
+    return TGPPointF{float(X), float(Y)};
+}
+TGPPoint PointFToPoint(const TGPPointF& P)
+{
+    return TGPPoint{GpRound(P.X), GpRound(P.Y)};
+}
+TGPSizeF MakeSizeF(float Width, float Height)
+{
+    return TGPSizeF{Width, Height};
+}
+TCharacterRange MakeCharacterRange(std::int32_t First, std::int32_t Length)
+{
+    return TCharacterRange{First, Length};
+}
 
 TGPRectF MakeRectF(float X, float Y, float Width, float Height)
 {
@@ -63,7 +84,10 @@ TGPRect RectToGPRect(const TRect& R)
     return TGPRect{R.Left, R.Top, GpClamp32(std::int64_t(R.Right) - R.Left), GpClamp32(std::int64_t(R.Bottom) - R.Top)};
 }
 
-TGPRectF GPRectToRectF(const TGPRect& R) { return TGPRectF{float(R.X), float(R.Y), float(R.Width), float(R.Height)}; }
+TGPRectF GPRectToRectF(const TGPRect& R)
+{
+    return TGPRectF{float(R.X), float(R.Y), float(R.Width), float(R.Height)};
+}
 
 TGPRect RectFToGPRect(const TGPRectF& R)
 {
@@ -75,11 +99,23 @@ TRect GPRectToRect(const TGPRect& R)
     return TRect{R.X, R.Y, GpClamp32(std::int64_t(R.X) + R.Width), GpClamp32(std::int64_t(R.Y) + R.Height)};
 }
 
-TRect RectFToRect(const TGPRectF& R) { return GPRectToRect(RectFToGPRect(R)); }
+TRect RectFToRect(const TGPRectF& R)
+{
+    return GPRectToRect(RectFToGPRect(R));
+}
 
-TGPRectF RectFToLTRB(const TGPRectF& R) { return TGPRectF{R.X, R.Y, R.X + R.Width, R.Y + R.Height}; }
-float RectFRight(const TGPRectF& R) { return R.X + R.Width; }
-float RectFBottom(const TGPRectF& R) { return R.Y + R.Height; }
+TGPRectF RectFToLTRB(const TGPRectF& R)
+{
+    return TGPRectF{R.X, R.Y, R.X + R.Width, R.Y + R.Height};
+}
+float RectFRight(const TGPRectF& R)
+{
+    return R.X + R.Width;
+}
+float RectFBottom(const TGPRectF& R)
+{
+    return R.Y + R.Height;
+}
 
 TGPRectF& InflateRectF(TGPRectF& R, float Dx, float Dy)
 {
@@ -95,9 +131,18 @@ TGPRectF& InflateRectFInt(TGPRectF& R, std::int32_t Dx, std::int32_t Dy)
     return InflateRectF(R, float(Dx), float(Dy));
 }
 
-TGPRectF InflatedRectF(TGPRectF R, float Dx, float Dy) { return InflateRectF(R, Dx, Dy); }
-TGPRectF InflatedRectFInt(TGPRectF R, std::int32_t Dx, std::int32_t Dy) { return InflateRectFInt(R, Dx, Dy); }
-TGPRectF DeflateRectF(TGPRectF R, float Dx, float Dy) { return InflateRectF(R, -Dx, -Dy); }
+TGPRectF InflatedRectF(TGPRectF R, float Dx, float Dy)
+{
+    return InflateRectF(R, Dx, Dy);
+}
+TGPRectF InflatedRectFInt(TGPRectF R, std::int32_t Dx, std::int32_t Dy)
+{
+    return InflateRectFInt(R, Dx, Dy);
+}
+TGPRectF DeflateRectF(TGPRectF R, float Dx, float Dy)
+{
+    return InflateRectF(R, -Dx, -Dy);
+}
 TGPRectF DeflatedRectFInt(TGPRectF R, std::int32_t Dx, std::int32_t Dy)
 {
     return InflateRectF(R, -float(Dx), -float(Dy));
@@ -231,7 +276,10 @@ TGPRect FitRect(const TGPRect& Source, const TGPRect& Target)
                    GpClamp32(Target.Y + std::int64_t(GpRound((Target.Height - h) / 2))), GpRound(w), GpRound(h)};
 }
 
-TGPPointF RectFCenter(const TGPRectF& R) { return TGPPointF{R.X + R.Width / 2, R.Y + R.Height / 2}; }
+TGPPointF RectFCenter(const TGPRectF& R)
+{
+    return TGPPointF{R.X + R.Width / 2, R.Y + R.Height / 2};
+}
 
 bool PtInRectF(const TGPRectF& R, const TPoint& P)
 {
@@ -247,7 +295,8 @@ bool RectFInside(const TGPRectF& Inner, const TGPRectF& Outer)
 TGPRectF RotatedRectFBounds(const TGPRectF& R, double Angle)
 {
     const TGPPointF c = RectFCenter(R);
-    const TGPPointF corners[4] = {{R.X, R.Y}, {R.X + R.Width, R.Y}, {R.X + R.Width, R.Y + R.Height}, {R.X, R.Y + R.Height}};
+    const TGPPointF corners[4] = {
+        {R.X, R.Y}, {R.X + R.Width, R.Y}, {R.X + R.Width, R.Y + R.Height}, {R.X, R.Y + R.Height}};
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (int i = 0; i < 4; ++i) {
         const TGPPointF p = RotatePoint(c, corners[i], Angle);
@@ -271,7 +320,10 @@ TGPPointF& SetPointF(TGPPointF& P, float X, float Y)
     return P;
 }
 
-TGPPointF AddPointF(const TGPPointF& A, const TGPPointF& B) { return TGPPointF{A.X + B.X, A.Y + B.Y}; }
+TGPPointF AddPointF(const TGPPointF& A, const TGPPointF& B)
+{
+    return TGPPointF{A.X + B.X, A.Y + B.Y};
+}
 
 double PointAngle(const TGPPointF& From, const TGPPointF& To)
 {
@@ -287,7 +339,10 @@ float PointDistance(const TGPPointF& A, const TGPPointF& B)
     return float(std::hypot(double(B.X) - A.X, double(B.Y) - A.Y));
 }
 
-bool PointNear(const TGPPointF& A, const TGPPointF& B, float MaxDistance) { return PointDistance(A, B) <= MaxDistance; }
+bool PointNear(const TGPPointF& A, const TGPPointF& B, float MaxDistance)
+{
+    return PointDistance(A, B) <= MaxDistance;
+}
 
 TGPPointF RotatePoint(const TGPPointF& Centre, const TGPPointF& P, double Angle)
 {

@@ -26,10 +26,22 @@ TPagedPrintTarget::~TPagedPrintTarget()
         FPainter->end();
 }
 
-QPainter* TPagedPrintTarget::PagePainter() { return FPainter.get(); }
-int TPagedPrintTarget::ResolutionX() const { return FDevice ? FDevice->logicalDpiX() : 0; }
-int TPagedPrintTarget::ResolutionY() const { return FDevice ? FDevice->logicalDpiY() : 0; }
-bool TPagedPrintTarget::NewPage() { return FDevice && FPainter && FDevice->newPage(); }
+QPainter* TPagedPrintTarget::PagePainter()
+{
+    return FPainter.get();
+}
+int TPagedPrintTarget::ResolutionX() const
+{
+    return FDevice ? FDevice->logicalDpiX() : 0;
+}
+int TPagedPrintTarget::ResolutionY() const
+{
+    return FDevice ? FDevice->logicalDpiY() : 0;
+}
+bool TPagedPrintTarget::NewPage()
+{
+    return FDevice && FPainter && FDevice->newPage();
+}
 
 // --- drawing context ------------------------------------------------------------------------
 

@@ -161,8 +161,8 @@ public:
     // With SharedTypographicFormat, its alignments set.
     void DrawTextAligned(const QString& Text, const TGPFont& Font, const TGPRectF& Layout, int HAlign, int VAlign,
                          ARGB Color, TGPRectF& Measured);
-    void DrawTextAlignedFilled(const QString& Text, const TGPFont& Font, const TGPRectF& Layout, int HAlign,
-                               int VAlign, ARGB TextColor, ARGB BackColor, TGPRectF& Measured);
+    void DrawTextAlignedFilled(const QString& Text, const TGPFont& Font, const TGPRectF& Layout, int HAlign, int VAlign,
+                               ARGB TextColor, ARGB BackColor, TGPRectF& Measured);
     // A font of em Size x MMPerPixel millimetres.
     void DrawTextFamilyMM(const QString& Text, const TGPFontFamily& Family, int Style, float Size,
                           const TGPRectF& Layout, int HAlign, int VAlign, ARGB Color, TGPRectF& Measured);
@@ -179,8 +179,8 @@ public:
     // Anchored at Point.
     void DrawTextAtPoint(const QString& Text, const TGPFont& Font, const TGPPointF& Point, int HAlign, int VAlign,
                          ARGB Color, TGPRectF& Measured);
-    void DrawTextAtPointFilled(const QString& Text, const TGPFont& Font, const TGPPointF& Point, int HAlign,
-                               int VAlign, ARGB TextColor, ARGB BackColor, TGPRectF& Measured);
+    void DrawTextAtPointFilled(const QString& Text, const TGPFont& Font, const TGPPointF& Point, int HAlign, int VAlign,
+                               ARGB TextColor, ARGB BackColor, TGPRectF& Measured);
     // Centred on Point, moved down by half the difference of the font's line height and the
     // text's box; a BackColor of 0 draws no background.
     void DrawTextCentredAt(const QString& Text, const TGPFont& Font, const TGPPointF& Point, ARGB TextColor,
@@ -220,14 +220,14 @@ private:
 // Renderers may change the colour, width, dash style or alignment of these for their own
 // drawing, and never free them.
 
-extern TGPPen* SharedPen;                   // opaque black, width 1
-extern TGPSolidBrush* SharedBrush;          // scratch brush, recoloured before each use
-extern TGPSolidBrush* SharedBlackBrush;     // opaque black
-extern TGPSolidBrush* SharedWhiteBrush;     // opaque white
-extern TGPSolidBrush* SharedGreyBrush;      // opaque grey 0x808080
-extern TGPHatchBrush* SharedCheckerBrush;   // large checkerboard, painted behind transparent colours
-extern TGPStringFormat* SharedTrimFormat;   // trimming by word
-extern TGPStringFormat* SharedCenterFormat; // centred both ways
+extern TGPPen* SharedPen;                        // opaque black, width 1
+extern TGPSolidBrush* SharedBrush;               // scratch brush, recoloured before each use
+extern TGPSolidBrush* SharedBlackBrush;          // opaque black
+extern TGPSolidBrush* SharedWhiteBrush;          // opaque white
+extern TGPSolidBrush* SharedGreyBrush;           // opaque grey 0x808080
+extern TGPHatchBrush* SharedCheckerBrush;        // large checkerboard, painted behind transparent colours
+extern TGPStringFormat* SharedTrimFormat;        // trimming by word
+extern TGPStringFormat* SharedCenterFormat;      // centred both ways
 extern TGPStringFormat* SharedTypographicFormat; // a copy of the generic typographic format
 extern TGPFontFamily* ArialFamily;
 extern TGPImageAttributes* SharedGreyAttributes; // greyscale colour matrix

@@ -117,17 +117,35 @@ std::unique_ptr<TMultiLineInfos> TMultiLineInfos::CreateFromReader(TReader& read
     return stripes;
 }
 
-int TMultiLineInfos::Count() const { return FItems->Count(); }
+int TMultiLineInfos::Count() const
+{
+    return FItems->Count();
+}
 
-TMultiLineInfo* TMultiLineInfos::GetItem(int index) const { return FItems->Items(index); }
+TMultiLineInfo* TMultiLineInfos::GetItem(int index) const
+{
+    return FItems->Items(index);
+}
 
-void TMultiLineInfos::Add(std::unique_ptr<TMultiLineInfo> stripe) { FItems->Add(stripe.release()); }
+void TMultiLineInfos::Add(std::unique_ptr<TMultiLineInfo> stripe)
+{
+    FItems->Add(stripe.release());
+}
 
-void TMultiLineInfos::Delete(int index) { FItems->Delete(index); }
+void TMultiLineInfos::Delete(int index)
+{
+    FItems->Delete(index);
+}
 
-void TMultiLineInfos::Exchange(int index1, int index2) { FItems->Exchange(index1, index2); }
+void TMultiLineInfos::Exchange(int index1, int index2)
+{
+    FItems->Exchange(index1, index2);
+}
 
-void TMultiLineInfos::Clear() { FItems->Clear(); }
+void TMultiLineInfos::Clear()
+{
+    FItems->Clear();
+}
 
 void TMultiLineInfos::Assign(const TMultiLineInfos& source)
 {
@@ -294,9 +312,15 @@ void TLineInfo::GetPaintBounds(const TGPRectF& rect, TGPRectF& out) const
     AdjustRectForAlignment(out);
 }
 
-void TLineInfo::DeflateByWidth(TGPRectF& rect) const { rect = DeflateRectF(rect, Width, Width); }
+void TLineInfo::DeflateByWidth(TGPRectF& rect) const
+{
+    rect = DeflateRectF(rect, Width, Width);
+}
 
-void TLineInfo::DeflatedByWidth(const TGPRectF& rect, TGPRectF& out) const { out = DeflateRectF(rect, Width, Width); }
+void TLineInfo::DeflatedByWidth(const TGPRectF& rect, TGPRectF& out) const
+{
+    out = DeflateRectF(rect, Width, Width);
+}
 
 void TLineInfo::DeflatedByHalfWidth(const TGPRectF& rect, TGPRectF& out) const
 {

@@ -21,7 +21,10 @@ std::unique_ptr<TLineStyle> TLineStyle::CreateCopy(const TLineStyle& source)
     return std::make_unique<TLineStyle>(source);
 }
 
-void TLineStyle::Assign(const TLineStyle& source) { *this = source; }
+void TLineStyle::Assign(const TLineStyle& source)
+{
+    *this = source;
+}
 
 std::unique_ptr<TGPExtPen> TLineStyle::CreatePen() const
 {

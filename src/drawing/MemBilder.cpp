@@ -79,7 +79,10 @@ QByteArray EncodePng(const QImage& image)
     return png;
 }
 
-int Compare64(std::int64_t a, std::int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int Compare64(std::int64_t a, std::int64_t b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
 
 int CompareMemBild(const TMemBild* a, const TMemBild* b)
 {
@@ -161,9 +164,15 @@ std::unique_ptr<TMemBild> TMemBild::CreateFromReader(TReader& reader)
     return picture;
 }
 
-bool TMemBild::InTempFile() const { return FDataInFile; }
+bool TMemBild::InTempFile() const
+{
+    return FDataInFile;
+}
 
-QString TMemBild::TempFileName() const { return FTempFile ? FTempFile->fileName() : QString(); }
+QString TMemBild::TempFileName() const
+{
+    return FTempFile ? FTempFile->fileName() : QString();
+}
 
 QByteArray TMemBild::Data() const
 {
@@ -210,7 +219,10 @@ std::unique_ptr<TGPBitmap> TMemBild::Decode() const
     return bitmap;
 }
 
-void TMemBild::WriteRef(TWriter& writer) const { WriteRef(writer, this); }
+void TMemBild::WriteRef(TWriter& writer) const
+{
+    WriteRef(writer, this);
+}
 
 void TMemBild::WriteRef(TWriter& writer, const TMemBild* picture)
 {
@@ -249,7 +261,9 @@ void TMemBild::ReadFromReader(TReader& reader)
 
 // --- TMemBilder ------------------------------------------------------------------------------
 
-TMemBilder::TMemBilder() : FPool(TObjPool<TMemBild>::CreateSorted(&CompareMemBild, true)) {}
+TMemBilder::TMemBilder() : FPool(TObjPool<TMemBild>::CreateSorted(&CompareMemBild, true))
+{
+}
 
 TMemBilder::~TMemBilder() = default;
 
@@ -330,11 +344,20 @@ TMemBild* TMemBilder::ReadShared(TReader& reader)
     return Share(std::move(read), bytes);
 }
 
-int TMemBilder::GetCount() const { return FPool->Count(); }
+int TMemBilder::GetCount() const
+{
+    return FPool->Count();
+}
 
-TMemBild* TMemBilder::Items(int index) const { return FPool->Items(index); }
+TMemBild* TMemBilder::Items(int index) const
+{
+    return FPool->Items(index);
+}
 
-void TMemBilder::Clear() { FPool->Clear(); }
+void TMemBilder::Clear()
+{
+    FPool->Clear();
+}
 
 void TMemBilder::WriteToWriter(TWriter& writer)
 {
@@ -397,10 +420,10 @@ int CompareImageInfo(const TImageInfo* a, const TImageInfo* b)
         if (c == 0)
             c = cmp(a->TransTolerance, b->TransTolerance);
     }
-    const int left[] = {a->Grey, a->RedOffset, a->GreenOffset, a->BlueOffset, a->Contrast, a->Brightness,
-                        a->Saturation, a->MaxAlpha, a->EffectStrength};
-    const int right[] = {b->Grey, b->RedOffset, b->GreenOffset, b->BlueOffset, b->Contrast, b->Brightness,
-                         b->Saturation, b->MaxAlpha, b->EffectStrength};
+    const int left[] = {a->Grey,       a->RedOffset,  a->GreenOffset, a->BlueOffset,    a->Contrast,
+                        a->Brightness, a->Saturation, a->MaxAlpha,    a->EffectStrength};
+    const int right[] = {b->Grey,       b->RedOffset,  b->GreenOffset, b->BlueOffset,    b->Contrast,
+                         b->Brightness, b->Saturation, b->MaxAlpha,    b->EffectStrength};
     for (size_t i = 0; c == 0 && i < std::size(left); ++i)
         c = cmp(left[i], right[i]);
     if (c == 0 && !a->WholePicture) {
@@ -419,8 +442,8 @@ namespace {
 QImage HalveImage(const QImage& source)
 {
     const QImage image = source.format() == QImage::Format_ARGB32_Premultiplied
-                             ? source
-                             : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ? source
+        : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = std::max(1, image.width() / 2), h = std::max(1, image.height() / 2);
     QImage half(w, h, QImage::Format_ARGB32_Premultiplied);
     const int lastX = image.width() - 1, lastY = image.height() - 1;
@@ -461,7 +484,7 @@ void TMemImage::Render()
     TPictureWaitCursor wait;
     ++MemPictureCounters().Renders;
     const bool plain = WholePicture && !Grey && !Transparent && RedOffset == 0 && GreenOffset == 0 && BlueOffset == 0
-                       && Brightness == 0 && Saturation == 256 && MaxAlpha >= 255;
+        && Brightness == 0 && Saturation == 256 && MaxAlpha >= 255;
     std::unique_ptr<TGPBitmap> bitmap = MemBild->Decode();
     const int w = int(bitmap->GetWidth()), h = int(bitmap->GetHeight());
     if (w == 0 || h == 0) {
@@ -480,13 +503,14 @@ void TMemImage::Render()
         // The crop as far as it lies on the picture; nothing of it there leaves the whole picture.
         QRect source(0, 0, w, h);
         if (!WholePicture) {
-            const QRect crop = QRect(QPoint(CropRect.Left, CropRect.Top), QPoint(CropRect.Right - 1, CropRect.Bottom - 1))
-                                   .intersected(source);
+            const QRect crop =
+                QRect(QPoint(CropRect.Left, CropRect.Top), QPoint(CropRect.Right - 1, CropRect.Bottom - 1))
+                    .intersected(source);
             if (!crop.isEmpty())
                 source = crop;
         }
-        bitmap = FColorMatrix.ApplyToRect(*bitmap, TGPRect{source.x(), source.y(), source.width(), source.height()},
-                                          format);
+        bitmap =
+            FColorMatrix.ApplyToRect(*bitmap, TGPRect{source.x(), source.y(), source.width(), source.height()}, format);
     }
     if (Contrast != 0)
         AdjustBitmapContrast(bitmap.get(), Contrast);
@@ -538,8 +562,8 @@ TGPBitmap* TMemImage::Bitmap()
 TMemImages::TMemImages()
 {
     MemBilder(); // the pool outlives the cache
-    FPool = TObjPool<TMemImage>::CreateSorted([](const TMemImage* a, const TMemImage* b) { return CompareImageInfo(a, b); },
-                                              true);
+    FPool = TObjPool<TMemImage>::CreateSorted(
+        [](const TMemImage* a, const TMemImage* b) { return CompareImageInfo(a, b); }, true);
 }
 
 TMemImages::~TMemImages() = default;
@@ -560,9 +584,15 @@ TMemImage* TMemImages::Get(const TImageInfo& info)
     return entry;
 }
 
-int TMemImages::GetCount() const { return FPool->Count(); }
+int TMemImages::GetCount() const
+{
+    return FPool->Count();
+}
 
-void TMemImages::Remove(TMemImage* entry) { FPool->Remove(entry); }
+void TMemImages::Remove(TMemImage* entry)
+{
+    FPool->Remove(entry);
+}
 
 TMemImages& MemImages()
 {

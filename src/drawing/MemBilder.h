@@ -29,7 +29,8 @@
 #include <vector>
 
 class QTemporaryFile;
-template <class T> class TObjPool;
+template <class T>
+class TObjPool;
 
 // Data larger than this many bytes lives in a temporary file rather than in memory. Set when the
 // pool is created from the available memory; tests may change it.

@@ -21,7 +21,10 @@ std::int32_t ReadIntIn(TReader& reader, std::int32_t min, std::int32_t max)
     return value < min ? min : (value > max ? max : value);
 }
 
-ARGB ReadARGB(TReader& reader) { return ARGB(std::uint64_t(reader.ReadInt64()) & 0xFFFFFFFFu); }
+ARGB ReadARGB(TReader& reader)
+{
+    return ARGB(std::uint64_t(reader.ReadInt64()) & 0xFFFFFFFFu);
+}
 
 std::int32_t ReadEntryCount(TReader& reader)
 {
@@ -39,8 +42,14 @@ QRandomGenerator& RandomInstance()
 }
 } // namespace
 
-QRandomGenerator& SharedRandom() { return RandomInstance(); }
-void SeedSharedRandom(std::uint32_t seed) { RandomInstance().seed(seed); }
+QRandomGenerator& SharedRandom()
+{
+    return RandomInstance();
+}
+void SeedSharedRandom(std::uint32_t seed)
+{
+    RandomInstance().seed(seed);
+}
 
 bool UsableArea(const TGPRectF& r)
 {
@@ -50,4 +59,3 @@ bool UsableArea(const TGPRectF& r)
             return false;
     return r.Width > 0 && r.Height > 0;
 }
-

@@ -33,4 +33,3 @@ constexpr double DegToRad = std::numbers::pi / 180.0;
 // An area the patterns can walk: finite, not empty, and within a kilometre of the origin (so
 // that every step of a walk moves its single-precision position on).
 bool UsableArea(const TGPRectF& rect);
-

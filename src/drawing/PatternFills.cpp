@@ -18,11 +18,17 @@ namespace {
 constexpr ARGB NoColor = 0x00FFFFFF;
 }
 
-TPatternFill::TPatternFill() : Texture(&NoTexture()), FColorList{0xFFBA55D3, 0xFFFFE4E1} { MakeBrushes(); }
+TPatternFill::TPatternFill() : Texture(&NoTexture()), FColorList{0xFFBA55D3, 0xFFFFE4E1}
+{
+    MakeBrushes();
+}
 
 TPatternFill::~TPatternFill() = default;
 
-std::unique_ptr<TPatternFill> TPatternFill::Create() { return std::make_unique<TPatternFill>(); }
+std::unique_ptr<TPatternFill> TPatternFill::Create()
+{
+    return std::make_unique<TPatternFill>();
+}
 
 std::unique_ptr<TPatternFill> TPatternFill::CreateColor(ARGB colour)
 {
@@ -80,7 +86,10 @@ void TPatternFill::SetColor(int index, ARGB colour)
     FBrushList[std::size_t(index)]->SetColor(colour);
 }
 
-void TPatternFill::AddColor(ARGB colour) { InsertColor(ColorCount(), colour); }
+void TPatternFill::AddColor(ARGB colour)
+{
+    InsertColor(ColorCount(), colour);
+}
 
 void TPatternFill::InsertColor(int index, ARGB colour)
 {
@@ -114,7 +123,10 @@ void TPatternFill::MoveColor(int from, int to)
     rotateOne(FBrushList);
 }
 
-int TPatternFill::VariantCount() const { return Kind == pfkColorList ? ColorCount() : 1; }
+int TPatternFill::VariantCount() const
+{
+    return Kind == pfkColorList ? ColorCount() : 1;
+}
 
 bool TPatternFill::IsOpaque() const
 {
@@ -165,7 +177,10 @@ void TPatternFill::ResetCursors()
     FColorCursor = 0;
 }
 
-void TPatternFill::Restart() { FColorCursor = FStartIndex; }
+void TPatternFill::Restart()
+{
+    FColorCursor = FStartIndex;
+}
 
 void TPatternFill::StepStart(int step)
 {
@@ -181,7 +196,10 @@ void TPatternFill::StepStart(int step)
     FColorCursor = FStartIndex;
 }
 
-void TPatternFill::SetColorIndex(int index) { FColorCursor = std::clamp(index, 0, std::max(ColorCount() - 1, 0)); }
+void TPatternFill::SetColorIndex(int index)
+{
+    FColorCursor = std::clamp(index, 0, std::max(ColorCount() - 1, 0));
+}
 
 // --- painting -------------------------------------------------------------------------------------
 

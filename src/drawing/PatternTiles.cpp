@@ -13,8 +13,6 @@
 namespace {
 
 
-
-
 // Whether a walk of the given steps over b stays within the cell limit.
 bool WalkFits(const TGPRectF& b, double colStep, double rowStep)
 {
@@ -36,9 +34,15 @@ std::unique_ptr<TPatternFill> ListFill(ARGB c1, ARGB c2, bool fixed)
     return f;
 }
 
-void AddRect(TGPGraphicsPath& path, const TGPRectF& r) { path.AddRectangle(r); }
+void AddRect(TGPGraphicsPath& path, const TGPRectF& r)
+{
+    path.AddRectangle(r);
+}
 
-TGPRectF Moved(const TGPRectF& r, const TGPPointF& p) { return TGPRectF{r.X + p.X, r.Y + p.Y, r.Width, r.Height}; }
+TGPRectF Moved(const TGPRectF& r, const TGPPointF& p)
+{
+    return TGPRectF{r.X + p.X, r.Y + p.Y, r.Width, r.Height};
+}
 
 void FillRectAt(TGPGraphics& graphics, TPatternFill& fill, const TGPRectF& r, const TGPPointF& p)
 {
@@ -57,7 +61,10 @@ void StepFixed(TPatternFill& fill, int step)
         fill.StepStart(step);
 }
 
-float ReadSize(TReader& reader, float fallback) { return ReadSingle(reader, 50, 1000, fallback); }
+float ReadSize(TReader& reader, float fallback)
+{
+    return ReadSingle(reader, 50, 1000, fallback);
+}
 
 // The painter of the common frame: joints, then the tiles of each cell; the colour steps
 // between rows.
@@ -91,7 +98,10 @@ struct TFillWalker : TPatternTileBasic::TWalker {
 
 TPatternTileBasic::~TPatternTileBasic() = default;
 
-void TPatternTileBasic::WriteToWriter(TWriter& writer) const { writer.WriteInteger(FKind); }
+void TPatternTileBasic::WriteToWriter(TWriter& writer) const
+{
+    writer.WriteInteger(FKind);
+}
 
 std::unique_ptr<TPatternTileBasic> TPatternTileBasic::Clone() const
 {
@@ -181,7 +191,8 @@ void TPatternTileBasic::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect
 
 // --- rectangles -----------------------------------------------------------------------------------
 
-TPatternTileRechteck::TPatternTileRechteck() : TPatternTileBasic(tkRechteck), TileFill(ListFill(0xFFB22222, 0xFFCD853F, false))
+TPatternTileRechteck::TPatternTileRechteck()
+    : TPatternTileBasic(tkRechteck), TileFill(ListFill(0xFFB22222, 0xFFCD853F, false))
 {
     GapWidth = 4;
 }
@@ -248,7 +259,10 @@ void TPatternTileRechteck::AddCellTiles(TGPGraphicsPath& path, const TGPPointF& 
     AddRect(path, TGPRectF{p.X + g / 2, p.Y + g / 2, TileWidth, TileHeight});
 }
 
-void TPatternTileRechteck::ResetCursors() { TileFill->ResetCursors(); }
+void TPatternTileRechteck::ResetCursors()
+{
+    TileFill->ResetCursors();
+}
 
 void TPatternTileRechteck::StepColors()
 {
@@ -400,9 +414,15 @@ void TPatternTileRaute::FillCell(TGPGraphics& graphics, const TGPPointF& p)
     TileFill->FillPathAt(graphics, *FTile, p, true, nullptr);
 }
 
-void TPatternTileRaute::AddCellTiles(TGPGraphicsPath& path, const TGPPointF& p) { Outline(path, p); }
+void TPatternTileRaute::AddCellTiles(TGPGraphicsPath& path, const TGPPointF& p)
+{
+    Outline(path, p);
+}
 
-void TPatternTileRaute::ResetCursors() { TileFill->ResetCursors(); }
+void TPatternTileRaute::ResetCursors()
+{
+    TileFill->ResetCursors();
+}
 
 void TPatternTileRaute::StepColors()
 {
@@ -542,7 +562,10 @@ void TPatternTileSechseck::AddCellTiles(TGPGraphicsPath& path, const TGPPointF& 
     path.AddPolygon(inner, 6);
 }
 
-void TPatternTileSechseck::ResetCursors() { TileFill->ResetCursors(); }
+void TPatternTileSechseck::ResetCursors()
+{
+    TileFill->ResetCursors();
+}
 
 void TPatternTileSechseck::StepColors()
 {
@@ -916,13 +939,17 @@ void TPatternTileParkett::BuildFigures(TGPGraphicsPath& joint)
     auto h = [&](float x, float y) { return TGPRectF{x, y, l, w}; };
     auto v = [&](float x, float y) { return TGPRectF{x, y, w, l}; };
     if (VerticalFirst && FHorizontal) {
-        FV1 = v(g / 2, g / 2), FV2 = v(w + 1.5f * g, g / 2), FH1 = h(l + 1.5f * g, g / 2), FH2 = h(l + 1.5f * g, w + 1.5f * g);
+        FV1 = v(g / 2, g / 2), FV2 = v(w + 1.5f * g, g / 2), FH1 = h(l + 1.5f * g, g / 2),
+        FH2 = h(l + 1.5f * g, w + 1.5f * g);
     } else if (VerticalFirst) {
-        FV1 = v(g / 2, g / 2), FV2 = v(w + 1.5f * g, g / 2), FH1 = h(g / 2, l + 1.5f * g), FH2 = h(g / 2, l + w + 2.5f * g);
+        FV1 = v(g / 2, g / 2), FV2 = v(w + 1.5f * g, g / 2), FH1 = h(g / 2, l + 1.5f * g),
+        FH2 = h(g / 2, l + w + 2.5f * g);
     } else if (FHorizontal) {
-        FH1 = h(g / 2, g / 2), FH2 = h(g / 2, w + 1.5f * g), FV1 = v(l + 1.5f * g, g / 2), FV2 = v(l + w + 2.5f * g, g / 2);
+        FH1 = h(g / 2, g / 2), FH2 = h(g / 2, w + 1.5f * g), FV1 = v(l + 1.5f * g, g / 2),
+        FV2 = v(l + w + 2.5f * g, g / 2);
     } else {
-        FH1 = h(g / 2, g / 2), FH2 = h(g / 2, w + 1.5f * g), FV1 = v(g / 2, l + 1.5f * g), FV2 = v(w + 1.5f * g, l + 1.5f * g);
+        FH1 = h(g / 2, g / 2), FH2 = h(g / 2, w + 1.5f * g), FV1 = v(g / 2, l + 1.5f * g),
+        FV2 = v(w + 1.5f * g, l + 1.5f * g);
     }
     const float o = FHorizontal ? 2 * l + 2 * g : l + g, m = FHorizontal ? l + g : 2 * l + 2 * g;
     joint.AddRectangle(TGPRectF{0, 0, o, m});

@@ -47,9 +47,9 @@ public:
     // Rebuilds what the shape keeps between drawings (the rhombus's texture).
     virtual void UpdateCache() {}
 
-    float GapWidth = 4;       // 0..1000
+    float GapWidth = 4; // 0..1000
     ARGB GapColor = 0xFF808080;
-    float Angle = 0;          // -180..180
+    float Angle = 0; // -180..180
 
     // The most cells one drawing lays; a walk that would need more draws nothing.
     static constexpr std::int64_t MaxCells = 400000;
@@ -101,8 +101,8 @@ public:
     // The start of each row from the walk rectangle's left edge, for the first count rows.
     std::vector<float> RowStarts(const TGPRectF& b, int count) const;
 
-    float TileWidth = 100;  // 50..1000
-    float TileHeight = 50;  // 50..1000
+    float TileWidth = 100;      // 50..1000
+    float TileHeight = 50;      // 50..1000
     std::uint8_t RowOffset = 1; // 0..3
     bool Continuous = true;
     std::unique_ptr<TPatternFill> TileFill;

@@ -41,7 +41,10 @@ private:
     std::unique_ptr<TGPExtPen>* FB;
 };
 
-std::unique_ptr<TGPExtPen> PenOf(const TLineStyle& style) { return style.Enabled ? style.CreatePen() : nullptr; }
+std::unique_ptr<TGPExtPen> PenOf(const TLineStyle& style)
+{
+    return style.Enabled ? style.CreatePen() : nullptr;
+}
 
 // Calls make with a null pointer of the class of the pattern kind and takes over the object it
 // makes; the shared no-pattern object for an unknown kind.
@@ -99,13 +102,21 @@ void TPatternDeleter::operator()(TPatternBasic* pattern) const
         delete pattern;
 }
 
-TPatternBasic& NoPattern() { return NoPatternObject; }
+TPatternBasic& NoPattern()
+{
+    return NoPatternObject;
+}
 
-TPatternBasic::TPatternBasic(std::uint8_t kind, bool usesSecondFill) : UsesSecondFill(usesSecondFill), FKind(kind) {}
+TPatternBasic::TPatternBasic(std::uint8_t kind, bool usesSecondFill) : UsesSecondFill(usesSecondFill), FKind(kind)
+{
+}
 
 TPatternBasic::~TPatternBasic() = default;
 
-void TPatternBasic::Assign(const TPatternBasic& source) { UsesSecondFill = source.UsesSecondFill; }
+void TPatternBasic::Assign(const TPatternBasic& source)
+{
+    UsesSecondFill = source.UsesSecondFill;
+}
 
 void TPatternBasic::ReadFromReader(TReader& reader)
 {
@@ -113,9 +124,13 @@ void TPatternBasic::ReadFromReader(TReader& reader)
         UsesSecondFill = reader.ReadBoolean();
 }
 
-void TPatternBasic::Draw(TGPGraphics&, const TGPRectF&) {}
+void TPatternBasic::Draw(TGPGraphics&, const TGPRectF&)
+{
+}
 
-void TPatternBasic::DrawWithFill(TGPGraphics&, const TGPRectF&, const TFillBasic&) {}
+void TPatternBasic::DrawWithFill(TGPGraphics&, const TGPRectF&, const TFillBasic&)
+{
+}
 
 void TPatternBasic::WriteToWriter(TWriter& writer) const
 {
@@ -132,7 +147,8 @@ TPatternPtr TPatternBasic::Clone() const
 TPatternPtr ReadPatternObject(TReader& reader)
 {
     const int kind = reader.ReadInteger() & 0x7F;
-    return MakeOfKind(kind, [&](auto* type) { return std::remove_pointer_t<decltype(type)>::CreateFromReader(reader); });
+    return MakeOfKind(kind,
+                      [&](auto* type) { return std::remove_pointer_t<decltype(type)>::CreateFromReader(reader); });
 }
 
 void CenterRectF(TGPRectF& rect, const TGPPointF& point)
@@ -442,7 +458,10 @@ void TPatternStar::UpdateElementSize()
     }
 }
 
-TGPRectF TPatternStar::GetElementSize() const { return TGPRectF{0, 0, FElementSize, FElementSize}; }
+TGPRectF TPatternStar::GetElementSize() const
+{
+    return TGPRectF{0, 0, FElementSize, FElementSize};
+}
 
 void TPatternStar::AddElementPath(const TGPPointF& c, TGPGraphicsPath& path)
 {

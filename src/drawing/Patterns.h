@@ -132,12 +132,12 @@ public:
     void DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
     TGPRectF GetElementSize() const override;
 
-    float Radius = 20;      // 0..1000
-    float Distance = 2;     // -500..1000, not below -Radius
-    float PetalLength = 40; // 0..2000
-    float PetalWidth = 20;  // 0..2000
+    float Radius = 20;           // 0..1000
+    float Distance = 2;          // -500..1000, not below -Radius
+    float PetalLength = 40;      // 0..2000
+    float PetalWidth = 20;       // 0..2000
     std::int32_t PetalCount = 8; // 3..40
-    float Angle = 0;        // 0..359
+    float Angle = 0;             // 0..359
     std::unique_ptr<TPatternFill> CenterFill;
     std::unique_ptr<TLineStyle> CenterLine;
     std::unique_ptr<TPatternFill> PetalFill;
@@ -231,16 +231,16 @@ public:
     void DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, const TFillBasic& fill) override;
     void WriteToWriter(TWriter& writer) const override;
 
-    float InnerSize = 0;   // 0..0.5 of the shorter side
+    float InnerSize = 0; // 0..0.5 of the shorter side
     std::unique_ptr<TPatternFill> CenterFill;
     std::unique_ptr<TLineStyle> CenterLine;
-    float CenterX = 0.5f;  // 0..1
-    float CenterY = 0.5f;  // 0..1
+    float CenterX = 0.5f;       // 0..1
+    float CenterY = 0.5f;       // 0..1
     std::int32_t RayCount = 20; // 10..200 in the designer; 1..200 read
-    float LineWidth = 10;  // 10..1000
-    float RelWidth = 0.75f; // 0.01..1
-    float RayStart = 0.1f; // 0..0.5
-    float RayEnd = 1.0f;   // 0.5..2
+    float LineWidth = 10;       // 10..1000
+    float RelWidth = 0.75f;     // 0.01..1
+    float RayStart = 0.1f;      // 0..0.5
+    float RayEnd = 1.0f;        // 0.5..2
     bool AutoLength = true;
     bool Peaked = false;
     bool AsLines = false;
@@ -343,13 +343,13 @@ public:
     const QImage& Texture() const;
 
     bool Curved = false;
-    std::int32_t PatternSize = 256;  // 64..1024
-    std::int32_t ThreadCount = 300;  // 50..10000
-    std::int32_t MaxLength = 300;    // 50..1000
-    double Rotation = 0;             // 0..360
-    std::int32_t Deviation = 0;      // 0..45
-    std::int32_t Curvature = 180;    // 0..360
-    std::int32_t Thickness = 1;      // 1..10
+    std::int32_t PatternSize = 256; // 64..1024
+    std::int32_t ThreadCount = 300; // 50..10000
+    std::int32_t MaxLength = 300;   // 50..1000
+    double Rotation = 0;            // 0..360
+    std::int32_t Deviation = 0;     // 0..45
+    std::int32_t Curvature = 180;   // 0..360
+    std::int32_t Thickness = 1;     // 1..10
     bool Spread = false;
     bool CrossThreads = false;
     TGPColors Colors{0xFF008000};

@@ -18,8 +18,6 @@
 namespace {
 
 
-
-
 TGPPointF PolarPoint(const TGPPointF& c, float radius, double angleDeg)
 {
     return RotatePoint(c, TGPPointF{c.X + radius, c.Y}, angleDeg * DegToRad);
@@ -80,8 +78,7 @@ TGPPointF RayExit(const TGPRectF& r, const TGPPointF& c, double angleDeg, int& e
 // p1, the corners passed going clockwise from p1's edge to p2's edge, p2. Seen from a point
 // inside, one edge spans less than half a turn: two ends on the same edge pass no corner when
 // the sector is narrower than that, and all four when it is wider.
-void AddBorderRun(const TGPRectF& r, const TGPPointF& c, double s1, double s2,
-                  std::vector<TGPPointF>& points)
+void AddBorderRun(const TGPRectF& r, const TGPPointF& c, double s1, double s2, std::vector<TGPPointF>& points)
 {
     int e1 = 0, e2 = 0;
     const TGPPointF p1 = RayExit(r, c, s1, e1);
@@ -274,8 +271,10 @@ void TPatternRays::Draw(TGPGraphics& graphics, const TGPRectF& rect)
         const float outer = AutoLength ? FarthestCornerDistance(g, CenterX, CenterY) : s * RayEnd / 2;
         OuterSquare = CircleSquare(g.C, outer);
         const float w = LineWidth / 2;
-        const TGPPointF strip[4] = {{g.C.X + g.R0, g.C.Y - w}, {g.C.X + outer, g.C.Y - w},
-                                    {g.C.X + outer, g.C.Y + w}, {g.C.X + g.R0, g.C.Y + w}};
+        const TGPPointF strip[4] = {{g.C.X + g.R0, g.C.Y - w},
+                                    {g.C.X + outer, g.C.Y - w},
+                                    {g.C.X + outer, g.C.Y + w},
+                                    {g.C.X + g.R0, g.C.Y + w}};
         TGPGraphicsPath path;
         path.AddPolygon(strip, 4);
         TGPRectF bounds;
@@ -332,8 +331,10 @@ void TPatternRays::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, con
     const float outer = AutoLength ? FarthestCornerDistance(g, CenterX, CenterY) : s * RayEnd / 2;
     if (AsLines) {
         const float w = LineWidth / 2;
-        const TGPPointF strip[4] = {{g.C.X + g.R0, g.C.Y - w}, {g.C.X + outer, g.C.Y - w},
-                                    {g.C.X + outer, g.C.Y + w}, {g.C.X + g.R0, g.C.Y + w}};
+        const TGPPointF strip[4] = {{g.C.X + g.R0, g.C.Y - w},
+                                    {g.C.X + outer, g.C.Y - w},
+                                    {g.C.X + outer, g.C.Y + w},
+                                    {g.C.X + g.R0, g.C.Y + w}};
         for (int k = 0; k < RayCount; ++k) {
             TGPPointF turned[4];
             for (int i = 0; i < 4; ++i)
@@ -359,7 +360,9 @@ void TPatternRays::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, con
 
 // --- stripes --------------------------------------------------------------------------------------
 
-TPatternStripe::TPatternStripe() : Fill(TPatternFill::Create()) {}
+TPatternStripe::TPatternStripe() : Fill(TPatternFill::Create())
+{
+}
 TPatternStripe::~TPatternStripe() = default;
 
 std::unique_ptr<TPatternStripe> TPatternStripe::CreateCopy(const TPatternStripe& source)
@@ -564,7 +567,9 @@ void TPatternStripes::Draw(TGPGraphics& graphics, const TGPRectF& rect)
 
 // --- threads --------------------------------------------------------------------------------------
 
-TPatternThreads::TPatternThreads() : TPatternBasic(pkThreads, false) {}
+TPatternThreads::TPatternThreads() : TPatternBasic(pkThreads, false)
+{
+}
 
 TPatternThreads::~TPatternThreads() = default;
 
@@ -648,7 +653,10 @@ void TPatternThreads::SetColor(int index, ARGB colour)
         Colors[std::size_t(index)] = colour;
 }
 
-void TPatternThreads::AddColor(ARGB colour) { Colors.push_back(colour); }
+void TPatternThreads::AddColor(ARGB colour)
+{
+    Colors.push_back(colour);
+}
 
 void TPatternThreads::DeleteColor(int index)
 {
@@ -677,7 +685,10 @@ ARGB TPatternThreads::RandomColor() const
 namespace {
 
 // A random integer 0..n-1; 0 when n is not positive.
-int RandomBelow(int n) { return n > 0 ? int(SharedRandom().bounded(n)) : 0; }
+int RandomBelow(int n)
+{
+    return n > 0 ? int(SharedRandom().bounded(n)) : 0;
+}
 
 // Sets one pixel with the colour at a random alpha of 128 to 254; coordinates wrap round.
 // Each pixel set uses up one of the budget.

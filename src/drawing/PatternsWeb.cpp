@@ -16,7 +16,6 @@
 namespace {
 
 
-
 template <class T>
 T* ItemAt(const std::vector<std::unique_ptr<T>>& list, int index)
 {
@@ -93,7 +92,9 @@ const QImage& ImageOf(const std::unique_ptr<TGPTextureBrush>& brush)
 
 // --- tiles ----------------------------------------------------------------------------------------
 
-TPatternTiles::TPatternTiles() : TPatternBasic(pkTiles, true), Tile(std::make_unique<TPatternTileRechteck>()) {}
+TPatternTiles::TPatternTiles() : TPatternBasic(pkTiles, true), Tile(std::make_unique<TPatternTileRechteck>())
+{
+}
 
 TPatternTiles::~TPatternTiles() = default;
 
@@ -133,7 +134,10 @@ void TPatternTiles::WriteToWriter(TWriter& writer) const
     Tile->WriteToWriter(writer);
 }
 
-void TPatternTiles::Draw(TGPGraphics& graphics, const TGPRectF& rect) { Tile->Draw(graphics, rect); }
+void TPatternTiles::Draw(TGPGraphics& graphics, const TGPRectF& rect)
+{
+    Tile->Draw(graphics, rect);
+}
 
 void TPatternTiles::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, const TFillBasic& fill)
 {
@@ -152,7 +156,9 @@ void PaintWebStripe(TGPGraphics& graphics, const TGPRectF& rect, ARGB colour, st
 
 // --- Vichy ----------------------------------------------------------------------------------------
 
-TPatternWebStripe::TPatternWebStripe(ARGB colour) : Color(colour) {}
+TPatternWebStripe::TPatternWebStripe(ARGB colour) : Color(colour)
+{
+}
 
 std::unique_ptr<TPatternWebStripe> TPatternWebStripe::CreateCopy(const TPatternWebStripe& source)
 {
@@ -283,8 +289,14 @@ void TPatternVichy::WriteToWriter(TWriter& writer) const
     writer.WriteBoolean(Opaque);
 }
 
-TPatternWebStripe* TPatternVichy::GetStripeX(int index) const { return ItemAt(FStripesX, index); }
-TPatternWebStripe* TPatternVichy::GetStripeY(int index) const { return ItemAt(FStripesY, index); }
+TPatternWebStripe* TPatternVichy::GetStripeX(int index) const
+{
+    return ItemAt(FStripesX, index);
+}
+TPatternWebStripe* TPatternVichy::GetStripeY(int index) const
+{
+    return ItemAt(FStripesY, index);
+}
 
 int TPatternVichy::AddStripeX(std::unique_ptr<TPatternWebStripe> stripe)
 {
@@ -298,10 +310,22 @@ int TPatternVichy::AddStripeY(std::unique_ptr<TPatternWebStripe> stripe)
     return StripeCountY() - 1;
 }
 
-void TPatternVichy::DeleteStripeX(int index) { EraseAt(FStripesX, index); }
-void TPatternVichy::DeleteStripeY(int index) { EraseAt(FStripesY, index); }
-void TPatternVichy::ExchangeX(int i, int j) { SwapAt(FStripesX, i, j); }
-void TPatternVichy::ExchangeY(int i, int j) { SwapAt(FStripesY, i, j); }
+void TPatternVichy::DeleteStripeX(int index)
+{
+    EraseAt(FStripesX, index);
+}
+void TPatternVichy::DeleteStripeY(int index)
+{
+    EraseAt(FStripesY, index);
+}
+void TPatternVichy::ExchangeX(int i, int j)
+{
+    SwapAt(FStripesX, i, j);
+}
+void TPatternVichy::ExchangeY(int i, int j)
+{
+    SwapAt(FStripesY, i, j);
+}
 
 float TPatternVichy::PeriodX() const
 {
@@ -388,7 +412,10 @@ void TPatternVichy::BuildTexture()
     FBrush = RenderRepeat(w, h, FTextureScale, [this](TGPGraphics& g, const TGPRectF& r) { DrawStripes(g, r); });
 }
 
-const QImage& TPatternVichy::Texture() const { return ImageOf(FBrush); }
+const QImage& TPatternVichy::Texture() const
+{
+    return ImageOf(FBrush);
+}
 
 void TPatternVichy::Draw(TGPGraphics& graphics, const TGPRectF& rect)
 {
@@ -397,7 +424,9 @@ void TPatternVichy::Draw(TGPGraphics& graphics, const TGPRectF& rect)
 
 // --- tartan ---------------------------------------------------------------------------------------
 
-TPatternTartanStripe::TPatternTartanStripe(ARGB colour) : Color(colour) {}
+TPatternTartanStripe::TPatternTartanStripe(ARGB colour) : Color(colour)
+{
+}
 
 std::unique_ptr<TPatternTartanStripe> TPatternTartanStripe::CreateCopy(const TPatternTartanStripe& source)
 {
@@ -488,7 +517,10 @@ void TPatternTartanBand::WriteToWriter(TWriter& writer) const
         s->WriteToWriter(writer);
 }
 
-TPatternTartanStripe* TPatternTartanBand::GetStripe(int index) const { return ItemAt(FStripes, index); }
+TPatternTartanStripe* TPatternTartanBand::GetStripe(int index) const
+{
+    return ItemAt(FStripes, index);
+}
 
 int TPatternTartanBand::AddStripe(std::unique_ptr<TPatternTartanStripe> stripe)
 {
@@ -496,9 +528,18 @@ int TPatternTartanBand::AddStripe(std::unique_ptr<TPatternTartanStripe> stripe)
     return Count() - 1;
 }
 
-void TPatternTartanBand::DeleteStripe(int index) { EraseAt(FStripes, index); }
-void TPatternTartanBand::Exchange(int i, int j) { SwapAt(FStripes, i, j); }
-void TPatternTartanBand::ClearStripes() { FStripes.clear(); }
+void TPatternTartanBand::DeleteStripe(int index)
+{
+    EraseAt(FStripes, index);
+}
+void TPatternTartanBand::Exchange(int i, int j)
+{
+    SwapAt(FStripes, i, j);
+}
+void TPatternTartanBand::ClearStripes()
+{
+    FStripes.clear();
+}
 
 void TPatternTartanBand::Paint(TGPGraphics& graphics, const TGPRectF& rect, std::int32_t hatchStyle, bool opaque,
                                bool colorOnLines) const
@@ -506,8 +547,8 @@ void TPatternTartanBand::Paint(TGPGraphics& graphics, const TGPRectF& rect, std:
     PaintWebStripe(graphics, rect, Color, hatchStyle, opaque, colorOnLines);
 }
 
-void TPatternTartanBand::PaintStripes(TGPGraphics& graphics, const TGPRectF& rect, std::int32_t hatchStyle,
-                                      bool opaque, bool horizontal) const
+void TPatternTartanBand::PaintStripes(TGPGraphics& graphics, const TGPRectF& rect, std::int32_t hatchStyle, bool opaque,
+                                      bool horizontal) const
 {
     for (const auto& s : FStripes) {
         const float offset = s->Position * (Width - s->Width);
@@ -574,7 +615,10 @@ void TPatternTartan::WriteToWriter(TWriter& writer) const
         b->WriteToWriter(writer);
 }
 
-TPatternTartanBand* TPatternTartan::GetBand(int index) const { return ItemAt(FBands, index); }
+TPatternTartanBand* TPatternTartan::GetBand(int index) const
+{
+    return ItemAt(FBands, index);
+}
 
 int TPatternTartan::AddBand(std::unique_ptr<TPatternTartanBand> band)
 {
@@ -582,9 +626,18 @@ int TPatternTartan::AddBand(std::unique_ptr<TPatternTartanBand> band)
     return BandCount() - 1;
 }
 
-void TPatternTartan::DeleteBand(int index) { EraseAt(FBands, index); }
-void TPatternTartan::ExchangeBands(int i, int j) { SwapAt(FBands, i, j); }
-TPatternTartanBand* TPatternTartan::LastBand() const { return FBands.empty() ? nullptr : FBands.back().get(); }
+void TPatternTartan::DeleteBand(int index)
+{
+    EraseAt(FBands, index);
+}
+void TPatternTartan::ExchangeBands(int i, int j)
+{
+    SwapAt(FBands, i, j);
+}
+TPatternTartanBand* TPatternTartan::LastBand() const
+{
+    return FBands.empty() ? nullptr : FBands.back().get();
+}
 
 float TPatternTartan::SettSize() const
 {
@@ -628,7 +681,10 @@ void TPatternTartan::BuildTexture()
     FBrush = RenderRepeat(s, s, FTextureScale, [this](TGPGraphics& g, const TGPRectF& r) { DrawSett(g, r); });
 }
 
-const QImage& TPatternTartan::Texture() const { return ImageOf(FBrush); }
+const QImage& TPatternTartan::Texture() const
+{
+    return ImageOf(FBrush);
+}
 
 void TPatternTartan::Draw(TGPGraphics& graphics, const TGPRectF& rect)
 {

@@ -25,7 +25,10 @@ QRect ToQtRect(const TRect& r)
 
 } // namespace
 
-TRegion::TRegion(const QRegion& region) : FRegion(region) { Register().push_back(this); }
+TRegion::TRegion(const QRegion& region) : FRegion(region)
+{
+    Register().push_back(this);
+}
 
 TRegion::~TRegion()
 {
@@ -78,14 +81,20 @@ bool TRegion::ContainsPoint(const TRegion* Region, int X, int Y)
     return Region && Region->FRegion.contains(QPoint(X, Y));
 }
 
-bool TRegion::ContainsPt(const TRegion* Region, const TPoint& P) { return ContainsPoint(Region, P.X, P.Y); }
+bool TRegion::ContainsPt(const TRegion* Region, const TPoint& P)
+{
+    return ContainsPoint(Region, P.X, P.Y);
+}
 
 bool TRegion::IntersectsRect(const TRegion* Region, const TRect& Rect)
 {
     return Region && Region->FRegion.intersects(ToQtRect(Rect));
 }
 
-int RegionRegisterCount() { return int(Register().size()); }
+int RegionRegisterCount()
+{
+    return int(Register().size());
+}
 
 void FreeAllRegions()
 {

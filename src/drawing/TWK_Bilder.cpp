@@ -5,7 +5,8 @@
 
 bool (*CurrentMediumProc)() = nullptr;
 std::unique_ptr<TGPBitmap> (*MediumPictureProc)(int recordingNo, int pictureNo) = nullptr;
-bool (*SerialPictureProc)(const QString& dataField, const QString& folder, std::unique_ptr<TGPBitmap>& bitmap) = nullptr;
+bool (*SerialPictureProc)(const QString& dataField, const QString& folder,
+                          std::unique_ptr<TGPBitmap>& bitmap) = nullptr;
 
 // Picture fills and old records create TBild objects. Defined here so that every program that
 // creates pictures this way has this unit.

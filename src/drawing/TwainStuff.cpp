@@ -12,7 +12,10 @@ TTwain32* TwainScanner = nullptr;
 
 namespace {
 
-QString Cut(const QString& text, int length) { return text.left(length); }
+QString Cut(const QString& text, int length)
+{
+    return text.left(length);
+}
 
 // The text of a source line: the device's model as its maker names it, at most 34 characters.
 QString SourceText(const SaneScanner::TDevice& device)

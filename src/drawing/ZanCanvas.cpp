@@ -18,7 +18,10 @@ TZanCanvas::TZanCanvas(int UnitMode, std::uint64_t MemoryBudget) : FUnitMode(std
     FMemoryBudget = MemoryBudget != 0 ? MemoryBudget : std::uint64_t(std::max(GetTotalMemoryMB(), 1)) * 1048576 / 8;
 }
 
-TZanCanvas::~TZanCanvas() { EndBand(); }
+TZanCanvas::~TZanCanvas()
+{
+    EndBand();
+}
 
 void TZanCanvas::CalcBandSize(int WidthPx, int HeightPx, std::uint64_t Budget, int& BandWidth, int& BandHeight)
 {
@@ -70,11 +73,20 @@ void TZanCanvas::BeginDraw(double Width, double Height, int Dpi, TColor Backgrou
     BeginDrawAt(0, 0, Width, Height, Dpi, Background);
 }
 
-int TZanCanvas::UnitsToPixels(double Length) const { return GpRound(Length * FPixelsPerUnit); }
+int TZanCanvas::UnitsToPixels(double Length) const
+{
+    return GpRound(Length * FPixelsPerUnit);
+}
 
-int TZanCanvas::XToBand(double X) const { return GpClamp32(std::int64_t(UnitsToPixels(X - FOriginX)) - FBandOffsetX); }
+int TZanCanvas::XToBand(double X) const
+{
+    return GpClamp32(std::int64_t(UnitsToPixels(X - FOriginX)) - FBandOffsetX);
+}
 
-int TZanCanvas::YToBand(double Y) const { return GpClamp32(std::int64_t(UnitsToPixels(Y - FOriginY)) - FBandOffsetY); }
+int TZanCanvas::YToBand(double Y) const
+{
+    return GpClamp32(std::int64_t(UnitsToPixels(Y - FOriginY)) - FBandOffsetY);
+}
 
 void TZanCanvas::RectToBand(double Left, double Top, double Right, double Bottom, TRect& BandRect) const
 {

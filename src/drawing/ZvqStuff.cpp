@@ -92,7 +92,9 @@ void WriteAll(QIODevice& device, const QByteArray& bytes)
 
 } // namespace
 
-TZVQImage::TZVQImage() : Notice(DefaultNotice) {}
+TZVQImage::TZVQImage() : Notice(DefaultNotice)
+{
+}
 
 void TZVQImage::LoadFromStream(QIODevice& stream)
 {

@@ -33,11 +33,17 @@ QString ProductName(int kind)
     return kind == cdFilmregal ? QStringLiteral("Filmregal") : QStringLiteral("Bandarchiv");
 }
 
-int& RememberedId(int kind) { return kind == cdFilmregal ? CurKassNrZFR : CurKassNrZBA; }
+int& RememberedId(int kind)
+{
+    return kind == cdFilmregal ? CurKassNrZFR : CurKassNrZBA;
+}
 
 } // namespace
 
-int TDataSourceCommands::CurDatenQuelleValue() { return CurDatenQuelle; }
+int TDataSourceCommands::CurDatenQuelleValue()
+{
+    return CurDatenQuelle;
+}
 
 TDataSourceCommands* TDataSourceCommands::FPictureSource = nullptr;
 
@@ -107,9 +113,9 @@ void TDataSourceCommands::SetSourceTicks(int kind)
     MIDQDatei->setChecked(kind == 0);
     MIDQ_ZFR->setChecked(kind == cdFilmregal);
     MIDQ_ZBA->setChecked(kind == cdBandarchiv);
-    QRadioButton* radio = kind == cdFilmregal    ? FPanel->RBDQ_ZFR
-                          : kind == cdBandarchiv ? FPanel->RBDQ_ZBA
-                                                 : FPanel->RBDQDatei;
+    QRadioButton* radio = kind == cdFilmregal ? FPanel->RBDQ_ZFR
+        : kind == cdBandarchiv                ? FPanel->RBDQ_ZBA
+                                              : FPanel->RBDQDatei;
     radio->setChecked(true);
     CurDatenQuelle = kind;
 }
@@ -147,9 +153,9 @@ void TDataSourceCommands::UseDatabase(int kind)
                     {QStringLiteral("Die Datenbank \"%s\" kann von diesem Programm noch nicht gelesen werden.")},
                     {mbOK}, {ProductName(kind)});
         const int current = CurDatenQuelle;
-        QRadioButton* radio = current == cdFilmregal    ? FPanel->RBDQ_ZFR
-                              : current == cdBandarchiv ? FPanel->RBDQ_ZBA
-                                                        : FPanel->RBDQDatei;
+        QRadioButton* radio = current == cdFilmregal ? FPanel->RBDQ_ZFR
+            : current == cdBandarchiv                ? FPanel->RBDQ_ZBA
+                                                     : FPanel->RBDQDatei;
         radio->setChecked(true);
         MIDQ_ZFR->setChecked(current == cdFilmregal);
         MIDQ_ZBA->setChecked(current == cdBandarchiv);
@@ -200,9 +206,8 @@ void TDataSourceCommands::ShowMedium(int index, bool updateEdits)
         const TCassetteEntry& medium = list[size_t(index)];
         if (prefixes)
             p.CBKassPraefix->setCurrentIndex(p.CBKassPraefix->findText(medium.Prefix));
-        p.EdtKassNr->setText(medium.SubNumber > 0
-                                 ? QStringLiteral("%1.%2").arg(medium.Number).arg(medium.SubNumber)
-                                 : QString::number(medium.Number));
+        p.EdtKassNr->setText(medium.SubNumber > 0 ? QStringLiteral("%1.%2").arg(medium.Number).arg(medium.SubNumber)
+                                                  : QString::number(medium.Number));
     }
     const int count = int(list.size());
     const bool several = count >= 2 && index >= 0;
@@ -213,7 +218,8 @@ void TDataSourceCommands::ShowMedium(int index, bool updateEdits)
     p.BtnKassNrLast->setEnabled(notLast);
     p.BtnKassNrNext->setEnabled(notLast);
     const bool byPrefix = prefixes && !FState.IgnorePrefixesForNavigation;
-    p.BtnKassPraeFirst->setEnabled(byPrefix && notFirst && list[size_t(index - 1)].Prefix == list[size_t(index)].Prefix);
+    p.BtnKassPraeFirst->setEnabled(byPrefix && notFirst
+                                   && list[size_t(index - 1)].Prefix == list[size_t(index)].Prefix);
     p.BtnKassPraeLast->setEnabled(byPrefix && notLast && list[size_t(index + 1)].Prefix == list[size_t(index)].Prefix);
     if (index >= 0)
         LoadMediumData(index);
@@ -230,15 +236,33 @@ void TDataSourceCommands::LoadMediumData(int index)
         ReloadPicturesBySource(psDatabase);
 }
 
-void TDataSourceCommands::ReloadCurrentMedium() { LoadMediumData(FCurrentMedium); }
+void TDataSourceCommands::ReloadCurrentMedium()
+{
+    LoadMediumData(FCurrentMedium);
+}
 
 // --- navigation and search -----------------------------------------------------------------------------
 
-void TDataSourceCommands::FirstMedium() { ShowMedium(::FirstMedium(FState.CassetteList), true); }
-void TDataSourceCommands::LastMedium() { ShowMedium(::LastMedium(FState.CassetteList), true); }
-void TDataSourceCommands::PriorMedium() { ShowMedium(::PrevMedium(FState.CassetteList, FCurrentMedium), true); }
-void TDataSourceCommands::NextMedium() { ShowMedium(::NextMedium(FState.CassetteList, FCurrentMedium), true); }
-void TDataSourceCommands::PrefixFirst() { SearchMedium(FPanel->CBKassPraefix->currentText(), QStringLiteral("1")); }
+void TDataSourceCommands::FirstMedium()
+{
+    ShowMedium(::FirstMedium(FState.CassetteList), true);
+}
+void TDataSourceCommands::LastMedium()
+{
+    ShowMedium(::LastMedium(FState.CassetteList), true);
+}
+void TDataSourceCommands::PriorMedium()
+{
+    ShowMedium(::PrevMedium(FState.CassetteList, FCurrentMedium), true);
+}
+void TDataSourceCommands::NextMedium()
+{
+    ShowMedium(::NextMedium(FState.CassetteList, FCurrentMedium), true);
+}
+void TDataSourceCommands::PrefixFirst()
+{
+    SearchMedium(FPanel->CBKassPraefix->currentText(), QStringLiteral("1"));
+}
 void TDataSourceCommands::PrefixLast()
 {
     SearchMedium(FPanel->CBKassPraefix->currentText(), QStringLiteral("9999.99"));
@@ -251,7 +275,10 @@ void TDataSourceCommands::SearchMedium(const QString& prefix, const QString& num
     ShowMedium(::FindMedium(FState.CassetteList, prefix, numberText, FState.IgnorePrefixesForNavigation), true);
 }
 
-void TDataSourceCommands::SearchTyped() { SearchMedium(FPanel->CBKassPraefix->currentText(), FPanel->EdtKassNr->text()); }
+void TDataSourceCommands::SearchTyped()
+{
+    SearchMedium(FPanel->CBKassPraefix->currentText(), FPanel->EdtKassNr->text());
+}
 
 void TDataSourceCommands::StepMedium(int step)
 {
@@ -278,7 +305,10 @@ void TDataSourceCommands::PrepareSerialLabel(int start, int labelIndex)
     ReloadPicturesBySource(psDataField);
 }
 
-void TDataSourceCommands::BeginMediumLabels() { FPreparedMedium = FCurrentMedium; }
+void TDataSourceCommands::BeginMediumLabels()
+{
+    FPreparedMedium = FCurrentMedium;
+}
 
 bool TDataSourceCommands::NextMediumLabel()
 {
@@ -328,13 +358,13 @@ void TDataSourceCommands::DeleteCassette()
 {
     if (FState.CassetteNumber().isEmpty())
         return;
-    const int answer = FUi.Message(
-        QStringLiteral("Bestätigung?"), mtConfirmation,
-        {QStringLiteral("Soll die Datei der angezeigten Kassette (%s)"), QStringLiteral("wirklich gelöscht werden?"),
-         QString(), QStringLiteral("(Alle Informationen zur Kassette und "),
-         QStringLiteral("den Aufnahmen gehen dabei verloren. "),
-         QStringLiteral("Dies lässt sich nicht mehr rückgängig machen!)")},
-        {mbYes, mbNo}, {FState.CassetteCaption()});
+    const int answer = FUi.Message(QStringLiteral("Bestätigung?"), mtConfirmation,
+                                   {QStringLiteral("Soll die Datei der angezeigten Kassette (%s)"),
+                                    QStringLiteral("wirklich gelöscht werden?"), QString(),
+                                    QStringLiteral("(Alle Informationen zur Kassette und "),
+                                    QStringLiteral("den Aufnahmen gehen dabei verloren. "),
+                                    QStringLiteral("Dies lässt sich nicht mehr rückgängig machen!)")},
+                                   {mbYes, mbNo}, {FState.CassetteCaption()});
     if (answer != mrYes)
         return;
     if (!DeleteCassetteFile()) {
@@ -414,9 +444,9 @@ void TDataSourceCommands::ConnectDatabases()
         UseDatabase(kind);
     FPanel->setCurrentIndex(std::clamp(OptDatenArt, 0, FPanel->count() - 1));
     if (FPanel->currentIndex() == 1) {
-        QRadioButton* radio = kind == cdFilmregal    ? FPanel->RBDQ_ZFR
-                              : kind == cdBandarchiv ? FPanel->RBDQ_ZBA
-                                                     : FPanel->RBDQDatei;
+        QRadioButton* radio = kind == cdFilmregal ? FPanel->RBDQ_ZFR
+            : kind == cdBandarchiv                ? FPanel->RBDQ_ZBA
+                                                  : FPanel->RBDQDatei;
         radio->setFocus();
     }
 }

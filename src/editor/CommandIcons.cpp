@@ -95,7 +95,10 @@ void FieldGlyph(QPainter& p, int type)
         p.setBrush(Blue);
         p.drawEllipse(QRectF(1.5, 2.5, 13, 11));
         break;
-    case ftLinie: p.setPen(QPen(Ink, 1.6)); p.drawLine(QPointF(2, 14), QPointF(14, 2)); break;
+    case ftLinie:
+        p.setPen(QPen(Ink, 1.6));
+        p.drawLine(QPointF(2, 14), QPointF(14, 2));
+        break;
     case ftGrafik: {
         p.setBrush(LightBlue);
         p.drawRect(QRectF(1.5, 1.5, 13, 13));
@@ -124,8 +127,7 @@ void FieldGlyph(QPainter& p, int type)
         break;
     case ftStrichcode: {
         double x = 2;
-        for (double w : {1.0, 0.6, 1.6, 0.6, 1.0, 2.0, 0.6, 1.0})
-        {
+        for (double w : {1.0, 0.6, 1.6, 0.6, 1.0, 2.0, 0.6, 1.0}) {
             p.fillRect(QRectF(x, 2, w, 12), Ink);
             x += w + 0.9;
         }
@@ -185,8 +187,8 @@ QIcon CommandGlyph(TCommandGlyph glyph)
         int Index;
     };
     static constexpr TButtonPicture ButtonPictures[] = {
-        {TCommandGlyph::New, 34},  {TCommandGlyph::Open, 35}, {TCommandGlyph::Save, 36},
-        {TCommandGlyph::Print, 26}, {TCommandGlyph::Undo, 38}, {TCommandGlyph::Cut, 39},
+        {TCommandGlyph::New, 34},   {TCommandGlyph::Open, 35},  {TCommandGlyph::Save, 36},
+        {TCommandGlyph::Print, 26}, {TCommandGlyph::Undo, 38},  {TCommandGlyph::Cut, 39},
         {TCommandGlyph::Copy, 40},  {TCommandGlyph::Paste, 41}, {TCommandGlyph::Delete, 44},
     };
     for (const TButtonPicture& picture : ButtonPictures)
@@ -232,7 +234,7 @@ QIcon CommandGlyph(TCommandGlyph glyph)
             p.drawLine(QPointF(4, 9.5), QPointF(10, 9.5));
             break;
         case TCommandGlyph::SelectMode: {
-            QPolygonF arrow{QPointF(4, 1.5),  QPointF(4, 13),  QPointF(6.8, 10.3), QPointF(9, 14.5),
+            QPolygonF arrow{QPointF(4, 1.5),     QPointF(4, 13),    QPointF(6.8, 10.3), QPointF(9, 14.5),
                             QPointF(10.8, 13.6), QPointF(8.7, 9.5), QPointF(12.5, 9.5)};
             p.setBrush(Paper);
             p.drawPolygon(arrow);
@@ -250,8 +252,8 @@ QIcon CommandGlyph(TCommandGlyph glyph)
         case TCommandGlyph::ToLabel2:
             p.setBrush(LightBlue);
             p.drawRoundedRect(QRectF(1.5, 2.5, 13, 11), 2, 2);
-            Letter(p, QRectF(1.5, 2.5, 13, 11), glyph == TCommandGlyph::ToLabel1 ? QStringLiteral("1") : QStringLiteral("2"),
-                   Ink, 10);
+            Letter(p, QRectF(1.5, 2.5, 13, 11),
+                   glyph == TCommandGlyph::ToLabel1 ? QStringLiteral("1") : QStringLiteral("2"), Ink, 10);
             break;
         case TCommandGlyph::TextPath: {
             QPainterPath curve;

@@ -23,14 +23,14 @@ void TKassNrEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Editing and moving keys pass; of the typed characters only digits, "." and Backspace.
-    if (key == Qt::Key_Backspace || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home ||
-        key == Qt::Key_End || key == Qt::Key_Delete || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    if (key == Qt::Key_Backspace || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home
+        || key == Qt::Key_End || key == Qt::Key_Delete || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         QLineEdit::keyPressEvent(event);
         return;
     }
     const QString text = event->text();
-    if (text.size() == 1 && ((text[0] >= u'0' && text[0] <= u'9') || text[0] == u'.') &&
-        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (text.size() == 1 && ((text[0] >= u'0' && text[0] <= u'9') || text[0] == u'.')
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -123,8 +123,8 @@ TDataPanel::TDataPanel(QWidget* parent) : QTabWidget(parent)
     BtnDQLoeschen = HintButton(QStringLiteral("Löschen"), QStringLiteral("#KassLoechen"), PnlDatei);
     BtnDQBearbeiten->setEnabled(false);
     BtnDQLoeschen->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{TxtKassette, BtnDQOeffnen, BtnDQNeu, BtnDQBearbeiten,
-                                                     BtnDQLoeschen})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{TxtKassette, BtnDQOeffnen, BtnDQNeu, BtnDQBearbeiten, BtnDQLoeschen})
         fileLayout->addWidget(w);
 
     PnlDatenbank = new QWidget(source);

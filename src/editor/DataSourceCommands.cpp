@@ -23,7 +23,10 @@
 
 // --- the window's services --------------------------------------------------------------------------
 
-QWidget* TDataSourceUi::Owner() const { return QApplication::activeWindow(); }
+QWidget* TDataSourceUi::Owner() const
+{
+    return QApplication::activeWindow();
+}
 
 int TDataSourceUi::Message(const QString& title, TMsgDlgType type, const QStringList& lines, TBtnSystemSet buttons,
                            const QVariantList& args)
@@ -60,9 +63,18 @@ bool NotAvailable(TDataSourceUi& ui, const QString& what)
 
 } // namespace
 
-bool TDataSourceUi::NewSourceDialog() { return NotAvailable(*this, QStringLiteral("Das Anlegen einer Datenquelle")); }
-bool TDataSourceUi::RecordEditor() { return NotAvailable(*this, QStringLiteral("Das Bearbeiten der Datenquelle")); }
-bool TDataSourceUi::QueryOptionsDialog() { return NotAvailable(*this, QStringLiteral("Der Dialog der Abfrage-Optionen")); }
+bool TDataSourceUi::NewSourceDialog()
+{
+    return NotAvailable(*this, QStringLiteral("Das Anlegen einer Datenquelle"));
+}
+bool TDataSourceUi::RecordEditor()
+{
+    return NotAvailable(*this, QStringLiteral("Das Bearbeiten der Datenquelle"));
+}
+bool TDataSourceUi::QueryOptionsDialog()
+{
+    return NotAvailable(*this, QStringLiteral("Der Dialog der Abfrage-Optionen"));
+}
 bool TDataSourceUi::ImportTextWizard(const QString&)
 {
     return NotAvailable(*this, QStringLiteral("Der Import von Textdateien"));
@@ -82,7 +94,10 @@ void TDataSourceUi::ViewCutFlags(bool& cutMarks, bool& cutLines) const
     cutLines = OptMarkSchnittL;
 }
 
-void TDataSourceUi::PrintSerialOutput(bool, bool) { NotAvailable(*this, QStringLiteral("Die Druckausgabe")); }
+void TDataSourceUi::PrintSerialOutput(bool, bool)
+{
+    NotAvailable(*this, QStringLiteral("Die Druckausgabe"));
+}
 
 // --- construction ------------------------------------------------------------------------------------
 
@@ -130,8 +145,8 @@ void TDataSourceCommands::FillSerialPrintMenu(QMenu& menu) const
 {
     menu.addActions({AcSDQuelleNeu, AcSDQuelleVorhanden, AcSDBearbeiten, AcSDOptionen, FActions.PrintOutput});
     menu.addSeparator();
-    menu.addActions({AcSDEditModus, FActions.FirstRecord, FActions.PrevRecord, FActions.NextRecord,
-                     FActions.LastRecord});
+    menu.addActions(
+        {AcSDEditModus, FActions.FirstRecord, FActions.PrevRecord, FActions.NextRecord, FActions.LastRecord});
     menu.addSeparator();
     menu.addAction(ACSDTrennen);
 }
@@ -172,11 +187,11 @@ void TDataSourceCommands::Connect()
     // The panel's tool bars show glyphs; the captions are their hints.
     const QStyle* style = QApplication::style();
     const std::pair<QAction*, QStyle::StandardPixmap> glyphs[] = {
-        {AcSDEditModus, QStyle::SP_FileDialogContentsView}, {FActions.FirstRecord, QStyle::SP_MediaSkipBackward},
-        {FActions.PrevRecord, QStyle::SP_MediaSeekBackward},  {FActions.NextRecord, QStyle::SP_MediaSeekForward},
-        {FActions.LastRecord, QStyle::SP_MediaSkipForward},   {AcSDQuelleNeu, QStyle::SP_FileIcon},
-        {AcSDQuelleVorhanden, QStyle::SP_DialogOpenButton},   {AcSDBearbeiten, QStyle::SP_FileDialogDetailedView},
-        {AcSDOptionen, QStyle::SP_FileDialogListView},        {ACSDTrennen, QStyle::SP_DialogDiscardButton},
+        {AcSDEditModus, QStyle::SP_FileDialogContentsView},  {FActions.FirstRecord, QStyle::SP_MediaSkipBackward},
+        {FActions.PrevRecord, QStyle::SP_MediaSeekBackward}, {FActions.NextRecord, QStyle::SP_MediaSeekForward},
+        {FActions.LastRecord, QStyle::SP_MediaSkipForward},  {AcSDQuelleNeu, QStyle::SP_FileIcon},
+        {AcSDQuelleVorhanden, QStyle::SP_DialogOpenButton},  {AcSDBearbeiten, QStyle::SP_FileDialogDetailedView},
+        {AcSDOptionen, QStyle::SP_FileDialogListView},       {ACSDTrennen, QStyle::SP_DialogDiscardButton},
     };
     for (const auto& [action, glyph] : glyphs)
         action->setIcon(style->standardIcon(glyph));
@@ -187,8 +202,8 @@ void TDataSourceCommands::Connect()
     p.TBSDNavigation->addWidget(p.NESDRecNo);
     p.TBSDNavigation->addAction(FActions.NextRecord);
     p.TBSDNavigation->addAction(FActions.LastRecord);
-    p.TBSDQuelle->addActions({AcSDQuelleNeu, AcSDQuelleVorhanden, AcSDBearbeiten, AcSDOptionen,
-                              FActions.PrintOutput, ACSDTrennen});
+    p.TBSDQuelle->addActions(
+        {AcSDQuelleNeu, AcSDQuelleVorhanden, AcSDBearbeiten, AcSDOptionen, FActions.PrintOutput, ACSDTrennen});
 
     connect(AcSDQuelleNeu, &QAction::triggered, this, [this] { NewSource(); });
     connect(AcSDQuelleVorhanden, &QAction::triggered, this, [this] { UseExistingSource(); });
@@ -326,12 +341,12 @@ void TDataSourceCommands::ToggleEditMode()
 void TDataSourceCommands::Disconnect()
 {
     TSeriendruckInfo& source = *SeriendruckInfo;
-    const int answer = FUi.Message(
-        QStringLiteral("Bestätigung ..."), mtConfirmation,
-        {QStringLiteral("Soll die Seriendruck-Quelldatei"), u'"' + source.SourceFile + u'"',
-         QStringLiteral("von der aktuellen Etiketten-Layout-Datei getrennt werden?"), QString(),
-         QStringLiteral("(Die Seriendruck-Quelldatei wird dabei nicht gelöscht!)")},
-        {mbYes, mbNo});
+    const int answer =
+        FUi.Message(QStringLiteral("Bestätigung ..."), mtConfirmation,
+                    {QStringLiteral("Soll die Seriendruck-Quelldatei"), u'"' + source.SourceFile + u'"',
+                     QStringLiteral("von der aktuellen Etiketten-Layout-Datei getrennt werden?"), QString(),
+                     QStringLiteral("(Die Seriendruck-Quelldatei wird dabei nicht gelöscht!)")},
+                    {mbYes, mbNo});
     if (answer != mrYes)
         return;
     source.Clear();

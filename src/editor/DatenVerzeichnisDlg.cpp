@@ -17,10 +17,16 @@
 
 namespace {
 
-QString WithSlash(const QString& folder) { return IncludeTrailingChar(QDir::cleanPath(folder), QLatin1Char('/')); }
+QString WithSlash(const QString& folder)
+{
+    return IncludeTrailingChar(QDir::cleanPath(folder), QLatin1Char('/'));
+}
 
 // The tree's folder as the dialog shows it: without its final "/", the root folder as "/".
-QString WithoutSlash(const QString& folder) { return folder.isEmpty() ? folder : QDir::cleanPath(folder); }
+QString WithoutSlash(const QString& folder)
+{
+    return folder.isEmpty() ? folder : QDir::cleanPath(folder);
+}
 
 QLabel* WrappedLabel(const QString& text, QWidget* parent)
 {
@@ -93,11 +99,11 @@ TDlgDatenVerzeichnis::TDlgDatenVerzeichnis(QWidget* parent) : QDialog(parent)
     bold.setBold(true);
     headline->setFont(bold);
     notice->addWidget(headline);
-    notice->addWidget(WrappedLabel(
-        QStringLiteral("Wurde ggf. das Datei-Verzeichnis nur an eine andere Stelle verschoben,\n"
-                       "so können Sie das alte Datei-Verzeichnis (an der neuen Stelle) auswählen.\n"
-                       "Die vorhandenen Informationen werden dann automatisch übernommen."),
-        FNotice));
+    notice->addWidget(
+        WrappedLabel(QStringLiteral("Wurde ggf. das Datei-Verzeichnis nur an eine andere Stelle verschoben,\n"
+                                    "so können Sie das alte Datei-Verzeichnis (an der neuen Stelle) auswählen.\n"
+                                    "Die vorhandenen Informationen werden dann automatisch übernommen."),
+                     FNotice));
     notice->addWidget(WrappedLabel(
         QStringLiteral("Ist das Programm zum 1. Mal gestartet oder das Datei-Verzeichnis gelöscht worden, so geben Sie "
                        "nun bitte ein (neues) Datei-Verzeichnis an, in dem die Informationen verwaltet werden können."),
@@ -120,8 +126,8 @@ TDlgDatenVerzeichnis::TDlgDatenVerzeichnis(QWidget* parent) : QDialog(parent)
     connect(FTree, &TDirTreeView::OnChange, this, [this] { FTxtVerz->setText(WithoutSlash(FTree->Directory())); });
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* newFolder = buttons->addButton(QStringLiteral("&Neues Verzeichnis anlegen ..."),
-                                                QDialogButtonBox::ActionRole);
+    QPushButton* newFolder =
+        buttons->addButton(QStringLiteral("&Neues Verzeichnis anlegen ..."), QDialogButtonBox::ActionRole);
     newFolder->setObjectName(QStringLiteral("BtnNeu"));
     buttons->addButton(QDialogButtonBox::Ok);
     connect(newFolder, &QPushButton::clicked, this, &TDlgDatenVerzeichnis::NewFolder);
@@ -129,18 +135,22 @@ TDlgDatenVerzeichnis::TDlgDatenVerzeichnis(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
 
     Message = [this](const QString& title, int type, const QStringList& lines, const QString& folder, bool question) {
-        return ExtMessage(this, title, TMsgDlgType(type), lines, question ? TBtnSystemSet{mbYes, mbNo} : TBtnSystemSet{mbOK},
-                          {folder});
+        return ExtMessage(this, title, TMsgDlgType(type), lines,
+                          question ? TBtnSystemSet{mbYes, mbNo} : TBtnSystemSet{mbOK}, {folder});
     };
     AskNewFolder = [](QString& folder) {
         return ExtInputQueryEx(QStringLiteral("Neues Dateiverzeichnis"),
-                               QStringLiteral("Bitte geben Sie ein neues Dateiverzeichnis an:"), folder, 255, 220, false);
+                               QStringLiteral("Bitte geben Sie ein neues Dateiverzeichnis an:"), folder, 255, 220,
+                               false);
     };
 }
 
 TDlgDatenVerzeichnis::~TDlgDatenVerzeichnis() = default;
 
-QString TDlgDatenVerzeichnis::SelectedFolder() const { return FTxtVerz->text(); }
+QString TDlgDatenVerzeichnis::SelectedFolder() const
+{
+    return FTxtVerz->text();
+}
 
 void TDlgDatenVerzeichnis::SelectFolder(const QString& folder)
 {

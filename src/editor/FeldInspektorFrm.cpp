@@ -108,7 +108,10 @@ void TFrmFeldInspektor::Clear()
     FTree->clear();
 }
 
-bool TFrmFeldInspektor::HasNodes() const { return !FGroups.empty(); }
+bool TFrmFeldInspektor::HasNodes() const
+{
+    return !FGroups.empty();
+}
 
 void TFrmFeldInspektor::BeginUpdate()
 {

@@ -43,7 +43,8 @@ namespace {
 // sheet's printer is not looked for (its warning would wait for an answer).
 class TUnattendedFileUi : public TLayoutFileUi {
 public:
-    int Message(const QString& title, TMsgDlgType, const QStringList& lines, TBtnSystemSet, const QVariantList&) override
+    int Message(const QString& title, TMsgDlgType, const QStringList& lines, TBtnSystemSet,
+                const QVariantList&) override
     {
         std::fprintf(stderr, "%s %s\n", qPrintable(title), qPrintable(lines.join(QLatin1Char(' '))));
         return mrCancel;
@@ -249,7 +250,10 @@ void TFrmMain::StartShapeAuthoring()
     ResetView(true);
 }
 
-bool TFrmMain::OpenLayout(const QString& fileName) { return FFile->OpenLayout(fileName); }
+bool TFrmMain::OpenLayout(const QString& fileName)
+{
+    return FFile->OpenLayout(fileName);
+}
 
 void TFrmMain::NewLayout()
 {
@@ -269,7 +273,10 @@ bool TFrmMain::ShowWelcome(const QString& proposedFile, int& startChoice)
     return true;
 }
 
-bool TFrmMain::ShowNotice(int notice) { return FUnattended ? false : TProgramStartHost::ShowNotice(notice); }
+bool TFrmMain::ShowNotice(int notice)
+{
+    return FUnattended ? false : TProgramStartHost::ShowNotice(notice);
+}
 
 void TFrmMain::RemindBackup()
 {

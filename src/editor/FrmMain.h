@@ -53,7 +53,8 @@ class TViewActions;
 class TZoomTrackBar;
 
 // (document, isNew, formatChanged, owner): the label sheet dialog; true when it applied.
-using TSheetDialogHook = std::function<bool(TLayoutDokument& document, bool isNew, bool& formatChanged, QWidget* owner)>;
+using TSheetDialogHook =
+    std::function<bool(TLayoutDokument& document, bool isNew, bool& formatChanged, QWidget* owner)>;
 extern TSheetDialogHook SheetDialogHook;
 
 class TFrmMain : public QMainWindow, public TProgramStartHost, private TMainPainter {

@@ -84,8 +84,8 @@ TShiftState ShiftOf(Qt::KeyboardModifiers modifiers)
 bool IsTextInput(const QObject* object)
 {
     return qobject_cast<const QLineEdit*>(object) || qobject_cast<const QAbstractSpinBox*>(object)
-           || qobject_cast<const QTextEdit*>(object) || qobject_cast<const QPlainTextEdit*>(object)
-           || (qobject_cast<const QComboBox*>(object) && static_cast<const QComboBox*>(object)->isEditable());
+        || qobject_cast<const QTextEdit*>(object) || qobject_cast<const QPlainTextEdit*>(object)
+        || (qobject_cast<const QComboBox*>(object) && static_cast<const QComboBox*>(object)->isEditable());
 }
 
 QLabel* ValueLabel(const char* name, QWidget* parent)
@@ -229,15 +229,42 @@ void TFrmMain::BuildEditing()
     FEditing->Build();
 }
 
-TMainCommands& TFrmMain::Commands() { return *FEditing->Commands; }
-TMouseEditor& TFrmMain::MouseEditor() { return *FEditing->Mouse; }
-TFieldDialogDispatch& TFrmMain::Dialogs() { return *FEditing->Dialogs; }
-TFrmFeldInspektor& TFrmMain::Inspector() { return *FEditing->Inspector; }
-QMenu* TFrmMain::FieldMenu() const { return FEditing->FieldMenu; }
-QMenu* TFrmMain::SheetMenu() const { return FEditing->SheetMenu; }
-QMenu* TFrmMain::PrintMenu() const { return FEditing->PrintMenu; }
-QToolButton* TFrmMain::MoreFieldsButton() const { return FEditing->MoreFields; }
-QStackedWidget* TFrmMain::SelectionPanel() const { return FEditing->Selection; }
+TMainCommands& TFrmMain::Commands()
+{
+    return *FEditing->Commands;
+}
+TMouseEditor& TFrmMain::MouseEditor()
+{
+    return *FEditing->Mouse;
+}
+TFieldDialogDispatch& TFrmMain::Dialogs()
+{
+    return *FEditing->Dialogs;
+}
+TFrmFeldInspektor& TFrmMain::Inspector()
+{
+    return *FEditing->Inspector;
+}
+QMenu* TFrmMain::FieldMenu() const
+{
+    return FEditing->FieldMenu;
+}
+QMenu* TFrmMain::SheetMenu() const
+{
+    return FEditing->SheetMenu;
+}
+QMenu* TFrmMain::PrintMenu() const
+{
+    return FEditing->PrintMenu;
+}
+QToolButton* TFrmMain::MoreFieldsButton() const
+{
+    return FEditing->MoreFields;
+}
+QStackedWidget* TFrmMain::SelectionPanel() const
+{
+    return FEditing->Selection;
+}
 
 void TFrmMain::TEditing::Build()
 {
@@ -256,14 +283,15 @@ void TFrmMain::TEditing::Build()
     WireMouse();
     WireDialogs();
     LockList();
-    Events = new TEditingEvents(W, W.FLayout->PageView(), [this](QEvent* event) { Keys(event); },
-                                [this](QWheelEvent* event) {
-                                    if (event->angleDelta().y() == 0)
-                                        return false;
-                                    Mouse->Wheel(ShiftOf(event->modifiers()), event->angleDelta().y() < 0);
-                                    event->accept();
-                                    return true;
-                                });
+    Events = new TEditingEvents(
+        W, W.FLayout->PageView(), [this](QEvent* event) { Keys(event); },
+        [this](QWheelEvent* event) {
+            if (event->angleDelta().y() == 0)
+                return false;
+            Mouse->Wheel(ShiftOf(event->modifiers()), event->angleDelta().y() < 0);
+            event->accept();
+            return true;
+        });
     qApp->installEventFilter(Events);
     W.FState->OnFileActions = [this] { Commands->UpdateEditActions(); };
     W.FileParts().EditActionsChanged = [this] { Commands->UpdateEditActions(); };
@@ -348,8 +376,8 @@ void TFrmMain::TEditing::BuildFieldMenu()
     FieldMenu->setObjectName(QStringLiteral("PMTxtFeld"));
     const char16_t* const alignCaptions[3] = {u"Text linksbündig", u"Text zentriert", u"Text rechtbündig"};
     for (int i = 0; i < 3; ++i) {
-        TextAlign[std::size_t(i)] = FieldMenu->addAction(QString::fromUtf16(alignCaptions[i]), &W,
-                                                         [this, i] { Commands->DoTextAlignment(i); });
+        TextAlign[std::size_t(i)] =
+            FieldMenu->addAction(QString::fromUtf16(alignCaptions[i]), &W, [this, i] { Commands->DoTextAlignment(i); });
         TextAlign[std::size_t(i)]->setCheckable(true);
     }
     TextAlignSeparator = FieldMenu->addSeparator();
@@ -383,9 +411,8 @@ void TFrmMain::TEditing::BuildFieldMenu()
     SheetMenu->addAction(Commands->PastePicture);
     // A paste from the sheet menu starts where the menu was asked for.
     QObject::connect(SheetMenu, &QMenu::aboutToShow, &Context, [this] { Commands->PasteAtDownPoint = true; });
-    QObject::connect(SheetMenu, &QMenu::aboutToHide, &Context, [this] {
-        QTimer::singleShot(0, &Context, [this] { Commands->PasteAtDownPoint = false; });
-    });
+    QObject::connect(SheetMenu, &QMenu::aboutToHide, &Context,
+                     [this] { QTimer::singleShot(0, &Context, [this] { Commands->PasteAtDownPoint = false; }); });
 
     TPreview* view = W.FLayout->PageView();
     view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -650,8 +677,10 @@ int TFrmMain::TEditing::Ask(const QString& title, const QStringList& lines, cons
     std::vector<QPushButton*> made;
     for (int i = 0; i < buttons.size(); ++i) {
         const bool last = i == buttons.size() - 1;
-        made.push_back(box.addButton(buttons[i], i == 0 ? QMessageBox::AcceptRole
-                                                        : last ? QMessageBox::RejectRole : QMessageBox::ActionRole));
+        made.push_back(box.addButton(buttons[i],
+                                     i == 0     ? QMessageBox::AcceptRole
+                                         : last ? QMessageBox::RejectRole
+                                                : QMessageBox::ActionRole));
     }
     if (defaultButton >= 0 && defaultButton < int(made.size()))
         box.setDefaultButton(made[std::size_t(defaultButton)]);
@@ -772,7 +801,7 @@ void TFrmMain::TEditing::WireMouse()
     };
     m.InspectorUnderPointer = [this] {
         return Inspector && Inspector->isFloating() && Inspector->isVisible()
-               && Inspector->frameGeometry().contains(QCursor::pos());
+            && Inspector->frameGeometry().contains(QCursor::pos());
     };
     m.OnContextMenu = [this](bool fieldMenu) { FieldMenuAttached = fieldMenu; };
     m.OnWheelZoom = [this](bool down) {
@@ -874,7 +903,8 @@ void TFrmMain::TEditing::TextEditMove(const QPoint& point, bool leftDown)
 void TFrmMain::TEditing::MoveDataRoot()
 {
     QString folder;
-    const QString prompt = QStringLiteral("Standard-Verzeichnis verschieben...\rWählen Sie das neue Standard-Verzeichnis aus:");
+    const QString prompt =
+        QStringLiteral("Standard-Verzeichnis verschieben...\rWählen Sie das neue Standard-Verzeichnis aus:");
     if (!SelectDirectoryDlg(prompt, DataRootFolder, folder, true))
         return;
     Commands->DoMoveDataRoot(folder);
@@ -888,4 +918,3 @@ void TFrmMain::TEditing::DataBackup()
     RestoreDataLevels = 1;
     TDlgDatensicherung::Execute();
 }
-

@@ -163,9 +163,15 @@ void TFrmMain::BuildDataSources()
     FDataCommands->UpdateSerialPrintActions();
 }
 
-void TFrmMain::SetUpDataSources() { FDataCommands->ConnectDatabases(); }
+void TFrmMain::SetUpDataSources()
+{
+    FDataCommands->ConnectDatabases();
+}
 
-bool TFrmMain::HasCassetteSource() const { return FDataCommands->HasCassetteSource(); }
+bool TFrmMain::HasCassetteSource() const
+{
+    return FDataCommands->HasCassetteSource();
+}
 
 void TFrmMain::DataSourcesOpenFinished()
 {
@@ -194,14 +200,23 @@ bool TFrmMain::PrintAllRecords(bool cutMarks, bool cutLines)
     TWindowPrintJobHost host(this);
     PreparePrintHost(host);
     TPrinterPageSink sink(Printer());
-    TPrintEngine engine(FDocument->Sheet(),
-                        [this](TGPGraphics& g, const TLayoutBereich* area) { FDocument->Felder().Paint(g, area); },
-                        sink, host);
+    TPrintEngine engine(
+        FDocument->Sheet(), [this](TGPGraphics& g, const TLayoutBereich* area) { FDocument->Felder().Paint(g, area); },
+        sink, host);
     return engine.RunPrintJob();
 }
 
-TSheetMediaSource* TFrmMain::SheetMedia() { return FSheetMedia.get(); }
+TSheetMediaSource* TFrmMain::SheetMedia()
+{
+    return FSheetMedia.get();
+}
 
-void TFrmMain::ReloadSerialPictures() { ReloadPicturesBySource(psDataField); }
+void TFrmMain::ReloadSerialPictures()
+{
+    ReloadPicturesBySource(psDataField);
+}
 
-void TFrmMain::ReloadCassetteData() { FDataCommands->ReloadCurrentMedium(); }
+void TFrmMain::ReloadCassetteData()
+{
+    FDataCommands->ReloadCurrentMedium();
+}

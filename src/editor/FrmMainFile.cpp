@@ -39,21 +39,35 @@
 namespace {
 
 // Glyphs of the program's button pictures (controls/ButtonGlyphs.h) for the file commands.
-enum : int { GlyphExit = 11, GlyphPrinter = 26, GlyphPrinterSetup = 28, GlyphFileNew = 34, GlyphFileOpen = 35,
-             GlyphFileSave = 36, GlyphFileSaveAs = 37 };
+enum : int {
+    GlyphExit = 11,
+    GlyphPrinter = 26,
+    GlyphPrinterSetup = 28,
+    GlyphFileNew = 34,
+    GlyphFileOpen = 35,
+    GlyphFileSave = 36,
+    GlyphFileSaveAs = 37
+};
 
-QIcon GlyphIcon(int glyph) { return QIcon(QPixmap::fromImage(ButtonGlyph(glyph, 22))); }
+QIcon GlyphIcon(int glyph)
+{
+    return QIcon(QPixmap::fromImage(ButtonGlyph(glyph, 22)));
+}
 
 // The message about a recent file that is gone.
 QStringList MissingRecentFileLines()
 {
-    return {QStringLiteral("Die Layout-Datei"), QStringLiteral("\"%s\""), QStringLiteral("konnte nicht gefunden werden!"),
-            QString(), QStringLiteral("Sie wird aus der Liste der zuletzt gespeicherten Dateien entfernt.")};
+    return {QStringLiteral("Die Layout-Datei"), QStringLiteral("\"%s\""),
+            QStringLiteral("konnte nicht gefunden werden!"), QString(),
+            QStringLiteral("Sie wird aus der Liste der zuletzt gespeicherten Dateien entfernt.")};
 }
 
 } // namespace
 
-TFrmMainFileParts& TFrmMain::FileParts() { return *FFileParts; }
+TFrmMainFileParts& TFrmMain::FileParts()
+{
+    return *FFileParts;
+}
 
 // --- menu and tool bar -----------------------------------------------------------------------------------
 
@@ -307,12 +321,13 @@ void TFrmMain::CommandPrint()
     TWindowPrintJobHost host(this);
     PreparePrintHost(host);
     const TFrmMainFileParts& parts = *FFileParts;
-    const bool serial = parts.SerialAvailable ? parts.SerialAvailable()
-                                              : SeriendruckInfo && SeriendruckInfo->GetFieldCount() > 0;
+    const bool serial =
+        parts.SerialAvailable ? parts.SerialAvailable() : SeriendruckInfo && SeriendruckInfo->GetFieldCount() > 0;
     const bool dataPage = parts.DataPageActive && parts.DataPageActive();
     TPrintCassettes* cassettes = parts.Cassettes ? parts.Cassettes() : nullptr;
-    PrintLayout(FDocument->Sheet(), [this](TGPGraphics& g, const TLayoutBereich* area) { FDocument->Felder().Paint(g, area); },
-                host, cassettes, serial, dataPage, this);
+    PrintLayout(
+        FDocument->Sheet(), [this](TGPGraphics& g, const TLayoutBereich* area) { FDocument->Felder().Paint(g, area); },
+        host, cassettes, serial, dataPage, this);
 }
 
 void TFrmMain::PreparePrintHost(TWindowPrintJobHost& host)

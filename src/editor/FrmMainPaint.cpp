@@ -165,9 +165,8 @@ void TFrmMain::PaintPageContent(QPainter& painter)
         options.FurtherRecords = FView->AcAnzeigeSerVariabel->isChecked();
         options.FurtherMedia = FView->AcAnzeigeKassVariabel->isChecked();
         TLayoutBereich* area = FState->CurrentArea();
-        TLabelPainter labels(FDocument->Sheet(), [this](TGPGraphics& g, const TLayoutBereich* a) {
-            FDocument->Felder().Paint(g, a);
-        });
+        TLabelPainter labels(FDocument->Sheet(),
+                             [this](TGPGraphics& g, const TLayoutBereich* a) { FDocument->Felder().Paint(g, a); });
         labels.PaintPageContent(*graphics, area, area && area->Index() == 1, options, SheetMedia());
     }
 }
@@ -224,4 +223,7 @@ void TFrmMain::PaintTextEditor(QPainter& painter, bool pathMode, bool showContro
         field->PaintShapeEditor(*graphics, showControlPoints, pixelsPerMM);
 }
 
-void TFrmMain::EndEditSequence() { FDocument->SetDragOutline(false); }
+void TFrmMain::EndEditSequence()
+{
+    FDocument->SetDragOutline(false);
+}

@@ -35,7 +35,8 @@ TDlgKlonen::TDlgKlonen(QWidget* parent) : TModalForm(parent)
     FMsgRangeError->SetDialogType(mtInformation);
     FMsgRangeError->SetAlignment(TDlgAlignment::taCenter);
     FMsgRangeError->SetTitle(QStringLiteral("Fehlerhafter Wert!"));
-    FMsgRangeError->SetInfo({QStringLiteral("Der eingegebene Wert muss"), QStringLiteral("zwischen %s und %s liegen!")});
+    FMsgRangeError->SetInfo(
+        {QStringLiteral("Der eingegebene Wert muss"), QStringLiteral("zwischen %s und %s liegen!")});
     const auto rangeError = [this](QObject*, const QString& minValue, const QString& maxValue, const QString&) {
         FMsgRangeError->ExecuteFmt({minValue, maxValue});
     };
@@ -91,7 +92,10 @@ TDlgKlonen& TDlgKlonen::Instance()
     return *KeptDialog;
 }
 
-void TDlgKlonen::FreeInstance() { KeptDialog.reset(); }
+void TDlgKlonen::FreeInstance()
+{
+    KeptDialog.reset();
+}
 
 void TDlgKlonen::TakeValues()
 {
@@ -100,4 +104,7 @@ void TDlgKlonen::TakeValues()
     FGap = int(std::nearbyint(FGapInput->Value() * 10));
 }
 
-bool TDlgKlonen::Execute() { return ShowModalForm(Instance()) == mrOk; }
+bool TDlgKlonen::Execute()
+{
+    return ShowModalForm(Instance()) == mrOk;
+}

@@ -35,7 +35,9 @@ private:
 
 } // namespace
 
-TLabelPainter::TLabelPainter(TLayoutBlatt& sheet, TFieldPainter fields) : FSheet(sheet), FFields(std::move(fields)) {}
+TLabelPainter::TLabelPainter(TLayoutBlatt& sheet, TFieldPainter fields) : FSheet(sheet), FFields(std::move(fields))
+{
+}
 
 void TLabelPainter::SetPrintValues()
 {

@@ -65,8 +65,8 @@ public:
 
     // The content of the layout window: the area view of area (the second label kind's shape
     // when secondKind), or without an area the sheet view.
-    void PaintPageContent(TGPGraphics& graphics, TLayoutBereich* area, bool secondKind, const TSheetViewOptions& options,
-                          TSheetMediaSource* media = nullptr);
+    void PaintPageContent(TGPGraphics& graphics, TLayoutBereich* area, bool secondKind,
+                          const TSheetViewOptions& options, TSheetMediaSource* media = nullptr);
     // Every label position of the sheet as it prints.
     void PaintSheetView(TGPGraphics& graphics, const TSheetViewOptions& options, TSheetMediaSource* media = nullptr);
     // The first label for the preview picture: values instead of placeholders, painted as

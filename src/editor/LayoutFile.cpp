@@ -28,10 +28,16 @@
 
 namespace {
 
-QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+QByteArray Native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
 
 // Writes what the file holds to the disk before the caller relies on it.
-bool SyncFile(QFile& file) { return file.flush() && ::fsync(file.handle()) == 0; }
+bool SyncFile(QFile& file)
+{
+    return file.flush() && ::fsync(file.handle()) == 0;
+}
 
 void SyncFolder(const QString& folder)
 {
@@ -224,9 +230,14 @@ void AddHistoryEntry(QStringList& list, const QString& entry)
 
 // --- the commands ------------------------------------------------------------------------------
 
-TLayoutFile::TLayoutFile(TLayoutDokument& document, TLayoutFileUi& ui) : FDocument(document), FUi(ui) {}
+TLayoutFile::TLayoutFile(TLayoutDokument& document, TLayoutFileUi& ui) : FDocument(document), FUi(ui)
+{
+}
 
-QString TLayoutFile::DocumentName() const { return FPath.isEmpty() ? QString() : QFileInfo(FPath).fileName(); }
+QString TLayoutFile::DocumentName() const
+{
+    return FPath.isEmpty() ? QString() : QFileInfo(FPath).fileName();
+}
 
 void TLayoutFile::SetDocumentPath(const QString& pathWithoutExtension)
 {
@@ -312,12 +323,13 @@ void TLayoutFile::LoadSerialData()
         const QString found = source->FoundInDataFolder();
         if (!found.isEmpty()
             && FUi.Message(QStringLiteral("Seriendruck-Datei nicht gefunden!"), mtConfirmation,
-                           {QStringLiteral("Die Seriendruck-Datei \"%s\""), QStringLiteral("konnte nicht gefunden werden!"),
-                            QString(), QStringLiteral("Es wurde aber im Standard-Verzeichnis eine"),
+                           {QStringLiteral("Die Seriendruck-Datei \"%s\""),
+                            QStringLiteral("konnte nicht gefunden werden!"), QString(),
+                            QStringLiteral("Es wurde aber im Standard-Verzeichnis eine"),
                             QStringLiteral("Seriendruck-Datei mit gleichem Namen (%s) gefunden."), QString(),
                             QStringLiteral("Soll diese nun mit dem aktuellen Layout verwendet werden?")},
                            {mbYes, mbNo}, {source->SourceFile, ExtractFileName(found)})
-                   == mrYes) {
+                == mrYes) {
             source->SourceFile = found;
             FDocument.SetModified();
         }
@@ -332,7 +344,8 @@ void TLayoutFile::LoadSerialData()
         FUi.Message(QStringLiteral("Keine Word-Datenquelle!"), mtError,
                     {QStringLiteral("Das angegebene Word-Dokument"), QStringLiteral("\"%s\""),
                      QStringLiteral("ist vermutlich keine Seriendruck-Datenquelle."), QString(),
-                     QStringLiteral("Das Word-Dokument besitzt keine"), QStringLiteral("oder mehr als eine Tabelle und kann"),
+                     QStringLiteral("Das Word-Dokument besitzt keine"),
+                     QStringLiteral("oder mehr als eine Tabelle und kann"),
                      QStringLiteral("daher nicht verwendet werden.")},
                     {mbOK}, {file});
     else
@@ -355,15 +368,15 @@ bool TLayoutFile::ChooseSaveFile()
             info = QFileInfo(chosen + LayoutExtension);
         const QString folder = info.absolutePath();
         if (QDir::cleanPath(folder) != QDir::cleanPath(LayoutsFolder)
-            && FUi.Message(QStringLiteral("Bestätigung?"), mtConfirmation,
-                           {QStringLiteral("Zum Speichern des Layouts wurde das Zielverzeichnis"), QStringLiteral("\"%s\""),
-                            QStringLiteral("ausgewählt und nicht das Layout-Standard-Verzeichnis"),
-                            QStringLiteral("\"%s\"."), QString(),
-                            QStringLiteral("Die Layout-Datei kann in diesem Falle nicht bei der"),
-                            QStringLiteral("Datensicherung-Funktion des Programms berücksichtigt werden."), QString(),
-                            QStringLiteral("Trotzdem im angegebenen Verzeichnis speichern? "), QString()},
-                           {mbYes, mbNo}, {folder, LayoutsFolder})
-                   != mrYes) {
+            && FUi.Message(
+                   QStringLiteral("Bestätigung?"), mtConfirmation,
+                   {QStringLiteral("Zum Speichern des Layouts wurde das Zielverzeichnis"), QStringLiteral("\"%s\""),
+                    QStringLiteral("ausgewählt und nicht das Layout-Standard-Verzeichnis"), QStringLiteral("\"%s\"."),
+                    QString(), QStringLiteral("Die Layout-Datei kann in diesem Falle nicht bei der"),
+                    QStringLiteral("Datensicherung-Funktion des Programms berücksichtigt werden."), QString(),
+                    QStringLiteral("Trotzdem im angegebenen Verzeichnis speichern? "), QString()},
+                   {mbYes, mbNo}, {folder, LayoutsFolder})
+                != mrYes) {
             proposed = LayoutsFolder + info.fileName();
             continue;
         }
@@ -439,6 +452,7 @@ void TLayoutFile::UpdateHistoryMenu(QMenu& menu)
         }
         const bool shown = HistoryList.size() >= tag;
         item->setVisible(shown);
-        item->setText(shown ? QStringLiteral("&%1 %2").arg(tag).arg(HistoryList[tag - 1]) : QStringLiteral("Item&%1").arg(tag));
+        item->setText(shown ? QStringLiteral("&%1 %2").arg(tag).arg(HistoryList[tag - 1])
+                            : QStringLiteral("Item&%1").arg(tag));
     }
 }

@@ -189,7 +189,8 @@ void TLayoutWindow::Arrange()
     FHorz->setGeometry(startX, innerBottom - 15, std::max(0, innerRight - startX - 2), BarThickness);
     FVert->setGeometry(innerRight - 15, startY, BarThickness, std::max(0, innerBottom - startY - 15));
 
-    FPageArea = QRect(QPoint(startX, startY), QPoint(innerRight - BarRoom - bevel - 1, innerBottom - BarRoom - bevel - 1));
+    FPageArea =
+        QRect(QPoint(startX, startY), QPoint(innerRight - BarRoom - bevel - 1, innerBottom - BarRoom - bevel - 1));
     const QRect view = FPageArea.adjusted(1, 1, -1, -1);
     FPreview->setGeometry(view.isValid() ? view : QRect(view.topLeft(), QSize(0, 0)));
 
@@ -264,13 +265,13 @@ int TLayoutWindow::OptimalZoom(double width, double height) const
 int TLayoutWindow::RulerPixelX(double mm) const
 {
     return GpRound(mm * FPreview->PixelsPerMMX() * FPreview->Zoom() / 100.0) - FPreview->ScrollX() + FPreview->x()
-         + std::max(FPreview->PageRect().left(), 0);
+        + std::max(FPreview->PageRect().left(), 0);
 }
 
 int TLayoutWindow::RulerPixelY(double mm) const
 {
     return GpRound(mm * FPreview->PixelsPerMMY() * FPreview->Zoom() / 100.0) - FPreview->ScrollY() + FPreview->y()
-         + std::max(FPreview->PageRect().top(), 0);
+        + std::max(FPreview->PageRect().top(), 0);
 }
 
 TLayoutWindow::TRulerScale TLayoutWindow::HorzRulerScale() const
@@ -405,9 +406,15 @@ void TLayoutWindow::RenderBackground()
     FBackgroundValid = true;
 }
 
-QRect TLayoutWindow::HorzMarkerRect(int x) const { return QRect(x, FHorzStrip.top(), 1, FHorzStrip.height()); }
+QRect TLayoutWindow::HorzMarkerRect(int x) const
+{
+    return QRect(x, FHorzStrip.top(), 1, FHorzStrip.height());
+}
 
-QRect TLayoutWindow::VertMarkerRect(int y) const { return QRect(FVertStrip.left(), y, FVertStrip.width(), 1); }
+QRect TLayoutWindow::VertMarkerRect(int y) const
+{
+    return QRect(FVertStrip.left(), y, FVertStrip.width(), 1);
+}
 
 void TLayoutWindow::paintEvent(QPaintEvent* event)
 {
@@ -453,8 +460,8 @@ void TLayoutWindow::SetMarkers(int x, int y)
 void TLayoutWindow::PreviewMouseMove(TShiftState shift, int x, int y)
 {
     const int units = FPreview->UnitsPerMM();
-    const bool inside = x >= 0 && y >= 0 && x <= FPreview->PrintWidthMM() * units
-                     && y <= FPreview->PrintHeightMM() * units;
+    const bool inside =
+        x >= 0 && y >= 0 && x <= FPreview->PrintWidthMM() * units && y <= FPreview->PrintHeightMM() * units;
     if (inside) {
         SetMarkers(RulerPixelX(double(x) / units), RulerPixelY(double(y) / units));
         FPreview->SetMouseCapture(true);

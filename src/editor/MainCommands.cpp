@@ -33,13 +33,21 @@ namespace {
 
 const char16_t* const ArrangeCaptions[4] = {u"Nach &vorne", u"Nach &hinten", u"&Eins nach vorn", u"E&ins nach hinten"};
 const char* const ArrangeKeys[4] = {"Shift+PgUp", "Shift+PgDown", "Ctrl+PgUp", "Ctrl+PgDown"};
-const char16_t* const PositionCaptions[8] = {u"&Linksbündig", u"&Horizontal zentriert", u"&Rechtsbündig",
-                                             u"Automatische &Breite", u"Nach &oben", u"&Vertikal zentriert",
-                                             u"Nach &unten", u"Automatische &Höhe"};
-const char16_t* const GroupCaptions[12] = {
-    u"&Linksbündig",  u"&Zentriert, horizontal", u"&Horizontal im Bereich zentriert", u"&Gleicher horizontaler Abstand",
-    u"&Rechtsbündig", u"Nach &oben",             u"&Zentriert, vertikal",             u"&Vertikal im Bereich zentriert",
-    u"&Gleicher vertikaler Abstand", u"Nach &unten", u"Gleiche &Breite", u"Gleiche H&öhe"};
+const char16_t* const PositionCaptions[8] = {
+    u"&Linksbündig", u"&Horizontal zentriert", u"&Rechtsbündig", u"Automatische &Breite",
+    u"Nach &oben",   u"&Vertikal zentriert",   u"Nach &unten",   u"Automatische &Höhe"};
+const char16_t* const GroupCaptions[12] = {u"&Linksbündig",
+                                           u"&Zentriert, horizontal",
+                                           u"&Horizontal im Bereich zentriert",
+                                           u"&Gleicher horizontaler Abstand",
+                                           u"&Rechtsbündig",
+                                           u"Nach &oben",
+                                           u"&Zentriert, vertikal",
+                                           u"&Vertikal im Bereich zentriert",
+                                           u"&Gleicher vertikaler Abstand",
+                                           u"Nach &unten",
+                                           u"Gleiche &Breite",
+                                           u"Gleiche H&öhe"};
 
 // Our own glyphs: two boxes and a guide line showing what the command does to them.
 QIcon CommandIcon(int kind)
@@ -176,21 +184,29 @@ TMainCommands::TMainCommands(TLayoutDokument& document, TMainState& state, TMain
     Clone = Make(QStringLiteral("&Klonen"), QKeySequence(QStringLiteral("Ctrl+K")), &TMainCommands::DoClone);
     ClipCopy = Make(QStringLiteral("In Zwischenablage kopieren"), QKeySequence(QStringLiteral("Ctrl+Alt+C")), nullptr);
     connect(ClipCopy, &QAction::triggered, this, [this] { FDocument.CopySelectionToClipboard(); });
-    ClipPaste = Make(QStringLiteral("Aus Zwischenablage einfügen"), QKeySequence(QStringLiteral("Ctrl+Alt+V")), nullptr);
+    ClipPaste =
+        Make(QStringLiteral("Aus Zwischenablage einfügen"), QKeySequence(QStringLiteral("Ctrl+Alt+V")), nullptr);
     connect(ClipPaste, &QAction::triggered, this, [this] {
         if (FDocument.PasteFromClipboard(FState.CurrentArea()))
             Changed();
     });
-    PastePicture = Make(QStringLiteral("Bild aus Zwischenablage einfügen"), QKeySequence(), &TMainCommands::DoPastePicture);
+    PastePicture =
+        Make(QStringLiteral("Bild aus Zwischenablage einfügen"), QKeySequence(), &TMainCommands::DoPastePicture);
     PastePicture->setEnabled(false);
     for (int i = 0; i < 4; ++i) {
-        Arrange[std::size_t(i)] = Make(QString::fromUtf16(ArrangeCaptions[i]), QKeySequence(QString::fromLatin1(ArrangeKeys[i])), nullptr);
+        Arrange[std::size_t(i)] =
+            Make(QString::fromUtf16(ArrangeCaptions[i]), QKeySequence(QString::fromLatin1(ArrangeKeys[i])), nullptr);
         Arrange[std::size_t(i)]->setIcon(ArrangeIcon(i));
         connect(Arrange[std::size_t(i)], &QAction::triggered, this, [this, i] { DoArrange(i); });
     }
     for (int i = 0; i < 8; ++i) {
         Position[std::size_t(i)] = Make(QString::fromUtf16(PositionCaptions[i]), QKeySequence(), nullptr);
-        Position[std::size_t(i)]->setIcon(CommandIcon(i < 4 ? (i == 2 ? 4 : i == 3 ? 10 : i) : (i == 6 ? 9 : i == 7 ? 11 : i + 1)));
+        Position[std::size_t(i)]->setIcon(CommandIcon(i < 4 ? (i == 2       ? 4
+                                                                   : i == 3 ? 10
+                                                                            : i)
+                                                            : (i == 6       ? 9
+                                                                   : i == 7 ? 11
+                                                                            : i + 1)));
         connect(Position[std::size_t(i)], &QAction::triggered, this, [this, i] { DoPosition(i); });
     }
     for (int i = 0; i < 12; ++i) {
@@ -303,9 +319,9 @@ void TMainCommands::DoPosition(int which)
 {
     if (!FDocument.Selection().Current())
         return;
-    static constexpr TAnchorCommand Anchors[8] = {TAnchorCommand::Left,   TAnchorCommand::HCenter, TAnchorCommand::Right,
-                                                  TAnchorCommand::Left,   TAnchorCommand::Top,     TAnchorCommand::VCenter,
-                                                  TAnchorCommand::Bottom, TAnchorCommand::Top};
+    static constexpr TAnchorCommand Anchors[8] = {
+        TAnchorCommand::Left, TAnchorCommand::HCenter, TAnchorCommand::Right,  TAnchorCommand::Left,
+        TAnchorCommand::Top,  TAnchorCommand::VCenter, TAnchorCommand::Bottom, TAnchorCommand::Top};
     if (which == 3 || which == 7)
         FDocument.AutoSizeSelection(which == 3);
     else
@@ -372,7 +388,8 @@ void TMainCommands::DoMoveToLabel(int label)
     TLayoutBereich* area = FDocument.Sheet().GetBereich(label - 1);
     if (!current || !area || current->GetArea() == area)
         return;
-    FDocument.PushUndo(current->GetTypeName() + (label == 1 ? QStringLiteral(" zum Etikett1") : QStringLiteral(" zum Etikett2")));
+    FDocument.PushUndo(current->GetTypeName()
+                       + (label == 1 ? QStringLiteral(" zum Etikett1") : QStringLiteral(" zum Etikett2")));
     current->SetArea(area);
     current->UpdateBounds();
     FDocument.SetModified();
@@ -395,25 +412,28 @@ void TMainCommands::DoClone()
     const QString count = QString::number(fitted);
     if (FDocument.Selection().Count() == 1)
         OnNotice(QStringLiteral("Hinweis zum Klonen:"),
-                 {QStringLiteral("Es wurden nur %1 Kopien erstellt,").arg(count), QStringLiteral("da alle weiteren Kopien außerhalb"),
-                  QStringLiteral("des Etikettes liegen würden.")});
+                 {QStringLiteral("Es wurden nur %1 Kopien erstellt,").arg(count),
+                  QStringLiteral("da alle weiteren Kopien außerhalb"), QStringLiteral("des Etikettes liegen würden.")});
     else
         OnNotice(QStringLiteral("Hinweis zum Klonen:"),
-                 {QStringLiteral("Es wurden von mind. einem Feld der"), QStringLiteral("Gruppe nur %1 Kopien erstellt,").arg(count),
-                  QStringLiteral("da alle weiteren Kopien dieses Feldes"), QStringLiteral("außerhalb des Etikettes liegen würden.")});
+                 {QStringLiteral("Es wurden von mind. einem Feld der"),
+                  QStringLiteral("Gruppe nur %1 Kopien erstellt,").arg(count),
+                  QStringLiteral("da alle weiteren Kopien dieses Feldes"),
+                  QStringLiteral("außerhalb des Etikettes liegen würden.")});
 }
 
 void TMainCommands::DoArm(int type)
 {
     if (type == ftGrafikText && GraphicFontsExist && !GraphicFontsExist()) {
-        const int answer = Ask ? Ask(QStringLiteral("Keine Grafik-Schriften gefunden!"),
-                                     {QStringLiteral("Das Grafik-Textfeld zeigt Texte auf Basis einer ausgewählten Grafik-Schrift."),
-                                      QStringLiteral("Es wurden auf diesem Rechner aber keine Grafik-Schriften gefunden!"), QString(),
-                                      QStringLiteral("Das Grafik-Textfeld kann nur verwendet werden, wenn zuvor mindestens"),
-                                      QStringLiteral("eine Grafik-Schrift definiert wurde. Weitere Informationen dazu finden Sie"),
-                                      QStringLiteral("in der Programm-Hilfe.")},
-                                     {QStringLiteral("Schließen"), QStringLiteral("Neue Grafik-Schrift ...")})
-                               : 0;
+        const int answer = Ask
+            ? Ask(QStringLiteral("Keine Grafik-Schriften gefunden!"),
+                  {QStringLiteral("Das Grafik-Textfeld zeigt Texte auf Basis einer ausgewählten Grafik-Schrift."),
+                   QStringLiteral("Es wurden auf diesem Rechner aber keine Grafik-Schriften gefunden!"), QString(),
+                   QStringLiteral("Das Grafik-Textfeld kann nur verwendet werden, wenn zuvor mindestens"),
+                   QStringLiteral("eine Grafik-Schrift definiert wurde. Weitere Informationen dazu finden Sie"),
+                   QStringLiteral("in der Programm-Hilfe.")},
+                  {QStringLiteral("Schließen"), QStringLiteral("Neue Grafik-Schrift ...")})
+            : 0;
         if (answer == 1 && ManageGraphicFonts)
             ManageGraphicFonts();
         // The tool stays as it was.
@@ -509,7 +529,7 @@ void TMainCommands::ClipboardChanged()
             picture = !pictures.isEmpty();
         const QString product = RegisteredProductClipFormat();
         fields = (!CommonFieldClipFormat.isEmpty() && data->hasFormat(CommonFieldClipFormat))
-                 || (!product.isEmpty() && data->hasFormat(product));
+            || (!product.isEmpty() && data->hasFormat(product));
     }
     PastePicture->setEnabled(picture);
     ClipPaste->setEnabled(fields);

@@ -37,10 +37,10 @@ class TMainState;
 
 // What the selection display shows (the panel below the field tools).
 struct TSelectionDisplay {
-    int Page = 1;          // 1: the current field; 2: several fields
-    QString GroupCaption;  // page 2: "<n> Felder ausgewählt:"
-    QStringList List;      // page 2: the selection statistics
-    bool Enabled = false;  // page 1: the four values and their labels
+    int Page = 1;         // 1: the current field; 2: several fields
+    QString GroupCaption; // page 2: "<n> Felder ausgewählt:"
+    QStringList List;     // page 2: the selection statistics
+    bool Enabled = false; // page 1: the four values and their labels
     QString TypeName, AreaName, Position, Size;
 };
 TSelectionDisplay SelectionDisplayOf(const TLayoutDokument& document);

@@ -9,14 +9,10 @@
 QString SiblingProductName(TSiblingProduct product)
 {
     switch (product) {
-    case TSiblingProduct::ZFR4:
-        return QStringLiteral("Zandt's Filmregal 4");
-    case TSiblingProduct::ZFR5:
-        return QStringLiteral("Zandt's Filmregal 5");
-    case TSiblingProduct::ZBA1:
-        return QStringLiteral("Zandt's Bandarchiv 1");
-    case TSiblingProduct::ZBA2:
-        break;
+    case TSiblingProduct::ZFR4: return QStringLiteral("Zandt's Filmregal 4");
+    case TSiblingProduct::ZFR5: return QStringLiteral("Zandt's Filmregal 5");
+    case TSiblingProduct::ZBA1: return QStringLiteral("Zandt's Bandarchiv 1");
+    case TSiblingProduct::ZBA2: break;
     }
     return QStringLiteral("Zandt's Bandarchiv 2");
 }
@@ -62,21 +58,20 @@ int TConnectUi::AskLocked(const QString& productName)
                        QStringLiteral("&Programm beenden")});
 }
 
-void TConnectUi::Terminate() { QCoreApplication::exit(0); }
+void TConnectUi::Terminate()
+{
+    QCoreApplication::exit(0);
+}
 
 namespace {
 
 bool& ConnectedFlag(TSiblingProduct product)
 {
     switch (product) {
-    case TSiblingProduct::ZFR4:
-        return DataSourceFlags.ZFR4Connected;
-    case TSiblingProduct::ZFR5:
-        return DataSourceFlags.ZFR5Connected;
-    case TSiblingProduct::ZBA1:
-        return DataSourceFlags.ZBA1Connected;
-    case TSiblingProduct::ZBA2:
-        break;
+    case TSiblingProduct::ZFR4: return DataSourceFlags.ZFR4Connected;
+    case TSiblingProduct::ZFR5: return DataSourceFlags.ZFR5Connected;
+    case TSiblingProduct::ZBA1: return DataSourceFlags.ZBA1Connected;
+    case TSiblingProduct::ZBA2: break;
     }
     return DataSourceFlags.ZBA2Connected;
 }

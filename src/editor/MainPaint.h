@@ -27,11 +27,12 @@
 class QPainter;
 
 // The request of step 1.
-inline const QString ChooseSheetText = QStringLiteral("Klicken Sie auf diese Fläche, um ein Etikettenblatt auszuwählen.");
+inline const QString ChooseSheetText =
+    QStringLiteral("Klicken Sie auf diese Fläche, um ein Etikettenblatt auszuwählen.");
 
 struct TMainPaintState {
-    bool HasFormat = true;     // the sheet has a label sheet format
-    bool Rendering = false;    // a print job or the layout preview is being rendered
+    bool HasFormat = true;  // the sheet has a label sheet format
+    bool Rendering = false; // a print job or the layout preview is being rendered
     int TabCount = 0;
     int SelectedTab = -1;
     bool HasCurrentArea = false;

@@ -43,7 +43,8 @@ bool IsProgramSwitch(const QString& param)
     if (param.startsWith(QLatin1Char('-')))
         return true;
     const QString authoring = LabelSheetAuthorSwitch();
-    return StartsWithNoCase(param, QStringLiteral("/SAVE=")) || (!authoring.isEmpty() && StartsWithNoCase(param, authoring));
+    return StartsWithNoCase(param, QStringLiteral("/SAVE="))
+        || (!authoring.isEmpty() && StartsWithNoCase(param, authoring));
 }
 
 TStartCommandLine ParseStartCommandLine(const QStringList& params)
@@ -75,7 +76,10 @@ int RunStartNotices(int newFunc, const std::function<bool(int notice)>& show)
     return value;
 }
 
-QString StartNoticeTitle() { return QStringLiteral("Wichtiger Hinweis!"); }
+QString StartNoticeTitle()
+{
+    return QStringLiteral("Wichtiger Hinweis!");
+}
 
 QStringList StartNoticeLines(int notice)
 {
@@ -139,11 +143,9 @@ bool ShowNoPrinterWarning(QWidget* owner)
     dialog.SetTitle(QStringLiteral("Kein Drucker gefunden!"));
     dialog.SetDialogType(mtWarning);
     dialog.SetInfo({QStringLiteral("Das Programm konnte keinen installierten Drucker"),
-                    QStringLiteral("bzw. Drucker-Treiber finden!"),
-                    QString(),
+                    QStringLiteral("bzw. Drucker-Treiber finden!"), QString(),
                     QStringLiteral("Alle Funktionen des Programms, für die ein Drucker(-Treiber)"),
-                    QStringLiteral("vorhanden sein muss, wurden daktiviert."),
-                    QString(),
+                    QStringLiteral("vorhanden sein muss, wurden daktiviert."), QString(),
                     QStringLiteral("Wird das Programm erneut mit mind. einem verfügbaren"),
                     QStringLiteral("Drucker bzw. Drucker-Treiber gestartet, so stehen diese"),
                     QStringLiteral("Funktionen wieder zur Verfügung.")});
@@ -250,7 +252,9 @@ bool DeliverGuarded(const std::function<bool()>& deliver)
     return false;
 }
 
-TTafelwerkApplication::TTafelwerkApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TTafelwerkApplication::TTafelwerkApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+}
 
 bool TTafelwerkApplication::notify(QObject* receiver, QEvent* event)
 {
@@ -292,7 +296,7 @@ private:
 bool UnattendedRun()
 {
     return !qEnvironmentVariable("TAFELWERK_SCREENSHOT").isEmpty()
-           || qEnvironmentVariableIntValue("TAFELWERK_QUIT_WHEN_SHOWN") == 1;
+        || qEnvironmentVariableIntValue("TAFELWERK_QUIT_WHEN_SHOWN") == 1;
 }
 
 void AfterMainWindowShown(QWidget& window)
@@ -302,7 +306,8 @@ void AfterMainWindowShown(QWidget& window)
         // Give the window manager and the first paints their turn, then photograph the window.
         QTimer::singleShot(700, &window, [&window, screenshot] {
             QSaveFile file(screenshot);
-            const bool saved = file.open(QIODevice::WriteOnly) && window.grab().toImage().save(&file, "PNG") && file.commit();
+            const bool saved =
+                file.open(QIODevice::WriteOnly) && window.grab().toImage().save(&file, "PNG") && file.commit();
             QCoreApplication::exit(saved ? 0 : 3);
         });
         return;
@@ -313,9 +318,15 @@ void AfterMainWindowShown(QWidget& window)
 
 // --- the program's part of the start ------------------------------------------------------------------
 
-bool TProgramStartHost::UpdateOnStart() { return ::UpdateOnStart(FMainWindow); }
+bool TProgramStartHost::UpdateOnStart()
+{
+    return ::UpdateOnStart(FMainWindow);
+}
 
-QString TProgramStartHost::RecentTopEntry() { return HistoryList.value(0); }
+QString TProgramStartHost::RecentTopEntry()
+{
+    return HistoryList.value(0);
+}
 
 bool TProgramStartHost::ShowWelcome(const QString& proposedFile, int& startChoice)
 {
@@ -336,15 +347,30 @@ void TProgramStartHost::SetUpDataSources()
         FrmStatus->HideStatus(true);
 }
 
-void TProgramStartHost::RemindBackup() { TDlgDatensicherung::RemindAutoBackup(FMainWindow, 1); }
+void TProgramStartHost::RemindBackup()
+{
+    TDlgDatensicherung::RemindAutoBackup(FMainWindow, 1);
+}
 
-bool TProgramStartHost::ShowNotice(int notice) { return ShowStartNotice(FMainWindow, notice); }
+bool TProgramStartHost::ShowNotice(int notice)
+{
+    return ShowStartNotice(FMainWindow, notice);
+}
 
-int TProgramStartHost::ReadNewFunc() { return ::ReadNewFunc(); }
+int TProgramStartHost::ReadNewFunc()
+{
+    return ::ReadNewFunc();
+}
 
-void TProgramStartHost::WriteNewFunc(int value) { ::WriteNewFunc(value); }
+void TProgramStartHost::WriteNewFunc(int value)
+{
+    ::WriteNewFunc(value);
+}
 
-void TProgramStartHost::Terminate() { QCoreApplication::exit(0); }
+void TProgramStartHost::Terminate()
+{
+    QCoreApplication::exit(0);
+}
 
 // --- the start sequence ----------------------------------------------------------------------------------
 

@@ -71,52 +71,34 @@ TMainCursor CursorOfHitCode(int hitCode, bool rotateHandles, bool leftDown, bool
     }
     switch (hitCode) {
     case 1:
-    case 9:
-        return TMainCursor::SizeNWSE;
+    case 9: return TMainCursor::SizeNWSE;
     case 2:
-    case 8:
-        return TMainCursor::SizeNS;
+    case 8: return TMainCursor::SizeNS;
     case 3:
-    case 7:
-        return TMainCursor::SizeNESW;
+    case 7: return TMainCursor::SizeNESW;
     case 4:
-    case 6:
-        return TMainCursor::SizeWE;
-    case 5:
-        return TMainCursor::SizeAll;
-    case hcRotate:
-        return fromUpdate ? TMainCursor::RotatePin : TMainCursor::Unchanged;
-    default:
-        return TMainCursor::Unchanged;
+    case 6: return TMainCursor::SizeWE;
+    case 5: return TMainCursor::SizeAll;
+    case hcRotate: return fromUpdate ? TMainCursor::RotatePin : TMainCursor::Unchanged;
+    default: return TMainCursor::Unchanged;
     }
 }
 
 QCursor MainCursorShape(TMainCursor cursor)
 {
     switch (cursor) {
-    case TMainCursor::SizeNWSE:
-        return QCursor(Qt::SizeFDiagCursor);
-    case TMainCursor::SizeNS:
-        return QCursor(Qt::SizeVerCursor);
-    case TMainCursor::SizeNESW:
-        return QCursor(Qt::SizeBDiagCursor);
-    case TMainCursor::SizeWE:
-        return QCursor(Qt::SizeHorCursor);
-    case TMainCursor::SizeAll:
-        return QCursor(Qt::SizeAllCursor);
-    case TMainCursor::HandPoint:
-        return QCursor(Qt::PointingHandCursor);
-    case TMainCursor::Drag:
-        return QCursor(Qt::DragMoveCursor);
-    case TMainCursor::Rotate:
-        return ScreenCursor(98);
-    case TMainCursor::RotateUp:
-        return ScreenCursor(99);
-    case TMainCursor::RotatePin:
-        return ScreenCursor(101);
+    case TMainCursor::SizeNWSE: return QCursor(Qt::SizeFDiagCursor);
+    case TMainCursor::SizeNS: return QCursor(Qt::SizeVerCursor);
+    case TMainCursor::SizeNESW: return QCursor(Qt::SizeBDiagCursor);
+    case TMainCursor::SizeWE: return QCursor(Qt::SizeHorCursor);
+    case TMainCursor::SizeAll: return QCursor(Qt::SizeAllCursor);
+    case TMainCursor::HandPoint: return QCursor(Qt::PointingHandCursor);
+    case TMainCursor::Drag: return QCursor(Qt::DragMoveCursor);
+    case TMainCursor::Rotate: return ScreenCursor(98);
+    case TMainCursor::RotateUp: return ScreenCursor(99);
+    case TMainCursor::RotatePin: return ScreenCursor(101);
     case TMainCursor::Unchanged:
-    case TMainCursor::Default:
-        break;
+    case TMainCursor::Default: break;
     }
     return QCursor(Qt::ArrowCursor);
 }
@@ -180,9 +162,15 @@ int FindMedium(const std::vector<TCassetteEntry>& list, const QString& prefix, c
     return int(list.size()) - 1;
 }
 
-int FirstMedium(const std::vector<TCassetteEntry>& list) { return list.empty() ? -1 : 0; }
+int FirstMedium(const std::vector<TCassetteEntry>& list)
+{
+    return list.empty() ? -1 : 0;
+}
 
-int LastMedium(const std::vector<TCassetteEntry>& list) { return int(list.size()) - 1; }
+int LastMedium(const std::vector<TCassetteEntry>& list)
+{
+    return int(list.size()) - 1;
+}
 
 int NextMedium(const std::vector<TCassetteEntry>& list, int index)
 {
@@ -303,7 +291,10 @@ void TMainState::SelectAreaTab(TLayoutBereich* area)
     UpdateFileActions();
 }
 
-void TMainState::SelectSheetTab() { SelectAreaTab(nullptr); }
+void TMainState::SelectSheetTab()
+{
+    SelectAreaTab(nullptr);
+}
 
 void TMainState::UpdateFileActions()
 {
@@ -392,8 +383,8 @@ void TMainState::SaveViewState()
 void TMainState::RestoreViewState()
 {
     const TViewState& state = CurrentViewState();
-    FWindow.SetUserPage(int(std::nearbyint(state.PageHeight)), int(std::nearbyint(state.PageWidth)), FWindow.UserBorderX(),
-                        FWindow.UserBorderY());
+    FWindow.SetUserPage(int(std::nearbyint(state.PageHeight)), int(std::nearbyint(state.PageWidth)),
+                        FWindow.UserBorderX(), FWindow.UserBorderY());
     FWindow.SetZoom(state.Zoom);
 }
 

@@ -50,10 +50,10 @@ TViewActions::TViewActions(QObject* parent) : QObject(parent)
     AcAnzeigeAktualisieren->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     AcAnzeigeZoomOpt = MakeAction(this, QStringLiteral("Zoom: Optimal"), "AcAnzeigeZoomOpt", false);
     const std::array<std::pair<const char*, int>, 5> zooms{{{"&Normal (100% Zoom)", 100},
-                                                             {"Zoom: 1&50%", 150},
-                                                             {"Zoom: &200%", 200},
-                                                             {"Zoom: &300%", 300},
-                                                             {"Zoom: &400%", 400}}};
+                                                            {"Zoom: 1&50%", 150},
+                                                            {"Zoom: &200%", 200},
+                                                            {"Zoom: &300%", 300},
+                                                            {"Zoom: &400%", 400}}};
     for (size_t i = 0; i < zooms.size(); ++i) {
         MIZoom[i] = new QAction(QString::fromUtf8(zooms[i].first), this);
         MIZoom[i]->setObjectName(QStringLiteral("MIZoom%1").arg(zooms[i].second));
@@ -159,7 +159,10 @@ TMainZoom::TMainZoom(TZoomTrackBar& bar, QLabel& label) : FBar(bar), FLabel(labe
     };
 }
 
-int TMainZoom::Zoom() const { return FBar.Position(); }
+int TMainZoom::Zoom() const
+{
+    return FBar.Position();
+}
 
 void TMainZoom::SetZoom(int zoom)
 {

@@ -57,7 +57,10 @@ double AngleAbout(const TFeldBasis& field, int x, int y)
     return std::atan2(double(y) - centre.Y, double(x) - centre.X);
 }
 
-bool InArea(const TFeldBasis* field, const TLayoutBereich* area) { return field && area && field->GetArea() == area; }
+bool InArea(const TFeldBasis* field, const TLayoutBereich* area)
+{
+    return field && area && field->GetArea() == area;
+}
 
 // --- drag modes -------------------------------------------------------------------------------------
 
@@ -128,11 +131,10 @@ public:
             else if (v)
                 fx = -fy;
             break;
-        default:
-            break;
+        default: break;
         }
-        static constexpr std::array<int, 10> Edges{0,           reLeft | reTop, reTop,  reTop | reRight, reLeft, 0,
-                                                   reRight,     reLeft | reBottom, reBottom, reRight | reBottom};
+        static constexpr std::array<int, 10> Edges{0,       reLeft | reTop,    reTop,    reTop | reRight,   reLeft, 0,
+                                                   reRight, reLeft | reBottom, reBottom, reRight | reBottom};
         if (FPlacing) {
             if (editor.EditSequence())
                 current->DrawEditOutline();
@@ -193,11 +195,18 @@ void TMouseEditor::Attach()
     };
     FWindow.OnLayoutDblClick = [this](TLayoutWindow*) { DoubleClick(); };
     FWindow.OnLayoutMouseLeaving = [this](TLayoutWindow*) { MouseLeaving(); };
-    FWindow.OnAcceptFiles = [this](TLayoutWindow*, const QStringList& files, bool& accept) { AcceptFiles(files, accept); };
-    FWindow.OnDropFiles = [this](TLayoutWindow*, const QStringList& files, const QPoint& point) { DropFiles(files, point); };
+    FWindow.OnAcceptFiles = [this](TLayoutWindow*, const QStringList& files, bool& accept) {
+        AcceptFiles(files, accept);
+    };
+    FWindow.OnDropFiles = [this](TLayoutWindow*, const QStringList& files, const QPoint& point) {
+        DropFiles(files, point);
+    };
 }
 
-bool TMouseEditor::TextEditing() const { return FState.TextPathEditing() || FState.TextRectEditing(); }
+bool TMouseEditor::TextEditing() const
+{
+    return FState.TextPathEditing() || FState.TextRectEditing();
+}
 
 QPoint TMouseEditor::Clamped(int x, int y) const
 {
@@ -314,8 +323,9 @@ void TMouseEditor::PressField(Qt::MouseButton button, TShiftState shift, int x, 
             return;
         }
         if (code != hcNone && !(shift & ssDouble)) {
-            FDocument.PushUndo(FPressed->GetTypeName()
-                               + (code == hcBody ? QStringLiteral(" - Position verändert") : QStringLiteral(" - Größe verändert")));
+            FDocument.PushUndo(
+                FPressed->GetTypeName()
+                + (code == hcBody ? QStringLiteral(" - Position verändert") : QStringLiteral(" - Größe verändert")));
             FUndoPushedAtDown = true;
         }
         if (code == hcBody && ctrl && FPressed == current)
@@ -507,8 +517,8 @@ void TMouseEditor::ClickUp(TShiftState shift, int x, int y)
     if (!FPressedWasSelected && InArea(pressed, FState.CurrentArea())) {
         pressed->SetRotateMode(false);
         pressed->ShowSelectionMarks();
-    }
-    else if (FPressedWasSelected && !FMoved && !FRotating && selection.IsSoleRotatable(*pressed) && !pressed->IsLocked()) {
+    } else if (FPressedWasSelected && !FMoved && !FRotating && selection.IsSoleRotatable(*pressed)
+               && !pressed->IsLocked()) {
         selection.ToggleSelectionMarks();
         pressed->SetRotateMode(!pressed->RotateMode());
         selection.ToggleSelectionMarks();
@@ -665,10 +675,16 @@ void TMouseEditor::SelectFromTree(TFeldBasis* field, bool exclusive, bool showMa
 
 // --- dropped files ----------------------------------------------------------------------------------
 
-void TMouseEditor::AcceptFiles(const QStringList&, bool& accept) const { accept = !TextEditing(); }
+void TMouseEditor::AcceptFiles(const QStringList&, bool& accept) const
+{
+    accept = !TextEditing();
+}
 
 namespace {
-QString Quoted(const QString& file) { return QLatin1Char('"') + QFileInfo(file).fileName() + QLatin1Char('"'); }
+QString Quoted(const QString& file)
+{
+    return QLatin1Char('"') + QFileInfo(file).fileName() + QLatin1Char('"');
+}
 } // namespace
 
 void TMouseEditor::DropFiles(const QStringList& files, const QPoint& point)
@@ -681,8 +697,8 @@ void TMouseEditor::DropFiles(const QStringList& files, const QPoint& point)
     TLayoutBereich* area = FState.CurrentArea();
     TFeldBasis* current = FDocument.Selection().Current();
     TFeldBasis* target = InArea(current, area) && current->ContainsPoint(point.x(), point.y())
-                             ? current
-                             : FDocument.Felder().FieldAt(point.x(), point.y(), current, area);
+        ? current
+        : FDocument.Felder().FieldAt(point.x(), point.y(), current, area);
     const auto ask = [this](const QString& title, const QStringList& lines, const QStringList& buttons, int def) {
         return Ask ? Ask(title, lines, buttons, def) : def;
     };
@@ -699,7 +715,7 @@ void TMouseEditor::DropFiles(const QStringList& files, const QPoint& point)
                    {QStringLiteral("Soll die aktuelle Grafik des ausgewählten Grafikfeldes"),
                     QStringLiteral("durch die Grafik ") + Quoted(metafiles.first()), QStringLiteral("ersetzt werden?")},
                    yesNo, 1)
-                   != 0)
+                != 0)
             return;
         FDocument.PushUndo(QStringLiteral("Grafik ersetzt"));
         if (LoadFile)
@@ -715,9 +731,10 @@ void TMouseEditor::DropFiles(const QStringList& files, const QPoint& point)
             if (HoldsContent && HoldsContent(*target)
                 && ask(QStringLiteral("Bild ersetzen?"),
                        {QStringLiteral("Soll das aktuelle Bild des ausgewählten Bildfeldes"),
-                        QStringLiteral("durch das Bild ") + Quoted(pictures.first()), QStringLiteral("ersetzt werden?")},
+                        QStringLiteral("durch das Bild ") + Quoted(pictures.first()),
+                        QStringLiteral("ersetzt werden?")},
                        yesNo, 1)
-                       != 0)
+                    != 0)
                 return;
             FDocument.PushUndo(QStringLiteral("Bild ersetzt"));
             if (LoadFile)
@@ -729,7 +746,7 @@ void TMouseEditor::DropFiles(const QStringList& files, const QPoint& point)
                        {QStringLiteral("Soll die aktuelle Füllung des ausgewählten Feldes"),
                         QStringLiteral("durch das Bild ersetzt werden?")},
                        yesNo, 1)
-                       != 0)
+                    != 0)
                 return;
             FDocument.PushUndo(QStringLiteral("Füllung durch Bild ersetzt"));
             target->SetFillPicture(pictures.first());
@@ -744,14 +761,16 @@ void TMouseEditor::DropFiles(const QStringList& files, const QPoint& point)
             && ask(QStringLiteral("Bilder einfügen ..."),
                    {QString::asprintf("Sollen %d Bildfelder erzeugt werden?", int(pictures.size()))},
                    {QStringLiteral("Bildfelder erzeugen"), QStringLiteral("Abbrechen")}, 0)
-                   != 0)
+                != 0)
             return;
         PlaceFiles(pictures, ftBild,
-                   pictures.size() > 1 ? QString::asprintf("%d Bildfelder erzeugen ...", int(pictures.size())) : QString(),
+                   pictures.size() > 1 ? QString::asprintf("%d Bildfelder erzeugen ...", int(pictures.size()))
+                                       : QString(),
                    point);
     } else {
         // The metafiles come from the last to the first (as the split lists them).
-        PlaceFiles(metafiles, ftGrafik, QString::asprintf("%d Grafikfelder einfügen ...", int(metafiles.size())), point);
+        PlaceFiles(metafiles, ftGrafik, QString::asprintf("%d Grafikfelder einfügen ...", int(metafiles.size())),
+                   point);
     }
 }
 
@@ -760,9 +779,8 @@ void TMouseEditor::PlaceFiles(const QStringList& files, int type, const QString&
     if (!FieldKindFactory(type))
         return;
     PlacePictures(
-        int(files.size()), type == ftBild ? QStringLiteral("Neues Bildfeld") : QStringLiteral("Neues Grafikfeld"), status,
-        start,
-        [this, type](int) { return CreateFieldOfType(type, FDocument.View()); },
+        int(files.size()), type == ftBild ? QStringLiteral("Neues Bildfeld") : QStringLiteral("Neues Grafikfeld"),
+        status, start, [this, type](int) { return CreateFieldOfType(type, FDocument.View()); },
         [this, &files](TFeldBasis& field, int index) {
             if (LoadFile)
                 LoadFile(field, files[index]);
@@ -778,8 +796,8 @@ bool TMouseEditor::PastePictures(const QImage& bitmap, const QStringList& files,
         return PlacePictures(
             1, undoName, QString(), start,
             [this, &bitmap, &start](int) -> std::unique_ptr<TFeldBasis> {
-                return TFeldBild::CreateFromBitmap(bitmap, TGPPointF{float(start.x()), float(start.y())}, FDocument.View(),
-                                                   FState.CurrentArea());
+                return TFeldBild::CreateFromBitmap(bitmap, TGPPointF{float(start.x()), float(start.y())},
+                                                   FDocument.View(), FState.CurrentArea());
             },
             nullptr);
     }

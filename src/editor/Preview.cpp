@@ -92,10 +92,22 @@ void TPreview::SetPrinterPage(bool value)
     UpdatePageLayout();
 }
 
-void TPreview::SetUserWidth(int value) { SetUserPage(FUserHeight, value, FUserBorderX, FUserBorderY); }
-void TPreview::SetUserHeight(int value) { SetUserPage(value, FUserWidth, FUserBorderX, FUserBorderY); }
-void TPreview::SetUserBorderX(int value) { SetUserPage(FUserHeight, FUserWidth, value, FUserBorderY); }
-void TPreview::SetUserBorderY(int value) { SetUserPage(FUserHeight, FUserWidth, FUserBorderX, value); }
+void TPreview::SetUserWidth(int value)
+{
+    SetUserPage(FUserHeight, value, FUserBorderX, FUserBorderY);
+}
+void TPreview::SetUserHeight(int value)
+{
+    SetUserPage(value, FUserWidth, FUserBorderX, FUserBorderY);
+}
+void TPreview::SetUserBorderX(int value)
+{
+    SetUserPage(FUserHeight, FUserWidth, value, FUserBorderY);
+}
+void TPreview::SetUserBorderY(int value)
+{
+    SetUserPage(FUserHeight, FUserWidth, FUserBorderX, value);
+}
 
 void TPreview::SetUserPage(int height, int width, int borderX, int borderY)
 {
@@ -468,9 +480,15 @@ void TPreview::DrawXor(const TGPRectF& rect, const QColor& color)
     update(QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-1, -1, 1, 1));
 }
 
-void TPreview::DrawXorRect(const TGPRectF& rect) { DrawXor(rect, QColor(0, 0, 255)); }
+void TPreview::DrawXorRect(const TGPRectF& rect)
+{
+    DrawXor(rect, QColor(0, 0, 255));
+}
 
-void TPreview::DrawXorRectBlack(const TGPRectF& rect) { DrawXor(rect, QColor(0, 0, 0)); }
+void TPreview::DrawXorRectBlack(const TGPRectF& rect)
+{
+    DrawXor(rect, QColor(0, 0, 0));
+}
 
 // --- pointer and drop ------------------------------------------------------------------------------
 

@@ -53,7 +53,8 @@ extern bool (*PreviewPrinterPageProc)(TPrinterPageInfo& info);
 class TPreview;
 using TPreviewNotifyEvent = std::function<void(TPreview* sender)>;
 // (sender, button, shift, x, y): positions in sheet units, or pixels with RawMousePos.
-using TPreviewMouseEvent = std::function<void(TPreview* sender, Qt::MouseButton button, TShiftState shift, int x, int y)>;
+using TPreviewMouseEvent =
+    std::function<void(TPreview* sender, Qt::MouseButton button, TShiftState shift, int x, int y)>;
 using TPreviewMouseMoveEvent = std::function<void(TPreview* sender, TShiftState shift, int x, int y)>;
 // (sender, file names, accept): may clear accept to refuse the drop.
 using TAcceptFilesEvent = std::function<void(TPreview* sender, const QStringList& files, bool& accept)>;

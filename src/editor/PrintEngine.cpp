@@ -56,23 +56,47 @@ private:
 
 } // namespace
 
-QString PrintSheetStatus(int sheet) { return QStringLiteral("Druck von Blatt %1 ...").arg(sheet); }
+QString PrintSheetStatus(int sheet)
+{
+    return QStringLiteral("Druck von Blatt %1 ...").arg(sheet);
+}
 
 // --- the printer as a page sink -------------------------------------------------------------
 
-void TPrinterPageSink::SetUserPaperSize(int width, int height) { FPrinter.SetUserPaperSize(width, height); }
+void TPrinterPageSink::SetUserPaperSize(int width, int height)
+{
+    FPrinter.SetUserPaperSize(width, height);
+}
 
-void TPrinterPageSink::SetOrientation(bool landscape) { FPrinter.SetOrientation(landscape); }
+void TPrinterPageSink::SetOrientation(bool landscape)
+{
+    FPrinter.SetOrientation(landscape);
+}
 
-void TPrinterPageSink::SetTitle(const QString& title) { FPrinter.Title = title; }
+void TPrinterPageSink::SetTitle(const QString& title)
+{
+    FPrinter.Title = title;
+}
 
-void TPrinterPageSink::BeginDoc() { FPrinter.BeginDoc(); }
+void TPrinterPageSink::BeginDoc()
+{
+    FPrinter.BeginDoc();
+}
 
-void TPrinterPageSink::NewPage() { FPrinter.NewPage(false); }
+void TPrinterPageSink::NewPage()
+{
+    FPrinter.NewPage(false);
+}
 
-void TPrinterPageSink::EndDoc() { FPrinter.EndDoc(); }
+void TPrinterPageSink::EndDoc()
+{
+    FPrinter.EndDoc();
+}
 
-bool TPrinterPageSink::Printing() const { return FPrinter.Printing(); }
+bool TPrinterPageSink::Printing() const
+{
+    return FPrinter.Printing();
+}
 
 std::unique_ptr<TMyGraphics> TPrinterPageSink::CreateGraphics()
 {
@@ -88,7 +112,10 @@ TCassetteFilePrintSource::TCassetteFilePrintSource() = default;
 
 TCassetteFilePrintSource::~TCassetteFilePrintSource() = default;
 
-void TCassetteFilePrintSource::Remember() { FShown = std::make_unique<TMediumData>(MediumData); }
+void TCassetteFilePrintSource::Remember()
+{
+    FShown = std::make_unique<TMediumData>(MediumData);
+}
 
 void TCassetteFilePrintSource::Select(const QString& identifier)
 {
@@ -109,10 +136,10 @@ struct TPrintEngine::TWalkState {
     TSheetLabelWalk Walk;
     TGPRectF Region1, Region2;
     std::unique_ptr<TMyGraphics> Graphics;
-    int N = 0;      // record counter
-    int P = 0;      // positions counted on this sheet
-    int S = 0;      // start position
-    int C = 0;      // copies left of the current label
+    int N = 0; // record counter
+    int P = 0; // positions counted on this sheet
+    int S = 0; // start position
+    int C = 0; // copies left of the current label
     int Copies = 1;
     int Usable = 0; // usable positions of a sheet
 };

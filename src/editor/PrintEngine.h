@@ -40,15 +40,15 @@ struct TMediumData;
 
 // The print settings of the program, set by the print dialog on OK and read by the engine.
 struct TPrintSettings {
-    int Mode = 0;            // 0 same content, 1 serial-print records, 2 video labels
-    int LabelCount = 1;      // mode 0: the number of labels with the same content
-    int Copies = 1;          // copies of each label, 1 to 1000
-    int FirstRecord = 0;     // mode 1: first and last position in the filtered record list
+    int Mode = 0;        // 0 same content, 1 serial-print records, 2 video labels
+    int LabelCount = 1;  // mode 0: the number of labels with the same content
+    int Copies = 1;      // copies of each label, 1 to 1000
+    int FirstRecord = 0; // mode 1: first and last position in the filtered record list
     int LastRecord = -1;
-    QStringList Cassettes;   // mode 2: the chosen cassettes' identifiers, in print order
-    bool CutMarks = false;   // "Schnittmarken"
-    bool CutLines = false;   // "Schnittlinien"
-    float LineWidth = 5;     // of cut marks and lines, tenths of a millimetre
+    QStringList Cassettes; // mode 2: the chosen cassettes' identifiers, in print order
+    bool CutMarks = false; // "Schnittmarken"
+    bool CutLines = false; // "Schnittlinien"
+    float LineWidth = 5;   // of cut marks and lines, tenths of a millimetre
     ARGB LineColor = 0xFF808080;
 };
 

@@ -43,9 +43,15 @@ void TWindowPrintJobHost::SetBusyCursor(bool busy)
         QGuiApplication::restoreOverrideCursor();
 }
 
-QString TWindowPrintJobHost::DocumentName() { return OnDocumentName ? OnDocumentName() : QString(); }
+QString TWindowPrintJobHost::DocumentName()
+{
+    return OnDocumentName ? OnDocumentName() : QString();
+}
 
-int TWindowPrintJobHost::FieldCount() { return OnFieldCount ? OnFieldCount() : 0; }
+int TWindowPrintJobHost::FieldCount()
+{
+    return OnFieldCount ? OnFieldCount() : 0;
+}
 
 void TWindowPrintJobHost::SaveDocument()
 {

@@ -20,7 +20,10 @@ std::function<void(TDlgPrinterInfo&)> TDlgPrinterInfo::OnShow;
 
 namespace {
 
-QString Millimetres(double mm) { return QString::asprintf("%d mm", int(std::lround(mm))); }
+QString Millimetres(double mm)
+{
+    return QString::asprintf("%d mm", int(std::lround(mm)));
+}
 
 QString Decimal(const char* format, double value)
 {
@@ -96,11 +99,16 @@ QWidget* TDlgPrinterInfo::BuildGroup(int group, const QString& caption)
 {
     auto* box = new QGroupBox(caption, this);
     auto* grid = new QGridLayout(box);
-    const QString captions[] = {QStringLiteral("Blatt-Breite:"),     QStringLiteral("Blatt-Höhe:"),
-                                QStringLiteral("bedruckbar:"),       QStringLiteral("bedruckbar:"),
-                                QStringLiteral("Horiz. Auflösung:"), QStringLiteral("Vert. Auflösung:"),
-                                QStringLiteral("Links:"),            QStringLiteral("Oben:"),
-                                QStringLiteral("Unten:"),            QStringLiteral("Rechts:")};
+    const QString captions[] = {QStringLiteral("Blatt-Breite:"),
+                                QStringLiteral("Blatt-Höhe:"),
+                                QStringLiteral("bedruckbar:"),
+                                QStringLiteral("bedruckbar:"),
+                                QStringLiteral("Horiz. Auflösung:"),
+                                QStringLiteral("Vert. Auflösung:"),
+                                QStringLiteral("Links:"),
+                                QStringLiteral("Oben:"),
+                                QStringLiteral("Unten:"),
+                                QStringLiteral("Rechts:")};
     auto* margins = new QGroupBox(QStringLiteral("\"nichtbedruckbare\" Bereiche:"), box);
     auto* marginGrid = new QGridLayout(margins);
     for (int i = 0; i < 10; ++i) {
@@ -131,8 +139,8 @@ void TDlgPrinterInfo::FillInfo()
         printer.RefreshCapabilities();
         FShown[group] = PrinterInfoTexts(printer.Metrics());
         const TPrinterInfoTexts& t = FShown[group];
-        const QString* texts[] = {&t.SheetWidth, &t.SheetHeight, &t.PrintableWidth, &t.PrintableHeight,
-                                  &t.ResolutionX, &t.ResolutionY, &t.Left,          &t.Top,
+        const QString* texts[] = {&t.SheetWidth,  &t.SheetHeight, &t.PrintableWidth, &t.PrintableHeight,
+                                  &t.ResolutionX, &t.ResolutionY, &t.Left,           &t.Top,
                                   &t.Bottom,      &t.Right};
         for (int i = 0; i < 10; ++i)
             FValues[group][i]->setText(*texts[i]);

@@ -20,7 +20,10 @@ TScrollBar95::TScrollBar95(Qt::Orientation orientation, QWidget* parent) : QScro
     Apply();
 }
 
-int TScrollBar95::LastPosition() const { return std::max(FMin, FMax - std::max(FPageSize - 1, 0)); }
+int TScrollBar95::LastPosition() const
+{
+    return std::max(FMin, FMax - std::max(FPageSize - 1, 0));
+}
 
 void TScrollBar95::Apply()
 {
@@ -64,7 +67,10 @@ void TScrollBar95::SetMin(int value)
     Apply();
 }
 
-void TScrollBar95::SetPosition(int value) { Scroll(scPosition, std::max(value, FMin)); }
+void TScrollBar95::SetPosition(int value)
+{
+    Scroll(scPosition, std::max(value, FMin));
+}
 
 void TScrollBar95::SetSmallChange(int value)
 {
@@ -72,7 +78,10 @@ void TScrollBar95::SetSmallChange(int value)
     Apply();
 }
 
-void TScrollBar95::SetLargeChange(int value) { FLargeChange = std::max(1, value); }
+void TScrollBar95::SetLargeChange(int value)
+{
+    FLargeChange = std::max(1, value);
+}
 
 void TScrollBar95::SetFocus(bool value)
 {

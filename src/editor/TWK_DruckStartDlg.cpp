@@ -36,7 +36,10 @@ TStartLabelRegion RegionOf(const TSheetLabel& label, bool ellipse, int number)
     return region;
 }
 
-bool EllipseShape(int form) { return form == efRund || form == efOval || form == efCD; }
+bool EllipseShape(int form)
+{
+    return form == efRund || form == efOval || form == efCD;
+}
 
 } // namespace
 
@@ -100,7 +103,9 @@ void TStartSheetView::paintEvent(QPaintEvent*)
             const TStartLabelRegion& region = (*list)[i];
             const int index = int(i);
             const QColor fill = index < FChosen ? QColor(192, 192, 192) : QColor(Qt::white);
-            const QColor ink = index < FChosen ? QColor(128, 128, 128) : index == FChosen ? QColor(Qt::red) : QColor(Qt::black);
+            const QColor ink = index < FChosen ? QColor(128, 128, 128)
+                : index == FChosen             ? QColor(Qt::red)
+                                               : QColor(Qt::black);
             p.fillPath(region.Shape, fill);
             p.setPen(ink);
             p.drawText(region.Bounds, Qt::AlignCenter, QString::number(region.Number));
@@ -141,12 +146,14 @@ TDlgDruckStart::TDlgDruckStart(const TEtikettenBlatt& format, int start, QWidget
     FView = new TStartSheetView(format, start, frame);
     frameLayout->addWidget(FView);
     layout->addWidget(frame, 1);
-    auto* warning = new QLabel(QStringLiteral("Achtung! Bei Laserdruckern sollten Sie nur VOLLSTÄNDIGE Etiketten-Blätter "
-                                              "bedrucken."),
-                               this);
-    auto* damage = new QLabel(QStringLiteral("Die Verwendung von Etiketten-Blättern, bei denen bereits Etiketten entfernt "
-                                             "wurden, könnte bei Laserdruckern zu Beschädigungen führen!"),
-                              this);
+    auto* warning =
+        new QLabel(QStringLiteral("Achtung! Bei Laserdruckern sollten Sie nur VOLLSTÄNDIGE Etiketten-Blätter "
+                                  "bedrucken."),
+                   this);
+    auto* damage =
+        new QLabel(QStringLiteral("Die Verwendung von Etiketten-Blättern, bei denen bereits Etiketten entfernt "
+                                  "wurden, könnte bei Laserdruckern zu Beschädigungen führen!"),
+                   this);
     damage->setWordWrap(true);
     layout->addWidget(warning);
     layout->addWidget(damage);
@@ -166,7 +173,10 @@ TDlgDruckStart::TDlgDruckStart(const TEtikettenBlatt& format, int start, QWidget
     connect(FView, &TStartSheetView::DoubleClicked, this, &QDialog::accept);
 }
 
-int TDlgDruckStart::Chosen() const { return FView->Chosen(); }
+int TDlgDruckStart::Chosen() const
+{
+    return FView->Chosen();
+}
 
 bool TDlgDruckStart::Execute(const TEtikettenBlatt& format, int& start, QWidget* parent)
 {

@@ -62,7 +62,10 @@ QString OneDecimal(double value)
 }
 
 // The serial-print source's filtered record count (0 without a source).
-int FilteredRecords() { return SeriendruckInfo ? SeriendruckInfo->GetFilteredCount() : 0; }
+int FilteredRecords()
+{
+    return SeriendruckInfo ? SeriendruckInfo->GetFilteredCount() : 0;
+}
 
 } // namespace
 
@@ -93,7 +96,8 @@ QStringList CounterWarningLines(int counter, int start, int step, int end)
     return {QStringLiteral("Bei %1:").arg(QString::fromUtf8(CounterNames[counter])),
             QStringLiteral("Bei einem Startwert von %1 und einer Schrittweite von %2").arg(start).arg(step),
             QStringLiteral("wird der Endwert von %1 nie erreicht, d.h. der Zähler").arg(end),
-            QStringLiteral("bleibt auf dem Startwert stehen."), QString(),
+            QStringLiteral("bleibt auf dem Startwert stehen."),
+            QString(),
             QStringLiteral("Wollen Sie trotzdem drucken?")};
 }
 
@@ -196,8 +200,8 @@ QWidget* TDlgDrucken::BuildModes(bool serialAvailable, bool videoPossible)
     FSerialPanel = new QWidget(box);
     auto* serial = new QVBoxLayout(FSerialPanel);
     FAllRecords = new QRadioButton(QStringLiteral("Alle (gefilterten) Datensätze verwenden"), FSerialPanel);
-    FRange = new QRadioButton(QStringLiteral("Nur die folgenden, ggf. gefil-\nterten Datensätze verwenden:"),
-                              FSerialPanel);
+    FRange =
+        new QRadioButton(QStringLiteral("Nur die folgenden, ggf. gefil-\nterten Datensätze verwenden:"), FSerialPanel);
     FRangePanel = new QWidget(FSerialPanel);
     auto* range = new QHBoxLayout(FRangePanel);
     FFrom = NewIntInput(FRangePanel, 0, 0);
@@ -327,8 +331,7 @@ QWidget* TDlgDrucken::BuildCounter(int counter)
         grid->addWidget(inputs[i], i, 1);
     }
     parts.SetToStart = new QPushButton(QStringLiteral("Aktuellen Stand auf\nStartwert setzen"), box);
-    connect(parts.SetToStart, &QPushButton::clicked, this,
-            [&parts] { parts.Current->SetValue(parts.Start->Value()); });
+    connect(parts.SetToStart, &QPushButton::clicked, this, [&parts] { parts.Current->SetValue(parts.Start->Value()); });
     grid->addWidget(parts.SetToStart, 4, 0, 1, 2);
     parts.Keep = new QCheckBox(QStringLiteral("Aktuellen Zählerstand nach Druck speichern."), box);
     grid->addWidget(parts.Keep, 5, 0, 1, 2);
@@ -345,7 +348,8 @@ void TDlgDrucken::WireRangeError(TIntInput* input)
 void TDlgDrucken::RangeError(const QString& minValue, const QString& maxValue)
 {
     ExtMessage(this, QStringLiteral("Fehlerhafter Wert!"), mtError,
-               {QStringLiteral("Der eingegeben Wert muss"), QStringLiteral("zwischen %1 und %2 liegen!").arg(minValue, maxValue)});
+               {QStringLiteral("Der eingegeben Wert muss"),
+                QStringLiteral("zwischen %1 und %2 liegen!").arg(minValue, maxValue)});
 }
 
 // --- values -----------------------------------------------------------------------------------
@@ -457,7 +461,10 @@ TIntInput* TDlgDrucken::CounterInput(int counter, int part) const
     return inputs[part];
 }
 
-QWidget* TDlgDrucken::CounterStartButton(int counter) const { return FCounters[size_t(counter)].SetToStart; }
+QWidget* TDlgDrucken::CounterStartButton(int counter) const
+{
+    return FCounters[size_t(counter)].SetToStart;
+}
 
 void TDlgDrucken::EnablePanels()
 {
@@ -470,12 +477,9 @@ void TDlgDrucken::EnablePanels()
 int TDlgDrucken::LabelsOfMode() const
 {
     switch (Mode()) {
-    case pkSeriendruck:
-        return FAllRecords->isChecked() ? FilteredRecords() : FTo->Value() - FFrom->Value() + 1;
-    case pkVideoEtiketten:
-        return int(FCassettes.size());
-    default:
-        return FLabels->Value();
+    case pkSeriendruck: return FAllRecords->isChecked() ? FilteredRecords() : FTo->Value() - FFrom->Value() + 1;
+    case pkVideoEtiketten: return int(FCassettes.size());
+    default: return FLabels->Value();
     }
 }
 

@@ -12,7 +12,10 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
-QString ProductCopyright() { return QStringLiteral("Copyright © K+M Zandt. Alle Rechte vorbehalten."); }
+QString ProductCopyright()
+{
+    return QStringLiteral("Copyright © K+M Zandt. Alle Rechte vorbehalten.");
+}
 
 // The program's own pictures are compiled into the core library; a static library's resources
 // need registering by hand.

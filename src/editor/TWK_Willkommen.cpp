@@ -62,8 +62,7 @@ TFrmWillkommen::TFrmWillkommen(const QString& proposedFile, int startChoice, QWi
         RBLastLayout->setText(QStringLiteral("... mit der zuletzt gespeicherten Layout-Datei\n\"") + shown
                               + QStringLiteral("\" starten?"));
     } else {
-        RBLastLayout->setText(
-            QStringLiteral("... das Programm mit der zuletzt gespeicherten Layout-Datei starten?"));
+        RBLastLayout->setText(QStringLiteral("... das Programm mit der zuletzt gespeicherten Layout-Datei starten?"));
         RBLastLayout->setEnabled(false);
     }
     // The given choice is checked, also when it is disabled.

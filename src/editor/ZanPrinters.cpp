@@ -64,7 +64,10 @@ int UnitsPerInchOf(int unit)
     }
 }
 
-int RoundInt(double v) { return int(std::nearbyint(v)); }
+int RoundInt(double v)
+{
+    return int(std::nearbyint(v));
+}
 
 std::unique_ptr<TPrinter> ThePrinter;
 std::unique_ptr<TPrintBackend> PendingBackend;
@@ -100,7 +103,10 @@ QPainter* TPrinterCanvas::Painter()
     return &FOwner.FJob->Painter();
 }
 
-QPaintDevice* TPrinterCanvas::Device() { return FOwner.GetHandle(); }
+QPaintDevice* TPrinterCanvas::Device()
+{
+    return FOwner.GetHandle();
+}
 
 void TPrinterCanvas::LineTo(double x, double y)
 {
@@ -265,8 +271,7 @@ void TPrinter::TakeCapabilityFlags()
     FCanCollate = (f & DmCollate) != 0;
 }
 
-void TPrinter::SetPrinter(const QString& device, const QString& driver, const TDeviceMode* mode,
-                          const QString& port)
+void TPrinter::SetPrinter(const QString& device, const QString& driver, const TDeviceMode* mode, const QString& port)
 {
     CheckNotPrinting();
     BuildList();
@@ -322,9 +327,7 @@ void TPrinter::SetState(TState state)
         if (FState == TState::Device)
             return; // the device context answers as well
         break;
-    case TState::Device:
-        FJob.reset();
-        break;
+    case TState::Device: FJob.reset(); break;
     }
     if (state != TState::None) {
         const int i = GetPrinterIndex();
@@ -429,7 +432,10 @@ int TPrinter::UnitsOfPixels(int pixels, int dpi) const
     return RoundInt(double(pixels) / dpi * FUnitsPerInch);
 }
 
-int TPrinter::PageSizeInUnit(int physical, int dpi) const { return UnitsOfPixels(physical, dpi); }
+int TPrinter::PageSizeInUnit(int physical, int dpi) const
+{
+    return UnitsOfPixels(physical, dpi);
+}
 
 void TPrinter::RecomputeMargins()
 {
@@ -502,10 +508,22 @@ void TPrinter::SetMargins(int left, int top, int bottom, int right)
     RefreshPageMetrics();
 }
 
-void TPrinter::SetMarginLeft(int v) { SetMargins(v, FUser[1], FUser[3], FUser[2]); }
-void TPrinter::SetMarginTop(int v) { SetMargins(FUser[0], v, FUser[3], FUser[2]); }
-void TPrinter::SetMarginRight(int v) { SetMargins(FUser[0], FUser[1], FUser[3], v); }
-void TPrinter::SetMarginBottom(int v) { SetMargins(FUser[0], FUser[1], v, FUser[2]); }
+void TPrinter::SetMarginLeft(int v)
+{
+    SetMargins(v, FUser[1], FUser[3], FUser[2]);
+}
+void TPrinter::SetMarginTop(int v)
+{
+    SetMargins(FUser[0], v, FUser[3], FUser[2]);
+}
+void TPrinter::SetMarginRight(int v)
+{
+    SetMargins(FUser[0], FUser[1], FUser[3], v);
+}
+void TPrinter::SetMarginBottom(int v)
+{
+    SetMargins(FUser[0], FUser[1], v, FUser[2]);
+}
 
 int TPrinter::PixelsToUnitsX(int pixels) const
 {
@@ -527,7 +545,10 @@ double TPrinter::UnitsToPixelsY(int units) const
     return FUnit == UnitPixel ? units : double(units) * FDpiY / FUnitsPerInch;
 }
 
-QTransform TPrinter::PageTransform() const { return FJob ? FJob->PageTransform() : QTransform(); }
+QTransform TPrinter::PageTransform() const
+{
+    return FJob ? FJob->PageTransform() : QTransform();
+}
 
 void TPrinter::SetupMapping()
 {
@@ -677,8 +698,14 @@ struct TPaperChoice {
 };
 
 constexpr TPaperChoice PaperChoices[] = {
-    {"DIN A3", PaperA3}, {"DIN A4", PaperA4}, {"DIN A5", PaperA5}, {"DIN A6", PaperA6},
-    {"B5", PaperB5},     {"Letter", PaperLetter}, {"Legal", PaperLegal}, {"Executive", PaperExecutive},
+    {"DIN A3", PaperA3},
+    {"DIN A4", PaperA4},
+    {"DIN A5", PaperA5},
+    {"DIN A6", PaperA6},
+    {"B5", PaperB5},
+    {"Letter", PaperLetter},
+    {"Legal", PaperLegal},
+    {"Executive", PaperExecutive},
     {"Benutzerdefiniert", PaperUser},
 };
 
@@ -828,9 +855,8 @@ private:
     void FillChoices(const TDeviceMode& m)
     {
         const int index = PrinterBox->currentIndex();
-        const QString device = index >= 0 && index < int(FPrinter.Devices().size())
-            ? FPrinter.Devices()[size_t(index)].Device
-            : QString();
+        const QString device =
+            index >= 0 && index < int(FPrinter.Devices().size()) ? FPrinter.Devices()[size_t(index)].Device : QString();
         SourceBox->clear();
         SourceBox->addItem(QStringLiteral("Druckervorgabe"), 0);
         for (const TPaperSource& source : FPrinter.Backend().PaperSources(device))

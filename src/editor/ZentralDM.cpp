@@ -8,8 +8,8 @@
 
 bool TKeyNudge::Applies(const TLayoutDokument& document, const TNudgeKey& key)
 {
-    const bool arrow = key.Key == Qt::Key_Left || key.Key == Qt::Key_Right || key.Key == Qt::Key_Up
-                       || key.Key == Qt::Key_Down;
+    const bool arrow =
+        key.Key == Qt::Key_Left || key.Key == Qt::Key_Right || key.Key == Qt::Key_Up || key.Key == Qt::Key_Down;
     return key.Press && arrow && (key.Shift || key.Ctrl) && !document.Selection().IsEmpty();
 }
 
@@ -50,7 +50,9 @@ constexpr int ReleaseGraceMs = 60;
 
 } // namespace
 
-TKeyNudgeFilter::TKeyNudgeFilter(QObject* parent) : QObject(parent) {}
+TKeyNudgeFilter::TKeyNudgeFilter(QObject* parent) : QObject(parent)
+{
+}
 
 void TKeyNudgeFilter::FlushRelease()
 {

@@ -76,11 +76,20 @@ std::unique_ptr<TFeldBild> TFeldBild::CreateFromBitmap(const QImage& bitmap, con
     return field;
 }
 
-bool TFeldBild::HasPicture() const { return !FPicture->IsEmpty(); }
+bool TFeldBild::HasPicture() const
+{
+    return !FPicture->IsEmpty();
+}
 
-bool TFeldBild::LoadPicture(const QString& fileName) { return FPicture->LoadFromFile(fileName); }
+bool TFeldBild::LoadPicture(const QString& fileName)
+{
+    return FPicture->LoadFromFile(fileName);
+}
 
-QString TFeldBild::GetContentText() const { return FPicture->GetInfoText(); }
+QString TFeldBild::GetContentText() const
+{
+    return FPicture->GetInfoText();
+}
 
 void TFeldBild::Assign(const TFeldBasis& source)
 {
@@ -106,7 +115,10 @@ TGPRectF TFeldBild::PictureRect() const
                     field.Y + AlignedOffset(field.Height - size.Height, VertAlign), size.Width, size.Height};
 }
 
-bool TFeldBild::Aligned() const { return AlignToPicture && HasPicture(); }
+bool TFeldBild::Aligned() const
+{
+    return AlignToPicture && HasPicture();
+}
 
 bool TFeldBild::PictureSize(float& width, float& height) const
 {
@@ -126,10 +138,22 @@ bool TFeldBild::FittedToWidth() const
     return field.Width / field.Height < w / h;
 }
 
-float TFeldBild::GetBoundsLeft() const { return Aligned() ? PictureRect().X : TFeldBasis::GetBoundsLeft(); }
-float TFeldBild::GetBoundsTop() const { return Aligned() ? PictureRect().Y : TFeldBasis::GetBoundsTop(); }
-float TFeldBild::GetBoundsWidth() const { return Aligned() ? PictureRect().Width : TFeldBasis::GetBoundsWidth(); }
-float TFeldBild::GetBoundsHeight() const { return Aligned() ? PictureRect().Height : TFeldBasis::GetBoundsHeight(); }
+float TFeldBild::GetBoundsLeft() const
+{
+    return Aligned() ? PictureRect().X : TFeldBasis::GetBoundsLeft();
+}
+float TFeldBild::GetBoundsTop() const
+{
+    return Aligned() ? PictureRect().Y : TFeldBasis::GetBoundsTop();
+}
+float TFeldBild::GetBoundsWidth() const
+{
+    return Aligned() ? PictureRect().Width : TFeldBasis::GetBoundsWidth();
+}
+float TFeldBild::GetBoundsHeight() const
+{
+    return Aligned() ? PictureRect().Height : TFeldBasis::GetBoundsHeight();
+}
 
 float TFeldBild::GetBoundsRight() const
 {
@@ -262,12 +286,30 @@ void TFeldBild::AlignPicture(bool horizontal, int position, bool alsoText)
     }
 }
 
-void TFeldBild::AlignLeft(bool alsoText) { AlignPicture(true, 0, alsoText); }
-void TFeldBild::AlignHCenter(bool alsoText) { AlignPicture(true, 1, alsoText); }
-void TFeldBild::AlignRight(bool alsoText) { AlignPicture(true, 2, alsoText); }
-void TFeldBild::AlignTop(bool alsoText) { AlignPicture(false, 0, alsoText); }
-void TFeldBild::AlignVCenter(bool alsoText) { AlignPicture(false, 1, alsoText); }
-void TFeldBild::AlignBottom(bool alsoText) { AlignPicture(false, 2, alsoText); }
+void TFeldBild::AlignLeft(bool alsoText)
+{
+    AlignPicture(true, 0, alsoText);
+}
+void TFeldBild::AlignHCenter(bool alsoText)
+{
+    AlignPicture(true, 1, alsoText);
+}
+void TFeldBild::AlignRight(bool alsoText)
+{
+    AlignPicture(true, 2, alsoText);
+}
+void TFeldBild::AlignTop(bool alsoText)
+{
+    AlignPicture(false, 0, alsoText);
+}
+void TFeldBild::AlignVCenter(bool alsoText)
+{
+    AlignPicture(false, 1, alsoText);
+}
+void TFeldBild::AlignBottom(bool alsoText)
+{
+    AlignPicture(false, 2, alsoText);
+}
 
 // --- record ------------------------------------------------------------------------------------------------------
 

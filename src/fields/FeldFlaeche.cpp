@@ -42,7 +42,10 @@ std::unique_ptr<TFeldBasis> TFeldFlaeche::CreateEmpty(TLayoutView* view)
     return std::make_unique<TFeldFlaeche>(nullptr, TGPPointF{}, view);
 }
 
-bool TFeldFlaeche::HasFill() const { return FFill->Active; }
+bool TFeldFlaeche::HasFill() const
+{
+    return FFill->Active;
+}
 
 void TFeldFlaeche::SetFillPicture(const QString& fileName)
 {
@@ -50,7 +53,10 @@ void TFeldFlaeche::SetFillPicture(const QString& fileName)
     FFill->Active = true;
 }
 
-void TFeldFlaeche::PrepareSave() { FFill->MarkStructureUsed(); }
+void TFeldFlaeche::PrepareSave()
+{
+    FFill->MarkStructureUsed();
+}
 
 void TFeldFlaeche::GetContentRect(TGPRectF& rect) const
 {

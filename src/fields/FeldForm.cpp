@@ -26,12 +26,24 @@
 namespace {
 
 const std::array<QString, FormKindCount> KindNames = {
-    QStringLiteral("Rechteck"),       QStringLiteral("abgr. Rechteck"),  QStringLiteral("Achteck"),
-    QStringLiteral("Oval"),           QStringLiteral("Ellipse"),         QStringLiteral("Raute"),
-    QStringLiteral("lieg. Sechseck"), QStringLiteral("steh. Sechseck"),  QStringLiteral("Polygon"),
-    QStringLiteral("Stern"),          QStringLiteral("Stern-Polygon"),   QStringLiteral("Kreuz (eckig)"),
-    QStringLiteral("Kreuz (konkav)"), QStringLiteral("Kreuz (abgerundet)"), QStringLiteral("Parallelogramm"),
-    QStringLiteral("Trapez"),         QStringLiteral("Erhöhte Tafel"),   QStringLiteral("Vertiefte Tafel"),
+    QStringLiteral("Rechteck"),
+    QStringLiteral("abgr. Rechteck"),
+    QStringLiteral("Achteck"),
+    QStringLiteral("Oval"),
+    QStringLiteral("Ellipse"),
+    QStringLiteral("Raute"),
+    QStringLiteral("lieg. Sechseck"),
+    QStringLiteral("steh. Sechseck"),
+    QStringLiteral("Polygon"),
+    QStringLiteral("Stern"),
+    QStringLiteral("Stern-Polygon"),
+    QStringLiteral("Kreuz (eckig)"),
+    QStringLiteral("Kreuz (konkav)"),
+    QStringLiteral("Kreuz (abgerundet)"),
+    QStringLiteral("Parallelogramm"),
+    QStringLiteral("Trapez"),
+    QStringLiteral("Erhöhte Tafel"),
+    QStringLiteral("Vertiefte Tafel"),
     QStringLiteral("diagonaler Streifen"),
 };
 
@@ -45,7 +57,10 @@ constexpr ARGB BlackBevel = 0x30000000;
 // The largest text angle a record keeps (as the layout's own reader).
 constexpr float MaxTextAngle = 1e6f;
 
-bool IsBoard(int kind) { return kind == fkTafelErhoeht || kind == fkTafelVertieft; }
+bool IsBoard(int kind)
+{
+    return kind == fkTafelErhoeht || kind == fkTafelVertieft;
+}
 
 TDashStyle BoardDash(std::uint8_t style)
 {
@@ -60,20 +75,32 @@ void ExcludeClipPath(TGPGraphics& graphics, const TGPGraphicsPath& path)
 
 } // namespace
 
-QString FormKindName(int kind) { return kind >= 0 && kind < FormKindCount ? KindNames[size_t(kind)] : QString(); }
+QString FormKindName(int kind)
+{
+    return kind >= 0 && kind < FormKindCount ? KindNames[size_t(kind)] : QString();
+}
 
 const QStringList& FormKindEntries()
 {
     static const QStringList entries = {
-        QStringLiteral("Rechteck"),        QStringLiteral("Abgerundestes Rechteck"),
-        QStringLiteral("Abgefl. Rechteck (Achteck)"), QStringLiteral("Oval"),
-        QStringLiteral("Ellipse"),         QStringLiteral("Raute"),
-        QStringLiteral("Sechseck, liegend "), QStringLiteral("Sechseck, stehend"),
-        QStringLiteral("Polygon"),         QStringLiteral("Stern"),
-        QStringLiteral("Polygon als Stern"), QStringLiteral("Kreuz (eckig)"),
-        QStringLiteral("Kreuz (konkav)"),  QStringLiteral("Kreuz (abgerundet)"),
-        QStringLiteral("Parallelogramm"),  QStringLiteral("Trapez"),
-        QStringLiteral("Tafel, erhöht"),   QStringLiteral("Tafel, vertieft"),
+        QStringLiteral("Rechteck"),
+        QStringLiteral("Abgerundestes Rechteck"),
+        QStringLiteral("Abgefl. Rechteck (Achteck)"),
+        QStringLiteral("Oval"),
+        QStringLiteral("Ellipse"),
+        QStringLiteral("Raute"),
+        QStringLiteral("Sechseck, liegend "),
+        QStringLiteral("Sechseck, stehend"),
+        QStringLiteral("Polygon"),
+        QStringLiteral("Stern"),
+        QStringLiteral("Polygon als Stern"),
+        QStringLiteral("Kreuz (eckig)"),
+        QStringLiteral("Kreuz (konkav)"),
+        QStringLiteral("Kreuz (abgerundet)"),
+        QStringLiteral("Parallelogramm"),
+        QStringLiteral("Trapez"),
+        QStringLiteral("Tafel, erhöht"),
+        QStringLiteral("Tafel, vertieft"),
         QStringLiteral("Diagonaler Streifen"),
     };
     return entries;
@@ -121,7 +148,10 @@ std::unique_ptr<TFeldBasis> TFeldForm::CreateEmpty(TLayoutView* view)
     return std::make_unique<TFeldForm>(nullptr, TGPPointF{}, view);
 }
 
-QString TFeldForm::GetTypeName() const { return FormKindName(Shape.Kind); }
+QString TFeldForm::GetTypeName() const
+{
+    return FormKindName(Shape.Kind);
+}
 
 void TFeldForm::Assign(const TFeldBasis& source)
 {
@@ -331,7 +361,10 @@ void TFeldForm::ReadLayout0(TReader& r)
 
 // --- painting ---------------------------------------------------------------------------------------------
 
-float TFeldForm::TextInset() const { return (OutlineOn() ? Line().Width : 0) + Margin(); }
+float TFeldForm::TextInset() const
+{
+    return (OutlineOn() ? Line().Width : 0) + Margin();
+}
 
 void TFeldForm::BuildPaths(const TGPRectF& r, const TGPRectF& s)
 {

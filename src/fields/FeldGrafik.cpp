@@ -97,8 +97,8 @@ bool TFeldGrafik::LoadFile()
         return false;
     const QByteArray bytes = file.read(file.size());
     const qint64 length = MetafileLengthFromHeader(bytes);
-    if (file.error() != QFileDevice::NoError || length <= 0 || length > bytes.size() ||
-        !TGPMetafile::IsMetafileData(bytes))
+    if (file.error() != QFileDevice::NoError || length <= 0 || length > bytes.size()
+        || !TGPMetafile::IsMetafileData(bytes))
         return false;
     FData = bytes;
     return true;
@@ -109,8 +109,8 @@ bool TFeldGrafik::PasteFromClipboard()
     TExtClipboard& clipboard = ExtClipboard();
     for (const QString& format : TExtClipboard::MetafileFormats) {
         QByteArray bytes;
-        if (!clipboard.GetFormatData(format, bytes) || bytes.size() > MaxMetafileBytes ||
-            !TGPMetafile::IsMetafileData(bytes))
+        if (!clipboard.GetFormatData(format, bytes) || bytes.size() > MaxMetafileBytes
+            || !TGPMetafile::IsMetafileData(bytes))
             continue;
         Name = ClipboardName;
         Folder.clear();

@@ -52,7 +52,10 @@ void ReadBlend(TReader& r, TBlendRec& rec)
     rec.Enabled = true;
 }
 
-bool HasArea(const TGPRectF& r) { return r.Width > 0 && r.Height > 0; }
+bool HasArea(const TGPRectF& r)
+{
+    return r.Width > 0 && r.Height > 0;
+}
 
 // The number of steps that fit from the start while the test holds, at most the limit.
 template <class Test>
@@ -273,7 +276,7 @@ void TFeldLinie::DrawPatternSample(QPainter& canvas, const TRect& rect, bool rev
     const QTransform device = canvas.deviceTransform();
     for (const QPolygonF& polygon : path.ToQPainterPath(device).toFillPolygons())
         region |= QRegion(polygon.toPolygon());
-    region &= QRegion(device.mapRect(QRect(QPoint(bandRect.Left, bandRect.Top),
-                                           QPoint(bandRect.Right - 1, bandRect.Bottom - 1))));
+    region &= QRegion(
+        device.mapRect(QRect(QPoint(bandRect.Left, bandRect.Top), QPoint(bandRect.Right - 1, bandRect.Bottom - 1))));
     GdiFillBlendRgn(&canvas, region, rect, PatternColors.Color1, PatternColors.Color2, PatternColors.Kind, Bands, 1);
 }

@@ -87,6 +87,5 @@ public:
 private:
     // The pattern band across the band (heights or widths by vertical) and the element
     // length and step along it; false when no element can be drawn.
-    bool PatternGeometry(const TGPRectF& band, bool vertical, TGPRectF& patternBand, float& length,
-                         float& step) const;
+    bool PatternGeometry(const TGPRectF& band, bool vertical, TGPRectF& patternBand, float& length, float& step) const;
 };

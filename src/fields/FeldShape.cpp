@@ -31,7 +31,10 @@ constexpr ARGB CornflowerBlue = 0xFF6495ED;
 constexpr ARGB EditorTextColor = 0xFF0000FF;
 
 // The field rectangle centred on the origin, as BeginPaint sets it up.
-TGPRectF CentredRect(const TGPRectF& field) { return {-field.Width / 2, -field.Height / 2, field.Width, field.Height}; }
+TGPRectF CentredRect(const TGPRectF& field)
+{
+    return {-field.Width / 2, -field.Height / 2, field.Width, field.Height};
+}
 
 } // namespace
 
@@ -64,7 +67,10 @@ std::unique_ptr<TFeldBasis> TFeldShape::CreateEmpty(TLayoutView* view)
 
 // --- settings ----------------------------------------------------------------------------------------------
 
-int TFeldShape::GetShapeKind() const { return FShape->ShapeNumber(); }
+int TFeldShape::GetShapeKind() const
+{
+    return FShape->ShapeNumber();
+}
 
 void TFeldShape::SetShapeKind(int n)
 {
@@ -77,9 +83,15 @@ void TFeldShape::SetShapeKind(int n)
     ResetTextCache();
 }
 
-bool TFeldShape::PaintsArea() const { return Effects().FillKind != tfFieldBackground; }
+bool TFeldShape::PaintsArea() const
+{
+    return Effects().FillKind != tfFieldBackground;
+}
 
-bool TFeldShape::CanEditShape() const { return Layout().Mode != tmFillShape; }
+bool TFeldShape::CanEditShape() const
+{
+    return Layout().Mode != tmFillShape;
+}
 
 void TFeldShape::SizeChanged()
 {
@@ -263,9 +275,9 @@ void TFeldShape::PaintShapeEditor(TGPGraphics& graphics, bool showText, double /
                 graphics.RotateTransform(angle);
             TGPGraphicsPath glyphs;
             TGPRectF bounds = textRect;
-            const auto chars = Effects().BuildTextPaths(*g, Text(), bounds, RectFCenter(textRect),
-                                                        RectFCenter(PaintRect()), glyphs, angle, Layout(), GetFont(),
-                                                        textRect);
+            const auto chars =
+                Effects().BuildTextPaths(*g, Text(), bounds, RectFCenter(textRect), RectFCenter(PaintRect()), glyphs,
+                                         angle, Layout(), GetFont(), textRect);
             SharedBrush->SetColor(EditorTextColor);
             graphics.FillPath(SharedBrush, &glyphs);
         }

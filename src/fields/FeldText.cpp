@@ -76,7 +76,10 @@ void TFeldText::Assign(const TFeldBasis& source)
     LineDashStyle = text->LineDashStyle;
 }
 
-const TDataID& TFeldText::DataEntry() const { return *FindDataIDByCode(FDataCode); }
+const TDataID& TFeldText::DataEntry() const
+{
+    return *FindDataIDByCode(FDataCode);
+}
 
 void TFeldText::SetDataText(const QString& text)
 {
@@ -87,11 +90,20 @@ void TFeldText::SetDataText(const QString& text)
     UpdateTreeNode();
 }
 
-void TFeldText::SetHeight(float v) { TFeldTextBasis::SetHeight(std::max(v, MinTextFieldSize)); }
+void TFeldText::SetHeight(float v)
+{
+    TFeldTextBasis::SetHeight(std::max(v, MinTextFieldSize));
+}
 
-void TFeldText::SetWidth(float v) { TFeldTextBasis::SetWidth(std::max(v, MinTextFieldSize)); }
+void TFeldText::SetWidth(float v)
+{
+    TFeldTextBasis::SetWidth(std::max(v, MinTextFieldSize));
+}
 
-bool TFeldText::PaintsArea() const { return Effects().FillKind != tfFieldBackground; }
+bool TFeldText::PaintsArea() const
+{
+    return Effects().FillKind != tfFieldBackground;
+}
 
 // --- the text ----------------------------------------------------------------------------------------------
 
@@ -100,9 +112,7 @@ QString TFeldText::GetText(int index) const
     const TDataID& entry = DataEntry();
     QString text;
     switch (FMode) {
-    case tmCassette:
-        text = GetKassInfoStr(entry.Level != dlMedium ? DataIDNoSourceMedium : entry.Code, true);
-        break;
+    case tmCassette: text = GetKassInfoStr(entry.Level != dlMedium ? DataIDNoSourceMedium : entry.Code, true); break;
     case tmRecordings:
         if (entry.Level != dlRecording)
             text = GetKassInfoStr(DataIDNoSource, true);
@@ -362,9 +372,9 @@ void TFeldText::PaintRecordingList(TGPGraphics& graphics, const TGPRectF& rect)
         if (i > 0) {
             if (SeparatorLines) {
                 const float length = rect.Width * LineLengthFactor;
-                const float x = alignment == taLeftJustify    ? rect.X
-                                : alignment == taRightJustify ? rect.X + rect.Width - length
-                                                              : rect.X + (rect.Width - length) / 2;
+                const float x = alignment == taLeftJustify ? rect.X
+                    : alignment == taRightJustify          ? rect.X + rect.Width - length
+                                                           : rect.X + (rect.Width - length) / 2;
                 SetSharedPenARGB(LineColor, TDashStyle(std::min<int>(LineDashStyle, int(TDashStyle::DashDotDot))),
                                  LineWidth);
                 graphics.DrawLine(SharedPen, x, y + gap / 2, x + length, y + gap / 2);
@@ -383,9 +393,9 @@ void TFeldText::PaintRecordingList(TGPGraphics& graphics, const TGPRectF& rect)
             height = list.Height(QString(), row);
             QImage symbol;
             if (GetAufnInfoBitmap(entry.Code, i, symbol)) {
-                const float x = alignment == taLeftJustify    ? rect.X
-                                : alignment == taRightJustify ? rect.X + rect.Width - height
-                                                              : rect.X + (rect.Width - height) / 2;
+                const float x = alignment == taLeftJustify ? rect.X
+                    : alignment == taRightJustify          ? rect.X + rect.Width - height
+                                                           : rect.X + (rect.Width - height) / 2;
                 DrawRowSymbol(graphics, symbol, TGPRectF{x, y, height, height});
             }
         }

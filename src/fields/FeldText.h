@@ -38,12 +38,18 @@
 struct TDataID;
 
 // Texts shown for missing data.
-extern const QString RichTextModeText;    // "Mengentext"
-extern const QString EmptyConstantText;   // "<???>"
-extern const QString UnknownModeText;     // "???"
-extern const QString NoDataSourceText;    // "<? Daten-Quelle ?>"
+extern const QString RichTextModeText;  // "Mengentext"
+extern const QString EmptyConstantText; // "<???>"
+extern const QString UnknownModeText;   // "???"
+extern const QString NoDataSourceText;  // "<? Daten-Quelle ?>"
 
-enum TTextFieldMode : std::uint8_t { tmCassette = 0, tmRecordings = 1, tmSerialData = 2, tmConstant = 3, tmRichText = 4 };
+enum TTextFieldMode : std::uint8_t {
+    tmCassette = 0,
+    tmRecordings = 1,
+    tmSerialData = 2,
+    tmConstant = 3,
+    tmRichText = 4
+};
 
 // The code of the rating entry ("Allgemeine Wertung"), drawn in the symbol face.
 inline constexpr int RatingDataCode = 0xF232;
@@ -98,9 +104,9 @@ public:
     float Gap = 10;                    // mode 1: between two rows
     bool SeparatorLines = true;        // mode 1: a line in the middle of each gap
     float LineWidth = 1;
-    float LineLengthFactor = 0.8f;     // of the row width
+    float LineLengthFactor = 0.8f; // of the row width
     ARGB LineColor = 0xFFFF0000;
-    std::uint8_t LineDashStyle = 0;    // a GDI+ dash style
+    std::uint8_t LineDashStyle = 0; // a GDI+ dash style
 
     // The rows and separator lines the last recording list drew (for checks of the layout).
     int LastListRows() const { return FLastListRows; }

@@ -56,9 +56,15 @@ const TFontInfo& TFeldTextBasis::GetFont() const
     return *FFont;
 }
 
-bool TFeldTextBasis::TextIsBlank() const { return FText.trimmed().isEmpty(); }
+bool TFeldTextBasis::TextIsBlank() const
+{
+    return FText.trimmed().isEmpty();
+}
 
-bool TFeldTextBasis::CanEditTextPath() const { return FLayout->HasEditablePath(); }
+bool TFeldTextBasis::CanEditTextPath() const
+{
+    return FLayout->HasEditablePath();
+}
 
 void TFeldTextBasis::Assign(const TFeldBasis& source)
 {
@@ -80,7 +86,10 @@ void TFeldTextBasis::PrepareSave()
     FEffects->MarkFillUsed();
 }
 
-void TFeldTextBasis::ResetTextCache() { FGlyphPaths.reset(); }
+void TFeldTextBasis::ResetTextCache()
+{
+    FGlyphPaths.reset();
+}
 
 // --- record ----------------------------------------------------------------------------------------------
 
@@ -119,7 +128,10 @@ void TFeldTextBasis::ReadTextRecord(TReader& r)
 
 // --- building and drawing the text ---------------------------------------------------------------------------
 
-TMyGraphics* TFeldTextBasis::TextGraphics(TGPGraphics& graphics) { return dynamic_cast<TMyGraphics*>(&graphics); }
+TMyGraphics* TFeldTextBasis::TextGraphics(TGPGraphics& graphics)
+{
+    return dynamic_cast<TMyGraphics*>(&graphics);
+}
 
 TMyGraphics* TFeldTextBasis::GraphicsToBuild(TGPGraphics& graphics, bool blank)
 {
@@ -161,9 +173,9 @@ void TFeldTextBasis::BuildTextPathsRotated(TGPGraphics& graphics, float angle)
     TMyGraphics* g = GraphicsToBuild(graphics, TextIsBlank());
     if (!g)
         return;
-    FGlyphPaths = FEffects->BuildTextPathsRotated(*g, FText, FTextBounds, FRefPoint, RectFCenter(PaintRect()),
-                                                  *FTextOutline, angle, GetDisplayAngle(), *FLayout, GetFont(),
-                                                  FTextRect);
+    FGlyphPaths =
+        FEffects->BuildTextPathsRotated(*g, FText, FTextBounds, FRefPoint, RectFCenter(PaintRect()), *FTextOutline,
+                                        angle, GetDisplayAngle(), *FLayout, GetFont(), FTextRect);
 }
 
 void TFeldTextBasis::DrawTextPaths(TGPGraphics& graphics, float textAngle, const TGPRectF& fieldRect)
@@ -211,9 +223,9 @@ void TFeldTextBasis::PaintTextPathEditor(TGPGraphics& graphics, bool showText, d
                 graphics.RotateTransform(angle);
             TGPGraphicsPath glyphs;
             TGPRectF bounds = FTextRect;
-            const auto chars = FEffects->BuildTextPaths(*g, FText, bounds, RectFCenter(FTextRect),
-                                                        RectFCenter(PaintRect()), glyphs, angle, *FLayout, GetFont(),
-                                                        FTextRect);
+            const auto chars =
+                FEffects->BuildTextPaths(*g, FText, bounds, RectFCenter(FTextRect), RectFCenter(PaintRect()), glyphs,
+                                         angle, *FLayout, GetFont(), FTextRect);
             SetSharedPen(EditorTextColor, TDashStyle::Solid, 1);
             graphics.DrawPath(SharedPen, &glyphs);
         }

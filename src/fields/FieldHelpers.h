@@ -49,4 +49,7 @@ inline float RecordWidth(double v)
 }
 
 // The low byte of an integer of a record, as the byte fields of the older records were.
-inline std::uint8_t RecordByte(qint64 v) { return std::uint8_t(v & 0xFF); }
+inline std::uint8_t RecordByte(qint64 v)
+{
+    return std::uint8_t(v & 0xFF);
+}

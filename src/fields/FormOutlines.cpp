@@ -13,8 +13,14 @@ namespace {
 
 constexpr double DegToRad = std::numbers::pi / 180;
 
-float Right(const TGPRectF& s) { return s.X + s.Width; }
-float Bottom(const TGPRectF& s) { return s.Y + s.Height; }
+float Right(const TGPRectF& s)
+{
+    return s.X + s.Width;
+}
+float Bottom(const TGPRectF& s)
+{
+    return s.Y + s.Height;
+}
 
 template <size_t N>
 void AddPolygon(TGPGraphicsPath& path, const std::array<TGPPointF, N>& points)
@@ -84,8 +90,10 @@ void AddRoundedRect(TGPGraphicsPath& path, const TGPRectF& s, float rx, float ry
     const float x = s.X, y = s.Y, r = Right(s), b = Bottom(s);
     path.StartFigure();
     // Top left, top right, bottom right, bottom left: each quarter sweeps 90 degrees clockwise.
-    const TGPRectF arcs[4] = {{x, y, 2 * rx, 2 * ry}, {r - 2 * rx, y, 2 * rx, 2 * ry},
-                              {r - 2 * rx, b - 2 * ry, 2 * rx, 2 * ry}, {x, b - 2 * ry, 2 * rx, 2 * ry}};
+    const TGPRectF arcs[4] = {{x, y, 2 * rx, 2 * ry},
+                              {r - 2 * rx, y, 2 * rx, 2 * ry},
+                              {r - 2 * rx, b - 2 * ry, 2 * rx, 2 * ry},
+                              {x, b - 2 * ry, 2 * rx, 2 * ry}};
     const float starts[4] = {180, 270, 0, 90};
     const TGPPointF corners[4] = {{x, y}, {r, y}, {r, b}, {x, b}};
     for (int i = 0; i < 4; ++i) {
@@ -135,20 +143,22 @@ void AddFixedKind(const TFormShape& f, const TGPRectF& s, TGPGraphicsPath& path)
     case fkEllipse: path.AddEllipse(s); break;
     case fkRaute: AddPolygon(path, std::array<TGPPointF, 4>{{{cx, y}, {r, cy}, {cx, b}, {x, cy}}}); break;
     case fkSechseckLiegend:
-        AddPolygon(path, std::array<TGPPointF, 6>{{{x, cy},
-                                                   {std::min(cx, x + h / 2), y},
-                                                   {std::max(cx, r - h / 2), y},
-                                                   {r, cy},
-                                                   {std::max(cx, r - h / 2), b},
-                                                   {std::min(cx, x + h / 2), b}}});
+        AddPolygon(path,
+                   std::array<TGPPointF, 6>{{{x, cy},
+                                             {std::min(cx, x + h / 2), y},
+                                             {std::max(cx, r - h / 2), y},
+                                             {r, cy},
+                                             {std::max(cx, r - h / 2), b},
+                                             {std::min(cx, x + h / 2), b}}});
         break;
     case fkSechseckStehend:
-        AddPolygon(path, std::array<TGPPointF, 6>{{{cx, y},
-                                                   {r, std::min(cy, y + w / 2)},
-                                                   {r, std::max(cy, b - w / 2)},
-                                                   {cx, b},
-                                                   {x, std::max(cy, b - w / 2)},
-                                                   {x, std::min(cy, y + w / 2)}}});
+        AddPolygon(path,
+                   std::array<TGPPointF, 6>{{{cx, y},
+                                             {r, std::min(cy, y + w / 2)},
+                                             {r, std::max(cy, b - w / 2)},
+                                             {cx, b},
+                                             {x, std::max(cy, b - w / 2)},
+                                             {x, std::min(cy, y + w / 2)}}});
         break;
     default: path.AddRectangle(s); break;
     }
@@ -217,18 +227,19 @@ void BuildCross(const TFormShape& f, const TGPRectF& r, const TGPRectF& s, TGPGr
     const float x = s.X, y = s.Y, rt = Right(s), b = Bottom(s);
     if (f.Kind == fkKreuzEckig) {
         const float ix = x + d, iy = y + d, ir = rt - d, ib = b - d;
-        AddPolygon(path, std::array<TGPPointF, 12>{{{ix, y},
-                                                    {ir, y},
-                                                    {ir, iy},
-                                                    {rt, iy},
-                                                    {rt, ib},
-                                                    {ir, ib},
-                                                    {ir, b},
-                                                    {ix, b},
-                                                    {ix, ib},
-                                                    {x, ib},
-                                                    {x, iy},
-                                                    {ix, iy}}});
+        AddPolygon(path,
+                   std::array<TGPPointF, 12>{{{ix, y},
+                                              {ir, y},
+                                              {ir, iy},
+                                              {rt, iy},
+                                              {rt, ib},
+                                              {ir, ib},
+                                              {ir, b},
+                                              {ix, b},
+                                              {ix, ib},
+                                              {x, ib},
+                                              {x, iy},
+                                              {ix, iy}}});
         return;
     }
     path.StartFigure();
@@ -242,7 +253,7 @@ void BuildCross(const TFormShape& f, const TGPRectF& r, const TGPRectF& s, TGPGr
         TGPPointF corner;
         TGPPointF alongFirst; // unit step from the corner along the edge the outline arrives on
         TGPPointF alongSecond;
-        float arrivingAngle;  // of the arrival point seen from the corner
+        float arrivingAngle; // of the arrival point seen from the corner
     };
     const TCorner corners[4] = {
         {{rt, y}, {-1, 0}, {0, 1}, 180},  // top right: arriving along the top edge
@@ -345,7 +356,10 @@ void TFormPaths::Clear()
     ReferencePoint = TGPPointF{0, 0};
 }
 
-int FormCorners(int kind, int corners) { return std::clamp(corners, kind == fkStern ? 5 : 3, 50); }
+int FormCorners(int kind, int corners)
+{
+    return std::clamp(corners, kind == fkStern ? 5 : 3, 50);
+}
 
 std::vector<TGPPointF> RegularVertices(const TGPRectF& s, int n, float rotation)
 {

@@ -35,8 +35,7 @@ void SetControl(const TGPExtPolygon& o, int index, float x, float y)
 }
 
 // The four arcs (or sides) of shapes 9 to 11 run through the corners a, b, c, d in turn.
-void SetCorners(const TGPExtPolygon& o, const TGPPointF& a, const TGPPointF& b, const TGPPointF& c,
-                const TGPPointF& d)
+void SetCorners(const TGPExtPolygon& o, const TGPPointF& a, const TGPPointF& b, const TGPPointF& c, const TGPPointF& d)
 {
     const TGPPointF corners[5] = {a, b, c, d, a};
     for (int i = 0; i < 4; ++i)

@@ -12,9 +12,15 @@ namespace {
 
 using namespace PathPointType;
 
-std::uint8_t KindOf(std::uint8_t type) { return type & TypeMask; }
+std::uint8_t KindOf(std::uint8_t type)
+{
+    return type & TypeMask;
+}
 
-bool Finite(const TGPPointF& p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
+bool Finite(const TGPPointF& p)
+{
+    return std::isfinite(p.X) && std::isfinite(p.Y);
+}
 
 // The value of the line at the fraction f along its extent e from its first point, with the
 // coordinate along the line taken by Along and the one across by Across.
@@ -45,8 +51,14 @@ double PolylineAt(const std::vector<TGPPointF>& line, double f, double e, TAlong
     return last ? at(last - 1, last) : across(line[0]);
 }
 
-double X(const TGPPointF& p) { return p.X; }
-double Y(const TGPPointF& p) { return p.Y; }
+double X(const TGPPointF& p)
+{
+    return p.X;
+}
+double Y(const TGPPointF& p)
+{
+    return p.Y;
+}
 
 // Appends a line to p unless p repeats the point before it.
 void Emit(std::vector<TGPPointF>& points, std::vector<std::uint8_t>& types, const TGPPointF& p)
@@ -150,9 +162,15 @@ void Fractions(const TGPRectF& rect, const TGPPointF& p, double& u, double& v)
 
 } // namespace
 
-double PolylineYAt(const std::vector<TGPPointF>& line, double u, double w) { return PolylineAt(line, u, w, X, Y); }
+double PolylineYAt(const std::vector<TGPPointF>& line, double u, double w)
+{
+    return PolylineAt(line, u, w, X, Y);
+}
 
-double PolylineXAt(const std::vector<TGPPointF>& line, double v, double h) { return PolylineAt(line, v, h, Y, X); }
+double PolylineXAt(const std::vector<TGPPointF>& line, double v, double h)
+{
+    return PolylineAt(line, v, h, Y, X);
+}
 
 void AddDensifiedLine(std::vector<TGPPointF>& points, double x1, double y1, double x2, double y2)
 {
@@ -233,8 +251,7 @@ bool WarpLeftRight(const TGPGraphicsPath& source, TGPGraphicsPath& destination, 
 
 // --- outline and shape entry points ----------------------------------------------------------
 
-bool TGPExtPolygon::WarpPath(const TGPRectF& rect, const TGPGraphicsPath& source,
-                             TGPGraphicsPath& destination) const
+bool TGPExtPolygon::WarpPath(const TGPRectF& rect, const TGPGraphicsPath& source, TGPGraphicsPath& destination) const
 {
     const std::uint8_t mode = EnvelopeMode;
     bool done = false;
@@ -414,20 +431,11 @@ void TGPExtPolygons::DragTextRectEdge(const TGPRectF& rect, float x, float y)
         return;
     const float u = (x - rect.X) / rect.Width, v = (y - rect.Y) / rect.Height;
     switch (FGrabbedEdge) {
-    case edLeft:
-        DragNearEdge(u, FTextRect.X, FTextRect.Width);
-        break;
-    case edTop:
-        DragNearEdge(v, FTextRect.Y, FTextRect.Height);
-        break;
-    case edRight:
-        DragFarEdge(u, FTextRect.X, FTextRect.Width);
-        break;
-    case edBottom:
-        DragFarEdge(v, FTextRect.Y, FTextRect.Height);
-        break;
-    default:
-        break;
+    case edLeft: DragNearEdge(u, FTextRect.X, FTextRect.Width); break;
+    case edTop: DragNearEdge(v, FTextRect.Y, FTextRect.Height); break;
+    case edRight: DragFarEdge(u, FTextRect.X, FTextRect.Width); break;
+    case edBottom: DragFarEdge(v, FTextRect.Y, FTextRect.Height); break;
+    default: break;
     }
     FStandardTextRect = false;
 }

@@ -16,7 +16,10 @@ TGPPointF PointAtAngle(long double degrees, float radius)
 }
 
 // The inner radius of the star forms for a star depth.
-float InnerRadius(float depth) { return float(((1.0L - depth) + 0.2L) * 0.5L); }
+float InnerRadius(float depth)
+{
+    return float(((1.0L - depth) + 0.2L) * 0.5L);
+}
 
 // The square inscribed in the circle of the radius about (0.5, 0.5): its corners are the top
 // point of the circle turned by -45 and by 135 degrees.
@@ -91,6 +94,12 @@ void TGPExtPolygon::MakeGear(int n, float start, bool saw)
     SetInscribedTextRect(*this, radius);
 }
 
-void TGPExtPolygon::MakeBluntStar(int n, float start) { MakeGear(n, start, false); }
+void TGPExtPolygon::MakeBluntStar(int n, float start)
+{
+    MakeGear(n, start, false);
+}
 
-void TGPExtPolygon::MakeSawBlade(int n, float start) { MakeGear(n, start, true); }
+void TGPExtPolygon::MakeSawBlade(int n, float start)
+{
+    MakeGear(n, start, true);
+}

@@ -6,7 +6,10 @@
 
 #include <cmath>
 
-TGPPointF MidPointF(const TGPPointF& a, const TGPPointF& b) { return {(a.X + b.X) / 2, (a.Y + b.Y) / 2}; }
+TGPPointF MidPointF(const TGPPointF& a, const TGPPointF& b)
+{
+    return {(a.X + b.X) / 2, (a.Y + b.Y) / 2};
+}
 
 TGPPointF LerpPointF(float x1, float y1, float x2, float y2, float t)
 {
@@ -19,7 +22,10 @@ TGPPointF ArcPointF(float x, float y, float dx, float r, float angle)
     return {float(x + dx + r * std::sin(theta)), float(y + r - r * std::cos(theta))};
 }
 
-float ReadShapeFloat(TReader& reader) { return ReadSingle(reader, -MaxShapeCoordinate, MaxShapeCoordinate, 0); }
+float ReadShapeFloat(TReader& reader)
+{
+    return ReadSingle(reader, -MaxShapeCoordinate, MaxShapeCoordinate, 0);
+}
 
 namespace {
 
@@ -91,9 +97,15 @@ void TGPPolyBasisPart::SetStartEnd(const TGPPointF& start, const TGPPointF& end)
     UpdatePath();
 }
 
-void TGPPolyBasisPart::SetStartRadius(float r) { SetStart(AtRadius(FStart, r)); }
+void TGPPolyBasisPart::SetStartRadius(float r)
+{
+    SetStart(AtRadius(FStart, r));
+}
 
-void TGPPolyBasisPart::SetEndRadius(float r) { SetEnd(AtRadius(FEnd, r)); }
+void TGPPolyBasisPart::SetEndRadius(float r)
+{
+    SetEnd(AtRadius(FEnd, r));
+}
 
 void TGPPolyBasisPart::WriteToWriter(TWriter& writer) const
 {
@@ -117,18 +129,10 @@ std::unique_ptr<TGPPolyBasisPart> TGPPolyBasisPart::ReadPart(TReader& reader, TG
     std::unique_ptr<TGPPolyBasisPart> part;
     const TGPPointF none;
     switch (kind) {
-    case ppLine:
-        part = std::make_unique<TGPPolyLinePart>(none, none, owner);
-        break;
-    case ppArc:
-        part = std::make_unique<TGPPolyBezier3Part>(none, none, none, owner);
-        break;
-    case ppBezier:
-        part = std::make_unique<TGPPolyBezier4Part>(none, none, none, none, owner);
-        break;
-    case ppCurve:
-        part = std::make_unique<TGPPolyCurvePart>(std::vector<TGPPointF>{}, owner);
-        break;
+    case ppLine: part = std::make_unique<TGPPolyLinePart>(none, none, owner); break;
+    case ppArc: part = std::make_unique<TGPPolyBezier3Part>(none, none, none, owner); break;
+    case ppBezier: part = std::make_unique<TGPPolyBezier4Part>(none, none, none, none, owner); break;
+    case ppCurve: part = std::make_unique<TGPPolyCurvePart>(std::vector<TGPPointF>{}, owner); break;
     default:
         // The parts that follow cannot be found without knowing this one's length.
         throw EReadError(SInvalidPropertyValue.toString());
@@ -196,9 +200,15 @@ std::unique_ptr<TGPPolyBasisPart> TGPPolyBezier3Part::CreateCopy(TGPExtPolygon* 
     return std::make_unique<TGPPolyBezier3Part>(FStart, FControl, FEnd, owner ? owner : Owner());
 }
 
-void TGPPolyBezier3Part::WriteOwnPoints(TWriter& writer) const { WritePoint(writer, FControl); }
+void TGPPolyBezier3Part::WriteOwnPoints(TWriter& writer) const
+{
+    WritePoint(writer, FControl);
+}
 
-void TGPPolyBezier3Part::ReadOwnPoints(TReader& reader) { FControl = ReadPoint(reader); }
+void TGPPolyBezier3Part::ReadOwnPoints(TReader& reader)
+{
+    FControl = ReadPoint(reader);
+}
 
 // --- cubic Bézier ----------------------------------------------------------------------------
 

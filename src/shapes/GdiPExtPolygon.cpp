@@ -11,7 +11,9 @@
 
 #include <algorithm>
 
-TGPExtPolygon::TGPExtPolygon(TGPExtPolygons* owner) : FOwner(owner) {}
+TGPExtPolygon::TGPExtPolygon(TGPExtPolygons* owner) : FOwner(owner)
+{
+}
 
 TGPExtPolygon::~TGPExtPolygon() = default;
 
@@ -66,7 +68,10 @@ void TGPExtPolygon::Assign(const TGPExtPolygon& source)
     UpdatePath();
 }
 
-float TGPExtPolygon::OwnerScale() const { return FOwner ? FOwner->Scale() : 1.0f; }
+float TGPExtPolygon::OwnerScale() const
+{
+    return FOwner ? FOwner->Scale() : 1.0f;
+}
 
 // --- parts -----------------------------------------------------------------------------------
 
@@ -106,7 +111,10 @@ TGPPolyBezier4Part* TGPExtPolygon::AddBezier(const TGPPointF& start, const TGPPo
         Add(std::make_unique<TGPPolyBezier4Part>(start, control1, control2, end, this)));
 }
 
-void TGPExtPolygon::ClearParts() { FParts.clear(); }
+void TGPExtPolygon::ClearParts()
+{
+    FParts.clear();
+}
 
 // --- borders and text rectangle --------------------------------------------------------------
 
@@ -160,7 +168,10 @@ void TGPExtPolygon::TextRectFromBorders()
 
 // --- fractions -------------------------------------------------------------------------------
 
-void TGPExtPolygon::PutFractions(float f1, float f2, float f3, float f4) { FFractions = {f1, f2, f3, f4}; }
+void TGPExtPolygon::PutFractions(float f1, float f2, float f3, float f4)
+{
+    FFractions = {f1, f2, f3, f4};
+}
 
 void TGPExtPolygon::SetEqualFraction(float percent)
 {

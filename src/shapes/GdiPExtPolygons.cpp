@@ -88,18 +88,10 @@ void TGPExtPolygons::SetValue(int k, float x)
     value = x;
     if (!FEqualValues && FCurrent) {
         switch (k) {
-        case 1:
-            FCurrent->SetFraction1(x);
-            break;
-        case 2:
-            FCurrent->SetFraction2(x);
-            break;
-        case 3:
-            FCurrent->SetFraction3(x);
-            break;
-        default:
-            FCurrent->SetFraction4(x);
-            break;
+        case 1: FCurrent->SetFraction1(x); break;
+        case 2: FCurrent->SetFraction2(x); break;
+        case 3: FCurrent->SetFraction3(x); break;
+        default: FCurrent->SetFraction4(x); break;
         }
     }
 }
@@ -121,23 +113,16 @@ int TGPExtPolygons::GetAdjustKind() const
 {
     switch (FShapeNumber) {
     case 2:
-    case 5:
-        return 7;
-    case 3:
-        return 4;
-    case 4:
-        return 5;
+    case 5: return 7;
+    case 3: return 4;
+    case 4: return 5;
     case 6:
-    case 9:
-        return 2;
+    case 9: return 2;
     case 7:
-    case 10:
-        return 3;
+    case 10: return 3;
     case 8:
-    case 11:
-        return 6;
-    default:
-        return 0;
+    case 11: return 6;
+    default: return 0;
     }
 }
 

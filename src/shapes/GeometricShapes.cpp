@@ -30,20 +30,35 @@ enum class TStepKind : std::uint8_t { Line, Straight, Arc, Bezier, QuarterH, Qua
 
 struct TStep {
     TStepKind Kind;
-    double X, Y;                   // the end point
-    double C1x = 0, C1y = 0;       // control point of an arc, first control point of a Bézier
-    double C2x = 0, C2y = 0;       // second control point of a Bézier
+    double X, Y;             // the end point
+    double C1x = 0, C1y = 0; // control point of an arc, first control point of a Bézier
+    double C2x = 0, C2y = 0; // second control point of a Bézier
 };
 
-TStep L(double x, double y) { return {TStepKind::Line, x, y}; }
-TStep S(double x, double y) { return {TStepKind::Straight, x, y}; }
-TStep A(double cx, double cy, double x, double y) { return {TStepKind::Arc, x, y, cx, cy}; }
+TStep L(double x, double y)
+{
+    return {TStepKind::Line, x, y};
+}
+TStep S(double x, double y)
+{
+    return {TStepKind::Straight, x, y};
+}
+TStep A(double cx, double cy, double x, double y)
+{
+    return {TStepKind::Arc, x, y, cx, cy};
+}
 TStep C(double c1x, double c1y, double c2x, double c2y, double x, double y)
 {
     return {TStepKind::Bezier, x, y, c1x, c1y, c2x, c2y};
 }
-TStep Qh(double x, double y) { return {TStepKind::QuarterH, x, y}; }
-TStep Qv(double x, double y) { return {TStepKind::QuarterV, x, y}; }
+TStep Qh(double x, double y)
+{
+    return {TStepKind::QuarterH, x, y};
+}
+TStep Qv(double x, double y)
+{
+    return {TStepKind::QuarterV, x, y};
+}
 
 enum class TRectRule : std::uint8_t { Whole, Borders, Given, Parts };
 
@@ -55,8 +70,14 @@ struct TTextRectRule {
 
 const TTextRectRule Whole{TRectRule::Whole};
 const TTextRectRule FromBorders{TRectRule::Borders};
-TTextRectRule Rect(double x, double y, double w, double h) { return {TRectRule::Given, x, y, w, h}; }
-TTextRectRule FromParts(int a, int b) { return {TRectRule::Parts, 0, 0, 0, 0, a, b}; }
+TTextRectRule Rect(double x, double y, double w, double h)
+{
+    return {TRectRule::Given, x, y, w, h};
+}
+TTextRectRule FromParts(int a, int b)
+{
+    return {TRectRule::Parts, 0, 0, 0, 0, a, b};
+}
 
 struct TBorders {
     std::vector<std::int32_t> Top, Right, Bottom, Left;
@@ -355,17 +376,10 @@ void SetBorders(TGPExtPolygon& o, const TBorders& borders)
 void SetTextRect(TGPExtPolygon& o, const TTextRectRule& rule)
 {
     switch (rule.Rule) {
-    case TRectRule::Whole:
-        break; // as CreateShape left it
-    case TRectRule::Borders:
-        o.TextRectFromBorders();
-        break;
-    case TRectRule::Given:
-        o.SetInnerRect(MakeRectF(float(rule.X), float(rule.Y), float(rule.W), float(rule.H)));
-        break;
-    case TRectRule::Parts:
-        o.SetTextRectFromParts(rule.PartA, rule.PartB);
-        break;
+    case TRectRule::Whole: break; // as CreateShape left it
+    case TRectRule::Borders: o.TextRectFromBorders(); break;
+    case TRectRule::Given: o.SetInnerRect(MakeRectF(float(rule.X), float(rule.Y), float(rule.W), float(rule.H))); break;
+    case TRectRule::Parts: o.SetTextRectFromParts(rule.PartA, rule.PartB); break;
     }
 }
 
@@ -374,24 +388,12 @@ void BuildTableShape(const TTableShape& shape, TGPExtPolygon& o)
     TOutlinePen pen(o, shape.Start.X, shape.Start.Y);
     for (const TStep& s : shape.Steps) {
         switch (s.Kind) {
-        case TStepKind::Line:
-            pen.L(s.X, s.Y);
-            break;
-        case TStepKind::Straight:
-            pen.S(s.X, s.Y);
-            break;
-        case TStepKind::Arc:
-            pen.A(s.C1x, s.C1y, s.X, s.Y);
-            break;
-        case TStepKind::Bezier:
-            pen.C(s.C1x, s.C1y, s.C2x, s.C2y, s.X, s.Y);
-            break;
-        case TStepKind::QuarterH:
-            pen.Qh(s.X, s.Y);
-            break;
-        case TStepKind::QuarterV:
-            pen.Qv(s.X, s.Y);
-            break;
+        case TStepKind::Line: pen.L(s.X, s.Y); break;
+        case TStepKind::Straight: pen.S(s.X, s.Y); break;
+        case TStepKind::Arc: pen.A(s.C1x, s.C1y, s.X, s.Y); break;
+        case TStepKind::Bezier: pen.C(s.C1x, s.C1y, s.C2x, s.C2y, s.X, s.Y); break;
+        case TStepKind::QuarterH: pen.Qh(s.X, s.Y); break;
+        case TStepKind::QuarterV: pen.Qv(s.X, s.Y); break;
         }
     }
     o.EnvelopeMode = shape.Envelope;
@@ -411,15 +413,9 @@ void BuildStarShape(const TStarShape& shape, TGPExtPolygon& o)
 {
     o.StarDepth = shape.Depth;
     switch (shape.Form) {
-    case TStarForm::Star:
-        o.MakeStar(shape.Points, 0);
-        break;
-    case TStarForm::Blunt:
-        o.MakeBluntStar(shape.Points, 0);
-        break;
-    case TStarForm::Saw:
-        o.MakeSawBlade(shape.Points, 0);
-        break;
+    case TStarForm::Star: o.MakeStar(shape.Points, 0); break;
+    case TStarForm::Blunt: o.MakeBluntStar(shape.Points, 0); break;
+    case TStarForm::Saw: o.MakeSawBlade(shape.Points, 0); break;
     }
 }
 
@@ -573,30 +569,18 @@ bool IsListed(int n)
 TShapeEntry GeometricShapeEntry(int n)
 {
     switch (n) {
-    case 1:
-        return {BuildShapeRectangle, nullptr, nullptr};
-    case 2:
-        return {Build2, [](TGPExtPolygon& o) { o.ApplyRoundCorners(true); }, nullptr};
-    case 3:
-        return {Build3, [](TGPExtPolygon& o) { o.ApplyRoundCornersTLBR(true); }, nullptr};
-    case 4:
-        return {Build4, [](TGPExtPolygon& o) { o.ApplyRoundCornersTRBL(true); }, nullptr};
-    case 5:
-        return {Build5, [](TGPExtPolygon& o) { o.ApplyConcaveCorners(true); }, nullptr};
-    case 6:
-        return {Build6, [](TGPExtPolygon& o) { o.ApplyCurvedSidesLR(); }, nullptr};
-    case 7:
-        return {Build7, [](TGPExtPolygon& o) { o.ApplyCurvedSidesTB(); }, nullptr};
-    case 8:
-        return {Build8, [](TGPExtPolygon& o) { o.ApplyCurvedSides(); }, nullptr};
-    case 9:
-        return {Build9, [](TGPExtPolygon& o) { o.ApplyBulgedSidesLR(); }, nullptr};
-    case 10:
-        return {Build10, [](TGPExtPolygon& o) { o.ApplyBulgedSidesTB(); }, nullptr};
-    case 11:
-        return {Build11, [](TGPExtPolygon& o) { o.ApplyBulgedSides(); }, nullptr};
-    default:
-        break;
+    case 1: return {BuildShapeRectangle, nullptr, nullptr};
+    case 2: return {Build2, [](TGPExtPolygon& o) { o.ApplyRoundCorners(true); }, nullptr};
+    case 3: return {Build3, [](TGPExtPolygon& o) { o.ApplyRoundCornersTLBR(true); }, nullptr};
+    case 4: return {Build4, [](TGPExtPolygon& o) { o.ApplyRoundCornersTRBL(true); }, nullptr};
+    case 5: return {Build5, [](TGPExtPolygon& o) { o.ApplyConcaveCorners(true); }, nullptr};
+    case 6: return {Build6, [](TGPExtPolygon& o) { o.ApplyCurvedSidesLR(); }, nullptr};
+    case 7: return {Build7, [](TGPExtPolygon& o) { o.ApplyCurvedSidesTB(); }, nullptr};
+    case 8: return {Build8, [](TGPExtPolygon& o) { o.ApplyCurvedSides(); }, nullptr};
+    case 9: return {Build9, [](TGPExtPolygon& o) { o.ApplyBulgedSidesLR(); }, nullptr};
+    case 10: return {Build10, [](TGPExtPolygon& o) { o.ApplyBulgedSidesTB(); }, nullptr};
+    case 11: return {Build11, [](TGPExtPolygon& o) { o.ApplyBulgedSides(); }, nullptr};
+    default: break;
     }
     if (n < 1 || n > LastGeometricShape || !IsListed(n))
         return {};

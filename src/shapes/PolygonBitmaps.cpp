@@ -97,4 +97,7 @@ void TGPPolygonBitmaps::FillGrid(const TFillGridHandler& handler, QObject* grid)
     handler(grid, numbers);
 }
 
-const std::array<std::uint16_t, 412>& TGPPolygonBitmaps::DisplayOrder() { return Order; }
+const std::array<std::uint16_t, 412>& TGPPolygonBitmaps::DisplayOrder()
+{
+    return Order;
+}

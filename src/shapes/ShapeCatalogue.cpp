@@ -49,10 +49,8 @@ bool IsCompositeShape(int number)
     case 187:
     case 188:
     case 195:
-    case 196:
-        return true;
-    default:
-        return number >= 338 && number <= 381;
+    case 196: return true;
+    default: return number >= 338 && number <= 381;
     }
 }
 

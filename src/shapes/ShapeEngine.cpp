@@ -32,4 +32,7 @@ TGPPolygonBitmaps* ShapeThumbnails()
     return Thumbnails.get();
 }
 
-QString GetShapeName(int /*n: the program names no shape*/) { return QString(); }
+QString GetShapeName(int /*n: the program names no shape*/)
+{
+    return QString();
+}

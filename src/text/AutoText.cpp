@@ -340,8 +340,7 @@ std::optional<TPlaceholder> ReadDate(const QString& t, qsizetype brace, double s
             if (n == 2)
                 return TwoDigits(date.month());
             return (n == 3 ? FormatSettings.ShortMonthNames : FormatSettings.LongMonthNames).value(date.month() - 1);
-        default:
-            return n <= 2 ? TwoDigits(date.year() % 100) : ZeroFilled(date.year(), 4);
+        default: return n <= 2 ? TwoDigits(date.year() % 100) : ZeroFilled(date.year(), 4);
         }
     });
     return TPlaceholder{output, *end};
@@ -432,20 +431,20 @@ std::optional<TPlaceholder> ReadWeek(const QString& t, qsizetype brace, double s
     });
     if (!end || weekLetters == 0 || !base)
         return std::nullopt;
-    const std::optional<QDate> shifted = ShiftMonthsYears(base->Date.addDays(7 * reader.Offsets[0]), 0, reader.Offsets[1]);
+    const std::optional<QDate> shifted =
+        ShiftMonthsYears(base->Date.addDays(7 * reader.Offsets[0]), 0, reader.Offsets[1]);
     if (!shifted)
         return std::nullopt;
     const QDate date = *shifted;
     int weekYear = 0;
     const int week = date.weekNumber(&weekYear);
     const QString yearPart = yearLetters == 0 ? QString()
-                             : yearLetters >= 3 ? QString::number(weekYear)
-                                                : QString::number(weekYear % 100);
+        : yearLetters >= 3                    ? QString::number(weekYear)
+                                              : QString::number(weekYear % 100);
     const bool yearFirst = yearLetters > 0 && firstYear < firstWeek;
     QString output;
     if (weekLetters >= 3)
-        output = yearFirst ? yearPart + separator
-                           : separator + (yearLetters > 0 ? QString::number(week) : QString());
+        output = yearFirst ? yearPart + separator : separator + (yearLetters > 0 ? QString::number(week) : QString());
     else {
         const QString weekPart = weekLetters == 1 ? QString::number(week) : TwoDigits(week);
         output = yearFirst ? yearPart + separator + weekPart : weekPart + separator + yearPart;

@@ -36,9 +36,9 @@ inline constexpr std::int32_t AutoTextNoEnd = 2147483647;
 // The print state the placeholders read; all zero at program start. Date-time values count days
 // since 30 December 1899 at midnight, the fraction being the time of day.
 extern std::array<TAutoTextCounter, 4> AutoTextCounters; // A, B, C, D
-extern double AutoTextPrintTime;   // shown by {!…}
-extern double AutoTextPrintDate;   // shown by {%…} and {\…}
-extern std::int32_t AutoTextCopies; // copies printed of each label before the counters step
+extern double AutoTextPrintTime;                         // shown by {!…}
+extern double AutoTextPrintDate;                         // shown by {%…} and {\…}
+extern std::int32_t AutoTextCopies;                      // copies printed of each label before the counters step
 
 // The current date and time as a date-time value (the local clock unless a test puts its own
 // clock here), read by {&…} and {/…}.
@@ -67,4 +67,3 @@ bool CounterStepPassesEnd(std::int32_t start, std::int32_t step, std::int32_t en
 bool FindAutoTextAtCaret(const QString& text, int selStart, int selLength, int& start, int& length);
 bool FindAutoTextAtCaret(const QTextEdit* edit, int& start, int& length);
 bool FindAutoTextAtCaret(const QPlainTextEdit* edit, int& start, int& length);
-

@@ -30,7 +30,10 @@ constexpr float MaxWidth = 10000;
 
 } // namespace
 
-void TFeldSchatten::Assign(const TFeldSchatten& source) { *this = source; }
+void TFeldSchatten::Assign(const TFeldSchatten& source)
+{
+    *this = source;
+}
 
 void TFeldSchatten::Draw(TGPGraphics& graphics, const TGPGraphicsPath& outline, float rotation) const
 {

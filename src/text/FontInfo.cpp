@@ -18,7 +18,10 @@ constexpr float MaxFontSize = 10000;
 
 } // namespace
 
-TFontInfo::TFontInfo(const TFontInfo& Source) : TGPFontInfo() { Assign(Source); }
+TFontInfo::TFontInfo(const TFontInfo& Source) : TGPFontInfo()
+{
+    Assign(Source);
+}
 
 TFontInfo& TFontInfo::operator=(const TFontInfo& Source)
 {

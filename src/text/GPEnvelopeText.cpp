@@ -26,7 +26,9 @@ int CompareKerningPairs(const TKerningPair* a, const TKerningPair* b, std::intpt
     return ka < kb ? -1 : (ka > kb ? 1 : 0);
 }
 
-TETKernings::TETKernings() : TSortList<TKerningPair>(CompareKerningPairs) {}
+TETKernings::TETKernings() : TSortList<TKerningPair>(CompareKerningPairs)
+{
+}
 
 void TETKernings::SetPairs(const std::vector<TKerningPair>& pairs)
 {
@@ -53,7 +55,9 @@ int CompareGlyphData(const TGlyphData* a, const TGlyphData* b)
     return a->Ch < b->Ch ? -1 : (a->Ch > b->Ch ? 1 : 0);
 }
 
-TGPGlyphCache::TGPGlyphCache() : TObjPool<TGlyphData>(CompareGlyphData, true, {}) {}
+TGPGlyphCache::TGPGlyphCache() : TObjPool<TGlyphData>(CompareGlyphData, true, {})
+{
+}
 
 TGlyphData* TGPGlyphCache::FindGlyph(char16_t ch) const
 {
@@ -143,9 +147,10 @@ TGlyphData* TGPGraphicsText::LoadGlyph(char16_t ch)
                     for (size_t i = 1; i < n; ++i) {
                         const TGPPointF b = pts[i - 1];
                         const TGPPointF p2 = i + 1 == n
-                                                 ? pts[i]
-                                                 : TGPPointF{(pts[i - 1].X + pts[i].X) / 2, (pts[i - 1].Y + pts[i].Y) / 2};
-                        const TGPPointF c1{current.X + (b.X - current.X) * 2 / 3, current.Y + (b.Y - current.Y) * 2 / 3};
+                            ? pts[i]
+                            : TGPPointF{(pts[i - 1].X + pts[i].X) / 2, (pts[i - 1].Y + pts[i].Y) / 2};
+                        const TGPPointF c1{current.X + (b.X - current.X) * 2 / 3,
+                                           current.Y + (b.Y - current.Y) * 2 / 3};
                         const TGPPointF c2{b.X + (p2.X - b.X) / 3, b.Y + (p2.Y - b.Y) / 3};
                         failed = failed || path.AddBezier(current, c1, c2, p2) != TStatus::Ok;
                         current = p2;
@@ -157,8 +162,7 @@ TGlyphData* TGPGraphicsText::LoadGlyph(char16_t ch)
                         current = pts[i + 2];
                     }
                     break;
-                default:
-                    break;
+                default: break;
                 }
                 if (failed)
                     break;
@@ -204,9 +208,14 @@ int ComparePointsX(const TPointX* a, const TPointX* b, std::intptr_t)
     return ra < rb ? -1 : (ra > rb ? 1 : 0);
 }
 
-TPointsX::TPointsX() : TSortList<TPointX>(ComparePointsX) {}
+TPointsX::TPointsX() : TSortList<TPointX>(ComparePointsX)
+{
+}
 
-void TPointsX::AddPoint(float x, std::uint8_t kind) { Add(new TPointX{x, kind}); }
+void TPointsX::AddPoint(float x, std::uint8_t kind)
+{
+    Add(new TPointX{x, kind});
+}
 
 void CollectCrossings(const TGPGraphicsPath& outline, float y, std::uint8_t kind, TPointsX& points)
 {
@@ -345,9 +354,9 @@ private:
     int FLen = 0;
     float FSpaceWidth = 0;
     float FHyphenWidth = 0;
-    int FPos = 0;          // the next character to lay out
-    float FIndent = 0;     // the width of the blanks that begin the line
-    float FY;              // the baseline of the block's line
+    int FPos = 0;      // the next character to lay out
+    float FIndent = 0; // the width of the blanks that begin the line
+    float FY;          // the baseline of the block's line
     size_t FStripIndex = 0;
 };
 
@@ -595,8 +604,7 @@ int TGPBlockText::TLayoutRun::AddGlyphs(TGPGraphicsPath& linePath, const TLine& 
 }
 
 // Draws the line into the path: spaced or scaled to the width when justified, then aligned.
-void TGPBlockText::TLayoutRun::DrawLine(TGPGraphicsPath& path, const TLine& line, const TSlot& slot,
-                                        bool& hasDescender)
+void TGPBlockText::TLayoutRun::DrawLine(TGPGraphicsPath& path, const TLine& line, const TSlot& slot, bool& hasDescender)
 {
     const float width = slot.Width;
     TGPGraphicsPath linePath;
@@ -674,9 +682,9 @@ bool TGPBlockText::TLayoutRun::NextBaseline()
     return true;
 }
 
-int TGPBlockText::LayoutCore(TGPGraphicsPath& path, const QString& text, bool& hasDescender,
-                             const QString& separator, bool repeat, bool variableWidth, float lineHeight,
-                             float startY, float maxY, float blockWidth, const TBTStrips* strips)
+int TGPBlockText::LayoutCore(TGPGraphicsPath& path, const QString& text, bool& hasDescender, const QString& separator,
+                             bool repeat, bool variableWidth, float lineHeight, float startY, float maxY,
+                             float blockWidth, const TBTStrips* strips)
 {
     TLayoutRun run(*this, text, separator, repeat, variableWidth, lineHeight, startY, maxY, blockWidth, strips);
     return run.Run(path, hasDescender);

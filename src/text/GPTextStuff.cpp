@@ -10,7 +10,10 @@
 
 namespace {
 
-TGPPointF Centre(const TGPRectF& r) { return TGPPointF{r.X + r.Width / 2, r.Y + r.Height / 2}; }
+TGPPointF Centre(const TGPRectF& r)
+{
+    return TGPPointF{r.X + r.Width / 2, r.Y + r.Height / 2};
+}
 
 void MovePath(TGPGraphicsPath& path, float dx, float dy)
 {
@@ -64,8 +67,8 @@ bool CrossingAtX(const TGPPointF& a, const TGPPointF& b, float x, float& y)
 namespace {
 
 // The smallest and largest crossing of the path's segments with a line, by the crossing test.
-bool PathSpan(const TGPGraphicsPath& path, float line, bool (*crossing)(const TGPPointF&, const TGPPointF&, float, float&),
-              float& low, float& high)
+bool PathSpan(const TGPGraphicsPath& path, float line,
+              bool (*crossing)(const TGPPointF&, const TGPPointF&, float, float&), float& low, float& high)
 {
     low = 100000;
     high = -100000;
@@ -102,7 +105,10 @@ TGPPointF LerpForward(const TGPPointF& a, const TGPPointF& b, float distance)
     return TGPPointF{a.X + (b.X - a.X) * t, a.Y + (b.Y - a.Y) * t};
 }
 
-TGPPointF LerpBackward(const TGPPointF& a, const TGPPointF& b, float distance) { return LerpForward(b, a, distance); }
+TGPPointF LerpBackward(const TGPPointF& a, const TGPPointF& b, float distance)
+{
+    return LerpForward(b, a, distance);
+}
 
 // --- characters -------------------------------------------------------------------------------
 
@@ -161,8 +167,8 @@ TGPTextCharPaths::~TGPTextCharPaths() = default;
 std::unique_ptr<TGPTextCharPaths> TGPTextCharPaths::CreateFromPath(const TGPGraphicsPath& path, float,
                                                                    const TGPRectF& textRect, TGPGraphicsPath& outPath,
                                                                    const std::vector<TGPPointF>& offsets,
-                                                                   const std::vector<float>& rotations,
-                                                                   bool offsetFlag, bool rotateFlag)
+                                                                   const std::vector<float>& rotations, bool offsetFlag,
+                                                                   bool rotateFlag)
 {
     auto chars = std::make_unique<TGPTextCharPaths>();
     chars->SplitPath(path, rotateFlag, textRect, outPath, offsets, rotations, offsetFlag);
@@ -287,8 +293,7 @@ void TGPTextCharPaths::SplitPath(const TGPGraphicsPath& path, bool rotateFlag, c
     TGPGraphicsPathIterator groups(&path);
     TGPGraphicsPath group;
     while (groups.NextMarker(&group) > 0) {
-        const float rotation =
-            rotateFlag && !rotations.empty() ? rotations[rotationIndex++ % rotations.size()] : 0.0f;
+        const float rotation = rotateFlag && !rotations.empty() ? rotations[rotationIndex++ % rotations.size()] : 0.0f;
         const TGPPointF offset =
             offsetFlag && !offsets.empty() ? offsets[offsetIndex++ % offsets.size()] : TGPPointF{0, 0};
         std::unique_ptr<TGPTextCharInfo> c = TGPTextCharInfo::CreateFromGlyph(group, offset, rotation);
@@ -473,9 +478,8 @@ private:
 
 } // namespace
 
-void TGPTextCharPaths::PlaceOnPath(const TGPGraphics& graphics, int alignment, bool rotateChars, int style,
-                                   float size, const TGPFontFamily& family, const QString& text,
-                                   const TGPGraphicsPath& baseline)
+void TGPTextCharPaths::PlaceOnPath(const TGPGraphics& graphics, int alignment, bool rotateChars, int style, float size,
+                                   const TGPFontFamily& family, const QString& text, const TGPGraphicsPath& baseline)
 {
     FChars.Clear();
     if (text.trimmed().isEmpty())
@@ -517,7 +521,8 @@ void TGPTextCharPaths::PlaceOnPath(const TGPGraphics& graphics, int alignment, b
 
     if (alignment == 1) {
         const TGPTextCharInfo* last = Get(n - 1);
-        const int first = placer.Backward(n - 1, length - (last->Bounds.X + last->Bounds.Width - last->Pivot.X), nullptr);
+        const int first =
+            placer.Backward(n - 1, length - (last->Bounds.X + last->Bounds.Width - last->Pivot.X), nullptr);
         dropFront(first);
         return;
     }
@@ -647,8 +652,8 @@ void TGPTextCharPaths::BuildSoftRegion(float margin)
     FRegion = std::make_unique<TGPRegion>(&area);
 }
 
-void TGPTextCharPaths::DrawSoftBackground(TGPGraphics& graphics, const TGPRectF& fieldRect, float xOffset,
-                                          float margin, ARGB color)
+void TGPTextCharPaths::DrawSoftBackground(TGPGraphics& graphics, const TGPRectF& fieldRect, float xOffset, float margin,
+                                          ARGB color)
 {
     if (!(margin >= 0) || margin > MaxScanSpan)
         margin = 0;

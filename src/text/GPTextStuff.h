@@ -52,10 +52,9 @@ public:
                                                             const std::vector<float>& rotations, bool offsetFlag,
                                                             bool rotateFlag);
     // The characters of the text placed along the baseline path (PlaceOnPath).
-    static std::unique_ptr<TGPTextCharPaths> CreateOnPath(const TGPGraphics& graphics, int alignment,
-                                                          bool rotateChars, int style, float size,
-                                                          const TGPFontFamily& family, const QString& text,
-                                                          const TGPGraphicsPath& baseline);
+    static std::unique_ptr<TGPTextCharPaths> CreateOnPath(const TGPGraphics& graphics, int alignment, bool rotateChars,
+                                                          int style, float size, const TGPFontFamily& family,
+                                                          const QString& text, const TGPGraphicsPath& baseline);
 
     int Count() const { return FChars.Count(); }
     TGPTextCharInfo* Get(int index) const { return FChars.Items(index); }
@@ -74,8 +73,7 @@ public:
     bool GetLineRects(std::vector<TGPRectF>& rects, bool unite) const;
     // The soft glowing background of the characters, margin wide, blurred, drawn into the field
     // rectangle grown by 5 × margin and moved by xOffset.
-    void DrawSoftBackground(TGPGraphics& graphics, const TGPRectF& fieldRect, float xOffset, float margin,
-                            ARGB color);
+    void DrawSoftBackground(TGPGraphics& graphics, const TGPRectF& fieldRect, float xOffset, float margin, ARGB color);
 
     // Fills each marker group of the path with the next colour: 0, 1, ..., last, 0, 1, ...; with
     // oscillate 0, 1, ..., last, last - 1, ..., 0, 1, ...

@@ -55,11 +55,19 @@ qsizetype ShownLength(const TRTFDocument& rtf)
 
 // --- character formats --------------------------------------------------------------------------
 
-TTextAttributes2::TTextAttributes2(TCustomRichEdit2* owner, TRichAttributeKind kind) : FOwner(owner), FKind(kind) {}
+TTextAttributes2::TTextAttributes2(TCustomRichEdit2* owner, TRichAttributeKind kind) : FOwner(owner), FKind(kind)
+{
+}
 
-void TTextAttributes2::Refresh() { FFormat = FOwner->GetCharFormat(FKind == atSelected); }
+void TTextAttributes2::Refresh()
+{
+    FFormat = FOwner->GetCharFormat(FKind == atSelected);
+}
 
-void TTextAttributes2::Send(const TRichCharRecord& format) { FOwner->SetCharFormat(FKind == atSelected, format); }
+void TTextAttributes2::Send(const TRichCharRecord& format)
+{
+    FOwner->SetCharFormat(FKind == atSelected, format);
+}
 
 TColor TTextAttributes2::GetColor() const
 {
@@ -145,7 +153,7 @@ void TTextAttributes2::SetStyle(TRichStyles value)
 {
     TRichCharRecord f;
     f.Mask = RichCharMask::Bold | RichCharMask::Italic | RichCharMask::Underline | RichCharMask::StrikeOut
-             | RichCharMask::Subscript | RichCharMask::Superscript | RichCharMask::UnderlineType;
+        | RichCharMask::Subscript | RichCharMask::Superscript | RichCharMask::UnderlineType;
     auto has = [value](TRichStyle s) { return (value & RichStyleBit(s)) != 0; };
     if (has(rsBold))
         f.Effects |= RichCharEffect::Bold;
@@ -259,11 +267,19 @@ void TTextAttributes2::AssignTo(TTextAttributes2& target) const
 
 // --- paragraph formats ----------------------------------------------------------------------------
 
-TParaAttributes2::TParaAttributes2(TCustomRichEdit2* owner) : FOwner(owner) {}
+TParaAttributes2::TParaAttributes2(TCustomRichEdit2* owner) : FOwner(owner)
+{
+}
 
-void TParaAttributes2::Refresh() { FFormat = FOwner->GetParaFormat(); }
+void TParaAttributes2::Refresh()
+{
+    FFormat = FOwner->GetParaFormat();
+}
 
-void TParaAttributes2::Send(const TRichParaRecord& format) { FOwner->SetParaFormat(format); }
+void TParaAttributes2::Send(const TRichParaRecord& format)
+{
+    FOwner->SetParaFormat(format);
+}
 
 TRichAlignment TParaAttributes2::GetAlignment() const
 {
@@ -278,9 +294,18 @@ void TParaAttributes2::SetAlignment(TRichAlignment value)
     Send(f);
 }
 
-int TParaAttributes2::GetFirstIndent() const { return RichTwipsToPixels(FFormat.StartIndent, FOwner->ScreenResolution()); }
-int TParaAttributes2::GetLeftIndent() const { return RichTwipsToPixels(FFormat.Offset, FOwner->ScreenResolution()); }
-int TParaAttributes2::GetRightIndent() const { return RichTwipsToPixels(FFormat.RightIndent, FOwner->ScreenResolution()); }
+int TParaAttributes2::GetFirstIndent() const
+{
+    return RichTwipsToPixels(FFormat.StartIndent, FOwner->ScreenResolution());
+}
+int TParaAttributes2::GetLeftIndent() const
+{
+    return RichTwipsToPixels(FFormat.Offset, FOwner->ScreenResolution());
+}
+int TParaAttributes2::GetRightIndent() const
+{
+    return RichTwipsToPixels(FFormat.RightIndent, FOwner->ScreenResolution());
+}
 
 void TParaAttributes2::SetFirstIndent(int value)
 {
@@ -369,7 +394,10 @@ void TRichEditStrings::Put(int index, const QString& text)
     cursor.insertText(text);
 }
 
-void TRichEditStrings::Clear() { FControl->ClearText(); }
+void TRichEditStrings::Clear()
+{
+    FControl->ClearText();
+}
 
 void TRichEditStrings::InsertObject(int index, const QString& text, void*)
 {
@@ -422,9 +450,15 @@ void TRichEditStrings::EndUpdate()
     }
 }
 
-QString TRichEditStrings::Text() const { return FControl->toPlainText(); }
+QString TRichEditStrings::Text() const
+{
+    return FControl->toPlainText();
+}
 
-void TRichEditStrings::SetText(const QString& text) { FControl->LoadRTFOrText(text, true); }
+void TRichEditStrings::SetText(const QString& text)
+{
+    FControl->LoadRTFOrText(text, true);
+}
 
 void TRichEditStrings::LoadFromStream(QIODevice& stream)
 {
@@ -471,11 +505,9 @@ void TRichEditStrings::SaveToFile(const QString& fileName) const
 // --- the control --------------------------------------------------------------------------------------
 
 TCustomRichEdit2::TCustomRichEdit2(QWidget* parent)
-    : TRichEditCtrl(parent),
-      FSelAttributes(std::make_unique<TTextAttributes2>(this, atSelected)),
+    : TRichEditCtrl(parent), FSelAttributes(std::make_unique<TTextAttributes2>(this, atSelected)),
       FDefAttributes(std::make_unique<TTextAttributes2>(this, atDefaultText)),
-      FParagraph(std::make_unique<TParaAttributes2>(this)),
-      FLines(std::make_unique<TRichEditStrings>(this))
+      FParagraph(std::make_unique<TParaAttributes2>(this)), FLines(std::make_unique<TRichEditStrings>(this))
 {
     setFocusPolicy(Qt::StrongFocus);
     resize(185, 89);
@@ -508,7 +540,10 @@ TParaAttributes2& TCustomRichEdit2::GetParagraph()
     return *FParagraph;
 }
 
-void TCustomRichEdit2::SetSelStart(int value) { SetSel(value, value); }
+void TCustomRichEdit2::SetSelStart(int value)
+{
+    SetSel(value, value);
+}
 
 void TCustomRichEdit2::SetSelLength(int value)
 {
@@ -656,7 +691,10 @@ void TMyRichEdit::BuildDefaultPopup()
     FDefaultPopup->addAction(QStringLiteral("Alles &markieren"), this, [this] { selectAll(); });
 }
 
-QMenu* TMyRichEdit::GetPopupMenu() const { return FPopupMenu ? FPopupMenu.data() : FDefaultPopup.get(); }
+QMenu* TMyRichEdit::GetPopupMenu() const
+{
+    return FPopupMenu ? FPopupMenu.data() : FDefaultPopup.get();
+}
 
 void TMyRichEdit::UpdateDefaultPopup()
 {
@@ -691,7 +729,10 @@ void TMyRichEdit::keyPressEvent(QKeyEvent* event)
     TCustomRichEdit2::keyPressEvent(event);
 }
 
-QString TMyRichEdit::GetRTFText() const { return SaveRTFOrText(false); }
+QString TMyRichEdit::GetRTFText() const
+{
+    return SaveRTFOrText(false);
+}
 
 void TMyRichEdit::SetRTFText(const QString& text)
 {
@@ -751,7 +792,10 @@ TMyRichEdit& SharedRichEdit()
     return *SharedEditor;
 }
 
-void FreeSharedRichEdit() { SharedEditor.reset(); }
+void FreeSharedRichEdit()
+{
+    SharedEditor.reset();
+}
 
 int DrawRichText(QPainter& canvas, const QString& text, const QRect& rect, int resolution, int alignment)
 {
@@ -775,7 +819,9 @@ int DrawRichText(QPainter& canvas, const QString& text, const QRect& rect, int r
     const TRTFDocument document = ReadRTF(rtf);
     TRTFGraphicsMeasurer measurer(*graphics, document.Fonts);
     const TRTFLayout layout = LayoutRTFParagraphs(document, float(right - left), measurer);
-    const TRTFVAlign valign = alignment == 1 ? TRTFVAlign::Centre : alignment == 2 ? TRTFVAlign::Bottom : TRTFVAlign::Top;
+    const TRTFVAlign valign = alignment == 1 ? TRTFVAlign::Centre
+        : alignment == 2                     ? TRTFVAlign::Bottom
+                                             : TRTFVAlign::Top;
     DrawRTFText(*graphics, rtf, pixels, valign, 0);
     const qint64 height = qint64(std::ceil(layout.Height));
     return int(resolution > 0 ? qint64(resolution) * height / 1440 : height * dpiY / 1440);

@@ -54,15 +54,34 @@ public:
 // The styles of a character format, in this order; a set has bit n for member n.
 enum TRichStyle : int { rsBold, rsItalic, rsUnderline, rsStrikeOut, rsDottedUnderline, rsSubscript, rsSuperscript };
 using TRichStyles = unsigned;
-constexpr TRichStyles RichStyleBit(TRichStyle s) { return 1u << unsigned(s); }
+constexpr TRichStyles RichStyleBit(TRichStyle s)
+{
+    return 1u << unsigned(s);
+}
 
 // The attributes that are the same over the whole selection; bit n for member n.
 enum TConsistentAttribute : int {
-    caBold, caBackColor, caColor, caFace, caItalic, caSize, caStrikeOut, caSubscript, caSuperscript, caUnderline,
+    caBold,
+    caBackColor,
+    caColor,
+    caFace,
+    caItalic,
+    caSize,
+    caStrikeOut,
+    caSubscript,
+    caSuperscript,
+    caUnderline,
     caProtected
 };
 using TConsistentAttributes = unsigned;
-enum TParaConsistentAttribute : int { pcaAlignment, pcaFirstIndent, pcaLeftIndent, pcaRightIndent, pcaNumbering, pcaTabStops };
+enum TParaConsistentAttribute : int {
+    pcaAlignment,
+    pcaFirstIndent,
+    pcaLeftIndent,
+    pcaRightIndent,
+    pcaNumbering,
+    pcaTabStops
+};
 
 enum TRichAttributeKind : int { atSelected, atDefaultText };
 enum TTextPitch : int { fpDefault, fpFixed, fpVariable };

@@ -18,8 +18,15 @@ constexpr char16_t LineSeparator = 0x2028;
 // The bullet of the "Symbol" face, as a Windows-1252 byte read back.
 constexpr char16_t SymbolBullet = 0x00B7;
 
-TRichColor ToRichColor(ARGB c) { return TRichColor(((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16)); }
-ARGB ToARGB(TRichColor c) { return 0xFF000000u | (std::uint32_t(c & 0xFF) << 16) | (std::uint32_t(c) & 0xFF00) | ((std::uint32_t(c) >> 16) & 0xFF); }
+TRichColor ToRichColor(ARGB c)
+{
+    return TRichColor(((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16));
+}
+ARGB ToARGB(TRichColor c)
+{
+    return 0xFF000000u | (std::uint32_t(c & 0xFF) << 16) | (std::uint32_t(c) & 0xFF00)
+        | ((std::uint32_t(c) >> 16) & 0xFF);
+}
 
 class TTableBuilder {
 public:
@@ -189,7 +196,10 @@ std::uint16_t NumberingOfBullet(const QString& bullet, int& number)
 
 } // namespace
 
-TRTFTables RTFTablesOf(const TRTFDocument& rtf) { return TRTFTables{rtf.Fonts, rtf.Colors}; }
+TRTFTables RTFTablesOf(const TRTFDocument& rtf)
+{
+    return TRTFTables{rtf.Fonts, rtf.Colors};
+}
 
 TRTFDocument RichDocumentToRTF(const QTextDocument& document, const TRTFTables& seed)
 {
@@ -258,8 +268,8 @@ void RTFToRichDocument(const TRTFDocument& rtf, QTextDocument& document, int res
             cursor.insertBlock();
         TRichParaRecord pf;
         pf.Mask = RichParaMask::Alignment | RichParaMask::StartIndent | RichParaMask::Offset | RichParaMask::RightIndent
-                  | RichParaMask::TabStops | RichParaMask::Numbering | RichParaMask::NumberingStart
-                  | RichParaMask::NumberingStyle;
+            | RichParaMask::TabStops | RichParaMask::Numbering | RichParaMask::NumberingStart
+            | RichParaMask::NumberingStyle;
         pf.Alignment = RichAlignmentOf(p.Alignment);
         pf.Offset = -p.FirstIndent;
         pf.StartIndent = p.LeftIndent + p.FirstIndent;

@@ -74,8 +74,9 @@ struct TRTFGraphicsMeasurer::TImpl {
     {
         const size_t entry = index >= 0 && size_t(index) < Families.size() ? size_t(index) : 0;
         const TGPFontFamily& family = *Families[entry];
-        int style = GetAvailableFontStyle(family, ((flags & RTFFlags::Bold) ? FontStyle::Bold : 0)
-                                                      | ((flags & RTFFlags::Italic) ? FontStyle::Italic : 0));
+        int style = GetAvailableFontStyle(family,
+                                          ((flags & RTFFlags::Bold) ? FontStyle::Bold : 0)
+                                              | ((flags & RTFFlags::Italic) ? FontStyle::Italic : 0));
         const int faceStyle = style;
         if (flags & RTFFlags::StrikeOut)
             style |= FontStyle::Strikeout;
@@ -110,7 +111,8 @@ TRTFGraphicsMeasurer::TRTFGraphicsMeasurer(const TGPGraphics& Graphics, const QS
             family = std::make_unique<TGPFontFamily>(fallback);
         // Another face standing in for "Symbol" draws Unicode, not the symbol bytes.
         const bool symbol = name.compare(u"Symbol", Qt::CaseInsensitive) == 0;
-        FImpl->SymbolStandIn.push_back(symbol && family->GetInstalledName().compare(u"Symbol", Qt::CaseInsensitive) != 0);
+        FImpl->SymbolStandIn.push_back(symbol
+                                       && family->GetInstalledName().compare(u"Symbol", Qt::CaseInsensitive) != 0);
         FImpl->Families.push_back(std::move(family));
     }
 }
@@ -135,7 +137,10 @@ float TRTFGraphicsMeasurer::TextWidth(QStringView Text)
     return FImpl->Width(Shown(Text), *FImpl->Current->Font, *FImpl->Format);
 }
 
-const TGPFont* TRTFGraphicsMeasurer::Font() const { return FImpl->Current ? FImpl->Current->Font.get() : nullptr; }
+const TGPFont* TRTFGraphicsMeasurer::Font() const
+{
+    return FImpl->Current ? FImpl->Current->Font.get() : nullptr;
+}
 
 QString TRTFGraphicsMeasurer::Shown(QStringView Text) const
 {
@@ -153,16 +158,11 @@ QString TRTFGraphicsMeasurer::Shown(QStringView Text) const
 double RTFTwipsPerWorldUnit(const TGPGraphics& Graphics)
 {
     switch (Graphics.GetPageUnit()) {
-    case TUnit::Point:
-        return TwipsPerPoint;
-    case TUnit::Inch:
-        return 1440;
-    case TUnit::Document:
-        return 1440.0 / 300;
-    case TUnit::Millimeter:
-        return 1440.0 / 254; // a world unit counts as a tenth of a millimetre
-    default:
-        return Graphics.GetDpiX() > 0 ? 1440.0 / Graphics.GetDpiX() : 15;
+    case TUnit::Point: return TwipsPerPoint;
+    case TUnit::Inch: return 1440;
+    case TUnit::Document: return 1440.0 / 300;
+    case TUnit::Millimeter: return 1440.0 / 254; // a world unit counts as a tenth of a millimetre
+    default: return Graphics.GetDpiX() > 0 ? 1440.0 / Graphics.GetDpiX() : 15;
     }
 }
 

@@ -30,7 +30,10 @@ TRTFUnderlineKind UnderlineKindOf(std::uint8_t flags)
     return TRTFUnderlineKind::None;
 }
 
-float Finite(float value) { return std::isfinite(value) ? value : 0.0f; }
+float Finite(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
 
 // To the nearest whole twip, halves to the even neighbour.
 std::int64_t WholeTwips(double value)
@@ -46,7 +49,10 @@ int TrailingBlanks(QStringView text)
     return n;
 }
 
-QStringView WithoutTrailingBlanks(QStringView text) { return text.first(text.size() - TrailingBlanks(text)); }
+QStringView WithoutTrailingBlanks(QStringView text)
+{
+    return text.first(text.size() - TrailingBlanks(text));
+}
 
 QStringView WithoutLeadingBlanks(QStringView text)
 {
@@ -301,19 +307,14 @@ void TRTFLayouter::ApplyRTFTab(TRTFPiece& piece, const TRTFRun* next)
         Select(*next);
         const float width = Width(next->Text);
         switch (kind) {
-        case TRTFTabKind::Centre:
-            target -= float(WholeTwips(width) / 2);
-            break;
-        case TRTFTabKind::Right:
-            target -= float(WholeTwips(width));
-            break;
+        case TRTFTabKind::Centre: target -= float(WholeTwips(width) / 2); break;
+        case TRTFTabKind::Right: target -= float(WholeTwips(width)); break;
         case TRTFTabKind::Decimal: {
             const QStringView integer = IntegerPart(next->Text, FNumbers);
             target -= float(WholeTwips(integer.isEmpty() ? width : Width(integer)));
             break;
         }
-        case TRTFTabKind::Left:
-            break;
+        case TRTFTabKind::Left: break;
         }
         Select(piece.FontIndex, piece.Flags, piece.Size);
     }

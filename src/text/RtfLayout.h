@@ -68,8 +68,8 @@ struct TRTFPiece {
     TRTFUnderlineKind UnderlineKind = TRTFUnderlineKind::None;
     float UnderlineThickness = 0; // the largest of the underlined pieces since the last plain one
     TRTFVerticalKind VerticalKind = TRTFVerticalKind::Normal;
-    float Top = 0;      // of the text
-    float Descent = 0;  // of the piece's own font
+    float Top = 0;                    // of the text
+    float Descent = 0;                // of the piece's own font
     float FontUnderlineThickness = 0; // of the piece's own font
 };
 

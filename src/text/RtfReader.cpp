@@ -14,12 +14,66 @@ namespace {
 // The numbers of the control words.
 enum TKeyword : int {
     kwNone = 0,
-    kwRtf, kwAnsi, kwAnsiCpg, kwDeff, kwDefLang, kwFontTbl, kwF, kwFNil, kwFCharset, kwColorTbl,
-    kwRed, kwGreen, kwBlue, kwViewKind, kwUc, kwLine, kwPar, kwPard, kwLang, kwFs,
-    kwPlain, kwCf, kwB, kwI, kwUl, kwUld, kwUlNone, kwSuper, kwSub, kwNoSuperSub,
-    kwStrike, kwHighlight, kwQl, kwQr, kwQc, kwQj, kwPnText, kwPnLvBlt, kwPnLvlBody, kwFi,
-    kwLi, kwRi, kwTab, kwTx, kwTqr, kwTqc, kwTqDec, kwTb, kwTlDot, kwTlHyph,
-    kwTlUl, kwTlTh, kwTlEq, kwBullet, kwLQuote, kwRQuote, kwLDblQuote, kwRDblQuote, kwEmDash, kwEnDash,
+    kwRtf,
+    kwAnsi,
+    kwAnsiCpg,
+    kwDeff,
+    kwDefLang,
+    kwFontTbl,
+    kwF,
+    kwFNil,
+    kwFCharset,
+    kwColorTbl,
+    kwRed,
+    kwGreen,
+    kwBlue,
+    kwViewKind,
+    kwUc,
+    kwLine,
+    kwPar,
+    kwPard,
+    kwLang,
+    kwFs,
+    kwPlain,
+    kwCf,
+    kwB,
+    kwI,
+    kwUl,
+    kwUld,
+    kwUlNone,
+    kwSuper,
+    kwSub,
+    kwNoSuperSub,
+    kwStrike,
+    kwHighlight,
+    kwQl,
+    kwQr,
+    kwQc,
+    kwQj,
+    kwPnText,
+    kwPnLvBlt,
+    kwPnLvlBody,
+    kwFi,
+    kwLi,
+    kwRi,
+    kwTab,
+    kwTx,
+    kwTqr,
+    kwTqc,
+    kwTqDec,
+    kwTb,
+    kwTlDot,
+    kwTlHyph,
+    kwTlUl,
+    kwTlTh,
+    kwTlEq,
+    kwBullet,
+    kwLQuote,
+    kwRQuote,
+    kwLDblQuote,
+    kwRDblQuote,
+    kwEmDash,
+    kwEnDash,
     kwU,
 };
 
@@ -30,26 +84,66 @@ struct TKeywordEntry {
 
 // RTFKeywords, sorted by word.
 constexpr std::array<TKeywordEntry, 61> RTFKeywords{{
-    {"ansi", kwAnsi},         {"ansicpg", kwAnsiCpg},   {"b", kwB},
-    {"blue", kwBlue},         {"bullet", kwBullet},     {"cf", kwCf},
-    {"colortbl", kwColorTbl}, {"deff", kwDeff},         {"deflang", kwDefLang},
-    {"emdash", kwEmDash},     {"endash", kwEnDash},     {"f", kwF},
-    {"fcharset", kwFCharset}, {"fi", kwFi},             {"fnil", kwFNil},
-    {"fonttbl", kwFontTbl},   {"fs", kwFs},             {"green", kwGreen},
-    {"highlight", kwHighlight}, {"i", kwI},             {"lang", kwLang},
-    {"ldblquote", kwLDblQuote}, {"li", kwLi},           {"line", kwLine},
-    {"lquote", kwLQuote},     {"nosupersub", kwNoSuperSub}, {"par", kwPar},
-    {"pard", kwPard},         {"plain", kwPlain},       {"pnlvblt", kwPnLvBlt},
-    {"pnlvlbody", kwPnLvlBody}, {"pntext", kwPnText},   {"qc", kwQc},
-    {"qj", kwQj},             {"ql", kwQl},             {"qr", kwQr},
-    {"rdblquote", kwRDblQuote}, {"red", kwRed},         {"ri", kwRi},
-    {"rquote", kwRQuote},     {"rtf", kwRtf},           {"strike", kwStrike},
-    {"sub", kwSub},           {"super", kwSuper},       {"tab", kwTab},
-    {"tb", kwTb},             {"tldot", kwTlDot},       {"tleq", kwTlEq},
-    {"tlhyph", kwTlHyph},     {"tlth", kwTlTh},         {"tlul", kwTlUl},
-    {"tqc", kwTqc},           {"tqdec", kwTqDec},       {"tqr", kwTqr},
-    {"tx", kwTx},             {"u", kwU},               {"uc", kwUc},
-    {"ul", kwUl},             {"uld", kwUld},           {"ulnone", kwUlNone},
+    {"ansi", kwAnsi},
+    {"ansicpg", kwAnsiCpg},
+    {"b", kwB},
+    {"blue", kwBlue},
+    {"bullet", kwBullet},
+    {"cf", kwCf},
+    {"colortbl", kwColorTbl},
+    {"deff", kwDeff},
+    {"deflang", kwDefLang},
+    {"emdash", kwEmDash},
+    {"endash", kwEnDash},
+    {"f", kwF},
+    {"fcharset", kwFCharset},
+    {"fi", kwFi},
+    {"fnil", kwFNil},
+    {"fonttbl", kwFontTbl},
+    {"fs", kwFs},
+    {"green", kwGreen},
+    {"highlight", kwHighlight},
+    {"i", kwI},
+    {"lang", kwLang},
+    {"ldblquote", kwLDblQuote},
+    {"li", kwLi},
+    {"line", kwLine},
+    {"lquote", kwLQuote},
+    {"nosupersub", kwNoSuperSub},
+    {"par", kwPar},
+    {"pard", kwPard},
+    {"plain", kwPlain},
+    {"pnlvblt", kwPnLvBlt},
+    {"pnlvlbody", kwPnLvlBody},
+    {"pntext", kwPnText},
+    {"qc", kwQc},
+    {"qj", kwQj},
+    {"ql", kwQl},
+    {"qr", kwQr},
+    {"rdblquote", kwRDblQuote},
+    {"red", kwRed},
+    {"ri", kwRi},
+    {"rquote", kwRQuote},
+    {"rtf", kwRtf},
+    {"strike", kwStrike},
+    {"sub", kwSub},
+    {"super", kwSuper},
+    {"tab", kwTab},
+    {"tb", kwTb},
+    {"tldot", kwTlDot},
+    {"tleq", kwTlEq},
+    {"tlhyph", kwTlHyph},
+    {"tlth", kwTlTh},
+    {"tlul", kwTlUl},
+    {"tqc", kwTqc},
+    {"tqdec", kwTqDec},
+    {"tqr", kwTqr},
+    {"tx", kwTx},
+    {"u", kwU},
+    {"uc", kwUc},
+    {"ul", kwUl},
+    {"uld", kwUld},
+    {"ulnone", kwUlNone},
     {"viewkind", kwViewKind},
 }};
 
@@ -143,7 +237,7 @@ private:
     QString FPending;
     TRTFTabKind FPendingTabKind = TRTFTabKind::Left;
     TRTFLeader FPendingLeader = TRTFLeader::None;
-    int FUnicodeFallback = 1; // characters after "\uN" that stand in for it
+    int FUnicodeFallback = 1;                       // characters after "\uN" that stand in for it
     QHash<std::int32_t, std::int32_t> FFontNumbers; // "\fN" of the table -> position
 };
 
@@ -153,8 +247,7 @@ TChar TRTFReader::NextRTFChar()
         const char16_t c = FText[FPos++].unicode();
         if (c == 9 || c == 10 || c == 13)
             continue;
-        if (c == '\\' && FPos < FText.size()
-            && (FText[FPos] == u'\\' || FText[FPos] == u'{' || FText[FPos] == u'}')) {
+        if (c == '\\' && FPos < FText.size() && (FText[FPos] == u'\\' || FText[FPos] == u'{' || FText[FPos] == u'}')) {
             // "\\", "\{" and "\}": the character itself, always text.
             return TChar{int(FText[FPos++].unicode()), true};
         }
@@ -318,7 +411,8 @@ void TRTFReader::SkipUnicodeFallback()
 {
     for (int i = 0; i < FUnicodeFallback; ++i) {
         const TChar fallback = PeekRTFChar();
-        if (fallback.IsEnd() || (!fallback.Plain && (fallback.Code == '{' || fallback.Code == '}' || fallback.Code == '\\')))
+        if (fallback.IsEnd()
+            || (!fallback.Plain && (fallback.Code == '{' || fallback.Code == '}' || fallback.Code == '\\')))
             break;
         NextRTFChar();
     }
@@ -350,8 +444,7 @@ void TRTFReader::DoKeyword(TKeyword keyword, std::int32_t n)
         SkipUnicodeFallback();
         return;
     }
-    default:
-        break;
+    default: break;
     }
     FlushRTFRun();
     const std::int32_t twips = std::clamp(n, -RTFLimits::MaxTwips, RTFLimits::MaxTwips);
@@ -563,8 +656,8 @@ void TRTFReader::ReadColorTable()
             if (keyword >= kwRed && keyword <= kwBlue)
                 components[keyword - kwRed] = std::clamp(n, 0, 255);
         } else if (c.Code == ';') {
-            FDocument.Colors.push_back(MakeARGB(255, std::uint8_t(components[0]), std::uint8_t(components[1]),
-                                                std::uint8_t(components[2])));
+            FDocument.Colors.push_back(
+                MakeARGB(255, std::uint8_t(components[0]), std::uint8_t(components[1]), std::uint8_t(components[2])));
             components[0] = components[1] = components[2] = 0;
         }
     }
@@ -589,8 +682,7 @@ void TRTFReader::ReadBulletText()
                     if (UnicodeChar(n).unicode() >= 0x20)
                         Paragraph().BulletText += UnicodeChar(n);
                     SkipUnicodeFallback();
-                }
-                else if (keyword == kwBullet)
+                } else if (keyword == kwBullet)
                     Paragraph().BulletText += QChar(0x2022);
             }
         } else if (c.Code >= 0x20) {
@@ -617,7 +709,8 @@ TRTFDocument JoinRTFRuns(TRTFDocument Document)
             if (r.Text.isEmpty())
                 continue;
             const bool plain = !r.IsTab() && !r.IsLineBreak();
-            if (plain && !runs.empty() && !runs.back().IsTab() && !runs.back().IsLineBreak() && runs.back().SameFormat(r))
+            if (plain && !runs.empty() && !runs.back().IsTab() && !runs.back().IsLineBreak()
+                && runs.back().SameFormat(r))
                 runs.back().Text += r.Text;
             else
                 runs.push_back(std::move(r));
@@ -642,4 +735,7 @@ int RTFKeywordNumber(QStringView Word)
     return LookUp(std::string_view(buffer.data(), size_t(Word.size())));
 }
 
-TRTFDocument ReadRTF(QStringView Text) { return TRTFReader(Text).Read(); }
+TRTFDocument ReadRTF(QStringView Text)
+{
+    return TRTFReader(Text).Read();
+}

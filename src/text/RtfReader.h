@@ -80,16 +80,16 @@ struct TRTFParagraph {
 };
 
 struct TRTFDocument {
-    QStringList Fonts;          // face names in table order
-    std::vector<ARGB> Colors;   // opaque, in table order
+    QStringList Fonts;                     // face names in table order
+    std::vector<ARGB> Colors;              // opaque, in table order
     std::vector<TRTFParagraph> Paragraphs; // the last one follows the last "\par" and is never shown
     friend bool operator==(const TRTFDocument&, const TRTFDocument&) = default;
 };
 
 // Limits the reader keeps values in, so that hostile text cannot make absurd layouts.
 namespace RTFLimits {
-constexpr float MaxSize = 1638;             // points
-constexpr std::int32_t MaxTwips = 1000000;  // indents and tab positions, either sign
+constexpr float MaxSize = 1638;            // points
+constexpr std::int32_t MaxTwips = 1000000; // indents and tab positions, either sign
 } // namespace RTFLimits
 
 // The control word's number in the table (1 to 61), 0 when it is not in it.

@@ -209,4 +209,7 @@ private:
 
 } // namespace
 
-QString WriteRTF(const TRTFDocument& Document) { return TRTFWriter(Document).Write(); }
+QString WriteRTF(const TRTFDocument& Document)
+{
+    return TRTFWriter(Document).Write();
+}

@@ -80,17 +80,17 @@ void ExcludePath(TGPGraphics& graphics, const TGPGraphicsPath& path)
 
 const QStringList& TextEffectCaptions()
 {
-    static const QStringList captions{QStringLiteral("Ohne"),     QStringLiteral("Schattiert:"),
-                                      QStringLiteral("Relief:"),  QStringLiteral("Gravur:"),
+    static const QStringList captions{QStringLiteral("Ohne"),       QStringLiteral("Schattiert:"),
+                                      QStringLiteral("Relief:"),    QStringLiteral("Gravur:"),
                                       QStringLiteral("Extruiert:"), QStringLiteral("Glühen:")};
     return captions;
 }
 
 const QStringList& TextFillKindCaptions()
 {
-    static const QStringList captions{QStringLiteral("Feldhintergrund"), QStringLiteral("Feldfüllung"),
-                                      QStringLiteral("Ohne"),            QStringLiteral("Schriftfarbe"),
-                                      QStringLiteral("Füllung:"),        QStringLiteral("Mehrfarbig:")};
+    static const QStringList captions{
+        QStringLiteral("Feldhintergrund"), QStringLiteral("Feldfüllung"), QStringLiteral("Ohne"),
+        QStringLiteral("Schriftfarbe"),    QStringLiteral("Füllung:"),    QStringLiteral("Mehrfarbig:")};
     return captions;
 }
 
@@ -215,16 +215,11 @@ void TSchriftInfo::MarkFillUsed()
 float TSchriftInfo::AreaFormSize() const
 {
     switch (AreaForm) {
-    case 1:
-        return RoundingSize;
-    case 2:
-        return ChamferSize;
-    case 3:
-        return HexagonSize;
-    case 5:
-        return BulgeSize;
-    default:
-        return 0;
+    case 1: return RoundingSize;
+    case 2: return ChamferSize;
+    case 3: return HexagonSize;
+    case 5: return BulgeSize;
+    default: return 0;
     }
 }
 
@@ -240,11 +235,23 @@ constexpr float MaxRelativeWidth = 20;
 constexpr float MaxOffset = 10000;
 
 // A value brought into min..max; one that is not a number becomes 0.
-float Bounded(float value, float min, float max) { return std::isnan(value) ? 0 : std::clamp(value, min, max); }
+float Bounded(float value, float min, float max)
+{
+    return std::isnan(value) ? 0 : std::clamp(value, min, max);
+}
 
-std::uint8_t ReadChoice(TReader& reader, int last) { return std::uint8_t(ReadIntIn(reader, 0, last)); }
-float ReadWidth(TReader& reader, float fallback) { return ReadSingle(reader, 0, MaxEffectWidth, fallback); }
-float ReadRelative(TReader& reader, float fallback) { return ReadSingle(reader, 0, MaxRelativeWidth, fallback); }
+std::uint8_t ReadChoice(TReader& reader, int last)
+{
+    return std::uint8_t(ReadIntIn(reader, 0, last));
+}
+float ReadWidth(TReader& reader, float fallback)
+{
+    return ReadSingle(reader, 0, MaxEffectWidth, fallback);
+}
+float ReadRelative(TReader& reader, float fallback)
+{
+    return ReadSingle(reader, 0, MaxRelativeWidth, fallback);
+}
 
 } // namespace
 
@@ -363,9 +370,7 @@ void TSchriftInfo::ReadOldFormat(TReader& reader)
         OuterLineWidth = 0.1f;
         reader.ReadInteger();
         break;
-    default:
-        reader.ReadInteger();
-        break;
+    default: reader.ReadInteger(); break;
     }
     const bool outlineOn = reader.ReadBoolean();
     OuterLineColor = MakeARGB(255, reader.ReadInteger());
@@ -415,10 +420,11 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildTextPaths(TMyGraphics& grap
     return chars;
 }
 
-std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildTextPathsRotated(
-    TMyGraphics& graphics, const QString& text, TGPRectF& bounds, const TGPPointF& rotationCentre,
-    const TGPPointF& fieldRotationCentre, TGPGraphicsPath& path, float textAngle, float fieldRotation,
-    TTextInfo& textInfo, const TFontInfo& font, const TGPRectF& textRect) const
+std::unique_ptr<TGPTextCharPaths>
+TSchriftInfo::BuildTextPathsRotated(TMyGraphics& graphics, const QString& text, TGPRectF& bounds,
+                                    const TGPPointF& rotationCentre, const TGPPointF& fieldRotationCentre,
+                                    TGPGraphicsPath& path, float textAngle, float fieldRotation, TTextInfo& textInfo,
+                                    const TFontInfo& font, const TGPRectF& textRect) const
 {
     path.Reset();
     const bool stacked = textInfo.Mode == tmVertical && textInfo.IsSingleLine(text);
@@ -426,12 +432,11 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildTextPathsRotated(
                       fieldRotationCentre, path, textAngle, fieldRotation, textInfo, font, textRect);
 }
 
-std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildPlain(TMyGraphics& graphics, const QString& text,
-                                                           TGPRectF& bounds, const TGPPointF& rotationCentre,
-                                                           const TGPPointF& fieldRotationCentre,
-                                                           TGPGraphicsPath& path, float textAngle, float fieldRotation,
-                                                           TTextInfo& textInfo, const TFontInfo& font,
-                                                           const TGPRectF& textRect) const
+std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildPlain(TMyGraphics& graphics, const QString& text, TGPRectF& bounds,
+                                                           const TGPPointF& rotationCentre,
+                                                           const TGPPointF& fieldRotationCentre, TGPGraphicsPath& path,
+                                                           float textAngle, float fieldRotation, TTextInfo& textInfo,
+                                                           const TFontInfo& font, const TGPRectF& textRect) const
 {
     const TGPRectF layoutRect = textAngle == 0 ? textRect : RotatedRectFBounds(textRect, textAngle * DegToRad);
     TGPGraphicsPath laidOut;
@@ -562,8 +567,8 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildCircular(TMyGraphics& graph
         const float baselineRadius = v - lineHeight / 2;
         const double sign = counterClockwise ? -1 : 1;
         for (qsizetype i = 0; i < line.Text.size(); ++i) {
-            const double step = (std::size_t(i) < line.CharWidths.size() ? line.CharWidths[std::size_t(i)] : 0) /
-                                perDegree;
+            const double step =
+                (std::size_t(i) < line.CharWidths.size() ? line.CharWidths[std::size_t(i)] : 0) / perDegree;
             const QChar ch = line.Text[i];
             if (ch == QChar(u' ')) {
                 s += sign * step;
@@ -586,10 +591,9 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildCircular(TMyGraphics& graph
     return chars;
 }
 
-std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildShapeFillPaths(TMyGraphics&, const QString& text,
-                                                                    TGPRectF& bounds, TGPGraphicsPath& path,
-                                                                    float fieldRotation, const TTextInfo& textInfo,
-                                                                    const TFontInfo& font,
+std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildShapeFillPaths(TMyGraphics&, const QString& text, TGPRectF& bounds,
+                                                                    TGPGraphicsPath& path, float fieldRotation,
+                                                                    const TTextInfo& textInfo, const TFontInfo& font,
                                                                     const TGPGraphicsPath& shapeOutline,
                                                                     const TGPRectF& textRect) const
 {
@@ -636,9 +640,7 @@ void TSchriftInfo::DrawOwnFill(TGPGraphics& graphics, const TGPTextCharPaths* ch
         graphics.IntersectClip(&region);
     }
     switch (FillRotation) {
-    case frNone:
-        OwnFill->FillRect(graphics, PathBounds(path));
-        break;
+    case frNone: OwnFill->FillRect(graphics, PathBounds(path)); break;
     case frField:
         TurnWorldLikeText(graphics, fieldRotation, rotationCentre, 0);
         OwnFill->FillRect(graphics, fillRect);
@@ -710,9 +712,7 @@ void TSchriftInfo::DrawTextPaths(TGPGraphics& graphics, TGPTextCharPaths* chars,
                 chars->DrawSoftBackground(graphics, textRect, 0, size * BackGlowWidth, BackGlowColor);
             }
             break;
-        case tbOversized:
-            DrawOversized(graphics, path, OversizedColor, false, true, size * OversizedWidth);
-            break;
+        case tbOversized: DrawOversized(graphics, path, OversizedColor, false, true, size * OversizedWidth); break;
         case tbArea: {
             std::vector<TGPRectF> rects;
             if (chars && chars->GetLineRects(rects, AreaWholeText)) {
@@ -723,8 +723,7 @@ void TSchriftInfo::DrawTextPaths(TGPGraphics& graphics, TGPTextCharPaths* chars,
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -755,14 +754,9 @@ void TSchriftInfo::DrawTextPaths(TGPGraphics& graphics, TGPTextCharPaths* chars,
             DrawOffsetShadow(graphics, path, SoftEdge, ReliefLightColor, d.X, d.Y);
             break;
         }
-        case teExtrude:
-            DrawExtrusion(graphics, path, ExtrudeColor, EffectDirection & 3, SoftEdge, ExtrudeDepth);
-            break;
-        case teGlow:
-            DrawPathGlow(graphics, path, GlowColor, GlowWidth);
-            break;
-        default:
-            break;
+        case teExtrude: DrawExtrusion(graphics, path, ExtrudeColor, EffectDirection & 3, SoftEdge, ExtrudeDepth); break;
+        case teGlow: DrawPathGlow(graphics, path, GlowColor, GlowWidth); break;
+        default: break;
         }
     }
 
@@ -772,14 +766,9 @@ void TSchriftInfo::DrawTextPaths(TGPGraphics& graphics, TGPTextCharPaths* chars,
         graphics.FillPath(&brush, &path);
         break;
     }
-    case tfOwnFill:
-        DrawOwnFill(graphics, chars, rotationCentre, fieldRotation, textAngle, fillRect, path);
-        break;
-    case tfMultiColour:
-        TGPTextCharPaths::FillCharsMultiColour(graphics, path, FillColorsOscillate, FillColors);
-        break;
-    default:
-        break;
+    case tfOwnFill: DrawOwnFill(graphics, chars, rotationCentre, fieldRotation, textAngle, fillRect, path); break;
+    case tfMultiColour: TGPTextCharPaths::FillCharsMultiColour(graphics, path, FillColorsOscillate, FillColors); break;
+    default: break;
     }
 
     switch (Outline) {
@@ -808,14 +797,12 @@ void TSchriftInfo::DrawTextPaths(TGPGraphics& graphics, TGPTextCharPaths* chars,
         TSavedState state(graphics);
         const TGPRegion region(&path);
         graphics.IntersectClip(&region);
-        DrawDoubleOutline(graphics, path, OuterLineColor, RoundedLines, InnerLineWidth, OuterLineWidth,
-                          InnerLineColor);
+        DrawDoubleOutline(graphics, path, OuterLineColor, RoundedLines, InnerLineWidth, OuterLineWidth, InnerLineColor);
         break;
     }
     case toGlowing:
         DrawGlowLine(graphics, path, GlowingLineColor, RoundedLines, LineGlowWidth, GlowingLineWidth, LineGlowColor);
         break;
-    default:
-        break;
+    default: break;
     }
 }

@@ -90,14 +90,13 @@ public:
     // merged.
     std::unique_ptr<TGPTextCharPaths> BuildTextPathsRotated(TMyGraphics& graphics, const QString& text,
                                                             TGPRectF& bounds, const TGPPointF& rotationCentre,
-                                                            const TGPPointF& fieldRotationCentre,
-                                                            TGPGraphicsPath& path, float textAngle, float fieldRotation,
-                                                            TTextInfo& textInfo, const TFontInfo& font,
-                                                            const TGPRectF& textRect) const;
+                                                            const TGPPointF& fieldRotationCentre, TGPGraphicsPath& path,
+                                                            float textAngle, float fieldRotation, TTextInfo& textInfo,
+                                                            const TFontInfo& font, const TGPRectF& textRect) const;
     // The text in the strips of the shape's outline ("Text füllt die Form aus"). bounds keeps
     // the value passed in where the fill is fitted to it unturned.
-    std::unique_ptr<TGPTextCharPaths> BuildShapeFillPaths(TMyGraphics& graphics, const QString& text,
-                                                          TGPRectF& bounds, TGPGraphicsPath& path, float fieldRotation,
+    std::unique_ptr<TGPTextCharPaths> BuildShapeFillPaths(TMyGraphics& graphics, const QString& text, TGPRectF& bounds,
+                                                          TGPGraphicsPath& path, float fieldRotation,
                                                           const TTextInfo& textInfo, const TFontInfo& font,
                                                           const TGPGraphicsPath& shapeOutline,
                                                           const TGPRectF& textRect) const;
@@ -113,10 +112,16 @@ public:
 
     // --- list editing of the editor (fill colours, line colours, offsets, rotations) -----------
     template <class T>
-    static void ListAdd(std::vector<T>& list, const T& value) { list.push_back(value); }
+    static void ListAdd(std::vector<T>& list, const T& value)
+    {
+        list.push_back(value);
+    }
     // A negative count counts as 0; new items are default values.
     template <class T>
-    static void ListSetCount(std::vector<T>& list, int count) { list.resize(std::size_t(count < 0 ? 0 : count)); }
+    static void ListSetCount(std::vector<T>& list, int count)
+    {
+        list.resize(std::size_t(count < 0 ? 0 : count));
+    }
     // Nothing for an index outside the list.
     template <class T>
     static void ListDelete(std::vector<T>& list, int index)
@@ -148,10 +153,10 @@ public:
     std::uint8_t FillKind = tfFontColor;
     std::uint8_t Outline = toNone;
     std::uint8_t TextBackground = tbNone;
-    std::uint8_t AreaForm = 4;            // 0 rectangle ... 5 bulged sides
-    bool AreaWholeText = false;           // one area around the whole (multi-line) text
+    std::uint8_t AreaForm = 4;  // 0 rectangle ... 5 bulged sides
+    bool AreaWholeText = false; // one area around the whole (multi-line) text
     std::uint8_t FillRotation = frText;
-    std::uint8_t EffectDirection = 0;     // 0 bottom-right, 1 bottom-left, 2 top-left, 3 top-right
+    std::uint8_t EffectDirection = 0; // 0 bottom-right, 1 bottom-left, 2 top-left, 3 top-right
     ARGB ShadowColor = 0x80000000;
     ARGB ReliefLightColor = 0x80FFFFFF;
     ARGB ReliefDarkColor = 0x80000000;
@@ -162,12 +167,12 @@ public:
     float ExtrudeDepth = 4;
     float GlowWidth = 10;
     bool SoftEdge = false;
-    std::unique_ptr<TFillInfo> OwnFill;   // fill kind 4; never null
+    std::unique_ptr<TFillInfo> OwnFill; // fill kind 4; never null
     TGPColors FillColors{0xFF0000FF, 0xFFFFA500, 0xFF008000, 0xFFFFFF00, 0xFFFF0000, 0xFFFF00FF};
     bool FillColorsOscillate = false;
-    std::uint8_t FillColorRange = 4;      // settings of the editor's random colours
+    std::uint8_t FillColorRange = 4; // settings of the editor's random colours
     bool FillColorsGrey = false;
-    ARGB OuterLineColor = 0xFFFFFF00;     // also the colour of the single line
+    ARGB OuterLineColor = 0xFFFFFF00; // also the colour of the single line
     ARGB InnerLineColor = 0xFFFF0000;
     ARGB GlowingLineColor = 0xFF00FA9A;
     ARGB LineGlowColor = 0xFFFFFF00;
@@ -176,14 +181,14 @@ public:
     std::uint8_t LineColorRange = 2;
     bool LineColorsGrey = false;
     bool RoundedLines = false;
-    float OuterLineWidth = 1;             // also the width of the single and multi-coloured lines
+    float OuterLineWidth = 1; // also the width of the single and multi-coloured lines
     float InnerLineWidth = 2;
     float GlowingLineWidth = 1;
     float LineGlowWidth = 3;
-    bool RotateChars = false;             // "Zeichen einzeln drehen:"
+    bool RotateChars = false; // "Zeichen einzeln drehen:"
     float MaxRandomRotation = 10;
     std::vector<float> CharRotations{-5, 5};
-    bool OffsetChars = false;             // "Zeichen einzeln verschieben:"
+    bool OffsetChars = false; // "Zeichen einzeln verschieben:"
     float MaxRandomOffsetX = 9.9f;
     float MaxRandomOffsetY = 9.9f;
     TPointFDynArray CharOffsets{{0, 2}, {0, -2}};
@@ -217,8 +222,7 @@ private:
                                                     const TTextInfo& textInfo, const TFontInfo& font,
                                                     const TGPRectF& textRect) const;
     void DrawOwnFill(TGPGraphics& graphics, const TGPTextCharPaths* chars, const TGPPointF& rotationCentre,
-                     float fieldRotation, float textAngle, const TGPRectF& fillRect,
-                     const TGPGraphicsPath& path) const;
+                     float fieldRotation, float textAngle, const TGPRectF& fillRect, const TGPGraphicsPath& path) const;
     // The size the area form takes (rounding, chamfer, hexagon or bulge; 0 for the others).
     float AreaFormSize() const;
 };

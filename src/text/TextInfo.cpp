@@ -16,7 +16,7 @@ const TPointFDynArray DefaultFreeCurve = {{0, 0.5f}, {0.5f, 0.2f}, {1, 0.5f}};
 const TPointFDynArray DefaultBezier1 = {{0, 0.5f}, {0.5f, 0.2f}, {1, 0.5f}};
 const TPointFDynArray DefaultBezier2 = {{0, 0.5f}, {0.25f, 0.2f}, {0.75f, 0.8f}, {1, 0.5f}};
 const TPointFDynArray DefaultDoubleBezier1 = {{0, 0.5f}, {0.25f, 0.2f}, {0.5f, 0.5f}, {0.75f, 0.8f}, {1, 0.5f}};
-const TPointFDynArray DefaultDoubleBezier2 = {{0, 0.5f},    {0.17f, 0.2f}, {0.33f, 0.8f}, {0.5f, 0.5f},
+const TPointFDynArray DefaultDoubleBezier2 = {{0, 0.5f},     {0.17f, 0.2f}, {0.33f, 0.8f}, {0.5f, 0.5f},
                                               {0.67f, 0.2f}, {0.83f, 0.8f}, {1, 0.5f}};
 
 // Largest value of a stored angle or curve coordinate; beyond it a record is damaged.
@@ -128,13 +128,9 @@ const TStringList& TextPathTypeNames()
 }
 
 TTextInfo::TTextInfo()
-    : Separator(QStringLiteral(" \u00B7 ")),
-      FreeCurvePoints(DefaultFreeCurve),
-      Bezier1Points(DefaultBezier1),
-      Bezier2Points(DefaultBezier2),
-      DoubleBezier1Points(DefaultDoubleBezier1),
-      DoubleBezier2Points(DefaultDoubleBezier2),
-      FStringFormat(std::make_unique<TGPStringFormat>())
+    : Separator(QStringLiteral(" \u00B7 ")), FreeCurvePoints(DefaultFreeCurve), Bezier1Points(DefaultBezier1),
+      Bezier2Points(DefaultBezier2), DoubleBezier1Points(DefaultDoubleBezier1),
+      DoubleBezier2Points(DefaultDoubleBezier2), FStringFormat(std::make_unique<TGPStringFormat>())
 {
 }
 
@@ -246,7 +242,8 @@ TPointFDynArray* TTextInfo::PathPoints()
 std::unique_ptr<TGPGraphicsPath> TTextInfo::CreatePath(const TGPRectF& rect, float margin) const
 {
     auto path = std::make_unique<TGPGraphicsPath>();
-    const TGPRectF inset = MakeRectF(rect.X + margin, rect.Y + margin, rect.Width - 2 * margin, rect.Height - 2 * margin);
+    const TGPRectF inset =
+        MakeRectF(rect.X + margin, rect.Y + margin, rect.Width - 2 * margin, rect.Height - 2 * margin);
     TGPRectF circle = inset;
     const float side = std::min(inset.Width, inset.Height);
     circle.X = inset.X + (inset.Width - side) / 2;
@@ -290,10 +287,26 @@ void TTextInfo::DrawPath(TGPGraphics& graphics, const TGPRectF& rect, float hand
     const std::vector<TGPPointF> p = MapPoints(*points, rect);
     auto line = [&](int a, int b) { graphics.DrawLine(&controlPen, p[size_t(a)], p[size_t(b)]); };
     switch (PathType) {
-    case tpBezier1: line(0, 1); line(1, 2); break;
-    case tpBezier2: line(0, 1); line(2, 3); break;
-    case tpDoubleBezier1: line(0, 1); line(1, 2); line(2, 3); line(3, 4); break;
-    case tpDoubleBezier2: line(0, 1); line(2, 3); line(3, 4); line(5, 6); break;
+    case tpBezier1:
+        line(0, 1);
+        line(1, 2);
+        break;
+    case tpBezier2:
+        line(0, 1);
+        line(2, 3);
+        break;
+    case tpDoubleBezier1:
+        line(0, 1);
+        line(1, 2);
+        line(2, 3);
+        line(3, 4);
+        break;
+    case tpDoubleBezier2:
+        line(0, 1);
+        line(2, 3);
+        line(3, 4);
+        line(5, 6);
+        break;
     default: break;
     }
     const float r = handleRadius;

@@ -19,15 +19,15 @@ class TWriter;
 class TStringList;
 
 enum TTextMode : std::uint8_t {
-    tmNormal = 0,        // "Normal"
-    tmTopToBottom = 1,   // "Von oben nach unten"
-    tmBottomToTop = 2,   // "Von unten nach oben"
-    tmRotated = 3,       // "Gedreht"
-    tmVertical = 4,      // "Senkrecht": one character per line
-    tmCircular = 5,      // "Kreisförmig"
-    tmCurved = 6,        // "Geschwungen"
-    tmFillShape = 7,     // "Text füllt die Form aus"
-    tmFitShape = 8,      // "Text wird der Form angepasst" (the shape field warps the text)
+    tmNormal = 0,      // "Normal"
+    tmTopToBottom = 1, // "Von oben nach unten"
+    tmBottomToTop = 2, // "Von unten nach oben"
+    tmRotated = 3,     // "Gedreht"
+    tmVertical = 4,    // "Senkrecht": one character per line
+    tmCircular = 5,    // "Kreisförmig"
+    tmCurved = 6,      // "Geschwungen"
+    tmFillShape = 7,   // "Text füllt die Form aus"
+    tmFitShape = 8,    // "Text wird der Form angepasst" (the shape field warps the text)
 };
 inline constexpr int TextModeCount = 9;
 
@@ -37,11 +37,11 @@ enum TTextPathType : std::uint8_t {
     tpLowerEllipse = 1,
     tpUpperCircle = 2,
     tpLowerCircle = 3,
-    tpFreeCurve = 4,       // cardinal spline through the free curve points
-    tpBezier1 = 5,         // one Bézier with one control point
-    tpBezier2 = 6,         // one Bézier with two control points
-    tpDoubleBezier1 = 7,   // two Béziers with one control point each
-    tpDoubleBezier2 = 8,   // two Béziers with two control points each
+    tpFreeCurve = 4,     // cardinal spline through the free curve points
+    tpBezier1 = 5,       // one Bézier with one control point
+    tpBezier2 = 6,       // one Bézier with two control points
+    tpDoubleBezier1 = 7, // two Béziers with one control point each
+    tpDoubleBezier2 = 8, // two Béziers with two control points each
 };
 inline constexpr int TextPathTypeCount = 9;
 
@@ -65,21 +65,21 @@ public:
     void Assign(const TTextInfo& source);
 
     TTextMode Mode = tmNormal;
-    std::int32_t VertAlignment = 1;  // 0 top, 1 centre, 2 bottom
-    bool NewAlignment = true;        // block layout instead of the string layout
+    std::int32_t VertAlignment = 1;    // 0 top, 1 centre, 2 bottom
+    bool NewAlignment = true;          // block layout instead of the string layout
     std::uint8_t NewHorzAlignment = 1; // 0 left, 1 centre, 2 right, 3 justify, 4 fill
-    bool Descent = false;            // "Platz für Unterlängen immer berücksichtigen"
-    bool VariableWidth = false;      // "Variable Zeichenbreite": lines scaled, not letter-spaced
-    bool RepeatText = false;         // "Text wiederholen"
-    bool SeparatorOn = true;         // line breaks replaced by the separator
-    QString Separator;               // " · "
+    bool Descent = false;              // "Platz für Unterlängen immer berücksichtigen"
+    bool VariableWidth = false;        // "Variable Zeichenbreite": lines scaled, not letter-spaced
+    bool RepeatText = false;           // "Text wiederholen"
+    bool SeparatorOn = true;           // line breaks replaced by the separator
+    QString Separator;                 // " · "
     std::int32_t OldHorzAlignment = 1; // string layout: 0 near, 1 centre, 2 far
-    bool WordWrap = false;           // too long text wraps instead of being cut
-    bool MultiLine = false;          // string layout trims at words instead of characters
-    float Angle = 45;                // degrees, mode 3
-    std::uint8_t CircleKind = 1;     // 0 whole circle, 1 upper half, 2 lower half
-    float StartAngle = 225;          // whole circle: "Text beginnt bei:"
-    float EndAngle = 45;             // whole circle: "Text endet bei:"
+    bool WordWrap = false;             // too long text wraps instead of being cut
+    bool MultiLine = false;            // string layout trims at words instead of characters
+    float Angle = 45;                  // degrees, mode 3
+    std::uint8_t CircleKind = 1;       // 0 whole circle, 1 upper half, 2 lower half
+    float StartAngle = 225;            // whole circle: "Text beginnt bei:"
+    float EndAngle = 45;               // whole circle: "Text endet bei:"
     bool CounterClockwise = false;
     TTextPathType PathType = tpUpperEllipse;
     TPointFDynArray FreeCurvePoints;     // at least 3
@@ -87,7 +87,7 @@ public:
     TPointFDynArray Bezier2Points;       // 4 points
     TPointFDynArray DoubleBezier1Points; // 5 points
     TPointFDynArray DoubleBezier2Points; // 7 points
-    bool RotateChars = true;         // characters follow the direction of the path
+    bool RotateChars = true;             // characters follow the direction of the path
 
     // The rotation of the text by the mode: 270 top to bottom, 90 bottom to top, the angle when
     // rotated, else 0.

@@ -30,7 +30,8 @@ void WriteSmallLayout(const QString& pathWithoutExtension)
     RegisterFieldKinds();
     TestDocument doc(1000, 600);
     doc.Add(ftFlaeche, 200, 150, 400, 250);
-    WriteLayoutFile(pathWithoutExtension, doc.Doc, [](TMyGraphics&) {}, false);
+    WriteLayoutFile(
+        pathWithoutExtension, doc.Doc, [](TMyGraphics&) {}, false);
 }
 
 } // namespace
@@ -50,7 +51,8 @@ TEST(MainWindow, ShowsALayoutFromTheCommandLine)
     ASSERT_EQ(TestSupport::RunProgram(home.path(), {layout + ".twl"}, ProgramPath(),
                                       {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display(),
                                        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1", "TAFELWERK_QUIT_WHEN_SHOWN=0",
-                                       "TAFELWERK_SCREENSHOT=" + shot}), 0);
+                                       "TAFELWERK_SCREENSHOT=" + shot}),
+              0);
     QImage image(shot);
     ASSERT_FALSE(image.isNull());
     image = image.convertToFormat(QImage::Format_ARGB32);

@@ -65,10 +65,10 @@ TEST(ProgramStart, InstalledProgramRunsFromItsPrefix)
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
 
     const QString share = prefix.path() + "/share/";
-    for (const char* file : {"applications/tafelwerk.desktop", "mime/packages/tafelwerk.xml",
-                             "icons/hicolor/scalable/apps/tafelwerk.svg", "icons/hicolor/48x48/apps/tafelwerk.png",
-                             "icons/hicolor/256x256/apps/tafelwerk.png", "tafelwerk/data/StdEtiketten.zbk",
-                             "tafelwerk/resources/help/index.htm"})
+    for (const char* file :
+         {"applications/tafelwerk.desktop", "mime/packages/tafelwerk.xml", "icons/hicolor/scalable/apps/tafelwerk.svg",
+          "icons/hicolor/48x48/apps/tafelwerk.png", "icons/hicolor/256x256/apps/tafelwerk.png",
+          "tafelwerk/data/StdEtiketten.zbk", "tafelwerk/resources/help/index.htm"})
         EXPECT_TRUE(QFileInfo(share + file).isFile()) << file;
     EXPECT_FALSE(QFileInfo::exists(share + "tafelwerk/resources/desktop"));
 
@@ -101,8 +101,9 @@ TEST(ProgramStart, InstalledProgramRunsFromItsPrefix)
     ASSERT_TRUE(QFile::copy(patterns + "Holz.png", patterns + "Nur-Installiert.png"));
     QTemporaryDir home;
     ASSERT_EQ(RunProgram(home.path(), {}, prefix.path() + "/bin/tafelwerk"), 0);
-    EXPECT_TRUE(QFileInfo(home.path() + QString::fromUtf8("/.local/share/K+M Zandt/Gemeinsame Dateien/Füllmuster/"
-                                                          "Nur-Installiert.png"))
+    EXPECT_TRUE(QFileInfo(home.path()
+                          + QString::fromUtf8("/.local/share/K+M Zandt/Gemeinsame Dateien/Füllmuster/"
+                                              "Nur-Installiert.png"))
                     .isFile());
 }
 
@@ -114,7 +115,8 @@ TEST(ProgramStart, StartsOnARealXServer)
     QTemporaryDir home;
     // The X keyboard library reads its strings with strndup beyond their end as that function
     // allows; the sanitizer's strict string checks would take that for an overflow.
-    EXPECT_EQ(RunProgram(home.path(), {}, ProgramPath(),
-                         {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display(), "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"}),
-              0);
+    EXPECT_EQ(
+        RunProgram(home.path(), {}, ProgramPath(),
+                   {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display(), "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"}),
+        0);
 }

@@ -8,7 +8,10 @@ namespace TestSupport {
 
 namespace {
 
-Display* Dpy(void* display) { return static_cast<Display*>(display); }
+Display* Dpy(void* display)
+{
+    return static_cast<Display*>(display);
+}
 
 } // namespace
 

@@ -39,7 +39,9 @@ void InstallTestHooks()
     gScanners.clear();
     gScannersFreed = 0;
     LoadTexturePoolProc = [](const QString& folder, const QStringList& ext) { gTexturePools.push_back({folder, ext}); };
-    LoadStructurePoolProc = [](const QString& folder, const QStringList& ext) { gStructurePools.push_back({folder, ext}); };
+    LoadStructurePoolProc = [](const QString& folder, const QStringList& ext) {
+        gStructurePools.push_back({folder, ext});
+    };
     CreateScannerProc = [](const QString& name) { gScanners << name; };
     FreeScannerProc = [] { ++gScannersFreed; };
 }

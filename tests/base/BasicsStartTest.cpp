@@ -38,17 +38,14 @@ protected:
 
 TEST_F(BasicsTest, DebugSwitch)
 {
-    struct Case { QStringList params; bool debug; };
+    struct Case {
+        QStringList params;
+        bool debug;
+    };
     const Case cases[] = {
-        {{}, false},
-        {{"-Debug"}, true},
-        {{"-debug"}, true},
-        {{"-DEBUG"}, true},
-        {{"-DebugX"}, true},
-        {{"Datei.twl", "-dEbUg=1"}, true},
-        {{"/Debug"}, false},
-        {{"Debug"}, false},
-        {{"-Deb"}, false},
+        {{}, false},          {{"-Debug"}, true},  {{"-debug"}, true},
+        {{"-DEBUG"}, true},   {{"-DebugX"}, true}, {{"Datei.twl", "-dEbUg=1"}, true},
+        {{"/Debug"}, false},  {{"Debug"}, false},  {{"-Deb"}, false},
         {{"x-Debug"}, false},
     };
     for (const Case& c : cases) {
@@ -149,7 +146,7 @@ TEST_F(BasicsTest, FixedFormatUsesAPointOnAGermanSystem)
 TEST_F(BasicsTest, EditorCursorsAreRegistered)
 {
     Restart({});
-    const char* names[] = {"CR_HANDZU", "CR_HAND", "CR_MOVE", "CR_ROTATE", "CR_ADDOBJ",
+    const char* names[] = {"CR_HANDZU", "CR_HAND",   "CR_MOVE",    "CR_ROTATE",   "CR_ADDOBJ",
                            "CR_CENTER", "CR_ZOOMIN", "CR_ZOOMOUT", "CR_EDITCROSS"};
     QImage sheet(9 * 40, 40, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(QColor(128, 160, 128));

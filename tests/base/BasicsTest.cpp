@@ -35,11 +35,16 @@ TEST(StdColors, TableHoldsTheNamedColours)
 
 TEST(TextHelpers, ExtractSepField)
 {
-    struct Case { const char* text; int index; const char* expected; };
+    struct Case {
+        const char* text;
+        int index;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"a;b", 0, "a"}, {"a;b", 1, "b"}, {"a;b", 2, ""}, {"a;b", 3, ""},
-        {"abc", 0, "abc"}, {"abc", 1, ""}, {" x ; y ;", 1, "y"}, {" x ; y ;", 2, ""},
-        {"\t lone \x01", 0, "lone"}, {"a;b", -1, ""}, {";;c", 2, "c"},
+        {"a;b", 0, "a"},      {"a;b", 1, "b"},     {"a;b", 2, ""},
+        {"a;b", 3, ""},       {"abc", 0, "abc"},   {"abc", 1, ""},
+        {" x ; y ;", 1, "y"}, {" x ; y ;", 2, ""}, {"\t lone \x01", 0, "lone"},
+        {"a;b", -1, ""},      {";;c", 2, "c"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExtractSepField(QString::fromUtf8(c.text), c.index, u';'), QString::fromUtf8(c.expected))
@@ -86,10 +91,20 @@ TEST(TextHelpers, CharactersAndDigits)
     EXPECT_FALSE(IsAllDigits(u"12a"));
     EXPECT_FALSE(IsAllDigits(u"-1"));
 
-    struct Case { const char16_t* text; int expected; };
+    struct Case {
+        const char16_t* text;
+        int expected;
+    };
     const Case numbers[] = {
-        {u"Etikett12", 12}, {u"abc", 0}, {u"12a", 0}, {u"", 0}, {u"x007", 7},
-        {u"-5", 5}, {u"a2147483647", INT_MAX}, {u"a2147483648", 0}, {u"99999999999999999999", 0},
+        {u"Etikett12", 12},
+        {u"abc", 0},
+        {u"12a", 0},
+        {u"", 0},
+        {u"x007", 7},
+        {u"-5", 5},
+        {u"a2147483647", INT_MAX},
+        {u"a2147483648", 0},
+        {u"99999999999999999999", 0},
     };
     for (const Case& c : numbers)
         EXPECT_EQ(TrailingNumber(c.text), c.expected) << QStringView(c.text).toString().toStdString();
@@ -137,7 +152,9 @@ TEST(TextHelpers, StrToOemGivesCodePage850OfTheSameLength)
     const QString text = QString::fromUtf8("Grüße „Zitat“ – 5 € Š");
     const QByteArray oem = StrToOem(text);
     ASSERT_EQ(oem.size(), text.size());
-    EXPECT_EQ(oem, QByteArray("Gr\x81\xE1" "e \"Zitat\" - 5 ? S"));
+    EXPECT_EQ(oem,
+              QByteArray("Gr\x81\xE1"
+                         "e \"Zitat\" - 5 ? S"));
     EXPECT_EQ(StrToOem(u"ÄÖÜäöüß§°"), QByteArray("\x8E\x99\x9A\x84\x94\x81\xE1\xF5\xF8"));
 }
 
@@ -164,9 +181,18 @@ TEST(TextHelpers, IfThen)
 
 TEST(NumberHelpers, IntToStrZero)
 {
-    struct Case { int value; int digits; const char* expected; };
+    struct Case {
+        int value;
+        int digits;
+        const char* expected;
+    };
     const Case cases[] = {
-        {7, 3, "007"}, {-7, 3, "-007"}, {1234, 2, "1234"}, {7, 0, "7"}, {7, -4, "7"}, {0, 1, "0"},
+        {7, 3, "007"},
+        {-7, 3, "-007"},
+        {1234, 2, "1234"},
+        {7, 0, "7"},
+        {7, -4, "7"},
+        {0, 1, "0"},
         {INT_MIN, 12, "-002147483648"},
     };
     for (const Case& c : cases)
@@ -179,10 +205,19 @@ TEST(NumberHelpers, GermanThousands)
     TLocaleGuard german(TLocaleGuard::German());
     ASSERT_EQ(FormatSettings.ThousandSeparator, u'.');
     ASSERT_EQ(FormatSettings.DecimalSeparator, u',');
-    struct Case { int value; const char* expected; };
+    struct Case {
+        int value;
+        const char* expected;
+    };
     const Case cases[] = {
-        {-1234567, "-1.234.567"}, {123, "123"}, {0, "0"}, {1000, "1.000"}, {-999, "-999"},
-        {100000, "100.000"}, {INT_MAX, "2.147.483.647"}, {INT_MIN, "-2.147.483.648"},
+        {-1234567, "-1.234.567"},
+        {123, "123"},
+        {0, "0"},
+        {1000, "1.000"},
+        {-999, "-999"},
+        {100000, "100.000"},
+        {INT_MAX, "2.147.483.647"},
+        {INT_MIN, "-2.147.483.648"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IntToStrThousands(c.value), c.expected) << c.value;
@@ -191,11 +226,26 @@ TEST(NumberHelpers, GermanThousands)
 TEST(NumberHelpers, GermanStrToIntThousandsDef)
 {
     TLocaleGuard german(TLocaleGuard::German());
-    struct Case { const char16_t* text; int expected; };
+    struct Case {
+        const char16_t* text;
+        int expected;
+    };
     const Case cases[] = {
-        {u"1.234", 1234}, {u"12a", 12}, {u" 5", -1}, {u"", -1}, {u"-", -1}, {u"1-2", -1},
-        {u"--3", -1}, {u"-1.234.567", -1234567}, {u"1,5", 1}, {u"007", 7}, {u"2.147.483.647", INT_MAX},
-        {u"2.147.483.648", -1}, {u"-2.147.483.648", INT_MIN}, {u"99999999999999", -1}, {u"+5", -1},
+        {u"1.234", 1234},
+        {u"12a", 12},
+        {u" 5", -1},
+        {u"", -1},
+        {u"-", -1},
+        {u"1-2", -1},
+        {u"--3", -1},
+        {u"-1.234.567", -1234567},
+        {u"1,5", 1},
+        {u"007", 7},
+        {u"2.147.483.647", INT_MAX},
+        {u"2.147.483.648", -1},
+        {u"-2.147.483.648", INT_MIN},
+        {u"99999999999999", -1},
+        {u"+5", -1},
         {u".5", 5},
     };
     for (const Case& c : cases)
@@ -270,10 +320,13 @@ TEST(RectHelpers, AlignRectInRect)
 {
     const TRect source = Rect(0, 0, 20, 10);
     const TRect target = Rect(0, 0, 100, 50);
-    struct Case { int h, v; TRect expected; };
+    struct Case {
+        int h, v;
+        TRect expected;
+    };
     const Case cases[] = {
-        {0, 0, Rect(0, 0, 20, 10)},   {1, 0, Rect(80, 0, 100, 10)},  {2, 0, Rect(40, 0, 60, 10)},
-        {0, 1, Rect(0, 20, 20, 30)},  {0, 2, Rect(0, 40, 20, 50)},   {1, 1, Rect(80, 20, 100, 30)},
+        {0, 0, Rect(0, 0, 20, 10)},   {1, 0, Rect(80, 0, 100, 10)}, {2, 0, Rect(40, 0, 60, 10)},
+        {0, 1, Rect(0, 20, 20, 30)},  {0, 2, Rect(0, 40, 20, 50)},  {1, 1, Rect(80, 20, 100, 30)},
         {2, 2, Rect(40, 40, 60, 50)}, {7, -1, Rect(0, 0, 20, 10)},
     };
     for (const Case& c : cases)
@@ -304,10 +357,12 @@ TEST(RectHelpers, RotatePoints)
 TEST(RectHelpers, RectHitZone)
 {
     const TRect r = Rect(0, 0, 100, 100);
-    struct Case { int x, y, zone; };
+    struct Case {
+        int x, y, zone;
+    };
     const Case cases[] = {
-        {-1, -1, 1}, {50, 50, 5}, {99, 50, 6}, {102, 50, 0}, {101, 101, 9}, {-2, -2, 1}, {-3, 50, 0},
-        {50, 102, 0}, {50, -1, 2}, {3, 50, 4}, {4, 50, 5}, {97, 50, 6}, {96, 50, 5}, {-1, 99, 7},
+        {-1, -1, 1},  {50, 50, 5}, {99, 50, 6}, {102, 50, 0}, {101, 101, 9}, {-2, -2, 1}, {-3, 50, 0},
+        {50, 102, 0}, {50, -1, 2}, {3, 50, 4},  {4, 50, 5},   {97, 50, 6},   {96, 50, 5}, {-1, 99, 7},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RectHitZone(r, c.x, c.y, 2, 5), c.zone) << c.x << "," << c.y;

@@ -47,7 +47,8 @@ TEST(FormPlacement, CenterFormOnScreenMainFormOwnerAndActiveForm)
     auto form = MakeForm(0, 0, 200, 100);
 
     CenterFormOn(form.get(), ckScreen);
-    EXPECT_EQ(Origin(*form), QPoint(screen.Left + (RectWidth(screen) - 200) / 2, screen.Top + (RectHeight(screen) - 100) / 2));
+    EXPECT_EQ(Origin(*form),
+              QPoint(screen.Left + (RectWidth(screen) - 200) / 2, screen.Top + (RectHeight(screen) - 100) / 2));
 
     auto mainForm = MakeForm(100, 100, 401, 301);
     SetMainForm(mainForm.get());
@@ -70,7 +71,8 @@ TEST(FormPlacement, CenterFormOnScreenMainFormOwnerAndActiveForm)
     EXPECT_EQ(Origin(*form), QPoint(200, 200));
     SetMainForm(nullptr);
     CenterFormOn(form.get(), ckActiveForm);
-    EXPECT_EQ(Origin(*form), QPoint(screen.Left + (RectWidth(screen) - 200) / 2, screen.Top + (RectHeight(screen) - 100) / 2));
+    EXPECT_EQ(Origin(*form),
+              QPoint(screen.Left + (RectWidth(screen) - 200) / 2, screen.Top + (RectHeight(screen) - 100) / 2));
 
     // Other kinds leave the window where it is.
     form->move(7, 8);
@@ -88,7 +90,8 @@ TEST(FormPlacement, CenterFormOnTheActiveForm)
     auto form = MakeForm(0, 0, 100, 100);
     CenterFormOn(form.get(), ckActiveForm);
     const QRect frame = active->frameGeometry();
-    EXPECT_EQ(Origin(*form), QPoint(frame.left() + (frame.width() - 100) / 2, frame.top() + (frame.height() - 100) / 2));
+    EXPECT_EQ(Origin(*form),
+              QPoint(frame.left() + (frame.width() - 100) / 2, frame.top() + (frame.height() - 100) / 2));
     active->hide();
     QApplication::setActiveWindow(nullptr);
 }

@@ -208,11 +208,13 @@ TEST_F(Galerie, ContainerResultCodes)
     const Case cases[] = {
         {"good", {200, "OK", EncodePictureContainer(picture)}, prOk},
         {"short answer", {200, "OK", "12345"}, prDownload},
-        {"wrong key", {200, "OK", [&] {
-             QByteArray b = DeflateBytes(values(GalleryPictureMagic, 1, picture.size(), picture), 9);
-             TCryptClass("andere Phrase").Encrypt(b);
-             return b;
-         }()},
+        {"wrong key",
+         {200, "OK",
+          [&] {
+              QByteArray b = DeflateBytes(values(GalleryPictureMagic, 1, picture.size(), picture), 9);
+              TCryptClass("andere Phrase").Encrypt(b);
+              return b;
+          }()},
          prRead},
         {"absurd size", {200, "OK", container(values(GalleryPictureMagic, 1, qint64(1) << 40, "abc"))}, prRead},
         {"size beyond the data", {200, "OK", container(values(GalleryPictureMagic, 1, 1000, "abc"))}, prRead},
@@ -305,11 +307,14 @@ TEST_F(Galerie, CellsAndLazyThumbnails)
     const QRect picture1 = TGalleryCellDelegate::PictureRect(cell1, QSize(40, 20));
     EXPECT_EQ(picture1.width(), 264);
     EXPECT_EQ(picture1.height(), 132);
-    EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(shot, picture1.center().x(), picture1.center().y()), 0xFFFF0000));
+    EXPECT_TRUE(
+        TestSupport::ColorNear(TestSupport::PixelAt(shot, picture1.center().x(), picture1.center().y()), 0xFFFF0000));
     const QRect picture0 = TGalleryCellDelegate::PictureRect(cell0, QSize(20, 40));
     EXPECT_EQ(picture0.height(), 244);
-    EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(shot, picture0.center().x(), picture0.center().y()), 0xFF0000FF));
-    EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(shot, cell0.left() + 20, picture0.center().y()), 0xFFF8F8FF));
+    EXPECT_TRUE(
+        TestSupport::ColorNear(TestSupport::PixelAt(shot, picture0.center().x(), picture0.center().y()), 0xFF0000FF));
+    EXPECT_TRUE(
+        TestSupport::ColorNear(TestSupport::PixelAt(shot, cell0.left() + 20, picture0.center().y()), 0xFFF8F8FF));
     // The caption strip: red text on the selected cell, grey on the other.
     auto hasInk = [&](const QRect& strip, QRgb ink) {
         for (int y = strip.top(); y <= strip.bottom(); ++y)
@@ -351,7 +356,8 @@ TEST_F(Galerie, OpenGalleryAsksOnceAndLoadsTheIndexOnce)
     QString tag;
     ASSERT_TRUE(OpenGallery(bytes, topic, tag));
     EXPECT_EQ(titles, QStringList({"Bild auswählen ...", "Zandt's Bilder-Galerie:"}));
-    EXPECT_TRUE(question.startsWith("Die Bilder von Zandt's Bilder-Galerie befinden sich auf unserem Server \"127.0.0.1\"."));
+    EXPECT_TRUE(
+        question.startsWith("Die Bilder von Zandt's Bilder-Galerie befinden sich auf unserem Server \"127.0.0.1\"."));
     EXPECT_FALSE(OptGalerieConfirm);
     EXPECT_EQ(topic, "Tiere");
     EXPECT_EQ(tag, "ZMT000042");
@@ -387,16 +393,19 @@ TEST_F(Galerie, OpenGalleryFailures)
     QString tag;
     pingOk = false;
     EXPECT_FALSE(OpenGallery(bytes, topic, tag));
-    EXPECT_EQ(messages.last(), "Keine Verbindung!: Es kann z.Z. keine Verbindung zum Server \"127.0.0.1\" hergestellt werden!\n");
+    EXPECT_EQ(messages.last(),
+              "Keine Verbindung!: Es kann z.Z. keine Verbindung zum Server \"127.0.0.1\" hergestellt werden!\n");
     pingOk = true;
     files["/galerie/galerie.zx"] = {200, "OK", DeflateBytes(IndexValues(Topics, GalleryIndexMagic, 2), 9)};
     EXPECT_FALSE(OpenGallery(bytes, topic, tag));
-    EXPECT_EQ(messages.last(), "Fehler!: Um Zandt's Bilder-Galerie nutzen zu können\nbenötigen Sie eine aktuellere Version dieses "
-                               "Programms!");
+    EXPECT_EQ(messages.last(),
+              "Fehler!: Um Zandt's Bilder-Galerie nutzen zu können\nbenötigen Sie eine aktuellere Version dieses "
+              "Programms!");
     EXPECT_EQ(BilderInfos(), nullptr); // freed again
     files["/galerie/galerie.zx"] = {200, "OK", DeflateBytes(IndexValues(Topics, "XXXXXXXX"), 9)};
     EXPECT_FALSE(OpenGallery(bytes, topic, tag));
-    EXPECT_EQ(messages.last(), "Fehler!: Beim Lesen von Informationen zu Zandt's Bilder-Galerie\ntrat ein allgemeiner Lesefehler auf.");
+    EXPECT_EQ(messages.last(),
+              "Fehler!: Beim Lesen von Informationen zu Zandt's Bilder-Galerie\ntrat ein allgemeiner Lesefehler auf.");
     // The question is answered with "Abbrechen": nothing goes online.
     const qsizetype before = server.Requests.size();
     SetModalHook([&](QDialog& window) { window.done(2); });
@@ -441,9 +450,11 @@ TEST_F(Galerie, LoadShowsItsErrorsAndStays)
     EXPECT_TRUE(stayed);
     EXPECT_EQ(bytes, "vorher");
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[0], "Falsche Dateiversion!: Damit das ausgewählte Bild geladen werden kann,\nbenötigen Sie eine aktuellere "
-                           "Version dieses Programms.");
-    EXPECT_TRUE(messages[1].startsWith("Fehler beim Download!: Beim Download des Bildes kam es zu einem Fehler.\nError-Code: 4\n"));
+    EXPECT_EQ(messages[0],
+              "Falsche Dateiversion!: Damit das ausgewählte Bild geladen werden kann,\nbenötigen Sie eine aktuellere "
+              "Version dieses Programms.");
+    EXPECT_TRUE(messages[1].startsWith(
+        "Fehler beim Download!: Beim Download des Bildes kam es zu einem Fehler.\nError-Code: 4\n"));
 }
 
 TEST_F(Galerie, PreviewSizes)
@@ -460,7 +471,8 @@ TEST_F(Galerie, PreviewSizes)
         ASSERT_NE(preview, nullptr);
         shown = preview->Picture().size();
         const QImage shot = preview->grab().toImage();
-        EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(shot, shot.width() / 2, shot.height() / 2), 0xFF00FF00));
+        EXPECT_TRUE(
+            TestSupport::ColorNear(TestSupport::PixelAt(shot, shot.width() / 2, shot.height() / 2), 0xFF00FF00));
         window.done(mrOk);
     });
     EXPECT_EQ(ShowPreview(&info), prOk);

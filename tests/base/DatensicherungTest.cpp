@@ -208,14 +208,16 @@ TEST_F(Datensicherung, ReminderCases)
     };
     const Case cases[] = {
         {1, 1, -1, 1, never + tail},
-        {1, 1, -1, 2, ""},        // another moment
-        {0, 1, -1, 1, ""},        // switched off
+        {1, 1, -1, 2, ""}, // another moment
+        {0, 1, -1, 1, ""}, // switched off
         {2, 1, -1, 2, never + tail},
-        {1, 7, 7.4, 1, ""},       // 7 days are not more than 7
-        {1, 7, 10, 1, "Seit der letzten automatischen Datensicherung\ram 10.05.2024 um 12:00 Uhr sind 10 Tage vergangen." + tail},
-        {1, 0, 0.4, 1, ""},       // rounds to 0 days
-        {1, 0, 0.5, 1, ""},       // half a day rounds to the even 0
-        {1, 0, 0.6, 1, "Seit der letzten automatischen Datensicherung\ram 19.05.2024 um 21:36 Uhr sind 1 Tage vergangen." + tail},
+        {1, 7, 7.4, 1, ""}, // 7 days are not more than 7
+        {1, 7, 10, 1,
+         "Seit der letzten automatischen Datensicherung\ram 10.05.2024 um 12:00 Uhr sind 10 Tage vergangen." + tail},
+        {1, 0, 0.4, 1, ""}, // rounds to 0 days
+        {1, 0, 0.5, 1, ""}, // half a day rounds to the even 0
+        {1, 0, 0.6, 1,
+         "Seit der letzten automatischen Datensicherung\ram 19.05.2024 um 21:36 Uhr sind 1 Tage vergangen." + tail},
         {1, 30, 366, 1, never + tail}, // more than a year: as if never
     };
     for (const Case& c : cases) {
@@ -247,7 +249,7 @@ TEST_F(Datensicherung, FolderFilesAndBackupEntries)
     ASSERT_TRUE(f.open(QIODevice::Append));
     ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)), QFileDevice::FileModificationTime));
     f.close();
-    RememberManualBackup(manualInFolder, DateToDateTimeValue(2023, 1, 1)); // listed once, from the folder
+    RememberManualBackup(manualInFolder, DateToDateTimeValue(2023, 1, 1));   // listed once, from the folder
     RememberManualBackup(Path("gone.TWP"), DateToDateTimeValue(2023, 1, 1)); // missing: left out
     RememberManualBackup(manual, DateToDateTimeValue(2099, 6, 7, 8 * 3600000));
     const std::vector<TBackupEntry> entries = CollectBackupEntries();
@@ -272,8 +274,10 @@ TEST_F(Datensicherung, FolderFilesAndBackupEntries)
 TEST(Drives, RemovableByKernelAttributeOrMountFolder)
 {
     static std::map<QString, QString> files;
-    files = {{"/sys/class/block/sdb1/../removable", "1"}, {"/sys/class/block/sdc/removable", "1"},
-             {"/sys/class/block/vda1/removable", "0"}, {"/sys/class/block/vda1/../removable", "0"}};
+    files = {{"/sys/class/block/sdb1/../removable", "1"},
+             {"/sys/class/block/sdc/removable", "1"},
+             {"/sys/class/block/vda1/removable", "0"},
+             {"/sys/class/block/vda1/../removable", "0"}};
     auto reader = [](const QString& path) { return files.count(path) ? files[path] : QString(); };
     EXPECT_TRUE(IsRemovableDevice("/dev/sdb1", "/mnt/stick", reader));
     EXPECT_TRUE(IsRemovableDevice("/dev/sdc", "/mnt/card", reader));

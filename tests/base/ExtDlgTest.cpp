@@ -108,17 +108,24 @@ TEST_P(ExtDlgButtonSets, OrderEscapeAndDefault)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExtDlgButtonSets,
-    ::testing::Values(
-        ButtonSetCase{"ok", {mbOK}, 1, {"OK"}, 0, mrOk},
-        ButtonSetCase{"ok cancel", {mbOK, mbCancel}, 1, {"OK", "Abbrechen"}, mrCancel, mrOk},
-        ButtonSetCase{"yes no, no default", {mbYes, mbNo}, 2, {"Ja", "Nein"}, mrNo, mrNo},
-        ButtonSetCase{"yes no cancel", {mbYes, mbNo, mbCancel}, 1, {"Ja", "Nein", "Abbrechen"}, mrCancel, mrYes},
-        ButtonSetCase{"abort retry ignore", {mbAbort, mbRetry, mbIgnore}, 2,
-                      {"Abbrechen", "Wiederholen", "Ignorieren"}, 0, mrRetry},
-        ButtonSetCase{"all in order", {mbAll, mbIgnore, mbRetry, mbAbort, mbCancel, mbOK, mbNo, mbYes}, 8,
-                      {"Ja", "Nein", "OK", "Abbrechen", "Abbrechen", "Wiederholen", "Ignorieren", "Alle"},
-                      mrCancel, mrAll},
-        ButtonSetCase{"yes no all", {mbYes, mbNo, mbAll}, 3, {"Ja", "Nein", "Alle"}, mrNo, mrAll}),
+    ::testing::Values(ButtonSetCase{"ok", {mbOK}, 1, {"OK"}, 0, mrOk},
+                      ButtonSetCase{"ok cancel", {mbOK, mbCancel}, 1, {"OK", "Abbrechen"}, mrCancel, mrOk},
+                      ButtonSetCase{"yes no, no default", {mbYes, mbNo}, 2, {"Ja", "Nein"}, mrNo, mrNo},
+                      ButtonSetCase{
+                          "yes no cancel", {mbYes, mbNo, mbCancel}, 1, {"Ja", "Nein", "Abbrechen"}, mrCancel, mrYes},
+                      ButtonSetCase{"abort retry ignore",
+                                    {mbAbort, mbRetry, mbIgnore},
+                                    2,
+                                    {"Abbrechen", "Wiederholen", "Ignorieren"},
+                                    0,
+                                    mrRetry},
+                      ButtonSetCase{"all in order",
+                                    {mbAll, mbIgnore, mbRetry, mbAbort, mbCancel, mbOK, mbNo, mbYes},
+                                    8,
+                                    {"Ja", "Nein", "OK", "Abbrechen", "Abbrechen", "Wiederholen", "Ignorieren", "Alle"},
+                                    mrCancel,
+                                    mrAll},
+                      ButtonSetCase{"yes no all", {mbYes, mbNo, mbAll}, 3, {"Ja", "Nein", "Alle"}, mrNo, mrAll}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -239,7 +246,8 @@ TEST_F(ExtDlg, ExecuteFmtFillsEveryLine)
     TExtDialog dialog;
     dialog.SetInfo({QStringLiteral("Die Datei \"%s\""), QStringLiteral("hat %d Fehler.")});
     const QVariantList args{QStringLiteral("a.twk"), 3};
-    Run(dialog, [](QDialog& window) { PressKey(window, Qt::Key_Return); }, &args);
+    Run(
+        dialog, [](QDialog& window) { PressKey(window, Qt::Key_Return); }, &args);
     EXPECT_EQ(seenText, QStringLiteral("Die Datei \"a.twk\"\nhat 3 Fehler."));
 
     Run(dialog, [](QDialog& window) { PressKey(window, Qt::Key_Return); });

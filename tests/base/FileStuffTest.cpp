@@ -65,10 +65,18 @@ private:
 
 TEST(FileNames, ChangeFileExtension)
 {
-    struct Case { const char* name; const char* extension; const char* expected; };
+    struct Case {
+        const char* name;
+        const char* extension;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"C:\\a.b\\c", ".txt", "C:\\a.b\\c.txt"}, {"/x/y.png", ".bmp", "/x/y.bmp"}, {"a.tar.gz", "", "a.tar"},
-        {"C:x", ".y", "C:x.y"}, {"dir.d/", ".e", "dir.d/.e"}, {"D:\\Bilder\\Foto.JPG", ".png", "D:\\Bilder\\Foto.png"},
+        {"C:\\a.b\\c", ".txt", "C:\\a.b\\c.txt"},
+        {"/x/y.png", ".bmp", "/x/y.bmp"},
+        {"a.tar.gz", "", "a.tar"},
+        {"C:x", ".y", "C:x.y"},
+        {"dir.d/", ".e", "dir.d/.e"},
+        {"D:\\Bilder\\Foto.JPG", ".png", "D:\\Bilder\\Foto.png"},
         {"", ".twk", ".twk"},
     };
     for (const Case& c : cases)
@@ -95,12 +103,23 @@ TEST(FileNames, PartsOfNames)
 
 TEST(FileNames, TrailingFolders)
 {
-    struct Case { const char* name; int n; const char* expected; };
+    struct Case {
+        const char* name;
+        int n;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"C:\\A\\B\\C\\x.txt", 2, "B\\C\\"}, {"C:\\A\\B\\C\\x.txt", 1, "C\\"},
-        {"C:\\A\\B\\C\\x.txt", 3, "A\\B\\C\\"}, {"C:\\A\\B\\C\\x.txt", 9, "A\\B\\C\\"},
-        {"C:\\A\\B\\C\\x.txt", 0, ""}, {"/home/u/x.txt", 1, "u/"}, {"/home/u/x.txt", 5, "/home/u/"},
-        {"\\x.txt", 1, ""}, {"x.txt", 1, ""}, {"A\\x.txt", 3, "A\\"}, {"C:\\x.txt", 1, ""},
+        {"C:\\A\\B\\C\\x.txt", 2, "B\\C\\"},
+        {"C:\\A\\B\\C\\x.txt", 1, "C\\"},
+        {"C:\\A\\B\\C\\x.txt", 3, "A\\B\\C\\"},
+        {"C:\\A\\B\\C\\x.txt", 9, "A\\B\\C\\"},
+        {"C:\\A\\B\\C\\x.txt", 0, ""},
+        {"/home/u/x.txt", 1, "u/"},
+        {"/home/u/x.txt", 5, "/home/u/"},
+        {"\\x.txt", 1, ""},
+        {"x.txt", 1, ""},
+        {"A\\x.txt", 3, "A\\"},
+        {"C:\\x.txt", 1, ""},
         {"\\\\server\\share\\x.txt", 2, "server\\share\\"},
     };
     for (const Case& c : cases)
@@ -109,12 +128,25 @@ TEST(FileNames, TrailingFolders)
 
 TEST(FileNames, MatchesFileMask)
 {
-    struct Case { const char* name; const char* mask; bool matches; };
+    struct Case {
+        const char* name;
+        const char* mask;
+        bool matches;
+    };
     const Case cases[] = {
-        {"Bild.PNG", "*.png", true}, {"bild.png.bak", "*.png", false}, {"a", "a.*", true},
-        {"a.b", "a.*", true}, {"ab", "a.*", false}, {"abc", "a?c", true}, {"ac", "a?c", false},
-        {"x", "*.*", true}, {"readme", "*.txt", false}, {"Backup_1.twp", "backup_*.TWP", true},
-        {"aXbXc", "a*b*c", true}, {"aXbX", "a*b*c", false}, {"", "*", true},
+        {"Bild.PNG", "*.png", true},
+        {"bild.png.bak", "*.png", false},
+        {"a", "a.*", true},
+        {"a.b", "a.*", true},
+        {"ab", "a.*", false},
+        {"abc", "a?c", true},
+        {"ac", "a?c", false},
+        {"x", "*.*", true},
+        {"readme", "*.txt", false},
+        {"Backup_1.twp", "backup_*.TWP", true},
+        {"aXbXc", "a*b*c", true},
+        {"aXbX", "a*b*c", false},
+        {"", "*", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MatchesFileMask(c.name, c.mask), c.matches) << c.name << " ~ " << c.mask;
@@ -272,13 +304,22 @@ TEST(Files, FileSizeOfAFileAbove4GB)
 TEST(Files, ReadUnicodeTextFile)
 {
     QTemporaryDir dir;
-    struct Case { QByteArray bytes; QString expected; };
+    struct Case {
+        QByteArray bytes;
+        QString expected;
+    };
     const Case cases[] = {
         {QByteArray(), QString()},
         {QByteArray("\xFF"), QString()},
         {QByteArray("\xFF\xFE"), QString()},
-        {QByteArray("\xFF\xFE" "G\0r\0\xFC\0\xDF\0e\0", 12), QString::fromUtf8("Grüße")},
-        {QByteArray("\xFF\xFE" "a\0b", 5), QString("a")},
+        {QByteArray("\xFF\xFE"
+                    "G\0r\0\xFC\0\xDF\0e\0",
+                    12),
+         QString::fromUtf8("Grüße")},
+        {QByteArray("\xFF\xFE"
+                    "a\0b",
+                    5),
+         QString("a")},
         {QByteArray("\xFF\xFE\xAC\x20\x0D\0\x0A\0", 8), QString::fromUtf8("€\r\n")},
     };
     int i = 0;

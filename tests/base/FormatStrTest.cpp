@@ -34,7 +34,8 @@ TEST(FormatStr, Placeholders)
         {"%g", {1e20}, "1E20"},
         {"%g", {0.000001}, "1E-6"},
         {"%g", {123.0}, "123"},
-        {"%.3s|%8s|%-4s|", {QStringLiteral("abcdef"), QStringLiteral("rechts"), QStringLiteral("x")},
+        {"%.3s|%8s|%-4s|",
+         {QStringLiteral("abcdef"), QStringLiteral("rechts"), QStringLiteral("x")},
          "abc|  rechts|x   |"},
         {"100%%", {}, "100%"},
         {"%1:s %0:s %s", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, "b a b"},
@@ -42,14 +43,15 @@ TEST(FormatStr, Placeholders)
         {"ohne", {}, "ohne"},
     };
     for (const FormatCase& c : table)
-        EXPECT_EQ(FormatStr(QString::fromUtf8(c.format), c.args, GermanLocale), QString::fromUtf8(c.expected)) << c.format;
+        EXPECT_EQ(FormatStr(QString::fromUtf8(c.format), c.args, GermanLocale), QString::fromUtf8(c.expected))
+            << c.format;
 }
 
 TEST(FormatStr, MismatchAndMissingValuesRaiseTheConversionError)
 {
     const std::pair<const char*, QVariantList> bad[] = {
-        {"%d", {QStringLiteral("x")}}, {"%s", {5}},  {"%f", {5}}, {"%d %d", {1}},
-        {"%", {}},                     {"%q", {1}}, {"%d", {}},  {"%99999999d", {1}},
+        {"%d", {QStringLiteral("x")}}, {"%s", {5}}, {"%f", {5}}, {"%d %d", {1}}, {"%", {}}, {"%q", {1}}, {"%d", {}},
+        {"%99999999d", {1}},
     };
     for (const auto& [format, args] : bad) {
         try {
@@ -57,7 +59,8 @@ TEST(FormatStr, MismatchAndMissingValuesRaiseTheConversionError)
             ADD_FAILURE() << format;
         } catch (const EConvertError& e) {
             EXPECT_EQ(e.Message(),
-                      QStringLiteral("Format '%1' ungültig oder nicht kompatibel mit Argument").arg(QString::fromUtf8(format)));
+                      QStringLiteral("Format '%1' ungültig oder nicht kompatibel mit Argument")
+                          .arg(QString::fromUtf8(format)));
         }
     }
 }

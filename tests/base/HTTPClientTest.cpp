@@ -114,12 +114,12 @@ protected:
             return r;
         };
     }
-
 };
 
 TEST_F(HttpClient, PingIsAnsweredByTheScript)
 {
-    Script([](const QString& query) { return query == "CMD=PRUEF" ? QString("RC=PRUEF\r\nZeit=12") : QString("RC=?"); });
+    Script(
+        [](const QString& query) { return query == "CMD=PRUEF" ? QString("RC=PRUEF\r\nZeit=12") : QString("RC=?"); });
     EXPECT_TRUE(HTTPClient().Ping());
     EXPECT_EQ(HTTPClient().ReplyLines(), QStringList({"RC=PRUEF", "Zeit=12"}));
     ASSERT_EQ(server.Requests.size(), 1);
@@ -143,7 +143,10 @@ TEST_F(HttpClient, RequestFailsQuietly)
         {"no key", [&] { Script([](const QString&) { return QString("XY=PRUEF"); }); }},
         {"key in lower case", [&] { Script([](const QString&) { return QString("rc=PRUEF"); }); }},
         {"not found", [&] { server.Handler = nullptr; }},
-        {"garbage", [&] { server.Handler = [](const QByteArray&) { return TTestHttpServer::TResponse{200, "OK", "<html>"}; }; }},
+        {"garbage",
+         [&] { server.Handler = [](const QByteArray&) {
+                   return TTestHttpServer::TResponse{200, "OK", "<html>"};
+               }; }},
         {"no script address", [&] { SetServerSetting("Skript", ""); }},
         {"file address", [&] { SetServerSetting("Skript", "file:///etc/passwd"); }},
         {"no server", [&] { SetServerSetting("Skript", "http://127.0.0.1:1/skript.php"); }},

@@ -42,9 +42,11 @@ TEST_F(Help, TopicNamesItsPage)
 {
     EXPECT_EQ(HelpTopicFile(QStringLiteral("/h"), QStringLiteral("Einstellungen")),
               QStringLiteral("/h/html/Einstellungen.htm"));
-    EXPECT_EQ(HelpTopicFile(QStringLiteral(" /h "), QStringLiteral(" Seite.htm ")), QStringLiteral("/h/html/Seite.htm"));
+    EXPECT_EQ(HelpTopicFile(QStringLiteral(" /h "), QStringLiteral(" Seite.htm ")),
+              QStringLiteral("/h/html/Seite.htm"));
     // Compared exactly: another letter case gets ".htm" added.
-    EXPECT_EQ(HelpTopicFile(QStringLiteral("/h"), QStringLiteral("Seite.HTM")), QStringLiteral("/h/html/Seite.HTM.htm"));
+    EXPECT_EQ(HelpTopicFile(QStringLiteral("/h"), QStringLiteral("Seite.HTM")),
+              QStringLiteral("/h/html/Seite.HTM.htm"));
     EXPECT_EQ(HelpTopicFile(QStringLiteral("/h"), QStringLiteral("  ")), QString());
 }
 
@@ -91,7 +93,8 @@ TEST_F(Help, KeywordOpensItsPageOrTheContents)
 
 TEST_F(Help, ContextTableAndF1)
 {
-    const THelpFolder help("# comment\n\n 315 = html/Sicherung.htm\nkaputt\n=5\n", QStringLiteral("html/Sicherung.htm"));
+    const THelpFolder help("# comment\n\n 315 = html/Sicherung.htm\nkaputt\n=5\n",
+                           QStringLiteral("html/Sicherung.htm"));
     EXPECT_EQ(HelpContextFile(help.Path(), 315), help.PagePath(QStringLiteral("html/Sicherung.htm")));
     EXPECT_EQ(HelpContextFile(help.Path(), 5), QString());
     EXPECT_EQ(HelpContextFile(help.Path(), 0), QString());

@@ -86,8 +86,10 @@ TEST_F(ObjPool, InsertAtCountAndBeyond)
     EXPECT_EQ(Tags(pool).first(), "0");
 
     TItem* extra = new TItem(7, "7");
-    EXPECT_EQ(IndexErrorOf([&] { pool.Insert(6, extra); }), QString::fromUtf8("Der Index 6 liegt außerhalb der Grenzen"));
-    EXPECT_EQ(IndexErrorOf([&] { pool.Insert(-1, extra); }), QString::fromUtf8("Der Index -1 liegt außerhalb der Grenzen"));
+    EXPECT_EQ(IndexErrorOf([&] { pool.Insert(6, extra); }),
+              QString::fromUtf8("Der Index 6 liegt außerhalb der Grenzen"));
+    EXPECT_EQ(IndexErrorOf([&] { pool.Insert(-1, extra); }),
+              QString::fromUtf8("Der Index -1 liegt außerhalb der Grenzen"));
     EXPECT_EQ(pool.Count(), 5);
     delete extra;
 
@@ -96,7 +98,8 @@ TEST_F(ObjPool, InsertAtCountAndBeyond)
     AddAll(sorted, {"1", "5"});
     sorted.Insert(0, new TItem(3, "3"));
     EXPECT_EQ(Tags(sorted), QStringList({"1", "3", "5"}));
-    EXPECT_EQ(IndexErrorOf([&] { sorted.Insert(4, nullptr); }), QString::fromUtf8("Der Index 4 liegt außerhalb der Grenzen"));
+    EXPECT_EQ(IndexErrorOf([&] { sorted.Insert(4, nullptr); }),
+              QString::fromUtf8("Der Index 4 liegt außerhalb der Grenzen"));
 }
 
 TEST_F(ObjPool, AddUnique)
@@ -165,9 +168,8 @@ TEST_F(ObjPool, SortedFlagAndSortPrecedence)
     EXPECT_FALSE(pool.Sorted());
 
     // The compare method with the user value.
-    pool.SetCompareMethod([](const TItem* a, const TItem* b, std::intptr_t user) {
-        return int(user) * CompareItems(a, b);
-    });
+    pool.SetCompareMethod(
+        [](const TItem* a, const TItem* b, std::intptr_t user) { return int(user) * CompareItems(a, b); });
     pool.UserValue = -1;
     pool.SetSorted(true);
     EXPECT_TRUE(pool.Sorted());
@@ -228,10 +230,13 @@ TEST_F(ObjPool, AssignListWithSetOperators)
         pool->Add(&i3);
         return pool;
     };
-    struct Case { TListAssignOp op; QStringList expected; };
+    struct Case {
+        TListAssignOp op;
+        QStringList expected;
+    };
     const Case cases[] = {
-        {laCopy, {"3", "2", "4"}}, {laAnd, {"2", "3"}},         {laOr, {"2", "1", "3", "4"}},
-        {laXor, {"1", "4"}},       {laSrcUnique, {"4"}},         {laDestUnique, {"1"}},
+        {laCopy, {"3", "2", "4"}}, {laAnd, {"2", "3"}},  {laOr, {"2", "1", "3", "4"}},
+        {laXor, {"1", "4"}},       {laSrcUnique, {"4"}}, {laDestUnique, {"1"}},
     };
     for (const Case& c : cases) {
         auto pool = fresh(false);

@@ -40,24 +40,44 @@ void PrintTo(const TValues& v, std::ostream* os)
 {
     *os << qPrintable(QStringLiteral("root=%1 history=%2 flags=%3%4%5%6%7%8%9")
                           .arg(v.root, v.history.join('|'))
-                          .arg(v.warn).arg(v.backupFile).arg(v.internet).arg(v.galerie).arg(v.entwurf)
-                          .arg(v.markInnere).arg(v.lineal))
+                          .arg(v.warn)
+                          .arg(v.backupFile)
+                          .arg(v.internet)
+                          .arg(v.galerie)
+                          .arg(v.entwurf)
+                          .arg(v.markInnere)
+                          .arg(v.lineal))
         << qPrintable(QStringLiteral(" start=%1 gs=%2 auto=%3 art=%4 quelle=%5 kass=%6 zfr=%7 zba=%8")
-                          .arg(v.programmStart).arg(v.gsPath).arg(v.dlgAutoUpdate).arg(v.datenArt)
-                          .arg(v.datenQuelle).arg(v.datKassNr).arg(v.zfr).arg(v.zba))
+                          .arg(v.programmStart)
+                          .arg(v.gsPath)
+                          .arg(v.dlgAutoUpdate)
+                          .arg(v.datenArt)
+                          .arg(v.datenQuelle)
+                          .arg(v.datKassNr)
+                          .arg(v.zfr)
+                          .arg(v.zba))
         << qPrintable(QStringLiteral(" flags2=%1%2%3%4%5%6 backup=%7,%8,%9")
-                          .arg(v.altDataPath).arg(v.markDruBereich).arg(v.markSchnittM).arg(v.markSchnittL)
-                          .arg(v.sdVariabel).arg(v.dqVariabel).arg(v.when).arg(v.backupDir).arg(v.generations))
+                          .arg(v.altDataPath)
+                          .arg(v.markDruBereich)
+                          .arg(v.markSchnittM)
+                          .arg(v.markSchnittL)
+                          .arg(v.sdVariabel)
+                          .arg(v.dqVariabel)
+                          .arg(v.when)
+                          .arg(v.backupDir)
+                          .arg(v.generations))
         << " interval=" << v.interval << " date=" << v.date;
 }
 
 TValues Take()
 {
-    return {OptRootPath, HistoryList, OptWarnKeinDrucker, OptBackupFile, OptInternetConfirm, OptGalerieConfirm,
-            OptEntwurf, OptMarkInnere, OptLineal, OptProgrammStart, OptGSPath, OptDlgAutoUpdate, OptDatenArt,
-            CurDatenQuelle, OptDatKassNr, CurKassNrZFR, CurKassNrZBA, OptAltDataPath, OptMarkDruBereich,
-            OptMarkSchnittM, OptMarkSchnittL, OptSDVariabel, OptDQVariabel, AutoBackupWhen, AutoBackupDir,
-            AutoBackupGenerations, AutoBackupInterval, AutoBackupDate};
+    return {OptRootPath,        HistoryList,           OptWarnKeinDrucker, OptBackupFile,
+            OptInternetConfirm, OptGalerieConfirm,     OptEntwurf,         OptMarkInnere,
+            OptLineal,          OptProgrammStart,      OptGSPath,          OptDlgAutoUpdate,
+            OptDatenArt,        CurDatenQuelle,        OptDatKassNr,       CurKassNrZFR,
+            CurKassNrZBA,       OptAltDataPath,        OptMarkDruBereich,  OptMarkSchnittM,
+            OptMarkSchnittL,    OptSDVariabel,         OptDQVariabel,      AutoBackupWhen,
+            AutoBackupDir,      AutoBackupGenerations, AutoBackupInterval, AutoBackupDate};
 }
 
 void Put(const TValues& v)
@@ -94,8 +114,34 @@ void Put(const TValues& v)
 
 TValues Defaults()
 {
-    return {PersonalDir + "TWP-Daten/", {}, true, true, true, true, false, true, true, 0, "", true, 0, 0, "", -1, -1,
-            false, true, false, false, false, false, 0, LocalAppDataDir + "Sicherungen/", 3, 1, 0};
+    return {PersonalDir + "TWP-Daten/",
+            {},
+            true,
+            true,
+            true,
+            true,
+            false,
+            true,
+            true,
+            0,
+            "",
+            true,
+            0,
+            0,
+            "",
+            -1,
+            -1,
+            false,
+            true,
+            false,
+            false,
+            false,
+            false,
+            0,
+            LocalAppDataDir + "Sicherungen/",
+            3,
+            1,
+            0};
 }
 
 // Without the sibling databases the current cassettes are not loaded: they keep their values.
@@ -120,9 +166,34 @@ TValues MigratedDefaults()
 // Different from every default.
 TValues Changed()
 {
-    return {"/home/anna/Etiketten/", {"/home/anna/Etiketten/Layouts/Regal", "Kisten"}, false, false, false, false,
-            true, false, false, 2, "/home/anna/Bilder/", false, 1, 2, "VHS0042", 17, 23, true, false, true, true,
-            true, true, 2, "/media/sicherung/", 9, 14, 45436.5};
+    return {"/home/anna/Etiketten/",
+            {"/home/anna/Etiketten/Layouts/Regal", "Kisten"},
+            false,
+            false,
+            false,
+            false,
+            true,
+            false,
+            false,
+            2,
+            "/home/anna/Bilder/",
+            false,
+            1,
+            2,
+            "VHS0042",
+            17,
+            23,
+            true,
+            false,
+            true,
+            true,
+            true,
+            true,
+            2,
+            "/media/sicherung/",
+            9,
+            14,
+            45436.5};
 }
 
 QByteArray Utf16File(const QString& text)
@@ -214,10 +285,11 @@ TEST_F(OptionenTest, FullRoundTrip)
     TMyMemIniFile written(OptionsFile());
     EXPECT_EQ(written.ReadSections(), QStringList({"Status", "Datensicherung\\Automatisch", "Main"}));
     EXPECT_EQ(written.ReadSection("Status"),
-              QStringList({"History", "WarnKeinDrucker", "BackupFile", "InternetConfirm", "GalerieConfirm", "Entwurf",
-                           "Mark-Innere", "Lineal", "Programm-Start", "GSPath", "DlgAutoUpdate", "Daten-Art",
-                           "Daten-Quelle", "Dat-Kass-Nr", "ZFR-Kass-Nr", "ZBA-Kass-Nr", "AltDataPath",
-                           "Mark-DruBereich", "Mark-SchnittM", "Mark-SchnittL", "SDVariabel", "DQVariabel"}));
+              QStringList({"History",       "WarnKeinDrucker", "BackupFile",      "InternetConfirm", "GalerieConfirm",
+                           "Entwurf",       "Mark-Innere",     "Lineal",          "Programm-Start",  "GSPath",
+                           "DlgAutoUpdate", "Daten-Art",       "Daten-Quelle",    "Dat-Kass-Nr",     "ZFR-Kass-Nr",
+                           "ZBA-Kass-Nr",   "AltDataPath",     "Mark-DruBereich", "Mark-SchnittM",   "Mark-SchnittL",
+                           "SDVariabel",    "DQVariabel"}));
     EXPECT_EQ(written.ReadSection("Datensicherung\\Automatisch"),
               QStringList({"Aktiviert", "Pfad", "Generationen", "Intervall", "Datum"}));
     const QByteArray bytes = ReadFileBytes(OptionsFile());
@@ -236,7 +308,8 @@ TEST_F(OptionenTest, FullRoundTrip)
 
 TEST_F(OptionenTest, SaveParameterWinsAndIsSaved)
 {
-    ASSERT_TRUE(WriteFileBytes(OptionsFile(), "[Datensicherung\\Automatisch]\r\nPfad=/alt/Sicherung/\r\nGenerationen=4\r\n"));
+    ASSERT_TRUE(
+        WriteFileBytes(OptionsFile(), "[Datensicherung\\Automatisch]\r\nPfad=/alt/Sicherung/\r\nGenerationen=4\r\n"));
     SetCommandLineParams({"Etikett.twl", "/save=  /neu/Sicherung  ", "/SAVE=/zweite"});
     ASSERT_TRUE(OpenOptions(OptionsFile()));
     EXPECT_EQ(AutoBackupDir, "/neu/Sicherung/");
@@ -265,7 +338,8 @@ TEST_F(OptionenTest, BackupFolderAlwaysEndsInASeparator)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         OptionsIni.reset();
-        ASSERT_TRUE(WriteFileBytes(OptionsFile(), QByteArray("[Datensicherung\\Automatisch]\r\nPfad=") + c.stored + "\r\n"));
+        ASSERT_TRUE(
+            WriteFileBytes(OptionsFile(), QByteArray("[Datensicherung\\Automatisch]\r\nPfad=") + c.stored + "\r\n"));
         ASSERT_TRUE(OpenOptions(OptionsFile()));
         EXPECT_EQ(AutoBackupDir, QString::fromUtf8(c.folder));
         // The backup names land inside the folder.
@@ -289,8 +363,9 @@ TEST_F(OptionenTest, HistoryLoadsAsLinesAndSavesBackTheSame)
 
 TEST_F(OptionenTest, DamagedValuesAreLimited)
 {
-    ASSERT_TRUE(WriteFileBytes(OptionsFile(), "[Datensicherung\\Automatisch]\r\nAktiviert=9\r\nGenerationen=1000\r\n"
-                             "Intervall=-4\r\nDatum=kaputt\r\n\x01\x02\xFF garbage\r\n[Status]\r\nLineal=ja\r\n"));
+    ASSERT_TRUE(WriteFileBytes(OptionsFile(),
+                               "[Datensicherung\\Automatisch]\r\nAktiviert=9\r\nGenerationen=1000\r\n"
+                               "Intervall=-4\r\nDatum=kaputt\r\n\x01\x02\xFF garbage\r\n[Status]\r\nLineal=ja\r\n"));
     ASSERT_TRUE(OpenOptions(OptionsFile()));
     EXPECT_EQ(AutoBackupWhen, 0);
     EXPECT_EQ(AutoBackupGenerations, 9);
@@ -380,7 +455,10 @@ TEST_F(OptionenTest, StoredCassetteThatIsGoneMakesTheFirstCurrent)
 {
     ASSERT_TRUE(WriteFileBytes(OptionsFile(), "[Status]\r\nZFR-Kass-Nr=42\r\nZBA-Kass-Nr=7\r\n"));
     const auto known = [](int n) { return n == 3 || n == 7; };
-    struct Case { TKassDatabaseHooks zfr; int expectedZfr; };
+    struct Case {
+        TKassDatabaseHooks zfr;
+        int expectedZfr;
+    };
     const Case cases[] = {
         {{true, known, [] { return 3; }}, 3},
         {{true, [](int n) { return n == 42; }, [] { return 3; }}, 42},
@@ -400,7 +478,8 @@ TEST_F(OptionenTest, StoredCassetteThatIsGoneMakesTheFirstCurrent)
 
 TEST_F(OptionenTest, RegistryExportImport)
 {
-    ASSERT_TRUE(WriteFileBytes(OptionsFile(), "[Main]\r\nRootPath=/meine/Daten/\r\n[Status]\r\nLineal=1\r\nWarnKeinDrucker=1\r\n"));
+    ASSERT_TRUE(WriteFileBytes(OptionsFile(),
+                               "[Main]\r\nRootPath=/meine/Daten/\r\n[Status]\r\nLineal=1\r\nWarnKeinDrucker=1\r\n"));
     ASSERT_TRUE(OpenOptions(OptionsFile()));
     ASSERT_TRUE(OptLineal);
     const QString reg = QString::fromUtf8(

@@ -57,7 +57,10 @@ TEST(Placement, NegativePositionCentresAndKeepsTheSize)
 
 TEST(Placement, StatesAndBounds)
 {
-    struct Case { int state; Qt::WindowStates expected; };
+    struct Case {
+        int state;
+        Qt::WindowStates expected;
+    };
     const Case cases[] = {
         {0, Qt::WindowNoState},
         {1, Qt::WindowNoState}, // minimised comes back normal
@@ -74,8 +77,7 @@ TEST(Placement, StatesAndBounds)
         ini.WriteInteger("FrmMain", "WinWidth", 350);
         ini.LoadFormPlacement(form.get());
         EXPECT_EQ(form->windowState(), c.expected) << c.state;
-        EXPECT_EQ(form->normalGeometry().isEmpty() ? form->geometry() : form->normalGeometry(),
-                  QRect(40, 30, 350, 250))
+        EXPECT_EQ(form->normalGeometry().isEmpty() ? form->geometry() : form->normalGeometry(), QRect(40, 30, 350, 250))
             << c.state;
     }
 }

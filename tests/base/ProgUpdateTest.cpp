@@ -149,9 +149,9 @@ TEST_F(ProgUpdate, DueRules)
         {2, std::trunc(today), false},
         {2, std::trunc(today) - 1, true},
         {2, 0, true},
-        {3, DateToDateTimeValue(2024, 3, 18), false},  // Monday of the same week
-        {3, DateToDateTimeValue(2024, 3, 17), true},   // Sunday of the week before
-        {3, DateToDateTimeValue(2023, 3, 22), false},  // week 12 of the year before
+        {3, DateToDateTimeValue(2024, 3, 18), false}, // Monday of the same week
+        {3, DateToDateTimeValue(2024, 3, 17), true},  // Sunday of the week before
+        {3, DateToDateTimeValue(2023, 3, 22), false}, // week 12 of the year before
         {4, 0, false},
         {9, 0, false},
     };
@@ -173,15 +173,18 @@ TEST_F(ProgUpdate, ReleaseNotesNewestFirstUntilOneIsMissing)
     };
     const QString same = BuildReleaseNotes(3, 9, 3, 6, fetch);
     EXPECT_EQ(asked, (QList<QPair<int, int>>{{3, 9}, {3, 8}, {3, 7}}));
-    EXPECT_EQ(same, "<HTML><HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\"></HEAD>"
-                    "<BODY><SPAN LANG=DE>[3.9][3.8][3.7]</SPAN></BODY></HTML>");
+    EXPECT_EQ(same,
+              "<HTML><HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\"></HEAD>"
+              "<BODY><SPAN LANG=DE>[3.9][3.8][3.7]</SPAN></BODY></HTML>");
     asked.clear();
     const QString newer = BuildReleaseNotes(5, 2, 3, 6, fetch);
     EXPECT_EQ(asked, (QList<QPair<int, int>>{{5, 2}, {5, 1}, {5, 0}, {4, 2}, {4, 1}}));
     EXPECT_TRUE(newer.contains("[5.2][5.1][5.0][4.2]</SPAN>"));
 
     // From the server: a missing note stops the list.
-    server.Routes["/updates/TWP/TWP-Updates_3.08.txt"] = {200, "OK", "<P>Neu in 3.08: Gr\xf6\xdf" "en</P>"};
+    server.Routes["/updates/TWP/TWP-Updates_3.08.txt"] = {200, "OK",
+                                                          "<P>Neu in 3.08: Gr\xf6\xdf"
+                                                          "en</P>"};
     EXPECT_EQ(FetchReleaseNotes(3, 8), "<P>Neu in 3.08: Größen</P>");
     EXPECT_THROW(FetchReleaseNotes(3, 7), Http::EHttpError);
 }
@@ -214,8 +217,8 @@ TEST_F(ProgUpdate, DownloadSavesTheSetupWithoutRunningIt)
 // Runs the update dialog; the hook presses its buttons and answers the messages.
 TEST_F(ProgUpdate, DialogShowsNotesAndDownloads)
 {
-    server.Routes["/updates/TWP/TWP-Updates_3.08.txt"] = {200, "OK", "<P>Drei-Null-Acht</P><IMG SRC=\"" +
-                                                                         server.Base().toLatin1() + "bild.png\">"};
+    server.Routes["/updates/TWP/TWP-Updates_3.08.txt"] = {
+        200, "OK", "<P>Drei-Null-Acht</P><IMG SRC=\"" + server.Base().toLatin1() + "bild.png\">"};
     server.Routes["/updates/TWP/TWP-Updates_3.07.txt"] = {200, "OK", "<P>Drei-Null-Sieben</P>"};
     server.Routes["/updates/TWP/ZanTafelwerkPro_3.08_Setup.exe"] = {200, "OK", "MZ-setup-bytes"};
     QStringList messages;
@@ -249,8 +252,10 @@ TEST_F(ProgUpdate, DialogShowsNotesAndDownloads)
     for (const QByteArray& target : server.Requests)
         EXPECT_NE(target, "/bild.png"); // the notes load nothing
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("Download beendet ...: Der Download der Datei \"ZanTafelwerkPro_3.08_Setup.exe\"\nin das "
-                                       "Verzeichnis \"" + dir.filePath("Downloads") + "\""))
+    EXPECT_TRUE(messages[0].startsWith(
+        "Download beendet ...: Der Download der Datei \"ZanTafelwerkPro_3.08_Setup.exe\"\nin das "
+        "Verzeichnis \""
+        + dir.filePath("Downloads") + "\""))
         << messages[0].toStdString();
     EXPECT_EQ(ReadFileBytes(dir.filePath("Downloads/ZanTafelwerkPro_3.08_Setup.exe")), "MZ-setup-bytes");
 
@@ -277,8 +282,9 @@ TEST_F(ProgUpdate, DownloadErrorKeepsTheDialogOpen)
     EXPECT_FALSE(TDlgProgUpdate::Execute(nullptr, "3.09"));
     EXPECT_TRUE(stillOpen);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], "Fehler beim Download!: Der Download wurde vorzeitig mit folgender Meldung beendet:\n\nHTTP/1.1 404 "
-                           "Not Found");
+    EXPECT_EQ(messages[0],
+              "Fehler beim Download!: Der Download wurde vorzeitig mit folgender Meldung beendet:\n\nHTTP/1.1 404 "
+              "Not Found");
 }
 
 TEST_F(ProgUpdate, FirstRunQuestionAndSettings)
@@ -296,7 +302,8 @@ TEST_F(ProgUpdate, FirstRunQuestionAndSettings)
 
     const double now = NowDateTimeValue();
     EXPECT_EQ(LastSearchText(0, now), "Noch nie");
-    EXPECT_EQ(LastSearchText(DateToDateTimeValue(2024, 3, 19, 3600000), DateToDateTimeValue(2024, 3, 20, 7200000)), "Gestern");
+    EXPECT_EQ(LastSearchText(DateToDateTimeValue(2024, 3, 19, 3600000), DateToDateTimeValue(2024, 3, 20, 7200000)),
+              "Gestern");
     EXPECT_EQ(LastSearchText(DateToDateTimeValue(2024, 3, 20), DateToDateTimeValue(2024, 3, 20, 7200000)), "Heute");
     {
         TLocaleGuard german(TLocaleGuard::German());

@@ -59,7 +59,8 @@ TEST_F(ProgressLineTest, PercentageRoundsHalvesToEven)
 {
     TProgressLine line;
     line.Start(200, true, false);
-    const std::pair<int, int> table[] = {{-3, 0}, {0, 0}, {1, 0}, {3, 2}, {5, 2}, {7, 4}, {199, 100}, {200, 100}, {250, 100}};
+    const std::pair<int, int> table[] = {{-3, 0}, {0, 0},     {1, 0},     {3, 2},    {5, 2},
+                                         {7, 4},  {199, 100}, {200, 100}, {250, 100}};
     for (const auto& [position, percent] : table) {
         line.SetPosition(position);
         EXPECT_EQ(line.Percentage(), percent) << position;

@@ -34,7 +34,8 @@ QByteArray Written(const std::function<void(TWriter&)>& write)
 }
 
 // Runs f and expects an EReadError with the given message.
-template <typename F> ::testing::AssertionResult RaisesReadError(F&& f, QStringView message)
+template <typename F>
+::testing::AssertionResult RaisesReadError(F&& f, QStringView message)
 {
     try {
         f();
@@ -54,9 +55,7 @@ constexpr Source AllSources[] = {Source::Memory, Source::Device, Source::Sequent
 
 struct ReaderOver {
     explicit ReaderOver(const QByteArray& bytes, Source source, qsizetype bufferSize = 64)
-        : buffer(const_cast<QByteArray*>(&copy))
-        , copy(bytes)
-        , sequential(bytes)
+        : buffer(const_cast<QByteArray*>(&copy)), copy(bytes), sequential(bytes)
     {
         buffer.open(QIODevice::ReadOnly);
         if (source == Source::Memory)
@@ -160,15 +159,15 @@ TEST(TypedStream, ExtendedValuesRoundToNearestDouble)
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {"35c26821a2da0fc9ff3f", M_PI / 2},                  // full precision pi/2 rounds down
-        {"0004000000000080ff3f", 1.0},                       // exact tie, even neighbour below
+        {"35c26821a2da0fc9ff3f", M_PI / 2},                   // full precision pi/2 rounds down
+        {"0004000000000080ff3f", 1.0},                        // exact tie, even neighbour below
         {"000c000000000080ff3f", 1.0 + std::ldexp(1.0, -51)}, // exact tie, even neighbour above
-        {"0000000000000080fe7f", inf},                       // beyond the double range
-        {"fffffffffffffffffe43", inf},                       // rounds up past the largest double
-        {"0000000000000080ff03", 0.0},                       // far below the smallest subnormal
-        {"0000000000000080ccbb", -0.0},                      // half the smallest subnormal: tie to 0
-        {"0000000000000080db3b", std::ldexp(1.0, -1060)},    // a subnormal double
-        {"00000000000000e0ce3b", std::ldexp(1.0, -1072)},    // 3.5 * 2^-1074: tie, to 4 * 2^-1074
+        {"0000000000000080fe7f", inf},                        // beyond the double range
+        {"fffffffffffffffffe43", inf},                        // rounds up past the largest double
+        {"0000000000000080ff03", 0.0},                        // far below the smallest subnormal
+        {"0000000000000080ccbb", -0.0},                       // half the smallest subnormal: tie to 0
+        {"0000000000000080db3b", std::ldexp(1.0, -1060)},     // a subnormal double
+        {"00000000000000e0ce3b", std::ldexp(1.0, -1072)},     // 3.5 * 2^-1074: tie, to 4 * 2^-1074
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -205,9 +204,9 @@ TEST(TypedStream, ExtendedConversionMatchesTheFpu)
         std::uint64_t significand = random();
         int exponent;
         switch (i % 4) {
-        case 0: exponent = int(random() % 0x8000); break;                     // anywhere
-        case 1: exponent = 16383 - 1023 + int(random() % 2047); break;        // normal doubles
-        case 2: exponent = 16383 - 1090 + int(random() % 80); break;          // subnormal doubles
+        case 0: exponent = int(random() % 0x8000); break;              // anywhere
+        case 1: exponent = 16383 - 1023 + int(random() % 2047); break; // normal doubles
+        case 2: exponent = 16383 - 1090 + int(random() % 80); break;   // subnormal doubles
         default: exponent = int(random() % 3) == 0 ? 0 : 16383 + int(random() % 2100) - 1080; break;
         }
         if (i % 3 == 0) {
@@ -282,13 +281,13 @@ TEST(TypedStream, ReadsEveryStringForm)
         QString text;
     };
     const Case cases[] = {
-        {"060180", u"€"_s},                  // short strings are Windows-1252
-        {"0c01000000e4", u"ä"_s},            // so are long strings
-        {"1202000000e4006100", u"äa"_s},     // UTF-16
-        {"1202000000163d01d8", u"??"_s},     // UTF-16: no Windows-1252 byte; a lone surrogate
-        {"1402000000d096", u"?"_s},          // UTF-8 Cyrillic
-        {"1404000000f09f9880", u"?"_s},      // UTF-8 outside the BMP
-        {"1401000000ff", u"?"_s},            // broken UTF-8
+        {"060180", u"€"_s},                       // short strings are Windows-1252
+        {"0c01000000e4", u"ä"_s},                 // so are long strings
+        {"1202000000e4006100", u"äa"_s},          // UTF-16
+        {"1202000000163d01d8", u"??"_s},          // UTF-16: no Windows-1252 byte; a lone surrogate
+        {"1402000000d096", u"?"_s},               // UTF-8 Cyrillic
+        {"1404000000f09f9880", u"?"_s},           // UTF-8 outside the BMP
+        {"1401000000ff", u"?"_s},                 // broken UTF-8
         {"1402000000c281", QString(QChar(0x81))}, // undefined Windows-1252 positions survive
     };
     for (const Case& c : cases) {
@@ -388,8 +387,8 @@ TEST(TypedStream, SkippingDeepNestingNeedsNoStack)
 
 TEST(TypedStream, SkippingRefusesUnknownTagsAndNegativeLengths)
 {
-    for (const char* bytes : {"07", "0b", "0d", "15", "ff", "0affffffff", "0c00000080", "12ffffffff", "14feffffff",
-                              "01020107"}) {
+    for (const char* bytes :
+         {"07", "0b", "0d", "15", "ff", "0affffffff", "0c00000080", "12ffffffff", "14feffffff", "01020107"}) {
         TReader reader(Hex(bytes));
         EXPECT_TRUE(RaisesReadError([&] { reader.SkipValue(); }, SInvalidPropertyValue)) << bytes;
     }
@@ -663,7 +662,10 @@ TEST(TypedStream, RandomValuesRoundTrip)
         kinds.push_back(kind);
         switch (kind) {
         case 0: values.emplace_back(qint64(random()) >> (random() % 64)); break;
-        case 1: values.emplace_back(i % 2 ? double(float(std::bit_cast<double>(random()))) : std::bit_cast<double>(random())); break;
+        case 1:
+            values.emplace_back(i % 2 ? double(float(std::bit_cast<double>(random())))
+                                      : std::bit_cast<double>(random()));
+            break;
         case 2: values.emplace_back(bool(random() & 1)); break;
         case 3: {
             QString text;

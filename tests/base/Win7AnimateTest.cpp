@@ -57,14 +57,12 @@ TEST_P(StockAnimations, OpenWithTheirFrameCountAndSize)
     strip.save(TestSupport::OutputPath(QString("animation/%1.png").arg(c.resource)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StockAnimations,
-                         ::testing::Values(StockCase{aviFindFolder, 150, 29, 80, 50}, StockCase{aviFindFile, 151, 8, 16, 16},
-                                           StockCase{aviFindComputer, 152, 8, 16, 16},
-                                           StockCase{aviCopyFiles, 160, 31, 272, 60},
-                                           StockCase{aviCopyFile, 161, 20, 272, 60},
-                                           StockCase{aviRecycleFile, 162, 23, 272, 60},
-                                           StockCase{aviEmptyRecycle, 163, 24, 304, 60},
-                                           StockCase{aviDeleteFile, 164, 24, 304, 60}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, StockAnimations,
+    ::testing::Values(StockCase{aviFindFolder, 150, 29, 80, 50}, StockCase{aviFindFile, 151, 8, 16, 16},
+                      StockCase{aviFindComputer, 152, 8, 16, 16}, StockCase{aviCopyFiles, 160, 31, 272, 60},
+                      StockCase{aviCopyFile, 161, 20, 272, 60}, StockCase{aviRecycleFile, 162, 23, 272, 60},
+                      StockCase{aviEmptyRecycle, 163, 24, 304, 60}, StockCase{aviDeleteFile, 164, 24, 304, 60}));
 
 TEST(Win7Animate, DefaultsAndNoSource)
 {
@@ -232,18 +230,19 @@ QByteArray U32(quint32 v)
 QByteArray BuildAvi(int width, int height, int headerFrames, quint32 compression, const QList<QRgb>& palette,
                     const QList<QByteArray>& frames, const char* frameTag = "00db")
 {
-    QByteArray avih = U32(100000) + U32(0) + U32(0) + U32(0) + U32(quint32(headerFrames)) + U32(0) + U32(1) + U32(0) +
-                      U32(quint32(width)) + U32(quint32(height)) + QByteArray(16, '\0');
+    QByteArray avih = U32(100000) + U32(0) + U32(0) + U32(0) + U32(quint32(headerFrames)) + U32(0) + U32(1) + U32(0)
+        + U32(quint32(width)) + U32(quint32(height)) + QByteArray(16, '\0');
     QByteArray strh = QByteArray("vidsDIB ") + QByteArray(48, '\0');
-    QByteArray strf = U32(40) + U32(quint32(width)) + U32(quint32(height)) + QByteArray("\x01\x00\x08\x00", 4) +
-                      U32(compression) + U32(0) + U32(0) + U32(0) + U32(quint32(palette.size())) + U32(0);
+    QByteArray strf = U32(40) + U32(quint32(width)) + U32(quint32(height)) + QByteArray("\x01\x00\x08\x00", 4)
+        + U32(compression) + U32(0) + U32(0) + U32(0) + U32(quint32(palette.size())) + U32(0);
     for (QRgb c : palette)
         strf += QByteArray(1, char(qBlue(c))) + char(qGreen(c)) + char(qRed(c)) + '\0';
     QByteArray movi;
     for (const QByteArray& f : frames)
         movi += Chunk(frameTag, f);
-    const QByteArray body = QByteArray("AVI ") + List("hdrl", Chunk("avih", avih) + List("strl", Chunk("strh", strh) + Chunk("strf", strf))) +
-                            List("movi", movi);
+    const QByteArray body = QByteArray("AVI ")
+        + List("hdrl", Chunk("avih", avih) + List("strl", Chunk("strh", strh) + Chunk("strf", strf)))
+        + List("movi", movi);
     return Chunk("RIFF", body);
 }
 
@@ -251,10 +250,12 @@ TEST(AviFrames, UncompressedFramesBottomUp)
 {
     const QList<QRgb> palette = {qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(0, 0, 255)};
     // 3 × 2 pixels, rows padded to 4 bytes, the bottom row first.
-    const QByteArray f1 = QByteArray::fromHex("01020000" "00000000");
-    const QByteArray f2 = QByteArray::fromHex("00000000" "02020200");
+    const QByteArray f1 = QByteArray::fromHex("01020000"
+                                              "00000000");
+    const QByteArray f2 = QByteArray::fromHex("00000000"
+                                              "02020200");
     const QByteArray avi = BuildAvi(3, 2, 2, 0, palette, {f1, f2});
-    ASSERT_EQ(avi.mid(48, 4), U32(2));  // the frame count where the header keeps it
+    ASSERT_EQ(avi.mid(48, 4), U32(2)); // the frame count where the header keeps it
     ASSERT_EQ(avi.mid(64, 4), U32(3));
     const TAnimationFrames frames = ReadAviFrames(avi);
     EXPECT_EQ(frames.FrameCount, 2);
@@ -283,9 +284,15 @@ TEST(AviFrames, Rle8DrawsOverThePreviousFrame)
 {
     const QList<QRgb> palette = {qRgb(0, 0, 0), qRgb(0, 255, 0), qRgb(255, 255, 0)};
     // Frame 1: bottom row 4 × colour 1, end of line, top row absolute 2,0,2 + pad, end.
-    const QByteArray f1 = QByteArray::fromHex("0401" "0000" "0003020002" "00" "0001");
+    const QByteArray f1 = QByteArray::fromHex("0401"
+                                              "0000"
+                                              "0003020002"
+                                              "00"
+                                              "0001");
     // Frame 2: move 2 right and 1 up, one pixel of colour 1, end.
-    const QByteArray f2 = QByteArray::fromHex("00020201" "0101" "0001");
+    const QByteArray f2 = QByteArray::fromHex("00020201"
+                                              "0101"
+                                              "0001");
     const TAnimationFrames frames = ReadAviFrames(BuildAvi(4, 2, 2, 1, palette, {f1, f2}, "00dc"));
     ASSERT_EQ(frames.Frames.size(), 2u);
     const QImage& a = frames.Frames[0];
@@ -294,7 +301,7 @@ TEST(AviFrames, Rle8DrawsOverThePreviousFrame)
     EXPECT_EQ(a.pixel(1, 0), qRgb(0, 0, 0));
     EXPECT_EQ(a.pixel(2, 0), qRgb(255, 255, 0));
     const QImage& b = frames.Frames[1];
-    EXPECT_EQ(b.pixel(2, 0), qRgb(0, 255, 0)); // the one new pixel
+    EXPECT_EQ(b.pixel(2, 0), qRgb(0, 255, 0));   // the one new pixel
     EXPECT_EQ(b.pixel(0, 0), qRgb(255, 255, 0)); // the rest as before
     EXPECT_EQ(b.pixel(3, 1), qRgb(0, 255, 0));
 }

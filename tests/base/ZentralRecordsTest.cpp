@@ -25,13 +25,22 @@ TEST(FontRecord, WritesNameSizeColourBoldItalic)
     TWriter writer;
     WriteFont(writer, font);
     // "Arial" as a short string, 10 as 8 bits, the colour as 32 bits, True, False.
-    EXPECT_EQ(writer.TakeData(), Hex("0605417269616c" "020a" "040000ff00" "09" "08"));
+    EXPECT_EQ(writer.TakeData(),
+              Hex("0605417269616c"
+                  "020a"
+                  "040000ff00"
+                  "09"
+                  "08"));
 }
 
 TEST(FontRecord, ReadsEveryIntegerWidthAndClearsUnderline)
 {
     // Size as 16 bits and colour (red) as 16 bits, as other writers stored them; italic.
-    const QByteArray stored = Hex("060f54696d6573204e657720526f6d616e" "030c00" "03ff00" "08" "09");
+    const QByteArray stored = Hex("060f54696d6573204e657720526f6d616e"
+                                  "030c00"
+                                  "03ff00"
+                                  "08"
+                                  "09");
     TReader reader(stored);
     TFontDesc font;
     font.Style = fsUnderline | fsStrikeOut;
@@ -80,7 +89,12 @@ TEST(SingleArray, WritesCountThenExtendedFloats)
 {
     TWriter writer;
     WriteSingleArray(writer, {1.5f, -2.0f});
-    EXPECT_EQ(writer.TakeData(), Hex("0202" "05" "00000000000000c0ff3f" "05" "000000000000008000c0"));
+    EXPECT_EQ(writer.TakeData(),
+              Hex("0202"
+                  "05"
+                  "00000000000000c0ff3f"
+                  "05"
+                  "000000000000008000c0"));
 
     TWriter empty;
     WriteSingleArray(empty, {});
@@ -90,7 +104,11 @@ TEST(SingleArray, WritesCountThenExtendedFloats)
 TEST(SingleArray, ReadsFloatsAndIntegers)
 {
     // Three elements: 1.5 as an extended float, 3 and -1 as 8-bit integers.
-    TReader reader(Hex("0203" "05" "00000000000000c0ff3f" "0203" "02ff"));
+    TReader reader(Hex("0203"
+                       "05"
+                       "00000000000000c0ff3f"
+                       "0203"
+                       "02ff"));
     TSingleArray values{9, 9, 9, 9, 9};
     ReadSingleArray(reader, values);
     EXPECT_EQ(values, (TSingleArray{1.5f, 3.0f, -1.0f}));
@@ -115,7 +133,8 @@ TEST(SingleArray, BadCountsRaiseWithoutAllocatingAndKeepTheArray)
 {
     TSingleArray values{7.0f};
     // A count of 2^31 - 1 with one element behind it.
-    TReader huge(Hex("04ffffff7f" "0203"));
+    TReader huge(Hex("04ffffff7f"
+                     "0203"));
     EXPECT_THROW(ReadSingleArray(huge, values), EReadError);
     EXPECT_EQ(values, TSingleArray{7.0f});
 

@@ -40,7 +40,9 @@ protected:
     void SetUp() override
     {
         IsTableErrorProc = [](const std::exception& e) { return dynamic_cast<const TestTableError*>(&e) != nullptr; };
-        IsPrinterErrorProc = [](const std::exception& e) { return dynamic_cast<const TestPrinterError*>(&e) != nullptr; };
+        IsPrinterErrorProc = [](const std::exception& e) {
+            return dynamic_cast<const TestPrinterError*>(&e) != nullptr;
+        };
         SelectedPrinterNameProc = [] { return printerName; };
         HasCurrentPrinterProc = [] { return currentUsable; };
         HasRealPrinterProc = [] {
@@ -68,14 +70,13 @@ protected:
     static inline bool realFound = false;
 };
 
-const QString Hint = QStringLiteral(
-    "\r\rVermutlich ist der ausgewählte Drucker ein Netzwerk-Drucker\r"
-    "und derzeit wegen Netzproblemen nicht verfügbar!\r"
-    "\r"
-    "Eventuell kann das Problem dadurch gelöst werden,\r"
-    "dass über \"Systemsteuerung/Drucker\" ein anderer\r"
-    "(verfügbarer) Drucker als Standard-Drucker ausgewählt\r"
-    "und dieses Programm neu gestartet wird.");
+const QString Hint = QStringLiteral("\r\rVermutlich ist der ausgewählte Drucker ein Netzwerk-Drucker\r"
+                                    "und derzeit wegen Netzproblemen nicht verfügbar!\r"
+                                    "\r"
+                                    "Eventuell kann das Problem dadurch gelöst werden,\r"
+                                    "dass über \"Systemsteuerung/Drucker\" ein anderer\r"
+                                    "(verfügbarer) Drucker als Standard-Drucker ausgewählt\r"
+                                    "und dieses Programm neu gestartet wird.");
 
 // The values as one readable text, for messages of failed comparisons.
 std::string Join(const QVariantList& values)
@@ -97,23 +98,33 @@ TEST_F(ZentralServices, ExceptionArgumentsByClass)
         QVariantList expected;
     };
     const Row table[] = {
-        {"resources", [] { throw EOutOfResources(QStringLiteral("Systemressourcen erschöpft.")); },
+        {"resources",
+         [] { throw EOutOfResources(QStringLiteral("Systemressourcen erschöpft.")); },
          {QStringLiteral("Systemressourcen erschöpft.\rGrund: Die in Windows verfügbaren Ressourcen sind erschöpft."),
-          QStringLiteral("Beenden Sie ggf. andere Programme,\rdamit verwendete Ressourcen wieder freigegeben werden!")}},
-        {"memory", [] { throw EOutOfMemory(QStringLiteral("Zu wenig Arbeitsspeicher")); },
+          QStringLiteral(
+              "Beenden Sie ggf. andere Programme,\rdamit verwendete Ressourcen wieder freigegeben werden!")}},
+        {"memory",
+         [] { throw EOutOfMemory(QStringLiteral("Zu wenig Arbeitsspeicher")); },
          {QStringLiteral("Zu wenig Arbeitsspeicher\rGrund: Kein Arbeitsspeicher mehr verfügbar."), quit}},
-        {"bad_alloc", [] { throw std::bad_alloc(); },
+        {"bad_alloc",
+         [] { throw std::bad_alloc(); },
          {QStringLiteral("Zu wenig Arbeitsspeicher\rGrund: Kein Arbeitsspeicher mehr verfügbar."), quit}},
-        {"table", [] { throw TestTableError(QStringLiteral("Tabelle ist gesperrt")); },
+        {"table",
+         [] { throw TestTableError(QStringLiteral("Tabelle ist gesperrt")); },
          {QStringLiteral("Der Zugriff auf die Datenbank erzeugte folgenden Fehler:\rTabelle ist gesperrt"),
-          QStringLiteral("Die gewünschten Daten werden vermutlich nicht\roder nicht vollständig zur Verfügung stehen!")}},
-        {"printer invalid", [] { throw TestPrinterError("Ausgewählter Drucker ist ungültig"); },
+          QStringLiteral(
+              "Die gewünschten Daten werden vermutlich nicht\roder nicht vollständig zur Verfügung stehen!")}},
+        {"printer invalid",
+         [] { throw TestPrinterError("Ausgewählter Drucker ist ungültig"); },
          {QStringLiteral("Netz-Drucker"), QStringLiteral("Ausgewählter Drucker ist ungültig"), Hint}},
-        {"printer unavailable", [] { throw TestPrinterError("Operation auf ausgewähltem Drucker nicht verfügbar"); },
+        {"printer unavailable",
+         [] { throw TestPrinterError("Operation auf ausgewähltem Drucker nicht verfügbar"); },
          {QStringLiteral("Netz-Drucker"), QStringLiteral("Operation auf ausgewähltem Drucker nicht verfügbar"), Hint}},
-        {"printer other", [] { throw TestPrinterError("Druckvorgang läuft"); },
+        {"printer other",
+         [] { throw TestPrinterError("Druckvorgang läuft"); },
          {QStringLiteral("Netz-Drucker"), QStringLiteral("Druckvorgang läuft"), QString()}},
-        {"other", [] { throw Exception(QStringLiteral("Division durch Null")); },
+        {"other",
+         [] { throw Exception(QStringLiteral("Division durch Null")); },
          {QStringLiteral("Division durch Null"), quit}},
         {"library", [] { throw std::runtime_error("kaputt"); }, {QStringLiteral("kaputt"), quit}},
     };
@@ -139,8 +150,9 @@ TEST_F(ZentralServices, ShowExceptionMessageFillsTheDialog)
         window.done(mrOk);
     });
     ShowExceptionMessage(dialog, TestPrinterError("Druckvorgang läuft"));
-    EXPECT_EQ(shown, QStringLiteral("Beim Zugriff auf den Drucker \"Netz-Drucker\"\ntrat folgender Fehler auf:\n"
-                                    "Druckvorgang läuft"));
+    EXPECT_EQ(shown,
+              QStringLiteral("Beim Zugriff auf den Drucker \"Netz-Drucker\"\ntrat folgender Fehler auf:\n"
+                             "Druckvorgang läuft"));
 
     // A dialog whose placeholders do not fit still shows, unfilled, and nothing is raised.
     TExtDialog wrong;
@@ -196,13 +208,16 @@ TEST_F(ZentralServices, PrinterWarning)
     currentUsable = false;
     realFound = true;
     EXPECT_EQ(Join(PrinterWarningArgs(true)),
-              Join({QStringLiteral("Netz-Drucker"), QStringLiteral("Es wurde automatisch der Drucker \"Laser 2\" ausgewählt.")}));
+              Join({QStringLiteral("Netz-Drucker"),
+                    QStringLiteral("Es wurde automatisch der Drucker \"Laser 2\" ausgewählt.")}));
 
     printerName = QStringLiteral("Netz-Drucker");
     realFound = false;
-    EXPECT_EQ(PrinterWarningArgs(true),
-              (QVariantList{QStringLiteral("Netz-Drucker"),
-                            QStringLiteral("Aus diesem Grund kann das Dialog-Fenster \"Drucker einrichten\" nicht angezeigt werden!")}));
+    EXPECT_EQ(
+        PrinterWarningArgs(true),
+        (QVariantList{QStringLiteral("Netz-Drucker"),
+                      QStringLiteral(
+                          "Aus diesem Grund kann das Dialog-Fenster \"Drucker einrichten\" nicht angezeigt werden!")}));
 
     EXPECT_EQ(PrinterWarningArgs(false),
               (QVariantList{QStringLiteral("Netz-Drucker"),
@@ -246,8 +261,8 @@ TEST_F(ZentralServices, SplitPictureFilesByWholeExtensions)
     EXPECT_TRUE(metafiles.isEmpty());
 
     // Parts of an extension, no extension, a bare dot and a folder dot are no pictures.
-    EXPECT_FALSE(SplitPictureFiles({"x.t", "x.jp", "x.", "ohne", "x.jpg.txt", "/bilder.jpg/datei", "x.pn"},
-                                   pictures, metafiles));
+    EXPECT_FALSE(SplitPictureFiles({"x.t", "x.jp", "x.", "ohne", "x.jpg.txt", "/bilder.jpg/datei", "x.pn"}, pictures,
+                                   metafiles));
 
     // Last to first.
     EXPECT_TRUE(SplitPictureFiles({"/a/1.png", "/a/2.TIFF", "/a/3.wmf", "/a/4.jpeg", "/a/5.EMF"}, pictures, metafiles));
@@ -258,10 +273,10 @@ TEST_F(ZentralServices, SplitPictureFilesByWholeExtensions)
 TEST(ZentralStart, SymbolFontNamesSortedOnceInAnyLetterCase)
 {
     const QList<TSymbolFontCandidate> families{
-        {QStringLiteral("Wingdings"), true},      {QStringLiteral("WINGDINGS"), true},
-        {QStringLiteral("Arial"), false},         {QStringLiteral("Symbol"), true},
-        {QStringLiteral("Marlett"), true},        {QStringLiteral("symbol"), true},
-        {QStringLiteral("Webdings"), true},       {QStringLiteral("Liberation Sans"), false},
+        {QStringLiteral("Wingdings"), true}, {QStringLiteral("WINGDINGS"), true},
+        {QStringLiteral("Arial"), false},    {QStringLiteral("Symbol"), true},
+        {QStringLiteral("Marlett"), true},   {QStringLiteral("symbol"), true},
+        {QStringLiteral("Webdings"), true},  {QStringLiteral("Liberation Sans"), false},
     };
     EXPECT_EQ(SymbolFontNames(families),
               (QStringList{QStringLiteral("Marlett"), QStringLiteral("Symbol"), QStringLiteral("Webdings"),

@@ -111,10 +111,10 @@ TEST_F(ZipCompress, HeaderBytesAreTheStoredLayout)
     h.PackedSize = -1;
     h.FirstVolume = 1;
     const QByteArray bytes = h.ToBytes();
-    QByteArray expected = QByteArray::fromHex("01000000"           // HeaderIndex
-                                              "0000000010f9e540"   // FileDate 45000.5
-                                              "02000000"           // LastVolume
-                                              "04030201");         // LastDataPos
+    QByteArray expected = QByteArray::fromHex("01000000"         // HeaderIndex
+                                              "0000000010f9e540" // FileDate 45000.5
+                                              "02000000"         // LastVolume
+                                              "04030201");       // LastDataPos
     expected += char(16);
     expected += QByteArray("C:\\Daten\\B\xe4r.twl");
     expected += QByteArray(103 - 16, '\0');
@@ -206,7 +206,9 @@ TEST_P(ZipCompressLevels, RoundTripKeepsBytesAndDates)
     // Level byte of the zlib header: 0 fastest/none, 1 fast, 2 default, 3 maximum.
     const QByteArray bytes = ReadFileBytes(archive);
     const int flevel = quint8(bytes[packedText.DataPos + 1]) >> 6;
-    const int expectedFlevel = GetParam().zlibLevel == 0 || GetParam().zlibLevel == 1 ? 0 : GetParam().zlibLevel == 9 ? 3 : 2;
+    const int expectedFlevel = GetParam().zlibLevel == 0 || GetParam().zlibLevel == 1 ? 0
+        : GetParam().zlibLevel == 9                                                   ? 3
+                                                                                      : 2;
     EXPECT_EQ(flevel, expectedFlevel);
 
     Unpack(archive, Path("out"));
@@ -343,8 +345,8 @@ TEST_F(ZipCompress, PercentagesRoundAndNeverDivideByZero)
     EXPECT_EQ(PercentOf(5, 0), 0);
     EXPECT_EQ(PercentOf(1, 3), 33);
     EXPECT_EQ(PercentOf(2, 3), 67);
-    EXPECT_EQ(PercentOf(1, 200), 0);  // 0.5 rounds to the even 0
-    EXPECT_EQ(PercentOf(3, 200), 2);  // 1.5 rounds to the even 2
+    EXPECT_EQ(PercentOf(1, 200), 0);   // 0.5 rounds to the even 0
+    EXPECT_EQ(PercentOf(3, 200), 2);   // 1.5 rounds to the even 2
     EXPECT_EQ(PercentOf(900, 1), 255); // a byte
     EXPECT_EQ(PercentOf(-1, 5), 0);
 }
@@ -366,24 +368,20 @@ TEST_P(ZipTargets, StaysBelowTheFolder)
     EXPECT_EQ(target, *c.expected ? "/ziel/" + QString::fromUtf8(c.expected) : QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ZipTargets,
-    ::testing::Values(TargetCase{"C:\\Daten\\Bilder\\a.png", 1, "Bilder/a.png"},
-                      TargetCase{"C:\\Daten\\Bilder\\a.png", 0, "a.png"},
-                      TargetCase{"C:\\Daten\\Bilder\\a.png", 2, "Daten/Bilder/a.png"},
-                      TargetCase{"C:\\Daten\\Bilder\\a.png", 5, "Daten/Bilder/a.png"},
-                      TargetCase{"/home/u/TWP-Daten/Layouts/x.twl", 1, "Layouts/x.twl"},
-                      TargetCase{"..\\..\\..\\evil.txt", 3, "evil.txt"},
-                      TargetCase{"../../etc/passwd", 1, "etc/passwd"},
-                      TargetCase{"a/../../b/..", 2, ""},
-                      TargetCase{"/etc/cron.d/job", 0, "job"},
-                      TargetCase{"C:..\\x.txt", 1, "x.txt"},
-                      TargetCase{"D:evil.txt", 0, "evil.txt"},
-                      TargetCase{"Ordner\\", 1, ""},
-                      TargetCase{"..", 0, ""},
-                      TargetCase{"x\\...\\.\\y.txt", 2, "y.txt"},
-                      TargetCase{"\\\\server\\share\\z.doc", 1, "share/z.doc"},
-                      TargetCase{"dir\\bad\x01name.txt", 0, "bad_name.txt"}));
+INSTANTIATE_TEST_SUITE_P(Names, ZipTargets,
+                         ::testing::Values(TargetCase{"C:\\Daten\\Bilder\\a.png", 1, "Bilder/a.png"},
+                                           TargetCase{"C:\\Daten\\Bilder\\a.png", 0, "a.png"},
+                                           TargetCase{"C:\\Daten\\Bilder\\a.png", 2, "Daten/Bilder/a.png"},
+                                           TargetCase{"C:\\Daten\\Bilder\\a.png", 5, "Daten/Bilder/a.png"},
+                                           TargetCase{"/home/u/TWP-Daten/Layouts/x.twl", 1, "Layouts/x.twl"},
+                                           TargetCase{"..\\..\\..\\evil.txt", 3, "evil.txt"},
+                                           TargetCase{"../../etc/passwd", 1, "etc/passwd"},
+                                           TargetCase{"a/../../b/..", 2, ""}, TargetCase{"/etc/cron.d/job", 0, "job"},
+                                           TargetCase{"C:..\\x.txt", 1, "x.txt"},
+                                           TargetCase{"D:evil.txt", 0, "evil.txt"}, TargetCase{"Ordner\\", 1, ""},
+                                           TargetCase{"..", 0, ""}, TargetCase{"x\\...\\.\\y.txt", 2, "y.txt"},
+                                           TargetCase{"\\\\server\\share\\z.doc", 1, "share/z.doc"},
+                                           TargetCase{"dir\\bad\x01name.txt", 0, "bad_name.txt"}));
 
 TEST_F(ZipCompress, OverwriteModes)
 {
@@ -398,8 +396,11 @@ TEST_F(ZipCompress, OverwriteModes)
         QByteArray expected;
         int replaceEvents;
     };
-    const Case cases[] = {{owAlways, 3600, "neu", 1}, {owNever, -3600, "alt", 0}, {owDate, -3600, "neu", 1},
-                          {owDate, 3600, "alt", 0}, {owDate, 0, "alt", 0}};
+    const Case cases[] = {{owAlways, 3600, "neu", 1},
+                          {owNever, -3600, "alt", 0},
+                          {owDate, -3600, "neu", 1},
+                          {owDate, 3600, "alt", 0},
+                          {owDate, 0, "alt", 0}};
     for (const Case& c : cases) {
         const QString target = Path("out/daten.txt");
         ASSERT_TRUE(WriteFileBytes(target, "alt"));
@@ -458,7 +459,8 @@ TEST_F(ZipCompress, RefusesFilesOfTwoGigabytes)
         zip.Compress(false);
         ADD_FAILURE() << "no error";
     } catch (const EYCNotStorable& e) {
-        EXPECT_TRUE(e.Message().startsWith("Die Datei ist für die Datensicherung zu groß")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().startsWith("Die Datei ist für die Datensicherung zu groß"))
+            << e.Message().toStdString();
     }
     EXPECT_TRUE(zip.Abort);
     EXPECT_FALSE(QFileInfo::exists(archive)); // nothing was written
@@ -552,8 +554,9 @@ TEST_F(ZipCompress, SizeMismatchIsAnError)
         Unpack(archive, Path("out"));
         ADD_FAILURE() << "no error";
     } catch (const EYCWrongDecompressedSize& e) {
-        EXPECT_EQ(e.Message(), "The decompressed file's size does not match with the actual size the file.  The file is " +
-                                   Path("out") + "/a.txt");
+        EXPECT_EQ(e.Message(),
+                  "The decompressed file's size does not match with the actual size the file.  The file is "
+                      + Path("out") + "/a.txt");
     }
     EXPECT_TRUE(FilesBelow(Path("out")).isEmpty());
 }
@@ -688,9 +691,9 @@ protected:
             return TYsflCompress::OpenArchiveFile(fileName, mode);
         auto file = std::make_unique<CappedFile>(fileName, FCapacity);
         QIODevice::OpenMode flags = QIODevice::Unbuffered;
-        flags |= mode == TOpenMode::Read ? QIODevice::ReadOnly
-                 : mode == TOpenMode::ReadWrite ? QIODevice::ReadWrite
-                                                : QIODevice::ReadWrite | QIODevice::Truncate;
+        flags |= mode == TOpenMode::Read   ? QIODevice::ReadOnly
+            : mode == TOpenMode::ReadWrite ? QIODevice::ReadWrite
+                                           : QIODevice::ReadWrite | QIODevice::Truncate;
         if (!file->open(flags))
             return nullptr;
         return file;

@@ -129,16 +129,16 @@ inline void WriteOldEmptyPicture(TWriter& w, int v)
     }
     if (v >= 8)
         w.WriteBoolean(false); // no picture data stored
-    w.WriteString(u"");       // folder
-    w.WriteString(u"");       // file name
-    w.WriteInteger(0);        // fit mode
-    w.WriteBoolean(false);    // strips
-    w.WriteInteger(0);        // strip number
-    w.WriteBoolean(false);    // framed
-    w.WriteInteger(0);        // frame width
-    w.WriteInteger(0);        // frame colour
-    w.WriteBoolean(false);    // fill missing
-    w.WriteInteger(0);        // missing colour
+    w.WriteString(u"");        // folder
+    w.WriteString(u"");        // file name
+    w.WriteInteger(0);         // fit mode
+    w.WriteBoolean(false);     // strips
+    w.WriteInteger(0);         // strip number
+    w.WriteBoolean(false);     // framed
+    w.WriteInteger(0);         // frame width
+    w.WriteInteger(0);         // frame colour
+    w.WriteBoolean(false);     // fill missing
+    w.WriteInteger(0);         // missing colour
     if (v >= 3) {
         w.WriteBoolean(true); // whole picture
         for (int i = 0; i < 4; ++i)

@@ -67,8 +67,9 @@ public:
     void DeleteFieldNode(TFeldTreeNode* node) override
     {
         for (auto& g : Groups)
-            g->Nodes.erase(std::remove_if(g->Nodes.begin(), g->Nodes.end(), [&](const auto& n) { return n.get() == node; }),
-                           g->Nodes.end());
+            g->Nodes.erase(
+                std::remove_if(g->Nodes.begin(), g->Nodes.end(), [&](const auto& n) { return n.get() == node; }),
+                g->Nodes.end());
     }
     void DeleteGroup(TFieldTreeGroup* group) override
     {
@@ -250,9 +251,14 @@ inline QByteArray Record16(int type, bool flag)
     return TRecordBytes()
         .Int(FieldTagOfType(type))
         .Int(-1)
-        .Float(0).Float(0).Float(10).Float(10)
-        .Bool(false).Bool(false)
-        .Int(0).Int(0)
+        .Float(0)
+        .Float(0)
+        .Float(10)
+        .Float(10)
+        .Bool(false)
+        .Bool(false)
+        .Int(0)
+        .Int(0)
         .Float(0)
         .Bool(true)
         .Bool(flag)

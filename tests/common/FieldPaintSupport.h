@@ -53,8 +53,8 @@ inline double TurnedInkOverlap(const QImage& upright, const QImage& turned, floa
     const auto inkNear = [&](int x, int y) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (x + dx >= 0 && y + dy >= 0 && x + dx < turned.width() && y + dy < turned.height() &&
-                    ink(TestSupport::PixelAt(turned, x + dx, y + dy)))
+                if (x + dx >= 0 && y + dy >= 0 && x + dx < turned.width() && y + dy < turned.height()
+                    && ink(TestSupport::PixelAt(turned, x + dx, y + dy)))
                     return true;
         return false;
     };
@@ -65,8 +65,8 @@ inline double TurnedInkOverlap(const QImage& upright, const QImage& turned, floa
                 continue;
             ++total;
             const double dx = x + 0.5 - centre.x(), dy = y + 0.5 - centre.y();
-            found += inkNear(int(std::floor(centre.x() + c * dx - s * dy)),
-                             int(std::floor(centre.y() + s * dx + c * dy)));
+            found +=
+                inkNear(int(std::floor(centre.x() + c * dx - s * dy)), int(std::floor(centre.y() + s * dx + c * dy)));
         }
     return total ? double(found) / total : 0;
 }

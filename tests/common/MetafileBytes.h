@@ -27,8 +27,14 @@ inline void PutDWord(QByteArray& out, std::uint32_t value)
 }
 
 // A colour reference as the two words of a Windows metafile record.
-inline int ColorLow(int r, int g) { return r | g << 8; }
-inline int ColorHigh(int b) { return b; }
+inline int ColorLow(int r, int g)
+{
+    return r | g << 8;
+}
+inline int ColorHigh(int b)
+{
+    return b;
+}
 
 // One Windows metafile record: its size in words, the function, the parameter words.
 inline QByteArray WmfRecord(int function, std::initializer_list<int> params)
@@ -74,8 +80,7 @@ struct TPlaceable {
 };
 
 // Header (and placeable header), the records, the end record.
-inline QByteArray Wmf(const QByteArray& records, std::optional<TPlaceable> placeable = std::nullopt,
-                      int objects = 8)
+inline QByteArray Wmf(const QByteArray& records, std::optional<TPlaceable> placeable = std::nullopt, int objects = 8)
 {
     QByteArray out;
     if (placeable) {
@@ -175,10 +180,16 @@ inline QByteArray Emf96(const QByteArray& records, int width, int height)
 
 // --- the parts of enhanced metafile records ----------------------------------------------
 
-inline std::uint32_t FloatBits(float value) { return std::bit_cast<std::uint32_t>(value); }
+inline std::uint32_t FloatBits(float value)
+{
+    return std::bit_cast<std::uint32_t>(value);
+}
 
 // A colour reference as a double word.
-inline std::uint32_t Rgb(int r, int g, int b) { return std::uint32_t(r | g << 8 | b << 16); }
+inline std::uint32_t Rgb(int r, int g, int b)
+{
+    return std::uint32_t(r | g << 8 | b << 16);
+}
 
 // A record of the type with its body (padded to whole double words).
 inline QByteArray EmfRecordBody(std::uint32_t type, QByteArray body)
@@ -352,11 +363,10 @@ inline TDib MonoDib(const std::vector<const char*>& rows)
 inline QByteArray EmfStretchDib(const TDib& dib, QRect dest, QRect source, std::uint32_t rop = 0x00CC0020)
 {
     const std::uint32_t infoAt = 80, bitsAt = infoAt + std::uint32_t(dib.Info.size());
-    QByteArray body = DWords({0, 0, 0, 0, std::uint32_t(dest.x()), std::uint32_t(dest.y()),
-                              std::uint32_t(source.x()), std::uint32_t(source.y()), std::uint32_t(source.width()),
-                              std::uint32_t(source.height()), infoAt, std::uint32_t(dib.Info.size()), bitsAt,
-                              std::uint32_t(dib.Bits.size()), 0, rop, std::uint32_t(dest.width()),
-                              std::uint32_t(dest.height())});
+    QByteArray body = DWords({0, 0, 0, 0, std::uint32_t(dest.x()), std::uint32_t(dest.y()), std::uint32_t(source.x()),
+                              std::uint32_t(source.y()), std::uint32_t(source.width()), std::uint32_t(source.height()),
+                              infoAt, std::uint32_t(dib.Info.size()), bitsAt, std::uint32_t(dib.Bits.size()), 0, rop,
+                              std::uint32_t(dest.width()), std::uint32_t(dest.height())});
     return EmfRecordBody(81, body + dib.Info + dib.Bits);
 }
 
@@ -369,10 +379,29 @@ inline QByteArray EmfBlt(std::uint32_t type, QRect dest, std::uint32_t rop, cons
     const std::uint32_t infoAt = wide ? 108 : 100;
     const std::uint32_t infoSize = dib ? std::uint32_t(dib->Info.size()) : 0;
     const std::uint32_t bitsSize = dib ? std::uint32_t(dib->Bits.size()) : 0;
-    QByteArray body = DWords({0, 0, 0, 0, std::uint32_t(dest.x()), std::uint32_t(dest.y()),
-                              std::uint32_t(dest.width()), std::uint32_t(dest.height()), rop, 0, 0,
-                              FloatBits(1), 0, 0, FloatBits(1), 0, 0, 0xFFFFFF, 0, dib ? infoAt : 0, infoSize,
-                              dib ? infoAt + infoSize : 0, bitsSize});
+    QByteArray body = DWords({0,
+                              0,
+                              0,
+                              0,
+                              std::uint32_t(dest.x()),
+                              std::uint32_t(dest.y()),
+                              std::uint32_t(dest.width()),
+                              std::uint32_t(dest.height()),
+                              rop,
+                              0,
+                              0,
+                              FloatBits(1),
+                              0,
+                              0,
+                              FloatBits(1),
+                              0,
+                              0,
+                              0xFFFFFF,
+                              0,
+                              dib ? infoAt : 0,
+                              infoSize,
+                              dib ? infoAt + infoSize : 0,
+                              bitsSize});
     if (wide) // the source size: the bitmap's
         body += dib ? dib->Info.mid(4, 8) : DWords({0, 0});
     if (dib)

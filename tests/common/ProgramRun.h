@@ -12,7 +12,10 @@
 
 namespace TestSupport {
 
-inline QString ProgramPath() { return QCoreApplication::applicationDirPath() + "/../tafelwerk"; }
+inline QString ProgramPath()
+{
+    return QCoreApplication::applicationDirPath() + "/../tafelwerk";
+}
 
 // The program's exit code; -1 when it did not end within 90 seconds, -2 when it crashed. On a
 // failure its error output is passed on.

@@ -9,11 +9,7 @@
 
 class SequentialDevice : public QIODevice {
 public:
-    explicit SequentialDevice(QByteArray data)
-        : FBytes(std::move(data))
-    {
-        open(QIODevice::ReadOnly);
-    }
+    explicit SequentialDevice(QByteArray data) : FBytes(std::move(data)) { open(QIODevice::ReadOnly); }
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return FBytes.size() - FAt + QIODevice::bytesAvailable(); }
 

@@ -25,7 +25,8 @@ int main(int argc, char** argv)
     setenv("XDG_STATE_HOME", (root + "/.local/state").constData(), 1);
     setenv("XDG_RUNTIME_DIR", (root + "/run").constData(), 1);
     QDir().mkpath(home->path() + "/run");
-    QFile::setPermissions(home->path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(home->path() + "/run",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TestSupport::SetTestHome(home->path());
 

@@ -19,8 +19,14 @@ QString& HomeRef()
 }
 } // namespace
 
-QString TestHome() { return HomeRef(); }
-void SetTestHome(const QString& path) { HomeRef() = path; }
+QString TestHome()
+{
+    return HomeRef();
+}
+void SetTestHome(const QString& path)
+{
+    HomeRef() = path;
+}
 
 QString DataPath(const QString& relative)
 {
@@ -86,14 +92,14 @@ ImageDiff CompareImages(const QImage& actual, const QImage& expected, int channe
     }
     const ImageDiff diff = CompareImages(actual, expected, channelTolerance);
     if (diff.sizeMismatch)
-        return ::testing::AssertionFailure() << name.toStdString() << ": size " << actual.width() << "x"
-                                             << actual.height() << " differs from reference " << expected.width()
-                                             << "x" << expected.height();
+        return ::testing::AssertionFailure()
+            << name.toStdString() << ": size " << actual.width() << "x" << actual.height() << " differs from reference "
+            << expected.width() << "x" << expected.height();
     const double total = double(actual.width()) * actual.height();
     if (diff.differingPixels > maxBadFraction * total)
-        return ::testing::AssertionFailure() << name.toStdString() << ": " << diff.differingPixels
-                                             << " pixels differ (max channel delta " << diff.maxChannelDelta
-                                             << "), actual in " << actualPath.toStdString();
+        return ::testing::AssertionFailure()
+            << name.toStdString() << ": " << diff.differingPixels << " pixels differ (max channel delta "
+            << diff.maxChannelDelta << "), actual in " << actualPath.toStdString();
     return ::testing::AssertionSuccess();
 }
 
@@ -120,7 +126,8 @@ FcConfig* LoadPrivateFontConfiguration(const QStringList& folders, const QString
     QFile config(configPath);
     if (!config.open(QIODevice::WriteOnly))
         return nullptr;
-    QString text = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n");
+    QString text =
+        QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n");
     for (const QString& folder : folders)
         text += QStringLiteral("  <dir>%1</dir>\n").arg(folder);
     text += QStringLiteral("  <cachedir>%1</cachedir>\n</fontconfig>\n").arg(cacheFolder);

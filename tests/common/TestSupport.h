@@ -32,8 +32,8 @@ QString OutputPath(const QString& relative);
 QByteArray ReadFixture(const QString& relative);
 
 struct ImageDiff {
-    int differingPixels = 0;   // pixels where some channel differs by more than the tolerance
-    int maxChannelDelta = 0;   // largest channel difference seen
+    int differingPixels = 0; // pixels where some channel differs by more than the tolerance
+    int maxChannelDelta = 0; // largest channel difference seen
     bool sizeMismatch = false;
 };
 
@@ -45,8 +45,8 @@ ImageDiff CompareImages(const QImage& actual, const QImage& expected, int channe
 // A missing reference fails, unless TAFELWERK_UPDATE_REFERENCES=1 is set: then the picture
 // is written as the new reference (a person looks at it once before committing it).
 // The actual picture is always written to the output folder for inspection on failure.
-::testing::AssertionResult MatchesReference(const QImage& actual, const QString& name,
-                                            int channelTolerance = 8, double maxBadFraction = 0.002);
+::testing::AssertionResult MatchesReference(const QImage& actual, const QString& name, int channelTolerance = 8,
+                                            double maxBadFraction = 0.002);
 
 // ARGB of the pixel at (x, y) as 0xAARRGGBB, non-premultiplied.
 unsigned PixelAt(const QImage& image, int x, int y);

@@ -13,8 +13,8 @@ public:
     explicit XvfbDisplay(int width = 1280, int height = 1024)
     {
         FServer.setProgram("Xvfb");
-        FServer.setArguments({"-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(width).arg(height),
-                              "-dpi", "96", "-nolisten", "tcp", "-noreset"});
+        FServer.setArguments({"-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(width).arg(height), "-dpi",
+                              "96", "-nolisten", "tcp", "-noreset"});
         FServer.start();
         if (!FServer.waitForStarted(10000))
             return;

@@ -46,7 +46,10 @@ void Answer(std::function<void(TDlgAutoText&)> inspect)
     });
 }
 
-void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); }
+void Click(QWidget* w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+}
 
 // A value typed into an input and the input left.
 void Type(TIntInput* input, int value)
@@ -157,20 +160,34 @@ TEST_F(AutoTextDlgTest, PresetThenComposeGivesThePlaceholderBack)
         TDlgAutoText::TPage page;
     };
     const Case cases[] = {
-        {"{#A}", TDlgAutoText::pgCounter},        {"{#CE5-3}", TDlgAutoText::pgCounter},
-        {"{#B}", TDlgAutoText::pgCounter},        {"{#B-7}", TDlgAutoText::pgCounter},
-        {"{#AS3+12}", TDlgAutoText::pgCounter},   {"{#D9}", TDlgAutoText::pgCounter},
-        {"{&}", TDlgAutoText::pgDate},            {"{%}", TDlgAutoText::pgDate},
-        {"{&T.MMM JJ}", TDlgAutoText::pgDate},    {"{&TTMMJJJJ}", TDlgAutoText::pgDate},
-        {"{%TT-MM-JJJJ}", TDlgAutoText::pgDate},  {"{&T+14\\MM\\JJ}", TDlgAutoText::pgDate},
-        {"{&JJJJ|MMMM-2}", TDlgAutoText::pgDate}, {"{&MM/TT}", TDlgAutoText::pgDate},
-        {"{!}", TDlgAutoText::pgTime},            {"{!hh;mm;ss}", TDlgAutoText::pgTime},
-        {"{!hh-5:mm}", TDlgAutoText::pgTime},     {"{!h/m}", TDlgAutoText::pgTime},
-        {"{!hh mm+30 ss-10}", TDlgAutoText::pgTime}, {"{!hhmm}", TDlgAutoText::pgTime},
-        {"{/}", TDlgAutoText::pgWeek},            {"{\\}", TDlgAutoText::pgWeek},
-        {"{/WW/JJJJ}", TDlgAutoText::pgWeek},     {"{\\W-JJ+1}", TDlgAutoText::pgWeek},
-        {"{/JJ WW-2}", TDlgAutoText::pgWeek},     {"{?3}", TDlgAutoText::pgRandom},
-        {"{?05}", TDlgAutoText::pgRandom},        {"{?9}", TDlgAutoText::pgRandom},
+        {"{#A}", TDlgAutoText::pgCounter},
+        {"{#CE5-3}", TDlgAutoText::pgCounter},
+        {"{#B}", TDlgAutoText::pgCounter},
+        {"{#B-7}", TDlgAutoText::pgCounter},
+        {"{#AS3+12}", TDlgAutoText::pgCounter},
+        {"{#D9}", TDlgAutoText::pgCounter},
+        {"{&}", TDlgAutoText::pgDate},
+        {"{%}", TDlgAutoText::pgDate},
+        {"{&T.MMM JJ}", TDlgAutoText::pgDate},
+        {"{&TTMMJJJJ}", TDlgAutoText::pgDate},
+        {"{%TT-MM-JJJJ}", TDlgAutoText::pgDate},
+        {"{&T+14\\MM\\JJ}", TDlgAutoText::pgDate},
+        {"{&JJJJ|MMMM-2}", TDlgAutoText::pgDate},
+        {"{&MM/TT}", TDlgAutoText::pgDate},
+        {"{!}", TDlgAutoText::pgTime},
+        {"{!hh;mm;ss}", TDlgAutoText::pgTime},
+        {"{!hh-5:mm}", TDlgAutoText::pgTime},
+        {"{!h/m}", TDlgAutoText::pgTime},
+        {"{!hh mm+30 ss-10}", TDlgAutoText::pgTime},
+        {"{!hhmm}", TDlgAutoText::pgTime},
+        {"{/}", TDlgAutoText::pgWeek},
+        {"{\\}", TDlgAutoText::pgWeek},
+        {"{/WW/JJJJ}", TDlgAutoText::pgWeek},
+        {"{\\W-JJ+1}", TDlgAutoText::pgWeek},
+        {"{/JJ WW-2}", TDlgAutoText::pgWeek},
+        {"{?3}", TDlgAutoText::pgRandom},
+        {"{?05}", TDlgAutoText::pgRandom},
+        {"{?9}", TDlgAutoText::pgRandom},
     };
     TDlgAutoText& dialog = TDlgAutoText::Instance();
     for (const Case& c : cases) {
@@ -222,9 +239,9 @@ TEST_F(AutoTextDlgTest, PresetControls)
         const char* in;
         const char* composed;
     };
-    for (const Case c : {Case{"{&T.Mx J}", "{&T.M}"}, Case{"{/Wx}", "{/W}"}, Case{"{#X3}", "{#A}"},
-                         Case{"{#Q}", "{#A}"}, Case{"ohne Klammer", "{#A}"}, Case{"{?x}", "{?3}"},
-                         Case{"{&T.M.J.T}", "{&T.M.JJ}"}}) {
+    for (const Case c :
+         {Case{"{&T.Mx J}", "{&T.M}"}, Case{"{/Wx}", "{/W}"}, Case{"{#X3}", "{#A}"}, Case{"{#Q}", "{#A}"},
+          Case{"ohne Klammer", "{#A}"}, Case{"{?x}", "{?3}"}, Case{"{&T.M.J.T}", "{&T.M.JJ}"}}) {
         dialog.Reset();
         dialog.Preset(c.in);
         EXPECT_EQ(dialog.Format(), c.composed) << c.in;

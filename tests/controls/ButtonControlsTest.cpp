@@ -18,7 +18,10 @@ using TestSupport::PixelAt;
 
 namespace {
 
-QImage Grab(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+QImage Grab(QWidget& widget)
+{
+    return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
 
 // Rows of the picture, at or right of x0, holding dark (text) pixels, grouped into bands of
 // consecutive rows.
@@ -49,8 +52,8 @@ TEST(MyCheckBox, ClicksStepThroughTheStatesAndTellEveryChange)
         bool allowGrayed;
         TCheckBoxState next;
     };
-    const Step steps[] = {{false, cbChecked}, {false, cbUnchecked}, {true, cbGrayed}, {true, cbChecked},
-                          {true, cbUnchecked}, {true, cbGrayed}, {false, cbChecked}};
+    const Step steps[] = {{false, cbChecked},  {false, cbUnchecked}, {true, cbGrayed},  {true, cbChecked},
+                          {true, cbUnchecked}, {true, cbGrayed},     {false, cbChecked}};
     int n = 0;
     for (const Step& s : steps) {
         box.SetAllowGrayed(s.allowGrayed);

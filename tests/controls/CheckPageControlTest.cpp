@@ -14,7 +14,10 @@
 
 namespace {
 
-int RightOf(const QRect& r) { return r.x() + r.width(); }
+int RightOf(const QRect& r)
+{
+    return r.x() + r.width();
+}
 
 // A control with pages of the given captions, each holding an edit.
 struct TPages {
@@ -151,9 +154,9 @@ TEST(CheckPageControl, TheToggleCycleAndAutoEnable)
         bool enabled;
     };
     const Step steps[] = {
-        {true, cbGrayed, false}, {true, cbChecked, true}, {true, cbUnchecked, false},
-        {false, cbChecked, true}, {false, cbUnchecked, false}, {true, cbGrayed, false},
-        {false, cbChecked, true}, // grey goes to checked with or without AllowGrayed
+        {true, cbGrayed, false},     {true, cbChecked, true}, {true, cbUnchecked, false}, {false, cbChecked, true},
+        {false, cbUnchecked, false}, {true, cbGrayed, false}, {false, cbChecked, true}, // grey goes to checked with or
+                                                                                        // without AllowGrayed
     };
     int n = 0;
     for (const Step& s : steps) {

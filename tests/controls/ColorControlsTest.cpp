@@ -21,7 +21,10 @@ protected:
     void SetUp() override { StartControls(); }
 };
 
-QImage Shot(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+QImage Shot(QWidget& w)
+{
+    return w.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
 
 } // namespace
 

@@ -97,12 +97,8 @@ TEST_F(CustomInputTest, EventsAtTheEndOfEditing)
             Type(f.Edit(), "x"); // swallowed by the filter
         Type(f.Edit(), QString::fromUtf8(c.typed));
         switch (c.leave) {
-        case TLeave::Tab:
-            f.next->setFocus(Qt::TabFocusReason);
-            break;
-        case TLeave::Cancel:
-            QTest::mouseClick(f.cancel, Qt::LeftButton);
-            break;
+        case TLeave::Tab: f.next->setFocus(Qt::TabFocusReason); break;
+        case TLeave::Cancel: QTest::mouseClick(f.cancel, Qt::LeftButton); break;
         case TLeave::Escape:
             QTest::keyClick(f.Edit(), Qt::Key_Escape);
             f.next->setFocus(Qt::TabFocusReason);
@@ -290,8 +286,8 @@ TEST_F(CustomInputTest, TextAssignment)
         const char* text;
         const char* shown;
     };
-    const Case cases[] = {{"42", "42"}, {" 17 ", "17"}, {"100.000", "100"}, {"-5x", "5"}, {"x5", ""}, {"", ""},
-                          {"-3", "0"}, {"99999999999", ""}};
+    const Case cases[] = {{"42", "42"}, {" 17 ", "17"}, {"100.000", "100"}, {"-5x", "5"},
+                          {"x5", ""},   {"", ""},       {"-3", "0"},        {"99999999999", ""}};
     for (const Case& c : cases) {
         TIntInput input;
         input.SetValue(50);
@@ -374,9 +370,13 @@ TEST_F(CustomInputTest, Percentages)
         int expected;
     };
     const Case cases[] = {
-        {0, 10, "5", 50},   {0, 10, "0", 0},     {0, 10, "200", 100}, {0, 10, "-3", 0},
-        {5, 5, "5", 0},     // Min equal to Max
-        {INT_MIN, INT_MAX, "0", 50}, {INT_MIN, INT_MAX, "2147483647", 100}, // no overflow in wide ranges
+        {0, 10, "5", 50},
+        {0, 10, "0", 0},
+        {0, 10, "200", 100},
+        {0, 10, "-3", 0},
+        {5, 5, "5", 0}, // Min equal to Max
+        {INT_MIN, INT_MAX, "0", 50},
+        {INT_MIN, INT_MAX, "2147483647", 100}, // no overflow in wide ranges
         {-100, 100, "-50", 25},
     };
     for (const Case& c : cases) {
@@ -415,8 +415,9 @@ TEST_F(CustomInputTest, DraggingTheValueBar)
     EXPECT_EQ(Join(f.log), "value");
     QTest::mouseMove(f.input, QPoint(bar.left() + 20, bar.top() + 1));
     // Qt's test move carries no button: drive the drag with a move event of our own.
-    QMouseEvent move(QEvent::MouseMove, QPointF(bar.left() + 20, bar.top() + 1), f.input->mapToGlobal(QPointF(bar.left() + 20, bar.top() + 1)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(bar.left() + 20, bar.top() + 1),
+                     f.input->mapToGlobal(QPointF(bar.left() + 20, bar.top() + 1)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(f.input, &move);
     EXPECT_EQ(f.input->Value(), 2);
     QTest::mouseRelease(f.input, Qt::LeftButton, {}, QPoint(bar.left() + 20, bar.top() + 1));
@@ -546,7 +547,9 @@ TEST_F(CustomInputTest, FloatEventsAtTheEndOfEditing)
         const char* text;
     };
     const Case cases[] = {
-        {"7,5", "value value after", "7,50"}, {"", "value", "2,00"}, {"2", "value", "2,00"},
+        {"7,5", "value value after", "7,50"},
+        {"", "value", "2,00"},
+        {"2", "value", "2,00"},
         {"-", "value value after", "0,00"}, // a lone minus reads as 0
     };
     for (const Case& c : cases) {

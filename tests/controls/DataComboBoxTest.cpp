@@ -92,7 +92,7 @@ TEST(DataComboBox, Values)
     EXPECT_EQ(box.Style(), csOwnerDrawFixed);
     Fill(box);
     EXPECT_EQ(box.ItemIndex(), -1); // adding items selects none
-    EXPECT_EQ(box.GetValue(), 0); // nothing selected, no default
+    EXPECT_EQ(box.GetValue(), 0);   // nothing selected, no default
     box.SetDefaultValue(30);
     EXPECT_EQ(box.GetValue(), 30);
     box.SetValue(10);
@@ -130,7 +130,7 @@ TEST(DataComboBox, Values)
     box.SetValue(60);
     EXPECT_EQ(box.ItemIndex(), 2);
     EXPECT_EQ(asked, (std::vector<qintptr>{10, 30})); // items without object are skipped
-    box.SetValue(1234); // no match: the selection stays
+    box.SetValue(1234);                               // no match: the selection stays
     EXPECT_EQ(box.ItemIndex(), 2);
 }
 
@@ -206,8 +206,8 @@ TEST(PromptEdit, PromptVisibility)
         bool empty, focused, promptFocused, visible;
     };
     const Case cases[] = {
-        {true, false, false, true},  {true, true, false, false}, {true, true, true, true},   {true, false, true, true},
-        {false, false, false, false}, {false, true, true, false},
+        {true, false, false, true}, {true, true, false, false},   {true, true, true, true},
+        {true, false, true, true},  {false, false, false, false}, {false, true, true, false},
     };
     for (const Case& c : cases) {
         QWidget window;

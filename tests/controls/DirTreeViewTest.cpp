@@ -28,7 +28,10 @@ namespace {
 
 // The drives the tree sees in these tests.
 std::vector<TMountedDrive> FakeDrives;
-std::vector<TMountedDrive> ListFakeDrives() { return FakeDrives; }
+std::vector<TMountedDrive> ListFakeDrives()
+{
+    return FakeDrives;
+}
 
 class DirTreeTest : public ::testing::Test {
 protected:
@@ -135,7 +138,7 @@ TEST_F(DirTreeTest, DirectorySelectsTheDeepestExistingFolder)
         {FRoot + "daten/Archiv", FRoot + "daten/Archiv/", "Archiv"},
         {FRoot + "daten//zeug", FRoot + "daten/zeug/", "zeug"},
         {FRoot + "daten/.versteckt", FRoot + "daten/.versteckt/", ".versteckt"},
-        {FRoot + "daten/archiv", FRoot + "daten/", "daten"},          // names are compared exactly
+        {FRoot + "daten/archiv", FRoot + "daten/", "daten"},                 // names are compared exactly
         {FRoot + "daten/bilder/2024", FRoot + "daten/bilder/2024/", "2024"}, // through the nested drive
         {FRoot + "gibtsnicht", FRoot, "Testlaufwerk"},
         {FRoot.chopped(1), FRoot, "Testlaufwerk"},
@@ -295,7 +298,10 @@ TEST_F(DirTreeTest, FolderDialogStartsAtTheNearestExistingFolder)
 TEST_F(DirTreeTest, NewFolderIsCreatedCheckedAndSelected)
 {
     TFolderDialogScript script;
-    script.Folder = [](TDlgSelectDirectory& form) { QTest::mouseClick(form.CreateButton(), Qt::LeftButton); QTest::mouseClick(form.OKButton(), Qt::LeftButton); };
+    script.Folder = [](TDlgSelectDirectory& form) {
+        QTest::mouseClick(form.CreateButton(), Qt::LeftButton);
+        QTest::mouseClick(form.OKButton(), Qt::LeftButton);
+    };
     script.NewName = "Neuer Ordner";
     script.Install();
     QString folder;
@@ -317,7 +323,8 @@ TEST_F(DirTreeTest, NewFolderIsCreatedCheckedAndSelected)
         EXPECT_EQ(folder, FRoot + "leer/");
         ASSERT_EQ(script.Messages.size(), 1);
         if (QString(name) == "belegt")
-            EXPECT_TRUE(script.Messages[0].contains("konnte nicht angelegt werden")) << script.Messages[0].toStdString();
+            EXPECT_TRUE(script.Messages[0].contains("konnte nicht angelegt werden"))
+                << script.Messages[0].toStdString();
         else
             EXPECT_TRUE(script.Messages[0].contains("Verzeichnisname darf")) << script.Messages[0].toStdString();
     }

@@ -44,7 +44,10 @@ void Answer(std::function<void(TDlgColors&)> inspect)
     });
 }
 
-void PressOK(TDlgColors& form) { QTest::mouseClick(form.OKButton(), Qt::LeftButton); }
+void PressOK(TDlgColors& form)
+{
+    QTest::mouseClick(form.OKButton(), Qt::LeftButton);
+}
 
 bool ExtendedTabShown(TDlgColors& form)
 {
@@ -52,7 +55,10 @@ bool ExtendedTabShown(TDlgColors& form)
 }
 
 // A cell of the grid by palette row and column.
-QPoint GridPoint(int row, int column) { return TDlgColors::GridCellRect(2 * column + 2, 2 * row + 2).center(); }
+QPoint GridPoint(int row, int column)
+{
+    return TDlgColors::GridCellRect(2 * column + 2, 2 * row + 2).center();
+}
 
 } // namespace
 
@@ -72,9 +78,12 @@ TEST_F(DlgColorsTest, PaletteHoldsEveryColourOnce)
 
 TEST_F(DlgColorsTest, OpacityConvertsHalvesToEven)
 {
-    struct Case { int alpha, percent; };
+    struct Case {
+        int alpha, percent;
+    };
     // Alpha to percent.
-    for (const Case c : {Case{0, 0}, Case{255, 100}, Case{128, 50}, Case{127, 50}, Case{1, 0}, Case{2, 1}, Case{64, 25}})
+    for (const Case c :
+         {Case{0, 0}, Case{255, 100}, Case{128, 50}, Case{127, 50}, Case{1, 0}, Case{2, 1}, Case{64, 25}})
         EXPECT_EQ(AlphaToPercent(std::uint8_t(c.alpha)), c.percent) << c.alpha;
     // Percent to alpha: 10, 30, 50, 70 and 90 % lie exactly between two alphas.
     for (const Case c : {Case{0, 0}, Case{255, 100}, Case{128, 50}, Case{26, 10}, Case{76, 30}, Case{178, 70},
@@ -86,9 +95,12 @@ TEST_F(DlgColorsTest, ColourSpacePictureFollowsHSV)
 {
     const QImage& picture = ColorSpacePicture();
     ASSERT_EQ(picture.size(), QSize(256, 256));
-    struct Probe { int x, y, h, s, v; };
-    for (const Probe p : {Probe{0, 0, 0, 0, 255}, Probe{40, 64, 40, 128, 255}, Probe{200, 127, 200, 254, 255},
-                          Probe{100, 128, 100, 255, 255}, Probe{170, 200, 170, 255, 111}, Probe{255, 255, 255, 255, 1}}) {
+    struct Probe {
+        int x, y, h, s, v;
+    };
+    for (const Probe p :
+         {Probe{0, 0, 0, 0, 255}, Probe{40, 64, 40, 128, 255}, Probe{200, 127, 200, 254, 255},
+          Probe{100, 128, 100, 255, 255}, Probe{170, 200, 170, 255, 111}, Probe{255, 255, 255, 255, 1}}) {
         std::uint8_t r, g, b;
         HSVToRGB(std::int16_t(p.h), std::int16_t(p.s), std::int16_t(p.v), r, g, b);
         EXPECT_EQ(PixelAt(picture, p.x, p.y), qRgb(r, g, b)) << p.x << "," << p.y;
@@ -237,13 +249,17 @@ TEST_F(DlgColorsTest, PaletteKeys)
     EXPECT_EQ(form.EditedColor(), TColor(0x8B0000));
 
     // The table of further keys: key, text, expected row and column after it.
-    struct Case { int key; const char* text; int row, column; };
+    struct Case {
+        int key;
+        const char* text;
+        int row, column;
+    };
     const Case cases[] = {
-        {Qt::Key_Minus, "-", 10, 2},  {Qt::Key_Down, "", 10, 2},  // Down from row "-": nothing
-        {Qt::Key_M, "m", 10, 12},     {Qt::Key_Right, "", 10, 12}, // Right from column M: nothing
-        {Qt::Key_Left, "", 10, 11},   {Qt::Key_Up, "", 9, 11},
-        {Qt::Key_A, "A", 9, 0},       {Qt::Key_Left, "", 9, 0},    // Left from A: nothing
-        {Qt::Key_0, "0", 0, 0},       {Qt::Key_Up, "", 0, 0},      // Up from "0": nothing
+        {Qt::Key_Minus, "-", 10, 2}, {Qt::Key_Down, "", 10, 2},   // Down from row "-": nothing
+        {Qt::Key_M, "m", 10, 12},    {Qt::Key_Right, "", 10, 12}, // Right from column M: nothing
+        {Qt::Key_Left, "", 10, 11},  {Qt::Key_Up, "", 9, 11},
+        {Qt::Key_A, "A", 9, 0},      {Qt::Key_Left, "", 9, 0}, // Left from A: nothing
+        {Qt::Key_0, "0", 0, 0},      {Qt::Key_Up, "", 0, 0},   // Up from "0": nothing
     };
     for (const Case& c : cases) {
         QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, QString::fromLatin1(c.text));
@@ -276,10 +292,12 @@ TEST_F(DlgColorsTest, PickingInTheColourSpaceAndOnTheSlider)
     TDlgColors form;
     form.LoadColor(0x563412);
     form.show();
-    struct Case { int x, y, h, s, v; };
-    for (const Case c : {Case{10, 200, 10, 255, 111}, Case{120, 40, 120, 80, 255}, Case{-5, 0, 0, 0, 255},
-                         Case{300, 127, 255, 254, 255}, Case{0, 128, 0, 255, 255}, Case{7, 400, 7, 255, 0},
-                         Case{7, -10, 7, 0, 255}}) {
+    struct Case {
+        int x, y, h, s, v;
+    };
+    for (const Case c :
+         {Case{10, 200, 10, 255, 111}, Case{120, 40, 120, 80, 255}, Case{-5, 0, 0, 0, 255},
+          Case{300, 127, 255, 254, 255}, Case{0, 128, 0, 255, 255}, Case{7, 400, 7, 255, 0}, Case{7, -10, 7, 0, 255}}) {
         form.PickColor(c.x, c.y);
         EXPECT_EQ(form.H(), c.h) << c.x << "," << c.y;
         EXPECT_EQ(form.S(), c.s) << c.x << "," << c.y;
@@ -402,7 +420,8 @@ TEST_F(DlgColorsTest, PicturesOfBothPages)
         for (int y = 0; y < 15; ++y)
             dark += qGray(grid.pixel(x, y)) < 100;
     EXPECT_GT(dark, 13 * 8);
-    EXPECT_TRUE(TestSupport::MatchesReference(grid.convertToFormat(QImage::Format_RGB32), "controls/color_grid", 40, 0.02));
+    EXPECT_TRUE(
+        TestSupport::MatchesReference(grid.convertToFormat(QImage::Format_RGB32), "controls/color_grid", 40, 0.02));
 
     form.PickColor(90, 170);
     form.PageControl()->setCurrentWidget(form.ExtendedPage());

@@ -39,9 +39,10 @@ protected:
     {
         folder = new QTemporaryDir();
         ASSERT_TRUE(folder->isValid());
-        FcConfig* config = TestSupport::LoadPrivateFontConfiguration(
-            {TestSupport::DataPath("fonts"), TestSupport::DataPath("fontstyles"), "/usr/share/fonts/truetype/liberation2"},
-            folder->filePath("cache"));
+        FcConfig* config = TestSupport::LoadPrivateFontConfiguration({TestSupport::DataPath("fonts"),
+                                                                      TestSupport::DataPath("fontstyles"),
+                                                                      "/usr/share/fonts/truetype/liberation2"},
+                                                                     folder->filePath("cache"));
         ASSERT_NE(config, nullptr);
         ResetFontConfiguration(config);
         ResetFontLists(config);
@@ -111,8 +112,9 @@ TEST(FontDialogTexts, SampleLinesAndMessages)
     EXPECT_EQ(lines[3], QString::fromUtf8("@€°!\"§$%&/()=?`^{}[]\\´*+~'#<>|,.;:-_"));
     EXPECT_EQ(lines[4], QString::fromUtf8("¡¿¢£¤¥¦©®™»«±×÷¹²³¼½‰¾"));
     EXPECT_EQ(lines[6], QString::fromUtf8("àáâãåæçèéêëìíîïðñòóôõøùúûýÿœþš"));
-    EXPECT_EQ(StyleMissingText(2), QString::fromUtf8("Der Schriftschnitt \"Kursiv\" ist bei dieser Schrift nicht "
-                                                     "verfügbar!\r\nWählen Sie einen anderen Schriftschnitt aus."));
+    EXPECT_EQ(StyleMissingText(2),
+              QString::fromUtf8("Der Schriftschnitt \"Kursiv\" ist bei dieser Schrift nicht "
+                                "verfügbar!\r\nWählen Sie einen anderen Schriftschnitt aus."));
     EXPECT_EQ(StyleCaption(3), "Fett kursiv");
     EXPECT_EQ(StyleCaption(1), "Fett");
     EXPECT_EQ(StyleCaption(0), "Normal");
@@ -168,7 +170,8 @@ TEST_F(FontDialogTest, TakingKeepsUnderlineAndAppliesTheChoice)
         EXPECT_TRUE(form.UnderlineBox()->Checked());
         EXPECT_FALSE(form.UnderlineBox()->isVisible());
         // An empty preview text shows the sentence.
-        EXPECT_EQ(form.PreviewText(), QString::fromUtf8("Zwölf Boxkämpfer jagen Viktor quer über den großen Sylter Deich."));
+        EXPECT_EQ(form.PreviewText(),
+                  QString::fromUtf8("Zwölf Boxkämpfer jagen Viktor quer über den großen Sylter Deich."));
         EXPECT_EQ(form.PreviewStyle(), 1 | 4 | 8);
         form.PreviewEdit()->setText("Probe");
         EXPECT_EQ(form.PreviewText(), "Probe");
@@ -239,19 +242,17 @@ TEST_F(FontDialogTest, StyleEntriesForBits)
     struct Case {
         const char* family;
         int bits;
-        int entry;     // the object of the entry selected
+        int entry; // the object of the entry selected
         bool replaced;
     };
     const Case cases[] = {
-        {"Liberation Sans", 0, 0, false}, {"Liberation Sans", 1, 1, false},
-        {"Liberation Sans", 2, 2, false}, {"Liberation Sans", 3, 3, false},
-        {"Liberation Sans", 2 | 4, 2, false}, // underline does not count
-        {"Fixture Sans", 0, 0, false},    {"Fixture Sans", 1, 1, false},
-        {"Fixture Sans", 2, 0, false},    {"Fixture Sans", 3, 1, false},  // regular or bold kept
+        {"Liberation Sans", 0, 0, false}, {"Liberation Sans", 1, 1, false},     {"Liberation Sans", 2, 2, false},
+        {"Liberation Sans", 3, 3, false}, {"Liberation Sans", 2 | 4, 2, false}, // underline does not count
+        {"Fixture Sans", 0, 0, false},    {"Fixture Sans", 1, 1, false},        {"Fixture Sans", 2, 0, false},
+        {"Fixture Sans", 3, 1, false},                                     // regular or bold kept
         {"Fixture Slanted", 0, 2, true},  {"Fixture Slanted", 2, 2, true}, // only italic: the first
-        {"Fixture Heavy", 1, 1, false},   {"Fixture Heavy", 0, 1, true},
-        {"Fixture Heavy", 3, 1, false},
-        {"Fixture Plain", 3, 0, true},  // no bold entry: replaced by the first
+        {"Fixture Heavy", 1, 1, false},   {"Fixture Heavy", 0, 1, true},        {"Fixture Heavy", 3, 1, false},
+        {"Fixture Plain", 3, 0, true}, // no bold entry: replaced by the first
     };
     TFraSchrift frame;
     for (const Case& c : cases) {

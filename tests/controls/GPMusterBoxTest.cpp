@@ -183,8 +183,9 @@ TEST_F(MusterBox, AddDialog)
     EXPECT_TRUE(dialog->testOption(QFileDialog::HideNameFilterDetails));
     const QStringList filters = dialog->nameFilters();
     ASSERT_EQ(filters.size(), 6);
-    EXPECT_EQ(filters[0], "Alle Dateien (*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.tiff) "
-                          "(*.bmp *.png *.jpg *.jpeg *gif *.tif *.tiff)");
+    EXPECT_EQ(filters[0],
+              "Alle Dateien (*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.tiff) "
+              "(*.bmp *.png *.jpg *.jpeg *gif *.tif *.tiff)");
     EXPECT_EQ(filters[5], "TIFF Bilddateien (*.tif, *.tiff) (*.tif *.tiff)");
     // The first entry is chosen; the dialog shows the descriptions alone.
     EXPECT_EQ(dialog->selectedNameFilter(), "Alle Dateien (*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.tiff)");

@@ -66,8 +66,8 @@ TEST_F(TextPoolTest, ExpandHint)
         {"#NavKasPraeLast", "Zeigt das Medium mit der höchsten Nummer\rinnerhalb des angezeigten Präfix an."},
         {"#Unbekannt", "<\?\?\?>"},
         {"#", "<\?\?\?>"},
-        {"#Ende ", "<\?\?\?>"},                // the whole hint is the key
-        {"Mit #Ende", "Mit #Ende"},         // only a hint that starts with "#" is looked up
+        {"#Ende ", "<\?\?\?>"},                 // the whole hint is the key
+        {"Mit #Ende", "Mit #Ende"},             // only a hint that starts with "#" is looked up
         {"eins~zwei~drei", "eins\rzwei\rdrei"}, // three lines, carriage returns alone
         {"~", "\r"},
     };

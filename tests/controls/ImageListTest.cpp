@@ -196,9 +196,9 @@ TEST(BuiltInImages, EditDeleteHasNoPictureAtEighteenPixels)
 {
     StartControls();
     const int editDelete = bkEditDelete - 1; // image 44
-    for (const IImageList* set : {static_cast<const IImageList*>(BuiltInImages18()),
-                                  static_cast<const IImageList*>(BuiltInImages22()),
-                                  static_cast<const IImageList*>(BuiltInImages32())}) {
+    for (const IImageList* set :
+         {static_cast<const IImageList*>(BuiltInImages18()), static_cast<const IImageList*>(BuiltInImages22()),
+          static_cast<const IImageList*>(BuiltInImages32())}) {
         QImage canvas = Blank(40, 40);
         QPainter p(&canvas);
         DrawGlyph(p, set, editDelete, true, QPoint(2, 2));
@@ -277,16 +277,16 @@ TEST(GlyphLayout, BlankSquareWithoutImageListAndMovedByClientAndOffset)
     QPoint glyphPos;
     QRect textBounds;
     // Without a list, an image index of 16 reserves a 16 x 16 square.
-    CalcGlyphLayout(painter, nullptr, 16, QRect(10, 5, 100, 24), QPoint(1, 1), QString(), blGlyphLeft, -1, 4,
-                    false, glyphPos, textBounds);
+    CalcGlyphLayout(painter, nullptr, 16, QRect(10, 5, 100, 24), QPoint(1, 1), QString(), blGlyphLeft, -1, 4, false,
+                    glyphPos, textBounds);
     EXPECT_EQ(glyphPos, QPoint(10 + 42 + 1, 5 + 4 + 1));
     // An empty caption gives an empty text box at the text position.
     EXPECT_EQ(textBounds.size(), QSize(0, 0));
     EXPECT_EQ(textBounds.topLeft(), QPoint(10 + 58 + 1, 5 + 12 + 1));
 
     // Index below 5 without a list reserves nothing.
-    CalcGlyphLayout(painter, nullptr, 4, QRect(0, 0, 100, 24), QPoint(0, 0), QStringLiteral("Text"), blGlyphLeft,
-                    -1, 4, false, glyphPos, textBounds);
+    CalcGlyphLayout(painter, nullptr, 4, QRect(0, 0, 100, 24), QPoint(0, 0), QStringLiteral("Text"), blGlyphLeft, -1, 4,
+                    false, glyphPos, textBounds);
     const int width = QFontMetrics(painter.font()).horizontalAdvance(QStringLiteral("Text"));
     EXPECT_NEAR(textBounds.left(), (100 - width + 1) / 2, 1);
 }

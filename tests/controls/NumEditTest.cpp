@@ -34,19 +34,19 @@ TEST_F(NumEditTest, IntegerTextsRead)
         int expected;
     };
     const Case cases[] = {
-        {"1.234", 0, 100000, false, false, 1234},     // thousands separators are dropped
-        {"12a", 0, 100, false, false, 12},            // the leading digits
-        {"", 0, 100, false, false, 0},                // no number: MinValue
+        {"1.234", 0, 100000, false, false, 1234}, // thousands separators are dropped
+        {"12a", 0, 100, false, false, 12},        // the leading digits
+        {"", 0, 100, false, false, 0},            // no number: MinValue
         {"", 5, 100, false, false, 5},
-        {"--5", 5, 100, false, false, 5},             // a minus inside is no number
+        {"--5", 5, 100, false, false, 5}, // a minus inside is no number
         {"-7", -10, 100, false, false, -7},
         {"abc", 3, 100, false, false, 3},
-        {" 5", 3, 100, false, false, 3},              // a leading blank is no digit
-        {"2147483648", 1, 100, false, false, 1},      // beyond 32 bits
+        {" 5", 3, 100, false, false, 3},         // a leading blank is no digit
+        {"2147483648", 1, 100, false, false, 1}, // beyond 32 bits
         {"-2147483648", INT_MIN, 0, false, false, INT_MIN},
-        {"", 0, 100, true, false, 0},                 // blank: 0 lies within the bounds
-        {"", 5, 100, true, false, 5},                 // blank: MinValue when 0 lies outside
-        {"", 5, 100, true, true, 2147483647},         // blank stands for the largest integer
+        {"", 0, 100, true, false, 0},         // blank: 0 lies within the bounds
+        {"", 5, 100, true, false, 5},         // blank: MinValue when 0 lies outside
+        {"", 5, 100, true, true, 2147483647}, // blank stands for the largest integer
     };
     for (const Case& c : cases) {
         TNumEdit edit;
@@ -68,9 +68,9 @@ TEST_F(NumEditTest, FloatTextsRead)
         double expected;
     };
     const Case cases[] = {
-        {"1.234,5", 0, false, 1234.5}, {"-", 0, false, 0},   {"", 0, false, 0},       {"abc", 0, false, 0},
-        {"1,5", 0, false, 1.5},        {"1.5", 0, false, 15}, {" 2,25 ", 0, false, 2.25}, {"-0,5", -1, false, -0.5},
-        {"1e3", 0, false, 1000},       {"1,2,3", 0, false, 0}, {"", 5, true, 5},       {"", -5, true, 0},
+        {"1.234,5", 0, false, 1234.5}, {"-", 0, false, 0},     {"", 0, false, 0},          {"abc", 0, false, 0},
+        {"1,5", 0, false, 1.5},        {"1.5", 0, false, 15},  {" 2,25 ", 0, false, 2.25}, {"-0,5", -1, false, -0.5},
+        {"1e3", 0, false, 1000},       {"1,2,3", 0, false, 0}, {"", 5, true, 5},           {"", -5, true, 0},
     };
     for (const Case& c : cases) {
         TFloatEdit edit;
@@ -126,11 +126,13 @@ TEST_F(NumEditTest, FloatDisplayForms)
         const char* expected;
     };
     const Case cases[] = {
-        {0, 2, false, "0,00"},          {1234.5, 2, true, "1.234,50"}, {1234.5, 2, false, "1234,50"},
-        {-1234567.891, 3, true, "-1.234.567,891"}, {2.675, 2, false, "2,67"}, // 2.675 lies below the half
-        {0.125, 2, false, "0,12"},      {0.375, 2, false, "0,38"},     // exact halves go to even
-        {2.5, 0, false, "2"},           {3.5, 0, false, "4"},          {-0.001, 2, false, "0,00"},
-        {0.1234567, 7, false, "0,1234567"}, {999.999, 2, true, "1.000,00"},
+        {0, 2, false, "0,00"},          {1234.5, 2, true, "1.234,50"},
+        {1234.5, 2, false, "1234,50"},  {-1234567.891, 3, true, "-1.234.567,891"},
+        {2.675, 2, false, "2,67"},                                 // 2.675 lies below the half
+        {0.125, 2, false, "0,12"},      {0.375, 2, false, "0,38"}, // exact halves go to even
+        {2.5, 0, false, "2"},           {3.5, 0, false, "4"},
+        {-0.001, 2, false, "0,00"},     {0.1234567, 7, false, "0,1234567"},
+        {999.999, 2, true, "1.000,00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatFloatDisplay(c.value, c.precision, c.thousands), QString::fromUtf8(c.expected)) << c.value;
@@ -172,12 +174,12 @@ TEST_F(NumEditTest, MinusOnlyAtTheStart)
 {
     struct Case {
         const char* text;
-        int cursor;      // -1: all selected
+        int cursor; // -1: all selected
         const char* expected;
     };
     const Case cases[] = {
-        {"12", 0, "-12"}, {"12", 1, "12"}, {"12", 2, "12"}, {"12", -1, "-"},
-        {"-5", 0, "--5"}, // a minus already there does not stop another at the start
+        {"12", 0, "-12"}, {"12", 1, "12"},  {"12", 2, "12"},
+        {"12", -1, "-"},  {"-5", 0, "--5"}, // a minus already there does not stop another at the start
     };
     for (const Case& c : cases) {
         for (int kind = 0; kind < 2; ++kind) {
@@ -330,12 +332,8 @@ enum class TPastePath { Shortcut, ShiftInsert, ContextMenu };
 void PasteBy(TCustomNumEdit& edit, TPastePath path)
 {
     switch (path) {
-    case TPastePath::Shortcut:
-        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-        break;
-    case TPastePath::ShiftInsert:
-        QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
-        break;
+    case TPastePath::Shortcut: QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier); break;
+    case TPastePath::ShiftInsert: QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier); break;
     case TPastePath::ContextMenu: {
         // The edit's own menu: choose "Einfügen" once it is open.
         bool chosen = false;
@@ -370,12 +368,12 @@ TEST_F(NumEditTest, PasteIsReadAsANumberOnEveryPath)
     };
     const Case cases[] = {
         {"1.234", 0, 100000, false, "1234"},
-        {"--5", 0, 100, false, "0"},          // garbage gives the fallback value
+        {"--5", 0, 100, false, "0"}, // garbage gives the fallback value
         {"12abc", 0, 100, false, "12"},
         {"abc", 5, 100, false, "5"},
-        {"7\n8", 0, 100, false, "7"},          // the first line
-        {"1.234.567", 0, 999999, false, "1234"},   // cut at the limit of 6 characters
-        {"1.234.567", 0, 999999, true, "12345"},   // the limit grows by the separators: 6 + 5 / 3
+        {"7\n8", 0, 100, false, "7"},            // the first line
+        {"1.234.567", 0, 999999, false, "1234"}, // cut at the limit of 6 characters
+        {"1.234.567", 0, 999999, true, "12345"}, // the limit grows by the separators: 6 + 5 / 3
     };
     for (TPastePath path : {TPastePath::Shortcut, TPastePath::ShiftInsert, TPastePath::ContextMenu}) {
         for (const Case& c : cases) {

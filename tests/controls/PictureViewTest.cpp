@@ -90,9 +90,9 @@ TEST(PictureView, LayoutAndItemAtPos)
     const struct {
         int x, y, index;
     } cases[] = {
-        {8, 8, 0},     {7, 8, -1},    {133, 133, 0},   {134, 20, -1}, // the gap before column 1
-        {141, 20, -1}, {142, 20, 1},  {20, 7, -1},     {20, 134, -1}, // the gap above row 1
-        {20, 142, 4},  {536, 20, -1}, {537, 20, -1},                  // right of the last column
+        {8, 8, 0},     {7, 8, -1},     {133, 133, 0},  {134, 20, -1}, // the gap before column 1
+        {141, 20, -1}, {142, 20, 1},   {20, 7, -1},    {20, 134, -1}, // the gap above row 1
+        {20, 142, 4},  {536, 20, -1},  {537, 20, -1},                 // right of the last column
         {154, 288, 9}, {288, 288, -1}, {422, 288, -1},                // the empty end of the last row
         {20, 420, -1},
     };
@@ -381,8 +381,8 @@ TEST(ZoomTrackBar, LabelsStandUnderTheirTicks)
     for (int v = 0; v <= 100; v += 20)
         expected.emplace_back(v, QString::number(v));
     EXPECT_EQ(bar.LabelValues(), expected);
-    bar.SetLabels({QStringLiteral("100"), QString(), QStringLiteral("200"), QString(), QString(), QString(),
-                   QString(), QStringLiteral("zu viel")});
+    bar.SetLabels({QStringLiteral("100"), QString(), QStringLiteral("200"), QString(), QString(), QString(), QString(),
+                   QStringLiteral("zu viel")});
     const auto labels = bar.LabelValues();
     ASSERT_EQ(labels.size(), 6u); // the 7th and 8th text have no tick
     EXPECT_EQ(labels[2], std::make_pair(40, QStringLiteral("200")));
@@ -430,8 +430,8 @@ TEST(ZoomTrackBar, TheMainWindowsZoomBar)
     bar.SetMax(400);
     bar.SetPageSize(50);
     bar.SetFrequency(50);
-    bar.SetLabels({QStringLiteral("100"), QString(), QStringLiteral("200"), QString(), QStringLiteral("300"),
-                   QString(), QStringLiteral("400")});
+    bar.SetLabels({QStringLiteral("100"), QString(), QStringLiteral("200"), QString(), QStringLiteral("300"), QString(),
+                   QStringLiteral("400")});
     bar.SetPosition(100);
     EXPECT_EQ(bar.TrackBar()->TickValues(), (std::vector<int>{100, 150, 200, 250, 300, 350, 400}));
     EXPECT_TRUE(TestSupport::MatchesReference(bar.grab().toImage(), QStringLiteral("controls/zoombar"), 16, 0.01));

@@ -62,7 +62,7 @@ protected:
     TRichParaFormat ruler;
 };
 
-constexpr int L = 6;   // the scale's left edge
+constexpr int L = 6;    // the scale's left edge
 constexpr int Tab = 26; // a y inside the tab area
 
 } // namespace
@@ -73,7 +73,9 @@ TEST_F(RulerTest, SnappingTakesTheNearestTickATieGoesRight)
     const std::vector<int>& snaps = ruler.SnapPositions();
     ASSERT_GE(snaps.size(), 6u);
     EXPECT_EQ(std::vector<int>(snaps.begin(), snaps.begin() + 6), (std::vector<int>{6, 15, 25, 34, 44, 53}));
-    struct Case { int x, snapped; };
+    struct Case {
+        int x, snapped;
+    };
     for (const Case c : {Case{-1, L}, Case{0, 6}, Case{6, 6}, Case{10, 6}, Case{11, 15}, Case{19, 15}, Case{20, 25},
                          Case{29, 25}, Case{30, 34}, Case{39, 44}, Case{100000, snaps.back()}})
         EXPECT_EQ(ruler.SnapPosition(c.x), c.snapped) << c.x;
@@ -85,7 +87,11 @@ TEST_F(RulerTest, SnappingTakesTheNearestTickATieGoesRight)
 
 TEST_F(RulerTest, FirstDefaultTab)
 {
-    struct Case { int last; bool any; int first; };
+    struct Case {
+        int last;
+        bool any;
+        int first;
+    };
     for (const Case c : {Case{1000, true, 1440}, Case{1440, true, 2160}, Case{0, false, 720}, Case{0, true, 720},
                          Case{719, true, 720}, Case{720, true, 1440}})
         EXPECT_EQ(TRichParaFormat::FirstDefaultTab(c.last, c.any), c.first) << c.last;
@@ -219,10 +225,10 @@ TEST_F(RulerTest, TabsByMouse)
         QStringList captions;
         for (QAction* a : menu.actions())
             captions << (a->isSeparator() ? QString("-") : a->text());
-        EXPECT_EQ(captions, (QStringList{"Tabstop &links", "Tabstop &zentriert", "Tabstop &rechts", "Tabstop &dezimal", "-",
-                                         "Füllzeichen: &Keine", "Füllzeichen: &Punkte", "Füllzeichen: &Striche",
-                                         "Füllzeichen: L&inie", "Füllzeichen: Di&cke Linie",
-                                         "Füllzeichen: D&oppelte Linie"}));
+        EXPECT_EQ(captions,
+                  (QStringList{"Tabstop &links", "Tabstop &zentriert", "Tabstop &rechts", "Tabstop &dezimal", "-",
+                               "Füllzeichen: &Keine", "Füllzeichen: &Punkte", "Füllzeichen: &Striche",
+                               "Füllzeichen: L&inie", "Füllzeichen: Di&cke Linie", "Füllzeichen: D&oppelte Linie"}));
         EXPECT_TRUE(menu.actions()[0]->isChecked()); // the new-tab kind so far
         menu.actions()[2]->trigger();
     };

@@ -19,7 +19,10 @@ using TestSupport::PixelAt;
 
 namespace {
 
-QImage Grab(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+QImage Grab(QWidget& widget)
+{
+    return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
 
 QImage White(int w, int h)
 {
@@ -107,7 +110,7 @@ TEST(InfoLabel, LooksLikeAnEditBoxAndEmbossesWhenDisabled)
     auto dark = [](unsigned c) { return qGray(c) < 0x60; };
     auto grey = [](unsigned c) { return std::abs(qRed(c) - 0xA0) < 10 && qRed(c) == qGreen(c); };
     QImage image = Grab(label);
-    EXPECT_EQ(PixelAt(image, 0, 10), 0xFF7A7A7Au); // the frame
+    EXPECT_EQ(PixelAt(image, 0, 10), 0xFF7A7A7Au);  // the frame
     EXPECT_EQ(PixelAt(image, 150, 3), 0xFFFFFFFFu); // white inside
     EXPECT_GT(count(image, dark), 30);
     // The text starts Indent pixels in and is centred vertically.
@@ -296,9 +299,9 @@ TEST(HatchStyleBox, ItemsAreDrawnInTheirColours)
         return image;
     };
     QImage solid = draw(53, false);
-    EXPECT_EQ(PixelAt(solid, 20, 8), 0xFFFF0000u);  // the solid fill in the foreground
-    EXPECT_EQ(PixelAt(solid, 2, 8), 0xFFFFFFFFu);   // the white frame
-    EXPECT_EQ(PixelAt(solid, 0, 8), 0xFFFFFFFFu);   // the list's colour
+    EXPECT_EQ(PixelAt(solid, 20, 8), 0xFFFF0000u); // the solid fill in the foreground
+    EXPECT_EQ(PixelAt(solid, 2, 8), 0xFFFFFFFFu);  // the white frame
+    EXPECT_EQ(PixelAt(solid, 0, 8), 0xFFFFFFFFu);  // the list's colour
     QImage selected = draw(53, true);
     EXPECT_EQ(PixelAt(selected, 0, 8), 0xFF0078D7u); // the selection colour
     EXPECT_EQ(PixelAt(selected, 2, 8), 0xFFFFFFFFu);

@@ -22,8 +22,14 @@ protected:
     void SetUp() override { StartControls(); }
 };
 
-void Press(TCustomSpeedBtn& b, QPoint at = QPoint(5, 5)) { QTest::mousePress(&b, Qt::LeftButton, {}, at); }
-void Release(TCustomSpeedBtn& b, QPoint at = QPoint(5, 5)) { QTest::mouseRelease(&b, Qt::LeftButton, {}, at); }
+void Press(TCustomSpeedBtn& b, QPoint at = QPoint(5, 5))
+{
+    QTest::mousePress(&b, Qt::LeftButton, {}, at);
+}
+void Release(TCustomSpeedBtn& b, QPoint at = QPoint(5, 5))
+{
+    QTest::mouseRelease(&b, Qt::LeftButton, {}, at);
+}
 
 } // namespace
 
@@ -180,18 +186,40 @@ TEST(SpeedBtnAction, ButtonsFollowTheirAction)
         std::function<void()> check;
     } steps[] = {
         {"disabled", [&] { action.setEnabled(false); },
-         [&] { EXPECT_FALSE(speed->isEnabled()); EXPECT_FALSE(push->isEnabled()); }},
+         [&] {
+             EXPECT_FALSE(speed->isEnabled());
+             EXPECT_FALSE(push->isEnabled());
+         }},
         {"enabled", [&] { action.setEnabled(true); },
-         [&] { EXPECT_TRUE(speed->isEnabled()); EXPECT_TRUE(push->isEnabled()); }},
+         [&] {
+             EXPECT_TRUE(speed->isEnabled());
+             EXPECT_TRUE(push->isEnabled());
+         }},
         {"unchecked", [&] { action.setChecked(false); }, [&] { EXPECT_FALSE(speed->Down()); }},
         {"caption", [&] { action.setText("&Vorschau"); },
-         [&] { EXPECT_EQ(push->text(), "&Vorschau"); EXPECT_EQ(speed->Caption(), "Eigen"); }},
-        {"picture", [&] { action.setProperty(TImgButtonActionLink::ImageIndexProperty, 9); action.setToolTip("x"); },
-         [&] { EXPECT_EQ(speed->EnabledIndex(), 9); EXPECT_EQ(push->DisabledIndex(), 9); }},
+         [&] {
+             EXPECT_EQ(push->text(), "&Vorschau");
+             EXPECT_EQ(speed->Caption(), "Eigen");
+         }},
+        {"picture",
+         [&] {
+             action.setProperty(TImgButtonActionLink::ImageIndexProperty, 9);
+             action.setToolTip("x");
+         },
+         [&] {
+             EXPECT_EQ(speed->EnabledIndex(), 9);
+             EXPECT_EQ(push->DisabledIndex(), 9);
+         }},
         {"hidden", [&] { action.setVisible(false); },
-         [&] { EXPECT_TRUE(speed->isHidden()); EXPECT_TRUE(push->isHidden()); }},
+         [&] {
+             EXPECT_TRUE(speed->isHidden());
+             EXPECT_TRUE(push->isHidden());
+         }},
         {"shown", [&] { action.setVisible(true); },
-         [&] { EXPECT_FALSE(speed->isHidden()); EXPECT_FALSE(push->isHidden()); }},
+         [&] {
+             EXPECT_FALSE(speed->isHidden());
+             EXPECT_FALSE(push->isHidden());
+         }},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);

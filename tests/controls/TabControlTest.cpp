@@ -23,7 +23,10 @@ public:
     using TZanCustomTabControl::TextWidth;
 };
 
-int RightOf(const QRect& r) { return r.x() + r.width(); }
+int RightOf(const QRect& r)
+{
+    return r.x() + r.width();
+}
 
 void AddTabs(TZanCustomTabControl& tabs, int count, const QString& stem = QStringLiteral("Registerkarte "))
 {
@@ -33,7 +36,10 @@ void AddTabs(TZanCustomTabControl& tabs, int count, const QString& stem = QStrin
     tabs.Tabs().EndUpdate();
 }
 
-QImage Grab(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+QImage Grab(QWidget& widget)
+{
+    return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
 
 } // namespace
 
@@ -225,7 +231,7 @@ TEST(TabControl, AClickSelectsTheTabUnderTheMouse)
     QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.TabRect(2).center());
     EXPECT_EQ(tabs.TabIndex(), 2);
     EXPECT_EQ(changed.count(), 1);
-    QTest::mouseClick(&tabs, Qt::LeftButton, {}, QPoint(280, 10)); // the strip right of the tabs
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, QPoint(280, 10));  // the strip right of the tabs
     QTest::mouseClick(&tabs, Qt::LeftButton, {}, QPoint(100, 100)); // the page area
     EXPECT_EQ(tabs.TabIndex(), 2);
     EXPECT_EQ(changed.count(), 1);

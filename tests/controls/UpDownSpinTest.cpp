@@ -52,7 +52,7 @@ TEST_F(UpDownSpinTest, IntegerStepSizes)
         int expected;
     };
     const Case cases[] = {
-        {5, Qt::NoModifier, 5},       {5, Qt::ControlModifier, 5},  {15, Qt::ControlModifier, 1},
+        {5, Qt::NoModifier, 5},       {5, Qt::ControlModifier, 5},     {15, Qt::ControlModifier, 1},
         {25, Qt::ControlModifier, 2}, {-15, Qt::ControlModifier, -15}, // a negative step is never divided
         {5, Qt::ShiftModifier, 50},   {-3, Qt::ShiftModifier, -30},
     };
@@ -78,11 +78,11 @@ TEST_F(UpDownSpinTest, FloatStepSizes)
         double expected;
     };
     const Case cases[] = {
-        {1, 1, Qt::ControlModifier, 0.1},     {1, 0.1, Qt::ControlModifier, 0.1}, // a tenth would not show
-        {2, 0.1, Qt::ControlModifier, 0.01},  {2, 0.05, Qt::ControlModifier, 0.05},
-        {0, 10, Qt::ControlModifier, 1},      {0, 5, Qt::ControlModifier, 5},
-        {3, 0.01, Qt::ControlModifier, 0.001}, {4, 1, Qt::ControlModifier, 1},     // never from 4 decimals on
-        {2, 0.5, Qt::ShiftModifier, 5},       {2, 0.25, Qt::NoModifier, 0.25},
+        {1, 1, Qt::ControlModifier, 0.1},      {1, 0.1, Qt::ControlModifier, 0.1}, // a tenth would not show
+        {2, 0.1, Qt::ControlModifier, 0.01},   {2, 0.05, Qt::ControlModifier, 0.05},
+        {0, 10, Qt::ControlModifier, 1},       {0, 5, Qt::ControlModifier, 5},
+        {3, 0.01, Qt::ControlModifier, 0.001}, {4, 1, Qt::ControlModifier, 1}, // never from 4 decimals on
+        {2, 0.5, Qt::ShiftModifier, 5},        {2, 0.25, Qt::NoModifier, 0.25},
     };
     for (const Case& c : cases) {
         TBound<TUpDownFloat> b;
@@ -219,7 +219,8 @@ TEST_F(UpDownSpinTest, HoldingTheUpKey)
     TLog log;
     QObject::connect(b.spin, &TCustomUpDown::OnChangeValue, [&] { log.push_back("value"); });
     QObject::connect(b.spin, &TCustomUpDown::OnAfterChanging, [&] { log.push_back("after"); });
-    QObject::connect(b.spin, &TCustomUpDown::OnClick, [&](TUDBtnType t) { log.push_back(t == btNext ? "next" : "prev"); });
+    QObject::connect(b.spin, &TCustomUpDown::OnClick,
+                     [&](TUDBtnType t) { log.push_back(t == btNext ? "next" : "prev"); });
     QTest::keyPress(b.edit, Qt::Key_Up);
     EXPECT_EQ(b.spin->UpButton()->State(), TSpinBtn::stPressed);
     // The keyboard's repetition: releases and presses marked as repeats.

@@ -19,7 +19,10 @@ using TestSupport::PixelAt;
 
 namespace {
 
-QImage Grab(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+QImage Grab(QWidget& widget)
+{
+    return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
 
 constexpr unsigned Highlight = 0xFFFFFFFF; // clBtnHighlight of the colour table
 constexpr unsigned Shadow = 0xFFA0A0A0;    // clBtnShadow
@@ -83,7 +86,9 @@ TEST(ZanPanel, DisabledCaptionIsEmbossedAndTheMouseStillArrives)
         return n;
     };
     auto whiter = [](unsigned c) { return qRed(c) > 0xF8 && qGreen(c) > 0xF8 && qBlue(c) > 0xF8; };
-    auto grey = [](unsigned c) { return std::abs(qRed(c) - 0xA0) < 8 && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c); };
+    auto grey = [](unsigned c) {
+        return std::abs(qRed(c) - 0xA0) < 8 && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c);
+    };
     auto dark = [](unsigned c) { return qRed(c) < 0x60 && qGreen(c) < 0x60 && qBlue(c) < 0x60; };
     const QImage enabled = Grab(panel);
     panel.SetEnabled(false);

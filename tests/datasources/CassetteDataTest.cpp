@@ -162,7 +162,7 @@ TEST_F(CassetteData, RecordingTexts)
         {0xF204, 1, false, "", "2"},
         {0xF201, 1, false, "", ""},
         {0xF201, 1, false, "leer", "leer"},
-        {0xF201, 2, false, "", ""},  // at the count
+        {0xF201, 2, false, "", ""}, // at the count
         {0xF201, 16, false, "-", "-"},
         {0xF201, -1, false, "", ""},
         {0xF207, 0, false, "", "LongPlay"},
@@ -177,9 +177,9 @@ TEST_F(CassetteData, RecordingTexts)
         {0xF232, 1, false, "", ""},
         {0xF304, 0, false, "", "Krimi"},
         {0xF303, 0, false, "", "Krimi"},
-        {0xF252, 0, false, "", "DTS"},  // sound option 5, text
-        {0xF253, 0, false, "", "DTS"},  // and symbol code
-        {0xF254, 0, false, "", ""},     // sound option 6
+        {0xF252, 0, false, "", "DTS"}, // sound option 5, text
+        {0xF253, 0, false, "", "DTS"}, // and symbol code
+        {0xF254, 0, false, "", ""},    // sound option 6
         {0xF219, 0, false, "", "Farbe"},
         {0xF217, 0, false, "", ""},
         {0xF310, 0, false, "", "Regie: Lang\n\rDarsteller: Brühl"},
@@ -226,14 +226,34 @@ TEST_F(CassetteData, Captions)
         const char* caption;
     };
     const Case cases[] = {
-        {0xF201, "Titel"},      {0xF204, "Pos"},          {0xF205, "Zeit-Index"},  {0xF206, "Länge"},
-        {0xF207, ""},           {0xF20B, "Uhrzeit"},      {0xF210, "Bild-Infos"},  {0xF220, "Ton-Infos"},
-        {0xF211, ""},           {0xF229, ""},             {0xF266, ""},            {0xF230, ""},
-        {0xF232, "Wertung"},    {0xF234, "Kommentar"},    {0xF302, "Orig.-Titel"}, {0xF307, "FilmLaenge"},
-        {0xF30B, "Folge-Nr."},  {0xF310, ""},             {0xF320, ""},            {0xF330, ""},
-        {0xF313, "Darsteller"}, {0xF319, "Autor"},        {0xF322, "Kamera"},      {0xF334, "Orte"},
-        {0xF335, "Darst. + Rolle"}, {0xF337, "Gast + Rolle"},
-        {0xF212, "GetAufnInfoLabel: ??? ID = 61970 ???"}, {0xF22A, "GetAufnInfoLabel: ??? ID = 61994 ???"},
+        {0xF201, "Titel"},
+        {0xF204, "Pos"},
+        {0xF205, "Zeit-Index"},
+        {0xF206, "Länge"},
+        {0xF207, ""},
+        {0xF20B, "Uhrzeit"},
+        {0xF210, "Bild-Infos"},
+        {0xF220, "Ton-Infos"},
+        {0xF211, ""},
+        {0xF229, ""},
+        {0xF266, ""},
+        {0xF230, ""},
+        {0xF232, "Wertung"},
+        {0xF234, "Kommentar"},
+        {0xF302, "Orig.-Titel"},
+        {0xF307, "FilmLaenge"},
+        {0xF30B, "Folge-Nr."},
+        {0xF310, ""},
+        {0xF320, ""},
+        {0xF330, ""},
+        {0xF313, "Darsteller"},
+        {0xF319, "Autor"},
+        {0xF322, "Kamera"},
+        {0xF334, "Orte"},
+        {0xF335, "Darst. + Rolle"},
+        {0xF337, "Gast + Rolle"},
+        {0xF212, "GetAufnInfoLabel: ??? ID = 61970 ???"},
+        {0xF22A, "GetAufnInfoLabel: ??? ID = 61994 ???"},
         {0xF231, "GetAufnInfoLabel: ??? ID = 62001 ???"},
     };
     for (const Case& c : cases)
@@ -320,11 +340,16 @@ TEST_F(CassetteData, FileLayout)
     Rec(0).Wertung = 300;
     const QByteArray bytes = CassetteFileData(MediumData);
     // Signature, version 1, the seven medium texts, count 1.
-    const QByteArray head = QByteArray("\x06\x0B@@ZHW-HWD@@\x02\x01", 15) + QByteArray("\x06\x00\x06\x00\x06\x01" "7", 7) +
-                            QByteArray("\x06\x00\x06\x00\x06\x00\x06\x00", 8) + QByteArray("\x02\x01", 2);
+    const QByteArray head = QByteArray("\x06\x0B@@ZHW-HWD@@\x02\x01", 15)
+        + QByteArray("\x06\x00\x06\x00\x06\x01"
+                     "7",
+                     7)
+        + QByteArray("\x06\x00\x06\x00\x06\x00\x06\x00", 8) + QByteArray("\x02\x01", 2);
     ASSERT_TRUE(bytes.startsWith(head));
     // Recording: six texts, eight Booleans, five texts, the rating, then nine texts.
-    QByteArray rec = QByteArray("\x06\x01" "A", 3);
+    QByteArray rec = QByteArray("\x06\x01"
+                                "A",
+                                3);
     for (int i = 0; i < 5; ++i)
         rec += QByteArray("\x06\x00", 2);
     rec += QByteArray(8, '\x08');
@@ -354,8 +379,9 @@ TEST_F(CassetteData, RefusedFilesLeaveTheDataAlone)
     version2[14] = 2;
     QByteArray signature = good;
     signature[3] = 'X';
-    const QByteArray cases[] = {version2, signature, good.left(good.size() - 5), good.left(40), withCount(17),
-                                withCount(-1), withCount(16), QByteArray()};
+    const QByteArray cases[] = {version2,      signature,     good.left(good.size() - 5),
+                                good.left(40), withCount(17), withCount(-1),
+                                withCount(16), QByteArray()};
     int i = 0;
     for (const QByteArray& bytes : cases) {
         EXPECT_FALSE(ReadCassetteData(bytes)) << i;
@@ -380,8 +406,13 @@ TEST_F(CassetteData, NamesThatWouldLeaveTheFolderAreRefused)
         QString name;
     };
     const Case cases[] = {
-        {"VHS", "042", "K_VHS042.hwd"}, {"", "1", "K_1.hwd"}, {"../", "1", ""}, {"a/b", "1", ""},
-        {"a\\b", "1", ""},              {"VHS", "..", ""},      {"VHS", "1\n", ""},
+        {"VHS", "042", "K_VHS042.hwd"},
+        {"", "1", "K_1.hwd"},
+        {"../", "1", ""},
+        {"a/b", "1", ""},
+        {"a\\b", "1", ""},
+        {"VHS", "..", ""},
+        {"VHS", "1\n", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CassetteFileNameOf(c.prefix, c.number), c.name) << c.prefix.toStdString();

@@ -49,15 +49,47 @@ TEST_F(Catalogue, RecordingListWithoutDatabases)
     TStringList list;
     FillDataFieldList(list, dlRecording, false, true, false, false);
     const QStringList expected = {
-        "Aufnahme-Titel", "Kategorie", "Klassifizierung", "Aufnahme-Position", "Aufnahme-Zeitindex",
-        "Aufnahme-Länge", "LongPlay (Text)", "LongPlay (Symbol)", "Bild-Infos", "Bild-Info: SW (Text)",
-        "Bild-Info: SW (Symbol)", "Bild-Info: Teilw. SW (Text)", "Bild-Info: Teilw. SW (Symbol)",
-        "Bild-Info: Breitbild (Text)", "Bild-Info: Breitbild (Symbol)", "Ton-Infos", "Ton-Info: Stereo (Text)",
-        "Ton-Info: Stereo (Symbol)", "Ton-Info: Surround (Text)", "Ton-Info: Surround (Symbol)",
-        "Ton-Info: Zweikanal (Text)", "Ton-Info: Zweikanal (Symbol)", "Werbung (Text)", "Werbung (Symbol)",
-        "Allgemeine Wertung", "Inhalt", "Personen (Standard)", "Regie", "Musik", "Darsteller",
-        "Personen (definiert)", "Personen1 (def.)", "Personen2 (def.)", "Zusatz-Text", "Original-Titel",
-        "Thema / Art / Infos", "Genre", "Land", "Jahr(e)", "Film-Länge", "Fassung",
+        "Aufnahme-Titel",
+        "Kategorie",
+        "Klassifizierung",
+        "Aufnahme-Position",
+        "Aufnahme-Zeitindex",
+        "Aufnahme-Länge",
+        "LongPlay (Text)",
+        "LongPlay (Symbol)",
+        "Bild-Infos",
+        "Bild-Info: SW (Text)",
+        "Bild-Info: SW (Symbol)",
+        "Bild-Info: Teilw. SW (Text)",
+        "Bild-Info: Teilw. SW (Symbol)",
+        "Bild-Info: Breitbild (Text)",
+        "Bild-Info: Breitbild (Symbol)",
+        "Ton-Infos",
+        "Ton-Info: Stereo (Text)",
+        "Ton-Info: Stereo (Symbol)",
+        "Ton-Info: Surround (Text)",
+        "Ton-Info: Surround (Symbol)",
+        "Ton-Info: Zweikanal (Text)",
+        "Ton-Info: Zweikanal (Symbol)",
+        "Werbung (Text)",
+        "Werbung (Symbol)",
+        "Allgemeine Wertung",
+        "Inhalt",
+        "Personen (Standard)",
+        "Regie",
+        "Musik",
+        "Darsteller",
+        "Personen (definiert)",
+        "Personen1 (def.)",
+        "Personen2 (def.)",
+        "Zusatz-Text",
+        "Original-Titel",
+        "Thema / Art / Infos",
+        "Genre",
+        "Land",
+        "Jahr(e)",
+        "Film-Länge",
+        "Fassung",
     };
     EXPECT_EQ(Names(list), expected);
     // Every line carries its entry.
@@ -65,9 +97,10 @@ TEST_F(Catalogue, RecordingListWithoutDatabases)
         EXPECT_EQ(static_cast<TDataID*>(list.GetObject(i))->LongName, list.Get(i));
 
     FillDataFieldList(list, dlMedium, false, true, false, false);
-    EXPECT_EQ(Names(list), QStringList({"Kassetten-Nummer (komplett)", "Kassetten-Nummer (nur Ziffern)",
-                                        "Kassetten-Nummer (nur Präfix)", "Kassetten-Titel", "Länge der Kassette",
-                                        "Videonorm", "Standort"}));
+    EXPECT_EQ(
+        Names(list),
+        QStringList({"Kassetten-Nummer (komplett)", "Kassetten-Nummer (nur Ziffern)", "Kassetten-Nummer (nur Präfix)",
+                     "Kassetten-Titel", "Länge der Kassette", "Videonorm", "Standort"}));
     FillDataFieldList(list, dlConstant, false, false, false, false);
     EXPECT_EQ(Names(list), QStringList({"Konstanter Text"}));
 }
@@ -167,8 +200,8 @@ TEST_F(Catalogue, LookupByCode)
 TEST(DataSourceFlags, InUseFollowsConnectionAndCassettes)
 {
     struct Case {
-        bool zfr4, zfr5, zba1, zba2;  // connected
-        bool m5, m4, m2, m1;          // holding cassettes
+        bool zfr4, zfr5, zba1, zba2; // connected
+        bool m5, m4, m2, m1;         // holding cassettes
         bool use5, use4, use2, use1;
     };
     const Case cases[] = {
@@ -213,9 +246,10 @@ TEST(ProductFiles, BackupFileList)
     SetDataRootFolder(root.path());
     const QString savedShared = SharedFilesDir;
     SharedFilesDir = root.filePath("Gemeinsam") + "/";
-    const QStringList files = {"Daten/K_VHS1.hwd", "Daten/.versteckt.txt", "Daten/Liste.DOC", "Daten/x.csv",
-                               "Layouts/a.twl", "Bilder/BILD.JPG", "Bilder/b.png", "Bilder/c.gif",
-                               "Grafik/d.emf", "Grafik/e.wmf", "Gemeinsam/AnwEtiketten.zbk"};
+    const QStringList files = {
+        "Daten/K_VHS1.hwd",          "Daten/.versteckt.txt", "Daten/Liste.DOC", "Daten/x.csv",  "Layouts/a.twl",
+        "Bilder/BILD.JPG",           "Bilder/b.png",         "Bilder/c.gif",    "Grafik/d.emf", "Grafik/e.wmf",
+        "Gemeinsam/AnwEtiketten.zbk"};
     for (const QString& f : files) {
         QDir().mkpath(QFileInfo(root.filePath(f)).path());
         QFile file(root.filePath(f));
@@ -224,9 +258,9 @@ TEST(ProductFiles, BackupFileList)
     QStringList list;
     AddBackupFiles(list);
     QStringList expected;
-    for (const char* f : {"Daten/K_VHS1.hwd", "Daten/.versteckt.txt", "Daten/Liste.DOC", "Layouts/a.twl",
-                          "Bilder/BILD.JPG", "Bilder/b.png", "Grafik/e.wmf", "Grafik/d.emf",
-                          "Gemeinsam/AnwEtiketten.zbk"})
+    for (const char* f :
+         {"Daten/K_VHS1.hwd", "Daten/.versteckt.txt", "Daten/Liste.DOC", "Layouts/a.twl", "Bilder/BILD.JPG",
+          "Bilder/b.png", "Grafik/e.wmf", "Grafik/d.emf", "Gemeinsam/AnwEtiketten.zbk"})
         expected.append(QDir::cleanPath(root.filePath(f)));
     EXPECT_EQ(list, expected);
     // Without a data root nothing is taken from the working folder.

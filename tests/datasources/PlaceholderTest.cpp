@@ -40,7 +40,7 @@ TEST(Placeholders, Expansion)
         {"»«", 0, "?Unbek. Feldname?"},
         {"«Name»", 0, "«Name»"},
         {"»Name«»Name«", 1, "MüllerMüller"},
-        {"» Name«", 0, "?Unbek. Feldname?"},  // the name is taken as written
+        {"» Name«", 0, "?Unbek. Feldname?"}, // the name is taken as written
         {"»Name«", 5, "??? R=5, F=1 ???"},
         {"»Name«", -1, "»Name«"},
         {"", 0, ""},

@@ -43,11 +43,14 @@ TEST(ProductConstants, StartHandsThemToTheBaseServices)
 
 TEST(ProductConstants, RegistryKeysOfTheProductCodes)
 {
-    struct Case { int code; const char* part; };
+    struct Case {
+        int code;
+        const char* part;
+    };
     const Case cases[] = {
-        {3, "Filmregal\\4.xx"},  {4, "Filmregal\\5.xx"},   {5, "Bandarchiv\\1.xx"}, {6, "Bandarchiv\\2.xx"},
-        {8, "Huellenwerk\\2.xx"}, {9, "Huellenwerk\\3.xx"}, {11, "Grusswerk\\2.xx"},  {18, "Tafelwerk\\2.xx"},
-        {27, "Tafelwerk\\3.xx"},
+        {3, "Filmregal\\4.xx"},  {4, "Filmregal\\5.xx"},   {5, "Bandarchiv\\1.xx"},
+        {6, "Bandarchiv\\2.xx"}, {8, "Huellenwerk\\2.xx"}, {9, "Huellenwerk\\3.xx"},
+        {11, "Grusswerk\\2.xx"}, {18, "Tafelwerk\\2.xx"},  {27, "Tafelwerk\\3.xx"},
     };
     for (const Case& c : cases) {
         SetProductRegKey(c.code);

@@ -48,12 +48,12 @@ TEST(ReadsAsNumber, Syntax)
         double value;
     };
     const Case cases[] = {
-        {"10", ',', true, 10},     {"10,5", ',', true, 10.5},  {" -3,25 ", ',', true, -3.25}, {"+7", ',', true, 7},
-        {"1,5e3", ',', true, 1500}, {"2E-2", ',', true, 0.02},  {",5", ',', true, 0.5},      {"5,", ',', true, 5},
-        {"1.5", ',', false, 0},    {"1.000", ',', false, 0},   {"1,5", '.', false, 0},      {"1.5", '.', true, 1.5},
-        {"", ',', false, 0},       {"  ", ',', false, 0},      {"-", ',', false, 0},        {",", ',', false, 0},
-        {"1e", ',', false, 0},     {"abc", ',', false, 0},     {"1 2", ',', false, 0},      {"1,2,3", ',', false, 0},
-        {"0x10", ',', false, 0},   {"inf", ',', false, 0},     {"1e999", ',', false, 0},    {"\t1", ',', false, 0},
+        {"10", ',', true, 10},      {"10,5", ',', true, 10.5}, {" -3,25 ", ',', true, -3.25}, {"+7", ',', true, 7},
+        {"1,5e3", ',', true, 1500}, {"2E-2", ',', true, 0.02}, {",5", ',', true, 0.5},        {"5,", ',', true, 5},
+        {"1.5", ',', false, 0},     {"1.000", ',', false, 0},  {"1,5", '.', false, 0},        {"1.5", '.', true, 1.5},
+        {"", ',', false, 0},        {"  ", ',', false, 0},     {"-", ',', false, 0},          {",", ',', false, 0},
+        {"1e", ',', false, 0},      {"abc", ',', false, 0},    {"1 2", ',', false, 0},        {"1,2,3", ',', false, 0},
+        {"0x10", ',', false, 0},    {"inf", ',', false, 0},    {"1e999", ',', false, 0},      {"\t1", ',', false, 0},
     };
     for (const Case& c : cases) {
         double value = -99;
@@ -72,13 +72,26 @@ TEST_F(RecordList, ConditionsOnCells)
         bool passes;
     };
     const Case cases[] = {
-        {"9", cmpGreater, "10", false},     {"10,5", cmpGreater, "10", true},  {"abc", cmpGreater, "10", false},
-        {"", cmpGreater, "10", false},      {"abc", cmpEqual, "0", true},      {" 10 ", cmpEqual, "10", true},
-        {"ABB", cmpLess, "abc", true},      {"Abd", cmpLess, "abc", false},    {"KÖLN", cmpEqual, "köln", true},
-        {"a", cmpNotEqual, "A", false},     {"b", cmpLessEqual, "B", true},    {"c", cmpGreaterEqual, "b", true},
-        {" \t", cmpEmpty, "", true},        {"x", cmpEmpty, "", false},        {"x", cmpNotEmpty, "", true},
-        {"", cmpNotEmpty, "", false},       {"x", 8, "x", false},              {"x", 255, "x", false},
-        {"1.5", cmpEqual, "1,5", false},    {"Äpfel", cmpLess, "Birnen", true},
+        {"9", cmpGreater, "10", false},
+        {"10,5", cmpGreater, "10", true},
+        {"abc", cmpGreater, "10", false},
+        {"", cmpGreater, "10", false},
+        {"abc", cmpEqual, "0", true},
+        {" 10 ", cmpEqual, "10", true},
+        {"ABB", cmpLess, "abc", true},
+        {"Abd", cmpLess, "abc", false},
+        {"KÖLN", cmpEqual, "köln", true},
+        {"a", cmpNotEqual, "A", false},
+        {"b", cmpLessEqual, "B", true},
+        {"c", cmpGreaterEqual, "b", true},
+        {" \t", cmpEmpty, "", true},
+        {"x", cmpEmpty, "", false},
+        {"x", cmpNotEmpty, "", true},
+        {"", cmpNotEmpty, "", false},
+        {"x", 8, "x", false},
+        {"x", 255, "x", false},
+        {"1.5", cmpEqual, "1,5", false},
+        {"Äpfel", cmpLess, "Birnen", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TestCondition(QString::fromUtf8(c.cell), c.comparison, QString::fromUtf8(c.value)), c.passes)

@@ -37,8 +37,8 @@ TEST(RichEditPlaceholders, PlaceholdersAreUnderlinedAndProtected)
     const Case cases[] = {
         {"Name: \u00BBVorname\u00AB!", "------mmmmmmmmm-", -1},
         {"\u00BBa\u00AB\u00BBb\u00AB", "mmmmmm", -1},
-        {"a\u00BBb\u00BBc\u00AB d", "-mmmmm--", -1},              // no nesting: the name is b»c
-        {"\u00BBx\u00AB und \u00BBoffen", "mmm-----------", 0},  // unclosed: not marked, caret at the start
+        {"a\u00BBb\u00BBc\u00AB d", "-mmmmm--", -1},            // no nesting: the name is b»c
+        {"\u00BBx\u00AB und \u00BBoffen", "mmm-----------", 0}, // unclosed: not marked, caret at the start
         {"ohne", "----", -1},
     };
     for (const Case& c : cases) {

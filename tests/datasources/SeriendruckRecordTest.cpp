@@ -27,10 +27,10 @@ QByteArray Record(const TSeriendruckInfo& s)
 // The reserved values as a new data source carries them: two empty texts, "Arial" 12 and 10 in
 // the window text colour, 1, -1, True.
 const char* const ReservedHex = "0600"
-                                 "0600"
-                                 "0605417269616c020c04080000ff0808"
-                                 "0605417269616c020a04080000ff0808"
-                                 "020102ff09";
+                                "0600"
+                                "0605417269616c020c04080000ff0808"
+                                "0605417269616c020a04080000ff0808"
+                                "020102ff09";
 
 void ExpectSameSettings(const TSeriendruckInfo& a, const TSeriendruckInfo& b)
 {
@@ -70,7 +70,7 @@ TSeriendruckInfo OwnSource(int conditions)
     s.SortKeys[0] = {1, 1};
     s.SortKeys[1] = {-1, 0};
     const TFilterCondition all[] = {
-        {0, cmpGreater, "10", 0}, {1, cmpEqual, "Köln", jnOder}, {0, cmpNotEmpty, "", jnUnd},
+        {0, cmpGreater, "10", 0},  {1, cmpEqual, "Köln", jnOder}, {0, cmpNotEmpty, "", jnUnd},
         {1, cmpLess, "M", jnOder}, {0, cmpEmpty, "x", jnUnd},
     };
     for (int i = 0; i < conditions; ++i)
@@ -102,16 +102,31 @@ TEST(SettingsRecord, WithoutSourceASingleZero)
 TEST(SettingsRecord, OwnFileWithThreeConditionsByteForByte)
 {
     const TSeriendruckInfo s = OwnSource(3);
-    const QByteArray expected =
-        Hex("0201"                                 // kind 1
-            "06082f642f612e747874"                 // file
-            "09"                                   // names in the first line
-            "0202" "06044e616d65" "06034f7274"     // 2 names
-            "0201" "060109" "060100"               // delimited, TAB, no quote character
-            "0201" "0201" "02ff"                   // key 1: column 1 descending; key 2 none
-            "0200" "0203" "06023130" "0201"        // condition 1 > "10", then condition 2's column
-            "0200" "14050000004bc3b66c6e" "0201" "0200" // condition 2 = "Köln", Oder, condition 3's column
-            "0207" "0600" "0200" "02ff") +         // condition 3 not empty, Und; condition 4 none
+    const QByteArray expected = Hex("0201"                 // kind 1
+                                    "06082f642f612e747874" // file
+                                    "09"                   // names in the first line
+                                    "0202"
+                                    "06044e616d65"
+                                    "06034f7274" // 2 names
+                                    "0201"
+                                    "060109"
+                                    "060100" // delimited, TAB, no quote character
+                                    "0201"
+                                    "0201"
+                                    "02ff" // key 1: column 1 descending; key 2 none
+                                    "0200"
+                                    "0203"
+                                    "06023130"
+                                    "0201" // condition 1 > "10", then condition 2's column
+                                    "0200"
+                                    "14050000004bc3b66c6e"
+                                    "0201"
+                                    "0200" // condition 2 = "Köln", Oder, condition 3's column
+                                    "0207"
+                                    "0600"
+                                    "0200"
+                                    "02ff")
+        + // condition 3 not empty, Und; condition 4 none
         Hex(ReservedHex);
     EXPECT_EQ(Record(s).toHex(), expected.toHex());
     ExpectSameSettings(ReadBack(expected), s);
@@ -128,12 +143,22 @@ TEST(SettingsRecord, FixedWidthByteForByte)
     s.ColumnStarts = {0, 5};
     s.ColumnWidths = {5, 255};
     s.SortKeys[0] = {-1, 1};
-    s.SortKeys[1] = {3, 1}; // behind a key of -1: not written
+    s.SortKeys[1] = {3, 1};               // behind a key of -1: not written
     s.FilterConditions[1].CondColumn = 2; // behind a condition of -1: not written
-    const QByteArray expected = Hex("0202" "060166" "08" "0202" "060141" "060142" "0200"
-                                    "0200" "0205" "0205" "03ff00"
-                                    "02ff" "02ff") +
-                                Hex(ReservedHex);
+    const QByteArray expected = Hex("0202"
+                                    "060166"
+                                    "08"
+                                    "0202"
+                                    "060141"
+                                    "060142"
+                                    "0200"
+                                    "0200"
+                                    "0205"
+                                    "0205"
+                                    "03ff00"
+                                    "02ff"
+                                    "02ff")
+        + Hex(ReservedHex);
     EXPECT_EQ(Record(s).toHex(), expected.toHex());
     const TSeriendruckInfo back = ReadBack(expected);
     EXPECT_FALSE(back.Delimited);
@@ -144,7 +169,10 @@ TEST(SettingsRecord, FixedWidthByteForByte)
     EXPECT_EQ(back.FilterConditions[1].CondColumn, -1);
     // Any value but 1 reads as fixed width.
     QByteArray seven = expected;
-    seven[seven.indexOf(Hex("0200" "0200" "0205"))+1] = 7;
+    seven[seven.indexOf(Hex("0200"
+                            "0200"
+                            "0205"))
+          + 1] = 7;
     EXPECT_FALSE(ReadBack(seven).Delimited);
 }
 
@@ -199,16 +227,19 @@ TEST(SettingsRecord, DamagedRecordsRaiseAndChangeNothing)
 {
     const QByteArray good = Record(OwnSource(5));
     const auto withNames = [](const QByteArray& count) {
-        return Hex("0201" "060161" "09") + count + Hex("060141");
+        return Hex("0201"
+                   "060161"
+                   "09")
+            + count + Hex("060141");
     };
     std::vector<QByteArray> cases;
     for (int cut : {1, 5, 20, 40, int(good.size()) - 1})
         cases.push_back(good.left(cut));
-    cases.push_back(withNames(Hex("047fffffff")));  // 2^31 - 1 names announced, one there
-    cases.push_back(withNames(Hex("02ff")));         // a negative count
-    cases.push_back(Hex("0209"));                     // no such kind
+    cases.push_back(withNames(Hex("047fffffff"))); // 2^31 - 1 names announced, one there
+    cases.push_back(withNames(Hex("02ff")));       // a negative count
+    cases.push_back(Hex("0209"));                  // no such kind
     cases.push_back(Hex("02ff"));
-    cases.push_back(Hex("0602"));                     // a string where the kind belongs
+    cases.push_back(Hex("0602")); // a string where the kind belongs
     QByteArray longSeparator = Record(OwnSource(0));
     longSeparator.replace(Hex("060109"), Hex("06023b3b"));
     cases.push_back(longSeparator);
@@ -247,9 +278,10 @@ TEST(OwnDataFile, ExactBytes)
     s.SourceModified = true;
     ASSERT_TRUE(s.SaveTextFile());
     EXPECT_FALSE(s.SourceModified);
-    EXPECT_EQ(ReadFileBytes(s.SourceFile), QByteArray("Name\tOrt\tPLZ\r\n"
-                                                      "M\xFCller\tK\xF6ln\t50667\r\n"
-                                                      "\tBad T\xF6lz\t83646\r\n"));
+    EXPECT_EQ(ReadFileBytes(s.SourceFile),
+              QByteArray("Name\tOrt\tPLZ\r\n"
+                         "M\xFCller\tK\xF6ln\t50667\r\n"
+                         "\tBad T\xF6lz\t83646\r\n"));
     // Read back as an own file; the names come from the settings.
     TSeriendruckInfo back;
     back.InitTextSource({"Name", "Ort", "PLZ"});
@@ -262,9 +294,10 @@ TEST(OwnDataFile, ExactBytes)
     s.SetCell(0, 3, "DE");
     s.SourceModified = true;
     ASSERT_TRUE(s.SaveTextFile());
-    EXPECT_EQ(ReadFileBytes(s.SourceFile), QByteArray("Name\tOrt\tPLZ\tLand\r\n"
-                                                      "M\xFCller\tK\xF6ln\t50667\tDE\r\n"
-                                                      "\tBad T\xF6lz\t83646\t\r\n"));
+    EXPECT_EQ(ReadFileBytes(s.SourceFile),
+              QByteArray("Name\tOrt\tPLZ\tLand\r\n"
+                         "M\xFCller\tK\xF6ln\t50667\tDE\r\n"
+                         "\tBad T\xF6lz\t83646\t\r\n"));
 }
 
 TEST(OwnDataFile, OnlyOwnModifiedSourcesAreWrittenAndFailuresSay)

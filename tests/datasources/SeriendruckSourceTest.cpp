@@ -54,13 +54,13 @@ TEST(DelimitedLines, SplitRules)
     const QChar none(0);
     const Case cases[] = {
         {"a;\"b;c\";d", ';', '"', 3, {"a", "b;c", "d"}},
-        {"\"x\"\"y\"", ';', '"', 3, {"xy"}},              // a doubled quote vanishes
-        {"a\"b;c\"d;e", ';', '"', 3, {"ab;cd", "e"}},     // quotes toggle anywhere in a cell
-        {"a;b;c;d;e", ';', '"', 3, {"a", "b", "c"}},      // surplus cells are dropped
-        {"a", ';', '"', 3, {"a"}},                        // missing cells stay for the caller
+        {"\"x\"\"y\"", ';', '"', 3, {"xy"}},          // a doubled quote vanishes
+        {"a\"b;c\"d;e", ';', '"', 3, {"ab;cd", "e"}}, // quotes toggle anywhere in a cell
+        {"a;b;c;d;e", ';', '"', 3, {"a", "b", "c"}},  // surplus cells are dropped
+        {"a", ';', '"', 3, {"a"}},                    // missing cells stay for the caller
         {"", '\t', none, 3, {""}},
-        {" a \t b ", '\t', none, 2, {" a ", " b "}},      // cells keep their blanks
-        {"\"a\tb\"", '\t', none, 2, {"\"a", "b\""}},      // no quote character: quotes are text
+        {" a \t b ", '\t', none, 2, {" a ", " b "}}, // cells keep their blanks
+        {"\"a\tb\"", '\t', none, 2, {"\"a", "b\""}}, // no quote character: quotes are text
         {"a,,b,", ',', none, 5, {"a", "", "b", ""}},
         {"\"offen;bis zum Ende", ';', '"', 3, {"offen;bis zum Ende"}},
     };
@@ -87,9 +87,14 @@ TEST(DelimitedLines, LinesAndFixedWidth)
     };
     const QString long300 = QString(300, 'x');
     const Case cases[] = {
-        {"Anna  Berg  ", 0, 6, "Anna"}, {"Anna  Berg  ", 6, 6, "Berg"}, {"Anna", 6, 6, ""},
-        {"Anna  Be", 6, 6, "Be"},       {"\t x \x01", 0, 10, "x"},      {long300, 10, 255, QString(255, 'x')},
-        {"abc", -1, 2, ""},             {"abc", 0, 0, ""},
+        {"Anna  Berg  ", 0, 6, "Anna"},
+        {"Anna  Berg  ", 6, 6, "Berg"},
+        {"Anna", 6, 6, ""},
+        {"Anna  Be", 6, 6, "Be"},
+        {"\t x \x01", 0, 10, "x"},
+        {long300, 10, 255, QString(255, 'x')},
+        {"abc", -1, 2, ""},
+        {"abc", 0, 0, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FixedWidthCell(c.line, c.start, c.width), c.cell) << c.line.left(20).toStdString();
@@ -117,8 +122,9 @@ TEST(SeriendruckInfo, InitialStateAndFilter)
     EXPECT_EQ(s.CurrentRecord(), 0);
 
     CheckWordInstalled();
-    EXPECT_EQ(GetDataSourceFileFilter(), "Datenquellen (*.txt; *.doc)|*.txt;*.doc|Textdateien (*.txt)|*.txt|"
-                                         "Word97-Datenquelle (*.doc)|*.doc|Alle Dateien (*.*)|*.*");
+    EXPECT_EQ(GetDataSourceFileFilter(),
+              "Datenquellen (*.txt; *.doc)|*.txt;*.doc|Textdateien (*.txt)|*.txt|"
+              "Word97-Datenquelle (*.doc)|*.doc|Alle Dateien (*.*)|*.*");
     WordInstalled = false;
     EXPECT_EQ(GetDataSourceFileFilter(), "Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*");
     WordInstalled = true;
@@ -132,22 +138,23 @@ TEST(SeriendruckInfo, Messages)
 {
     const TDataSourceMessage notFound = LoadErrorMessage(leUnreadable, "/d/a.txt");
     EXPECT_EQ(notFound.Title, "Datenquelle nicht gefunden!");
-    EXPECT_EQ(notFound.Lines, QStringList({"Die Seriendruck-Datenquelle", "\"/d/a.txt\"",
-                                           "konnte nicht gefunden werden, ist beschädigt",
-                                           "oder hat nicht das erwartete Format."}));
+    EXPECT_EQ(notFound.Lines,
+              QStringList({"Die Seriendruck-Datenquelle", "\"/d/a.txt\"",
+                           "konnte nicht gefunden werden, ist beschädigt", "oder hat nicht das erwartete Format."}));
     const TDataSourceMessage noTable = LoadErrorMessage(leNotOneTable, "/d/a.doc");
     EXPECT_EQ(noTable.Title, "Keine Word-Datenquelle!");
-    EXPECT_EQ(noTable.Lines, QStringList({"Das angegebene Word-Dokument", "\"/d/a.doc\"",
-                                          "ist vermutlich keine Seriendruck-Datenquelle.", "",
-                                          "Das Word-Dokument besitzt keine", "oder mehr als eine Tabelle und kann",
-                                          "daher nicht verwendet werden."}));
+    EXPECT_EQ(noTable.Lines,
+              QStringList({"Das angegebene Word-Dokument", "\"/d/a.doc\"",
+                           "ist vermutlich keine Seriendruck-Datenquelle.", "", "Das Word-Dokument besitzt keine",
+                           "oder mehr als eine Tabelle und kann", "daher nicht verwendet werden."}));
     EXPECT_TRUE(LoadErrorMessage(leNone, "x").Title.isEmpty());
     const TDataSourceMessage found = UseFoundSourceQuestion("/alt/a.txt", "a.txt");
     EXPECT_EQ(found.Title, "Seriendruck-Datei nicht gefunden!");
-    EXPECT_EQ(found.Lines, QStringList({"Die Seriendruck-Datei", "\"/alt/a.txt\"", "konnte nicht gefunden werden!", "",
-                                        "Es wurde aber im Standard-Verzeichnis eine",
-                                        "Seriendruck-Datei mit gleichem Namen (a.txt) gefunden.", "",
-                                        "Soll diese nun mit dem aktuellen Layout verwendet werden?"}));
+    EXPECT_EQ(found.Lines,
+              QStringList({"Die Seriendruck-Datei", "\"/alt/a.txt\"", "konnte nicht gefunden werden!", "",
+                           "Es wurde aber im Standard-Verzeichnis eine",
+                           "Seriendruck-Datei mit gleichem Namen (a.txt) gefunden.", "",
+                           "Soll diese nun mit dem aktuellen Layout verwendet werden?"}));
 }
 
 TEST(SeriendruckInfo, CellsAndFieldValues)
@@ -276,7 +283,12 @@ TEST_F(SourceFiles, TextFormats)
     };
     const Case cases[] = {
         // Windows-1252; the names line is skipped; a blank line is an empty record.
-        {"eigen.txt", "Name\tOrt\r\nM\xFCller\tK\xF6ln\r\n\r\n\x80\tx\ty\r\n", true, '\t', QChar(0), true,
+        {"eigen.txt",
+         "Name\tOrt\r\nM\xFCller\tK\xF6ln\r\n\r\n\x80\tx\ty\r\n",
+         true,
+         '\t',
+         QChar(0),
+         true,
          {{"Müller", "Köln"}, {"", ""}, {"€", "x"}}},
         {"semikolon.txt", "\"a;b\";c\n\"x\"\"y\"\n", true, ';', '"', false, {{"a;b", "c"}, {"xy", ""}}},
         {"cr.txt", "1,2\r3,4", true, ',', QChar(0), false, {{"1", "2"}, {"3", "4"}}},
@@ -393,8 +405,10 @@ TEST_F(SourceFiles, WordDocuments)
         std::uint8_t code;
     };
     const Case cases[] = {
-        {"word/tabelle.doc", true, leNone},           {"word/tabelle.docx", true, leNone},
-        {"word/zwei_tabellen.doc", false, leNotOneTable}, {"word/keine_tabelle.docx", false, leNotOneTable},
+        {"word/tabelle.doc", true, leNone},
+        {"word/tabelle.docx", true, leNone},
+        {"word/zwei_tabellen.doc", false, leNotOneTable},
+        {"word/keine_tabelle.docx", false, leNotOneTable},
     };
     for (const Case& c : cases) {
         TSeriendruckInfo s;

@@ -361,7 +361,8 @@ TEST_F(SheetEditor, OutOfRangeValuesAreRefusedWithTheirBounds)
     EXPECT_FALSE(NumInputCommit(height->Edit()));
     QApplication::processEvents();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("Fehlerhafter Wert!|Der eingegeben Wert muss\nzwischen 0")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith("Fehlerhafter Wert!|Der eingegeben Wert muss\nzwischen 0"))
+        << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(" und 200")) << messages[0].toStdString();
     EXPECT_FALSE(d->Changed());
 

@@ -115,7 +115,10 @@ TEST(SheetEditorDrawing, DimensionArrows)
         // 10 mm: lines outside both ends with the heads pointing in, nothing between.
         {"left margin", 5, nullptr, {{150, 450}, {120, 455}}, {{50, 450}, {80, 455}}},
         {"top margin", 6, nullptr, {{500, 100}}, {{500, 300}}},
-        {"column gap", 7, nullptr, {{900, 410}, {1000, 490}, {830, 450}, {1070, 450}, {870, 455}},
+        {"column gap",
+         7,
+         nullptr,
+         {{900, 410}, {1000, 490}, {830, 450}, {1070, 450}, {870, 455}},
          {{950, 450}, {900, 380}}},
         {"row gap", 8, nullptr, {{460, 700}, {540, 900}, {500, 800}, {495, 735}}, {{500, 650}, {430, 700}}},
         {"diameter", 15, [](auto& g) { g.Shape = efRund; }, {{500, 600}}, {{500, 450}}},
@@ -274,8 +277,9 @@ QImage Rasterise(const QString& pdf, int dpi)
 {
     QTemporaryDir dir;
     QProcess process;
-    process.start("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", "-aa", "no", "-aaVector", "no", pdf,
-                               dir.filePath("page")});
+    process.start(
+        "pdftoppm",
+        {"-r", QString::number(dpi), "-png", "-singlefile", "-aa", "no", "-aaVector", "no", pdf, dir.filePath("page")});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
     return QImage(dir.filePath("page.png")).convertToFormat(QImage::Format_ARGB32);

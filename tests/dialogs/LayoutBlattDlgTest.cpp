@@ -88,27 +88,33 @@ TEST_F(SheetChoice, ChosenKeysBecomeFilterValues)
     } cases[] = {
         {"CBBreite", "63,50", [&] { EXPECT_EQ(f.Breite, 635); }},
         {"CBBreite", "", [&] { EXPECT_EQ(f.Breite, 0); }},
-        {"CBSpaRei", "3 / 7", [&] {
+        {"CBSpaRei", "3 / 7",
+         [&] {
              EXPECT_EQ(f.Spalten, 3);
              EXPECT_EQ(f.Reihen, 7);
          }},
-        {"CBSpaRei", "", [&] {
+        {"CBSpaRei", "",
+         [&] {
              EXPECT_EQ(f.Spalten, 0);
              EXPECT_EQ(f.Reihen, 0);
          }},
-        {"CBAbstaende", "2,50 / 0,00", [&] {
+        {"CBAbstaende", "2,50 / 0,00",
+         [&] {
              EXPECT_EQ(f.SpAbst, 25);
              EXPECT_EQ(f.ReiAbst, 0);
          }},
-        {"CBAbstaende", "", [&] {
+        {"CBAbstaende", "",
+         [&] {
              EXPECT_LT(f.SpAbst, 0);
              EXPECT_LT(f.ReiAbst, 0);
          }},
-        {"CBRaender", "7,20 / 15,15", [&] {
+        {"CBRaender", "7,20 / 15,15",
+         [&] {
              EXPECT_EQ(f.RandLinks, 72);
              EXPECT_EQ(f.RandOben, 151.5f);
          }},
-        {"CBRaender", "", [&] {
+        {"CBRaender", "",
+         [&] {
              EXPECT_LT(f.RandLinks, 0);
              EXPECT_LT(f.RandOben, 0);
          }},
@@ -224,7 +230,8 @@ TEST_F(SheetChoice, OpensOnTheLayoutsSheet)
         EXPECT_EQ(list->currentItem() ? list->currentItem()->text() : QString(), c.favourite);
         EXPECT_TRUE(Child<TImgButton>(d.get(), "BtnUebernehmen")->isEnabled());
         // A gap of 0 is a value: its entry is shown (the empty entry would mean any).
-        EXPECT_EQ(Shown(d.get(), "CBAbstaende"), c.format == b ? "2,50 / 0,00" : QString(c.format == a ? "0,00 / 0,00" : "0,00 / 4,00"));
+        EXPECT_EQ(Shown(d.get(), "CBAbstaende"),
+                  c.format == b ? "2,50 / 0,00" : QString(c.format == a ? "0,00 / 0,00" : "0,00 / 4,00"));
     }
     // Continuous paper opens with "Endlos", without free sizes and orientation.
     DocFakes::TestDocument D;
@@ -306,10 +313,12 @@ TEST_F(SheetChoice, FavouritesChooseRenameAndRemove)
             w.done(mrOk);
         });
         d->RenameFavourite();
-        EXPECT_EQ(script.Titles, QStringList({"Favorit umbenennen:", "Zu Favoriten hinzufügen ...", "Favorit umbenennen:",
-                                              "Favorit umbenennen:"}));
-        EXPECT_TRUE(script.Texts[0].startsWith("Ein Etiketten-Favorit mit dem Namen\n\"ordner\"\ngibt es bereits!\n\nGeben Sie "
-                                               "bitte einen anderen Namen an."))
+        EXPECT_EQ(script.Titles,
+                  QStringList({"Favorit umbenennen:", "Zu Favoriten hinzufügen ...",
+                               "Favorit umbenennen:", "Favorit umbenennen:"}));
+        EXPECT_TRUE(
+            script.Texts[0].startsWith("Ein Etiketten-Favorit mit dem Namen\n\"ordner\"\ngibt es bereits!\n\nGeben Sie "
+                                       "bitte einen anderen Namen an."))
             << script.Texts[0].toStdString();
     }
     EXPECT_EQ(favourites.Names(), QStringList({"Versand", "Ordner"}));

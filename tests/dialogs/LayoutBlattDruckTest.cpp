@@ -38,7 +38,10 @@ using namespace SheetDlgTest;
 namespace {
 
 double FixedNow = 0;
-double Now() { return FixedNow; }
+double Now()
+{
+    return FixedNow;
+}
 
 class PrintSettings : public CatalogueDialogTest {
 protected:
@@ -62,7 +65,10 @@ protected:
     {
         return std::make_unique<TDlgLayoutBlatt>(doc, isNew, catalogue, favourites, false);
     }
-    static QString DateText(const QDate& d) { return FormatSettings.Locale.toString(d, FormatSettings.ShortDateFormat); }
+    static QString DateText(const QDate& d)
+    {
+        return FormatSettings.Locale.toString(d, FormatSettings.ShortDateFormat);
+    }
     static TIntInput* Int(QWidget* d, const char* name) { return Child<TIntInput>(d, name); }
 };
 
@@ -200,7 +206,8 @@ TEST_F(PrintSettings, CutMarksAndCutLinesExcludeEachOther)
     const struct {
         TImgSpeedBtn* click;
         bool marks, lines;
-    } steps[] = {{marks, true, false}, {lines, false, true}, {lines, false, false}, {marks, true, false}, {marks, false, false}};
+    } steps[] = {
+        {marks, true, false}, {lines, false, true}, {lines, false, false}, {marks, true, false}, {marks, false, false}};
     for (const auto& s : steps) {
         QTest::mouseClick(s.click, Qt::LeftButton, {}, QPoint(4, 4));
         EXPECT_EQ(marks->Down(), s.marks);
@@ -219,9 +226,9 @@ TEST_F(PrintSettings, CounterChecks)
         const char* end; // empty: no end
         bool warns;
     } cases[] = {
-        {1, 5, "3", true},     {1, 5, "6", true},   {1, 5, "7", false}, {1, 0, "3", false},
-        {1, -1, "", false},    {1, 5, "", false},   {10, -1, "5", false}, {10, -5, "5", true},
-        {10, -5, "4", false},  {1, 5, "0", false},  {0, 1, "-3", true},
+        {1, 5, "3", true},    {1, 5, "6", true},  {1, 5, "7", false},   {1, 0, "3", false},
+        {1, -1, "", false},   {1, 5, "", false},  {10, -1, "5", false}, {10, -5, "5", true},
+        {10, -5, "4", false}, {1, 5, "0", false}, {0, 1, "-3", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << "/" << c.step << "/" << c.end);
@@ -238,11 +245,12 @@ TEST_F(PrintSettings, CounterChecks)
         EXPECT_EQ(Child<QTabWidget>(w, "PCZaehler")->currentIndex(), 1) << "the counter's page is shown";
         EXPECT_TRUE(d->CheckCounter(1)) << "Yes accepts";
         EXPECT_EQ(script.Titles, QStringList({"Warnung!", "Warnung!"}));
-        EXPECT_TRUE(script.Texts[0].startsWith(QStringLiteral("Bei Zähler B:\nBei einem Startwert von %1 und einer "
-                                                              "Schrittweite von %2\nwird der Endwert von %3 nie erreicht")
-                                                   .arg(c.start)
-                                                   .arg(c.step)
-                                                   .arg(QString::fromLatin1(c.end))))
+        EXPECT_TRUE(
+            script.Texts[0].startsWith(QStringLiteral("Bei Zähler B:\nBei einem Startwert von %1 und einer "
+                                                      "Schrittweite von %2\nwird der Endwert von %3 nie erreicht")
+                                           .arg(c.start)
+                                           .arg(c.step)
+                                           .arg(QString::fromLatin1(c.end))))
             << script.Texts[0].toStdString();
     }
 
@@ -400,8 +408,8 @@ TEST_F(PrintSettings, GeneralFont)
         const char* style;
         int fontStyle;
     } steps[] = {
-        {"DejaVu Serif", "Kursiv", 2},   // offered: kept
-        {"Symbola", "Standard", 0},      // no italic: the first entry, and the font follows
+        {"DejaVu Serif", "Kursiv", 2}, // offered: kept
+        {"Symbola", "Standard", 0},    // no italic: the first entry, and the font follows
         {"Liberation Serif", "Standard", 0},
     };
     for (const auto& s : steps) {

@@ -96,19 +96,27 @@ TEST(SheetChoicePreview, OutlinesByShapeAndKind)
         std::vector<Probe> probes;
     };
     std::vector<Case> cases;
-    cases.push_back({"rectangles", Sheet(efRechteck, 700, 370, 3, 7, 0, 50, 0, 0),
-                     {{700, 200, true}, {350, 50, true}, {1400, 420, true}, {350, 2640, true}, {350, 2700, false},
+    cases.push_back({"rectangles",
+                     Sheet(efRechteck, 700, 370, 3, 7, 0, 50, 0, 0),
+                     {{700, 200, true},
+                      {350, 50, true},
+                      {1400, 420, true},
+                      {350, 2640, true},
+                      {350, 2700, false},
                       {350, 230, false}}});
-    cases.push_back({"rounded", Sheet(efAbgerundet, 600, 300, 2, 2, 100, 100, 100, 100),
+    cases.push_back({"rounded",
+                     Sheet(efAbgerundet, 600, 300, 2, 2, 100, 100, 100, 100),
                      {{100, 250, true}, {400, 100, true}, {101, 101, false}, {800, 650, true}}});
     auto cd = Sheet(efCD, 1170, 1170, 1, 2, 465, 210, 0, 150);
     cd->Etikett1->InnenKreis = 410;
-    cases.push_back({"CD", std::move(cd),
+    cases.push_back({"CD",
+                     std::move(cd),
                      {{1050, 210, true}, {465, 795, true}, {845, 795, true}, {1255, 795, true}, {465, 210, false}}});
     auto spine = Sheet(efOrdnerruecken, 385, 1920, 5, 1, 115, 525, 0, 0);
     spine->Etikett1->GriffLoch = 600;
     // The hole: 30 mm across, its bottom 60 mm above the label's bottom edge.
-    cases.push_back({"folder spine", std::move(spine),
+    cases.push_back({"folder spine",
+                     std::move(spine),
                      {{115, 1000, true}, {307, 1845, true}, {307, 1545, true}, {307, 1700, false}}});
     auto two = Sheet(efRechteck2, 700, 370, 3, 2, 0, 50, 0, 0);
     *two->Etikett2 = *two->Etikett1;

@@ -21,7 +21,8 @@ TEST(SheetDlgServices, ColourAndFontOpenTheProgramsDialogs)
     font.SetName(QStringLiteral("Arial"));
     const Case cases[] = {
         {"TDlgColors", [&] { return ChooseColourProc(nullptr, colour, alpha); }},
-        {"TDlgSchriften", [&] { return ChooseFontProc(nullptr, QStringLiteral("Generelle Schrift auswählen:"), font); }},
+        {"TDlgSchriften",
+         [&] { return ChooseFontProc(nullptr, QStringLiteral("Generelle Schrift auswählen:"), font); }},
     };
     for (const Case& c : cases) {
         QString seen;

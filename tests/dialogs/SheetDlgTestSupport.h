@@ -104,7 +104,7 @@ inline QByteArray Bytes(const TEtikettenBlatt& sheet)
 
 // A sheet of one label kind; lengths in tenths of a millimetre.
 inline std::unique_ptr<TEtikettenBlatt> Sheet(int shape, float width, float height, int columns, int rows,
-                                               float left = 0, float top = 0, float colGap = 0, float rowGap = 0)
+                                              float left = 0, float top = 0, float colGap = 0, float rowGap = 0)
 {
     auto s = std::make_unique<TEtikettenBlatt>();
     s->SetShapeType(std::uint8_t(shape));

@@ -15,7 +15,10 @@ using namespace DocFakes;
 
 namespace {
 
-std::unique_ptr<TFeldBasis> MakePicture(TLayoutView* v) { return std::make_unique<FakeField>(ftBild, v); }
+std::unique_ptr<TFeldBasis> MakePicture(TLayoutView* v)
+{
+    return std::make_unique<FakeField>(ftBild, v);
+}
 
 class DocumentEdit : public ::testing::Test {
 protected:
@@ -96,8 +99,13 @@ TEST_F(DocumentEdit, ActionNames)
         {[&] { D.Doc.CutSelection(); }, "Bild ausschneiden", "Gruppe ausschneiden"},
         {[&] { D.Doc.DeleteSelection(); }, "Bild löschen", "Gruppe löschen"},
         {[&] { D.Doc.DuplicateSelection(); }, "Bild duplizieren", "Gruppe duplizieren"},
-        {[&] { int n; D.Doc.CloneSelection(1, true, 0, n); }, "Bild klonen", "Gruppe klonen"},
-        {[&] { D.Doc.AnchorSelection(TAnchorCommand::Left, false); }, "Bild - Position verändert", "Positionen verändert"},
+        {[&] {
+             int n;
+             D.Doc.CloneSelection(1, true, 0, n);
+         },
+         "Bild klonen", "Gruppe klonen"},
+        {[&] { D.Doc.AnchorSelection(TAnchorCommand::Left, false); }, "Bild - Position verändert",
+         "Positionen verändert"},
         {[&] { D.Doc.AutoSizeSelection(true); }, "Bild - Größe verändert", "Größen verändert"},
         {[&] {
              D.Doc.CopySelectionToBuffer();
@@ -128,8 +136,8 @@ TEST_F(DocumentEdit, ActionNames)
     }
     // The fixed names of the align commands.
     const char* names[] = {"Linksbündig ausrichten", "Horz. zentrieren", "Rechtsbündig ausrichten",
-                           "Nach oben ausrichten", "Vert. zentrieren", "Nach unten ausrichten",
-                           "Gleiche Breite", "Gleiche Höhe"};
+                           "Nach oben ausrichten",   "Vert. zentrieren", "Nach unten ausrichten",
+                           "Gleiche Breite",         "Gleiche Höhe"};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(AlignCommandName(TAlignCommand(i)), QString::fromUtf8(names[i]));
 }

@@ -115,17 +115,26 @@ TEST(EtikettenDraw, BleedClip)
         true);
     EXPECT_EQ(grown, (TGPRectF{110, -10, 140, 140}));
     ExpectPixels(image,
-                 {{116, 50, Red}, {113, 50, Background}, {243, 50, Red}, {246, 50, Background}, {180, 1, Red},
-                  {180, 108, Red}, {180, 112, Background}},
+                 {{116, 50, Red},
+                  {113, 50, Background},
+                  {243, 50, Red},
+                  {246, 50, Background},
+                  {180, 1, Red},
+                  {180, 108, Red},
+                  {180, 112, Background}},
                  "rectangle with bleed");
 
     // Round labels clip to the ellipse of the grown rectangle; the label itself is white.
     const QImage round = Draw(
-        [&](TGPGraphics& g) { info.PrepareLabelClip(g, efRund, 2, 1, 20, false, true, sheet, TGPRectF{130, 100, 100, 100}, grown); },
+        [&](TGPGraphics& g) {
+            info.PrepareLabelClip(g, efRund, 2, 1, 20, false, true, sheet, TGPRectF{130, 100, 100, 100}, grown);
+        },
         false);
     ExpectPixels(round, {{180, 150, White}, {132, 102, Silver}}, "round label");
     const QImage roundClip = Draw(
-        [&](TGPGraphics& g) { info.PrepareLabelClip(g, efRund, 2, 1, 20, false, true, sheet, TGPRectF{130, 100, 100, 100}, grown); },
+        [&](TGPGraphics& g) {
+            info.PrepareLabelClip(g, efRund, 2, 1, 20, false, true, sheet, TGPRectF{130, 100, 100, 100}, grown);
+        },
         true);
     ExpectPixels(roundClip, {{180, 85, Red}, {180, 75, Background}, {115, 100, Background}}, "round bleed");
 
@@ -135,7 +144,10 @@ TEST(EtikettenDraw, BleedClip)
     spine.Spalten = spine.Reihen = 1;
     spine.GriffLoch = 40; // hole (50, 60, 300, 300); shrunk by 20: (70, 80, 260, 260)
     const QImage spineClip = Draw(
-        [&](TGPGraphics& g) { spine.PrepareLabelClip(g, efOrdnerruecken, 1, 1, 20, false, true, TGPRectF{0, 0, 400, 400}, TGPRectF{0, 0, 400, 400}, grown); },
+        [&](TGPGraphics& g) {
+            spine.PrepareLabelClip(g, efOrdnerruecken, 1, 1, 20, false, true, TGPRectF{0, 0, 400, 400},
+                                   TGPRectF{0, 0, 400, 400}, grown);
+        },
         true);
     ExpectPixels(spineClip, {{200, 70, Red}, {200, 90, Background}, {200, 350, Red}, {10, 10, Red}}, "spine bleed");
 }
@@ -165,21 +177,22 @@ TEST(EtikettenDraw, BleedClipOfRoundedAndCDLabels)
     // CD: the ring grows outwards by the bleed and is painted white there too; the inner
     // circle keeps its size.
     const QImage cd = Draw(
-        [&](TGPGraphics& g) { info.PrepareLabelClip(g, efCD, 1, 1, 20, false, true, sheet, label, grown); },
-        false);
-    ExpectPixels(cd, {{200, 40, White}, {200, 25, Background}, {200, 200, Silver}, {200, 145, White},
-                      {200, 155, Silver}, {55, 55, Silver}},
+        [&](TGPGraphics& g) { info.PrepareLabelClip(g, efCD, 1, 1, 20, false, true, sheet, label, grown); }, false);
+    ExpectPixels(cd,
+                 {{200, 40, White},
+                  {200, 25, Background},
+                  {200, 200, Silver},
+                  {200, 145, White},
+                  {200, 155, Silver},
+                  {55, 55, Silver}},
                  "CD with bleed");
-    const QImage cdClip = Draw(
-        [&](TGPGraphics& g) { info.PrepareLabelClip(g, efCD, 1, 1, 20, false, true, sheet, label, grown); },
-        true);
-    ExpectPixels(cdClip, {{200, 40, Red}, {200, 25, Background}, {200, 200, Silver}, {200, 145, Red}},
-                 "CD bleed clip");
+    const QImage cdClip =
+        Draw([&](TGPGraphics& g) { info.PrepareLabelClip(g, efCD, 1, 1, 20, false, true, sheet, label, grown); }, true);
+    ExpectPixels(cdClip, {{200, 40, Red}, {200, 25, Background}, {200, 200, Silver}, {200, 145, Red}}, "CD bleed clip");
 
     // A crossed-out oval label: the cross stays inside the ellipse, no waste is shown.
     const QImage crossed = Draw([&](TGPGraphics& g) { info.DrawCrossedLabel(g, efOval, label); }, false);
-    ExpectPixels(crossed, {{200, 200, Red}, {62, 62, Background}, {110, 110, Red}, {200, 60, White}},
-                 "crossed oval");
+    ExpectPixels(crossed, {{200, 200, Red}, {62, 62, Background}, {110, 110, Red}, {200, 60, White}}, "crossed oval");
 
     // Without bleed the clip of every shape is the one FillAndClip sets.
     for (int shape = 0; shape <= efLast; ++shape) {
@@ -200,18 +213,34 @@ TEST(EtikettenDraw, CutMarksOutlinesAndCrossedLabels)
     const QImage marks = Draw([&](TGPGraphics& g) { info.DrawCutMarks(g, efRechteck, Blue, 3, r); }, false);
     // Arms of min(width / 4, 50) = 50 and min(height / 4, 50) = 50 at every corner.
     ExpectPixels(marks,
-                 {{70, 50, Blue}, {50, 70, Blue}, {120, 50, Background}, {50, 120, Background}, {330, 50, Blue},
-                  {350, 230, Blue}, {330, 250, Blue}, {50, 230, Blue}, {200, 50, Background}},
+                 {{70, 50, Blue},
+                  {50, 70, Blue},
+                  {120, 50, Background},
+                  {50, 120, Background},
+                  {330, 50, Blue},
+                  {350, 230, Blue},
+                  {330, 250, Blue},
+                  {50, 230, Blue},
+                  {200, 50, Background}},
                  "cut marks");
-    const QImage small = Draw([&](TGPGraphics& g) { info.DrawCutMarks(g, efRechteck, Blue, 1, TGPRectF{10, 10, 80, 40}); }, false);
+    const QImage small = Draw(
+        [&](TGPGraphics& g) {
+            info.DrawCutMarks(g, efRechteck, Blue, 1, TGPRectF{10, 10, 80, 40});
+        },
+        false);
     ExpectPixels(small, {{25, 10, Blue}, {35, 10, Background}, {10, 18, Blue}, {10, 23, Background}}, "short arms");
     const QImage none = Draw([&](TGPGraphics& g) { info.DrawCutMarks(g, efCD, Blue, 3, r); }, false);
     EXPECT_TRUE(ColorNear(PixelAt(none, 50, 50), Background));
 
     TEtikettenInfo cd;
     cd.InnenKreis = 100;
-    const QImage outline = Draw([&](TGPGraphics& g) { cd.DrawOutline(g, efCD, Blue, 3, TGPRectF{50, 50, 300, 300}); }, false);
-    ExpectPixels(outline, {{200, 50, Blue}, {200, 150, Blue}, {200, 250, Blue}, {200, 200, Background}, {52, 52, Background}},
+    const QImage outline = Draw(
+        [&](TGPGraphics& g) {
+            cd.DrawOutline(g, efCD, Blue, 3, TGPRectF{50, 50, 300, 300});
+        },
+        false);
+    ExpectPixels(outline,
+                 {{200, 50, Blue}, {200, 150, Blue}, {200, 250, Blue}, {200, 200, Background}, {52, 52, Background}},
                  "CD outline");
 
     const QImage crossed = Draw([&](TGPGraphics& g) { info.DrawCrossedLabel(g, efRechteck, r); }, false);

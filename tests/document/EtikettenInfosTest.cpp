@@ -130,22 +130,21 @@ TEST(EtikettenInfo, DefaultGeometryRecordBytes)
 {
     // The default geometry as written: height before width, top before left, floats as
     // 80-bit extended values.
-    const QByteArray record = QByteArray::fromHex(
-        "05 00000000000000cd0740"   // Hoehe 410
-        "05 0000000000004083 0940"  // Breite 1050
-        "05 00000000000000c80440"   // RandOben 50
-        "05 00000000000000000000"   // RandLinks 0
-        "02 02"                     // Spalten 2
-        "05 00000000000000000000"   // SpAbst 0
-        "02 07"                     // Reihen 7
-        "05 00000000000000000000"   // ReiAbst 0
-        "08"                        // Reserviert False
-        "05 00000000000000cd0740"   // InnenKreis 410
-        "05 00000000000000960840"   // GriffLoch 600
-        "02 00"                     // Versatz 0
-        "05 00000000000000000000"   // VersRandL 0
-        "05 00000000000000000000"   // VersRandO 0
-        "09");                      // VersWeniger True
+    const QByteArray record = QByteArray::fromHex("05 00000000000000cd0740"  // Hoehe 410
+                                                  "05 0000000000004083 0940" // Breite 1050
+                                                  "05 00000000000000c80440"  // RandOben 50
+                                                  "05 00000000000000000000"  // RandLinks 0
+                                                  "02 02"                    // Spalten 2
+                                                  "05 00000000000000000000"  // SpAbst 0
+                                                  "02 07"                    // Reihen 7
+                                                  "05 00000000000000000000"  // ReiAbst 0
+                                                  "08"                       // Reserviert False
+                                                  "05 00000000000000cd0740"  // InnenKreis 410
+                                                  "05 00000000000000960840"  // GriffLoch 600
+                                                  "02 00"                    // Versatz 0
+                                                  "05 00000000000000000000"  // VersRandL 0
+                                                  "05 00000000000000000000"  // VersRandO 0
+                                                  "09");                     // VersWeniger True
     TWriter w;
     TEtikettenInfo().WriteToWriter(w);
     EXPECT_EQ(w.TakeData().toHex(), record.toHex());
@@ -161,7 +160,11 @@ TEST(EtikettenBlatt, RecordRoundTripVersion4)
 {
     const auto sheet = TwoKindSheet();
     const QByteArray bytes = Bytes(*sheet);
-    EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("0200" "03d007" "03dc05" "0201" "0201")))
+    EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("0200"
+                                                     "03d007"
+                                                     "03dc05"
+                                                     "0201"
+                                                     "0201")))
         << "paper, height, width, landscape and shape come first";
     const auto read = ReadSheet(bytes, 4);
     EXPECT_EQ(read->PapierArt, paFrei);
@@ -283,13 +286,41 @@ TEST(EtikettenBlatt, DamagedRecordsAreRefused)
         i.WriteToWriter(w);
     };
     const Case cases[] = {
-        {"shape 8", [&](TWriter& w) { sheetHead(w, 1, 2970, 2100, 0, 8); info(w, 2, 7); }},
-        {"paper 3", [&](TWriter& w) { sheetHead(w, 3, 2970, 2100, 0, 0); info(w, 2, 7); }},
-        {"landscape 2", [&](TWriter& w) { sheetHead(w, 1, 2970, 2100, 2, 0); info(w, 2, 7); }},
-        {"negative height", [&](TWriter& w) { sheetHead(w, 0, -1, 2100, 0, 0); info(w, 2, 7); }},
-        {"100000 columns", [&](TWriter& w) { sheetHead(w, 1, 2970, 2100, 0, 0); info(w, 100000, 7); }},
-        {"negative rows", [&](TWriter& w) { sheetHead(w, 1, 2970, 2100, 0, 0); info(w, 2, -3); }},
-        {"too many labels", [&](TWriter& w) { sheetHead(w, 1, 2970, 2100, 0, 0); info(w, 400, 400); }},
+        {"shape 8",
+         [&](TWriter& w) {
+             sheetHead(w, 1, 2970, 2100, 0, 8);
+             info(w, 2, 7);
+         }},
+        {"paper 3",
+         [&](TWriter& w) {
+             sheetHead(w, 3, 2970, 2100, 0, 0);
+             info(w, 2, 7);
+         }},
+        {"landscape 2",
+         [&](TWriter& w) {
+             sheetHead(w, 1, 2970, 2100, 2, 0);
+             info(w, 2, 7);
+         }},
+        {"negative height",
+         [&](TWriter& w) {
+             sheetHead(w, 0, -1, 2100, 0, 0);
+             info(w, 2, 7);
+         }},
+        {"100000 columns",
+         [&](TWriter& w) {
+             sheetHead(w, 1, 2970, 2100, 0, 0);
+             info(w, 100000, 7);
+         }},
+        {"negative rows",
+         [&](TWriter& w) {
+             sheetHead(w, 1, 2970, 2100, 0, 0);
+             info(w, 2, -3);
+         }},
+        {"too many labels",
+         [&](TWriter& w) {
+             sheetHead(w, 1, 2970, 2100, 0, 0);
+             info(w, 400, 400);
+         }},
         {"infinite width",
          [&](TWriter& w) {
              sheetHead(w, 1, 2970, 2100, 0, 0);
@@ -353,7 +384,7 @@ TEST(EtikettenBlatt, CompareAndSortOrder)
     const auto a4round = make(paA4, 1, 1, 4);
     const auto a5 = make(paA5, 1, 1, 0);
     const TEtikettenBlatt* order[] = {endless.get(), custom1.get(), custom2.get(), custom3.get(),
-                                      a4.get(), a4round.get(), a5.get()};
+                                      a4.get(),      a4round.get(), a5.get()};
     for (size_t i = 0; i < std::size(order); ++i) {
         for (size_t j = 0; j < std::size(order); ++j) {
             const int c = order[i]->Compare(*order[j]);
@@ -441,9 +472,8 @@ TEST(EtikettenInfo, LabelPositions)
     cols.VersWeniger = true;
     const auto c = cols.LabelPositions(efRund);
     const std::vector<TLabelPos> expectedCols = {
-        {1, 1, 10, 30},  {2, 1, 260, 240}, {3, 1, 510, 30},  {4, 1, 760, 240},
-        {1, 2, 10, 450}, {2, 2, 260, 660}, {3, 2, 510, 450}, {4, 2, 760, 660},
-        {1, 3, 10, 870}, {3, 3, 510, 870},
+        {1, 1, 10, 30},   {2, 1, 260, 240}, {3, 1, 510, 30},  {4, 1, 760, 240}, {1, 2, 10, 450},
+        {2, 2, 260, 660}, {3, 2, 510, 450}, {4, 2, 760, 660}, {1, 3, 10, 870},  {3, 3, 510, 870},
     };
     EXPECT_EQ(c, expectedCols);
     cols.VersWeniger = false;
@@ -492,8 +522,8 @@ TEST(EtikettenBlatt, KindRegions)
     auto two = [](float x1, float y1, float w1, float h1, float x2, float y2, float w2, float h2) {
         auto s = std::make_unique<TEtikettenBlatt>();
         s->SetShapeType(efRechteck2);
-        for (auto [info, x, y, w, h] : {std::tuple{s->Etikett1.get(), x1, y1, w1, h1},
-                                        std::tuple{s->Etikett2.get(), x2, y2, w2, h2}}) {
+        for (auto [info, x, y, w, h] :
+             {std::tuple{s->Etikett1.get(), x1, y1, w1, h1}, std::tuple{s->Etikett2.get(), x2, y2, w2, h2}}) {
             info->RandLinks = x;
             info->RandOben = y;
             info->Breite = w;

@@ -495,11 +495,10 @@ TEST_F(CatalogueTest, FilterFindSingleAndValueLists)
     pool.FillGaps(*f, list);
     EXPECT_EQ(list, (TSheetValueList{{"", -100001}, {"0,00 / 0,00", 0}, {"2,50 / 0,00", 25000000}}));
     pool.FillMargins(*f, list);
-    EXPECT_EQ(list, (TSheetValueList{{"", -100001},
-                                     {"0,00 / 0,00", 0},
-                                     {"0,00 / 4,00", 400},
-                                     {"0,00 / 4,93", 493},
-                                     {"7,20 / 13,00", 7201300}}));
+    EXPECT_EQ(
+        list,
+        (TSheetValueList{
+            {"", -100001}, {"0,00 / 0,00", 0}, {"0,00 / 4,00", 400}, {"0,00 / 4,93", 493}, {"7,20 / 13,00", 7201300}}));
 
     // Only sheets of the filter's paper count; custom sizes compare their size too.
     f->PapierArt = paA5;
@@ -644,8 +643,7 @@ TEST(StandardCatalogue, SheetsWithOverlappingOrStrayLabelsAreRefused)
         // Two kinds side by side and one above the other: the sheet splits between them.
         {"1;0;1;450.0;1160.0;1540.0;240.0;1;0.0;1;0.0;410.0;600.0;0;0.0;0.0;1;450.0;1160.0;105.0;1550.0;1;0.0;1;0.0;A",
          ""},
-        {"1;0;1;1000.0;500.0;50.0;50.0;2;0.0;2;0.0;410.0;600.0;0;0.0;0.0;1;1000.0;500.0;50.0;1500.0;2;0.0;2;0.0;B",
-         ""},
+        {"1;0;1;1000.0;500.0;50.0;50.0;2;0.0;2;0.0;410.0;600.0;0;0.0;0.0;1;1000.0;500.0;50.0;1500.0;2;0.0;2;0.0;B", ""},
         // The second kind repeats the first: every label twice.
         {"1;0;1;1700.0;540.0;200.0;140.0;1;0.0;5;0.0;410.0;600.0;0;0.0;0.0;1;1700.0;540.0;200.0;140.0;1;0.0;5;0.0;C",
          "do not lie apart"},

@@ -57,12 +57,30 @@ TEST(FeldTypes, TypeTagAndName)
         const char* name;
     };
     const Case cases[] = {
-        {0, 0, "???"},          {1, 0xFF00, "Gruppe"},      {2, 0xFF01, "Textfeld"},   {3, 0xFF02, "Sammelfeld"},
-        {4, 0xFF03, "Bild"},    {5, 0xFF04, "Fläche"},      {6, 0xFF05, "Form"},       {7, 0xFF06, "Linie"},
-        {8, 0xFF07, "Grafik"},  {9, 0xFF08, "Objekt"},      {10, 0xFF09, "Rahmen"},    {11, 0, "Kalenderfeld"},
-        {12, 0, "Kalenderbilder"}, {13, 0, "Türchenfeld"},  {14, 0xFF0D, "Tabelle"},   {15, 0xFF0E, "Strichcode"},
-        {16, 0, "Wochenfeld"},  {17, 0, "Notizen"},         {18, 0xFF11, "Mengentextfeld"}, {19, 0xFF12, "Shape"},
-        {20, 0xFF13, "Grafiktext"}, {21, 0xFF14, "CLP-GHS-Feld"}, {22, 0, "???"},      {-1, 0, "???"},
+        {0, 0, "???"},
+        {1, 0xFF00, "Gruppe"},
+        {2, 0xFF01, "Textfeld"},
+        {3, 0xFF02, "Sammelfeld"},
+        {4, 0xFF03, "Bild"},
+        {5, 0xFF04, "Fläche"},
+        {6, 0xFF05, "Form"},
+        {7, 0xFF06, "Linie"},
+        {8, 0xFF07, "Grafik"},
+        {9, 0xFF08, "Objekt"},
+        {10, 0xFF09, "Rahmen"},
+        {11, 0, "Kalenderfeld"},
+        {12, 0, "Kalenderbilder"},
+        {13, 0, "Türchenfeld"},
+        {14, 0xFF0D, "Tabelle"},
+        {15, 0xFF0E, "Strichcode"},
+        {16, 0, "Wochenfeld"},
+        {17, 0, "Notizen"},
+        {18, 0xFF11, "Mengentextfeld"},
+        {19, 0xFF12, "Shape"},
+        {20, 0xFF13, "Grafiktext"},
+        {21, 0xFF14, "CLP-GHS-Feld"},
+        {22, 0, "???"},
+        {-1, 0, "???"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FieldTypeName(c.type), QString::fromUtf8(c.name)) << c.type;
@@ -103,9 +121,8 @@ TEST(FeldTypes, Registry)
 
 TEST(FeldTypes, FillPictureKinds)
 {
-    const bool expected[FieldTypeCount] = {false, false, true, true,  false, true,  true, false,
-                                           true,  true,  true, true,  true,  false, true, true,
-                                           true,  true,  true, false, false, false};
+    const bool expected[FieldTypeCount] = {false, false, true,  true, false, true, true, false, true,  true,  true,
+                                           true,  true,  false, true, true,  true, true, true,  false, false, false};
     for (int t = 0; t < FieldTypeCount; ++t)
         EXPECT_EQ(CanTakeFillPicture(t), expected[t]) << t;
 }
@@ -117,9 +134,8 @@ TEST(FeldTypes, AngleQuadrant)
         int q;
     };
     const Case cases[] = {
-        {0, 0},     {45, 0},     {45.5, 1},  {90, 1},      {135, 1},     {135.5, 2},  {225, 2}, {225.5, 2},
-        {226, 3},   {315.5, 3},  {316, 0},   {-180, 2},    {-135.5, 2},  {-135, 3},   {-45.5, 3}, {-45, 0},
-        {-180.5, 0}, {400, 0},
+        {0, 0},     {45, 0},  {45.5, 1}, {90, 1},     {135, 1},  {135.5, 2}, {225, 2}, {225.5, 2},  {226, 3},
+        {315.5, 3}, {316, 0}, {-180, 2}, {-135.5, 2}, {-135, 3}, {-45.5, 3}, {-45, 0}, {-180.5, 0}, {400, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AngleQuadrant(c.a), c.q) << c.a;
@@ -307,7 +323,7 @@ TEST_F(FeldBasis, Angles)
         double radians;
         float display;
     };
-    const Case cases[] = {{90, -Pi / 2, 90}, {270, -3 * Pi / 2, -90}, {-90, Pi / 2, -90},
+    const Case cases[] = {{90, -Pi / 2, 90}, {270, -3 * Pi / 2, -90},     {-90, Pi / 2, -90},
                           {180, -Pi, 180},   {-200, 200 * Pi / 180, 160}, {45, -Pi / 4, 45}};
     for (const Case& c : cases) {
         f.SetAngle(c.set);
@@ -396,8 +412,8 @@ TEST_F(FeldBasis, Alignments)
     };
     // Usable rectangle (30, 30, 940, 540); field 200 x 100.
     const Case cases[] = {
-        {&TFeldBasis::AlignLeft, true, anNear, 30},     {&TFeldBasis::AlignHCenter, true, anCentre, 400},
-        {&TFeldBasis::AlignRight, true, anFar, 770},    {&TFeldBasis::AlignTop, false, anNear, 30},
+        {&TFeldBasis::AlignLeft, true, anNear, 30},        {&TFeldBasis::AlignHCenter, true, anCentre, 400},
+        {&TFeldBasis::AlignRight, true, anFar, 770},       {&TFeldBasis::AlignTop, false, anNear, 30},
         {&TFeldBasis::AlignVCenter, false, anCentre, 250}, {&TFeldBasis::AlignBottom, false, anFar, 470},
     };
     for (const Case& c : cases) {

@@ -19,7 +19,8 @@ namespace {
 
 class Field : public TFeldBasis {
 public:
-    Field(TLayoutBereich* area, TGPPointF at, float w, float h, TLayoutView* view = nullptr, std::uint8_t type = ftFlaeche)
+    Field(TLayoutBereich* area, TGPPointF at, float w, float h, TLayoutView* view = nullptr,
+          std::uint8_t type = ftFlaeche)
         : TFeldBasis(area, at, view)
     {
         SetType(type);
@@ -64,10 +65,12 @@ TEST_F(FeldHit, HitCodeGridOfAnUprightField)
     EXPECT_EQ(f.HandleRect(1), (TRect{186, 186, 200, 200}));
     EXPECT_EQ(f.HandleRect(4), (TRect{300, 218, 314, 232}));
     const Probe probes[] = {
-        {250, 225, hcBody}, {200, 200, hcBody},       {300, 250, hcBody},   {300, 200, hcBody}, // the outline too
-        {190, 190, hcTopLeft}, {250, 190, hcTop},     {305, 190, hcTopRight}, {305, 225, hcRight},
-        {305, 255, hcBottomRight}, {250, 255, hcBottom}, {190, 255, hcBottomLeft}, {190, 225, hcLeft},
-        {185, 190, hcNone}, {400, 400, hcNone},       {314, 190, hcNone},   {250, 264, hcNone},
+        {250, 225, hcBody},       {200, 200, hcBody},        {300, 250, hcBody},
+        {300, 200, hcBody}, // the outline too
+        {190, 190, hcTopLeft},    {250, 190, hcTop},         {305, 190, hcTopRight},
+        {305, 225, hcRight},      {305, 255, hcBottomRight}, {250, 255, hcBottom},
+        {190, 255, hcBottomLeft}, {190, 225, hcLeft},        {185, 190, hcNone},
+        {400, 400, hcNone},       {314, 190, hcNone},        {250, 264, hcNone},
     };
     for (const Probe& p : probes)
         EXPECT_EQ(f.HitTest(p.x, p.y), p.code) << p.x << "," << p.y;
@@ -92,7 +95,7 @@ TEST_F(FeldHit, HitCodesOfATurnedField)
     Marks(f); // 28-unit arrows around the turned corners and edge middles
     EXPECT_EQ(f.HandleRect(2), (TRect{211, 211, 239, 239})) << "the top middle turned to (225, 225)";
     const Probe probes[] = {
-        {250, 225, hcBody}, {250, 200, hcBody},   {210, 205, hcNone},      {290, 225, hcNone},
+        {250, 225, hcBody}, {250, 200, hcBody},    {210, 205, hcNone},        {290, 225, hcNone},
         {215, 215, hcTop},  {225, 275, hcTopLeft}, {275, 175, hcBottomRight}, {250, 175, hcRight},
     };
     for (const Probe& p : probes)
@@ -133,7 +136,7 @@ TEST_F(FeldHit, MarksDrawnTwiceLeaveThePicture)
         bool locked, rotateMode;
         double scale;
     };
-    const Case cases[] = {{0, false, false, 1}, {0, true, false, 1}, {35, false, false, 1},
+    const Case cases[] = {{0, false, false, 1}, {0, true, false, 1},   {35, false, false, 1},
                           {35, true, false, 1}, {-60, false, true, 1}, {0, false, false, 2.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.angle << " " << c.locked << " " << c.rotateMode << " " << c.scale);
@@ -153,7 +156,8 @@ TEST_F(FeldHit, MarksDrawnTwiceLeaveThePicture)
         int changed = 0;
         for (int y = h.Top; y < h.Bottom; ++y)
             for (int x = h.Left; x < h.Right; ++x)
-                changed += view.Image.pixel(int(x * c.scale), int(y * c.scale)) != before.pixel(int(x * c.scale), int(y * c.scale));
+                changed += view.Image.pixel(int(x * c.scale), int(y * c.scale))
+                    != before.pixel(int(x * c.scale), int(y * c.scale));
         EXPECT_GT(changed, 0);
         f.ShowSelectionMarks();
         EXPECT_EQ(view.Image, before) << "drawn twice, the marks are gone";
@@ -284,8 +288,11 @@ TEST_F(FeldHit, RecalcBoundsMinimumSizes)
         float w, h;
         float expectW, expectH;
     };
-    const Case cases[] = {{false, 15, 100, 500, 100}, {true, 15, 100, 10, 100}, {false, 100, 20, 100, 500},
-                          {true, 21, 20, 21, 10},      {false, 900, 30, 900, 30}};
+    const Case cases[] = {{false, 15, 100, 500, 100},
+                          {true, 15, 100, 10, 100},
+                          {false, 100, 20, 100, 500},
+                          {true, 21, 20, 21, 10},
+                          {false, 900, 30, 900, 30}};
     for (const Case& c : cases) {
         Field f(Area(), TGPPointF{100, 50}, 100, 100);
         if (c.loaded) {
@@ -312,12 +319,12 @@ TEST_F(FeldHit, RecalcBoundsKeepsTheFieldInItsArea)
     };
     // The working rectangle is (0, 0, 1000, 600); the usable size 940 x 540.
     const Case cases[] = {
-        {{-50, 100}, 100, 100, {0, 100, 100, 100}},    // pushed right
-        {{100, -30}, 100, 100, {100, 0, 100, 100}},    // pushed down
-        {{950, 100}, 100, 100, {900, 100, 100, 100}},  // pushed left
-        {{100, 550}, 100, 100, {100, 500, 100, 100}},  // pushed up
-        {{10, 10}, 2000, 100, {10, 10, 940, 100}},     // narrowed to the usable width; fits
-        {{100, 10}, 2000, 100, {60, 10, 940, 100}},    // narrowed, then pushed left
+        {{-50, 100}, 100, 100, {0, 100, 100, 100}},   // pushed right
+        {{100, -30}, 100, 100, {100, 0, 100, 100}},   // pushed down
+        {{950, 100}, 100, 100, {900, 100, 100, 100}}, // pushed left
+        {{100, 550}, 100, 100, {100, 500, 100, 100}}, // pushed up
+        {{10, 10}, 2000, 100, {10, 10, 940, 100}},    // narrowed to the usable width; fits
+        {{100, 10}, 2000, 100, {60, 10, 940, 100}},   // narrowed, then pushed left
     };
     for (const Case& c : cases) {
         Field f(Area(), c.at, c.w, c.h);

@@ -75,7 +75,8 @@ TEST_F(Felder, FactoryOverTheWholeTagTable)
 {
     const QString unknown = QStringLiteral("Unbekannter Feld-Typ!");
     // The reserved types and the tags beyond the table never make a field.
-    for (int tag : {0xFF0A, 0xFF0B, 0xFF0C, 0xFF0F, 0xFF10, 0xFF15, 0xFEFF, 0, 1, 0x7FFF, -0xFF00, INT32_MIN, INT32_MAX})
+    for (int tag :
+         {0xFF0A, 0xFF0B, 0xFF0C, 0xFF0F, 0xFF10, 0xFF15, 0xFEFF, 0, 1, 0x7FFF, -0xFF00, INT32_MIN, INT32_MAX})
         EXPECT_EQ(ReadErrorOf([&] { CreateFieldByTag(tag, nullptr); }), unknown) << std::hex << tag;
     // The kinds built so far make fields of their type with no area at (0, 0).
     for (int type : {ftGruppe, ftFlaeche}) {
@@ -107,8 +108,8 @@ TEST_F(Felder, CopiesAndOffsets)
         float dx, dy, left, top;
     };
     const Case cases[] = {
-        {anAbsolute, anAbsolute, 20, 20, 120, 220},  {anAbsolute, anAbsolute, -1, -1, 250, 250},
-        {anNear, anCentre, 20, 30, 120, 230},        {anFar, anFar, 20, 30, 120, 230},
+        {anAbsolute, anAbsolute, 20, 20, 120, 220}, {anAbsolute, anAbsolute, -1, -1, 250, 250},
+        {anNear, anCentre, 20, 30, 120, 230},       {anFar, anFar, 20, 30, 120, 230},
         {anFar, anAbsolute, -1, 0, 250, 200},
     };
     for (const Case& c : cases) {
@@ -146,11 +147,11 @@ TEST_F(Felder, ZOrder)
         std::vector<TFeldBasis*> expected;
     };
     const Case cases[] = {
-        {&TFelder::BringForward, d, {a, b, c, d}},  {&TFelder::SendBackward, a, {a, b, c, d}},
-        {&TFelder::SendToBack, a, {a, b, c, d}},    {&TFelder::BringToFront, d, {a, b, c, d}},
-        {&TFelder::BringForward, &absent, {a, b, c, d}},
-        {&TFelder::BringForward, b, {a, c, b, d}},  {&TFelder::SendBackward, b, {a, b, c, d}},
-        {&TFelder::BringToFront, a, {b, c, d, a}},  {&TFelder::SendToBack, d, {d, b, c, a}},
+        {&TFelder::BringForward, d, {a, b, c, d}},       {&TFelder::SendBackward, a, {a, b, c, d}},
+        {&TFelder::SendToBack, a, {a, b, c, d}},         {&TFelder::BringToFront, d, {a, b, c, d}},
+        {&TFelder::BringForward, &absent, {a, b, c, d}}, {&TFelder::BringForward, b, {a, c, b, d}},
+        {&TFelder::SendBackward, b, {a, b, c, d}},       {&TFelder::BringToFront, a, {b, c, d, a}},
+        {&TFelder::SendToBack, d, {d, b, c, a}},
     };
     for (const Case& k : cases) {
         const std::vector<TFeldBasis*> before = Order();
@@ -355,10 +356,14 @@ TEST_F(Felder, MetafileLengths)
         qint64 length;
     };
     const Case cases[] = {
-        {"enhanced", emf(1000), 1000},         {"enhanced shorter than its header", emf(40), -1},
-        {"plain", wmf(1, 9, 50), 100},          {"plain on disk", wmf(2, 9, 9), 18},
-        {"placeable", placeable + wmf(1, 9, 50), 122}, {"placeable, bad header", placeable + wmf(1, 7, 50), -1},
-        {"plain, bad type", wmf(3, 9, 50), -1}, {"too short", QByteArray("\x01\x00", 2), -1},
+        {"enhanced", emf(1000), 1000},
+        {"enhanced shorter than its header", emf(40), -1},
+        {"plain", wmf(1, 9, 50), 100},
+        {"plain on disk", wmf(2, 9, 9), 18},
+        {"placeable", placeable + wmf(1, 9, 50), 122},
+        {"placeable, bad header", placeable + wmf(1, 7, 50), -1},
+        {"plain, bad type", wmf(3, 9, 50), -1},
+        {"too short", QByteArray("\x01\x00", 2), -1},
         {"no metafile", QByteArray(64, 'z'), -1},
     };
     for (const Case& c : cases)
@@ -373,8 +378,8 @@ TEST_F(Felder, OldGraphicsTakeTheirMetafilesFirst)
     qToLittleEndian<quint16>(9, metafile.data() + 2);
     qToLittleEndian<quint32>(20, metafile.data() + 6); // 40 bytes
     metafile += QByteArray(22, 'w');
-    const QByteArray list16 = TRecordBytes().Int(3).Bytes() + Record16(ftGrafik, true) + Record16(ftGrafik, false)
-                              + Record16(ftObjekt, true);
+    const QByteArray list16 =
+        TRecordBytes().Int(3).Bytes() + Record16(ftGrafik, true) + Record16(ftGrafik, false) + Record16(ftObjekt, true);
     const QByteArray bytes = list16 + metafile + "OBJECT";
     {
         const DocTest::ReadVersions versions(16, 16);
@@ -424,12 +429,10 @@ TEST_F(Felder, OldGraphicsTakeTheirMetafilesFirst)
 TEST_F(Felder, TreeGroupsFollowTheirKeys)
 {
     const FakeKinds kinds;
-    const KindRegistration picture(ftBild, [](TLayoutView* v) -> std::unique_ptr<TFeldBasis> {
-        return std::make_unique<FakeField>(ftBild, v);
-    });
-    const KindRegistration shape(ftShape, [](TLayoutView* v) -> std::unique_ptr<TFeldBasis> {
-        return std::make_unique<FakeField>(ftShape, v);
-    });
+    const KindRegistration picture(
+        ftBild, [](TLayoutView* v) -> std::unique_ptr<TFeldBasis> { return std::make_unique<FakeField>(ftBild, v); });
+    const KindRegistration shape(
+        ftShape, [](TLayoutView* v) -> std::unique_ptr<TFeldBasis> { return std::make_unique<FakeField>(ftShape, v); });
     TFeldBasis* area = D.Add(ftFlaeche, 0, 0, 10, 10);
     TFeldBasis* text = D.Add(ftText, 0, 0, 10, 10);
     D.Add(ftGruppe, 0, 0, 10, 10);

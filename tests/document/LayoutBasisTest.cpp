@@ -88,7 +88,10 @@ bool ReadSheet(TLayoutBasis& sheet, const QByteArray& bytes, int minor, qint64* 
     return ok;
 }
 
-const TFillBlending* Blending(const TFillInfo& fill) { return dynamic_cast<const TFillBlending*>(&fill.BaseFill()); }
+const TFillBlending* Blending(const TFillInfo& fill)
+{
+    return dynamic_cast<const TFillBlending*>(&fill.BaseFill());
+}
 
 // --- geometry ----------------------------------------------------------------------------------
 
@@ -317,8 +320,8 @@ TEST_F(LayoutBasis, OldAreaRecords)
         int expectedKind;
     };
     const Case cases[] = {
-        {5, 1, fkBlending}, {5, 2, fkTexture}, {5, 0, fkNone}, {10, 1, fkBlending},
-        {10, 4, fkHatch},   {12, 3, fkImage}, // a picture fill whose picture is empty
+        {5, 1, fkBlending},  {5, 2, fkTexture}, {5, 0, fkNone},
+        {10, 1, fkBlending}, {10, 4, fkHatch},  {12, 3, fkImage}, // a picture fill whose picture is empty
         {12, 9, fkNone},
     };
     for (const Case& c : cases) {

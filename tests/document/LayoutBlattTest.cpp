@@ -424,7 +424,7 @@ TEST_F(LayoutBlatt, Orientation)
         bool screen, printer;
     };
     const Case cases[] = {
-        {paA4, 0, false, false, false}, {paA4, 0, true, true, true},   {paA4, 1, false, true, true},
+        {paA4, 0, false, false, false}, {paA4, 0, true, true, true},      {paA4, 1, false, true, true},
         {paA4, 1, true, false, false},  {paEndlos, 1, true, false, true}, {paEndlos, 1, false, true, false},
     };
     for (const Case& c : cases) {
@@ -447,8 +447,8 @@ TEST_F(LayoutBlatt, InitCountersRestartsPastTheEnd)
         int start, end, step, value, printed;
     };
     const Case cases[] = {
-        {1, 10, 1, 12, 1},           {1, 10, 1, 10, 10},  {1, 10, 0, 12, 12}, {20, 10, -1, 5, 20},
-        {20, 10, -1, 15, 15},        {1, CounterNoEnd, 1, 99999, 99999},
+        {1, 10, 1, 12, 1},   {1, 10, 1, 10, 10},   {1, 10, 0, 12, 12},
+        {20, 10, -1, 5, 20}, {20, 10, -1, 15, 15}, {1, CounterNoEnd, 1, 99999, 99999},
     };
     TLayoutBlatt s;
     for (const Case& c : cases) {
@@ -497,14 +497,14 @@ TEST_F(LayoutBlatt, LastRowRule)
         bool in;
     };
     const Case cases[] = {
-        {true, true, false, {0, 2529, 100, 400}, true},   // 59 of 400 below: 14 %
-        {true, true, false, {0, 2530, 100, 400}, false},  // 60 of 400: 15 %
-        {true, true, false, {0, 2470, 100, 400}, true},   // ends exactly at the margin
-        {true, true, false, {0, 2900, 100, 0}, true},     // no height: an arithmetic error counts as in
-        {false, true, false, {0, 2800, 100, 400}, true},  // rule off
-        {true, false, false, {0, 2800, 100, 400}, true},  // no printer
-        {true, true, true, {41, 0, 400, 100}, true},      // rotated: 59 of the width 400
-        {true, true, true, {40, 0, 400, 100}, false},     // rotated: 60 of 400
+        {true, true, false, {0, 2529, 100, 400}, true},  // 59 of 400 below: 14 %
+        {true, true, false, {0, 2530, 100, 400}, false}, // 60 of 400: 15 %
+        {true, true, false, {0, 2470, 100, 400}, true},  // ends exactly at the margin
+        {true, true, false, {0, 2900, 100, 0}, true},    // no height: an arithmetic error counts as in
+        {false, true, false, {0, 2800, 100, 400}, true}, // rule off
+        {true, false, false, {0, 2800, 100, 400}, true}, // no printer
+        {true, true, true, {41, 0, 400, 100}, true},     // rotated: 59 of the width 400
+        {true, true, true, {40, 0, 400, 100}, false},    // rotated: 60 of 400
     };
     for (const Case& c : cases) {
         std::unique_ptr<FakePrinter> printer;
@@ -587,9 +587,8 @@ TEST_F(LayoutBlatt, LayoutPreviewRestoresThePoolAndTheFlag)
     const int before = pool->maxThreadCount();
     pool->setMaxThreadCount(before + 3);
     int during = 0;
-    const QByteArray written = Written([&](TWriter& w) {
-        s.WriteLayoutPreview(w, [&](TMyGraphics&) { during = pool->maxThreadCount(); });
-    });
+    const QByteArray written =
+        Written([&](TWriter& w) { s.WriteLayoutPreview(w, [&](TMyGraphics&) { during = pool->maxThreadCount(); }); });
     EXPECT_EQ(during, 1);
     EXPECT_EQ(pool->maxThreadCount(), before + 3);
     EXPECT_GT(written.size(), 50);

@@ -111,10 +111,9 @@ TEST_F(Undo, ModifiedFollowsTheSaveMarker)
         bool modified;
     };
     const Case cases[] = {
-        {"", false},        {"p", true},         {"pu", false},        {"psu", true},     {"pspu", false},
-        {"pspuu", true},    {"ppsuu", true},     {"pc", true},         {"c", false},      {"cu", false},
-        {"pcu", false},     {"epu", true},       {"pseu", true},       {"psepuu", true},  {"puo", false},
-        {"ppuspu", false},  {"sps", false},      {"pepu", true},
+        {"", false},     {"p", true},      {"pu", false},  {"psu", true},     {"pspu", false}, {"pspuu", true},
+        {"ppsuu", true}, {"pc", true},     {"c", false},   {"cu", false},     {"pcu", false},  {"epu", true},
+        {"pseu", true},  {"psepuu", true}, {"puo", false}, {"ppuspu", false}, {"sps", false},  {"pepu", true},
     };
     for (const Case& c : cases) {
         while (D.Doc.UndoCount() > 0)
@@ -197,9 +196,8 @@ TEST_F(Undo, UnreadableFieldKeepsWhatWasRead)
 
 TEST_F(Undo, FailedSnapshotAddsNoEntry)
 {
-    const KindRegistration line(ftLinie, [](TLayoutView* v) -> std::unique_ptr<TFeldBasis> {
-        return std::make_unique<Unwritable>(v);
-    });
+    const KindRegistration line(
+        ftLinie, [](TLayoutView* v) -> std::unique_ptr<TFeldBasis> { return std::make_unique<Unwritable>(v); });
     Edit(QStringLiteral("Erste"));
     D.Add(ftLinie, 0, 0, 10, 10);
     EXPECT_THROW(D.Doc.PushUndo(QStringLiteral("Zweite")), EWriteError);

@@ -71,8 +71,8 @@ TEST_F(PictureDrawing, LayoutTable)
 {
     struct Case {
         const char* what;
-        int w, h;          // picture
-        float W, H;        // target at (10, 20)
+        int w, h;   // picture
+        float W, H; // target at (10, 20)
         int mode;
         bool strips;
         int hAlign, vAlign;
@@ -89,9 +89,31 @@ TEST_F(PictureDrawing, LayoutTable)
         {"optimal, bottom right", 200, 100, 100, 100, 3, false, 2, 2, false, {0, 0, 200, 100}, {10, 70, 100, 50}},
         {"fill as height", 200, 100, 100, 100, 4, false, 1, 1, false, {50, 0, 100, 100}, {10, 20, 100, 100}},
         {"fill as width", 200, 100, 400, 100, 4, false, 1, 1, false, {0, 25, 200, 50}, {10, 20, 400, 100}},
-        {"width, cropped top and bottom", 100, 100, 200, 100, 2, false, 1, 1, false, {0, 25, 100, 50}, {10, 20, 200, 100}},
+        {"width, cropped top and bottom",
+         100,
+         100,
+         200,
+         100,
+         2,
+         false,
+         1,
+         1,
+         false,
+         {0, 25, 100, 50},
+         {10, 20, 200, 100}},
         {"width already matching", 200, 100, 100, 100, 2, false, 1, 1, false, {0, 0, 200, 100}, {10, 45, 100, 50}},
-        {"strips show the middle third", 300, 100, 100, 100, 3, true, 1, 1, false, {100, 0, 100, 100}, {10, 20, 100, 100}},
+        {"strips show the middle third",
+         300,
+         100,
+         100,
+         100,
+         3,
+         true,
+         1,
+         1,
+         false,
+         {100, 0, 100, 100},
+         {10, 20, 100, 100}},
         {"strips over original", 300, 100, 100, 100, 0, true, 1, 1, false, {100, 0, 100, 100}, {10, 20, 100, 100}},
         {"preview is optimal", 200, 100, 100, 100, 0, false, 1, 1, true, {0, 0, 200, 100}, {10, 45, 100, 50}},
     };
@@ -139,10 +161,10 @@ TEST_F(PictureDrawing, FrameCoversTheEdge)
     const QImage drawn = DrawnInto(picture, 120, 120, TGPRectF{10, 10, 100, 100});
     // The picture shrinks by 9 on every side; the frame line lies on the outer 10 units.
     EXPECT_EQ(PixelAt(drawn, 60, 60), 0xFF0000FFu);
-    EXPECT_EQ(PixelAt(drawn, 60, 20), 0xFF0000FFu);   // inside the picture, past the frame
-    EXPECT_EQ(PixelAt(drawn, 60, 11), 0xFFFF0000u);   // frame
-    EXPECT_EQ(PixelAt(drawn, 60, 18), 0xFFFF0000u);   // frame over the picture's edge
-    EXPECT_EQ(PixelAt(drawn, 60, 5), 0xFFFFFFFFu);    // outside DestRect
+    EXPECT_EQ(PixelAt(drawn, 60, 20), 0xFF0000FFu); // inside the picture, past the frame
+    EXPECT_EQ(PixelAt(drawn, 60, 11), 0xFFFF0000u); // frame
+    EXPECT_EQ(PixelAt(drawn, 60, 18), 0xFFFF0000u); // frame over the picture's edge
+    EXPECT_EQ(PixelAt(drawn, 60, 5), 0xFFFFFFFFu);  // outside DestRect
     EXPECT_EQ(PixelAt(drawn, 11, 60), 0xFFFF0000u);
 }
 
@@ -263,7 +285,7 @@ TEST_F(PictureDrawing, VignetteFadesTheEdge)
     TBildInfo picture;
     picture.LoadFromBitmap(Solid(100, 100, qRgb(0, 0, 0)));
     picture.Vignette = true;
-    picture.FadeTo = 0; // into white
+    picture.FadeTo = 0;         // into white
     picture.VignetteShape = 16; // circular
     picture.FitMode = 3;
     const QImage drawn = DrawnInto(picture, 100, 100, TGPRectF{0, 0, 100, 100});

@@ -412,10 +412,10 @@ QByteArray WriteOld(const OldRecord& r, bool withVignette)
         }
         w.WriteString(QString());
         w.WriteString(r.FileName);
-        w.WriteInteger(2);       // FitMode
-        w.WriteBoolean(false);   // Strips
-        w.WriteInteger(0);       // StripNumber
-        w.WriteBoolean(true);    // Framed
+        w.WriteInteger(2);     // FitMode
+        w.WriteBoolean(false); // Strips
+        w.WriteInteger(0);     // StripNumber
+        w.WriteBoolean(true);  // Framed
         if (v < 13) {
             w.WriteInteger(7);        // FrameWidth
             w.WriteInteger(0x0000FF); // FrameColor
@@ -500,44 +500,44 @@ TEST_F(Pictures, OldVersionsRead)
         }
         const QByteArray bytes = WriteOld(r, true);
         {
-        TBildInfo picture;
-        picture.DataField = QStringLiteral("alt");
-        TReader reader(bytes);
-        picture.ReadFromReader(reader, v);
-        EXPECT_EQ(reader.Position(), bytes.size());
-        EXPECT_EQ(picture.DataField, QStringLiteral("Feld"));
-        EXPECT_EQ(picture.StoreData, v >= 8);
-        ASSERT_FALSE(picture.IsEmpty()); // stored data, a reference, or the file itself below 8
-        EXPECT_EQ(picture.MemBild->Data(), png);
-        EXPECT_EQ(picture.FitMode, 2);
-        EXPECT_TRUE(picture.Framed);
-        EXPECT_EQ(picture.FrameWidth, v < 13 ? 7.0f : 7.5f);
-        EXPECT_EQ(picture.FrameColor, 0x0000FF);
-        EXPECT_EQ(picture.MissingColor, 0x00FF00);
-        EXPECT_EQ(picture.WholePicture, v < 3);
-        EXPECT_EQ(picture.Transparent, v >= 3);
-        EXPECT_EQ(picture.AutoTransColor, v < 3);
-        EXPECT_EQ(picture.TransColor, v < 3 ? 0xFF000000u : v <= 16 ? 0xFFFF0000u : 0xFF00FF00u);
-        EXPECT_EQ(picture.TransTolerance, v <= 16 ? 4 : 11);
-        EXPECT_EQ(picture.Grey, v >= 13);
-        EXPECT_EQ(picture.Saturation, v >= 13 ? 200 : 256);
-        EXPECT_EQ(picture.MaxAlpha, v > 16 ? 128 : 255);
-        EXPECT_EQ(picture.Effect, v >= 8 ? 6 : 0);
-        EXPECT_EQ(picture.EffectStrength, v >= 8 ? 33 : 50);
-        EXPECT_EQ(picture.Vignette, v > 2);
-        if (v > 2) {
-            EXPECT_EQ(picture.FadeColor, v < 13 ? 0xFFFFFF00u : 0xFF0000FFu);
-        }
-        if (v == 9) {
-            EXPECT_EQ(picture.Transparenz(), 49); // 127 * 100 div 255
-            EXPECT_EQ(picture.Deckung(), 51);
-        } else if (v > 9) {
-            EXPECT_EQ(picture.Deckung(), 70);
-            EXPECT_EQ(picture.Transparenz(), 40);
-        }
-        EXPECT_EQ(picture.VignetteShape, v > 8 ? 12 : 17);
-        EXPECT_EQ(picture.FadeWidthH, v >= 19 ? 0.125f : 0.25f);
-        EXPECT_EQ(picture.SeparateWidths, v < 19);
+            TBildInfo picture;
+            picture.DataField = QStringLiteral("alt");
+            TReader reader(bytes);
+            picture.ReadFromReader(reader, v);
+            EXPECT_EQ(reader.Position(), bytes.size());
+            EXPECT_EQ(picture.DataField, QStringLiteral("Feld"));
+            EXPECT_EQ(picture.StoreData, v >= 8);
+            ASSERT_FALSE(picture.IsEmpty()); // stored data, a reference, or the file itself below 8
+            EXPECT_EQ(picture.MemBild->Data(), png);
+            EXPECT_EQ(picture.FitMode, 2);
+            EXPECT_TRUE(picture.Framed);
+            EXPECT_EQ(picture.FrameWidth, v < 13 ? 7.0f : 7.5f);
+            EXPECT_EQ(picture.FrameColor, 0x0000FF);
+            EXPECT_EQ(picture.MissingColor, 0x00FF00);
+            EXPECT_EQ(picture.WholePicture, v < 3);
+            EXPECT_EQ(picture.Transparent, v >= 3);
+            EXPECT_EQ(picture.AutoTransColor, v < 3);
+            EXPECT_EQ(picture.TransColor, v < 3 ? 0xFF000000u : v <= 16 ? 0xFFFF0000u : 0xFF00FF00u);
+            EXPECT_EQ(picture.TransTolerance, v <= 16 ? 4 : 11);
+            EXPECT_EQ(picture.Grey, v >= 13);
+            EXPECT_EQ(picture.Saturation, v >= 13 ? 200 : 256);
+            EXPECT_EQ(picture.MaxAlpha, v > 16 ? 128 : 255);
+            EXPECT_EQ(picture.Effect, v >= 8 ? 6 : 0);
+            EXPECT_EQ(picture.EffectStrength, v >= 8 ? 33 : 50);
+            EXPECT_EQ(picture.Vignette, v > 2);
+            if (v > 2) {
+                EXPECT_EQ(picture.FadeColor, v < 13 ? 0xFFFFFF00u : 0xFF0000FFu);
+            }
+            if (v == 9) {
+                EXPECT_EQ(picture.Transparenz(), 49); // 127 * 100 div 255
+                EXPECT_EQ(picture.Deckung(), 51);
+            } else if (v > 9) {
+                EXPECT_EQ(picture.Deckung(), 70);
+                EXPECT_EQ(picture.Transparenz(), 40);
+            }
+            EXPECT_EQ(picture.VignetteShape, v > 8 ? 12 : 17);
+            EXPECT_EQ(picture.FadeWidthH, v >= 19 ? 0.125f : 0.25f);
+            EXPECT_EQ(picture.SeparateWidths, v < 19);
         }
         MemBilder().Clear();
     }
@@ -546,14 +546,15 @@ TEST_F(Pictures, OldVersionsRead)
 TEST_F(Pictures, DocumentsOfMajorVersion11HaveNoDataField)
 {
     const QByteArray record = Written([](TWriter& w) {
-        w.WriteInteger(3);
-        w.WriteInteger(4);
-        w.WriteInteger(5);
-    }) + Written([](TWriter& w) {
-        TBildBasis empty;
-        empty.StoreData = true;
-        empty.WriteToWriter(w, false);
-    });
+                                  w.WriteInteger(3);
+                                  w.WriteInteger(4);
+                                  w.WriteInteger(5);
+                              })
+        + Written([](TWriter& w) {
+                                  TBildBasis empty;
+                                  empty.StoreData = true;
+                                  empty.WriteToWriter(w, false);
+                              });
     ReadMajorVersion = 11;
     TBild picture;
     picture.DataField = QStringLiteral("bleibt");

@@ -17,7 +17,10 @@ namespace {
 constexpr ARGB RedArgb = 0xFFFF0000;
 constexpr ARGB BlueArgb = 0xFF0000FF;
 
-unsigned Mix(double t) { return LerpARGB(RedArgb, BlueArgb, t); }
+unsigned Mix(double t)
+{
+    return LerpARGB(RedArgb, BlueArgb, t);
+}
 
 } // namespace
 
@@ -39,8 +42,8 @@ TEST(BlendInfo, DefaultsCaptionsAndPickerOrder)
     EXPECT_EQ(BlendFillTypeCaption(bfDiagBackw), " diag. \\ nach innen");
     EXPECT_EQ(BlendFillTypeCaption(TBlendFillType(31)), QString());
 
-    const int order[] = {0, 1, 2, 25, 3, 4, 26, 5, 27, 28, 29, 30, 6, 7, 8, 9, 10,
-                         11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    const int order[] = {0,  1,  2,  25, 3,  4,  26, 5,  27, 28, 29, 30, 6,  7,  8, 9,
+                         10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
     std::set<QString> captions;
     for (int i = 0; i < BlendFillTypeCount; ++i) {
         EXPECT_EQ(int(BlendPickerOrder[size_t(i)]), order[i]) << i;
@@ -54,10 +57,15 @@ TEST(BlendInfo, RecordBytesAndRoundTrip)
     TWriter writer;
     TBlendInfo().WriteToWriter(writer);
     // Opaque colours exceed the signed 32-bit range: 64-bit integers.
-    EXPECT_EQ(writer.TakeData().toHex(), QByteArray("13ff0000ff00000000" "13ffff00ff00000000" "0202"));
+    EXPECT_EQ(writer.TakeData().toHex(),
+              QByteArray("13ff0000ff00000000"
+                         "13ffff00ff00000000"
+                         "0202"));
 
     const TBlendInfo cases[] = {
-        {bfColor1, 0xFFFFFFFF, 0xFF000000}, {bfDiagBackw, 0x00FFFFFF, 0x80123456}, {TBlendFillType(200), 0, 0x7FFFFFFF},
+        {bfColor1, 0xFFFFFFFF, 0xFF000000},
+        {bfDiagBackw, 0x00FFFFFF, 0x80123456},
+        {TBlendFillType(200), 0, 0x7FFFFFFF},
     };
     for (const TBlendInfo& b : cases) {
         TWriter w;
@@ -68,7 +76,9 @@ TEST(BlendInfo, RecordBytesAndRoundTrip)
         EXPECT_EQ(back, b) << int(b.Kind);
     }
     // Low 32 bits of the colours, low byte of the kind.
-    TReader wide(QByteArray::fromHex("13010000ff01000000" "0200" "031401"));
+    TReader wide(QByteArray::fromHex("13010000ff01000000"
+                                     "0200"
+                                     "031401"));
     TBlendInfo back;
     back.ReadFromReader(wide);
     EXPECT_EQ(back, TBlendInfo(bfConic, 0xFF000001, 0));
@@ -105,45 +115,30 @@ namespace {
 // Where a kind shows colour 1, its half-way colour and colour 2 on 200 x 100 (red to blue).
 struct TKindProbe {
     TBlendFillType kind;
-    QPoint start;   // colour 1
-    QPoint middle;  // the mix at middleShare of colour 2
-    QPoint end;     // colour 2 (colour 1 again for the two inward diagonals)
+    QPoint start;  // colour 1
+    QPoint middle; // the mix at middleShare of colour 2
+    QPoint end;    // colour 2 (colour 1 again for the two inward diagonals)
     double middleShare = 0.5;
 };
 
 const std::vector<TKindProbe>& KindProbes()
 {
     static const std::vector<TKindProbe> probes = {
-        {bfColor1, {1, 1}, {100, 50}, {198, 98}, 0},
-        {bfColor2, {1, 1}, {100, 50}, {198, 98}, 1},
-        {bfVert, {100, 1}, {100, 50}, {100, 98}},
-        {bfVertM, {100, 0}, {100, 24}, {100, 50}},
-        {bfHorz, {1, 50}, {100, 50}, {198, 50}},
-        {bfHorzM, {0, 50}, {49, 50}, {100, 50}},
-        {bfSquareM, {20, 50}, {74, 50}, {100, 50}},
-        {bfSquareTL, {150, 50}, {50, 50}, {1, 1}},
-        {bfSquareTR, {50, 50}, {149, 50}, {198, 1}},
-        {bfSquareBL, {150, 50}, {50, 49}, {1, 98}},
-        {bfSquareBR, {50, 50}, {149, 49}, {198, 98}},
-        {bfRectM, {1, 50}, {50, 50}, {100, 50}},
-        {bfRectTL, {198, 98}, {99, 49}, {1, 1}},
-        {bfRectTR, {1, 98}, {100, 49}, {198, 1}},
-        {bfRectBL, {198, 1}, {99, 50}, {1, 98}},
-        {bfRectBR, {1, 1}, {100, 50}, {198, 98}},
-        {bfCircular, {20, 50}, {74, 50}, {100, 50}},
-        {bfElliptic, {3, 3}, {49, 50}, {100, 50}},
-        {bfRounded, {1, 50}, {49, 50}, {100, 50}},
-        {bfOval, {2, 2}, {100, 24}, {100, 50}},
-        {bfConic, {1, 50}, {100, 1}, {198, 50}},
-        {bfDiagTL, {1, 1}, {100, 50}, {198, 98}},
-        {bfDiagTR, {198, 1}, {100, 50}, {1, 98}},
-        {bfDiagBL, {1, 98}, {100, 50}, {198, 1}},
-        {bfDiagBR, {198, 98}, {100, 50}, {1, 1}},
-        {bfVertR, {100, 98}, {100, 50}, {100, 1}},
-        {bfHorzR, {198, 50}, {100, 50}, {1, 50}},
-        {bfToOuter, {100, 50}, {50, 50}, {1, 50}},
-        {bfToInner, {1, 50}, {50, 50}, {100, 50}},
-        {bfDiagForew, {0, 0}, {100, 50}, {199, 99}, 0.8},
+        {bfColor1, {1, 1}, {100, 50}, {198, 98}, 0},      {bfColor2, {1, 1}, {100, 50}, {198, 98}, 1},
+        {bfVert, {100, 1}, {100, 50}, {100, 98}},         {bfVertM, {100, 0}, {100, 24}, {100, 50}},
+        {bfHorz, {1, 50}, {100, 50}, {198, 50}},          {bfHorzM, {0, 50}, {49, 50}, {100, 50}},
+        {bfSquareM, {20, 50}, {74, 50}, {100, 50}},       {bfSquareTL, {150, 50}, {50, 50}, {1, 1}},
+        {bfSquareTR, {50, 50}, {149, 50}, {198, 1}},      {bfSquareBL, {150, 50}, {50, 49}, {1, 98}},
+        {bfSquareBR, {50, 50}, {149, 49}, {198, 98}},     {bfRectM, {1, 50}, {50, 50}, {100, 50}},
+        {bfRectTL, {198, 98}, {99, 49}, {1, 1}},          {bfRectTR, {1, 98}, {100, 49}, {198, 1}},
+        {bfRectBL, {198, 1}, {99, 50}, {1, 98}},          {bfRectBR, {1, 1}, {100, 50}, {198, 98}},
+        {bfCircular, {20, 50}, {74, 50}, {100, 50}},      {bfElliptic, {3, 3}, {49, 50}, {100, 50}},
+        {bfRounded, {1, 50}, {49, 50}, {100, 50}},        {bfOval, {2, 2}, {100, 24}, {100, 50}},
+        {bfConic, {1, 50}, {100, 1}, {198, 50}},          {bfDiagTL, {1, 1}, {100, 50}, {198, 98}},
+        {bfDiagTR, {198, 1}, {100, 50}, {1, 98}},         {bfDiagBL, {1, 98}, {100, 50}, {198, 1}},
+        {bfDiagBR, {198, 98}, {100, 50}, {1, 1}},         {bfVertR, {100, 98}, {100, 50}, {100, 1}},
+        {bfHorzR, {198, 50}, {100, 50}, {1, 50}},         {bfToOuter, {100, 50}, {50, 50}, {1, 50}},
+        {bfToInner, {1, 50}, {50, 50}, {100, 50}},        {bfDiagForew, {0, 0}, {100, 50}, {199, 99}, 0.8},
         {bfDiagBackw, {199, 0}, {100, 50}, {0, 99}, 0.8},
     };
     return probes;
@@ -171,7 +166,11 @@ TEST(BlendInfo, EveryKindInARectangle)
     for (bool pdf : {false, true}) {
         for (const TKindProbe& p : KindProbes()) {
             const QImage image = PaintTargets::RenderGraphics(
-                200, 100, [&](TGPGraphics& g) { PaintBlend(g, TGPRectF{0, 0, 200, 100}, RedArgb, BlueArgb, p.kind); }, pdf);
+                200, 100,
+                [&](TGPGraphics& g) {
+                    PaintBlend(g, TGPRectF{0, 0, 200, 100}, RedArgb, BlueArgb, p.kind);
+                },
+                pdf);
             ASSERT_FALSE(image.isNull());
             ExpectProbes(image, p, pdf ? "pdf" : "image");
         }
@@ -207,7 +206,8 @@ TEST(BlendInfo, NothingOutsideTheRectangleOrThePath)
                 PaintBlend(g, TGPRectF{10, 10, 100, 60}, RedArgb, BlueArgb, TBlendFillType(kind));
                 TGPGraphicsPath ellipse;
                 ellipse.AddEllipse(TGPRectF{10, 10, 100, 60});
-                PaintBlendInfoPath(g, ellipse, TGPRectF{10, 10, 100, 60}, TBlendInfo(TBlendFillType(kind), RedArgb, BlueArgb));
+                PaintBlendInfoPath(g, ellipse, TGPRectF{10, 10, 100, 60},
+                                   TBlendInfo(TBlendFillType(kind), RedArgb, BlueArgb));
             },
             false);
         // The one-unit ring around the rectangle stays white.
@@ -232,7 +232,8 @@ TEST(BlendInfo, PathFormStaysInThePath)
             [&](TGPGraphics& g) {
                 TGPGraphicsPath ellipse;
                 ellipse.AddEllipse(TGPRectF{0, 0, 100, 100});
-                PaintBlendInfoPath(g, ellipse, TGPRectF{0, 0, 100, 100}, TBlendInfo(TBlendFillType(kind), RedArgb, BlueArgb));
+                PaintBlendInfoPath(g, ellipse, TGPRectF{0, 0, 100, 100},
+                                   TBlendInfo(TBlendFillType(kind), RedArgb, BlueArgb));
             },
             false);
         EXPECT_EQ(PixelAt(image, 3, 3), 0xFFFFFFFFu) << kind;
@@ -263,7 +264,11 @@ TEST(BlendInfo, OutsideTheShapeShowsColourOne)
     // the rectangle show colour 1, except for bfRectM whose gradient covers the whole rectangle.
     for (TBlendFillType kind : {bfSquareM, bfSquareTL, bfSquareBR, bfCircular, bfElliptic, bfRounded, bfOval}) {
         const QImage image = PaintTargets::RenderGraphics(
-            200, 100, [&](TGPGraphics& g) { PaintBlend(g, TGPRectF{0, 0, 200, 100}, RedArgb, BlueArgb, kind); }, false);
+            200, 100,
+            [&](TGPGraphics& g) {
+                PaintBlend(g, TGPRectF{0, 0, 200, 100}, RedArgb, BlueArgb, kind);
+            },
+            false);
         const bool leftOpen = kind != bfSquareTL && kind != bfElliptic && kind != bfRounded && kind != bfOval;
         const bool rightOpen = kind != bfSquareBR && kind != bfElliptic && kind != bfRounded && kind != bfOval;
         if (leftOpen)
@@ -274,7 +279,11 @@ TEST(BlendInfo, OutsideTheShapeShowsColourOne)
         EXPECT_EQ(PixelAt(image, corner.x(), corner.y()), RedArgb) << int(kind);
     }
     const QImage rect = PaintTargets::RenderGraphics(
-        200, 100, [](TGPGraphics& g) { PaintBlend(g, TGPRectF{0, 0, 200, 100}, RedArgb, BlueArgb, bfRectM); }, false);
+        200, 100,
+        [](TGPGraphics& g) {
+            PaintBlend(g, TGPRectF{0, 0, 200, 100}, RedArgb, BlueArgb, bfRectM);
+        },
+        false);
     EXPECT_NE(PixelAt(rect, 30, 50), RedArgb);
     EXPECT_NE(PixelAt(rect, 0, 50), RedArgb);
 }
@@ -285,7 +294,9 @@ TEST(BlendInfo, FocusScales)
     auto draw = [](bool focus) {
         return PaintTargets::RenderGraphics(
             200, 100,
-            [&](TGPGraphics& g) { PaintBlend(g, TGPRectF{0, 0, 200, 100}, RedArgb, BlueArgb, bfRectM, focus, 0.5f, 0.5f); },
+            [&](TGPGraphics& g) {
+                PaintBlend(g, TGPRectF{0, 0, 200, 100}, RedArgb, BlueArgb, bfRectM, focus, 0.5f, 0.5f);
+            },
             false);
     };
     EXPECT_TRUE(ColorNear(PixelAt(draw(true), 60, 50), BlueArgb, 4));
@@ -316,7 +327,11 @@ TEST(BlendInfo, ConicWedges)
     EXPECT_EQ(PixelAt(image, 150, 60), PixelAt(image, 150, 139));
 
     const QImage empty = PaintTargets::RenderGraphics(
-        20, 20, [](TGPGraphics& g) { PaintBlend(g, TGPRectF{10, 10, 0, 0}, RedArgb, BlueArgb, bfConic); }, false);
+        20, 20,
+        [](TGPGraphics& g) {
+            PaintBlend(g, TGPRectF{10, 10, 0, 0}, RedArgb, BlueArgb, bfConic);
+        },
+        false);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
             ASSERT_EQ(PixelAt(empty, x, y), 0xFFFFFFFFu);
@@ -334,9 +349,9 @@ TEST(BlendInfo, LegacyRecordClippedToPathOrRectangle)
             PaintBlendRecClipped(g, TGPRectF{150, 0, 50, 100}, TGPRectF{100, 0, 100, 100}, rec);
         },
         false);
-    EXPECT_EQ(PixelAt(image, 2, 2), 0xFFFFFFFFu);              // outside the ellipse
+    EXPECT_EQ(PixelAt(image, 2, 2), 0xFFFFFFFFu);                 // outside the ellipse
     EXPECT_TRUE(ColorNear(PixelAt(image, 1, 50), 0xFFFF7F7F, 6)); // red at alpha 128 over white
-    EXPECT_EQ(PixelAt(image, 140, 50), 0xFFFFFFFFu);           // outside the clip rectangle
+    EXPECT_EQ(PixelAt(image, 140, 50), 0xFFFFFFFFu);              // outside the clip rectangle
     EXPECT_TRUE(ColorNear(PixelAt(image, 198, 50), BlueArgb, 8));
 }
 

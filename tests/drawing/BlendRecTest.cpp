@@ -25,7 +25,7 @@ QByteArray IntegerRow(std::initializer_list<qint64> values)
     return writer.TakeData();
 }
 
-constexpr TColor RedColor = 0x0000FF;   // Windows layout: red in the low byte
+constexpr TColor RedColor = 0x0000FF; // Windows layout: red in the low byte
 constexpr TColor BlueColor = 0xFF0000;
 constexpr TColor BlackColor = 0x000000;
 constexpr TColor WhiteColor = 0xFFFFFF;
@@ -39,7 +39,10 @@ QImage Canvas(int w, int h, unsigned fill = 0xFF00FF00, QImage::Format format = 
 }
 
 // Grey of table entry i of a black-to-white table of n bands.
-int Grey(int i, int n) { return GpRound(255.0 / n * i); }
+int Grey(int i, int n)
+{
+    return GpRound(255.0 / n * i);
+}
 
 } // namespace
 
@@ -48,7 +51,9 @@ int Grey(int i, int n) { return GpRound(255.0 / n * i); }
 TEST(BlendRec, VersionOneBytesAndKindMap)
 {
     // colour 1 = red (int16), colour 2 = blue (int32), old kind 5.
-    const QByteArray bytes = QByteArray::fromHex("03ff00" "040000ff00" "0205");
+    const QByteArray bytes = QByteArray::fromHex("03ff00"
+                                                 "040000ff00"
+                                                 "0205");
     TReader reader(bytes);
     TBlendRec rec;
     ReadBlendV1(reader, rec);
@@ -86,7 +91,11 @@ TEST(BlendRec, VersionTwoTransparentColours)
 
 TEST(BlendRec, VersionThreeLowBytes)
 {
-    const QByteArray bytes = QByteArray::fromHex("03ff00" "040000ff00" "038001" "0240" "031801");
+    const QByteArray bytes = QByteArray::fromHex("03ff00"
+                                                 "040000ff00"
+                                                 "038001"
+                                                 "0240"
+                                                 "031801");
     TReader reader(bytes);
     TBlendRec rec;
     ReadBlendV3(reader, rec);
@@ -118,10 +127,10 @@ TEST(BlendRec, Visibility)
         bool visible;
     };
     const Case cases[] = {
-        {bfColor1, RedColor, BlueColor, true},           {bfColor1, clTransparent, BlueColor, false},
-        {bfColor1, RedColor, clTransparent, true},   {bfColor2, clTransparent, BlueColor, true},
-        {bfColor2, RedColor, clTransparent, false},  {bfVert, clTransparent, BlueColor, true},
-        {bfVert, RedColor, clTransparent, true},     {bfVert, clTransparent, clTransparent, false},
+        {bfColor1, RedColor, BlueColor, true},          {bfColor1, clTransparent, BlueColor, false},
+        {bfColor1, RedColor, clTransparent, true},      {bfColor2, clTransparent, BlueColor, true},
+        {bfColor2, RedColor, clTransparent, false},     {bfVert, clTransparent, BlueColor, true},
+        {bfVert, RedColor, clTransparent, true},        {bfVert, clTransparent, clTransparent, false},
         {bfConic, clTransparent, clTransparent, false}, {bfColor1, 0x00FFFFFF, BlueColor, true},
     };
     for (const Case& c : cases)
@@ -148,9 +157,9 @@ TEST(BlendRec, KindsThatPaintNothing)
         TColor c1, c2;
     };
     const Case cases[] = {
-        {bfDiagForew, RedColor, BlueColor},          {bfDiagBackw, RedColor, BlueColor},
-        {bfDiagForew, RedColor, clTransparent},  {bfDiagBackw, clTransparent, BlueColor},
-        {bfColor1, clTransparent, BlueColor},    {bfVert, clTransparent, clTransparent},
+        {bfDiagForew, RedColor, BlueColor},        {bfDiagBackw, RedColor, BlueColor},
+        {bfDiagForew, RedColor, clTransparent},    {bfDiagBackw, clTransparent, BlueColor},
+        {bfColor1, clTransparent, BlueColor},      {bfVert, clTransparent, clTransparent},
         {TBlendFillType(31), RedColor, BlueColor},
     };
     for (const Case& c : cases) {
@@ -186,7 +195,8 @@ TEST(BlendRec, BandCountBelowThreeBecomesThree)
         for (int bands : {0, 1, 2, 3, 256 + 3}) {
             auto paint = [&](QPainter& p) {
                 p.fillRect(0, 0, 10, 30, QColor(0, 255, 0));
-                GdiFillBlendRect(&p, TRect{0, 0, 10, 30}, TRect{0, 0, 10, 30}, BlackColor, WhiteColor, bfVert, bands, 2);
+                GdiFillBlendRect(&p, TRect{0, 0, 10, 30}, TRect{0, 0, 10, 30}, BlackColor, WhiteColor, bfVert, bands,
+                                 2);
             };
             QImage image = Canvas(10, 30);
             if (pdf) {
@@ -210,7 +220,8 @@ TEST(BlendRec, SquareTopLeftOnWideRectangle)
     QImage image = Canvas(1024, 512);
     {
         QPainter p(&image);
-        GdiFillBlendRect(&p, TRect{0, 0, 1024, 512}, TRect{0, 0, 1024, 512}, BlackColor, WhiteColor, bfSquareTL, 128, 2);
+        GdiFillBlendRect(&p, TRect{0, 0, 1024, 512}, TRect{0, 0, 1024, 512}, BlackColor, WhiteColor, bfSquareTL, 128,
+                         2);
     }
     for (int k : {0, 1, 12, 51, 63}) {
         // The corner of band k, just inside its edge, shows entry k.
@@ -286,16 +297,16 @@ TEST(BlendRec, DirectionOfTheBandKinds)
         bool middleMixed;
     };
     const Case cases[] = {
-        {bfVert, 128, {100, 1}, {100, 98}, true},    {bfVertR, 128, {100, 98}, {100, 1}, true},
-        {bfHorz, 128, {1, 50}, {198, 50}, true},     {bfHorzR, 128, {198, 50}, {1, 50}, true},
-        {bfVertM, 128, {100, 1}, {100, 50}, false},  {bfHorzM, 128, {1, 50}, {100, 50}, false},
-        {bfDiagTL, 128, {1, 1}, {198, 98}, true},    {bfDiagTR, 128, {198, 1}, {1, 98}, true},
-        {bfDiagBL, 128, {1, 98}, {198, 1}, true},    {bfDiagBR, 128, {198, 98}, {1, 1}, true},
-        {bfRectM, 16, {1, 1}, {100, 50}, false},     {bfElliptic, 16, {1, 1}, {100, 50}, false},
-        {bfRounded, 16, {1, 1}, {100, 50}, false},   {bfOval, 16, {1, 1}, {100, 50}, false},
-        {bfToInner, 16, {1, 1}, {100, 50}, false},   {bfToOuter, 16, {100, 50}, {1, 1}, false},
-        {bfSquareM, 16, {1, 1}, {100, 50}, false},   {bfCircular, 16, {1, 1}, {100, 50}, false},
-        {bfRectTL, 128, {197, 97}, {1, 1}, false},   {bfSquareBR, 128, {101, 1}, {198, 98}, false},
+        {bfVert, 128, {100, 1}, {100, 98}, true},   {bfVertR, 128, {100, 98}, {100, 1}, true},
+        {bfHorz, 128, {1, 50}, {198, 50}, true},    {bfHorzR, 128, {198, 50}, {1, 50}, true},
+        {bfVertM, 128, {100, 1}, {100, 50}, false}, {bfHorzM, 128, {1, 50}, {100, 50}, false},
+        {bfDiagTL, 128, {1, 1}, {198, 98}, true},   {bfDiagTR, 128, {198, 1}, {1, 98}, true},
+        {bfDiagBL, 128, {1, 98}, {198, 1}, true},   {bfDiagBR, 128, {198, 98}, {1, 1}, true},
+        {bfRectM, 16, {1, 1}, {100, 50}, false},    {bfElliptic, 16, {1, 1}, {100, 50}, false},
+        {bfRounded, 16, {1, 1}, {100, 50}, false},  {bfOval, 16, {1, 1}, {100, 50}, false},
+        {bfToInner, 16, {1, 1}, {100, 50}, false},  {bfToOuter, 16, {100, 50}, {1, 1}, false},
+        {bfSquareM, 16, {1, 1}, {100, 50}, false},  {bfCircular, 16, {1, 1}, {100, 50}, false},
+        {bfRectTL, 128, {197, 97}, {1, 1}, false},  {bfSquareBR, 128, {101, 1}, {198, 98}, false},
         {bfConic, 128, {1, 50}, {198, 50}, false},
     };
     for (const Case& c : cases) {
@@ -419,7 +430,8 @@ TEST(BlendRec, LegacyBlendThroughPdf)
         paint(p);
     }
     for (QPoint pt : {QPoint(2, 2), QPoint(50, 50), QPoint(98, 3), QPoint(150, 50)})
-        EXPECT_TRUE(ColorNear(PixelAt(pdf, pt.x(), pt.y()), PixelAt(raster, pt.x(), pt.y()), 3)) << pt.x() << "," << pt.y();
+        EXPECT_TRUE(ColorNear(PixelAt(pdf, pt.x(), pt.y()), PixelAt(raster, pt.x(), pt.y()), 3))
+            << pt.x() << "," << pt.y();
 }
 
 // --- colour-list strips -----------------------------------------------------------------------

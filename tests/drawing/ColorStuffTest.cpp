@@ -8,7 +8,10 @@
 
 namespace {
 
-TColor Rgb(int r, int g, int b) { return RGBToColor(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)); }
+TColor Rgb(int r, int g, int b)
+{
+    return RGBToColor(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b));
+}
 
 } // namespace
 
@@ -24,7 +27,12 @@ TEST(ColorStuff, NamedColourTable)
     EXPECT_EQ(values.size(), 144);
 
     // Spot checks across the table, values as red, green, blue.
-    struct Case { int index; const char* english; const char* german; int r, g, b; };
+    struct Case {
+        int index;
+        const char* english;
+        const char* german;
+        int r, g, b;
+    };
     const Case cases[] = {
         {0, "Black", "Schwarz", 0x00, 0x00, 0x00},
         {15, "GhostWhite", "Gespenter-Weiß", 0xF8, 0xF8, 0xFF},
@@ -73,25 +81,25 @@ TEST(ColorStuff, NameListsOrderAndContent)
     for (const TNamedValue& item : english)
         englishValues.insert(item.Value);
     EXPECT_EQ(englishValues.size(), 144);
-    const auto lightGrey = std::find_if(english.begin(), english.end(),
-                                        [](const TNamedValue& v) { return v.Name == "LightGrey"; });
+    const auto lightGrey =
+        std::find_if(english.begin(), english.end(), [](const TNamedValue& v) { return v.Name == "LightGrey"; });
     ASSERT_NE(lightGrey, english.end());
     EXPECT_EQ(lightGrey->Value, Rgb(0xD3, 0xD3, 0xD3));
 }
 
 TEST(ColorStuff, ColorToARGBOfMarkersAndColours)
 {
-    struct Case { TColor color; ARGB expected; };
+    struct Case {
+        TColor color;
+        ARGB expected;
+    };
     const Case cases[] = {
-        {clNone, 0x00000000},
-        {clTransparent, 0x00000000},
-        {clAutomatic, 0xFF000000},  // the automatic marker becomes opaque black
-        {0x000000FF, 0xFFFF0000},   // red
-        {0x00804020, 0xFF204080},
-        {0x00FFFFFF, 0xFFFFFFFF},
-        {clBtnFace, 0xFFF0F0F0},    // system colours are resolved
-        {clWindowText, 0xFF000000},
-        {clInfoBk, 0xFFFFFFE1},
+        {clNone, 0x00000000},        {clTransparent, 0x00000000},
+        {clAutomatic, 0xFF000000}, // the automatic marker becomes opaque black
+        {0x000000FF, 0xFFFF0000},  // red
+        {0x00804020, 0xFF204080},    {0x00FFFFFF, 0xFFFFFFFF},
+        {clBtnFace, 0xFFF0F0F0}, // system colours are resolved
+        {clWindowText, 0xFF000000},  {clInfoBk, 0xFFFFFFE1},
         {SysColor(200), 0xFF000000}, // an unknown system colour index resolves to black
     };
     for (const Case& c : cases)
@@ -131,11 +139,11 @@ TEST(ColorStuff, ChannelsLuminanceAndMaximum)
 
     EXPECT_EQ(ColorLuminance(clWhite), 255);
     EXPECT_EQ(ColorLuminance(clBlack), 0);
-    EXPECT_EQ(ColorLuminance(Rgb(255, 0, 0)), 76);   // 77 * 255 >> 8
-    EXPECT_EQ(ColorLuminance(Rgb(0, 255, 0)), 150);  // 151 * 255 >> 8
-    EXPECT_EQ(ColorLuminance(Rgb(0, 0, 255)), 27);   // 28 * 255 >> 8
+    EXPECT_EQ(ColorLuminance(Rgb(255, 0, 0)), 76);  // 77 * 255 >> 8
+    EXPECT_EQ(ColorLuminance(Rgb(0, 255, 0)), 150); // 151 * 255 >> 8
+    EXPECT_EQ(ColorLuminance(Rgb(0, 0, 255)), 27);  // 28 * 255 >> 8
     EXPECT_EQ(ColorLuminance(clBtnFace), 240);
-    EXPECT_EQ(ARGBLuminance(0x00FFFFFF), 255);       // alpha is ignored
+    EXPECT_EQ(ARGBLuminance(0x00FFFFFF), 255); // alpha is ignored
     EXPECT_EQ(ARGBLuminance(0xFF00FF00), 150);
 
     EXPECT_EQ(ColorMaxChannel(Rgb(12, 200, 99)), 200);
@@ -159,18 +167,16 @@ TEST(ColorStuff, MixColors)
 
 TEST(ColorStuff, RGBToHSVCases)
 {
-    struct Case { int r, g, b, h, s, v; };
+    struct Case {
+        int r, g, b, h, s, v;
+    };
     const Case cases[] = {
-        {0, 0, 0, 0, 0, 0},
-        {255, 0, 0, 0, 255, 255},
-        {0, 255, 0, 85, 255, 255},
-        {0, 0, 255, 170, 255, 255},
-        {255, 255, 255, 0, 0, 255},
-        {128, 128, 128, 0, 0, 128},
-        {255, 0, 255, 212, 255, 255},  // 300 degrees = 212.5, halves go to the even neighbour
-        {255, 0, 1, 255, 255, 255},    // just below 360 degrees
-        {100, 50, 50, 0, 128, 100},
-        {255, 255, 0, 42, 255, 255},   // R wins the tie with G: (G - B) / d = 1 -> 60 degrees = 42.5
+        {0, 0, 0, 0, 0, 0},           {255, 0, 0, 0, 255, 255},    {0, 255, 0, 85, 255, 255},
+        {0, 0, 255, 170, 255, 255},   {255, 255, 255, 0, 0, 255},  {128, 128, 128, 0, 0, 128},
+        {255, 0, 255, 212, 255, 255}, // 300 degrees = 212.5, halves go to the even neighbour
+        {255, 0, 1, 255, 255, 255},   // just below 360 degrees
+        {100, 50, 50, 0, 128, 100},   {255, 255, 0, 42, 255, 255}, // R wins the tie with G: (G - B) / d = 1 -> 60
+                                                                   // degrees = 42.5
     };
     for (const Case& c : cases) {
         std::int16_t h = -1, s = -1, v = -1;
@@ -183,15 +189,15 @@ TEST(ColorStuff, RGBToHSVCases)
 
 TEST(ColorStuff, HSVToRGBCases)
 {
-    struct Case { int h, s, v, r, g, b; };
+    struct Case {
+        int h, s, v, r, g, b;
+    };
     const Case cases[] = {
-        {255, 255, 255, 255, 0, 0},  // 360 degrees is treated as 0
-        {0, 255, 255, 255, 0, 0},
-        {85, 255, 255, 0, 255, 0},
-        {170, 255, 255, 0, 0, 255},
-        {200, 0, 77, 77, 77, 77},    // no saturation: grey of the value
-        {43, 255, 255, 252, 255, 0},   // 60.7 degrees: sector 1, q = 255 * (1 - f)
-        {42, 255, 255, 255, 252, 0},   // 59.3 degrees: sector 0
+        {255, 255, 255, 255, 0, 0}, // 360 degrees is treated as 0
+        {0, 255, 255, 255, 0, 0},       {85, 255, 255, 0, 255, 0},
+        {170, 255, 255, 0, 0, 255},     {200, 0, 77, 77, 77, 77}, // no saturation: grey of the value
+        {43, 255, 255, 252, 255, 0},                              // 60.7 degrees: sector 1, q = 255 * (1 - f)
+        {42, 255, 255, 255, 252, 0},                              // 59.3 degrees: sector 0
         {128, 128, 200, 100, 199, 200},
     };
     for (const Case& c : cases) {
@@ -234,7 +240,8 @@ TEST(ColorStuff, HSVRoundTripStaysClose)
                 worst = std::max({worst, std::abs(r2 - r), std::abs(g2 - g), std::abs(b2 - b)});
             }
     EXPECT_LE(worst, 4);
-    for (TColor c : {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(90, 90, 90), Rgb(255, 255, 255), Rgb(0, 0, 0)}) {
+    for (TColor c :
+         {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(90, 90, 90), Rgb(255, 255, 255), Rgb(0, 0, 0)}) {
         std::uint8_t r, g, b;
         GetRGBValues(c, r, g, b);
         std::int16_t h, s, v;
@@ -245,7 +252,11 @@ TEST(ColorStuff, HSVRoundTripStaysClose)
 
 TEST(ColorStuff, ColorNameCases)
 {
-    struct Case { TColor color; bool withHex; const char* expected; };
+    struct Case {
+        TColor color;
+        bool withHex;
+        const char* expected;
+    };
     const Case cases[] = {
         {clNone, false, "(keine)"},
         {clNone, true, "(keine)"},
@@ -253,13 +264,13 @@ TEST(ColorStuff, ColorNameCases)
         {0x0000FF, false, "Rot"},
         {0x0000FF, true, "Rot"},
         {0x000000, false, "Schwarz"},
-        {clTransparent, true, "#FFFFFF"},  // the transparent marker has no name
+        {clTransparent, true, "#FFFFFF"}, // the transparent marker has no name
         {clTransparent, false, "<Ohne Namen>"},
         {0x030201, false, "<Ohne Namen>"},
         {0x030201, true, "# 1 2 3"},
         {Rgb(255, 128, 10), true, "#FF80 A"},
         {Rgb(0xF0, 0xF0, 0xF0), true, "#F0F0F0"},
-        {SysColor(20), false, "Weiß"},     // button highlight resolves to white
+        {SysColor(20), false, "Weiß"}, // button highlight resolves to white
         {Rgb(0xFF, 0xF5, 0xEE), false, "Altrosa"},
     };
     for (const Case& c : cases)
@@ -271,9 +282,11 @@ TEST(ColorStuff, ColorNameCases)
 
 TEST(ColorStuff, RandomColourKeepsClassBoundsAndChannelGaps)
 {
-    struct Bounds { int cls, low, high; };
-    const Bounds classes[] = {{0, 0, 255}, {1, 192, 255}, {2, 128, 255}, {3, 64, 192},
-                              {4, 0, 128}, {5, 0, 64}, {0x81, 192, 255}, {0x85, 0, 64}, {9, 0, 255}};
+    struct Bounds {
+        int cls, low, high;
+    };
+    const Bounds classes[] = {{0, 0, 255}, {1, 192, 255},    {2, 128, 255}, {3, 64, 192}, {4, 0, 128},
+                              {5, 0, 64},  {0x81, 192, 255}, {0x85, 0, 64}, {9, 0, 255}};
     QRandomGenerator random(4711);
     for (const Bounds& c : classes) {
         int lowest = 255, highest = 0;

@@ -33,8 +33,8 @@ TEST(ExtClipbrd, FileKinds)
         bool metafile;
     };
     const Case cases[] = {
-        {"/a/foto.JPG", true, false}, {"/a/scan.Tiff", true, false}, {"/a/anim.gif", false, false},
-        {"/a/cut.jp", true, false},   {"/a/README", false, false},   {"/a/x.e", false, true},
+        {"/a/foto.JPG", true, false}, {"/a/scan.Tiff", true, false},  {"/a/anim.gif", false, false},
+        {"/a/cut.jp", true, false},   {"/a/README", false, false},    {"/a/x.e", false, true},
         {"/a/clip.EMF", false, true}, {"/a.png/noext", false, false}, {"/a/bild.jpeg", true, false},
     };
     for (const Case& c : cases) {
@@ -52,7 +52,8 @@ TEST(ExtClipbrd, FileListOrder)
 
     PutFiles({QStringLiteral("/tmp/A.png"), QStringLiteral("/tmp/B.gif"), QStringLiteral("/tmp/C.jpg")});
     ExtClipboard().GetFileList(list);
-    EXPECT_EQ(list, (QStringList{QStringLiteral("/tmp/B.gif"), QStringLiteral("/tmp/C.jpg"), QStringLiteral("/tmp/A.png")}));
+    EXPECT_EQ(list,
+              (QStringList{QStringLiteral("/tmp/B.gif"), QStringLiteral("/tmp/C.jpg"), QStringLiteral("/tmp/A.png")}));
     EXPECT_TRUE(ExtClipboard().GetPictureFiles(list));
     EXPECT_EQ(list, (QStringList{QStringLiteral("/tmp/C.jpg"), QStringLiteral("/tmp/A.png")}));
     EXPECT_FALSE(ExtClipboard().GetMetafileFiles(list));
@@ -101,7 +102,8 @@ TEST(ExtClipbrd, BitmapCountsAsPictureWithCountZero)
     QImage image(3, 2, QImage::Format_RGB32);
     image.fill(Qt::red);
     data->setImageData(image);
-    data->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/x.png")), QUrl::fromLocalFile(QStringLiteral("/tmp/y.png"))});
+    data->setUrls(
+        {QUrl::fromLocalFile(QStringLiteral("/tmp/x.png")), QUrl::fromLocalFile(QStringLiteral("/tmp/y.png"))});
     QGuiApplication::clipboard()->setMimeData(data);
     int count = -1;
     EXPECT_TRUE(ExtClipboard().CountPictures(count));

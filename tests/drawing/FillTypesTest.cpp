@@ -308,9 +308,9 @@ TEST_F(Fills, LineFillWithForeignSubFills)
     const QByteArray record = Written([&](TWriter& w) {
         w.WriteInteger(2);
         w.WriteBoolean(true);
-        hatch.WriteToWriter(w);   // a hatch where the gradient belongs
-        w.WriteInteger(0);        // the empty fill where the texture belongs
-        w.WriteInteger(77);       // an unknown kind where the hatch belongs
+        hatch.WriteToWriter(w); // a hatch where the gradient belongs
+        w.WriteInteger(0);      // the empty fill where the texture belongs
+        w.WriteInteger(77);     // an unknown kind where the hatch belongs
         w.WriteInteger(42);
     });
     TReader reader(record);
@@ -354,12 +354,21 @@ TEST_F(Fills, RecordBytes)
     const Case cases[] = {
         {"none", QByteArray::fromHex("0200"), [] { return EmptyFillPtr(); }},
         {"gradient",
-         QByteArray::fromHex("0202" "13332211ff00000000" "13665544ff00000000" "0204"),
+         QByteArray::fromHex("0202"
+                             "13332211ff00000000"
+                             "13665544ff00000000"
+                             "0204"),
          [] { return TFillPtr(TFillBlending::CreateWith(bfHorz, 0xFF112233, 0xFF445566).release()); }},
-        {"no texture", QByteArray::fromHex("0203" "0200" "0200"),
+        {"no texture",
+         QByteArray::fromHex("0203"
+                             "0200"
+                             "0200"),
          [] { return TFillPtr(new TFillTexture); }},
         {"hatch",
-         QByteArray::fromHex("0204" "020c" "03ff00" "13ffffffff00000000"),
+         QByteArray::fromHex("0204"
+                             "020c"
+                             "03ff00"
+                             "13ffffffff00000000"),
          [] {
              auto hatch = std::make_unique<TFillHatch>();
              hatch->Hatch = TGPHatchInfo(12, 0x000000FF, 0xFFFFFFFF);
@@ -377,17 +386,29 @@ TEST_F(Fills, RecordBytes)
         EXPECT_EQ(Record(*read), c.bytes);
     }
     // Colours stored in a narrower integer form read the same: their low 32 bits count.
-    TReader narrow(QByteArray::fromHex("0204" "020c" "03ff00" "04ffffffff"));
+    TReader narrow(QByteArray::fromHex("0204"
+                                       "020c"
+                                       "03ff00"
+                                       "04ffffffff"));
     TFillPtr hatch = ReadFillObject(narrow);
     EXPECT_EQ(static_cast<TFillHatch&>(*hatch).Hatch, TGPHatchInfo(12, 0x000000FF, 0xFFFFFFFF));
 
     // A line fill selecting its hatch, off: kind, flag, then gradient, texture and hatch records.
     auto line = TFillLine::CreateWith(bfColor2, 0xFF0000FF, 0xFF00FF00, false);
     line->Kind = fkHatch;
-    const QByteArray lineBytes = QByteArray::fromHex("0204" "08"
-                                                     "0202" "13ff0000ff00000000" "1300ff00ff00000000" "0201"
-                                                     "0203" "0200" "0200"
-                                                     "0204" "0203" "1300bfbfff00000000" "138ce6f0ff00000000");
+    const QByteArray lineBytes = QByteArray::fromHex("0204"
+                                                     "08"
+                                                     "0202"
+                                                     "13ff0000ff00000000"
+                                                     "1300ff00ff00000000"
+                                                     "0201"
+                                                     "0203"
+                                                     "0200"
+                                                     "0200"
+                                                     "0204"
+                                                     "0203"
+                                                     "1300bfbfff00000000"
+                                                     "138ce6f0ff00000000");
     EXPECT_EQ(Record(*line).toHex(), lineBytes.toHex());
     TReader lineReader(lineBytes);
     auto read = TFillLine::CreateFromReader(lineReader);
@@ -406,9 +427,22 @@ TEST_F(Fills, OldBlendsByMinorVersion)
         TBlendInfo expected;
     };
     const Case cases[] = {
-        {9, QByteArray::fromHex("04ffffff10" "03ff00" "0203"), TBlendInfo(bfVertM, 0x00FFFFFF, 0xFFFF0000)},
-        {9, QByteArray::fromHex("0200" "04ffffff00" "0204"), TBlendInfo(bfHorz, 0xFF000000, 0xFFFFFFFF)},
-        {10, QByteArray::fromHex("03ff00" "0400ff0000" "03ff00" "038000" "0204"),
+        {9,
+         QByteArray::fromHex("04ffffff10"
+                             "03ff00"
+                             "0203"),
+         TBlendInfo(bfVertM, 0x00FFFFFF, 0xFFFF0000)},
+        {9,
+         QByteArray::fromHex("0200"
+                             "04ffffff00"
+                             "0204"),
+         TBlendInfo(bfHorz, 0xFF000000, 0xFFFFFFFF)},
+        {10,
+         QByteArray::fromHex("03ff00"
+                             "0400ff0000"
+                             "03ff00"
+                             "038000"
+                             "0204"),
          TBlendInfo(bfHorz, 0xFFFF0000, 0x8000FF00)},
     };
     for (const Case& c : cases) {

@@ -18,9 +18,10 @@ protected:
     {
         folder = new QTemporaryDir();
         ASSERT_TRUE(folder->isValid());
-        FcConfig* fontConfig = TestSupport::LoadPrivateFontConfiguration(
-            {TestSupport::DataPath("fonts"), "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation2"},
-            folder->filePath("cache"));
+        FcConfig* fontConfig = TestSupport::LoadPrivateFontConfiguration({TestSupport::DataPath("fonts"),
+                                                                          "/usr/share/fonts/truetype/dejavu",
+                                                                          "/usr/share/fonts/truetype/liberation2"},
+                                                                         folder->filePath("cache"));
         ASSERT_NE(fontConfig, nullptr);
         ResetFontLists(fontConfig);
         FcConfigDestroy(fontConfig); // the lists keep their own reference
@@ -40,11 +41,11 @@ QTemporaryDir* FontListsTest::folder = nullptr;
 TEST_F(FontListsTest, ListsEveryOutlineFamilyOnceSorted)
 {
     const QStringList expected = {
-        "DejaVu Math TeX Gyre", "DejaVu Sans", "DejaVu Sans Condensed", "DejaVu Sans Light",
-        "DejaVu Sans Mono", "DejaVu Serif", "DejaVu Serif Condensed", "Fixture Mono",
-        "Fixture Ornament", "Fixture Plain", "Fixture Sans", "Fixture Sans Narrow",
-        "Fixture Script", "Fixture Serif", "Fixture Symbol", "Liberation Mono",
-        "Liberation Sans", "Liberation Serif",
+        "DejaVu Math TeX Gyre", "DejaVu Sans",      "DejaVu Sans Condensed",  "DejaVu Sans Light",
+        "DejaVu Sans Mono",     "DejaVu Serif",     "DejaVu Serif Condensed", "Fixture Mono",
+        "Fixture Ornament",     "Fixture Plain",    "Fixture Sans",           "Fixture Sans Narrow",
+        "Fixture Script",       "Fixture Serif",    "Fixture Symbol",         "Liberation Mono",
+        "Liberation Sans",      "Liberation Serif",
     };
     // Not listed: the bitmap-only face and the vertical writing face ("@Fixture Vertical").
     EXPECT_EQ(GetFontList(), expected);
@@ -56,15 +57,18 @@ TEST_F(FontListsTest, ListsEveryOutlineFamilyOnceSorted)
 
 TEST_F(FontListsTest, FamilyClassesFromTheFontTables)
 {
-    struct Case { const char* name; int familyClass; };
+    struct Case {
+        const char* name;
+        int familyClass;
+    };
     const Case cases[] = {
-        {"Fixture Serif", 1},      // OS/2 family class "oldstyle serifs"
-        {"Fixture Sans", 2},       // PANOSE "normal sans" only
+        {"Fixture Serif", 1}, // OS/2 family class "oldstyle serifs"
+        {"Fixture Sans", 2},  // PANOSE "normal sans" only
         {"Fixture Sans Narrow", 2},
-        {"Fixture Mono", 3},       // fixed pitch beats its sans-serif family class
+        {"Fixture Mono", 3}, // fixed pitch beats its sans-serif family class
         {"Fixture Script", 4},
         {"Fixture Ornament", 5},
-        {"Fixture Symbol", 6},     // symbol character map, although its family bits say decorative
+        {"Fixture Symbol", 6}, // symbol character map, although its family bits say decorative
         {"Fixture Plain", 0},
         {"Liberation Serif", 1},
         {"Liberation Sans", 2},
@@ -100,8 +104,8 @@ TEST_F(FontListsTest, FillByFamilyKeepsTheCurrentFont)
     // Serif and symbol faces, plus the current fixed-pitch font, in list order.
     FillFontListByFamily(items, FamilyClassBit(1) | FamilyClassBit(6), "Fixture Mono");
     const TNamedValueList expected = {
-        {"DejaVu Serif", 1}, {"DejaVu Serif Condensed", 1}, {"Fixture Mono", 3},
-        {"Fixture Serif", 1}, {"Fixture Symbol", 6}, {"Liberation Serif", 1},
+        {"DejaVu Serif", 1},  {"DejaVu Serif Condensed", 1}, {"Fixture Mono", 3},
+        {"Fixture Serif", 1}, {"Fixture Symbol", 6},         {"Liberation Serif", 1},
     };
     EXPECT_EQ(items, expected);
 

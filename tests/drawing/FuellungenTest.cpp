@@ -74,9 +74,9 @@ TEST_F(Fuellungen, LayersInOrder)
 {
     auto fill = Layered();
     QImage img = Render(60, 60, [&](TGPGraphics& g) { fill->FillRect(g, TGPRectF{10, 10, 40, 40}); });
-    EXPECT_EQ(PixelAt(img, 5, 5), 0xFFFFFFFFu);     // clipped to the rectangle
-    EXPECT_EQ(PixelAt(img, 30, 14), 0xFF000000u);   // the pattern over the base fill
-    EXPECT_EQ(PixelAt(img, 30, 25), 0xFFFF0000u);   // the base fill between the stripes
+    EXPECT_EQ(PixelAt(img, 5, 5), 0xFFFFFFFFu);   // clipped to the rectangle
+    EXPECT_EQ(PixelAt(img, 30, 14), 0xFF000000u); // the pattern over the base fill
+    EXPECT_EQ(PixelAt(img, 30, 25), 0xFFFF0000u); // the base fill between the stripes
 
     fill->UseStructure = true;
     fill->SetStructure(Structure());

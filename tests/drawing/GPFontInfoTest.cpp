@@ -164,9 +164,9 @@ TEST(GPFontInfo, UnitConversionsAndCaptions)
     EXPECT_NEAR(PtToTenthMM(72), 254, 1e-4);
     EXPECT_NEAR(PtToScreenPixels(72), ScreenPixelsPerInch(), 1e-4);
     EXPECT_NEAR(TGPFontInfo(std::uint8_t(0), 10, 0).GetSizeTenthMM(), 35.27778, 1e-4);
-    const std::pair<int, const char*> captions[] = {{0, "Standard"}, {1, "Fett"}, {2, "Kursiv"}, {3, "Fett Kursiv"},
-                                                    {4, "Unterstrichen"}, {8, "Durchgestrichen"}, {5, "Standard"},
-                                                    {12, "Standard"}, {-1, "Standard"}};
+    const std::pair<int, const char*> captions[] = {{0, "Standard"},    {1, "Fett"},          {2, "Kursiv"},
+                                                    {3, "Fett Kursiv"}, {4, "Unterstrichen"}, {8, "Durchgestrichen"},
+                                                    {5, "Standard"},    {12, "Standard"},     {-1, "Standard"}};
     for (const auto& [style, text] : captions)
         EXPECT_EQ(FontStyleText(style), QString::fromUtf8(text)) << style;
 }
@@ -244,9 +244,10 @@ protected:
     {
         folder = new QTemporaryDir();
         ASSERT_TRUE(folder->isValid());
-        FcConfig* fontConfig = TestSupport::LoadPrivateFontConfiguration(
-            {TestSupport::DataPath("fonts"), TestSupport::DataPath("fontstyles"), "/usr/share/fonts/truetype/liberation2"},
-            folder->filePath("cache"));
+        FcConfig* fontConfig = TestSupport::LoadPrivateFontConfiguration({TestSupport::DataPath("fonts"),
+                                                                          TestSupport::DataPath("fontstyles"),
+                                                                          "/usr/share/fonts/truetype/liberation2"},
+                                                                         folder->filePath("cache"));
         ASSERT_NE(fontConfig, nullptr);
         ResetFontConfiguration(fontConfig);
         FcConfigDestroy(fontConfig);
@@ -305,11 +306,9 @@ TEST_F(FixtureFamilies, AvailableStylesAndPixelFonts)
         int expected;
     };
     const TCase cases[] = {
-        {&heavy, 0, 1}, {&heavy, 1, 1}, {&heavy, 2, 1}, {&heavy, 3, 1},
-        {&slanted, 0, 2}, {&slanted, 1, 2}, {&slanted, 3, 2},
-        {&plain, 1, 0}, {&plain, 2, 0}, {&plain, 3, 0},
-        {&sans, 3, 1}, {&sans, 2, 0},
-        {&sans, 5, 0}, {&sans, -1, 0},
+        {&heavy, 0, 1},   {&heavy, 1, 1},   {&heavy, 2, 1}, {&heavy, 3, 1}, {&slanted, 0, 2},
+        {&slanted, 1, 2}, {&slanted, 3, 2}, {&plain, 1, 0}, {&plain, 2, 0}, {&plain, 3, 0},
+        {&sans, 3, 1},    {&sans, 2, 0},    {&sans, 5, 0},  {&sans, -1, 0},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(GetAvailableFontStyle(*c.family, c.style), c.expected)
@@ -322,11 +321,11 @@ TEST_F(FixtureFamilies, AvailableStylesAndPixelFonts)
         int expected;
     };
     const TPixelCase pixel[] = {
-        {"Fixture Heavy", false, false, 1}, // bold with the wanted italic
-        {"Fixture Heavy", false, true, 1},  // regular (none), then bold
+        {"Fixture Heavy", false, false, 1},  // bold with the wanted italic
+        {"Fixture Heavy", false, true, 1},   // regular (none), then bold
         {"Fixture Slanted", true, false, 2}, // nothing offered of the list: italic
         {"Fixture Plain", true, true, 0},
-        {"Fixture Sans", false, true, 0},   // bold with the wanted italic: none; italic with bold: none; regular
+        {"Fixture Sans", false, true, 0}, // bold with the wanted italic: none; italic with bold: none; regular
         {"Fixture Sans", true, false, 1},
     };
     for (const TPixelCase& c : pixel) {
@@ -484,10 +483,9 @@ TEST(GPFontInfo, CharacterWidthsAndBlankText)
 TEST(LineBreaking, FindLineBreakPos)
 {
     const std::pair<const char*, int> cases[] = {
-        {"Hello world", 5}, {"well-known", 5}, {"abc", 0}, {"", 0}, {" abc", 0}, {"end!", 4},
-        {"a b-c", 4},       {"a(b", 1},        {"x\u00B0y", 2},     {"a\u20ACb", 1}, {"50%", 3},
-        {"[x]y", 3},        {"f(x)", 4},       {"a<b>c", 4},        {"a{b}", 4},     {"is it?", 6},
-        {"$5", 0},          {"ab$5", 2},
+        {"Hello world", 5}, {"well-known", 5}, {"abc", 0},      {"", 0},         {" abc", 0}, {"end!", 4},
+        {"a b-c", 4},       {"a(b", 1},        {"x\u00B0y", 2}, {"a\u20ACb", 1}, {"50%", 3},  {"[x]y", 3},
+        {"f(x)", 4},        {"a<b>c", 4},      {"a{b}", 4},     {"is it?", 6},   {"$5", 0},   {"ab$5", 2},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(FindLineBreakPos(QString::fromUtf8(text)), expected) << text;
@@ -526,8 +524,7 @@ TEST_F(BreakLineTest, TableOfLines)
     };
     const TCase cases[] = {
         {"cut with an ellipsis", "abcdef", false, W("abc") + 0.01f, {QString("ab") + ellipsis}, 7},
-        {"cut up to the return", "abcdef\rgh", false, W("abc") + 0.01f,
-         {QString("ab") + ellipsis, "", "gh"}, 10},
+        {"cut up to the return", "abcdef\rgh", false, W("abc") + 0.01f, {QString("ab") + ellipsis, "", "gh"}, 10},
         {"return and line feed", "A\r\nB", false, 1000, {"A", "B"}, 5},
         {"line feeds are skipped", "\nab\n", true, 1000, {"ab"}, 5},
         {"word wrap at a blank", "Hello world", true, W("Hello wo") + 0.01f, {"Hello", "world"}, 12},

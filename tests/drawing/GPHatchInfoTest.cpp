@@ -30,10 +30,16 @@ TEST(GPHatchInfo, RecordBytesAndRoundTrip)
     TWriter writer;
     TGPHatchInfo().WriteToWriter(writer);
     // Style 3, then both colours beyond the signed 32-bit range as 64-bit integers.
-    EXPECT_EQ(writer.TakeData().toHex(), QByteArray("0203" "1300bfbfff00000000" "138ce6f0ff00000000"));
+    EXPECT_EQ(writer.TakeData().toHex(),
+              QByteArray("0203"
+                         "1300bfbfff00000000"
+                         "138ce6f0ff00000000"));
 
     const TGPHatchInfo cases[] = {
-        {0, 0xFF000000, 0x80FFFFFF}, {52, 0x81123456, 0x00FFFFFF}, {53, 0x7FFFFFFF, 0xFFFFFFFF}, {-5, 0, 0},
+        {0, 0xFF000000, 0x80FFFFFF},
+        {52, 0x81123456, 0x00FFFFFF},
+        {53, 0x7FFFFFFF, 0xFFFFFFFF},
+        {-5, 0, 0},
     };
     for (const TGPHatchInfo& h : cases) {
         TWriter w;
@@ -51,7 +57,9 @@ TEST(GPHatchInfo, RecordBytesAndRoundTrip)
     TGPHatchInfo back;
     back.ReadFromReader(r);
     EXPECT_EQ(back.Style, -56);
-    TReader wide(QByteArray::fromHex("0205" "13000000ff01000000" "0200"));
+    TReader wide(QByteArray::fromHex("0205"
+                                     "13000000ff01000000"
+                                     "0200"));
     back.ReadFromReader(wide);
     EXPECT_EQ(back, TGPHatchInfo(5, 0xFF000000, 0));
 }
@@ -167,7 +175,8 @@ TEST(GPHatchInfo, RotatedTextureShowsVerticalLines)
                 },
                 pdf);
             ASSERT_FALSE(image.isNull());
-            const QImage probe = rotate ? image : image.transformed(QTransform(0, 1, 1, 0, 0, 0)); // mirrored diagonally
+            const QImage probe =
+                rotate ? image : image.transformed(QTransform(0, 1, 1, 0, 0, 0)); // mirrored diagonally
             for (int k = 0; k < 4; ++k) {
                 // Unturned the lines lie at rows 0..3; mirrored they become columns 0..3.
                 const int core = rotate ? 32 * k + 29 : 32 * k + 1;

@@ -117,11 +117,14 @@ TEST(GPImagesDraw, DrawBitmapFastKeysTheBitmapItself)
 
 TEST(GPImagesDraw, DrawBitmapSlowLeavesTheBitmapAlone)
 {
-    struct Case { bool keyWhite, grey; QRgb keyedArea, blueArea; };
+    struct Case {
+        bool keyWhite, grey;
+        QRgb keyedArea, blueArea;
+    };
     const Case cases[] = {
         {true, false, 0xFFFF0000, 0xFF0000FF},
-        {false, true, 0xFFF6F6F6, 0xFF1C1C1C},  // grey of 0xF4F8FF and of blue (0.11 * 255 = 28)
-        {true, true, 0xFFFF0000, 0xFF1C1C1C},   // keyed and grey together
+        {false, true, 0xFFF6F6F6, 0xFF1C1C1C}, // grey of 0xF4F8FF and of blue (0.11 * 255 = 28)
+        {true, true, 0xFFFF0000, 0xFF1C1C1C},  // keyed and grey together
         {false, false, 0xFFF4F8FF, 0xFF0000FF},
     };
     for (const Case& c : cases) {
@@ -291,14 +294,17 @@ TEST(GPImagesDraw, WindowSystemBitmaps)
 
 TEST(GPImagesDraw, PixelFormatMap)
 {
-    struct Case { TPixelFormat gp; TVclPixelFormat vcl; };
+    struct Case {
+        TPixelFormat gp;
+        TVclPixelFormat vcl;
+    };
     const Case cases[] = {
-        {TPixelFormat::Format16bppRGB555, pf16bit}, {TPixelFormat::Format16bppRGB565, pf16bit},
+        {TPixelFormat::Format16bppRGB555, pf16bit},    {TPixelFormat::Format16bppRGB565, pf16bit},
         {TPixelFormat::Format16bppGrayScale, pf16bit}, {TPixelFormat::Format24bppRGB, pf24bit},
-        {TPixelFormat::Format1bppIndexed, pf1bit}, {TPixelFormat::Format4bppIndexed, pf4bit},
-        {TPixelFormat::Format8bppIndexed, pf8bit}, {TPixelFormat::Format32bppARGB, pf32bit},
-        {TPixelFormat::Format32bppRGB, pfCustom}, {TPixelFormat::Format32bppPARGB, pfCustom},
-        {TPixelFormat::Format48bppRGB, pfCustom}, {TPixelFormat::Undefined, pfCustom},
+        {TPixelFormat::Format1bppIndexed, pf1bit},     {TPixelFormat::Format4bppIndexed, pf4bit},
+        {TPixelFormat::Format8bppIndexed, pf8bit},     {TPixelFormat::Format32bppARGB, pf32bit},
+        {TPixelFormat::Format32bppRGB, pfCustom},      {TPixelFormat::Format32bppPARGB, pfCustom},
+        {TPixelFormat::Format48bppRGB, pfCustom},      {TPixelFormat::Undefined, pfCustom},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GPPixelFormatToVcl(c.gp), c.vcl) << std::hex << unsigned(c.gp);
@@ -313,7 +319,10 @@ TEST(GPImagesSave, EncodersAndNativeFormat)
     EXPECT_EQ(clsid, TImageFormat::Png);
 
     const TGPBitmap bitmap(Photo());
-    struct Case { TStatus (*save)(const TGPBitmap*, QIODevice&); const char* signature; };
+    struct Case {
+        TStatus (*save)(const TGPBitmap*, QIODevice&);
+        const char* signature;
+    };
     const Case cases[] = {{&SaveBitmapAsBmp, "BM"}, {&SaveBitmapAsGif, "GIF89a"}, {&SaveBitmapAsTiff, "II*"}};
     for (const Case& c : cases) {
         QBuffer out;
@@ -407,10 +416,10 @@ TEST(GPImagesLoad, Metafiles)
 {
     // A 2 x 1 inch Windows metafile, its left half red.
     using namespace MetafileBytes;
-    const QByteArray wmf = Wmf(WmfRecord(0x02FC, {0, ColorLow(255, 0), ColorHigh(0), 0}) + WmfRecord(0x012D, {0})
-                                   + WmfRecord(0x02FA, {5, 0, 0, 0, 0}) + WmfRecord(0x012D, {1})
-                                   + WmfRecord(0x041B, {1000, 1000, 0, 0}),
-                               TPlaceable{0, 0, 2000, 1000, 1000});
+    const QByteArray wmf =
+        Wmf(WmfRecord(0x02FC, {0, ColorLow(255, 0), ColorHigh(0), 0}) + WmfRecord(0x012D, {0})
+                + WmfRecord(0x02FA, {5, 0, 0, 0, 0}) + WmfRecord(0x012D, {1}) + WmfRecord(0x041B, {1000, 1000, 0, 0}),
+            TPlaceable{0, 0, 2000, 1000, 1000});
 
     // Rewound first, whatever the stream's position.
     QByteArray bytes = wmf;

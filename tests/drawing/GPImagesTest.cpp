@@ -41,8 +41,8 @@ TEST(GPImages, PictureThatCannotBeEncodedRaisesInsteadOfWritingAnEmptyRecord)
 {
     // A one-bit picture whose colour table is longer than one bit can index.
     QImage odd(2, 2, QImage::Format_Mono);
-    odd.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
-                       qRgb(255, 255, 0)});
+    odd.setColorTable(
+        {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)});
     odd.fill(1);
     for (int format : {int(irfPng), int(irfBmp), int(irfGif), int(irfTiff), int(irfJpeg)}) {
         TWriter writer;
@@ -144,11 +144,14 @@ TEST(GPImages, ImageRecordBytes)
 
 TEST(GPImages, ImageRecordRoundTrips)
 {
-    struct Case { int format; TImageFormat codec; bool lossless; };
+    struct Case {
+        int format;
+        TImageFormat codec;
+        bool lossless;
+    };
     const Case cases[] = {
-        {irfBmp, TImageFormat::Bmp, true},  {irfJpeg, TImageFormat::Jpeg, false},
-        {irfGif, TImageFormat::Gif, true},  {irfTiff, TImageFormat::Tiff, true},
-        {irfPng, TImageFormat::Png, true},
+        {irfBmp, TImageFormat::Bmp, true},   {irfJpeg, TImageFormat::Jpeg, false}, {irfGif, TImageFormat::Gif, true},
+        {irfTiff, TImageFormat::Tiff, true}, {irfPng, TImageFormat::Png, true},
     };
     const QImage image = Sample();
     for (const Case& c : cases) {
@@ -179,10 +182,11 @@ TEST(GPImages, ImageRecordRoundTrips)
 TEST(GPImages, ReadsStoredBmpRecord)
 {
     // A record as older documents hold it: a 2 x 2 24-bit BMP, rows bottom-up, padded to 4 bytes.
-    QByteArray bmp = Bytes({'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0,
-                            24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    bmp += Bytes({0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0});   // bottom row: red, green (B, G, R order)
-    bmp += Bytes({0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0, 0});   // top row: blue, white
+    QByteArray bmp =
+        Bytes({'B', 'M', 70, 0, 0, 0, 0, 0,  0, 0, 54, 0,    0,    0, 40, 0,    0,    0, 2, 0, 0, 0, 2, 0, 0, 0, 1,
+               0,   24,  0,  0, 0, 0, 0, 16, 0, 0, 0,  0x13, 0x0B, 0, 0,  0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    bmp += Bytes({0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0}); // bottom row: red, green (B, G, R order)
+    bmp += Bytes({0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0, 0}); // top row: blue, white
     QByteArray record = Bytes({10, 70, 0, 0, 0}) + bmp;
     TReader reader(record);
     const auto decoded = ReadImageRecordDecoded(reader);
@@ -237,7 +241,9 @@ TEST(GPImages, ColorArrayRecords)
     // Opaque black needs the 64-bit form; colours with alpha below 128 the shorter ones.
     EXPECT_EQ(Written([](TWriter& w) { WriteColorArray(w, {0xFF000000u}); }),
               Bytes({2, 1, 0x13, 0, 0, 0, 0xFF, 0, 0, 0, 0}));
-    EXPECT_EQ(Written([](TWriter& w) { WriteColorArray(w, {0x7F00FF00u, 0x10u}); }),
+    EXPECT_EQ(Written([](TWriter& w) {
+                  WriteColorArray(w, {0x7F00FF00u, 0x10u});
+              }),
               Bytes({2, 2, 4, 0, 0xFF, 0, 0x7F, 2, 0x10}));
 
     const TGPColors colors = {0xFF000000u, 0x00000000u, 0x80FF8040u, 0x7FFFFFFFu, 0xFFFFFFFFu, 0x12u};
@@ -279,9 +285,9 @@ TEST(GPImages, ArrayCountsAreChecked)
 {
     // Negative counts, and counts beyond the data, raise the read error and leave the array.
     const QByteArray cases[] = {
-        Bytes({4, 0xFF, 0xFF, 0xFF, 0xFF}),          // -1
-        Bytes({4, 0xFF, 0xFF, 0xFF, 0x7F, 2, 1}),    // 2^31 - 1 colours, one present
-        Bytes({2, 3, 2, 1, 2, 2}),                   // 3 colours, 2 present
+        Bytes({4, 0xFF, 0xFF, 0xFF, 0xFF}),       // -1
+        Bytes({4, 0xFF, 0xFF, 0xFF, 0x7F, 2, 1}), // 2^31 - 1 colours, one present
+        Bytes({2, 3, 2, 1, 2, 2}),                // 3 colours, 2 present
     };
     for (const QByteArray& bytes : cases) {
         TGPColors colors = {1, 2};

@@ -142,8 +142,10 @@ TEST_F(TexturePools, ReferencesRoundTrip)
     NoTexture().WriteRef(writer);
     const QByteArray bytes = writer.TakeData();
     // The id zero-extended: beyond the signed 32-bit range it takes the 64-bit form.
-    EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("13ffffffff00000000" "0204")));
-    EXPECT_TRUE(bytes.endsWith(QByteArray::fromHex("02000200" "02000200")));
+    EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("13ffffffff00000000"
+                                                     "0204")));
+    EXPECT_TRUE(bytes.endsWith(QByteArray::fromHex("02000200"
+                                                   "02000200")));
     TReader reader(bytes);
     EXPECT_EQ(GPTextures().ReadRef(reader), texture);
     EXPECT_EQ(Strukturen().ReadRef(reader), structure);

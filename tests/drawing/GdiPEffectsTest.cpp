@@ -345,8 +345,8 @@ TEST(PathEffects, HaloStringGlowsAroundFilledText)
     EXPECT_EQ(c.AlphaAt(x + 6, 50), 0u); // the halo reaches 3 units beyond the outline
     // An unknown family draws nothing.
     TCanvas d;
-    DrawHaloString(*d.Graphics, QStringLiteral("I"), TGPFontFamily(QStringLiteral("No Such Family 7")), 60, 0,
-                   nullptr, TGPRectF{0, 0, 100, 100}, 6, 0xFFFFFFFF, 0xFF000000);
+    DrawHaloString(*d.Graphics, QStringLiteral("I"), TGPFontFamily(QStringLiteral("No Such Family 7")), 60, 0, nullptr,
+                   TGPRectF{0, 0, 100, 100}, 6, 0xFFFFFFFF, 0xFF000000);
     EXPECT_TRUE(d.Blank());
 }
 
@@ -415,8 +415,8 @@ TEST(PathEffects, ShowcaseMatchesReference)
         DrawLineArea(*g, TGPRectF{x, y, 200, 60}, TGPRectF{x + 50, y + 18, 100, 24}, 0xFF4080FF, 6, 4,
                      form == 5 ? 8.0f : 0.0f, form, 0.5f);
     }
-    DrawHaloString(*g, QStringLiteral("Halo"), family, 40, FontStyle::Bold, format.get(), TGPRectF{0, 360, 300, 120},
-                   6, 0xFFFFC000, 0xFF000000);
+    DrawHaloString(*g, QStringLiteral("Halo"), family, 40, FontStyle::Bold, format.get(), TGPRectF{0, 360, 300, 120}, 6,
+                   0xFFFFC000, 0xFF000000);
     TGPGraphicsPath petals;
     for (int i = 0; i < 6; ++i)
         AddPetalPath(TGPRectF{450, 395, 60, 30}, TGPPointF{450, 410}, petals, -M_PI / 3 * i);

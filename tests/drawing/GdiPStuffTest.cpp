@@ -19,7 +19,10 @@ using TestSupport::ColorNear;
 constexpr ARGB White = 0xFFFFFFFF;
 constexpr ARGB Black = 0xFF000000;
 
-ARGB Pixel(const QImage& image, int x, int y) { return TestSupport::PixelAt(image, x, y); }
+ARGB Pixel(const QImage& image, int x, int y)
+{
+    return TestSupport::PixelAt(image, x, y);
+}
 
 // A widget that paints through a drawing context.
 class TPaintWidget : public QWidget {

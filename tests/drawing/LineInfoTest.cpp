@@ -116,7 +116,8 @@ TEST_F(Lines, RectanglesByAlignment)
         std::uint8_t alignment;
         TGPRectF expected;
     };
-    for (const Case& c : {Case{laCenter, {5, 5, 90, 50}}, Case{laInside, {0, 0, 100, 60}}, Case{laOutside, {10, 10, 80, 40}}}) {
+    for (const Case& c :
+         {Case{laCenter, {5, 5, 90, 50}}, Case{laInside, {0, 0, 100, 60}}, Case{laOutside, {10, 10, 80, 40}}}) {
         line.Alignment = c.alignment;
         TGPRectF out;
         line.GetPaintBounds(rect, out);
@@ -187,9 +188,11 @@ TEST_F(Lines, StoredWidthsAreKeptWithinTheirRange)
         double stored;
         float read;
     } cases[] = {
-        {15, 15}, {1, 1}, {0.1, 0.1f}, {2500, 2500},               // as written
-        {0.0008, 0.1f}, {0, 0.1f}, {-3, 0.1f}, {std::nan(""), 0.1f}, // too thin: countless dashes
-        {1e9, 10000}, {std::numeric_limits<double>::infinity(), 10000},
+        {15, 15},       {1, 1},
+        {0.1, 0.1f},    {2500, 2500}, // as written
+        {0.0008, 0.1f}, {0, 0.1f},
+        {-3, 0.1f},     {std::nan(""), 0.1f}, // too thin: countless dashes
+        {1e9, 10000},   {std::numeric_limits<double>::infinity(), 10000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -349,9 +352,9 @@ TEST_F(Lines, CompoundStripesShowTheirBands)
         int y;
         QRgb colour;
     };
-    for (const Probe& probe : {Probe{25, 0xFFFFFFFF}, Probe{32, 0xFFFF0000}, Probe{38, 0xFFFF0000},
-                               Probe{43, 0xFF000000}, Probe{47, 0xFF000000}, Probe{53, 0xFF0000FF},
-                               Probe{67, 0xFF0000FF}, Probe{75, 0xFFFFFFFF}})
+    for (const Probe& probe :
+         {Probe{25, 0xFFFFFFFF}, Probe{32, 0xFFFF0000}, Probe{38, 0xFFFF0000}, Probe{43, 0xFF000000},
+          Probe{47, 0xFF000000}, Probe{53, 0xFF0000FF}, Probe{67, 0xFF0000FF}, Probe{75, 0xFFFFFFFF}})
         EXPECT_TRUE(ColorNear(PixelAt(drawn, 100, probe.y), probe.colour, 8))
             << "y " << probe.y << ": " << std::hex << PixelAt(drawn, 100, probe.y);
     EXPECT_TRUE(TestSupport::MatchesReference(drawn, QStringLiteral("drawing/compound_stripes"), 16, 0.01));
@@ -376,7 +379,7 @@ TEST_F(Lines, StripesFollowTheDashesAndTheirBandLimits)
         gaps += PixelAt(drawn, x, 59) == 0xFFFFFFFFu;
     }
     EXPECT_GT(red, 20);
-    EXPECT_GT(gaps, 20); // the stripe has the line's dashes
+    EXPECT_GT(gaps, 20);                             // the stripe has the line's dashes
     EXPECT_EQ(PixelAt(drawn, 100, 50), 0xFFFFFFFFu); // nothing but the band
     float from, to;
     ASSERT_TRUE(line.Stripes().GetItem(0)->Band(from, to));
@@ -427,16 +430,44 @@ TEST_F(Lines, CurrentRecordBytes)
     line.Compound = true;
     line.Stripes().Clear();
     line.Stripes().Add(std::make_unique<TMultiLineInfo>(0xFFFF0000, 0.25f, 0.5f));
-    const QByteArray bytes = QByteArray::fromHex(
-        "0500000000000000c80240" "0203" "0202" "0201" "09"
-        // line fill: gradient, on
-        "0202" "09" "0202" "13ff0000ff00000000" "13ff0000ff00000000" "0200"
-        "0203" "0200" "0200" "0204" "0203" "1300bfbfff00000000" "138ce6f0ff00000000"
-        // gap fill: vertical red to yellow, off
-        "0202" "08" "0202" "130000ffff00000000" "1300ffffff00000000" "0202"
-        "0203" "0200" "0200" "0204" "0203" "1300bfbfff00000000" "138ce6f0ff00000000"
-        // one stripe
-        "0201" "130000ffff00000000" "050000000000000080fd3f" "050000000000000080fe3f");
+    const QByteArray bytes = QByteArray::fromHex("0500000000000000c80240"
+                                                 "0203"
+                                                 "0202"
+                                                 "0201"
+                                                 "09"
+                                                 // line fill: gradient, on
+                                                 "0202"
+                                                 "09"
+                                                 "0202"
+                                                 "13ff0000ff00000000"
+                                                 "13ff0000ff00000000"
+                                                 "0200"
+                                                 "0203"
+                                                 "0200"
+                                                 "0200"
+                                                 "0204"
+                                                 "0203"
+                                                 "1300bfbfff00000000"
+                                                 "138ce6f0ff00000000"
+                                                 // gap fill: vertical red to yellow, off
+                                                 "0202"
+                                                 "08"
+                                                 "0202"
+                                                 "130000ffff00000000"
+                                                 "1300ffffff00000000"
+                                                 "0202"
+                                                 "0203"
+                                                 "0200"
+                                                 "0200"
+                                                 "0204"
+                                                 "0203"
+                                                 "1300bfbfff00000000"
+                                                 "138ce6f0ff00000000"
+                                                 // one stripe
+                                                 "0201"
+                                                 "130000ffff00000000"
+                                                 "050000000000000080fd3f"
+                                                 "050000000000000080fe3f");
     EXPECT_EQ(Record(line).toHex(), bytes.toHex());
 
     TLineInfo read(bfVert, 0, 0, 1);
@@ -476,11 +507,28 @@ TEST_F(Lines, OlderRecordBytes)
     };
     const Case cases[] = {
         {10,
-         QByteArray::fromHex("0201" "0206" "03ff00" "0400ff0000" "03ff00" "038000" "0204" "06054b61726f73"
-                             "020c" "03ff00" "0240" "04ffffff00" "03ff00"),
+         QByteArray::fromHex("0201"
+                             "0206"
+                             "03ff00"
+                             "0400ff0000"
+                             "03ff00"
+                             "038000"
+                             "0204"
+                             "06054b61726f73"
+                             "020c"
+                             "03ff00"
+                             "0240"
+                             "04ffffff00"
+                             "03ff00"),
          6, fkBlending, TBlendInfo(bfHorz, 0xFFFF0000, 0x8000FF00), TGPHatchInfo(12, 0x40FF0000, 0xFFFFFFFF)},
-        {5, QByteArray::fromHex("0202" "0204" "04ffffff10" "03ff00" "0203" "06054b61726f73"), 4, fkTexture,
-         TBlendInfo(bfVertM, 0x00FFFFFF, 0xFFFF0000), TGPHatchInfo()},
+        {5,
+         QByteArray::fromHex("0202"
+                             "0204"
+                             "04ffffff10"
+                             "03ff00"
+                             "0203"
+                             "06054b61726f73"),
+         4, fkTexture, TBlendInfo(bfVertM, 0x00FFFFFF, 0xFFFF0000), TGPHatchInfo()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.minor);

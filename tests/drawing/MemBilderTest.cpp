@@ -124,9 +124,10 @@ TEST_F(MemBilderTest, LargePicturesLiveInPrivateTemporaryFiles)
     EXPECT_TRUE(info.fileName().endsWith(QStringLiteral(".tmp")));
     EXPECT_EQ(QFileInfo(info.absolutePath()).canonicalFilePath(), QFileInfo(QDir::tempPath()).canonicalFilePath());
     // Readable and writable by the owner only.
-    EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
-                                    | QFileDevice::WriteOther),
-              QFileDevice::Permissions());
+    EXPECT_EQ(
+        info.permissions()
+            & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+        QFileDevice::Permissions());
     EXPECT_EQ(info.size(), 1001);
     EXPECT_EQ(picture->Data(), big);
 
@@ -444,7 +445,11 @@ TEST(ImageInfo, RenderSteps)
          }},
         {"contrast", [](TImageInfo& i) { i.Contrast = 256; },
          [](const QImage& m) { EXPECT_EQ(qRed(m.pixel(5, 5)), 255); }},
-        {"effect solarize, high bits ignored", [](TImageInfo& i) { i.Effect = 14 + 128; i.EffectStrength = 100; },
+        {"effect solarize, high bits ignored",
+         [](TImageInfo& i) {
+             i.Effect = 14 + 128;
+             i.EffectStrength = 100;
+         },
          [](const QImage& m) { EXPECT_EQ(qBlue(m.pixel(5, 5)), 255); }}, // (200+0+0)/3 > 0: inverted
         {"effect 15 does nothing", [](TImageInfo& i) { i.Effect = 15; },
          [](const QImage& m) { EXPECT_EQ(m.pixel(5, 5), qRgb(200, 0, 0)); }},

@@ -34,8 +34,9 @@ inline QImage RenderPdf(int width, int height, const std::function<void(QPainter
         paint(painter);
     }
     QProcess process;
-    process.start("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", "-aa", "no", "-aaVector", "no", pdf,
-                               dir.filePath("page")});
+    process.start(
+        "pdftoppm",
+        {"-r", QString::number(dpi), "-png", "-singlefile", "-aa", "no", "-aaVector", "no", pdf, dir.filePath("page")});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
     // The page size in points may round up to one more pixel.
@@ -46,8 +47,8 @@ inline QImage RenderPdf(int width, int height, const std::function<void(QPainter
 }
 
 // An image of the size and format filled with the colour, painted on by paint.
-inline QImage RenderImage(int width, int height, const std::function<void(QPainter&)>& paint,
-                          QRgb fill = 0xFFFFFFFF, QImage::Format format = QImage::Format_ARGB32_Premultiplied)
+inline QImage RenderImage(int width, int height, const std::function<void(QPainter&)>& paint, QRgb fill = 0xFFFFFFFF,
+                          QImage::Format format = QImage::Format_ARGB32_Premultiplied)
 {
     QImage image(width, height, format);
     image.fill(fill);

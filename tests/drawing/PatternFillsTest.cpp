@@ -141,8 +141,9 @@ TEST_F(PatternFills, TextureMissingFromThePoolReadsAsNone)
     auto f = TPatternFill::CreateFromReader(r);
     EXPECT_EQ(f->Kind, pfkTexture);
     EXPECT_EQ(f->Texture, &NoTexture());
-    const QImage img = PatternTest::Render(
-        20, 20, [&](TGPGraphics& g) { f->FillRect(g, TGPRectF{0, 0, 20, 20}, false, nullptr); });
+    const QImage img = PatternTest::Render(20, 20, [&](TGPGraphics& g) {
+        f->FillRect(g, TGPRectF{0, 0, 20, 20}, false, nullptr);
+    });
     const QRgb grey = PixelAt(img, 10, 10);
     EXPECT_EQ(qAlpha(grey), 255);
     EXPECT_TRUE(qRed(grey) == qGreen(grey) && qGreen(grey) == qBlue(grey) && qRed(grey) < 250) << std::hex << grey;

@@ -12,7 +12,10 @@
 
 namespace PatternTest {
 
-inline void StartUnits() { TexturesStart(); }
+inline void StartUnits()
+{
+    TexturesStart();
+}
 
 // A white width x height picture drawn on in pixels (one world unit per pixel).
 inline QImage Render(int width, int height, const std::function<void(TGPGraphics&)>& paint)

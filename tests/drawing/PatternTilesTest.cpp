@@ -147,9 +147,9 @@ TEST_F(PatternTiles, StoneJointsKeepEveryWidthThatLeavesTheStonesRoom)
     const struct {
         float length, joint, back;
     } cases[] = {
-        {200, 2, 2}, {200, 150, 150}, {50, 40, 40}, {100, 99.5f, 99.5f}, // the stones keep a width: as written
-        {100, 100, 100},                                                 // stones of no width: the limit
-        {50, 300, 50}, {100, 1000, 100}, {100, -5, 0},                   // degenerate: clamped
+        {200, 2, 2},     {200, 150, 150},  {50, 40, 40}, {100, 99.5f, 99.5f}, // the stones keep a width: as written
+        {100, 100, 100},                                                      // stones of no width: the limit
+        {50, 300, 50},   {100, 1000, 100}, {100, -5, 0},                      // degenerate: clamped
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.length << " / " << c.joint);

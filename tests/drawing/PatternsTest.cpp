@@ -368,9 +368,9 @@ TEST_F(Patterns, VichyAndTartanTextures)
     const QImage tex = v.Texture();
     ASSERT_EQ(tex.size(), QSize(100, 100));
     auto alphaAt = [&](int x, int y) { return qAlpha(tex.pixel(x, y)); };
-    EXPECT_NEAR(alphaAt(75, 20), 128, 3);  // the horizontal stripe only
-    EXPECT_NEAR(alphaAt(20, 75), 128, 3);  // the vertical stripe only
-    EXPECT_NEAR(alphaAt(20, 20), 192, 3);  // both: the colour laid twice
+    EXPECT_NEAR(alphaAt(75, 20), 128, 3); // the horizontal stripe only
+    EXPECT_NEAR(alphaAt(20, 75), 128, 3); // the vertical stripe only
+    EXPECT_NEAR(alphaAt(20, 20), 192, 3); // both: the colour laid twice
     EXPECT_EQ(alphaAt(75, 75), 0);
     EXPECT_NEAR(alphaAt(75, 99), 128, 3); // the next period begins at the far edge
 
@@ -482,14 +482,14 @@ TEST_F(Patterns, TartanRowsAndStripes)
         unsigned colour;
     };
     // Overlap 0: red -51..49 with its stripe at 45..49, blue 49..149, red again from 149.
-    for (const Probe& p : {Probe{40, 0xFFFF0000}, Probe{47, 0xFF000000}, Probe{50, 0xFF0000FF},
-                           Probe{147, 0xFF0000FF}, Probe{151, 0xFFFF0000}}) {
+    for (const Probe& p : {Probe{40, 0xFFFF0000}, Probe{47, 0xFF000000}, Probe{50, 0xFF0000FF}, Probe{147, 0xFF0000FF},
+                           Probe{151, 0xFFFF0000}}) {
         EXPECT_EQ(PixelAt(sett(0), 100, p.y), p.colour) << "overlap 0, y " << p.y;
     }
     // Overlap 0.1: blue starts ten units earlier, at 39, and lies over red; the stripe stays on top.
     const QImage img = sett(0.1f);
-    for (const Probe& p : {Probe{37, 0xFFFF0000}, Probe{42, 0xFF0000FF}, Probe{47, 0xFF000000},
-                           Probe{51, 0xFF0000FF}, Probe{141, 0xFFFF0000}}) {
+    for (const Probe& p : {Probe{37, 0xFFFF0000}, Probe{42, 0xFF0000FF}, Probe{47, 0xFF000000}, Probe{51, 0xFF0000FF},
+                           Probe{141, 0xFFFF0000}}) {
         EXPECT_EQ(PixelAt(img, 100, p.y), p.colour) << "overlap 0.1, y " << p.y;
     }
 }
@@ -502,12 +502,12 @@ TEST_F(Patterns, StripeStarts)
     s.GetStripe(0)->Gap = 20;
     s.Angle = 0;
     QImage img = Render(100, 100, [&](TGPGraphics& g) { s.Draw(g, TGPRectF{0, 0, 100, 100}); });
-    EXPECT_EQ(PixelAt(img, 50, 2), 0xFF000000u);   // the first stripe at the top edge
-    EXPECT_EQ(PixelAt(img, 50, 20), 0xFFFFFFFFu);  // then its gap
+    EXPECT_EQ(PixelAt(img, 50, 2), 0xFF000000u);  // the first stripe at the top edge
+    EXPECT_EQ(PixelAt(img, 50, 20), 0xFFFFFFFFu); // then its gap
     EXPECT_EQ(PixelAt(img, 50, 32), 0xFF000000u);
     s.Angle = 90;
     img = Render(100, 100, [&](TGPGraphics& g) { s.Draw(g, TGPRectF{0, 0, 100, 100}); });
-    EXPECT_EQ(PixelAt(img, 2, 50), 0xFF000000u);   // at the left edge
+    EXPECT_EQ(PixelAt(img, 2, 50), 0xFF000000u); // at the left edge
     EXPECT_EQ(PixelAt(img, 20, 50), 0xFFFFFFFFu);
     s.SameGaps = true;
     s.SameGap = 0;
@@ -603,11 +603,11 @@ TEST_F(Patterns, RaySectorsTakeEveryCornerTheyPass)
         std::vector<TGPPointF> inside, outside;
     };
     const Case cases[] = {
-        {-10, 10, {{195, 50}}, {{195, 5}, {5, 50}}},                   // within the right edge
-        {-60, 60, {{197, 3}, {197, 97}}, {{5, 50}}},                   // top edge round to the bottom edge
-        {-90, 90, {{197, 3}, {197, 97}, {150, 50}}, {{50, 50}}},       // ends straight above and below
-        {30, 200, {{3, 97}, {3, 40}}, {{197, 3}, {197, 60}}},          // bottom and left edges
-        {-180, 180, {{3, 3}, {197, 3}, {197, 97}, {3, 97}}, {}},       // one ray, the whole turn
+        {-10, 10, {{195, 50}}, {{195, 5}, {5, 50}}},             // within the right edge
+        {-60, 60, {{197, 3}, {197, 97}}, {{5, 50}}},             // top edge round to the bottom edge
+        {-90, 90, {{197, 3}, {197, 97}, {150, 50}}, {{50, 50}}}, // ends straight above and below
+        {30, 200, {{3, 97}, {3, 40}}, {{197, 3}, {197, 60}}},    // bottom and left edges
+        {-180, 180, {{3, 3}, {197, 3}, {197, 97}, {3, 97}}, {}}, // one ray, the whole turn
     };
     TPatternRays rays;
     const TPatternRays::TRayGeometry g = rays.GeometryOf(TGPRectF{0, 0, 200, 100});

@@ -51,8 +51,9 @@ QImage Rasterise(const QString& pdf, int scale, int x, int y, int width, int hei
     const QString base = pdf + QStringLiteral(".crop");
     QProcess p;
     p.start(QStringLiteral("pdftoppm"),
-            {"-r", QString::number(254 * scale), "-x", QString::number(x * scale), "-y", QString::number(y * scale), "-W",
-             QString::number(width * scale), "-H", QString::number(height * scale), "-png", "-singlefile", pdf, base});
+            {"-r", QString::number(254 * scale), "-x", QString::number(x * scale), "-y", QString::number(y * scale),
+             "-W", QString::number(width * scale), "-H", QString::number(height * scale), "-png", "-singlefile", pdf,
+             base});
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
         return {};
     return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_ARGB32);
@@ -156,9 +157,9 @@ TEST_F(PdfPageContent, ClippedDrawingsStayClipped)
         unsigned Color;
     };
     const TProbe probes[] = {
-        {"red inside A", 200, 170, 0xFFFF0000},   {"red left of A", 70, 170, 0xFFFFFFFF},
-        {"red below A", 200, 230, 0xFFFFFFFF},    {"blue inside B", 500, 150, 0xFF0000FF},
-        {"green unclipped", 70, 350, 0xFF00A000}, {"stroke inside A", 280, 130, 0xFF000000},
+        {"red inside A", 200, 170, 0xFFFF0000},    {"red left of A", 70, 170, 0xFFFFFFFF},
+        {"red below A", 200, 230, 0xFFFFFFFF},     {"blue inside B", 500, 150, 0xFF0000FF},
+        {"green unclipped", 70, 350, 0xFF00A000},  {"stroke inside A", 280, 130, 0xFF000000},
         {"stroke beyond A", 320, 130, 0xFFFFFFFF},
     };
     for (const TProbe& probe : probes)

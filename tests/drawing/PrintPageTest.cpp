@@ -74,7 +74,10 @@ void DrawPage(TGPGraphics& g)
     g.Restore(state);
 }
 
-QString Pdftoppm() { return QStandardPaths::findExecutable("pdftoppm"); }
+QString Pdftoppm()
+{
+    return QStandardPaths::findExecutable("pdftoppm");
+}
 
 TEST(PrintPage, PdfPageMatchesTheBitmap)
 {
@@ -122,14 +125,29 @@ TEST(PrintPage, PdfPageMatchesTheBitmap)
         int X, Y;
     };
     const TProbe probes[] = {
-        {"solid", 50, 40},           {"hatch light", 102, 12},    {"hatch dark", 106, 12},
-        {"linear start", 192, 40},   {"linear middle", 250, 40},  {"linear end", 307, 40},
-        {"texture", 322, 12},        {"texture", 326, 12},        {"path gradient centre", 90, 150},
-        {"focus plateau", 105, 150}, {"gradient edge", 14, 150},  {"gradient half", 40, 150},
-        {"outside gradient", 12, 95}, {"dash", 192, 124},         {"gap", 203, 124},
-        {"inset inside", 195, 200},  {"inset outside", 186, 200}, {"compound outer", 294, 200},
-        {"compound gap", 300, 200},  {"compound inner", 306, 200}, {"clip band", 20, 300},
-        {"clip hole", 150, 300},     {"outside clip", 330, 300},
+        {"solid", 50, 40},
+        {"hatch light", 102, 12},
+        {"hatch dark", 106, 12},
+        {"linear start", 192, 40},
+        {"linear middle", 250, 40},
+        {"linear end", 307, 40},
+        {"texture", 322, 12},
+        {"texture", 326, 12},
+        {"path gradient centre", 90, 150},
+        {"focus plateau", 105, 150},
+        {"gradient edge", 14, 150},
+        {"gradient half", 40, 150},
+        {"outside gradient", 12, 95},
+        {"dash", 192, 124},
+        {"gap", 203, 124},
+        {"inset inside", 195, 200},
+        {"inset outside", 186, 200},
+        {"compound outer", 294, 200},
+        {"compound gap", 300, 200},
+        {"compound inner", 306, 200},
+        {"clip band", 20, 300},
+        {"clip hole", 150, 300},
+        {"outside clip", 330, 300},
     };
     for (const TProbe& pr : probes) {
         const unsigned a = TestSupport::PixelAt(actual, pr.X, pr.Y);
@@ -182,8 +200,8 @@ TEST(PrintPage, TextStaysTextInThePdf)
         const TGPFont font(&family, 200, 0, TUnit::Pixel);
         TGPSolidBrush black(0xFF000000);
         for (int line = 0; line < 40; ++line)
-            g->DrawString(QStringLiteral("Schraffur über der Seite"), &font, TGPPointF{300, 300.0f + line * 160}, nullptr,
-                          &black);
+            g->DrawString(QStringLiteral("Schraffur über der Seite"), &font, TGPPointF{300, 300.0f + line * 160},
+                          nullptr, &black);
     }
     const qint64 size = QFileInfo(pdf).size();
     EXPECT_GT(size, 0);

@@ -37,9 +37,9 @@ TEST(SymbolFonts, WingdingsCodesBecomeTheirSymbols)
         char32_t unicode;
     } cases[] = {
         {0x4A, 0x263A}, {0x4B, 0x1F610}, {0x4C, 0x2639}, // the rating faces
-        {0x6C, 0x25CF}, {0x6E, 0x25A0}, {0x75, 0x25C6}, {0xA7, 0x25AA}, {0xAB, 0x2605},
-        {0x21, 0x270F}, {0x81, 0x2460}, {0x8C, 0x2776}, {0xFC, 0x2714}, {0xEF, 0x21E6},
-        {0x20, 0},      {0x1F, 0},      {0x7F, 0},      {0xFF, 0},      {0x100, 0},
+        {0x6C, 0x25CF}, {0x6E, 0x25A0},  {0x75, 0x25C6}, {0xA7, 0x25AA}, {0xAB, 0x2605},
+        {0x21, 0x270F}, {0x81, 0x2460},  {0x8C, 0x2776}, {0xFC, 0x2714}, {0xEF, 0x21E6},
+        {0x20, 0},      {0x1F, 0},       {0x7F, 0},      {0xFF, 0},      {0x100, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WingdingsToUnicode(c.code), c.unicode) << std::hex << c.code;
@@ -67,8 +67,8 @@ TEST(SymbolFonts, MissingFacesDrawWithTheirStandIns)
 TEST(SymbolFonts, EverySymbolTheProgramUsesHasInk)
 {
     // Rating faces, the separators of collection lists, the corner arrows of window buttons.
-    const QString codes = QString::fromLatin1("JKLlnostuvwz") + QChar(0xA7) + QChar(0xB5) + QChar(0xC3)
-        + QChar(0xEB) + QChar(0xEC) + QChar(0xED) + QChar(0xEE);
+    const QString codes = QString::fromLatin1("JKLlnostuvwz") + QChar(0xA7) + QChar(0xB5) + QChar(0xC3) + QChar(0xEB)
+        + QChar(0xEC) + QChar(0xED) + QChar(0xEE);
     QString all = codes;
     for (int c = 0xA9; c <= 0xB3; ++c)
         all += QChar(c);

@@ -27,7 +27,8 @@ public:
             qputenv("SANE_CONFIG_DIR", QFile::encodeName(dir.path()));
             // The test backend's reader may still hold its buffer when a scan ends; kept loaded,
             // such memory is named after its library (and suppressed) rather than lost with it.
-            for (const char* folder : {"/usr/lib/x86_64-linux-gnu/sane", "/usr/lib/aarch64-linux-gnu/sane", "/usr/lib/sane"})
+            for (const char* folder :
+                 {"/usr/lib/x86_64-linux-gnu/sane", "/usr/lib/aarch64-linux-gnu/sane", "/usr/lib/sane"})
                 if (dlopen((std::string(folder) + "/libsane-test.so.1").c_str(), RTLD_NOW | RTLD_NODELETE))
                     break;
             return true;
@@ -206,8 +207,9 @@ TEST(TwainStuff, ConditionTexts)
     EXPECT_EQ(TTwain32::ConditionText(22), QStringLiteral("Unknown Condition 0016"));
     EXPECT_EQ(TTwain32::ConditionText(0), QStringLiteral("Operation worked."));
     EXPECT_EQ(TTwain32::ConditionText(21), QStringLiteral("Transfer failed because of a feeder error"));
-    EXPECT_EQ(TTwain32::ConditionText(5), QStringLiteral("Source or Source Manager reported an error to the\ruser "
-                                                         "and handled the error; no application action required."));
+    EXPECT_EQ(TTwain32::ConditionText(5),
+              QStringLiteral("Source or Source Manager reported an error to the\ruser "
+                             "and handled the error; no application action required."));
 }
 
 TEST(TwainStuff, CentralStartHooks)

@@ -195,7 +195,10 @@ protected:
     TDataSourceCommands Commands{T.Doc, State, Actions, Ui};
 };
 
-std::vector<TCassetteEntry> ThreeMedia() { return {{"A", 1, 0}, {"A", 5, 2}, {"B", 7, 0}}; }
+std::vector<TCassetteEntry> ThreeMedia()
+{
+    return {{"A", 1, 0}, {"A", 5, 2}, {"B", 7, 0}};
+}
 
 } // namespace
 
@@ -226,10 +229,11 @@ TEST_F(DataSourceCommands, CaptionsAndMenus)
     QStringList texts;
     for (QAction* a : serial.actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(texts.join(u'|'), QStringLiteral("&Neue Datenquelle anlegen|&Vorhandene Datenquelle verwenden|"
-                                               "&Datenquelle bearbeiten|&Abfrage-Optionen|&Druckausgabe|-|"
-                                               "&Seriendruck-Vorschau|&Erster Datensatz|&Vorheriger Datensatz|"
-                                               "&Nächster Datensatz|&Letzter Datensatz|-|&Von Datenquelle trennen"));
+    EXPECT_EQ(texts.join(u'|'),
+              QStringLiteral("&Neue Datenquelle anlegen|&Vorhandene Datenquelle verwenden|"
+                             "&Datenquelle bearbeiten|&Abfrage-Optionen|&Druckausgabe|-|"
+                             "&Seriendruck-Vorschau|&Erster Datensatz|&Vorheriger Datensatz|"
+                             "&Nächster Datensatz|&Letzter Datensatz|-|&Von Datenquelle trennen"));
     ASSERT_EQ(source.actions().size(), 3);
     EXPECT_EQ(source.actions()[0]->text(), "&Datei");
     EXPECT_TRUE(source.actions()[0]->isChecked());
@@ -271,8 +275,8 @@ TEST_F(DataSourceCommands, EnablingFollowsTheSource)
     }
     SeriendruckInfo->Clear();
     Commands.UpdateSerialPrintActions();
-    for (QAction* a : {Commands.AcSDBearbeiten, Commands.AcSDOptionen, Commands.AcSDEditModus,
-                       Commands.ACSDTrennen, Actions.PrintOutput})
+    for (QAction* a : {Commands.AcSDBearbeiten, Commands.AcSDOptionen, Commands.AcSDEditModus, Commands.ACSDTrennen,
+                       Actions.PrintOutput})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     EXPECT_TRUE(Commands.AcSDQuelleNeu->isEnabled());
     EXPECT_TRUE(Commands.AcSDQuelleVorhanden->isEnabled());
@@ -392,8 +396,8 @@ TEST_F(DataSourceCommands, OutputPrintsAllFilteredRecordsOrSaysThereAreNone)
     EXPECT_EQ(Ui.Prints, 1);
     ASSERT_EQ(Ui.Messages.size(), 1u);
     EXPECT_EQ(Ui.Messages[0].Title, "Hinweis!");
-    EXPECT_EQ(Ui.Messages[0].Lines, QStringList({"Es gibt entweder keine Datensätze oder",
-                                                 "es wurden alle Datensätze ausgefiltert."}));
+    EXPECT_EQ(Ui.Messages[0].Lines,
+              QStringList({"Es gibt entweder keine Datensätze oder", "es wurden alle Datensätze ausgefiltert."}));
     EXPECT_FALSE(Actions.PrintOutput->isEnabled());
 }
 
@@ -574,7 +578,7 @@ TEST_F(DataSourceCommands, TheNumberEditTakesDigitsAndSearches)
         Qt::KeyboardModifiers mods;
         int from, to;
     } keys[] = {
-        {Qt::Key_Down, Qt::NoModifier, 2, 1},  {Qt::Key_PageUp, Qt::NoModifier, 1, 2},
+        {Qt::Key_Down, Qt::NoModifier, 2, 1},    {Qt::Key_PageUp, Qt::NoModifier, 1, 2},
         {Qt::Key_Down, Qt::ShiftModifier, 2, 0}, {Qt::Key_Up, Qt::ShiftModifier, 0, 2},
         {Qt::Key_Up, Qt::ControlModifier, 0, 1}, {Qt::Key_Down, Qt::ControlModifier, 1, 0},
     };

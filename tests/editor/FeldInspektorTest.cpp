@@ -19,7 +19,9 @@ protected:
         Main.addDockWidget(Qt::LeftDockWidgetArea, Form);
         Main.resize(500, 400);
         Main.show();
-        Form->OnSelectField = [this](TFeldBasis* f, bool exclusive, bool marks) { Mouse.SelectFromTree(f, exclusive, marks); };
+        Form->OnSelectField = [this](TFeldBasis* f, bool exclusive, bool marks) {
+            Mouse.SelectFromTree(f, exclusive, marks);
+        };
     }
     ~Inspector() override { T.Doc.SetTree(&T.Tree); }
     void ClickItem(QTreeWidgetItem* item, Qt::KeyboardModifiers mods = {})

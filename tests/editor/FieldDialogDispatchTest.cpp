@@ -86,8 +86,10 @@ TEST_F(DialogDispatch, OpenerOfAnotherTypeOrWithoutDialogDoesNothing)
         int type;
         const char16_t* name;
         bool whenNew;
-    } rows[] = {{ftText, u"Änderung Text-Feld", false}, {ftFlaeche, u"Änderung Fläche", true},
-                {ftObjekt, u"Änderung Objekt-Feld", true}, {ftMengenText, u"Änderung Mengentextfeld", false},
+    } rows[] = {{ftText, u"Änderung Text-Feld", false},
+                {ftFlaeche, u"Änderung Fläche", true},
+                {ftObjekt, u"Änderung Objekt-Feld", true},
+                {ftMengenText, u"Änderung Mengentextfeld", false},
                 {ftCLP_GHS, u"Änderung GHS-CLP-Feld", false}};
     for (const auto& r : rows) {
         const TPropertyDialogInfo* info = PropertyDialogInfo(r.type);

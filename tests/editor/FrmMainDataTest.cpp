@@ -289,8 +289,8 @@ TEST(MainWindowData, EachStepOfTheStartRunsItsDataCallOnce)
     // The data folders asked once for a root, the backup reminder of the start came once.
     EXPECT_EQ(watch.Titles, QStringList({"Verzeichnis auswählen", "Automatische Datensicherung"}));
     // The databases: each product's newer version first, then the older one, once.
-    const std::vector<std::pair<int, int>> expected{{cdFilmregal, 5}, {cdFilmregal, 4}, {cdBandarchiv, 2},
-                                                    {cdBandarchiv, 1}};
+    const std::vector<std::pair<int, int>> expected{
+        {cdFilmregal, 5}, {cdFilmregal, 4}, {cdBandarchiv, 2}, {cdBandarchiv, 1}};
     EXPECT_EQ(connects, expected);
     TDataPanel& panel = *window.DataCommands().Panel();
     EXPECT_FALSE(panel.RBDQ_ZFR->isEnabled());
@@ -316,10 +316,11 @@ TEST_F(DataWindow, MenusFollowTheViewMenuAndHoldTheDataCommands)
     for (QAction* a : serialMenu->actions())
         if (!a->isSeparator())
             entries << a->text();
-    EXPECT_EQ(entries, QStringList({"&Neue Datenquelle anlegen", "&Vorhandene Datenquelle verwenden",
-                                    "&Datenquelle bearbeiten", "&Abfrage-Optionen", "&Druckausgabe",
-                                    "&Seriendruck-Vorschau", "&Erster Datensatz", "&Vorheriger Datensatz",
-                                    "&Nächster Datensatz", "&Letzter Datensatz", "&Von Datenquelle trennen"}));
+    EXPECT_EQ(entries,
+              QStringList({"&Neue Datenquelle anlegen", "&Vorhandene Datenquelle verwenden", "&Datenquelle bearbeiten",
+                           "&Abfrage-Optionen", "&Druckausgabe", "&Seriendruck-Vorschau", "&Erster Datensatz",
+                           "&Vorheriger Datensatz", "&Nächster Datensatz", "&Letzter Datensatz",
+                           "&Von Datenquelle trennen"}));
     // Without a source only the two ways to one are open. (The output follows the file actions
     // after a new layout and answers without records with its message.)
     for (QAction* a : serialMenu->actions()) {
@@ -351,9 +352,11 @@ TEST_F(DataWindow, AnOpenedLayoutsSerialPrintSourceDecidesTheSerialPrintCommands
     const QString data = Dir.path() + "/adressen.csv";
     ASSERT_TRUE(QFile::copy(TestSupport::DataPath("datasources/adressen.csv"), data));
     UseAddressFile(data);
-    WriteLayoutFile(Dir.path() + "/MitDaten", Window.Document(), [](TMyGraphics&) {}, false);
+    WriteLayoutFile(
+        Dir.path() + "/MitDaten", Window.Document(), [](TMyGraphics&) {}, false);
     SeriendruckInfo->Clear();
-    WriteLayoutFile(Dir.path() + "/OhneDaten", Window.Document(), [](TMyGraphics&) {}, false);
+    WriteLayoutFile(
+        Dir.path() + "/OhneDaten", Window.Document(), [](TMyGraphics&) {}, false);
 
     DialogWatch watch;
     struct Case {

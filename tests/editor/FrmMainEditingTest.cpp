@@ -187,7 +187,8 @@ TEST_F(WindowEditing, EnablingMatrixThroughTheWindowsMenus)
         {"one", [&] { Click(Pixel(Centre(a))); }, true, false, true, false, false},
         {"several", [&] { Click(Pixel(Centre(b)), Qt::ShiftModifier); }, true, true, true, true, false},
         {"group", [&] { grouped->trigger(); }, true, false, false, true, true},
-        {"sheet view", [&] { Window.Tabs().setCurrentIndex(Window.Tabs().count() - 1); }, false, false, false, false, false},
+        {"sheet view", [&] { Window.Tabs().setCurrentIndex(Window.Tabs().count() - 1); }, false, false, false, false,
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -311,9 +312,10 @@ TEST_F(WindowEditing, RightClickOpensTheFieldMenuOnAFieldAndTheSheetMenuBeside)
     for (QAction* action : menu->actions())
         if (action->isVisible() && !action->isSeparator())
             visible << action->text();
-    EXPECT_EQ(visible, (QStringList{"Text linksbündig", "Text zentriert", "Text rechtbündig", "&Linksbündig",
-                                    "&Horizontal zentriert", "&Rechtsbündig", "&Anordnen", "zum Etikett &1 verschieben",
-                                    "zum Etikett &2 verschieben", "&Eigenschaften"}));
+    EXPECT_EQ(visible,
+              (QStringList{"Text linksbündig", "Text zentriert", "Text rechtbündig", "&Linksbündig",
+                           "&Horizontal zentriert", "&Rechtsbündig", "&Anordnen", "zum Etikett &1 verschieben",
+                           "zum Etikett &2 verschieben", "&Eigenschaften"}));
     // The text alignment entries are ticked by the field's alignment and change it undoably.
     const int alignment = TMainCommands::TextAlignmentOf(text);
     ASSERT_GE(alignment, 0);

@@ -410,9 +410,9 @@ TEST_F(FileCommands, PrintToThePdfPrinterGivesThePagesAndSavesTheKeptCounter)
 
     const QString pdf = LastPdfFile();
     ASSERT_TRUE(QFileInfo(pdf).isFile());
-    EXPECT_TRUE(TestSupport::ToolOutput("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2\\n"))) << "one label on a second sheet";
-    EXPECT_EQ(Doc().Sheet().GetCounterValue(0), start + perSheet + 1)
-        << "counter A advanced once a label and kept";
+    EXPECT_TRUE(TestSupport::ToolOutput("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2\\n")))
+        << "one label on a second sheet";
+    EXPECT_EQ(Doc().Sheet().GetCounterValue(0), start + perSheet + 1) << "counter A advanced once a label and kept";
     EXPECT_FALSE(Doc().Modified()) << "the document was saved with the counter";
     EXPECT_GE(QFileInfo(LayoutsFolder + QStringLiteral("Zaehler.twl")).lastModified(), savedBefore);
     EXPECT_TRUE(QFileInfo(LayoutsFolder + QStringLiteral("Zaehler.twbak")).isFile()) << "saved a second time";

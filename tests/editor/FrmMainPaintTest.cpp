@@ -62,8 +62,14 @@ struct PrinterRegistration {
     TSheetPrinter* (*FOld)();
 };
 
-bool IsYellow(QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 80; }
-bool IsMaroon(QRgb c) { return qRed(c) > 90 && qGreen(c) < 70 && qBlue(c) < 70; }
+bool IsYellow(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 80;
+}
+bool IsMaroon(QRgb c)
+{
+    return qRed(c) > 90 && qGreen(c) < 70 && qBlue(c) < 70;
+}
 // A grey that is not white: a colour of the page greyed.
 bool IsGreyed(QRgb c)
 {
@@ -113,8 +119,8 @@ struct PaintWindow : ::testing::Test {
     // How many pixels of the rectangle (sheet units) pass the test.
     int Count(const QImage& screen, const QRectF& sheetRect, bool (*test)(QRgb))
     {
-        const QRect r = Window.LayoutWindow().PageView()->SheetTransform().mapRect(sheetRect).toRect()
-                            .intersected(screen.rect());
+        const QRect r =
+            Window.LayoutWindow().PageView()->SheetTransform().mapRect(sheetRect).toRect().intersected(screen.rect());
         int n = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)

@@ -16,8 +16,14 @@ using namespace DocFakes;
 
 namespace {
 
-TNudgeKey Press(int key, bool ctrl, bool shift, bool repeat = false) { return {true, key, shift, ctrl, repeat}; }
-TNudgeKey Release(int key, bool ctrl, bool shift, bool repeat = false) { return {false, key, shift, ctrl, repeat}; }
+TNudgeKey Press(int key, bool ctrl, bool shift, bool repeat = false)
+{
+    return {true, key, shift, ctrl, repeat};
+}
+TNudgeKey Release(int key, bool ctrl, bool shift, bool repeat = false)
+{
+    return {false, key, shift, ctrl, repeat};
+}
 
 class KeyNudge : public ::testing::Test {
 protected:
@@ -78,10 +84,10 @@ TEST_F(KeyNudge, DirectionsOfMovingAndResizing)
         float left, top, width, height;
     };
     const Case cases[] = {
-        {Qt::Key_Left, false, 90, 100, 200, 150},  {Qt::Key_Right, false, 110, 100, 200, 150},
-        {Qt::Key_Up, false, 100, 90, 200, 150},    {Qt::Key_Down, false, 100, 110, 200, 150},
-        {Qt::Key_Left, true, 100, 100, 190, 150},  {Qt::Key_Right, true, 100, 100, 210, 150},
-        {Qt::Key_Up, true, 100, 100, 200, 140},    {Qt::Key_Down, true, 100, 100, 200, 160},
+        {Qt::Key_Left, false, 90, 100, 200, 150}, {Qt::Key_Right, false, 110, 100, 200, 150},
+        {Qt::Key_Up, false, 100, 90, 200, 150},   {Qt::Key_Down, false, 100, 110, 200, 150},
+        {Qt::Key_Left, true, 100, 100, 190, 150}, {Qt::Key_Right, true, 100, 100, 210, 150},
+        {Qt::Key_Up, true, 100, 100, 200, 140},   {Qt::Key_Down, true, 100, 100, 200, 160},
     };
     for (const Case& c : cases) {
         TestDocument d{1200, 800};

@@ -90,7 +90,8 @@ TEST(LayoutFileKill, Child)
     FillLargeDocument(t);
     TQuietUi ui;
     TLayoutFile file(t.Doc, ui);
-    TLabelPainter painter(t.Doc.Sheet(), [&](TGPGraphics& g, const TLayoutBereich* area) { t.Doc.Felder().Paint(g, area); });
+    TLabelPainter painter(t.Doc.Sheet(),
+                          [&](TGPGraphics& g, const TLayoutBereich* area) { t.Doc.Felder().Paint(g, area); });
     file.PreviewPainter = [&](TMyGraphics& g) { painter.PaintPreviewLabel(g); };
     file.SetDocumentPath(path);
     for (int n = 1;; ++n) {
@@ -162,7 +163,8 @@ TEST(LayoutFileKill, SavesSurviveSigkill)
         QString why;
         ASSERT_TRUE(CompleteDocument(path + ".twl", why)) << "after kill " << kills << ": " << why.toStdString();
         if (QFile::exists(path + ".twbak")) {
-            ASSERT_TRUE(CompleteDocument(path + ".twbak", why)) << "backup after kill " << kills << ": " << why.toStdString();
+            ASSERT_TRUE(CompleteDocument(path + ".twbak", why))
+                << "backup after kill " << kills << ": " << why.toStdString();
         }
     }
     EXPECT_GE(saves, WantedSaves) << "in " << total.elapsed() << " ms";

@@ -39,7 +39,8 @@ public:
         Proposed << proposed;
         return Take(SaveNames);
     }
-    int Message(const QString& title, TMsgDlgType, const QStringList& lines, TBtnSystemSet, const QVariantList& args) override
+    int Message(const QString& title, TMsgDlgType, const QStringList& lines, TBtnSystemSet,
+                const QVariantList& args) override
     {
         Titles << title;
         Lines << lines;
@@ -237,8 +238,7 @@ TEST_F(LayoutFile, VersionTableOfHandBuiltFiles)
     qToLittleEndian<qint32>(qint32(png.size()), length.data());
     previewBlock += length + png;
     const QByteArray noFields = TRecordBytes().Int(0).Bytes();
-    const QByteArray graphics16 =
-        TRecordBytes().Int(2).Bytes() + Record16(ftGrafik, true) + Record16(ftGrafik, false);
+    const QByteArray graphics16 = TRecordBytes().Int(2).Bytes() + Record16(ftGrafik, true) + Record16(ftGrafik, false);
 
     struct Case {
         const char* what;
@@ -310,8 +310,9 @@ TEST_F(LayoutFile, DamageAnywhereGivesTheMessageAnEmptyDocumentAndNoName)
         EXPECT_FALSE(File.OpenLayout(Layout("Kaputt")));
         ASSERT_EQ(Ui.Titles.size(), 1);
         EXPECT_EQ(Ui.Titles[0], "Fehler in Layout-Datei!");
-        EXPECT_EQ(Ui.Lines.last(), (QStringList{"Beim Lesen der Layout-Datei trat ein Fehler auf.", "",
-                                                "Vermutlich ist die Datei beschädigt."}));
+        EXPECT_EQ(Ui.Lines.last(),
+                  (QStringList{"Beim Lesen der Layout-Datei trat ein Fehler auf.", "",
+                               "Vermutlich ist die Datei beschädigt."}));
         EXPECT_EQ(T.Doc.Felder().GetCount(), 0);
         EXPECT_TRUE(File.DocumentName().isEmpty());
         EXPECT_FALSE(DocumentModified);

@@ -31,7 +31,10 @@ namespace {
 
 class Commands : public Editor {
 protected:
-    Commands() { Cmd.OnRepaint = [this] { ++Repaints; }; }
+    Commands()
+    {
+        Cmd.OnRepaint = [this] { ++Repaints; };
+    }
     void SelectAll(std::initializer_list<TFeldBasis*> fields)
     {
         T.Doc.Selection().ClearSelection();
@@ -56,10 +59,8 @@ TEST_F(Commands, EnablingMatrix)
         bool sheetView;
         bool field, several, grouped, groupedTicked, properties;
     } cases[] = {
-        {"none", 0, false, false, false, false, false, false},
-        {"one", 1, false, true, false, false, false, true},
-        {"several", 2, false, true, true, true, false, true},
-        {"group", 3, false, true, false, true, true, false},
+        {"none", 0, false, false, false, false, false, false},      {"one", 1, false, true, false, false, false, true},
+        {"several", 2, false, true, true, true, false, true},       {"group", 3, false, true, false, true, true, false},
         {"sheet view", 2, true, false, false, false, false, false},
     };
     for (const auto& c : cases) {
@@ -191,8 +192,9 @@ TEST(DataRoot, MovesTheFourFoldersAndRefusesTheSameFolder)
     EXPECT_FALSE(MoveDataRoot(oldRoot, oldRoot + "/Layouts/..", nullptr)) << "canonically the same";
     QStringList stages;
     EXPECT_TRUE(MoveDataRoot(oldRoot, newRoot, [&](const QString& s) { stages << s; }));
-    EXPECT_EQ(stages, (QStringList{"Layouts werden verschoben ...", "Daten werden verschoben ...",
-                                   "Bilder werden verschoben ...", "Grafiken werden verschoben ..."}));
+    EXPECT_EQ(stages,
+              (QStringList{"Layouts werden verschoben ...", "Daten werden verschoben ...",
+                           "Bilder werden verschoben ...", "Grafiken werden verschoben ..."}));
     for (const char* sub : {"Layouts", "Daten", "Bilder", "Grafik"})
         EXPECT_TRUE(QFile::exists(newRoot + "/" + sub + "/datei.txt")) << sub;
     EXPECT_FALSE(QFileInfo::exists(oldRoot)) << "the emptied old root is removed";

@@ -73,7 +73,10 @@ TEST(SiblingConnect, OutcomesByProductAndDatabase)
         {TSiblingProduct::ZBA1, [](FakeDatabase& d, FakeUi&) { d.DbFolder.clear(); }, false, false, {zba1}},
         {TSiblingProduct::ZFR5, [](FakeDatabase& d, FakeUi&) { d.Session = false; }, false, false, {zfr5}},
         {TSiblingProduct::ZFR5, [](FakeDatabase& d, FakeUi&) { d.Tables = {R::Failed}; }, false, false, {zfr5}},
-        {TSiblingProduct::ZFR5, [](FakeDatabase& d, FakeUi&) { d.Tables = {R::DamagedIndex}; }, false, false,
+        {TSiblingProduct::ZFR5,
+         [](FakeDatabase& d, FakeUi&) { d.Tables = {R::DamagedIndex}; },
+         false,
+         false,
          {zfr5, "damaged Zandt's Filmregal 5"}},
         // Locked: try again, then it opens.
         {TSiblingProduct::ZFR5,
@@ -81,19 +84,25 @@ TEST(SiblingConnect, OutcomesByProductAndDatabase)
              d.Tables = {R::Locked, R::Opened};
              u.Answers = {1};
          },
-         true, true, {zfr5, "locked Zandt's Filmregal 5"}},
+         true,
+         true,
+         {zfr5, "locked Zandt's Filmregal 5"}},
         {TSiblingProduct::ZFR5,
          [](FakeDatabase& d, FakeUi& u) {
              d.Tables = {R::Locked};
              u.Answers = {1, 1, 2};
          },
-         false, false, {zfr5, "locked Zandt's Filmregal 5", "locked Zandt's Filmregal 5", "locked Zandt's Filmregal 5"}},
+         false,
+         false,
+         {zfr5, "locked Zandt's Filmregal 5", "locked Zandt's Filmregal 5", "locked Zandt's Filmregal 5"}},
         {TSiblingProduct::ZFR5,
          [](FakeDatabase& d, FakeUi& u) {
              d.Tables = {R::Locked};
              u.Answers = {3};
          },
-         false, false, {zfr5, "locked Zandt's Filmregal 5", "terminate"}},
+         false,
+         false,
+         {zfr5, "locked Zandt's Filmregal 5", "terminate"}},
         {TSiblingProduct::ZFR5, [](FakeDatabase& d, FakeUi&) { d.ThrowOnRead = true; }, false, false, {zfr5}},
     };
     for (const Case& c : cases) {
@@ -118,7 +127,8 @@ TEST(SiblingConnect, WithoutDatabaseAccessNothingIsInstalled)
 {
     TNoSiblingDatabase none;
     FakeUi ui;
-    for (TSiblingProduct p : {TSiblingProduct::ZFR4, TSiblingProduct::ZFR5, TSiblingProduct::ZBA1, TSiblingProduct::ZBA2})
+    for (TSiblingProduct p :
+         {TSiblingProduct::ZFR4, TSiblingProduct::ZFR5, TSiblingProduct::ZBA1, TSiblingProduct::ZBA2})
         EXPECT_FALSE(ConnectSibling(p, none, ui));
     EXPECT_TRUE(ui.Log.isEmpty());
     EXPECT_EQ(DamagedIndexLines()[4], "durch das Programm \"%s\"  korrigiert werden.");

@@ -73,7 +73,9 @@ TEST(MainPaint, OrderAndConditions)
     };
     const Case cases[] = {
         {"area view", [](TMainPaintState&) {}, {"content", "inner marks", "selection marks", "end sequence"}},
-        {"no inner marks", [](TMainPaintState& s) { s.MarkInnere = false; }, {"content", "selection marks", "end sequence"}},
+        {"no inner marks",
+         [](TMainPaintState& s) { s.MarkInnere = false; },
+         {"content", "selection marks", "end sequence"}},
         {"sheet view with margin",
          [](TMainPaintState& s) {
              s.HasCurrentArea = false;
@@ -81,7 +83,8 @@ TEST(MainPaint, OrderAndConditions)
              s.MarkDruBereich = true;
          },
          {"content", "unprintable margin", "end sequence"}},
-        {"margin only on the sheet view", [](TMainPaintState& s) { s.MarkDruBereich = true; },
+        {"margin only on the sheet view",
+         [](TMainPaintState& s) { s.MarkDruBereich = true; },
          {"content", "inner marks", "selection marks", "end sequence"}},
         {"printing", [](TMainPaintState& s) { s.Rendering = true; }, {}},
         {"no tabs", [](TMainPaintState& s) { s.TabCount = 0; }, {}},

@@ -34,14 +34,18 @@ class FakeHost : public TStartHost {
 public:
     QStringList Log;
     bool EndOnUpdate = false;
-    QStringList Readable;      // layouts that open
-    QString Recent;            // the top recent entry
+    QStringList Readable; // layouts that open
+    QString Recent;       // the top recent entry
     bool WelcomeStarts = true;
-    int WelcomeChoice = -1;    // the user's choice; -1 keeps the proposed one
+    int WelcomeChoice = -1; // the user's choice; -1 keeps the proposed one
     int NewFunc = 2;
     bool TickNotices = false;
 
-    bool UpdateOnStart() override { Log << "update"; return EndOnUpdate; }
+    bool UpdateOnStart() override
+    {
+        Log << "update";
+        return EndOnUpdate;
+    }
     void PrepareStart() override { Log << "prepare"; }
     void SetStarting(bool on) override { Log << (on ? "starting on" : "starting off"); }
     void StartShapeAuthoring() override { Log << "shape authoring"; }
@@ -137,9 +141,9 @@ TEST(StartNotices, NewFuncTable)
         int after;
     };
     const Case cases[] = {
-        {0, false, false, {1, 2}, 0},  {0, true, false, {1, 2}, 1},  {0, false, true, {1, 2}, 2},
-        {0, true, true, {1, 2}, 2},    {-3, true, false, {1, 2}, 1}, {1, false, false, {2}, 1},
-        {1, false, true, {2}, 2},      {2, true, true, {}, 2},       {7, true, true, {}, 7},
+        {0, false, false, {1, 2}, 0}, {0, true, false, {1, 2}, 1},  {0, false, true, {1, 2}, 2},
+        {0, true, true, {1, 2}, 2},   {-3, true, false, {1, 2}, 1}, {1, false, false, {2}, 1},
+        {1, false, true, {2}, 2},     {2, true, true, {}, 2},       {7, true, true, {}, 7},
     };
     for (const Case& c : cases) {
         QList<int> shown;
@@ -162,7 +166,7 @@ TEST(StartPrinters, WarningOptionTable)
         bool warned, after;
     };
     const Case cases[] = {
-        {true, false, true, false, true}, {true, true, true, false, true},  {false, true, true, true, false},
+        {true, false, true, false, true}, {true, true, true, false, true},    {false, true, true, true, false},
         {false, true, false, true, true}, {false, false, true, false, false},
     };
     for (const Case& c : cases) {
@@ -209,8 +213,9 @@ TEST_F(MainStart, LayoutOnTheCommandLineOpensWithoutWelcome)
     host.Recent = "Adressen";
     int choice = 1;
     const QStringList log = RunStart(host, {"/tmp/Gläser.twl"}, choice);
-    EXPECT_EQ(log, QStringList({"update", "prepare", "starting on", "open /tmp/Gläser.twl", "starting off",
-                                "field info", "backup", "show"}));
+    EXPECT_EQ(log,
+              QStringList({"update", "prepare", "starting on", "open /tmp/Gläser.twl", "starting off", "field info",
+                           "backup", "show"}));
     EXPECT_EQ(choice, 2);
 }
 
@@ -222,10 +227,11 @@ TEST_F(MainStart, UnreadableLayoutGivesTheWelcomeAfterItsMessage)
     host.NewFunc = 1;
     int choice = 2;
     const QStringList log = RunStart(host, {"/tmp/kaputt.twl"}, choice);
-    EXPECT_EQ(log, QStringList({"update", "prepare", "starting on", "open /tmp/kaputt.twl", "starting off",
-                                "welcome '/daten/Layouts/Adressen.twl' 0", "data sources",
-                                "open /daten/Layouts/Adressen.twl", "starting off", "field info", "backup",
-                                "notice 2", "show"}));
+    EXPECT_EQ(
+        log,
+        QStringList({"update", "prepare", "starting on", "open /tmp/kaputt.twl", "starting off",
+                     "welcome '/daten/Layouts/Adressen.twl' 0", "data sources", "open /daten/Layouts/Adressen.twl",
+                     "starting off", "field info", "backup", "notice 2", "show"}));
     EXPECT_EQ(choice, 0);
 }
 
@@ -251,9 +257,9 @@ TEST_F(MainStart, WelcomeChoicesAndTheFirstStart)
         host.TickNotices = true;
         int choice = 0;
         const QStringList log = RunStart(host, {}, choice);
-        EXPECT_EQ(log, QStringList({"update", "prepare", "starting on", c.proposedShown, "data sources", c.action,
-                                    "starting off", "field info", "backup", "notice 1", "notice 2", "NewFunc 2",
-                                    "show"}))
+        EXPECT_EQ(log,
+                  QStringList({"update", "prepare", "starting on", c.proposedShown, "data sources", c.action,
+                               "starting off", "field info", "backup", "notice 1", "notice 2", "NewFunc 2", "show"}))
             << c.recent;
     }
 }
@@ -382,7 +388,10 @@ TEST(ApplicationErrors, AnErrorInAnEventIsReportedAndTheProgramGoesOn)
     EXPECT_FALSE(DeliverGuarded([&] { return QApplication::instance()->notify(&object, &event); }));
     EXPECT_EQ(gReported, QStringList({"Der Drucker druckt aktuell nicht"}));
     QEvent other(QEvent::User);
-    EXPECT_FALSE(DeliverGuarded([] { throw 42; return true; }));
+    EXPECT_FALSE(DeliverGuarded([] {
+        throw 42;
+        return true;
+    }));
     EXPECT_EQ(gReported.size(), 2) << "an exception of no known kind is reported too";
     EXPECT_TRUE(DeliverGuarded([] { return true; }));
     EXPECT_EQ(gReported.size(), 2);

@@ -46,7 +46,10 @@ struct TSheetOf {
     ~TSheetOf() { Sheet.SetFormat(nullptr); }
 };
 
-std::vector<TCassetteEntry> Media(std::initializer_list<TCassetteEntry> list) { return list; }
+std::vector<TCassetteEntry> Media(std::initializer_list<TCassetteEntry> list)
+{
+    return list;
+}
 
 } // namespace
 
@@ -166,19 +169,30 @@ TEST(MainStateCursors, ByHitCode)
         bool rotate, down, drag, update;
         C cursor;
     } cases[] = {
-        {0, false, false, false, false, C::Default},     {1, false, false, false, false, C::SizeNWSE},
-        {9, false, false, false, false, C::SizeNWSE},    {2, false, false, false, false, C::SizeNS},
-        {8, false, false, false, false, C::SizeNS},      {3, false, false, false, false, C::SizeNESW},
-        {7, false, false, false, false, C::SizeNESW},    {4, false, false, false, false, C::SizeWE},
-        {6, false, false, false, false, C::SizeWE},      {5, false, false, false, false, C::SizeAll},
-        {10, false, false, false, false, C::Unchanged},  {11, false, false, false, false, C::Unchanged},
+        {0, false, false, false, false, C::Default},
+        {1, false, false, false, false, C::SizeNWSE},
+        {9, false, false, false, false, C::SizeNWSE},
+        {2, false, false, false, false, C::SizeNS},
+        {8, false, false, false, false, C::SizeNS},
+        {3, false, false, false, false, C::SizeNESW},
+        {7, false, false, false, false, C::SizeNESW},
+        {4, false, false, false, false, C::SizeWE},
+        {6, false, false, false, false, C::SizeWE},
+        {5, false, false, false, false, C::SizeAll},
+        {10, false, false, false, false, C::Unchanged},
+        {11, false, false, false, false, C::Unchanged},
         // UpdateCursor: 10 is the rotation centre; 0 keeps an armed tool's drag cursor.
-        {10, false, false, false, true, C::RotatePin},   {0, false, false, true, true, C::Unchanged},
-        {0, false, false, false, true, C::Default},      {4, false, true, false, true, C::SizeWE},
+        {10, false, false, false, true, C::RotatePin},
+        {0, false, false, true, true, C::Unchanged},
+        {0, false, false, false, true, C::Default},
+        {4, false, true, false, true, C::SizeWE},
         // With the rotate handles shown.
-        {5, true, false, false, true, C::SizeAll},       {10, true, true, false, true, C::RotatePin},
-        {3, true, true, false, true, C::Rotate},         {3, true, false, false, true, C::RotateUp},
-        {0, true, false, true, true, C::Unchanged},      {0, true, false, false, true, C::Default},
+        {5, true, false, false, true, C::SizeAll},
+        {10, true, true, false, true, C::RotatePin},
+        {3, true, true, false, true, C::Rotate},
+        {3, true, false, false, true, C::RotateUp},
+        {0, true, false, true, true, C::Unchanged},
+        {0, true, false, false, true, C::Default},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CursorOfHitCode(c.code, c.rotate, c.down, c.drag, c.update), c.cursor)

@@ -178,9 +178,8 @@ TEST(ViewZoom, TheCurrentFieldIsFollowedOnlyAbove100WhenItOverlapsThePage)
         bool follow;
     };
     const Case cases[] = {
-        {250, {100, 100, 300, 200}, true},  {100, {100, 100, 300, 200}, false},
-        {101, {2000, 1300, 300, 300}, true}, {400, {2200, 100, 100, 100}, false},
-        {400, {-500, -500, 100, 100}, false},
+        {250, {100, 100, 300, 200}, true},   {100, {100, 100, 300, 200}, false},   {101, {2000, 1300, 300, 300}, true},
+        {400, {2200, 100, 100, 100}, false}, {400, {-500, -500, 100, 100}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FollowFieldOnZoom(c.zoom, c.field, printable), c.follow) << c.zoom;

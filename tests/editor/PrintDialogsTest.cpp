@@ -72,8 +72,8 @@ TEST(PrintCounts, CounterQuestionText)
 {
     EXPECT_EQ(CounterWarningLines(1, 1, 2, 2),
               QStringList({"Bei Zähler B:", "Bei einem Startwert von 1 und einer Schrittweite von 2",
-                           "wird der Endwert von 2 nie erreicht, d.h. der Zähler", "bleibt auf dem Startwert stehen.", "",
-                           "Wollen Sie trotzdem drucken?"}));
+                           "wird der Endwert von 2 nie erreicht, d.h. der Zähler", "bleibt auf dem Startwert stehen.",
+                           "", "Wollen Sie trotzdem drucken?"}));
 }
 
 // A sheet of 2 x 2 labels of 100 x 100 mm (4 usable), a serial-print source of eight records.
@@ -189,9 +189,12 @@ TEST_F(PrintDialog, ModePreselectionFallsBackToWhatIsAvailable)
         bool Serial, DataPage, Video;
         int Mode;
     } const cases[] = {
-        {pkGleicheInhalte, true, true, true, pkGleicheInhalte}, {pkSeriendruck, true, false, true, pkSeriendruck},
-        {pkSeriendruck, false, true, true, pkVideoEtiketten},   {pkSeriendruck, false, false, true, pkGleicheInhalte},
-        {pkVideoEtiketten, true, false, true, pkVideoEtiketten}, {pkVideoEtiketten, true, false, false, pkSeriendruck},
+        {pkGleicheInhalte, true, true, true, pkGleicheInhalte},
+        {pkSeriendruck, true, false, true, pkSeriendruck},
+        {pkSeriendruck, false, true, true, pkVideoEtiketten},
+        {pkSeriendruck, false, false, true, pkGleicheInhalte},
+        {pkVideoEtiketten, true, false, true, pkVideoEtiketten},
+        {pkVideoEtiketten, true, false, false, pkSeriendruck},
         {pkVideoEtiketten, false, false, false, pkGleicheInhalte},
     };
     for (const Case& c : cases) {
@@ -263,14 +266,14 @@ TEST_F(PrintDialog, CounterCheckTable)
         int End; // AutoTextNoEnd: empty field
         bool Asked;
     } const cases[] = {
-        {1, 1, 2, false},            // reaches its end
-        {1, 2, 2, true},             // passes it at once
-        {1, 1, 1, true},             // the first step is already past the end
+        {1, 1, 2, false},              // reaches its end
+        {1, 2, 2, true},               // passes it at once
+        {1, 1, 1, true},               // the first step is already past the end
         {5, -1, AutoTextNoEnd, false}, // no end, falling
-        {5, -2, 4, true},            // falling past the end
-        {5, -1, 4, false},           // falling onto the end
-        {3, 0, 1, false},            // a fixed counter
-        {3, 5, 0, false},            // end 0
+        {5, -2, 4, true},              // falling past the end
+        {5, -1, 4, false},             // falling onto the end
+        {3, 0, 1, false},              // a fixed counter
+        {3, 5, 0, false},              // end 0
     };
     for (const Case& c : cases) {
         TDlgDrucken dialog(Sheet, false, false, false);

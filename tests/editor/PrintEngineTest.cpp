@@ -142,8 +142,8 @@ struct TLabel {
 
 std::ostream& operator<<(std::ostream& os, const TLabel& l)
 {
-    return os << "{page " << l.Page << " at " << l.Origin.x() << "," << l.Origin.y() << " area " << l.Area
-              << " record " << l.Record << " A " << l.CounterA << "}";
+    return os << "{page " << l.Page << " at " << l.Origin.x() << "," << l.Origin.y() << " area " << l.Area << " record "
+              << l.Record << " A " << l.CounterA << "}";
 }
 
 // A sheet of 2 x 7 labels of 100 x 40 mm from (5, 5) mm on A4 paper, installed with its areas;
@@ -250,7 +250,8 @@ TEST_F(PrintEngine, CopiesRepeatEachLabelAndCountersStepAfterTheLastCopy)
     EXPECT_EQ(Labels[13].Origin, At(7, 2));
     EXPECT_EQ(Labels[14].Page, 2);
     EXPECT_EQ(Labels[14].Origin, At(1, 1));
-    EXPECT_EQ(Sink.Events, QStringList({"paper 2100 x 2970", "portrait", "title Adressen.twl", "begin", "page", "end"}));
+    EXPECT_EQ(Sink.Events,
+              QStringList({"paper 2100 x 2970", "portrait", "title Adressen.twl", "begin", "page", "end"}));
     EXPECT_EQ(Host.Statuses, QStringList({"", "Druck von Blatt 1 ...", "Druck von Blatt 2 ..."}));
     EXPECT_EQ(AutoTextCounters[0].Current, 15) << "the print counters keep their advanced values";
 }

@@ -37,25 +37,35 @@
 
 namespace {
 
-QString Poppler(const QString& tool, const QStringList& arguments) { return TestSupport::ToolOutput(tool, arguments); }
+QString Poppler(const QString& tool, const QStringList& arguments)
+{
+    return TestSupport::ToolOutput(tool, arguments);
+}
 
 // A page of the PDF at two pixels a millimetre.
 QImage Page(const QString& pdf, int page, const QString& folder)
 {
     const QString base = folder + QStringLiteral("/page");
-    Poppler(QStringLiteral("pdftoppm"), {"-r", "50.8", "-f", QString::number(page), "-l", QString::number(page), "-png",
-                                         "-singlefile", pdf, base});
+    Poppler(QStringLiteral("pdftoppm"),
+            {"-r", "50.8", "-f", QString::number(page), "-l", QString::number(page), "-png", "-singlefile", pdf, base});
     return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
-bool Reddish(QRgb c) { return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80; }
-bool White(QRgb c) { return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240; }
+bool Reddish(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80;
+}
+bool White(QRgb c)
+{
+    return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240;
+}
 
 class PrintToPdf : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable("pdftoppm").isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty())
+        if (QStandardPaths::findExecutable("pdftoppm").isEmpty()
+            || QStandardPaths::findExecutable("pdftotext").isEmpty())
             GTEST_SKIP() << "poppler-utils are missing";
         Printing::SetPdfOutputFolder(Dir.path());
         SetPrinterBackend(Printing::CreateSystemPrintBackend(false));

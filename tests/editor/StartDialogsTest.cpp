@@ -217,7 +217,8 @@ TEST(WelcomeDialog, ProposedFileOfARecentEntry)
         {"", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RecentLayoutFile(QString::fromUtf8(c.entry), "/daten/Layouts/"), QString::fromUtf8(c.file)) << c.entry;
+        EXPECT_EQ(RecentLayoutFile(QString::fromUtf8(c.entry), "/daten/Layouts/"), QString::fromUtf8(c.file))
+            << c.entry;
 }
 
 TEST(WelcomeDialog, ChoicesAndTheProposedFile)

@@ -113,8 +113,8 @@ public:
     }
     bool ApplyDeviceMode(const QString& printer, TDeviceMode& mode) override
     {
-        if (mode.PaperSize == PaperUser && (mode.PaperWidth < 100 || mode.PaperLength < 100 || mode.PaperWidth > 20000
-                                            || mode.PaperLength > 20000))
+        if (mode.PaperSize == PaperUser
+            && (mode.PaperWidth < 100 || mode.PaperLength < 100 || mode.PaperWidth > 20000 || mode.PaperLength > 20000))
             return false;
         return Find(printer) != nullptr;
     }
@@ -183,14 +183,14 @@ protected:
     }
 };
 
-#define EXPECT_PRINTER_ERROR(statement, text)                                                                     \
-    do {                                                                                                           \
-        try {                                                                                                      \
-            statement;                                                                                             \
-            ADD_FAILURE() << "no EPrinter from " #statement;                                                       \
-        } catch (const EPrinter& e) {                                                                              \
-            EXPECT_EQ(e.Message(), QString::fromUtf8(text));                                                       \
-        }                                                                                                          \
+#define EXPECT_PRINTER_ERROR(statement, text)                                                                          \
+    do {                                                                                                               \
+        try {                                                                                                          \
+            statement;                                                                                                 \
+            ADD_FAILURE() << "no EPrinter from " #statement;                                                           \
+        } catch (const EPrinter& e) {                                                                                  \
+            EXPECT_EQ(e.Message(), QString::fromUtf8(text));                                                           \
+        }                                                                                                              \
     } while (0)
 
 } // namespace
@@ -525,7 +525,8 @@ TEST_F(PrinterTest, SetupDialogChangesPrinterAndSettings)
     EXPECT_EQ(p.DeviceMode()->PrintQuality, 600);
 
     setup.OnShow = [](QDialog& dialog) {
-        QMetaObject::invokeMethod(&dialog, [&dialog] { dialog.reject(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &dialog, [&dialog] { dialog.reject(); }, Qt::QueuedConnection);
     };
     EXPECT_FALSE(setup.Execute());
     EXPECT_EQ(p.GetPrinterName(), "Tinte");

@@ -291,17 +291,12 @@ TEST_F(FeldBild, SizeSettersFollowTheFitMode)
         float newW, newH;
     };
     const Case cases[] = {
-        {fmHeight, 400, 200, true, 300, 300, 600},
-        {fmOriginal, 400, 200, true, 300, 300, 200},
-        {fmWidth, 400, 200, false, 300, 150, 300},
-        {fmWidth, 400, 200, true, 300, 300, 200},
-        {fmOptimal, 400, 200, true, 300, 300, 600}, // fitted to the height
-        {fmOptimal, 400, 200, false, 300, 400, 300},
-        {fmOptimal, 50, 200, false, 300, 150, 300}, // fitted to the width
-        {fmOptimal, 50, 200, true, 80, 80, 200},
-        {fmFill, 400, 200, false, 300, 150, 300},
-        {fmFill, 400, 200, true, 300, 300, 200},
-        {fmFill, 50, 200, true, 80, 80, 160},
+        {fmHeight, 400, 200, true, 300, 300, 600},   {fmOriginal, 400, 200, true, 300, 300, 200},
+        {fmWidth, 400, 200, false, 300, 150, 300},   {fmWidth, 400, 200, true, 300, 300, 200},
+        {fmOptimal, 400, 200, true, 300, 300, 600},                                              // fitted to the height
+        {fmOptimal, 400, 200, false, 300, 400, 300}, {fmOptimal, 50, 200, false, 300, 150, 300}, // fitted to the width
+        {fmOptimal, 50, 200, true, 80, 80, 200},     {fmFill, 400, 200, false, 300, 150, 300},
+        {fmFill, 400, 200, true, 300, 300, 200},     {fmFill, 50, 200, true, 80, 80, 160},
     };
     const QString file = PictureFile("halb.png", 100, 200);
     for (const Case& c : cases) {

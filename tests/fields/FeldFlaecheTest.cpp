@@ -57,9 +57,18 @@ protected:
 };
 
 
-int Green(unsigned argb) { return (argb >> 8) & 0xFF; }
-int Blue(unsigned argb) { return argb & 0xFF; }
-int Red(unsigned argb) { return (argb >> 16) & 0xFF; }
+int Green(unsigned argb)
+{
+    return (argb >> 8) & 0xFF;
+}
+int Blue(unsigned argb)
+{
+    return argb & 0xFF;
+}
+int Red(unsigned argb)
+{
+    return (argb >> 16) & 0xFF;
+}
 
 
 // --- defaults, kinds, copying ------------------------------------------------------------------
@@ -226,7 +235,7 @@ TEST_F(FeldFlaeche, OldestRecord)
             w.WriteBoolean(!outline); // fill on
             w.WriteInteger(0x00FF00);
             w.WriteInteger(0x00FFFF);
-            w.WriteInteger(2);        // old kind 2: vertical
+            w.WriteInteger(2); // old kind 2: vertical
         });
         ReadVersions v(2, 2);
         auto f = TFeldFlaeche::CreateEmpty(nullptr);

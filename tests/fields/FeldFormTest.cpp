@@ -35,10 +35,22 @@ using TestSupport::PixelAt;
 
 namespace {
 
-int Red(unsigned p) { return (p >> 16) & 0xFF; }
-int Green(unsigned p) { return (p >> 8) & 0xFF; }
-int Blue(unsigned p) { return p & 0xFF; }
-bool Reddish(unsigned p) { return Red(p) > 180 && Green(p) < 110 && Blue(p) < 110; }
+int Red(unsigned p)
+{
+    return (p >> 16) & 0xFF;
+}
+int Green(unsigned p)
+{
+    return (p >> 8) & 0xFF;
+}
+int Blue(unsigned p)
+{
+    return p & 0xFF;
+}
+bool Reddish(unsigned p)
+{
+    return Red(p) > 180 && Green(p) < 110 && Blue(p) < 110;
+}
 
 class FeldForm : public ::testing::Test {
 protected:
@@ -123,17 +135,29 @@ TEST_F(FeldForm, Defaults)
 
 TEST_F(FeldForm, KindNamesAndDialogEntries)
 {
-    const char* names[] = {"Rechteck",           "abgr. Rechteck", "Achteck",        "Oval",
-                           "Ellipse",            "Raute",          "lieg. Sechseck", "steh. Sechseck",
-                           "Polygon",            "Stern",          "Stern-Polygon",  "Kreuz (eckig)",
-                           "Kreuz (konkav)",     "Kreuz (abgerundet)", "Parallelogramm", "Trapez",
-                           "Erhöhte Tafel",      "Vertiefte Tafel", "diagonaler Streifen"};
-    const char* entries[] = {"Rechteck",           "Abgerundestes Rechteck", "Abgefl. Rechteck (Achteck)",
-                             "Oval",               "Ellipse",                "Raute",
-                             "Sechseck, liegend ", "Sechseck, stehend",      "Polygon",
-                             "Stern",              "Polygon als Stern",      "Kreuz (eckig)",
-                             "Kreuz (konkav)",     "Kreuz (abgerundet)",     "Parallelogramm",
-                             "Trapez",             "Tafel, erhöht",          "Tafel, vertieft",
+    const char* names[] = {
+        "Rechteck",           "abgr. Rechteck",     "Achteck",        "Oval",   "Ellipse",       "Raute",
+        "lieg. Sechseck",     "steh. Sechseck",     "Polygon",        "Stern",  "Stern-Polygon", "Kreuz (eckig)",
+        "Kreuz (konkav)",     "Kreuz (abgerundet)", "Parallelogramm", "Trapez", "Erhöhte Tafel", "Vertiefte Tafel",
+        "diagonaler Streifen"};
+    const char* entries[] = {"Rechteck",
+                             "Abgerundestes Rechteck",
+                             "Abgefl. Rechteck (Achteck)",
+                             "Oval",
+                             "Ellipse",
+                             "Raute",
+                             "Sechseck, liegend ",
+                             "Sechseck, stehend",
+                             "Polygon",
+                             "Stern",
+                             "Polygon als Stern",
+                             "Kreuz (eckig)",
+                             "Kreuz (konkav)",
+                             "Kreuz (abgerundet)",
+                             "Parallelogramm",
+                             "Trapez",
+                             "Tafel, erhöht",
+                             "Tafel, vertieft",
                              "Diagonaler Streifen"};
     ASSERT_EQ(FormKindEntries().size(), FormKindCount);
     auto f = Form(0);
@@ -178,7 +202,8 @@ QByteArray CurrentItems(const TFeldForm& f)
         w.WriteBoolean(f.Shape.UniformRounding);
         w.WriteInteger(f.Shape.HorzRounding);
         w.WriteInteger(f.Shape.VertRounding);
-        for (bool b : {f.Shape.CornerTopLeft, f.Shape.CornerTopRight, f.Shape.CornerBottomLeft, f.Shape.CornerBottomRight})
+        for (bool b :
+             {f.Shape.CornerTopLeft, f.Shape.CornerTopRight, f.Shape.CornerBottomLeft, f.Shape.CornerBottomRight})
             w.WriteBoolean(b);
     });
 }
@@ -352,14 +377,13 @@ TEST_F(FeldForm, Layout3To12BoardLinesBecomeTheOutline)
         bool boardLines;
         int penStyle;
         int fillKind;
-        bool outline;         // after reading; the new field's outline is on
-        std::uint8_t dash;    // the line's dash style
+        bool outline;      // after reading; the new field's outline is on
+        std::uint8_t dash; // the line's dash style
     };
     const Case cases[] = {
-        {8, fkRaute, true, 0, 1, true, 0},
-        {8, fkRaute, false, 0, 0, false, 0},
-        {8, fkTafelErhoeht, false, 0, 1, true, 0},   // a board ignores the flag for its outline
-        {10, fkEllipse, true, 2, 1, true, 1},        // pen style 2 (dots) becomes dash style 1
+        {8, fkRaute, true, 0, 1, true, 0},         {8, fkRaute, false, 0, 0, false, 0},
+        {8, fkTafelErhoeht, false, 0, 1, true, 0}, // a board ignores the flag for its outline
+        {10, fkEllipse, true, 2, 1, true, 1},      // pen style 2 (dots) becomes dash style 1
         {12, fkStreifen, true, 4, 0, true, 11},
     };
     for (const Case& c : cases) {

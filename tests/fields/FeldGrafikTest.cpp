@@ -36,8 +36,8 @@ constexpr unsigned White = 0xFFFFFFFFu;
 
 QByteArray SolidFill(int r, int g, int b)
 {
-    return WmfRecord(0x02FC, {0, ColorLow(r, g), ColorHigh(b), 0}) + WmfRecord(0x012D, {0}) +
-           WmfRecord(0x02FA, {5, 0, 0, 0, 0}) + WmfRecord(0x012D, {1});
+    return WmfRecord(0x02FC, {0, ColorLow(r, g), ColorHigh(b), 0}) + WmfRecord(0x012D, {0})
+        + WmfRecord(0x02FA, {5, 0, 0, 0, 0}) + WmfRecord(0x012D, {1});
 }
 
 // A metafile two inches wide and one high, filled red.
@@ -46,7 +46,10 @@ QByteArray WideRedWmf()
     return Wmf(SolidFill(255, 0, 0) + WmfRecord(0x041B, {1000, 2000, 0, 0}), TPlaceable{0, 0, 2000, 1000, 1000});
 }
 
-QByteArray SmallEmf() { return Emf(QByteArray(), {0, 0, 10, 10}, {0, 0, 264, 264}); }
+QByteArray SmallEmf()
+{
+    return Emf(QByteArray(), {0, 0, 10, 10}, {0, 0, 264, 264});
+}
 
 class FeldGrafik : public ::testing::Test {
 protected:
@@ -278,9 +281,8 @@ TEST_F(FeldGrafik, InlineDataInGroups)
     RegisterFieldKinds();
     ReadVersions v(12, 12);
     const QByteArray tag = Written([](TWriter& w) { w.WriteInteger(0xFF07); });
-    const QByteArray bytes = tag + OldRecord(12, true, QStringLiteral("g.emf"), QString()) +
-                             Written([](TWriter& w) { w.WriteBinary(SmallEmf()); }) +
-                             Written([](TWriter& w) { w.WriteInteger(7); });
+    const QByteArray bytes = tag + OldRecord(12, true, QStringLiteral("g.emf"), QString())
+        + Written([](TWriter& w) { w.WriteBinary(SmallEmf()); }) + Written([](TWriter& w) { w.WriteInteger(7); });
     TReader r(bytes);
     const auto f = ReadFieldWithInlineData(r, nullptr);
     ASSERT_NE(dynamic_cast<TFeldGrafik*>(f.get()), nullptr);
@@ -293,8 +295,8 @@ TEST_F(FeldGrafik, InlineDataInGroups)
     EXPECT_THROW(ReadFieldWithInlineData(m, nullptr), EReadError);
     // A field that is not embedded has no block: it loads its file.
     const QString file = WriteFile(QStringLiteral("Grafik/g.wmf"), WideRedWmf());
-    const QByteArray linked = tag + OldRecord(12, false, QStringLiteral("g.wmf"), QString()) +
-                              Written([](TWriter& w) { w.WriteInteger(7); });
+    const QByteArray linked =
+        tag + OldRecord(12, false, QStringLiteral("g.wmf"), QString()) + Written([](TWriter& w) { w.WriteInteger(7); });
     TReader l(linked);
     const auto g = ReadFieldWithInlineData(l, nullptr);
     EXPECT_EQ(static_cast<TFeldGrafik*>(g.get())->Data(), WideRedWmf());
@@ -315,7 +317,7 @@ TEST_F(FeldGrafik, OnlyMetafileFilesAreTaken)
     };
     const Case cases[] = {
         {"geheim.txt", "password=secret\n", false},
-        {"bild.png", WideRedWmf(), false},        // a metafile, but not by its name
+        {"bild.png", WideRedWmf(), false},          // a metafile, but not by its name
         {"falsch.wmf", "password=secret\n", false}, // the name, but not the bytes
         {"kurz.wmf", WideRedWmf().left(40), false}, // a header longer than the file
         {"gross.WMF", WideRedWmf(), true},

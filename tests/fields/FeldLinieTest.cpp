@@ -102,8 +102,8 @@ TEST_F(FeldLinie, DefaultsAndNames)
     const struct {
         std::uint8_t kind;
         const char* name;
-    } names[] = {{laRahmen, "Linie: Rahmen"}, {laHorizontal, "horiz. Linie"}, {laVertikal, "vert. Linie"},
-                 {7, "Linie"}};
+    } names[] = {
+        {laRahmen, "Linie: Rahmen"}, {laHorizontal, "horiz. Linie"}, {laVertikal, "vert. Linie"}, {7, "Linie"}};
     for (const auto& n : names) {
         f.Kind = n.kind;
         EXPECT_EQ(f.GetTypeName(), n.name);
@@ -204,8 +204,8 @@ TEST_F(FeldLinie, FrameBandsDoNotOverlap)
     const QImage img = Painted(*f);
     const unsigned band = PixelAt(img, 200, 110);
     EXPECT_NE(band, White);
-    for (auto [x, y] : std::vector<std::pair<int, int>>{{105, 105}, {295, 105}, {295, 195}, {105, 195}, {105, 150},
-                                                        {295, 150}, {200, 195}})
+    for (auto [x, y] : std::vector<std::pair<int, int>>{
+             {105, 105}, {295, 105}, {295, 195}, {105, 195}, {105, 150}, {295, 150}, {200, 195}})
         EXPECT_EQ(PixelAt(img, x, y), band) << x << "," << y;
     EXPECT_EQ(PixelAt(img, 200, 150), White) << "the inside of the frame";
     EXPECT_EQ(PixelAt(img, 99, 150), White);
@@ -219,7 +219,8 @@ TEST_F(FeldLinie, PatternElementsAndBackground)
     f->PatternType = mtRechteck;
     f->WithBackground = false;
     const QImage only = Painted(*f);
-    EXPECT_EQ(Runs(only, false, 100, 0, 400, BluePixel), (std::vector<std::pair<int, int>>{{0, 80}, {160, 80}, {320, 30}}));
+    EXPECT_EQ(Runs(only, false, 100, 0, 400, BluePixel),
+              (std::vector<std::pair<int, int>>{{0, 80}, {160, 80}, {320, 30}}));
     EXPECT_EQ(PixelAt(only, 120, 100), White) << "no background between the elements";
 
     f->WithBackground = true;
@@ -280,7 +281,8 @@ TEST_F(FeldLinie, ReversedBandsStartAtTheirFarEnd)
     f->WithBackground = false;
     const QImage img = Painted(*f);
     EXPECT_EQ(Runs(img, false, 180, 0, 400, BluePixel), (std::vector<std::pair<int, int>>{{110, 80}, {270, 80}}));
-    EXPECT_EQ(Runs(img, false, 20, 0, 400, BluePixel), (std::vector<std::pair<int, int>>{{0, 80}, {160, 80}, {320, 30}}));
+    EXPECT_EQ(Runs(img, false, 20, 0, 400, BluePixel),
+              (std::vector<std::pair<int, int>>{{0, 80}, {160, 80}, {320, 30}}));
 }
 
 TEST_F(FeldLinie, DamagedStepsDoNotHang)
@@ -288,8 +290,8 @@ TEST_F(FeldLinie, DamagedStepsDoNotHang)
     struct Case {
         int thickness, length, gap;
     };
-    const Case cases[] = {{40, 0, 0}, {40, -100, 100}, {40, 100, -100}, {0, 200, 200}, {-40, 200, 200},
-                          {40, 1, 0}, {2000000000, 1, 0}};
+    const Case cases[] = {{40, 0, 0},      {40, -100, 100}, {40, 100, -100},   {0, 200, 200},
+                          {-40, 200, 200}, {40, 1, 0},      {2000000000, 1, 0}};
     for (const Case& c : cases) {
         for (std::uint8_t kind : {laRahmen, laHorizontal, laVertikal}) {
             auto f = Line(kind, {0, 0}, 400, 300, c.thickness);
@@ -336,7 +338,8 @@ TEST_F(FeldLinie, PatternSampleOfTheDialog)
         f->DrawPatternSample(painter, TRect{0, 0, 200, 20}, false, mtRechteck, TRect{0, 0, 200, 20});
     }
     // d 20: elements 40 long every 80 in blue, nothing between them.
-    EXPECT_EQ(Runs(img, false, 10, 0, 200, BluePixel), (std::vector<std::pair<int, int>>{{0, 40}, {80, 40}, {160, 40}}));
+    EXPECT_EQ(Runs(img, false, 10, 0, 200, BluePixel),
+              (std::vector<std::pair<int, int>>{{0, 40}, {80, 40}, {160, 40}}));
     EXPECT_EQ(PixelAt(img, 60, 10), White);
     f->WithBackground = true;
     img.fill(Qt::white);

@@ -42,7 +42,10 @@ protected:
     }
 };
 
-bool Dark(unsigned p) { return qGray(p) < 128; }
+bool Dark(unsigned p)
+{
+    return qGray(p) < 128;
+}
 
 } // namespace
 
@@ -51,8 +54,9 @@ TEST_F(FeldMengenText, Defaults)
     TFeldMengenText f(Area(), TGPPointF{10, 10}, nullptr);
     EXPECT_EQ(f.GetType(), ftMengenText);
     EXPECT_EQ(f.GetTypeName(), "Mengentextfeld");
-    EXPECT_EQ(f.RTF(), "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil Arial;}}\\viewkind4\\uc1"
-                       "\\pard\\f0\\fs20\\par}");
+    EXPECT_EQ(f.RTF(),
+              "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil Arial;}}\\viewkind4\\uc1"
+              "\\pard\\f0\\fs20\\par}");
     EXPECT_EQ(f.Margin(), 0);
     EXPECT_EQ(f.VertAlignment(), 0);
     EXPECT_FALSE(f.HasFill());
@@ -92,7 +96,7 @@ TEST_F(FeldMengenText, OlderAlignmentCodes)
         int expected;
     } cases[] = {
         {21, 1, 1}, {21, 2, 2}, {21, 0x81, 1}, // below 22 the low 7 bits count
-        {21, 5, 0}, {22, 2, 2},  {22, 0x81, 0}, {22, -1, 0},
+        {21, 5, 0}, {22, 2, 2}, {22, 0x81, 0}, {22, -1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.minor << " " << c.stored);
@@ -180,7 +184,6 @@ TEST_F(FeldMengenText, DraftViewShowsTheCaption)
     FieldDraftPaint = true;
     const QImage img = Painted(f, 320, 200);
     FieldDraftPaint = false;
-    EXPECT_GT(CountPixels(img, TGPRectF{0, 0, 300, 150}, [](unsigned p) { return qBlue(p) > 150 && qRed(p) < 100; }),
-              0)
+    EXPECT_GT(CountPixels(img, TGPRectF{0, 0, 300, 150}, [](unsigned p) { return qBlue(p) > 150 && qRed(p) < 100; }), 0)
         << "the blue caption";
 }

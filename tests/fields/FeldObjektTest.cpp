@@ -32,7 +32,10 @@ using TestSupport::PixelAt;
 namespace {
 
 // A saved object as a container writes it: a short header, then the compound file.
-QByteArray SavedObject(int sectors, char fill) { return QByteArray(24, 'V') + CompoundFile(sectors, fill); }
+QByteArray SavedObject(int sectors, char fill)
+{
+    return QByteArray(24, 'V') + CompoundFile(sectors, fill);
+}
 
 // Byte 0x0A, the 32-bit length, the bytes.
 QByteArray InlineBlock(const QByteArray& bytes)
@@ -102,7 +105,6 @@ protected:
         return f;
     }
 };
-
 
 
 TEST_F(FeldObjekt, Defaults)
@@ -273,8 +275,9 @@ TEST_F(FeldObjekt, DrawsThePlaceholder)
     const QImage draft = Painted(*f);
     FieldDraftPaint = false;
     EXPECT_EQ(PixelAt(draft, 60, 60), 0xFFC0C0C0u);
-    EXPECT_EQ(CountPixels(draft, {50, 50, 300, 200}, [](unsigned p) { return ((p >> 16) & 0xFF) > 200 && (p & 0xFF) < 80; }),
-              0)
+    EXPECT_EQ(
+        CountPixels(draft, {50, 50, 300, 200}, [](unsigned p) { return ((p >> 16) & 0xFF) > 200 && (p & 0xFF) < 80; }),
+        0)
         << "no caption in the draft view";
 }
 

@@ -42,11 +42,26 @@ using TestSupport::PixelAt;
 
 namespace {
 
-int Red(unsigned p) { return (p >> 16) & 0xFF; }
-int Green(unsigned p) { return (p >> 8) & 0xFF; }
-int Blue(unsigned p) { return p & 0xFF; }
-bool Dark(unsigned p) { return Red(p) < 100 && Green(p) < 100 && Blue(p) < 100; }
-bool Reddish(unsigned p) { return Red(p) > 180 && Green(p) < 110 && Blue(p) < 110; }
+int Red(unsigned p)
+{
+    return (p >> 16) & 0xFF;
+}
+int Green(unsigned p)
+{
+    return (p >> 8) & 0xFF;
+}
+int Blue(unsigned p)
+{
+    return p & 0xFF;
+}
+bool Dark(unsigned p)
+{
+    return Red(p) < 100 && Green(p) < 100 && Blue(p) < 100;
+}
+bool Reddish(unsigned p)
+{
+    return Red(p) > 180 && Green(p) < 110 && Blue(p) < 110;
+}
 
 class FeldShape : public ::testing::Test {
 protected:
@@ -341,8 +356,8 @@ TEST(FeldShapeDocument, SecondOutlineSurvivesSaveCopyAndUndo)
         structure->Used = false;
         const QString path = dir.filePath(QStringLiteral("zwei"));
         // The preview paints the field before its record is written.
-        WriteLayoutFile(path, source.Doc, [&](TMyGraphics& g) { source.Doc.Felder().Paint(g, source.Area()); },
-                        false);
+        WriteLayoutFile(
+            path, source.Doc, [&](TMyGraphics& g) { source.Doc.Felder().Paint(g, source.Area()); }, false);
         EXPECT_TRUE(structure->Used) << "the second fill's structure is stored with the document";
         QFile file(path + LayoutExtension);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -132,8 +132,8 @@ TEST_F(FeldTextBasis, CanEditTextPathFollowsTheLayout)
         bool editable;
     };
     const Case cases[] = {
-        {tmCurved, tpFreeCurve, true},    {tmCurved, tpDoubleBezier2, true}, {tmCurved, tpLowerCircle, false},
-        {tmNormal, tpFreeCurve, false},   {tmCircular, tpBezier1, false},
+        {tmCurved, tpFreeCurve, true},  {tmCurved, tpDoubleBezier2, true}, {tmCurved, tpLowerCircle, false},
+        {tmNormal, tpFreeCurve, false}, {tmCircular, tpBezier1, false},
     };
     auto f = Field({100, 100}, 200, 100);
     for (const Case& c : cases) {
@@ -318,21 +318,21 @@ TEST_F(TextPathEditing, CursorTable)
 {
     ASSERT_EQ(F->TextRect(), (TGPRectF{-200, -100, 400, 200}));
     struct Case {
-        int points;         // free curve points (4 or 3)
-        TPoint at;          // on the sheet
+        int points; // free curve points (4 or 3)
+        TPoint at;  // on the sheet
         bool add, remove;
         int cursor;
         int grabbed;
     };
     const Case cases[] = {
-        {4, {100, 200}, false, false, crTextPathEnd, 0},       // first point
-        {4, {500, 200}, false, true, crTextPathEnd, -1},       // last point
-        {4, {200, 200}, false, true, crTextPathDelete, 1},     // inner point, delete mode
-        {4, {200, 200}, false, false, crTextPathMove, 1},      // inner point
-        {3, {300, 200}, false, true, crTextPathMove, 1},       // three points left: move, not delete
-        {4, {400, 201}, true, false, crTextPathAdd, -2},       // on the curve, add mode
-        {4, {400, 201}, false, false, 0, -2},                  // on the curve, no mode
-        {4, {400, 150}, true, false, 0, -2},                   // off the curve
+        {4, {100, 200}, false, false, crTextPathEnd, 0},   // first point
+        {4, {500, 200}, false, true, crTextPathEnd, -1},   // last point
+        {4, {200, 200}, false, true, crTextPathDelete, 1}, // inner point, delete mode
+        {4, {200, 200}, false, false, crTextPathMove, 1},  // inner point
+        {3, {300, 200}, false, true, crTextPathMove, 1},   // three points left: move, not delete
+        {4, {400, 201}, true, false, crTextPathAdd, -2},   // on the curve, add mode
+        {4, {400, 201}, false, false, 0, -2},              // on the curve, no mode
+        {4, {400, 150}, true, false, 0, -2},               // off the curve
     };
     for (const Case& c : cases) {
         F->Layout().FreeCurvePoints = c.points == 4 ? TPointFDynArray{{0, 0.5f}, {0.25f, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}}

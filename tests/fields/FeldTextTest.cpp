@@ -156,13 +156,13 @@ TEST_F(FeldText, TextOfEachMode)
         QString expected;
     } cases[] = {
         {0, 0xF102, {}, {}, 0, "042"},
-        {0, 0xF201, {}, {}, 0, noSource},      // a recording entry in the cassette mode
+        {0, 0xF201, {}, {}, 0, noSource}, // a recording entry in the cassette mode
         {0, 0xF110, {}, {}, 0, noSource},
         {1, 0xF201, {}, {}, 2, "Film 3"},
-        {1, 0xF102, {}, {}, 0, noSource},      // a cassette entry in the recording mode
-        {1, 0xF208, {}, {}, 1, "LP (S)"},      // a symbol entry shows its short name
-        {1, 0x1234, {}, {}, 0, noSource},      // a code the catalogue lacks
-        {1, 0xF201, {}, {}, 7, ""},            // beyond the recordings
+        {1, 0xF102, {}, {}, 0, noSource},                   // a cassette entry in the recording mode
+        {1, 0xF208, {}, {}, 1, "LP (S)"},                   // a symbol entry shows its short name
+        {1, 0x1234, {}, {}, 0, noSource},                   // a code the catalogue lacks
+        {1, 0xF201, {}, {}, 7, ""},                         // beyond the recordings
         {2, 0xF340, {}, "Nr. »Nummer«", 0, "Nr. »Nummer«"}, // no serial-print records
         {3, 0xF340, "Hallo", {}, 0, "Hallo"},
         {3, 0xF340, "", {}, 0, "<?\?\?>"},
@@ -278,7 +278,8 @@ TEST_F(FeldText, OlderRecords)
     for (int version : {8, 12, 14}) {
         SCOPED_TRACE(version);
         ReadVersions v(version, version);
-        const QByteArray bytes = OldRecord(version, 1, 0xF201, QStringLiteral("alt"), QStringLiteral("{\\rtf1 x\\par}"));
+        const QByteArray bytes =
+            OldRecord(version, 1, 0xF201, QStringLiteral("alt"), QStringLiteral("{\\rtf1 x\\par}"));
         TFeldText f(nullptr, TGPPointF{}, nullptr);
         TReader r(bytes);
         f.ReadFromReader(r);
@@ -317,9 +318,10 @@ TEST_F(FeldText, OldRichTextModeBecomesARichTextField)
     auto readList = [](const QByteArray& record, int major, int minor) {
         ReadVersions v(major, minor);
         const QByteArray bytes = Written([&](TWriter& w) {
-            w.WriteInteger(1);
-            w.WriteInteger(0xFF01);
-        }) + record;
+                                     w.WriteInteger(1);
+                                     w.WriteInteger(0xFF01);
+                                 })
+            + record;
         TFelder list;
         TReader r(bytes);
         list.ReadFromReader(r);
@@ -401,9 +403,8 @@ TEST_F(FeldText, RecordingList)
         const QImage img = Painted(f, 320, 300);
         EXPECT_EQ(f.LastListRows(), c.rows);
         EXPECT_EQ(f.LastListLines(), c.lines);
-        const int reddish = CountPixels(img, TGPRectF{0, 0, 320, 300}, [&](unsigned p) {
-            return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
-        });
+        const int reddish = CountPixels(img, TGPRectF{0, 0, 320, 300},
+                                        [&](unsigned p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; });
         EXPECT_GT(reddish, c.lines * 150) << "the separator lines are drawn in their colour";
     }
     // One recording listed draws the first as glyph text, not as a list.
@@ -455,8 +456,8 @@ TEST_F(FeldText, SymbolRowsAndRatings)
     const auto inkRows = [](const QImage& img, int width) {
         int rows = 0;
         for (int y = 0; y < img.height(); ++y)
-            rows += CountPixels(img, TGPRectF{0, float(y), float(width), 1}, [](unsigned p) { return qGray(p) < 160; }) >
-                    0;
+            rows +=
+                CountPixels(img, TGPRectF{0, float(y), float(width), 1}, [](unsigned p) { return qGray(p) < 160; }) > 0;
         return rows;
     };
     // Ratings draw as the symbols of the symbol face, not as the letters of the stored codes.
@@ -498,12 +499,10 @@ TEST_F(FeldText, SymbolRowsAndRatings)
     const QImage symbols = Painted(f, 320, 220);
     OptionSymbols.BuiltIn[osLongPlay] = QImage();
     EXPECT_EQ(f.LastListRows(), 2);
-    const int blue = CountPixels(symbols, TGPRectF{0, 0, 320, 220}, [](unsigned p) {
-        return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60;
-    });
+    const int blue = CountPixels(symbols, TGPRectF{0, 0, 320, 220},
+                                 [](unsigned p) { return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60; });
     EXPECT_GT(blue, 50) << "one symbol, for the second recording";
-    EXPECT_EQ(CountPixels(symbols, TGPRectF{0, 0, 320, 220},
-                          [](unsigned p) { return qGray(p) < 100 && qBlue(p) < 150; }),
-              0)
+    EXPECT_EQ(
+        CountPixels(symbols, TGPRectF{0, 0, 320, 220}, [](unsigned p) { return qGray(p) < 100 && qBlue(p) < 150; }), 0)
         << "no text rows";
 }

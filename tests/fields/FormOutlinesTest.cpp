@@ -206,8 +206,8 @@ TEST(FormOutlines, CrossIndentation)
         float d;
     };
     const Case cases[] = {
-        {true, 25, 0, 50},   {true, 45, 0, 90},   {true, 80, 0, 90}, {true, -5, 0, 0},
-        {false, 0, 60, 60},  {false, 0, 100, 100}, {false, 0, 101, 90}, {false, 0, 150, 90},
+        {true, 25, 0, 50},  {true, 45, 0, 90},    {true, 80, 0, 90},   {true, -5, 0, 0},
+        {false, 0, 60, 60}, {false, 0, 100, 100}, {false, 0, 101, 90}, {false, 0, 150, 90},
     };
     for (const Case& c : cases) {
         TFormShape s = Kind(fkKreuzEckig);
@@ -223,8 +223,8 @@ TEST(FormOutlines, CrossesCutTheirCorners)
     TFormShape s = Kind(fkKreuzEckig);
     const auto square = Figures(Built(s, Wide).Form);
     ASSERT_EQ(square.size(), 1u);
-    const std::vector<TGPPointF> expected = {{50, 0},    {350, 0},   {350, 50},  {400, 50}, {400, 150}, {350, 150},
-                                             {350, 200}, {50, 200},  {50, 150},  {0, 150},  {0, 50},    {50, 50}};
+    const std::vector<TGPPointF> expected = {{50, 0},    {350, 0},  {350, 50}, {400, 50}, {400, 150}, {350, 150},
+                                             {350, 200}, {50, 200}, {50, 150}, {0, 150},  {0, 50},    {50, 50}};
     ASSERT_EQ(square[0].size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         ExpectPoint(square[0][i], expected[i]);
@@ -237,8 +237,8 @@ TEST(FormOutlines, CrossesCutTheirCorners)
     // the rounded cut two of radius 25 centred on the edges 25 away from it.
     const Probe probes[] = {
         {5, 5, false, false, false},     {45, 5, false, false, false}, {60, 10, true, true, true},
-        {30, 30, false, false, true},    {45, 45, false, true, true},   {200, 100, true, true, true},
-        {395, 195, false, false, false}, {398, 100, true, true, true},  {10, 30, false, false, false},
+        {30, 30, false, false, true},    {45, 45, false, true, true},  {200, 100, true, true, true},
+        {395, 195, false, false, false}, {398, 100, true, true, true}, {10, 30, false, false, false},
     };
     TFormShape concave = Kind(fkKreuzKonkav), rounded = Kind(fkKreuzRund);
     const TFormPaths c = Built(concave, Wide), r = Built(rounded, Wide);
@@ -304,8 +304,8 @@ TEST(FormOutlines, Stripe)
         TGPPointF middle;
     };
     // Height 50 %: a = 100, t = 100; the band between 100 and 200 from the corner.
-    const Case cases[] = {{0, 45, {75, 75}}, {1, -45, {325, 75}}, {2, -45, {75, 125}}, {3, 45, {325, 125}},
-                          {9, 45, {325, 125}}};
+    const Case cases[] = {
+        {0, 45, {75, 75}}, {1, -45, {325, 75}}, {2, -45, {75, 125}}, {3, 45, {325, 125}}, {9, 45, {325, 125}}};
     for (const Case& c : cases) {
         s.StripePosition = c.position;
         s.StripeHeight = 50;

@@ -25,9 +25,12 @@ TEST(CodePage, EveryByteSurvivesRoundTrip)
 
 TEST(CodePage, KnownCharacters)
 {
-    struct Case { unsigned char byte; char16_t ch; };
+    struct Case {
+        unsigned char byte;
+        char16_t ch;
+    };
     const Case cases[] = {
-        {0x41, u'A'}, {0xE4, u'ä'}, {0xD7, u'×'}, {0xD8, u'Ø'}, {0x80, u'€'},
+        {0x41, u'A'}, {0xE4, u'ä'}, {0xD7, u'×'}, {0xD8, u'Ø'},           {0x80, u'€'},
         {0x84, u'„'}, {0x93, u'“'}, {0x96, u'–'}, {0x81, char16_t(0x81)}, {0x9D, char16_t(0x9D)},
     };
     for (const Case& c : cases) {
@@ -55,10 +58,13 @@ TEST(CodePage850, EveryByteSurvivesRoundTrip)
 
 TEST(CodePage850, KnownCharacters)
 {
-    struct Case { unsigned char byte; char16_t ch; };
+    struct Case {
+        unsigned char byte;
+        char16_t ch;
+    };
     const Case cases[] = {
-        {0x41, u'A'}, {0x81, u'ü'}, {0x84, u'ä'}, {0x8E, u'Ä'}, {0x94, u'ö'}, {0x99, u'Ö'},
-        {0x9A, u'Ü'}, {0xE1, u'ß'}, {0x82, u'é'}, {0x9F, u'ƒ'}, {0xD5, u'ı'}, {0xF5, u'§'},
+        {0x41, u'A'}, {0x81, u'ü'}, {0x84, u'ä'},      {0x8E, u'Ä'}, {0x94, u'ö'}, {0x99, u'Ö'},
+        {0x9A, u'Ü'}, {0xE1, u'ß'}, {0x82, u'é'},      {0x9F, u'ƒ'}, {0xD5, u'ı'}, {0xF5, u'§'},
         {0xF8, u'°'}, {0xE6, u'µ'}, {0xFF, u'\u00A0'}, {0xC4, u'─'}, {0xDB, u'█'}, {0xFE, u'■'},
     };
     for (const Case& c : cases) {
@@ -81,5 +87,7 @@ TEST(CodePage850, UnmappableBecomesQuestionMark)
     // The euro sign and the C1 controls that carry undefined Windows-1252 bytes have no byte.
     EXPECT_EQ(CodePage::UnicodeToCp850(0x20AC), -1);
     EXPECT_EQ(CodePage::UnicodeToCp850(0x0081), -1);
-    EXPECT_EQ(CodePage::ToCp850(u"Grüße \u20AC5"), QByteArray("Gr\x81\xE1" "e ?5"));
+    EXPECT_EQ(CodePage::ToCp850(u"Grüße \u20AC5"),
+              QByteArray("Gr\x81\xE1"
+                         "e ?5"));
 }

@@ -29,7 +29,8 @@ TEST(Drives, KindsOfFileSystems)
         {"NFS", "server:/x", "/mnt/x", false, dtNetwork}, // the type in any case
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DriveTypeOf(c.type, c.device, c.mountPoint, c.removable), c.expected) << c.type << " " << c.mountPoint;
+        EXPECT_EQ(DriveTypeOf(c.type, c.device, c.mountPoint, c.removable), c.expected)
+            << c.type << " " << c.mountPoint;
 }
 
 TEST(Drives, SystemMountPointsAreLeftOut)
@@ -39,10 +40,22 @@ TEST(Drives, SystemMountPointsAreLeftOut)
         bool system;
     };
     const Case cases[] = {
-        {"/proc", true},        {"/sys/fs/cgroup", true}, {"/dev", true},        {"/dev/shm", true},
-        {"/run", true},         {"/run/user/1000", true}, {"/snap/core/1", true}, {"/boot/efi", true},
-        {"/run/media/anna/X", false}, {"/", false},       {"/home", false},      {"/tmp", false},
-        {"/media/anna/STICK", false}, {"/devices", false}, {"/running", false},   {"/boot", false},
+        {"/proc", true},
+        {"/sys/fs/cgroup", true},
+        {"/dev", true},
+        {"/dev/shm", true},
+        {"/run", true},
+        {"/run/user/1000", true},
+        {"/snap/core/1", true},
+        {"/boot/efi", true},
+        {"/run/media/anna/X", false},
+        {"/", false},
+        {"/home", false},
+        {"/tmp", false},
+        {"/media/anna/STICK", false},
+        {"/devices", false},
+        {"/running", false},
+        {"/boot", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsSystemMountPoint(c.mountPoint), c.system) << c.mountPoint;

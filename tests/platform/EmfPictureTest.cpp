@@ -21,15 +21,30 @@ namespace {
 
 constexpr std::uint32_t Stock = 0x80000000;
 
-QByteArray Select(std::uint32_t index) { return EmfRecord(37, {index}); }
-QByteArray NullPen() { return Select(Stock | 8); }
-QByteArray Transparent() { return EmfRecord(18, {1}); }
+QByteArray Select(std::uint32_t index)
+{
+    return EmfRecord(37, {index});
+}
+QByteArray NullPen()
+{
+    return Select(Stock | 8);
+}
+QByteArray Transparent()
+{
+    return EmfRecord(18, {1});
+}
 
 // A solid brush put at the index and selected.
-QByteArray Brush(std::uint32_t index, std::uint32_t color) { return EmfRecord(39, {index, 0, color, 0}) + Select(index); }
+QByteArray Brush(std::uint32_t index, std::uint32_t color)
+{
+    return EmfRecord(39, {index, 0, color, 0}) + Select(index);
+}
 
 // A red brush and no outline.
-QByteArray RedFill() { return Brush(1, Rgb(255, 0, 0)) + NullPen(); }
+QByteArray RedFill()
+{
+    return Brush(1, Rgb(255, 0, 0)) + NullPen();
+}
 
 QByteArray Rect(int left, int top, int right, int bottom)
 {
@@ -48,7 +63,8 @@ QByteArray ExtPen(std::uint32_t index, std::uint32_t style, std::uint32_t width,
 
 QByteArray Line(int x0, int y0, int x1, int y1)
 {
-    return EmfRecord(27, {std::uint32_t(x0), std::uint32_t(y0)}) + EmfRecord(54, {std::uint32_t(x1), std::uint32_t(y1)});
+    return EmfRecord(27, {std::uint32_t(x0), std::uint32_t(y0)})
+        + EmfRecord(54, {std::uint32_t(x1), std::uint32_t(y1)});
 }
 
 QByteArray Transform(std::uint32_t type, std::initializer_list<float> m, std::uint32_t mode = 4)
@@ -95,26 +111,35 @@ TEST(EmfPicture, ShapesAndFills)
     const std::vector<TCase> cases = {
         {"rectangle", RedFill() + Rect(10, 10, 90, 90), {{50, 50, Red}, {11, 88, Red}, {5, 5, Clear}, {93, 50, Clear}}},
         {"ellipse", RedFill() + EmfRecord(42, {10, 10, 90, 90}), {{50, 50, Red}, {13, 13, Clear}, {50, 12, Red}}},
-        {"rounded rectangle", RedFill() + EmfRecord(44, {10, 10, 90, 90, 40, 40}),
+        {"rounded rectangle",
+         RedFill() + EmfRecord(44, {10, 10, 90, 90, 40, 40}),
          {{50, 50, Red}, {11, 11, Clear}, {50, 11, Red}, {11, 50, Red}}},
-        {"polygon of 16-bit points", RedFill() + EmfPoly(86, {{10, 90}, {90, 90}, {50, 10}}),
+        {"polygon of 16-bit points",
+         RedFill() + EmfPoly(86, {{10, 90}, {90, 90}, {50, 10}}),
          {{50, 80, Red}, {15, 20, Clear}, {85, 20, Clear}}},
-        {"polygon of 32-bit points", RedFill() + EmfPoly(3, {{10, 90}, {90, 90}, {50, 10}}),
+        {"polygon of 32-bit points",
+         RedFill() + EmfPoly(3, {{10, 90}, {90, 90}, {50, 10}}),
          {{50, 80, Red}, {15, 20, Clear}, {85, 20, Clear}}},
-        {"two polygons", RedFill() + EmfPolyPoly(8, {{{10, 10}, {40, 10}, {40, 40}, {10, 40}}, {{60, 60}, {90, 60}, {90, 90}, {60, 90}}}),
+        {"two polygons",
+         RedFill()
+             + EmfPolyPoly(8, {{{10, 10}, {40, 10}, {40, 40}, {10, 40}}, {{60, 60}, {90, 60}, {90, 90}, {60, 90}}}),
          {{25, 25, Red}, {75, 75, Red}, {50, 50, Clear}}},
         {"overlap left empty by alternate filling",
-         RedFill() + EmfPolyPoly(91, {{{10, 10}, {70, 10}, {70, 70}, {10, 70}}, {{30, 30}, {90, 30}, {90, 90}, {30, 90}}}),
+         RedFill()
+             + EmfPolyPoly(91, {{{10, 10}, {70, 10}, {70, 70}, {10, 70}}, {{30, 30}, {90, 30}, {90, 90}, {30, 90}}}),
          {{20, 20, Red}, {50, 50, Clear}, {80, 80, Red}}},
         {"overlap filled by winding filling",
          RedFill() + EmfRecord(19, {2})
              + EmfPolyPoly(91, {{{10, 10}, {70, 10}, {70, 70}, {10, 70}}, {{30, 30}, {90, 30}, {90, 90}, {30, 90}}}),
          {{20, 20, Red}, {50, 50, Red}, {80, 80, Red}}},
-        {"pie from the right to the top", RedFill() + EmfRecord(47, {10, 10, 90, 90, 90, 50, 50, 10}),
+        {"pie from the right to the top",
+         RedFill() + EmfRecord(47, {10, 10, 90, 90, 90, 50, 50, 10}),
          {{65, 35, Red}, {60, 42, Red}, {35, 35, Clear}, {65, 65, Clear}}},
-        {"chord from the right to the top", RedFill() + EmfRecord(46, {10, 10, 90, 90, 90, 50, 50, 10}),
+        {"chord from the right to the top",
+         RedFill() + EmfRecord(46, {10, 10, 90, 90, 90, 50, 50, 10}),
          {{80, 25, Red}, {60, 42, Clear}, {35, 35, Clear}}},
-        {"clockwise pie", RedFill() + EmfRecord(57, {2}) + EmfRecord(47, {10, 10, 90, 90, 90, 50, 50, 10}),
+        {"clockwise pie",
+         RedFill() + EmfRecord(57, {2}) + EmfRecord(47, {10, 10, 90, 90, 90, 50, 50, 10}),
          {{65, 35, Clear}, {35, 35, Red}, {35, 65, Red}, {65, 65, Red}}},
         {"black stock brush", Select(Stock | 4) + NullPen() + Rect(0, 0, 100, 100), {{50, 50, Black}}},
         {"null stock brush", Select(Stock | 5) + NullPen() + Rect(0, 0, 100, 100), {{50, 50, Clear}}},
@@ -129,13 +154,15 @@ TEST(EmfPicture, ShapesAndFills)
         {"region painted with the selected brush",
          RedFill() + EmfRecordBody(74, DWords({0, 0, 0, 0, 48}) + RegionData({{20, 20, 40, 40}})),
          {{30, 30, Red}, {50, 50, Clear}}},
-        {"framed region", RedFill() + EmfRecordBody(72, DWords({0, 0, 0, 0, 48, Stock | 4, 5, 5}) + RegionData({{20, 20, 80, 80}})),
+        {"framed region",
+         RedFill() + EmfRecordBody(72, DWords({0, 0, 0, 0, 48, Stock | 4, 5, 5}) + RegionData({{20, 20, 80, 80}})),
          {{22, 50, Black}, {77, 50, Black}, {50, 22, Black}, {50, 50, Clear}, {15, 50, Clear}}},
         {"brush copied by a bit-block copy without bitmap",
-         RedFill() + EmfBlt(76, QRect(0, 0, 50, 100), 0x00F00021, std::nullopt), {{25, 50, Red}, {75, 50, Clear}}},
+         RedFill() + EmfBlt(76, QRect(0, 0, 50, 100), 0x00F00021, std::nullopt),
+         {{25, 50, Red}, {75, 50, Clear}}},
         {"blackness", EmfBlt(76, QRect(50, 0, 50, 100), 0x00000042, std::nullopt), {{75, 50, Black}, {25, 50, Clear}}},
-        {"EMF+ comment passed over", EmfRecordBody(70, DWords({std::uint32_t(comment.size())}) + comment) + RedFill()
-             + Rect(0, 0, 100, 100),
+        {"EMF+ comment passed over",
+         EmfRecordBody(70, DWords({std::uint32_t(comment.size())}) + comment) + RedFill() + Rect(0, 0, 100, 100),
          {{50, 50, Red}}},
         {"path of lines filled",
          RedFill() + EmfRecord(59, {}) + Line(10, 10, 90, 10) + EmfRecord(54, {50, 90}) + EmfRecord(61, {})
@@ -143,13 +170,17 @@ TEST(EmfPicture, ShapesAndFills)
          {{50, 30, Red}, {15, 80, Clear}, {85, 80, Clear}}},
         {"path of a poly-draw with a curve filled",
          RedFill() + EmfRecord(59, {})
-             + EmfRecordBody(56, DWords({0, 0, 0, 0, 5, 10, 90, 10, 10, 90, 10, 90, 90, 10, 90}) + QByteArray("\x06\x04\x04\x04\x03", 5))
+             + EmfRecordBody(56,
+                             DWords({0, 0, 0, 0, 5, 10, 90, 10, 10, 90, 10, 90, 90, 10, 90})
+                                 + QByteArray("\x06\x04\x04\x04\x03", 5))
              + EmfRecord(60, {}) + EmfRecord(62, {0, 0, 0, 0}),
          {{50, 40, Red}, {50, 85, Red}, {12, 12, Clear}, {50, 95, Clear}}},
         {"ellipse of a path stroked and filled",
-         RedFill() + EmfRecord(59, {}) + EmfRecord(42, {20, 20, 80, 80}) + EmfRecord(60, {}) + EmfRecord(63, {0, 0, 0, 0}),
+         RedFill() + EmfRecord(59, {}) + EmfRecord(42, {20, 20, 80, 80}) + EmfRecord(60, {})
+             + EmfRecord(63, {0, 0, 0, 0}),
          {{50, 50, Red}, {22, 22, Clear}}},
-        {"path aborted", RedFill() + EmfRecord(59, {}) + Rect(0, 0, 100, 100) + EmfRecord(68, {}) + EmfRecord(62, {0, 0, 0, 0}),
+        {"path aborted",
+         RedFill() + EmfRecord(59, {}) + Rect(0, 0, 100, 100) + EmfRecord(68, {}) + EmfRecord(62, {0, 0, 0, 0}),
          {{50, 50, Clear}}},
     };
     ExpectCases(cases);
@@ -159,54 +190,63 @@ TEST(EmfPicture, MappingAndWorldTransforms)
 {
     const std::vector<TCase> cases = {
         // 0.1 mm units, y up: 132 units are 49.9 pixels.
-        {"low metric with the y axis up", RedFill() + EmfRecord(17, {2}) + Rect(0, 0, 132, -132),
+        {"low metric with the y axis up",
+         RedFill() + EmfRecord(17, {2}) + Rect(0, 0, 132, -132),
          {{25, 25, Red}, {45, 45, Red}, {55, 25, Clear}, {25, 55, Clear}}},
         {"high english", RedFill() + EmfRecord(17, {5}) + Rect(0, 0, 250, -500), {{10, 40, Red}, {30, 10, Clear}}},
         {"anisotropic window onto the viewport",
-         RedFill() + EmfRecord(17, {8}) + EmfRecord(9, {1000, 1000}) + EmfRecord(11, {100, 50}) + Rect(0, 0, 1000, 1000),
+         RedFill() + EmfRecord(17, {8}) + EmfRecord(9, {1000, 1000}) + EmfRecord(11, {100, 50})
+             + Rect(0, 0, 1000, 1000),
          {{50, 25, Red}, {95, 45, Red}, {50, 75, Clear}}},
         {"isotropic keeps the aspect",
-         RedFill() + EmfRecord(17, {7}) + EmfRecord(9, {1000, 1000}) + EmfRecord(11, {100, 50}) + Rect(0, 0, 1000, 1000),
+         RedFill() + EmfRecord(17, {7}) + EmfRecord(9, {1000, 1000}) + EmfRecord(11, {100, 50})
+             + Rect(0, 0, 1000, 1000),
          {{25, 25, Red}, {75, 25, Clear}, {25, 75, Clear}}},
-        {"extents ignored in the text mode", RedFill() + EmfRecord(9, {1000, 1000}) + EmfRecord(11, {10, 10}) + Rect(0, 0, 50, 50),
+        {"extents ignored in the text mode",
+         RedFill() + EmfRecord(9, {1000, 1000}) + EmfRecord(11, {10, 10}) + Rect(0, 0, 50, 50),
          {{25, 25, Red}, {75, 75, Clear}}},
-        {"window origin", RedFill() + EmfRecord(10, {std::uint32_t(-50), std::uint32_t(-50)}) + Rect(0, 0, 50, 50),
+        {"window origin",
+         RedFill() + EmfRecord(10, {std::uint32_t(-50), std::uint32_t(-50)}) + Rect(0, 0, 50, 50),
          {{75, 75, Red}, {25, 25, Clear}}},
         {"viewport origin", RedFill() + EmfRecord(12, {50, 0}) + Rect(0, 0, 50, 100), {{75, 50, Red}, {25, 50, Clear}}},
         {"viewport extent halved",
-         RedFill() + EmfRecord(17, {8}) + EmfRecord(9, {100, 100}) + EmfRecord(11, {100, 100}) + EmfRecord(31, {1, 2, 1, 2})
-             + Rect(0, 0, 100, 100),
+         RedFill() + EmfRecord(17, {8}) + EmfRecord(9, {100, 100}) + EmfRecord(11, {100, 100})
+             + EmfRecord(31, {1, 2, 1, 2}) + Rect(0, 0, 100, 100),
          {{25, 25, Red}, {75, 25, Clear}, {25, 75, Clear}}},
-        {"world transform scales", RedFill() + Transform(35, {2, 0, 0, 2, 0, 0}) + Rect(0, 0, 25, 25),
+        {"world transform scales",
+         RedFill() + Transform(35, {2, 0, 0, 2, 0, 0}) + Rect(0, 0, 25, 25),
          {{45, 45, Red}, {55, 55, Clear}}},
-        {"world transform turns a quarter", RedFill() + Transform(35, {0, 1, -1, 0, 100, 0}) + Rect(0, 0, 100, 30),
+        {"world transform turns a quarter",
+         RedFill() + Transform(35, {0, 1, -1, 0, 100, 0}) + Rect(0, 0, 100, 30),
          {{85, 50, Red}, {50, 15, Clear}, {50, 50, Clear}}},
-        {"translation before the scale", RedFill() + Transform(35, {2, 0, 0, 2, 0, 0}) + Transform(36, {1, 0, 0, 1, 10, 0}, 2)
-             + Rect(0, 0, 10, 10),
+        {"translation before the scale",
+         RedFill() + Transform(35, {2, 0, 0, 2, 0, 0}) + Transform(36, {1, 0, 0, 1, 10, 0}, 2) + Rect(0, 0, 10, 10),
          {{30, 10, Red}, {10, 10, Clear}}},
-        {"translation after the scale", RedFill() + Transform(35, {2, 0, 0, 2, 0, 0}) + Transform(36, {1, 0, 0, 1, 10, 0}, 3)
-             + Rect(0, 0, 10, 10),
+        {"translation after the scale",
+         RedFill() + Transform(35, {2, 0, 0, 2, 0, 0}) + Transform(36, {1, 0, 0, 1, 10, 0}, 3) + Rect(0, 0, 10, 10),
          {{15, 10, Red}, {35, 10, Clear}}},
-        {"world transform reset", RedFill() + Transform(35, {2, 0, 0, 2, 0, 0}) + Transform(36, {0, 0, 0, 0, 0, 0}, 1)
-             + Rect(0, 0, 25, 25),
+        {"world transform reset",
+         RedFill() + Transform(35, {2, 0, 0, 2, 0, 0}) + Transform(36, {0, 0, 0, 0, 0, 0}, 1) + Rect(0, 0, 25, 25),
          {{20, 20, Red}, {35, 35, Clear}}},
-        {"clip rectangle in logical units", RedFill() + EmfRecord(17, {8}) + EmfRecord(9, {10, 10}) + EmfRecord(11, {100, 100})
+        {"clip rectangle in logical units",
+         RedFill() + EmfRecord(17, {8}) + EmfRecord(9, {10, 10}) + EmfRecord(11, {100, 100})
              + EmfRecord(30, {0, 0, 5, 10}) + Rect(0, 0, 10, 10),
          {{25, 50, Red}, {75, 50, Clear}}},
         {"clip path of an ellipse",
          RedFill() + EmfRecord(59, {}) + EmfRecord(42, {0, 0, 100, 100}) + EmfRecord(60, {}) + EmfRecord(67, {1})
              + Rect(0, 0, 100, 100),
          {{50, 50, Red}, {50, 3, Red}, {5, 5, Clear}, {95, 95, Clear}}},
-        {"clip regions united", RedFill() + EmfClipRegion(5, {{0, 0, 30, 30}}) + EmfClipRegion(2, {{70, 70, 100, 100}})
-             + Rect(0, 0, 100, 100),
+        {"clip regions united",
+         RedFill() + EmfClipRegion(5, {{0, 0, 30, 30}}) + EmfClipRegion(2, {{70, 70, 100, 100}}) + Rect(0, 0, 100, 100),
          {{15, 15, Red}, {85, 85, Red}, {50, 50, Clear}}},
-        {"clip regions exclusive", RedFill() + EmfClipRegion(5, {{0, 0, 60, 60}}) + EmfClipRegion(3, {{40, 40, 100, 100}})
-             + Rect(0, 0, 100, 100),
+        {"clip regions exclusive",
+         RedFill() + EmfClipRegion(5, {{0, 0, 60, 60}}) + EmfClipRegion(3, {{40, 40, 100, 100}}) + Rect(0, 0, 100, 100),
          {{20, 20, Red}, {80, 80, Red}, {50, 50, Clear}, {80, 20, Clear}}},
-        {"clip region taken away", RedFill() + EmfClipRegion(5, {{0, 0, 60, 60}}) + EmfClipRegion(4, {{40, 40, 100, 100}})
-             + Rect(0, 0, 100, 100),
+        {"clip region taken away",
+         RedFill() + EmfClipRegion(5, {{0, 0, 60, 60}}) + EmfClipRegion(4, {{40, 40, 100, 100}}) + Rect(0, 0, 100, 100),
          {{20, 20, Red}, {50, 50, Clear}, {80, 80, Clear}}},
-        {"clip region removed", RedFill() + EmfClipRegion(5, {{0, 0, 10, 10}}) + EmfClipRegion(5, {}) + Rect(0, 0, 100, 100),
+        {"clip region removed",
+         RedFill() + EmfClipRegion(5, {{0, 0, 10, 10}}) + EmfClipRegion(5, {}) + Rect(0, 0, 100, 100),
          {{50, 50, Red}}},
         {"meta region stays through a new clip",
          RedFill() + EmfRecord(30, {0, 0, 50, 100}) + EmfRecord(28, {}) + EmfClipRegion(5, {{0, 0, 100, 50}})
@@ -221,43 +261,57 @@ TEST(EmfPicture, Pens)
     const std::uint32_t geometric = 0x10000, flat = 0x200, square = 0x100;
     const std::vector<TCase> cases = {
         // Dashes of 18 pixels and gaps of 6, from the line's start.
-        {"dashed pixel pen, clear gaps", Transparent() + EmfRecord(38, {1, 1, 0, 0, Rgb(255, 0, 0)}) + Select(1) + Line(0, 50, 100, 50),
+        {"dashed pixel pen, clear gaps",
+         Transparent() + EmfRecord(38, {1, 1, 0, 0, Rgb(255, 0, 0)}) + Select(1) + Line(0, 50, 100, 50),
          {{9, 50, Red}, {21, 50, Clear}, {30, 50, Red}, {9, 48, Clear}}},
         {"dashed pixel pen, gaps in the background colour",
-         EmfRecord(25, {Rgb(255, 255, 0)}) + EmfRecord(38, {1, 1, 0, 0, Rgb(255, 0, 0)}) + Select(1) + Line(0, 50, 100, 50),
+         EmfRecord(25, {Rgb(255, 255, 0)}) + EmfRecord(38, {1, 1, 0, 0, Rgb(255, 0, 0)}) + Select(1)
+             + Line(0, 50, 100, 50),
          {{9, 50, Red}, {21, 50, Yellow}}},
         {"null pen", EmfRecord(38, {1, 5, 1, 0, Rgb(255, 0, 0)}) + Select(1) + Line(0, 50, 100, 50), {{50, 50, Clear}}},
         {"wide plain pen with a dash style draws solid",
          Transparent() + EmfRecord(38, {1, 1, 10, 0, Rgb(255, 0, 0)}) + Select(1) + Line(0, 50, 100, 50),
          {{21, 50, Red}, {50, 46, Red}, {50, 40, Clear}}},
-        {"10-unit pen with flat ends", ExtPen(1, geometric | flat, 10, Rgb(255, 0, 0)) + Line(10, 50, 90, 50),
+        {"10-unit pen with flat ends",
+         ExtPen(1, geometric | flat, 10, Rgb(255, 0, 0)) + Line(10, 50, 90, 50),
          {{50, 47, Red}, {50, 53, Red}, {50, 58, Clear}, {12, 50, Red}, {7, 50, Clear}, {93, 50, Clear}}},
-        {"10-unit pen with round ends", ExtPen(1, geometric, 10, Rgb(255, 0, 0)) + Line(10, 50, 90, 50),
+        {"10-unit pen with round ends",
+         ExtPen(1, geometric, 10, Rgb(255, 0, 0)) + Line(10, 50, 90, 50),
          {{7, 50, Red}, {93, 50, Red}, {6, 45, Clear}}},
-        {"10-unit pen with square ends", ExtPen(1, geometric | square, 10, Rgb(255, 0, 0)) + Line(10, 50, 90, 50),
+        {"10-unit pen with square ends",
+         ExtPen(1, geometric | square, 10, Rgb(255, 0, 0)) + Line(10, 50, 90, 50),
          {{7, 47, Red}, {93, 53, Red}, {2, 50, Clear}}},
-        {"geometric dashes in widths", Transparent() + ExtPen(1, geometric | flat | 1, 10, Rgb(255, 0, 0)) + Line(0, 50, 100, 50),
+        {"geometric dashes in widths",
+         Transparent() + ExtPen(1, geometric | flat | 1, 10, Rgb(255, 0, 0)) + Line(0, 50, 100, 50),
          {{15, 50, Red}, {35, 50, Clear}, {45, 50, Red}}},
-        {"user style", Transparent() + ExtPen(1, 7, 1, Rgb(255, 0, 0), {5, 15}) + Line(0, 50, 100, 50),
+        {"user style",
+         Transparent() + ExtPen(1, 7, 1, Rgb(255, 0, 0), {5, 15}) + Line(0, 50, 100, 50),
          {{2, 50, Red}, {10, 50, Clear}, {22, 50, Red}}},
-        {"inside frame", Select(Stock | 5) + EmfRecord(38, {1, 6, 20, 0, Rgb(255, 0, 0)}) + Select(1) + Rect(0, 0, 100, 100),
+        {"inside frame",
+         Select(Stock | 5) + EmfRecord(38, {1, 6, 20, 0, Rgb(255, 0, 0)}) + Select(1) + Rect(0, 0, 100, 100),
          {{5, 50, Red}, {15, 50, Red}, {25, 50, Clear}}},
-        {"centred on the outline", Select(Stock | 5) + EmfRecord(38, {1, 0, 20, 0, Rgb(255, 0, 0)}) + Select(1) + Rect(0, 0, 100, 100),
+        {"centred on the outline",
+         Select(Stock | 5) + EmfRecord(38, {1, 0, 20, 0, Rgb(255, 0, 0)}) + Select(1) + Rect(0, 0, 100, 100),
          {{5, 50, Red}, {15, 50, Clear}}},
-        {"path stroked", ExtPen(1, geometric | flat, 10, Rgb(255, 0, 0)) + EmfRecord(59, {}) + Line(10, 50, 90, 50)
-             + EmfRecord(60, {}) + EmfRecord(64, {0, 0, 0, 0}),
+        {"path stroked",
+         ExtPen(1, geometric | flat, 10, Rgb(255, 0, 0)) + EmfRecord(59, {}) + Line(10, 50, 90, 50) + EmfRecord(60, {})
+             + EmfRecord(64, {0, 0, 0, 0}),
          {{50, 47, Red}, {50, 58, Clear}, {7, 50, Clear}}},
-        {"path widened and filled", RedFill() + ExtPen(2, geometric | flat, 10, Rgb(0, 0, 255)) + EmfRecord(59, {})
-             + Line(10, 50, 90, 50) + EmfRecord(60, {}) + EmfRecord(66, {}) + EmfRecord(62, {0, 0, 0, 0}),
+        {"path widened and filled",
+         RedFill() + ExtPen(2, geometric | flat, 10, Rgb(0, 0, 255)) + EmfRecord(59, {}) + Line(10, 50, 90, 50)
+             + EmfRecord(60, {}) + EmfRecord(66, {}) + EmfRecord(62, {0, 0, 0, 0}),
          {{50, 47, Red}, {50, 58, Clear}}},
-        {"lines in pixel middles", EmfRecord(38, {1, 0, 1, 0, Rgb(255, 0, 0)}) + Select(1) + Line(0, 50, 100, 50),
+        {"lines in pixel middles",
+         EmfRecord(38, {1, 0, 1, 0, Rgb(255, 0, 0)}) + Select(1) + Line(0, 50, 100, 50),
          {{50, 50, Red}, {50, 49, Clear}, {50, 51, Clear}}},
         // Dashes of a thousandth of a pixel, 50,000 along the line: drawn solid, not dash by dash
         // (which takes long and leaves nothing to see).
-        {"dashes too fine to draw", Transparent() + Transform(35, {0.001f, 0, 0, 0.001f, 0, 0})
+        {"dashes too fine to draw",
+         Transparent() + Transform(35, {0.001f, 0, 0, 0.001f, 0, 0})
              + ExtPen(1, geometric | flat | 7, 1000, Rgb(255, 0, 0), {1, 1}) + Line(0, 50000, 100000, 50000),
          {{10, 50, Red}, {11, 50, Red}, {50, 50, Red}, {51, 50, Red}, {50, 48, Clear}}},
-        {"pen wider than any picture", ExtPen(1, geometric | flat, 0x7FFFFFFF, Rgb(255, 0, 0)) + Line(-10, 50, 110, 50),
+        {"pen wider than any picture",
+         ExtPen(1, geometric | flat, 0x7FFFFFFF, Rgb(255, 0, 0)) + Line(-10, 50, 110, 50),
          {{5, 5, Red}, {95, 95, Red}, {50, 50, Red}}},
     };
     ExpectCases(cases);
@@ -274,37 +328,51 @@ TEST(EmfPicture, Bitmaps)
     const TDib mono = MonoDib({"10", "01"});
     const QByteArray blueBackground = Brush(9, Rgb(0, 0, 255)) + NullPen() + Rect(0, 0, 100, 100);
     const std::vector<TCase> cases = {
-        {"stretched over the frame", EmfStretchDib(dib, QRect(0, 0, 100, 100), QRect(0, 0, 2, 2)),
+        {"stretched over the frame",
+         EmfStretchDib(dib, QRect(0, 0, 100, 100), QRect(0, 0, 2, 2)),
          {{25, 25, Blue}, {75, 25, White}, {25, 75, Red}, {75, 75, Green}}},
-        {"a source rectangle counted from the bottom", EmfStretchDib(dib, QRect(0, 0, 100, 100), QRect(1, 0, 1, 1)),
+        {"a source rectangle counted from the bottom",
+         EmfStretchDib(dib, QRect(0, 0, 100, 100), QRect(1, 0, 1, 1)),
          {{25, 25, Green}, {75, 75, Green}}},
-        {"mirrored", EmfStretchDib(dib, QRect(100, 0, -100, 100), QRect(0, 0, 2, 2)),
+        {"mirrored",
+         EmfStretchDib(dib, QRect(100, 0, -100, 100), QRect(0, 0, 2, 2)),
          {{25, 25, White}, {75, 25, Blue}, {25, 75, Green}}},
-        {"copied unstretched", EmfBlt(76, QRect(10, 10, 4, 4), 0x00CC0020, solid),
+        {"copied unstretched",
+         EmfBlt(76, QRect(10, 10, 4, 4), 0x00CC0020, solid),
          {{11, 11, Red}, {13, 13, Red}, {15, 15, Clear}, {9, 9, Clear}}},
         {"copied stretched", EmfBlt(77, QRect(0, 0, 100, 100), 0x00CC0020, dib), {{25, 25, Blue}, {75, 75, Green}}},
-        {"AND mask keeps the dark", blueBackground + EmfBlt(77, QRect(0, 0, 100, 100), 0x008800C6, dib),
+        {"AND mask keeps the dark",
+         blueBackground + EmfBlt(77, QRect(0, 0, 100, 100), 0x008800C6, dib),
          {{25, 25, Blue}, {75, 25, Blue}, {25, 75, Black}}},
-        {"half transparent", blueBackground + EmfBlt(114, QRect(0, 0, 100, 100), 0x00800000, solid),
+        {"half transparent",
+         blueBackground + EmfBlt(114, QRect(0, 0, 100, 100), 0x00800000, solid),
          {{50, 50, 0xFF80007F}}},
-        {"alpha of its own", blueBackground + EmfBlt(114, QRect(0, 0, 100, 100), 0x01FF0000, alpha),
+        {"alpha of its own",
+         blueBackground + EmfBlt(114, QRect(0, 0, 100, 100), 0x01FF0000, alpha),
          {{25, 50, Red}, {75, 50, Blue}}},
-        {"transparent colour", blueBackground + EmfBlt(116, QRect(0, 0, 100, 100), Rgb(255, 255, 255), keyed),
+        {"transparent colour",
+         blueBackground + EmfBlt(116, QRect(0, 0, 100, 100), Rgb(255, 255, 255), keyed),
          {{25, 50, Red}, {75, 50, Blue}}},
-        {"to the device", EmfRecordBody(80, DWords({0, 0, 0, 0, 20, 20, 0, 0, 2, 2, 76, std::uint32_t(dib.Info.size()),
-                                                   76 + std::uint32_t(dib.Info.size()), std::uint32_t(dib.Bits.size()), 0,
-                                                   0, 2}) + dib.Info + dib.Bits),
+        {"to the device",
+         EmfRecordBody(80,
+                       DWords({0, 0, 0, 0, 20, 20, 0, 0, 2, 2, 76, std::uint32_t(dib.Info.size()),
+                               76 + std::uint32_t(dib.Info.size()), std::uint32_t(dib.Bits.size()), 0, 0, 2})
+                           + dib.Info + dib.Bits),
          {{20, 20, Blue}, {21, 21, Green}, {23, 23, Clear}}},
         // Monochrome: 1 bits in the background colour, 0 bits in the text colour.
         {"monochrome pattern brush",
          EmfRecord(25, {Rgb(255, 255, 0)}) + EmfRecord(24, {Rgb(0, 0, 255)})
-             + EmfRecordBody(93, DWords({3, 2, 32, std::uint32_t(mono.Info.size()), 32 + std::uint32_t(mono.Info.size()),
-                                         std::uint32_t(mono.Bits.size())}) + mono.Info + mono.Bits)
+             + EmfRecordBody(93,
+                             DWords({3, 2, 32, std::uint32_t(mono.Info.size()), 32 + std::uint32_t(mono.Info.size()),
+                                     std::uint32_t(mono.Bits.size())})
+                                 + mono.Info + mono.Bits)
              + Select(3) + NullPen() + Rect(0, 0, 100, 100),
          {{0, 0, Yellow}, {1, 0, Blue}, {0, 1, Blue}, {1, 1, Yellow}, {50, 50, Yellow}, {51, 50, Blue}}},
         {"bitmap pattern brush",
-         EmfRecordBody(94, DWords({3, 0, 32, std::uint32_t(dib.Info.size()), 32 + std::uint32_t(dib.Info.size()),
-                                   std::uint32_t(dib.Bits.size())}) + dib.Info + dib.Bits)
+         EmfRecordBody(94,
+                       DWords({3, 0, 32, std::uint32_t(dib.Info.size()), 32 + std::uint32_t(dib.Info.size()),
+                               std::uint32_t(dib.Bits.size())})
+                           + dib.Info + dib.Bits)
              + Select(3) + NullPen() + Rect(0, 0, 100, 100),
          {{0, 0, Blue}, {1, 0, White}, {0, 1, Red}, {1, 1, Green}, {50, 50, Blue}, {51, 51, Green}}},
     };
@@ -352,8 +420,8 @@ TEST(EmfPicture, TextBackgroundsClipsTurnsAndPaths)
     const auto glyphs = Play(font + Transparent() + EmfText(10, 10, "HH", 0x10));
     EXPECT_EQ(Ink(*glyphs, 0, 0, 100, 100), 0);
     // Turned a quarter counter-clockwise: from the base line point upwards, the letters to its left.
-    const auto turned = Play(Transparent() + EmfFont(1, -30, 400, 900) + Select(1) + EmfRecord(22, {24})
-                             + EmfText(60, 95, "HHH"));
+    const auto turned =
+        Play(Transparent() + EmfFont(1, -30, 400, 900) + Select(1) + EmfRecord(22, {24}) + EmfText(60, 95, "HHH"));
     EXPECT_GT(Ink(*turned, 25, 20, 60, 95), 150);
     EXPECT_EQ(Ink(*turned, 62, 0, 100, 100), 0);
     EXPECT_EQ(Ink(*turned, 0, 97, 100, 100), 0);
@@ -363,8 +431,9 @@ TEST(EmfPicture, TextBackgroundsClipsTurnsAndPaths)
     EXPECT_GT(Ink(*upright, 0, 0, 100, 52), 100);
     EXPECT_EQ(Ink(*upright, 0, 54, 100, 100), 0);
     // Text in a path: its outlines filled with the brush.
-    const auto outlined = Play(Brush(2, Rgb(0, 0, 255)) + NullPen() + Transparent() + EmfFont(1, -60, 700) + Select(1)
-                               + EmfRecord(59, {}) + EmfText(10, 10, "HH") + EmfRecord(60, {}) + EmfRecord(62, {0, 0, 0, 0}));
+    const auto outlined =
+        Play(Brush(2, Rgb(0, 0, 255)) + NullPen() + Transparent() + EmfFont(1, -60, 700) + Select(1) + EmfRecord(59, {})
+             + EmfText(10, 10, "HH") + EmfRecord(60, {}) + EmfRecord(62, {0, 0, 0, 0}));
     int blue = 0, black = 0;
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x) {
@@ -416,29 +485,44 @@ TEST(EmfPicture, HostileRecordsGiveAStatusAndDrawWhatIsSound)
         {"group counts beyond the points", EmfRecord(8, {0, 0, 0, 0, 2, 3, 2, 0xFFFFFFF0, 1, 1, 2, 2, 3, 3})},
         {"group number past the record", EmfRecord(8, {0, 0, 0, 0, 0x40000000, 3, 1, 1, 1})},
         {"poly-draw types missing", EmfRecord(56, {0, 0, 0, 0, 3, 1, 1, 2, 2, 3, 3})},
-        {"poly-draw with a wrong type", EmfRecordBody(56, DWords({0, 0, 0, 0, 2, 1, 1, 2, 2}) + QByteArray("\x06\x09", 2))},
-        {"region count past its data", EmfRecordBody(75, DWords({48, 5}) + DWords({32, 1, 0x10000000, 0, 0, 0, 0, 0}) + DWords({0, 0, 1, 1}))},
+        {"poly-draw with a wrong type",
+         EmfRecordBody(56, DWords({0, 0, 0, 0, 2, 1, 1, 2, 2}) + QByteArray("\x06\x09", 2))},
+        {"region count past its data",
+         EmfRecordBody(75, DWords({48, 5}) + DWords({32, 1, 0x10000000, 0, 0, 0, 0, 0}) + DWords({0, 0, 1, 1}))},
         {"region data longer than the record", EmfRecordBody(75, DWords({4000, 1}) + RegionData({{0, 0, 10, 10}}))},
-        {"region of a wrong header", EmfRecordBody(75, DWords({48, 1}) + DWords({31, 1, 1, 0, 0, 0, 0, 0, 0, 0, 9, 9}))},
-        {"text longer than the record", EmfRecordBody(84, DWords({0, 0, 0, 0, 1, 0, 0, 10, 10, 0x7FFFFFFF, 76, 0, 0, 0, 0, 0, 0}))},
-        {"text offset outside", EmfRecordBody(84, DWords({0, 0, 0, 0, 1, 0, 0, 10, 10, 2, 0xFFFFFFF0, 0, 0, 0, 0, 0, 0, 0}))},
-        {"advances outside", EmfRecordBody(84, DWords({0, 0, 0, 0, 1, 0, 0, 10, 10, 2, 76, 0, 0, 0, 0, 0, 0xFFFFFFF8, 0x00480048}))},
+        {"region of a wrong header",
+         EmfRecordBody(75, DWords({48, 1}) + DWords({31, 1, 1, 0, 0, 0, 0, 0, 0, 0, 9, 9}))},
+        {"text longer than the record",
+         EmfRecordBody(84, DWords({0, 0, 0, 0, 1, 0, 0, 10, 10, 0x7FFFFFFF, 76, 0, 0, 0, 0, 0, 0}))},
+        {"text offset outside",
+         EmfRecordBody(84, DWords({0, 0, 0, 0, 1, 0, 0, 10, 10, 2, 0xFFFFFFF0, 0, 0, 0, 0, 0, 0, 0}))},
+        {"advances outside",
+         EmfRecordBody(84, DWords({0, 0, 0, 0, 1, 0, 0, 10, 10, 2, 76, 0, 0, 0, 0, 0, 0xFFFFFFF8, 0x00480048}))},
         {"poly-text count past the record", EmfRecord(97, {0, 0, 0, 0, 1, 0, 0, 0xFFFFFFFF})},
-        {"bitmap header outside", EmfRecordBody(81, DWords({0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0xFFFFFFF0, 40, 80, 16, 0, 0x00CC0020, 100, 100}))},
-        {"bitmap claiming a giant picture", EmfStretchDib(TDib{hugeDib, dib.Bits}, QRect(0, 0, 100, 100), QRect(0, 0, 2, 2))},
-        {"bitmap with a colour table that is not there", EmfStretchDib(TDib{badTable, dib.Bits}, QRect(0, 0, 100, 100), QRect(0, 0, 2, 2))},
+        {"bitmap header outside",
+         EmfRecordBody(81, DWords({0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0xFFFFFFF0, 40, 80, 16, 0, 0x00CC0020, 100, 100}))},
+        {"bitmap claiming a giant picture",
+         EmfStretchDib(TDib{hugeDib, dib.Bits}, QRect(0, 0, 100, 100), QRect(0, 0, 2, 2))},
+        {"bitmap with a colour table that is not there",
+         EmfStretchDib(TDib{badTable, dib.Bits}, QRect(0, 0, 100, 100), QRect(0, 0, 2, 2))},
         {"bitmap source row at the end of the numbers",
          EmfStretchDib(dib, QRect(0, 0, 0, 0), QRect(0, std::numeric_limits<int>::min(), 2, 2))},
-        {"bitmap rows cut short", EmfStretchDib(TDib{dib.Info, dib.Bits.left(6)}, QRect(0, 0, 100, 100), QRect(0, 0, 2, 2))},
-        {"copy with its bitmap outside", EmfRecord(76, {0, 0, 0, 0, 0, 0, 10, 10, 0x00CC0020, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4000, 40, 4040, 16})},
-        {"objects at absurd indices", EmfRecord(39, {0xFFFFFFFF, 0, 0, 0}) + EmfRecord(39, {0x7FFFFFFF, 0, 0, 0})
-             + Select(0x7FFFFFFF) + Select(Stock | 0x7FFFFFF) + EmfRecord(40, {0xFFFFFFFF})},
-        {"pen with style entries past the record", EmfRecord(95, {1, 0, 0, 0, 0, 7, 1, 0, 0, 0, 0xFFFFFFFF, 5}) + Select(1)},
+        {"bitmap rows cut short",
+         EmfStretchDib(TDib{dib.Info, dib.Bits.left(6)}, QRect(0, 0, 100, 100), QRect(0, 0, 2, 2))},
+        {"copy with its bitmap outside",
+         EmfRecord(76, {0, 0, 0, 0, 0, 0, 10, 10, 0x00CC0020, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4000, 40, 4040, 16})},
+        {"objects at absurd indices",
+         EmfRecord(39, {0xFFFFFFFF, 0, 0, 0}) + EmfRecord(39, {0x7FFFFFFF, 0, 0, 0}) + Select(0x7FFFFFFF)
+             + Select(Stock | 0x7FFFFFF) + EmfRecord(40, {0xFFFFFFFF})},
+        {"pen with style entries past the record",
+         EmfRecord(95, {1, 0, 0, 0, 0, 7, 1, 0, 0, 0, 0xFFFFFFFF, 5}) + Select(1)},
         {"world transform not a number", Transform(35, {NAN, 0, 0, 1, 0, 0})},
-        {"world transform beyond any size", Transform(35, {1e30f, 0, 0, 1e30f, 0, 0}) + Transform(36, {1, 0, 0, 1, 0, 0}, 99)},
+        {"world transform beyond any size",
+         Transform(35, {1e30f, 0, 0, 1e30f, 0, 0}) + Transform(36, {1, 0, 0, 1, 0, 0}, 99)},
         {"restore of states never saved", EmfRecord(34, {0x80000000}) + EmfRecord(34, {5}) + EmfRecord(34, {0})},
-        {"map mode and extents out of range", EmfRecord(17, {99}) + EmfRecord(17, {8}) + EmfRecord(9, {0, 0})
-             + EmfRecord(31, {1, 0, 1, 0}) + EmfRecord(17, {1})},
+        {"map mode and extents out of range",
+         EmfRecord(17, {99}) + EmfRecord(17, {8}) + EmfRecord(9, {0, 0}) + EmfRecord(31, {1, 0, 1, 0})
+             + EmfRecord(17, {1})},
         {"a font without its face", EmfRecord(82, {1, 0xFFFFFFF0})},
         {"record of size 0", EmfRecord(43, {}).left(4) + DWords({0}), true},
         {"record size not in whole double words", DWords({43, 26, 0, 0, 100, 100}) + QByteArray(2, '\0'), true},
@@ -474,8 +558,9 @@ TEST(EmfPicture, ClipsTooComplexToCombineKeepTheClipTheyHad)
         columns += DWords({std::uint32_t(i * 2), 0, std::uint32_t(i * 2 + 1), 2000});
         rows += DWords({0, std::uint32_t(i * 2), 2000, std::uint32_t(i * 2 + 1)});
     }
-    const auto metafile = Play(RedFill() + EmfRecordBody(75, DWords({std::uint32_t(columns.size()), 5}) + columns)
-                               + EmfRecordBody(75, DWords({std::uint32_t(rows.size()), 1}) + rows) + Rect(0, 0, 100, 100));
+    const auto metafile =
+        Play(RedFill() + EmfRecordBody(75, DWords({std::uint32_t(columns.size()), 5}) + columns)
+             + EmfRecordBody(75, DWords({std::uint32_t(rows.size()), 1}) + rows) + Rect(0, 0, 100, 100));
     ASSERT_EQ(metafile->GetLastStatus(), TStatus::Ok);
     ExpectProbes(*metafile, {{10, 10, Red}, {11, 10, Clear}, {10, 11, Red}, {50, 51, Red}, {51, 51, Clear}});
 }
@@ -496,8 +581,8 @@ TEST(EmfPicture, ClipsThatCouldCrossTooOftenAreRefusedSoundOnesCombine)
         const int half = int(std::sqrt(2500.0 - (y + 0.5 - 50) * (y + 0.5 - 50)));
         round += DWords({std::uint32_t(50 - half), std::uint32_t(y), std::uint32_t(50 + half), std::uint32_t(y + 1)});
     }
-    const auto roundCut = Play(RedFill() + EmfRecordBody(75, DWords({std::uint32_t(round.size()), 5}) + round)
-                               + leftHalf + fill);
+    const auto roundCut =
+        Play(RedFill() + EmfRecordBody(75, DWords({std::uint32_t(round.size()), 5}) + round) + leftHalf + fill);
     ExpectProbes(*roundCut, {{25, 50, Red}, {45, 10, Red}, {3, 3, Clear}, {75, 50, Clear}, {55, 50, Clear}});
 
     // Rectangles of one region that overlap are one area, not holes; a thousand columns
@@ -507,7 +592,8 @@ TEST(EmfPicture, ClipsThatCouldCrossTooOftenAreRefusedSoundOnesCombine)
     QByteArray nested = DWords({32, 1, 1001, 16016, 0, 0, 0, 0}) + DWords({0, 0, 100, 100});
     for (std::uint32_t i = 0; i < 1000; ++i)
         nested += DWords({i % 50 * 2, 50 + i % 7, i % 50 * 2 + 1, 100});
-    const auto merged = Play(RedFill() + leftHalf + EmfRecordBody(75, DWords({std::uint32_t(nested.size()), 1}) + nested) + fill);
+    const auto merged =
+        Play(RedFill() + leftHalf + EmfRecordBody(75, DWords({std::uint32_t(nested.size()), 1}) + nested) + fill);
     EXPECT_EQ(Ink(*merged, 0, 0, 100, 100), 50 * 100);
 
     // Letters as a clip path, cut to the left half: ink in the letters' strokes only.
@@ -538,8 +624,9 @@ TEST(EmfPicture, ClipsThatCouldCrossTooOftenAreRefusedSoundOnesCombine)
         grid += DWords({0, 2 * i, 4000, 2 * i + 1});
     for (std::uint32_t i = 0; i < 2000; ++i)
         grid += DWords({2 * i, 0, 2 * i + 1, 4000});
-    EXPECT_EQ(inkOf(RedFill() + leftHalf + EmfRecordBody(75, DWords({std::uint32_t(grid.size()), 5}) + grid) + fill, 0, 100),
-              50 * 100);
+    EXPECT_EQ(
+        inkOf(RedFill() + leftHalf + EmfRecordBody(75, DWords({std::uint32_t(grid.size()), 5}) + grid) + fill, 0, 100),
+        50 * 100);
 }
 
 TEST(EmfPicture, RegionOperationsOfOnePictureShareOneBudget)
@@ -597,9 +684,9 @@ TEST(EmfPicture, UprightClipsCombineBandByBandByTheirFillRule)
     QByteArray columns = DWords({32, 1, 5000, 80000, 0, 0, 10000, 100});
     for (std::uint32_t i = 0; i < 5000; ++i)
         columns += DWords({2 * i, 0, 2 * i + 1, 100});
-    const auto united = Play(RedFill() + EmfRecordBody(75, DWords({std::uint32_t(columns.size()), 5}) + columns)
-                             + EmfClipRegion(2, {{-1, 0, 10000, 100}}) + EmfRecord(30, {0, 0, 50, 100})
-                             + Rect(0, 0, 100, 100));
+    const auto united =
+        Play(RedFill() + EmfRecordBody(75, DWords({std::uint32_t(columns.size()), 5}) + columns)
+             + EmfClipRegion(2, {{-1, 0, 10000, 100}}) + EmfRecord(30, {0, 0, 50, 100}) + Rect(0, 0, 100, 100));
     ASSERT_EQ(united->GetLastStatus(), TStatus::Ok);
     EXPECT_EQ(Ink(*united, 0, 0, 100, 100), 50 * 100);
 }

@@ -21,7 +21,11 @@ QByteArray Panose(std::initializer_list<int> bytes)
 
 TEST(FontEnum, FamilyClassRules)
 {
-    struct Case { const char* what; TFaceTraits traits; int expected; };
+    struct Case {
+        const char* what;
+        TFaceTraits traits;
+        int expected;
+    };
     const QByteArray none(10, 0);
     const Case cases[] = {
         {"nothing known", {0, none, false, false}, 0},

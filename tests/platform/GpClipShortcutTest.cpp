@@ -64,8 +64,7 @@ const TBrushCase BrushCases[] = {
     {"TranslucentSolid", [] { return std::make_unique<TGPSolidBrush>(0x80C02040); }},
     {"LinearGradient",
      [] {
-         return std::make_unique<TGPLinearGradientBrush>(TGPPointF{-40, 0}, TGPPointF{90, 30}, 0xFFFF0000,
-                                                         0x600000FF);
+         return std::make_unique<TGPLinearGradientBrush>(TGPPointF{-40, 0}, TGPPointF{90, 30}, 0xFFFF0000, 0x600000FF);
      }},
     {"Hatch", [] { return std::make_unique<TGPHatchBrush>(THatchStyle::DiagonalCross, 0xFF008000, 0x4000FFFF); }},
 };
@@ -355,7 +354,8 @@ TEST(GpClipShortcut, LargeAreaFilledInPartsGivesThePixelsOfTheWhole)
     constexpr ARGB Colour = 0xA01428A0;
     for (const TFillMode mode : {TFillMode::Alternate, TFillMode::Winding}) {
         for (const bool clipped : {false, true}) {
-            SCOPED_TRACE(std::string(mode == TFillMode::Winding ? "winding" : "alternate") + (clipped ? " clipped" : ""));
+            SCOPED_TRACE(std::string(mode == TFillMode::Winding ? "winding" : "alternate")
+                         + (clipped ? " clipped" : ""));
             const TGPGraphicsPath path = ManyFigures(mode);
             const TGPRectF clip{30, 20, 120, 90};
             TGPBitmap bitmap(200, 160, TPixelFormat::Format32bppPARGB);

@@ -265,7 +265,7 @@ TEST(GpDraw, PathGradientCentreEdgeFocusAndVertexColours)
         EXPECT_TRUE(Near(c.At(0, 50), Blue, 8));
         EXPECT_TRUE(Near(c.At(50, 99), Blue, 8));
         EXPECT_TRUE(Near(c.At(25, 50), 0xFF800080, 6)); // half way
-        EXPECT_EQ(c.At(110, 110), White);                // nothing outside the boundary
+        EXPECT_EQ(c.At(110, 110), White);               // nothing outside the boundary
     }
     {
         // Focus scales: the centre colour fills the boundary shrunk by half.
@@ -405,8 +405,8 @@ TEST(GpDraw, PensThinnerThanAPixelDrawOnePixelWideWithoutAntialiasing)
         c.G->SetSmoothingMode(tc.Smoothing);
         c.G->ScaleTransform(tc.Scale, tc.Scale);
         TGPPen pen(Black, tc.Width);
-        c.G->DrawLine(&pen, 5 / tc.Scale, 20 / tc.Scale, 35 / tc.Scale, 20 / tc.Scale);  // y = 20: between rows
-        c.G->DrawLine(&pen, 10 / tc.Scale, 5 / tc.Scale, 10 / tc.Scale, 35 / tc.Scale);  // x = 10: between columns
+        c.G->DrawLine(&pen, 5 / tc.Scale, 20 / tc.Scale, 35 / tc.Scale, 20 / tc.Scale); // y = 20: between rows
+        c.G->DrawLine(&pen, 10 / tc.Scale, 5 / tc.Scale, 10 / tc.Scale, 35 / tc.Scale); // x = 10: between columns
         const std::vector<int> across = Runs(c, 20, 0, 0, 1, 40, false);
         ASSERT_EQ(across.size(), 3u); // white, the line, white
         EXPECT_EQ(across[1], 1);      // exactly one pixel wide
@@ -445,15 +445,15 @@ TEST(GpDraw, CapsIncludingTriangle)
     pen.SetLineCap(TLineCap::Flat, TLineCap::Triangle, TDashCap::Flat);
     c.G->DrawLine(&pen, 10, 30, 40, 30);
     EXPECT_EQ(c.At(9, 30), White);
-    EXPECT_EQ(c.At(43, 29), Black);  // inside the triangle on the axis
-    EXPECT_EQ(c.At(43, 26), White);  // beside its point
-    EXPECT_EQ(c.At(40, 26), Black);  // at its base
+    EXPECT_EQ(c.At(43, 29), Black); // inside the triangle on the axis
+    EXPECT_EQ(c.At(43, 26), White); // beside its point
+    EXPECT_EQ(c.At(40, 26), Black); // at its base
     EXPECT_EQ(c.At(46, 30), White);
     TCanvas s(60, 60);
     pen.SetLineCap(TLineCap::Square, TLineCap::Round, TDashCap::Triangle);
     s.G->DrawLine(&pen, 10, 30, 40, 30);
-    EXPECT_EQ(s.At(6, 26), Black);   // square start: the corner is painted
-    EXPECT_EQ(s.At(44, 26), White);  // round end: the corner stays free
+    EXPECT_EQ(s.At(6, 26), Black);  // square start: the corner is painted
+    EXPECT_EQ(s.At(44, 26), White); // round end: the corner stays free
     EXPECT_EQ(s.At(44, 30), Black);
     // A dash cap shapes the ends of every dash.
     TCanvas d(100, 40);
@@ -540,7 +540,7 @@ TEST(GpDraw, CompoundPenDrawsBandsAcrossTheWidth)
     TGPPen band(Black, 10);
     band.SetCompoundArray(compound, 4);
     r.G->DrawRectangle(&band, 10, 10, 40, 40);
-    EXPECT_EQ(r.At(6, 30), Black);  // outer band (left side of travel on a clockwise figure)
+    EXPECT_EQ(r.At(6, 30), Black); // outer band (left side of travel on a clockwise figure)
     EXPECT_EQ(r.At(9, 30), White);
     EXPECT_EQ(r.At(13, 30), Black); // inner band
     EXPECT_EQ(r.At(30, 6), Black);
@@ -635,7 +635,7 @@ TEST(GpDraw, TransformsRotateClockwiseAndPageUnits)
     m.RotateAt(90, TGPPointF{50, 50});
     c.G->SetTransform(&m);
     c.G->FillRectangle(&black, TGPRectF{60, 45, 30, 10}); // right of the centre
-    EXPECT_EQ(c.At(50, 75), Black);                        // turned below it
+    EXPECT_EQ(c.At(50, 75), Black);                       // turned below it
     EXPECT_EQ(c.At(75, 50), White);
     // Millimetre page unit: 25.4 mm are the resolution in pixels.
     TGPBitmap b(200, 10);
@@ -711,7 +711,8 @@ TEST(GpDraw, LockBitsGivesRowsInBlueGreenRedAlphaOrder)
     // Another format is a converted copy, written back on unlock.
     TGPBitmapData rgb;
     const TGPRect one{1, 1, 1, 1};
-    ASSERT_EQ(b.LockBits(&one, ImageLockMode::Write | ImageLockMode::Read, TPixelFormat::Format24bppRGB, rgb), TStatus::Ok);
+    ASSERT_EQ(b.LockBits(&one, ImageLockMode::Write | ImageLockMode::Read, TPixelFormat::Format24bppRGB, rgb),
+              TStatus::Ok);
     auto* p = static_cast<std::uint8_t*>(rgb.Scan0);
     p[0] = 0x01;
     p[1] = 0x02;
@@ -720,7 +721,8 @@ TEST(GpDraw, LockBitsGivesRowsInBlueGreenRedAlphaOrder)
     b.GetPixel(1, 1, px);
     EXPECT_EQ(px, 0xFF030201u);
     const TGPRect outside{2, 1, 2, 1};
-    EXPECT_EQ(b.LockBits(&outside, ImageLockMode::Read, TPixelFormat::Format32bppARGB, data), TStatus::InvalidParameter);
+    EXPECT_EQ(b.LockBits(&outside, ImageLockMode::Read, TPixelFormat::Format32bppARGB, data),
+              TStatus::InvalidParameter);
 }
 
 TEST(GpDraw, AbsurdGeometryIsRefusedOrDrawnHarmlessly)

@@ -40,8 +40,8 @@ TEST(GpImage, TwentyFourBitBitmapsReportTheirFormatAndKeepThirtyTwoBitPixels)
         {"packed rows",
          [] { return std::make_unique<TGPBitmap>(3, 2, PackedStride, TPixelFormat::Format24bppRGB, Packed); }, true},
         {"Qt 24-bit image", [] { return std::make_unique<TGPBitmap>(PackedAsQImage()); }, true},
-        {"Qt RGB image", [] { return std::make_unique<TGPBitmap>(PackedAsQImage().convertToFormat(QImage::Format_RGB888)); },
-         true},
+        {"Qt RGB image",
+         [] { return std::make_unique<TGPBitmap>(PackedAsQImage().convertToFormat(QImage::Format_RGB888)); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -57,9 +57,9 @@ TEST(GpImage, TwentyFourBitBitmapsReportTheirFormatAndKeepThirtyTwoBitPixels)
         EXPECT_EQ(px, 0xFF434241u);
         // Locked in 24 bits the rows are packed again; written bytes go back into the pixels.
         TGPBitmapData data;
-        ASSERT_EQ(bitmap->LockBits(nullptr, ImageLockMode::Read | ImageLockMode::Write, TPixelFormat::Format24bppRGB,
-                                   data),
-                  TStatus::Ok);
+        ASSERT_EQ(
+            bitmap->LockBits(nullptr, ImageLockMode::Read | ImageLockMode::Write, TPixelFormat::Format24bppRGB, data),
+            TStatus::Ok);
         EXPECT_EQ(data.PixelFormat, TPixelFormat::Format24bppRGB);
         auto* rows = static_cast<std::uint8_t*>(data.Scan0);
         for (int y = 0; y < 2; ++y)

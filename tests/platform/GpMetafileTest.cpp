@@ -62,16 +62,25 @@ TEST(GpMetafile, WindowsMetafileFramesFromTheWindowOrWhatIsDrawn)
         {"window of a metafile without placeable header",
          Wmf(WmfRecord(0x020B, {100, 100}) + WmfRecord(0x020C, {200, 400}) + SolidFill(255, 0, 0)
              + WmfRect(100, 100, 300, 300)),
-         400, 200, {{5, 100, Red}, {195, 100, Red}, {205, 100, Clear}, {395, 100, Clear}}},
+         400,
+         200,
+         {{5, 100, Red}, {195, 100, Red}, {205, 100, Clear}, {395, 100, Clear}}},
         {"window inside the placeable box",
          Wmf(WmfRecord(0x020B, {0, 0}) + WmfRecord(0x020C, {5, 10}) + SolidFill(255, 0, 0) + WmfRect(0, 0, 5, 5),
              TPlaceable{0, 0, 1440, 720, 1440}),
-         96, 48, {{24, 24, Red}, {72, 24, Clear}}},
+         96,
+         48,
+         {{24, 24, Red}, {72, 24, Clear}}},
         {"window with the y axis upwards",
          Wmf(WmfRecord(0x020B, {100, 0}) + WmfRecord(0x020C, {-100, 200}) + SolidFill(255, 0, 0)
              + WmfRect(0, 0, 200, 50)),
-         200, 100, {{100, 75, Red}, {100, 25, Clear}}},
-        {"no window: the drawing's extent", Wmf(SolidFill(0, 0, 255) + WmfRect(10, 20, 50, 40)), 40, 20,
+         200,
+         100,
+         {{100, 75, Red}, {100, 25, Clear}}},
+        {"no window: the drawing's extent",
+         Wmf(SolidFill(0, 0, 255) + WmfRect(10, 20, 50, 40)),
+         40,
+         20,
          {{5, 5, Blue}, {35, 15, Blue}}},
     };
     for (const TCase& c : cases) {
@@ -96,7 +105,8 @@ TEST(GpMetafile, WindowsMetafileShapes)
     PutWord(dib, 24);
     for (int i = 0; i < 6; ++i)
         PutDWord(dib, 0);
-    dib.append(QByteArray::fromHex("0000ff00ff000000" "ff0000ffffff0000"));
+    dib.append(QByteArray::fromHex("0000ff00ff000000"
+                                   "ff0000ffffff0000"));
     struct TCase {
         const char* Name;
         QByteArray Records;
@@ -104,13 +114,17 @@ TEST(GpMetafile, WindowsMetafileShapes)
     };
     const std::vector<TCase> cases = {
         {"ellipse", fill + WmfRecord(0x0418, {90, 90, 10, 10}), {{50, 50, Blue}, {13, 13, Clear}, {50, 12, Blue}}},
-        {"polygon", fill + WmfRecord(0x0324, {3, 10, 90, 90, 90, 50, 10}),
+        {"polygon",
+         fill + WmfRecord(0x0324, {3, 10, 90, 90, 90, 50, 10}),
          {{50, 80, Blue}, {15, 20, Clear}, {85, 20, Clear}}},
-        {"two polygons", fill + WmfRecord(0x0538, {2, 4, 4, 10, 10, 40, 10, 40, 40, 10, 40, 60, 60, 90, 60, 90, 90, 60, 90}),
+        {"two polygons",
+         fill + WmfRecord(0x0538, {2, 4, 4, 10, 10, 40, 10, 40, 40, 10, 40, 60, 60, 90, 60, 90, 90, 60, 90}),
          {{25, 25, Blue}, {50, 50, Clear}, {75, 75, Blue}}},
-        {"pie from the right to the top", fill + WmfRecord(0x081A, {10, 50, 50, 90, 90, 90, 10, 10}),
+        {"pie from the right to the top",
+         fill + WmfRecord(0x081A, {10, 50, 50, 90, 90, 90, 10, 10}),
          {{65, 35, Blue}, {35, 35, Clear}, {35, 65, Clear}, {65, 65, Clear}}},
-        {"rounded rectangle", fill + WmfRecord(0x061C, {40, 40, 90, 90, 10, 10}),
+        {"rounded rectangle",
+         fill + WmfRecord(0x061C, {40, 40, 90, 90, 10, 10}),
          {{50, 50, Blue}, {11, 11, Clear}, {50, 11, Blue}}},
         {"line of a 4-unit pen",
          WmfRecord(0x02FA, {0, 4, 0, ColorLow(255, 0), ColorHigh(0)}) + WmfRecord(0x012D, {0})
@@ -129,10 +143,12 @@ TEST(GpMetafile, WindowsMetafileShapes)
          WmfRecord(0x0102, {1}) + WmfRecord(0x02FC, {2, ColorLow(0, 0), ColorHigh(255), 3}) + WmfRecord(0x012D, {0})
              + WmfRect(0, 0, 100, 100),
          {{16, 15, Blue}, {17, 14, Blue}, {17, 16, Clear}, {15, 14, Clear}}},
-        {"clip rectangle", fill + WmfRecord(0x0416, {100, 50, 0, 0}) + WmfRect(0, 0, 100, 100),
+        {"clip rectangle",
+         fill + WmfRecord(0x0416, {100, 50, 0, 0}) + WmfRect(0, 0, 100, 100),
          {{25, 50, Blue}, {75, 50, Clear}}},
-        {"saved state restored", fill + WmfRecord(0x001E, {}) + WmfRecord(0x0416, {100, 50, 0, 0})
-             + WmfRecord(0x0127, {0xFFFF}) + WmfRect(0, 0, 100, 100),
+        {"saved state restored",
+         fill + WmfRecord(0x001E, {}) + WmfRecord(0x0416, {100, 50, 0, 0}) + WmfRecord(0x0127, {0xFFFF})
+             + WmfRect(0, 0, 100, 100),
          {{25, 50, Blue}, {75, 50, Blue}}},
         {"deleted brush slot taken by the next one",
          fill + WmfRecord(0x01F0, {0}) + WmfRecord(0x02FC, {0, ColorLow(255, 0), ColorHigh(0), 0})
@@ -168,9 +184,10 @@ TEST(GpMetafile, WindowsMetafileTextStandsWhereItsAlignmentSays)
         PutWord(text, 50);
         PutWord(text, 50);
         // The transparent background mode: only the letters draw, not their cells.
-        const QByteArray bytes = Wmf(WmfRecord(0x0102, {1}) + font + WmfRecord(0x012D, {0}) + WmfRecord(0x012E, {c.Align})
-                                         + WmfRecord(0x0209, {ColorLow(0, 0), ColorHigh(0)}) + text,
-                                     TPlaceable{0, 0, 100, 100, 96});
+        const QByteArray bytes =
+            Wmf(WmfRecord(0x0102, {1}) + font + WmfRecord(0x012D, {0}) + WmfRecord(0x012E, {c.Align})
+                    + WmfRecord(0x0209, {ColorLow(0, 0), ColorHigh(0)}) + text,
+                TPlaceable{0, 0, 100, 100, 96});
         const auto metafile = TGPMetafile::FromData(bytes);
         ASSERT_EQ(metafile->GetLastStatus(), TStatus::Ok);
         ExpectInkSides(*metafile, c.Right, c.Below);
@@ -180,8 +197,8 @@ TEST(GpMetafile, WindowsMetafileTextStandsWhereItsAlignmentSays)
 TEST(GpMetafile, EnhancedMetafileHasItsFrameSizeAndDraws)
 {
     // Frame 50.8 x 25.4 mm (192 x 96 pixels); a red square over the left half.
-    const QByteArray records = EmfRecord(39, {1, 0, 0x000000FF, 0}) + EmfRecord(37, {1})
-        + EmfRecord(37, {0x80000008}) + EmfRecord(43, {0, 0, 96, 96});
+    const QByteArray records = EmfRecord(39, {1, 0, 0x000000FF, 0}) + EmfRecord(37, {1}) + EmfRecord(37, {0x80000008})
+        + EmfRecord(43, {0, 0, 96, 96});
     const auto metafile = TGPMetafile::FromData(Emf(records, {0, 0, 191, 95}, {0, 0, 5080, 2540}));
     ASSERT_EQ(metafile->GetLastStatus(), TStatus::Ok);
     EXPECT_EQ(metafile->GetWidth(), 192u);
@@ -217,8 +234,8 @@ TEST(GpMetafile, DamagedOrForeignBytesGiveAFailedMetafileOrWhatFits)
         {"record longer than the file: drawn up to it", emfBadRecord, TStatus::Ok, 100},
         {"windows metafile without frame or drawing", Wmf(QByteArray()), TStatus::GenericError, 0},
         {"windows record longer than the file: drawn up to it",
-         Wmf(SolidFill(255, 0, 0) + QByteArray::fromHex("ffff00001b04"), TPlaceable{0, 0, 100, 100, 96}),
-         TStatus::Ok, 100},
+         Wmf(SolidFill(255, 0, 0) + QByteArray::fromHex("ffff00001b04"), TPlaceable{0, 0, 100, 100, 96}), TStatus::Ok,
+         100},
         {"polygon count past its record", Wmf(WmfRecord(0x0324, {30000, 1, 2}), TPlaceable{0, 0, 100, 100, 96}),
          TStatus::Ok, 100},
         {"bitmap too large to decode",
@@ -283,7 +300,8 @@ TEST(GpMetafile, DrawnAsVectorsUnlessColoursAreAdjusted)
         g.Clear(0xFFFFFFFF);
         g.DrawImage(metafile.get(), TGPRectF{0, 0, 200, 200}, 0, 0, 10, 10, TUnit::Pixel, &attributes);
     }
-    EXPECT_TRUE(ColorNear(PixelAt(target.Image(), 40, 100), 0xFF555555, 3)) << std::hex << PixelAt(target.Image(), 40, 100);
+    EXPECT_TRUE(ColorNear(PixelAt(target.Image(), 40, 100), 0xFF555555, 3))
+        << std::hex << PixelAt(target.Image(), 40, 100);
 }
 
 TEST(GpMetafile, WindowsMetafileObjectTableStaysBoundedAndReusesFreedSlots)
@@ -295,8 +313,7 @@ TEST(GpMetafile, WindowsMetafileObjectTableStaysBoundedAndReusesFreedSlots)
     for (int i = 0; i < 70000; ++i)
         records += WmfRecord(0x02FC, {0, ColorLow(0, 0), ColorHigh(255), 0});
     records += WmfRecord(0x01F0, {7}) + WmfRecord(0x02FC, {0, ColorLow(255, 0), ColorHigh(0), 0})
-        + WmfRecord(0x012D, {65534}) + WmfRect(0, 0, 100, 50)
-        + WmfRecord(0x012D, {7}) + WmfRect(0, 50, 100, 100);
+        + WmfRecord(0x012D, {65534}) + WmfRect(0, 0, 100, 50) + WmfRecord(0x012D, {7}) + WmfRect(0, 50, 100, 100);
     const auto metafile = TGPMetafile::FromData(Wmf(records, TPlaceable{0, 0, 100, 100, 96}));
     ASSERT_EQ(metafile->GetLastStatus(), TStatus::Ok);
     ExpectProbes(*metafile, {{50, 25, Blue}, {50, 75, Red}});

@@ -305,10 +305,10 @@ TEST(GpPath, StrokesOfCountlessDashesWidenSolid)
         float width;
         bool dashed;
     } cases[] = {
-        {1.0f, true},    // 500 dashes
-        {0.1f, true},    // 5,000
-        {0.05f, true},   // 10,000 pieces of dash and gap
-        {0.04f, false},  // 12,500 dashes: beyond what is drawn as dashes
+        {1.0f, true},     // 500 dashes
+        {0.1f, true},     // 5,000
+        {0.05f, true},    // 10,000 pieces of dash and gap
+        {0.04f, false},   // 12,500 dashes: beyond what is drawn as dashes
         {0.0008f, false}, // 625,000
     };
     for (const auto& c : cases) {

@@ -23,7 +23,8 @@ QImage Showcase()
             g.FillRectangle(&hatch, TGPRectF{float(4 + (s % 9) * 26), float(4 + (s / 9) * 26), 24, 24});
         }
         // Linear gradients by mode and with a blend.
-        TGPLinearGradientBrush diag(TGPRectF{240, 4, 110, 70}, 0xFFFF0000, 0xFF0000FF, TLinearGradientMode::ForwardDiagonal);
+        TGPLinearGradientBrush diag(TGPRectF{240, 4, 110, 70}, 0xFFFF0000, 0xFF0000FF,
+                                    TLinearGradientMode::ForwardDiagonal);
         g.FillRectangle(&diag, TGPRectF{240, 4, 110, 70});
         TGPLinearGradientBrush band(TGPRectF{360, 4, 110, 70}, 0xFF008000, 0xFFFFFF00, 30.0f, false);
         const float f[] = {0, 1, 0}, p[] = {0, 0.5f, 1};

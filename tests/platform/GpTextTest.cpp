@@ -51,7 +51,10 @@ QRect InkBounds(const QImage& image)
     return ink;
 }
 
-std::unique_ptr<TGPStringFormat> Typographic() { return TGPStringFormat::GenericTypographic(); }
+std::unique_ptr<TGPStringFormat> Typographic()
+{
+    return TGPStringFormat::GenericTypographic();
+}
 
 TEST(GpText, FaceNamesResolveToInstalledFamiliesOrNothing)
 {
@@ -59,10 +62,8 @@ TEST(GpText, FaceNamesResolveToInstalledFamiliesOrNothing)
         const char* name;
         const char* installed;
     } cases[] = {
-        {"Arial", "Liberation Sans"},
-        {"times new roman", "Liberation Serif"},
-        {"Courier New", "Liberation Mono"},
-        {"Liberation Sans", "Liberation Sans"},
+        {"Arial", "Liberation Sans"},       {"times new roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"}, {"Liberation Sans", "Liberation Sans"},
         {"DejaVu Sans", "DejaVu Sans"},
     };
     for (const auto& c : cases) {
@@ -124,7 +125,7 @@ TEST(GpText, EmSizeOnPixelAndMillimetreContexts)
         bool millimetre;
         float size;
         TUnit unit;
-        double emWorld; // expected em in world units
+        double emWorld;  // expected em in world units
         double emDevice; // expected em in device pixels
     };
     const TCase cases[] = {
@@ -153,8 +154,7 @@ TEST(GpText, EmSizeOnPixelAndMillimetreContexts)
         EXPECT_NEAR(font.GetHeight(s.G.get()), LineSpacing * c.emWorld, LineSpacing * c.emWorld * 0.001) << c.what;
 
         TGPSolidBrush black(Black);
-        ASSERT_EQ(s.G->DrawString("H", &font, TGPPointF{float(c.emWorld * 0.2), 0}, format.get(), &black),
-                  TStatus::Ok);
+        ASSERT_EQ(s.G->DrawString("H", &font, TGPPointF{float(c.emWorld * 0.2), 0}, format.get(), &black), TStatus::Ok);
         const QRect ink = InkBounds(s.Image());
         ASSERT_FALSE(ink.isEmpty()) << c.what;
         EXPECT_NEAR(ink.height(), CapHeight * c.emDevice, std::max(1.0, CapHeight * c.emDevice * 0.01)) << c.what;
@@ -180,9 +180,9 @@ TEST(GpText, LinesBreakAtWordEndsAndInsideWordsTooLongForALine)
     const TCase cases[] = {
         {"MM MM MM", twoWords + 0.01f, 2, 8, 4 * M + Blank},
         {"MM MM MM", twoWords - 0.01f, 3, 8, 2 * M},
-        {"MMMM", float(1.5 * M * em), 4, 4, M},         // no word end: one character per line
+        {"MMMM", float(1.5 * M * em), 4, 4, M}, // no word end: one character per line
         {"MM-MM", float(3.2 * M * em), 2, 5, 2 * M + 682 / 2048.0},
-        {"A\r\nB", 0, 2, 4, 1366 / 2048.0},            // 'A' and 'B' both 1366
+        {"A\r\nB", 0, 2, 4, 1366 / 2048.0}, // 'A' and 'B' both 1366
         {"A\nB\n", 0, 3, 4, 1366 / 2048.0},
         {"", 100, 0, 0, 0},
     };
@@ -228,8 +228,8 @@ TEST(GpText, NoWrapLayoutCountsOnlyTheCharactersWithinTheWidth)
         format->SetTrimming(c.trimming);
         TGPRectF box;
         int fitted = -1, lines = -1;
-        ASSERT_EQ(s.G->MeasureString(c.text, &font, TGPRectF{0, 0, float(c.widthInM * M * em), 1e6f}, format.get(),
-                                     box, &fitted, &lines),
+        ASSERT_EQ(s.G->MeasureString(c.text, &font, TGPRectF{0, 0, float(c.widthInM * M * em), 1e6f}, format.get(), box,
+                                     &fitted, &lines),
                   TStatus::Ok);
         EXPECT_EQ(fitted, c.fitted);
         EXPECT_EQ(lines, 1);
@@ -302,7 +302,8 @@ TEST(GpText, CharacterRangesAndTrimming)
     }
     EXPECT_TRUE(regions[3].IsEmpty());
     // The number of regions must match, and ranges must lie in the text.
-    EXPECT_EQ(s.G->MeasureCharacterRanges("He", &font, TGPRectF{}, format.get(), 3, regions), TStatus::InvalidParameter);
+    EXPECT_EQ(s.G->MeasureCharacterRanges("He", &font, TGPRectF{}, format.get(), 3, regions),
+              TStatus::InvalidParameter);
     EXPECT_EQ(s.G->MeasureCharacterRanges("H", &font, TGPRectF{}, format.get(), 4, regions), TStatus::InvalidParameter);
 
     // Without wrapping, a line too long for the rectangle ends in an ellipsis and the characters

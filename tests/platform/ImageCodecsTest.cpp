@@ -83,12 +83,14 @@ QByteArray Encoded(const QImage& image, TImageFormat format, int quality = -1)
 
 TEST(ImageCodecs, RoundTripOfEveryFormat)
 {
-    struct Case { TImageFormat format; const char* name; bool lossless; };
+    struct Case {
+        TImageFormat format;
+        const char* name;
+        bool lossless;
+    };
     const Case cases[] = {
-        {TImageFormat::Bmp, "BMP", true},
-        {TImageFormat::Png, "PNG", true},
-        {TImageFormat::Tiff, "TIFF", true},
-        {TImageFormat::Gif, "GIF", true},   // few colours: kept exactly
+        {TImageFormat::Bmp, "BMP", true},    {TImageFormat::Png, "PNG", true},
+        {TImageFormat::Tiff, "TIFF", true},  {TImageFormat::Gif, "GIF", true}, // few colours: kept exactly
         {TImageFormat::Jpeg, "JPEG", false},
     };
     const QImage source = FewColours();
@@ -210,7 +212,11 @@ TEST(ImageCodecs, BadInputGivesFailedStatus)
     for (qsizetype i = 40; i < corruptPng.size(); i += 3)
         corruptPng[i] = char(~corruptPng[i]);
 
-    struct Case { const char* what; QByteArray data; TStatus expected; };
+    struct Case {
+        const char* what;
+        QByteArray data;
+        TStatus expected;
+    };
     const Case cases[] = {
         {"empty", QByteArray(), TStatus::UnknownImageFormat},
         {"random bytes", random, TStatus::UnknownImageFormat},
@@ -289,8 +295,8 @@ TEST(ImageCodecs, EncoderErrors)
     EXPECT_EQ(Encode(FewColours(), TImageFormat::Unknown, out), TStatus::InvalidParameter);
     EXPECT_TRUE(out.isEmpty());
     // A device that refuses every byte.
-    for (TImageFormat format : {TImageFormat::Gif, TImageFormat::Png, TImageFormat::Bmp, TImageFormat::Jpeg,
-                                TImageFormat::Tiff}) {
+    for (TImageFormat format :
+         {TImageFormat::Gif, TImageFormat::Png, TImageFormat::Bmp, TImageFormat::Jpeg, TImageFormat::Tiff}) {
         RefusingDevice device;
         device.open(QIODevice::WriteOnly);
         EXPECT_NE(Encode(FewColours(), format, device), TStatus::Ok) << int(format);

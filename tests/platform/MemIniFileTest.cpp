@@ -61,12 +61,15 @@ TEST(MemIniFile, StoredEmptyTextIsNotTheDefault)
 
 TEST(MemIniFile, IntegerAndBooleanTexts)
 {
-    struct Case { const char* text; int expected; };
+    struct Case {
+        const char* text;
+        int expected;
+    };
     const Case cases[] = {
-        {"12", 12},          {" -5 ", -5},       {"$FF", 255},     {"0x10", 16},  {"0X1a", 26},
-        {"$FFFFFFFF", -1},   {"-$10", -16},      {"2147483647", 2147483647},
-        {"2147483648", 77},  {"abc", 77},        {"", 77},         {"1.5", 77},   {"$", 77},
-        {"$123456789", 77},  {"12abc", 77},      {"0x", 77},
+        {"12", 12},         {" -5 ", -5},       {"$FF", 255},  {"0x10", 16},
+        {"0X1a", 26},       {"$FFFFFFFF", -1},  {"-$10", -16}, {"2147483647", 2147483647},
+        {"2147483648", 77}, {"abc", 77},        {"", 77},      {"1.5", 77},
+        {"$", 77},          {"$123456789", 77}, {"12abc", 77}, {"0x", 77},
     };
     TMemIniFile ini;
     for (const Case& c : cases) {
@@ -97,7 +100,10 @@ TEST(MemIniFile, DateTimeValues)
         ini.WriteDateTime("S", "D", v);
         EXPECT_NEAR(ini.ReadDateTime("S", "D", -1), v, 1.0 / 86400) << v;
     }
-    struct Case { const char* text; double expected; };
+    struct Case {
+        const char* text;
+        double expected;
+    };
     const Case cases[] = {
         {"24.05.2024 13:45", 45436 + (13 * 60 + 45) / 1440.0},
         {"1.1.2000", 36526},
@@ -121,8 +127,9 @@ TEST(MemIniFile, WritesWindows1252WithCrLfAndKeepsOrder)
     ini.WriteInteger("Main", "NewFunc", 1);
     ini.WriteString("status", "History", "a|b");
     ini.WriteString("STATUS", "gspath", "Strukturen");
-    EXPECT_EQ(ini.ToBytes(), QByteArray("[Status]\r\nGSPath=Strukturen\r\nHistory=a|b\r\n\r\n"
-                                        "[Main]\r\nNewFunc=1\r\n\r\n"));
+    EXPECT_EQ(ini.ToBytes(),
+              QByteArray("[Status]\r\nGSPath=Strukturen\r\nHistory=a|b\r\n\r\n"
+                         "[Main]\r\nNewFunc=1\r\n\r\n"));
     ini.WriteString("Status", "GSPath", "Füllmuster €");
     EXPECT_TRUE(ini.ToBytes().contains("GSPath=F\xFCllmuster \x80\r\n"));
 }

@@ -22,7 +22,10 @@ struct TBoth {
     QByteArray Emf;
 };
 
-QByteArray WmfFrame(const QByteArray& records) { return Wmf(records, TPlaceable{0, 0, 100, 100, 96}); }
+QByteArray WmfFrame(const QByteArray& records)
+{
+    return Wmf(records, TPlaceable{0, 0, 100, 100, 96});
+}
 
 // Red brush, no outline, then the drawing.
 TBoth RedFill(const QByteArray& wmf, const QByteArray& emf)
@@ -33,7 +36,10 @@ TBoth RedFill(const QByteArray& wmf, const QByteArray& emf)
                   100, 100)};
 }
 
-QByteArray WmfRect(int left, int top, int right, int bottom) { return WmfRecord(0x041B, {bottom, right, top, left}); }
+QByteArray WmfRect(int left, int top, int right, int bottom)
+{
+    return WmfRecord(0x041B, {bottom, right, top, left});
+}
 QByteArray EmfRect(int left, int top, int right, int bottom)
 {
     return EmfRecord(43, {std::uint32_t(left), std::uint32_t(top), std::uint32_t(right), std::uint32_t(bottom)});
@@ -49,7 +55,8 @@ QByteArray EmfClip(std::uint32_t type, int left, int top, int right, int bottom)
 
 void ExpectBoth(const TBoth& both, const std::vector<TProbe>& probes)
 {
-    for (const auto& [name, bytes] : {std::pair{"Windows metafile", both.Wmf}, std::pair{"enhanced metafile", both.Emf}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{"Windows metafile", both.Wmf}, std::pair{"enhanced metafile", both.Emf}}) {
         SCOPED_TRACE(name);
         const auto metafile = TGPMetafile::FromData(bytes);
         ASSERT_EQ(metafile->GetLastStatus(), TStatus::Ok);
@@ -84,7 +91,8 @@ TEST(MetafileHatches, AllSixStylesInBothFormatsAndBothBackgroundModes)
         for (const bool opaque : {false, true}) {
             SCOPED_TRACE(std::string(hatch.Name) + (opaque ? ", opaque" : ", transparent"));
             // Blue hatch over a yellow background colour.
-            const QByteArray wmf = WmfRecord(0x0102, {opaque ? 2 : 1}) + WmfRecord(0x0201, {ColorLow(255, 255), ColorHigh(0)})
+            const QByteArray wmf = WmfRecord(0x0102, {opaque ? 2 : 1})
+                + WmfRecord(0x0201, {ColorLow(255, 255), ColorHigh(0)})
                 + WmfRecord(0x02FC, {2, ColorLow(0, 0), ColorHigh(255), hatch.Style}) + WmfRecord(0x012D, {0})
                 + WmfRecord(0x02FA, {5, 0, 0, 0, 0}) + WmfRecord(0x012D, {1}) + WmfRect(0, 0, 100, 100);
             const QByteArray emf = EmfRecord(18, {opaque ? 2u : 1u}) + EmfRecord(25, {Rgb(255, 255, 0)})
@@ -120,7 +128,8 @@ TEST(MetafileClips, RectanglesRegionsAndSavedStatesInBothFormats)
         std::vector<TProbe> Probes;
     };
     const std::vector<TCase> cases = {
-        {"nothing clipped", RedFill(WmfRect(0, 0, 100, 100), EmfRect(0, 0, 100, 100)),
+        {"nothing clipped",
+         RedFill(WmfRect(0, 0, 100, 100), EmfRect(0, 0, 100, 100)),
          {{2, 2, Red}, {50, 50, Red}, {97, 97, Red}}},
         {"intersected with a rectangle",
          RedFill(WmfClip(0x0416, 20, 20, 60, 60) + WmfRect(0, 0, 100, 100),
@@ -169,7 +178,8 @@ TEST(MetafileClips, NothingPaintsOutsideTheFrameWhenDrawnLarger)
     // A rectangle far beyond its 100 x 100 pixel frame, drawn as vectors into the middle of a
     // white target: the target keeps its white around the frame's place.
     const TBoth both = RedFill(WmfRect(-500, -500, 600, 600), EmfRect(-500, -500, 600, 600));
-    for (const auto& [name, bytes] : {std::pair{"Windows metafile", both.Wmf}, std::pair{"enhanced metafile", both.Emf}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{"Windows metafile", both.Wmf}, std::pair{"enhanced metafile", both.Emf}}) {
         SCOPED_TRACE(name);
         const auto metafile = TGPMetafile::FromData(bytes);
         ASSERT_EQ(metafile->GetLastStatus(), TStatus::Ok);
@@ -179,8 +189,14 @@ TEST(MetafileClips, NothingPaintsOutsideTheFrameWhenDrawnLarger)
             g.Clear(0xFFFFFFFF);
             ASSERT_EQ(g.DrawImage(metafile.get(), TGPRectF{100, 100, 100, 100}), TStatus::Ok);
         }
-        for (const TProbe& p : std::vector<TProbe>{{150, 150, Red}, {102, 102, Red}, {197, 197, Red}, {95, 150, White},
-                                                    {150, 95, White}, {205, 150, White}, {150, 205, White}, {20, 20, White}})
+        for (const TProbe& p : std::vector<TProbe>{{150, 150, Red},
+                                                   {102, 102, Red},
+                                                   {197, 197, Red},
+                                                   {95, 150, White},
+                                                   {150, 95, White},
+                                                   {205, 150, White},
+                                                   {150, 205, White},
+                                                   {20, 20, White}})
             EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(target.Image(), p.X, p.Y), p.Color, 8))
                 << p.X << "," << p.Y << ": " << std::hex << TestSupport::PixelAt(target.Image(), p.X, p.Y);
     }

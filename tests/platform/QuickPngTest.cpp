@@ -25,8 +25,14 @@ QImage Filled(int width, int height, QImage::Format format, const std::function<
 }
 
 // Colours that change along rows, along columns and both, so that both row filters are chosen.
-QRgb Mixed(int x, int y) { return qRgb((x * 7) & 255, (y * 13) & 255, x < 20 ? 40 : (x * y) & 255); }
-QRgb Translucent(int x, int y) { return qRgba((x * 31) & 255, 90, (y * 17) & 255, (x + y * 9) & 255); }
+QRgb Mixed(int x, int y)
+{
+    return qRgb((x * 7) & 255, (y * 13) & 255, x < 20 ? 40 : (x * y) & 255);
+}
+QRgb Translucent(int x, int y)
+{
+    return qRgba((x * 31) & 255, 90, (y * 17) & 255, (x + y * 9) & 255);
+}
 
 // The chunk types of a PNG file in order; fails the test on a bad length or CRC.
 QList<QByteArray> Chunks(const QByteArray& file)

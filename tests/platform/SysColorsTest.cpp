@@ -94,8 +94,7 @@ TEST(SysColors, TakenFromTheDesktopPaletteWhereItAnswers)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
-        const std::uint32_t expected =
-            c.expected.isValid() ? Layout(c.expected) : SysColors::ClassicSysColor(c.index);
+        const std::uint32_t expected = c.expected.isValid() ? Layout(c.expected) : SysColors::ClassicSysColor(c.index);
         EXPECT_EQ(SysColors::GetSysColor(c.index), expected);
     }
     // Indices outside the table have no colour.

@@ -129,9 +129,11 @@ TEST(WordTables, MainPartXmlCases)
         // Deleted text is not read; inserted text is.
         {body("<w:tbl><w:tr><w:tc><w:p><w:del><w:r><w:delText>weg</w:delText></w:r></w:del>"
               "<w:ins><w:r><w:t>neu</w:t></w:r></w:ins></w:p></w:tc></w:tr></w:tbl>"),
-         wtOk, {{"neu"}}},
+         wtOk,
+         {{"neu"}}},
         // A table inside a text box is not a table of the main text.
-        {body("<w:p><w:r><w:pict><w:txbxContent>" + tbl + "</w:txbxContent></w:pict></w:r></w:p>" + tbl), wtOk,
+        {body("<w:p><w:r><w:pict><w:txbxContent>" + tbl + "</w:txbxContent></w:pict></w:r></w:p>" + tbl),
+         wtOk,
          {{"k"}}},
         // A table in a content control counts.
         {body("<w:sdt><w:sdtContent>" + tbl + "</w:sdtContent></w:sdt>"), wtOk, {{"k"}}},

@@ -127,12 +127,17 @@ TEST(TextRect, EdgeUnderTheMouse)
     };
     // Screen rectangle (100, 100, 200, 100).
     const TCase cases[] = {
-        {101, 150, edLeft, Qt::SplitHCursor},    {97, 150, edLeft, Qt::SplitHCursor},
-        {96, 150, edNone, Qt::ArrowCursor},      {298, 150, edRight, Qt::SplitHCursor},
-        {200, 102, edTop, Qt::SplitVCursor},     {200, 198, edBottom, Qt::SplitVCursor},
-        {200, 150, edNone, Qt::ArrowCursor},     {200, 95, edNone, Qt::ArrowCursor},
+        {101, 150, edLeft, Qt::SplitHCursor},
+        {97, 150, edLeft, Qt::SplitHCursor},
+        {96, 150, edNone, Qt::ArrowCursor},
+        {298, 150, edRight, Qt::SplitHCursor},
+        {200, 102, edTop, Qt::SplitVCursor},
+        {200, 198, edBottom, Qt::SplitVCursor},
+        {200, 150, edNone, Qt::ArrowCursor},
+        {200, 95, edNone, Qt::ArrowCursor},
         // Near a corner the top or bottom edge is grabbed, the cursor shows horizontal.
-        {102, 101, edTop, Qt::SplitHCursor},     {299, 199, edBottom, Qt::SplitHCursor},
+        {102, 101, edTop, Qt::SplitHCursor},
+        {299, 199, edBottom, Qt::SplitHCursor},
     };
     for (const TCase& c : cases) {
         TGPExtPolygons shape;
@@ -170,8 +175,7 @@ TEST(TextRect, DragsStopAtTheFieldAndAtATenth)
         shape.SetScreenTextRect(shape.GetTextRect(Field));
         ASSERT_TRUE(shape.TextRectEdgeAt(c.GrabX, c.GrabY)) << c.Name;
         shape.DragTextRectEdge(Field, c.X, c.Y);
-        EXPECT_TRUE(RectNear(shape.TextRect(), c.Expected.X, c.Expected.Y, c.Expected.Width, c.Expected.Height,
-                             1e-5f))
+        EXPECT_TRUE(RectNear(shape.TextRect(), c.Expected.X, c.Expected.Y, c.Expected.Width, c.Expected.Height, 1e-5f))
             << c.Name;
         EXPECT_FALSE(shape.UsesStandardTextRect()) << c.Name;
     }
@@ -199,8 +203,8 @@ TEST(Envelope, HeightOfALineAtAFractionOfItsWidth)
         double U, Y;
     };
     const TCase cases[] = {
-        {&two, 0, 10},     {&two, 0.5, 20},    {&two, 1.5, 40},  {&roof, 0.25, 5}, {&roof, 0.5, 0},
-        {&roof, 0.75, 5},  {&roof, -0.5, 20},  {&roof, 1.5, 20}, {&step, 0.25, 10}, {&step, 0.75, 20},
+        {&two, 0, 10},    {&two, 0.5, 20},   {&two, 1.5, 40},  {&roof, 0.25, 5},  {&roof, 0.5, 0},
+        {&roof, 0.75, 5}, {&roof, -0.5, 20}, {&roof, 1.5, 20}, {&step, 0.25, 10}, {&step, 0.75, 20},
     };
     for (const TCase& c : cases)
         EXPECT_NEAR(PolylineYAt(*c.Line, c.U, 100), c.Y, 1e-9) << c.U;

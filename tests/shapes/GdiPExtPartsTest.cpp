@@ -121,8 +121,8 @@ TEST(OutlineParts, EveryKindMapsIntoRectanglesAndScalesWithoutAspectCorrection)
     parts.push_back(std::make_unique<TGPPolyBezier3Part>(MakePointF(0, 0), MakePointF(0.5f, 1.2f), MakePointF(1, 1)));
     parts.push_back(std::make_unique<TGPPolyBezier4Part>(MakePointF(0, 0), MakePointF(-0.2f, 0.3f),
                                                          MakePointF(0.7f, 1.1f), MakePointF(1, 1)));
-    parts.push_back(std::make_unique<TGPPolyCurvePart>(
-        std::vector<TGPPointF>{{0, 0}, {1, 0.2f}, {0.8f, 1}, {0.1f, 0.9f}}));
+    parts.push_back(
+        std::make_unique<TGPPolyCurvePart>(std::vector<TGPPointF>{{0, 0}, {1, 0.2f}, {0.8f, 1}, {0.1f, 0.9f}}));
     for (const auto& part : parts) {
         SCOPED_TRACE(int(part->Kind()));
         TGPGraphicsPath inRect;
@@ -283,8 +283,7 @@ TEST(PartRecord, CurveCountBeyondTheDataEndsInTheReadError)
 
 TEST(PartRecord, CoordinatesThatAreNoNumberOrAbsurdAreBroughtIntoRange)
 {
-    const QByteArray bytes =
-        TRecordBytes().Int(0).Float(std::nan("")).Float(1e300).Float(-1e300).Float(0.5).Bytes();
+    const QByteArray bytes = TRecordBytes().Int(0).Float(std::nan("")).Float(1e300).Float(-1e300).Float(0.5).Bytes();
     TReader reader(bytes);
     auto part = TGPPolyBasisPart::ReadPart(reader, nullptr);
     EXPECT_TRUE(PointNear(part->StartPoint(), 0, MaxShapeCoordinate));

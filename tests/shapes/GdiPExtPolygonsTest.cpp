@@ -71,8 +71,14 @@ protected:
 };
 
 // The top edge of the probe's outline: its first fraction.
-float ProbeTop(const TGPExtPolygons& shape) { return shape.Outlines(0)->Parts(0)->StartPoint().Y; }
-float ProbeRight(const TGPExtPolygons& shape) { return 1 - shape.Outlines(0)->Parts(0)->EndPoint().X; }
+float ProbeTop(const TGPExtPolygons& shape)
+{
+    return shape.Outlines(0)->Parts(0)->StartPoint().Y;
+}
+float ProbeRight(const TGPExtPolygons& shape)
+{
+    return 1 - shape.Outlines(0)->Parts(0)->EndPoint().X;
+}
 
 } // namespace
 
@@ -203,7 +209,8 @@ TEST_F(ShapeObject, CompositeShapes)
     const auto fillFigures = Figures(fill);
     ASSERT_EQ(fillFigures.size(), 2u);
     TGPGraphicsPath first(fillFigures[0].Points.data(), fillFigures[0].Types.data(), int(fillFigures[0].Points.size()));
-    TGPGraphicsPath second(fillFigures[1].Points.data(), fillFigures[1].Types.data(), int(fillFigures[1].Points.size()));
+    TGPGraphicsPath second(fillFigures[1].Points.data(), fillFigures[1].Types.data(),
+                           int(fillFigures[1].Points.size()));
     EXPECT_TRUE(RectNear(BoundsOf(first), -2, -2, 104, 104, 0.01f));
     EXPECT_TRUE(RectNear(BoundsOf(second), 23, 23, 54, 54, 0.01f));
     shape.WidenPathSecond(path, text, 4, TGPRectF{0, 0, 100, 100});
@@ -256,9 +263,8 @@ TEST_F(ShapeObject, BuildingOverOutlinesAddsThemAndResetsTheNumber)
 
 TEST_F(ShapeObject, AdjustKindsByNumber)
 {
-    const std::pair<int, int> cases[] = {{1, 0},  {2, 7},  {3, 4},   {4, 5},   {5, 7},   {6, 2},  {7, 3},
-                                         {8, 6},  {9, 2},  {10, 3},  {11, 6},  {12, 0},  {113, 0}, {163, 0},
-                                         {411, 0}, {0, 0}};
+    const std::pair<int, int> cases[] = {{1, 0}, {2, 7},  {3, 4},  {4, 5},  {5, 7},   {6, 2},   {7, 3},   {8, 6},
+                                         {9, 2}, {10, 3}, {11, 6}, {12, 0}, {113, 0}, {163, 0}, {411, 0}, {0, 0}};
     for (const auto& [n, kind] : cases) {
         TGPExtPolygons shape(n);
         EXPECT_EQ(shape.GetAdjustKind(), kind) << n;

@@ -252,8 +252,8 @@ void ExpectTextRect(const TGPExtPolygon& o, int n, const QString& rule, const TR
     } else {
         const QStringList v = given.mid(1, given.size() - 2).split(QLatin1Char(','));
         ASSERT_EQ(v.size(), 4) << given.toStdString();
-        EXPECT_TRUE(RectNear(o.InnerRect(), v[0].toFloat(), v[1].toFloat(), v[2].toFloat(), v[3].toFloat(),
-                             RectTolerance));
+        EXPECT_TRUE(
+            RectNear(o.InnerRect(), v[0].toFloat(), v[1].toFloat(), v[2].toFloat(), v[3].toFloat(), RectTolerance));
     }
 }
 
@@ -339,7 +339,10 @@ void ExpectShapeAsListed(int n, const std::array<float, 4>& fractions)
     EXPECT_TRUE(figures[0].Closed);
 }
 
-bool HasApplier(int n) { return (n >= 2 && n <= 18) || (n >= 113 && n <= 125) || (n >= 143 && n <= 146); }
+bool HasApplier(int n)
+{
+    return (n >= 2 && n <= 18) || (n >= 113 && n <= 125) || (n >= 143 && n <= 146);
+}
 
 } // namespace
 
@@ -381,13 +384,13 @@ TEST(GeometricShapes, CurvedBordersBoundTheTextRectangle)
         float Left, Top, Right, Bottom;
     };
     const TCase cases[] = {
-        {6, 0.075f, 0, 0.925f, 1},   // sides curved in: an arc with control 0.1 reaches 0.075
-        {9, 0.1f, 0, 0.9f, 1},       // bulging sides: inside the arc ends
-        {20, 0.25f, 0, 0.75f, 1},    // capsule: between the round ends
-        {80, 0, 0.2f, 1, 0.85f},     // arched band: below the arc ends, above the bottom arc's top
-        {96, 0, 0.2f, 1, 1},         // top bulging out
-        {104, 0, 0.15f, 1, 1},       // top curved in by 0.2 reaches 0.15
-        {111, 0, 0.4f, 1, 0.6f},     // given, not from borders
+        {6, 0.075f, 0, 0.925f, 1}, // sides curved in: an arc with control 0.1 reaches 0.075
+        {9, 0.1f, 0, 0.9f, 1},     // bulging sides: inside the arc ends
+        {20, 0.25f, 0, 0.75f, 1},  // capsule: between the round ends
+        {80, 0, 0.2f, 1, 0.85f},   // arched band: below the arc ends, above the bottom arc's top
+        {96, 0, 0.2f, 1, 1},       // top bulging out
+        {104, 0, 0.15f, 1, 1},     // top curved in by 0.2 reaches 0.15
+        {111, 0, 0.4f, 1, 0.6f},   // given, not from borders
     };
     constexpr float slack = 1e-5f;
     for (const TCase& c : cases) {
@@ -459,9 +462,10 @@ TEST(GeometricShapes, RebuiltCornersKeepBordersAndEnvelope)
     shape.SetValue3(50);
     shape.SetValue4(20);
     const TGPExtPolygon* o = shape.CurrentOutline();
-    ExpectParts(*o, ExpectedParts(QStringLiteral("(0.15,0) L (0.95,0) Qv (1,0.05) L (1,0.75) Qh (0.75,1) L (0.1,1) "
-                                                 "Qv (0,0.9) L (0,0.15) Qh (0.15,0)"),
-                                  {}));
+    ExpectParts(*o,
+                ExpectedParts(QStringLiteral("(0.15,0) L (0.95,0) Qv (1,0.05) L (1,0.75) Qh (0.75,1) L (0.1,1) "
+                                             "Qv (0,0.9) L (0,0.15) Qh (0.15,0)"),
+                              {}));
     EXPECT_TRUE(RectNear(o->InnerRect(), 0.106066f, 0.106066f, 0.823223f - 0.106066f, 0.823223f - 0.106066f));
     EXPECT_EQ(o->EnvelopeMode, 3);
     EXPECT_EQ(o->Border(sbTop), (std::vector<std::int32_t>{7, 0, 1}));
@@ -639,7 +643,7 @@ TEST(Generators, Star)
     o.StarDepth = 0.8f;
     o.MakeStar(3, 0);
     ASSERT_EQ(o.PartCount(), 6);
-    const float points[7][2] = {{0.5f, 0},         {0.673205f, 0.4f}, {0.933013f, 0.75f}, {0.5f, 0.7f},
+    const float points[7][2] = {{0.5f, 0},          {0.673205f, 0.4f}, {0.933013f, 0.75f}, {0.5f, 0.7f},
                                 {0.066987f, 0.75f}, {0.326795f, 0.4f}, {0.5f, 0}};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(o.Parts(i)->Kind(), ppLine);

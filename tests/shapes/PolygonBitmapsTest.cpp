@@ -25,7 +25,10 @@ constexpr unsigned Teal = 0xFF20B2AA;
 constexpr unsigned White = 0xFFFFFFFF;
 
 // Composite 163 and single shape 411 of the tests: a square with a square hole, and a diamond.
-void BuildDiamond(TGPExtPolygon& o) { o.MakeRegularPolygon(4, 0); }
+void BuildDiamond(TGPExtPolygon& o)
+{
+    o.MakeRegularPolygon(4, 0);
+}
 
 TShapeEntry TestCatalogue(int n)
 {
@@ -118,9 +121,9 @@ TEST(ShapeGrid, ThumbnailsStretchTheShapeOverThePicture)
         unsigned Color;
     };
     const TProbe probes[] = {
-        {19, 16, 16, Teal},  {19, 1, 1, White},   {19, 16, 1, Teal},   {19, 30, 16, Teal}, // ellipse
-        {113, 16, 14, Teal}, {113, 2, 30, White}, {113, 16, 6, Teal},                      // star
-        {155, 4, 28, White}, {155, 16, 28, Teal}, {155, 16, 4, Teal},                      // arrow up
+        {19, 16, 16, Teal},  {19, 1, 1, White},    {19, 16, 1, Teal},   {19, 30, 16, Teal}, // ellipse
+        {113, 16, 14, Teal}, {113, 2, 30, White},  {113, 16, 6, Teal},                      // star
+        {155, 4, 28, White}, {155, 16, 28, Teal},  {155, 16, 4, Teal},                      // arrow up
         {151, 4, 4, Teal},   {151, 28, 28, White},                                          // right triangle
         {163, 2, 2, Teal},   {163, 16, 16, White}, {163, 29, 16, Teal},                     // hole stays white
         {411, 16, 16, Teal}, {411, 2, 2, White},                                            // the last number

@@ -77,8 +77,8 @@ inline ::testing::AssertionResult RectNear(const TGPRectF& actual, float x, floa
         && std::abs(actual.Width - w) <= tolerance && std::abs(actual.Height - h) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << actual.X << ", " << actual.Y << ", " << actual.Width << ", "
-                                         << actual.Height << ") is not (" << x << ", " << y << ", " << w << ", "
-                                         << h << ")";
+                                         << actual.Height << ") is not (" << x << ", " << y << ", " << w << ", " << h
+                                         << ")";
 }
 
 // A composite shape of the tests: a square with a square hole, both pieces claiming an envelope.

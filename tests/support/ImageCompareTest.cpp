@@ -10,8 +10,8 @@ TEST(ImageCompare, CountsPixelsBeyondTolerance)
     QImage a(10, 10, QImage::Format_ARGB32);
     a.fill(qRgb(100, 100, 100));
     QImage b = a.copy();
-    b.setPixel(1, 1, qRgb(105, 100, 100));   // within tolerance 8
-    b.setPixel(2, 2, qRgb(100, 120, 100));   // beyond
+    b.setPixel(1, 1, qRgb(105, 100, 100)); // within tolerance 8
+    b.setPixel(2, 2, qRgb(100, 120, 100)); // beyond
     const ImageDiff d = CompareImages(a, b, 8);
     EXPECT_FALSE(d.sizeMismatch);
     EXPECT_EQ(d.differingPixels, 1);

@@ -18,8 +18,14 @@
 
 namespace FakeFont {
 
-inline float BoxHeight(char16_t ch) { return 10 + float(ch - 32) / 10; }
-inline bool HasDescender(char16_t ch) { return QString("gjpqy").contains(QChar(ch)); }
+inline float BoxHeight(char16_t ch)
+{
+    return 10 + float(ch - 32) / 10;
+}
+inline bool HasDescender(char16_t ch)
+{
+    return QString("gjpqy").contains(QChar(ch));
+}
 
 class TBoxFont : public TGdiFont {
 public:
@@ -40,7 +46,8 @@ public:
         return true;
     }
     std::vector<TKerningPair> GetKerningPairs() const override { return FPairs; }
-    bool GetGlyphOutline(char16_t ch, bool yDown, TGlyphMetrics& metrics, std::vector<TTPolygon>& polygons) const override
+    bool GetGlyphOutline(char16_t ch, bool yDown, TGlyphMetrics& metrics,
+                         std::vector<TTPolygon>& polygons) const override
     {
         ++Loads;
         const auto adv = FAdvances.find(ch);

@@ -52,13 +52,13 @@ TEST(FeldSchatten, DefaultsAndCaptions)
 
 TEST(FeldSchatten, RecordBytesOfTheDefaults)
 {
-    const QByteArray expected = QByteArray::fromHex("0200"                     // kind
-                                                    "0200"                     // direction
-                                                    "0500000000000000a00340"   // 20.0
-                                                    "13808080cc00000000"       // shadow colour
-                                                    "13c0c0c0cc00000000"       // glow colour
-                                                    "13ff0000ff00000000"       // fade colour
-                                                    "08");                     // soft
+    const QByteArray expected = QByteArray::fromHex("0200"                   // kind
+                                                    "0200"                   // direction
+                                                    "0500000000000000a00340" // 20.0
+                                                    "13808080cc00000000"     // shadow colour
+                                                    "13c0c0c0cc00000000"     // glow colour
+                                                    "13ff0000ff00000000"     // fade colour
+                                                    "08");                   // soft
     EXPECT_EQ(Written(TFeldSchatten()).toHex(), expected.toHex());
 }
 

@@ -112,8 +112,15 @@ TEST(FontInfo, CurrentRecord)
     font.WriteToWriter(writer);
     const QByteArray bytes = writer.TakeData();
     const QByteArray expected = TRecordBytes()
-                                    .Str(QStringLiteral("Courier New")).Float(10.5).Bool(true).Bool(true)
-                                    .Int64(0x80112233).Bool(true).Bool(false).Bool(true).Bool(false)
+                                    .Str(QStringLiteral("Courier New"))
+                                    .Float(10.5)
+                                    .Bool(true)
+                                    .Bool(true)
+                                    .Int64(0x80112233)
+                                    .Bool(true)
+                                    .Bool(false)
+                                    .Bool(true)
+                                    .Bool(false)
                                     .Bytes();
     EXPECT_EQ(bytes.toHex(), expected.toHex());
     ExpectSameFont(ReadFont(bytes, 13), font);
@@ -133,8 +140,15 @@ TEST(FontInfo, RecordsBeforeMinor13)
 {
     // Integer size and window-system colour (red is 0x0000FF there).
     const QByteArray v12 = TRecordBytes()
-                               .Str(QStringLiteral("Arial")).Int(12).Bool(false).Bool(true).Int(0x0000FF)
-                               .Bool(false).Bool(true).Bool(false).Bool(true)
+                               .Str(QStringLiteral("Arial"))
+                               .Int(12)
+                               .Bool(false)
+                               .Bool(true)
+                               .Int(0x0000FF)
+                               .Bool(false)
+                               .Bool(true)
+                               .Bool(false)
+                               .Bool(true)
                                .Bytes();
     const TFontInfo font = ReadFont(v12, 12);
     EXPECT_EQ(font.Size, 12.0f);
@@ -144,10 +158,18 @@ TEST(FontInfo, RecordsBeforeMinor13)
     EXPECT_FALSE(font.NameSet || font.StyleSet);
 
     // The markers of no colour and of transparency give 0; the automatic colour gives black.
-    for (const auto& [marker, argb] : {std::pair<qint64, ARGB>{0x1FFFFFFF, 0}, {0x10FFFFFF, 0}, {0x20000000, 0xFF000000}}) {
+    for (const auto& [marker, argb] :
+         {std::pair<qint64, ARGB>{0x1FFFFFFF, 0}, {0x10FFFFFF, 0}, {0x20000000, 0xFF000000}}) {
         const QByteArray bytes = TRecordBytes()
-                                     .Str(QStringLiteral("Arial")).Int(8).Bool(false).Bool(false).Int(marker)
-                                     .Bool(false).Bool(false).Bool(false).Bool(false)
+                                     .Str(QStringLiteral("Arial"))
+                                     .Int(8)
+                                     .Bool(false)
+                                     .Bool(false)
+                                     .Int(marker)
+                                     .Bool(false)
+                                     .Bool(false)
+                                     .Bool(false)
+                                     .Bool(false)
                                      .Bytes();
         EXPECT_EQ(ReadFont(bytes, 5).Color, argb) << marker;
     }
@@ -155,9 +177,8 @@ TEST(FontInfo, RecordsBeforeMinor13)
 
 TEST(FontInfo, OldFormatKeepsTheFlags)
 {
-    const QByteArray bytes = TRecordBytes()
-                                 .Str(QStringLiteral("Times New Roman")).Int(14).Int(0x00FF00).Bool(true).Bool(false)
-                                 .Bytes();
+    const QByteArray bytes =
+        TRecordBytes().Str(QStringLiteral("Times New Roman")).Int(14).Int(0x00FF00).Bool(true).Bool(false).Bytes();
     TReadVersion version(3);
     TReader reader(bytes);
     TFontInfo font;
@@ -185,13 +206,27 @@ TEST(FontInfo, DamagedRecords)
     }
     // Absurd sizes are brought into what a font can have.
     const QByteArray huge = TRecordBytes()
-                                .Str(QStringLiteral("Arial")).Float(1e300).Bool(false).Bool(false).Int64(0xFF000000)
-                                .Bool(false).Bool(false).Bool(false).Bool(false)
+                                .Str(QStringLiteral("Arial"))
+                                .Float(1e300)
+                                .Bool(false)
+                                .Bool(false)
+                                .Int64(0xFF000000)
+                                .Bool(false)
+                                .Bool(false)
+                                .Bool(false)
+                                .Bool(false)
                                 .Bytes();
     EXPECT_LE(ReadFont(huge, 20).Size, 10000.0f);
     const QByteArray negative = TRecordBytes()
-                                    .Str(QStringLiteral("Arial")).Int(-5).Bool(false).Bool(false).Int(0)
-                                    .Bool(false).Bool(false).Bool(false).Bool(false)
+                                    .Str(QStringLiteral("Arial"))
+                                    .Int(-5)
+                                    .Bool(false)
+                                    .Bool(false)
+                                    .Int(0)
+                                    .Bool(false)
+                                    .Bool(false)
+                                    .Bool(false)
+                                    .Bool(false)
                                     .Bytes();
     EXPECT_EQ(ReadFont(negative, 12).Size, 0.0f);
 }

@@ -15,7 +15,10 @@ std::unique_ptr<TBoxFont> Boxes(std::vector<TKerningPair> pairs = {}, std::map<c
     return std::make_unique<TBoxFont>(std::move(pairs), std::move(advances), std::move(outlines));
 }
 
-int MarkerGroups(const TGPGraphicsPath& path) { return int(GroupBounds(path).size()); }
+int MarkerGroups(const TGPGraphicsPath& path)
+{
+    return int(GroupBounds(path).size());
+}
 
 // An envelope of one rectangle in the box font.
 std::unique_ptr<TGPEnvelopeText> BoxEnvelope(const TGPRectF& rect)
@@ -212,8 +215,7 @@ TEST_P(LineBreaking, Table)
 INSTANTIATE_TEST_SUITE_P(
     Table, LineBreaking,
     ::testing::Values(
-        TLinesCase{"Empty", "", 0, 100, {}, 0},
-        TLinesCase{"OnlySpaces", "    ", 0, 100, {}, 4},
+        TLinesCase{"Empty", "", 0, 100, {}, 0}, TLinesCase{"OnlySpaces", "    ", 0, 100, {}, 4},
         TLinesCase{"OneLine", "Hello world", 0, 200, {"Helloworld"}, 11},
         TLinesCase{"BreakAtSpace", "Hello world", 0, 60, {"Hello", "world"}, 11},
         TLinesCase{"LongWordRunsOverWhenABreakFollows", "abcdefghij kl", 0, 50, {"abcdefghij", "kl"}, 13},
@@ -221,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
         TLinesCase{"BreakAfterHyphen", "well-known fact", 0, 90, {"well-", "known", "fact"}, 15},
         TLinesCase{"CarriageReturnEndsLine", "ab\r\ncd", 0, 200, {"ab", "cd"}, 6},
         TLinesCase{"SoftHyphenJoined", QString("Silben") + QChar(0xA6) + "trennung", 0, 200, {"Silbentrennung"}, 15},
-        TLinesCase{"SoftHyphenBroken", QString("Silben") + QChar(0xA6) + "trennung", 0, 100, {"Silben-", "trennung"}, 15},
+        TLinesCase{
+            "SoftHyphenBroken", QString("Silben") + QChar(0xA6) + "trennung", 0, 100, {"Silben-", "trennung"}, 15},
         TLinesCase{"FillBreaksAnywhere", "abc defgh", 4, 40, {"abc", "defg", "h"}, 9},
         TLinesCase{"FillBreaksInsideWords", "abcdefgh", 4, 35, {"abc", "def", "gh"}, 8},
         TLinesCase{"FirstCharTooWideIsDropped", "W", 0, 5, {}, 1}),
@@ -334,11 +337,9 @@ TEST(BlockText, AlignmentTable)
         float Left, Right;
     };
     const TCase cases[] = {
-        {0, "ab", 0, 18},
-        {1, "ab", 41, 59},
-        {2, "ab", 82, 100},
-        {2, "ab  ", 62, 80}, // the last line's trailing blanks count on the right
-        {3, "ab", 0, 18},    // the last line of a justified block is not spread
+        {0, "ab", 0, 18},   {1, "ab", 41, 59},
+        {2, "ab", 82, 100}, {2, "ab  ", 62, 80}, // the last line's trailing blanks count on the right
+        {3, "ab", 0, 18},                        // the last line of a justified block is not spread
     };
     for (const TCase& c : cases) {
         TGPBlockText block;
@@ -543,30 +544,29 @@ TEST_P(EnvelopeStrips, Table)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EnvelopeStrips,
-    ::testing::Values(
-        // (11 + 70) / 35 = 2 lines; the first top at (70 - (2 * 35 - 11)) / 2 = 5.5, baselines
-        // 29.5 and 64.5.
-        TStripsCase{"Box", {{0, 0, 100, 70}}, {{0, 25.5f, 100}, {0, 60.5f, 100}}},
-        TStripsCase{"TooLowForALine", {{0, 0, 100, 20}}, {}},
-        TStripsCase{"TwoBoxesSideBySide",
-                    {{0, 0, 40, 70}, {60, 0, 40, 70}},
-                    {{0, 25.5f, 40}, {60, 25.5f, 40}, {0, 60.5f, 40}, {60, 60.5f, 40}}},
-        // 105 high: three lines, tops 5.5, 40.5, 75.5; the middle line lies in the hole's
-        // height and is split round it.
-        TStripsCase{"FrameAroundAHole",
-                    {{0, 0, 100, 105}, {30, 35, 40, 35}},
-                    {{0, 25.5f, 100}, {0, 60.5f, 30}, {70, 60.5f, 30}, {0, 95.5f, 100}}},
-        // Only the first baseline (29.5) passes through the hole: the strips keep clear of it.
-        TStripsCase{"HoleAtTheBaselineOnly",
-                    {{0, 0, 100, 70}, {30, 20, 40, 15}},
-                    {{0, 25.5f, 30}, {70, 25.5f, 30}, {0, 60.5f, 100}}},
-        // Only the first top line (5.5) passes through the notch.
-        TStripsCase{"HoleAtTheTopLineOnly",
-                    {{0, 0, 100, 70}, {30, 2, 40, 8}},
-                    {{0, 25.5f, 30}, {70, 25.5f, 30}, {0, 60.5f, 100}}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Table, EnvelopeStrips,
+                         ::testing::Values(
+                             // (11 + 70) / 35 = 2 lines; the first top at (70 - (2 * 35 - 11)) / 2 = 5.5, baselines
+                             // 29.5 and 64.5.
+                             TStripsCase{"Box", {{0, 0, 100, 70}}, {{0, 25.5f, 100}, {0, 60.5f, 100}}},
+                             TStripsCase{"TooLowForALine", {{0, 0, 100, 20}}, {}},
+                             TStripsCase{"TwoBoxesSideBySide",
+                                         {{0, 0, 40, 70}, {60, 0, 40, 70}},
+                                         {{0, 25.5f, 40}, {60, 25.5f, 40}, {0, 60.5f, 40}, {60, 60.5f, 40}}},
+                             // 105 high: three lines, tops 5.5, 40.5, 75.5; the middle line lies in the hole's
+                             // height and is split round it.
+                             TStripsCase{"FrameAroundAHole",
+                                         {{0, 0, 100, 105}, {30, 35, 40, 35}},
+                                         {{0, 25.5f, 100}, {0, 60.5f, 30}, {70, 60.5f, 30}, {0, 95.5f, 100}}},
+                             // Only the first baseline (29.5) passes through the hole: the strips keep clear of it.
+                             TStripsCase{"HoleAtTheBaselineOnly",
+                                         {{0, 0, 100, 70}, {30, 20, 40, 15}},
+                                         {{0, 25.5f, 30}, {70, 25.5f, 30}, {0, 60.5f, 100}}},
+                             // Only the first top line (5.5) passes through the notch.
+                             TStripsCase{"HoleAtTheTopLineOnly",
+                                         {{0, 0, 100, 70}, {30, 2, 40, 8}},
+                                         {{0, 25.5f, 30}, {70, 25.5f, 30}, {0, 60.5f, 100}}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(EnvelopeText, ReturnsUseUpStripsAndUnfittableTextLeavesThemEmpty)
 {

@@ -224,8 +224,8 @@ std::vector<float> PlacedLeftEdges(const TGPTextCharPaths& chars)
 TEST(CharsOnCurve, StraightLineKeepsTheNaturalSpacing)
 {
     TCanvas c(600, 200);
-    const auto chars = TGPTextCharPaths::CreateOnPath(*c.Graphics, 0, true, 0, 40, Arial(), "Hallo Welt",
-                                                      StraightLine(500));
+    const auto chars =
+        TGPTextCharPaths::CreateOnPath(*c.Graphics, 0, true, 0, 40, Arial(), "Hallo Welt", StraightLine(500));
     ASSERT_EQ(chars->Count(), 9); // the blank has no outline
     // Placed from the start: the first character's left edge at the curve's start.
     EXPECT_NEAR(chars->Get(0)->Bounds.X, 0, 0.01);
@@ -248,8 +248,8 @@ TEST(CharsOnCurve, TooLongTextLosesCharactersByAlignment)
     TCanvas c(600, 200);
     const QString text = "ABCDEFGHIJ";
     auto count = [&](int alignment) {
-        auto chars = TGPTextCharPaths::CreateOnPath(*c.Graphics, alignment, false, 0, 40, Arial(), text,
-                                                    StraightLine(150));
+        auto chars =
+            TGPTextCharPaths::CreateOnPath(*c.Graphics, alignment, false, 0, 40, Arial(), text, StraightLine(150));
         return chars;
     };
     const auto start = count(0);
@@ -363,8 +363,10 @@ TEST(CharsOnCurve, CircleKeepsOrderAndOrientation)
 TEST(CharsOnCurve, BlankTextPlacesNothing)
 {
     TCanvas c;
-    EXPECT_EQ(TGPTextCharPaths::CreateOnPath(*c.Graphics, 0, true, 0, 40, Arial(), "   ", StraightLine(100))->Count(), 0);
-    EXPECT_EQ(TGPTextCharPaths::CreateOnPath(*c.Graphics, 2, true, 0, 40, Arial(), "abc", TGPGraphicsPath())->Count(), 0);
+    EXPECT_EQ(TGPTextCharPaths::CreateOnPath(*c.Graphics, 0, true, 0, 40, Arial(), "   ", StraightLine(100))->Count(),
+              0);
+    EXPECT_EQ(TGPTextCharPaths::CreateOnPath(*c.Graphics, 2, true, 0, 40, Arial(), "abc", TGPGraphicsPath())->Count(),
+              0);
 }
 
 // --- soft background --------------------------------------------------------------------------
@@ -380,8 +382,8 @@ TEST(CharPaths, SoftBackgroundGlowsBehindTheWords)
     // The gap between a and b is bridged: as dense as behind the letters, in the colour.
     EXPECT_GT(c.AlphaAt(10, 92), behindA - 20);
     EXPECT_EQ(c.At(10, 92) & 0x00FFFFFF, 0x00C000u);
-    EXPECT_EQ(c.AlphaAt(50, 92), 0u); // right of the word
-    EXPECT_EQ(c.AlphaAt(5, 140), 0u); // between the lines
+    EXPECT_EQ(c.AlphaAt(50, 92), 0u);  // right of the word
+    EXPECT_EQ(c.AlphaAt(5, 140), 0u);  // between the lines
     EXPECT_GT(c.AlphaAt(5, 192), 60u); // behind c, a word of one letter
     // The region is kept: a second drawing gives the same picture.
     const QImage first = c.Bitmap.Image().copy();

@@ -19,7 +19,10 @@
 
 namespace {
 
-QString Fixture() { return QString::fromLatin1(TestSupport::ReadFixture("rtf/richedit_sample.rtf")); }
+QString Fixture()
+{
+    return QString::fromLatin1(TestSupport::ReadFixture("rtf/richedit_sample.rtf"));
+}
 
 // The words of the paragraph's text (all runs), for readable failures.
 QString ParagraphText(const TRTFParagraph& p)
@@ -36,7 +39,8 @@ void ExpectSameDocument(const TRTFDocument& actual, const TRTFDocument& expected
     EXPECT_EQ(actual.Colors, expected.Colors);
     ASSERT_EQ(actual.Paragraphs.size(), expected.Paragraphs.size());
     for (size_t i = 0; i < actual.Paragraphs.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "paragraph " << i << ": " << ParagraphText(expected.Paragraphs[i]).toStdString());
+        SCOPED_TRACE(testing::Message() << "paragraph " << i << ": "
+                                        << ParagraphText(expected.Paragraphs[i]).toStdString());
         const TRTFParagraph& a = actual.Paragraphs[i];
         const TRTFParagraph& e = expected.Paragraphs[i];
         EXPECT_EQ(int(a.Alignment), int(e.Alignment));
@@ -81,7 +85,8 @@ TEST_F(RichEditTest, FixtureThroughTheEditorReadsBackToEqualRuns)
     // What the editor shows: the text, bullets and numbers as lists, indents in pixels.
     const QTextDocument& doc = *edit.document();
     EXPECT_EQ(doc.findBlockByNumber(0).text(), "Titel");
-    EXPECT_EQ(doc.findBlockByNumber(2).text(), QString("Links\tRechts\tMitte\t1.234,56") + QChar(0x2028) + "zweite Zeile");
+    EXPECT_EQ(doc.findBlockByNumber(2).text(),
+              QString("Links\tRechts\tMitte\t1.234,56") + QChar(0x2028) + "zweite Zeile");
     EXPECT_EQ(doc.findBlockByNumber(7).text().toStdString(), "Durchgestrichen, Silben\u00ADtrennung, € und Grüße");
     ASSERT_NE(doc.findBlockByNumber(3).textList(), nullptr);
     EXPECT_EQ(doc.findBlockByNumber(3).textList(), doc.findBlockByNumber(4).textList());
@@ -92,8 +97,8 @@ TEST_F(RichEditTest, FixtureThroughTheEditorReadsBackToEqualRuns)
     edit.SetSel(doc.findBlockByNumber(1).position(), doc.findBlockByNumber(1).position());
     TParaAttributes2& para = edit.GetParagraph();
     EXPECT_EQ(para.GetAlignment(), raJustify);
-    EXPECT_EQ(para.GetFirstIndent(), 24);  // 360 twips
-    EXPECT_EQ(para.GetLeftIndent(), 24);   // the offset of the other lines
+    EXPECT_EQ(para.GetFirstIndent(), 24); // 360 twips
+    EXPECT_EQ(para.GetLeftIndent(), 24);  // the offset of the other lines
     EXPECT_EQ(para.GetRightIndent(), 24);
 
     // A second round through the editor changes nothing more.
@@ -109,7 +114,7 @@ TEST_F(RichEditTest, WrittenTextFromTypedContent)
     QTest::keyClicks(&edit, "Hallo");
     edit.SetSel(0, 5);
     edit.GetSelAttributes().SetStyle(RichStyleBit(rsBold) | RichStyleBit(rsDottedUnderline));
-    edit.GetSelAttributes().SetColor(0x0000FF); // red
+    edit.GetSelAttributes().SetColor(0x0000FF);     // red
     edit.GetSelAttributes().SetBackColor(0x00FFFF); // yellow
     edit.GetSelAttributes().SetName("Liberation Serif");
     edit.GetSelAttributes().SetSize(14);
@@ -412,8 +417,9 @@ TEST_F(RichEditTest, ContextMenuAndTextWidth)
     QStringList captions;
     for (QAction* a : menu->actions())
         captions << (a->isSeparator() ? QString("-") : a->text());
-    EXPECT_EQ(captions, (QStringList{"&Rückgängig", "-", "&Auschneiden", "&Kopieren", "&Einfügen", "&Löschen", "-",
-                                     "Alles &markieren"}));
+    EXPECT_EQ(captions,
+              (QStringList{"&Rückgängig", "-", "&Auschneiden", "&Kopieren", "&Einfügen", "&Löschen", "-",
+                           "Alles &markieren"}));
     QApplication::clipboard()->clear();
     edit.UpdateDefaultPopup();
     const auto enabled = [menu] {

@@ -88,7 +88,10 @@ std::vector<int> BlockTops(const std::vector<int>& rows)
 
 const QString Fonts = QStringLiteral("{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}");
 
-QString Rtf(const QString& body) { return QStringLiteral("{\\rtf1\\ansi") + Fonts + body + QStringLiteral("}"); }
+QString Rtf(const QString& body)
+{
+    return QStringLiteral("{\\rtf1\\ansi") + Fonts + body + QStringLiteral("}");
+}
 
 } // namespace
 

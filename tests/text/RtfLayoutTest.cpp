@@ -51,7 +51,10 @@ TRTFLayout Lay(const QString& rtf, float width, TRTFMeasurer* measurer = nullptr
 }
 
 // "{\rtf1\fs20 " + body + "\par}": 10 points, 100 twips a character.
-QString Rtf(const char16_t* body) { return QStringLiteral("{\\rtf1\\fs20 ") + QString::fromUtf16(body) + QStringLiteral("\\par}"); }
+QString Rtf(const char16_t* body)
+{
+    return QStringLiteral("{\\rtf1\\fs20 ") + QString::fromUtf16(body) + QStringLiteral("\\par}");
+}
 
 // The pieces of each line as "text@x", lines joined by " / ".
 QString Placed(const TRTFLayout& layout)
@@ -73,7 +76,10 @@ struct TLayoutCase {
     const char* Expected;
 };
 
-void PrintTo(const TLayoutCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TLayoutCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class RtfLayoutTable : public ::testing::TestWithParam<TLayoutCase> {};
 
@@ -145,8 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         TLayoutCase{"bullet tab", u"\\fi-360\\li360\\bullet\\tab b", 10000, "\u2022@0 @100 b@360"},
         TLayoutCase{"stop before the indent", u"\\fi-360\\li360\\tx200 a\\tab b", 10000, "a@0 @100 b@200"},
         TLayoutCase{"indent wins a tie", u"\\fi-360\\li360\\tqr\\tx360 a\\tab b", 10000, "a@0 @100 b@360"},
-        TLayoutCase{"not on later lines", u"\\fi-360\\li360 aaaa\\line a\\tab b", 10000,
-                    "aaaa@0 / a@360 @460 b@720"}));
+        TLayoutCase{"not on later lines", u"\\fi-360\\li360 aaaa\\line a\\tab b", 10000, "aaaa@0 / a@360 @460 b@720"}));
 
 TEST(RtfLayout, LeaderTextAndWidth)
 {
@@ -159,8 +164,8 @@ TEST(RtfLayout, LeaderTextAndWidth)
     EXPECT_EQ(tab.Width, 2700); // up to where the right-aligned text begins
     EXPECT_EQ(tab.X + tab.Width, layout.Lines[0].Pieces.at(2).X);
 
-    const std::pair<TRTFLeader, char16_t> chars[] = {{TRTFLeader::None, 0},       {TRTFLeader::Dots, '.'},
-                                                     {TRTFLeader::Hyphens, '-'},  {TRTFLeader::Underline, '_'},
+    const std::pair<TRTFLeader, char16_t> chars[] = {{TRTFLeader::None, 0},        {TRTFLeader::Dots, '.'},
+                                                     {TRTFLeader::Hyphens, '-'},   {TRTFLeader::Underline, '_'},
                                                      {TRTFLeader::ThickLine, '~'}, {TRTFLeader::EqualSigns, '='}};
     for (const auto& [leader, c] : chars)
         EXPECT_EQ(RTFLeaderChar(leader), QChar(c));
@@ -213,10 +218,10 @@ TEST(RtfLayout, SuperscriptAndSubscript)
     EXPECT_EQ(line.Baseline, 160);
     const auto& p = line.Pieces;
     ASSERT_EQ(p.size(), 4u);
-    EXPECT_EQ(p[0].Top, 0);                  // baseline - ascent
-    EXPECT_EQ(p[1].Top, 0);                  // superscript: the line top
-    EXPECT_EQ(p[1].Width, 60);               // at 0.6 of the size
-    EXPECT_EQ(p[2].Top, 160 - 96 + 24);      // subscript: lowered by its descent
+    EXPECT_EQ(p[0].Top, 0);             // baseline - ascent
+    EXPECT_EQ(p[1].Top, 0);             // superscript: the line top
+    EXPECT_EQ(p[1].Width, 60);          // at 0.6 of the size
+    EXPECT_EQ(p[2].Top, 160 - 96 + 24); // subscript: lowered by its descent
     EXPECT_EQ(p[3].X, 200 + 60 + 60);
     EXPECT_EQ(p[1].VerticalKind, TRTFVerticalKind::Superscript);
     EXPECT_EQ(p[2].VerticalKind, TRTFVerticalKind::Subscript);
@@ -314,10 +319,16 @@ TEST(RtfLayout, CharsThatFit)
         int Expected;
     };
     const TCase cases[] = {
-        {u"abcdef", 1000, 6}, {u"abcdef", 600, 6}, {u"abcdef", 599, 5}, {u"abcdef", 50, 0},
-        {u"ab   ", 200, 5},   {u"ab   cd", 250, 5}, {u"", 0, 0},
+        {u"abcdef", 1000, 6},
+        {u"abcdef", 600, 6},
+        {u"abcdef", 599, 5},
+        {u"abcdef", 50, 0},
+        {u"ab   ", 200, 5},
+        {u"ab   cd", 250, 5},
+        {u"", 0, 0},
         // Never between the halves of a surrogate pair.
-        {u"a\U0001F600b", 250, 1}, {u"a\U0001F600b", 300, 3},
+        {u"a\U0001F600b", 250, 1},
+        {u"a\U0001F600b", 300, 3},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(RTFCharsThatFit(m, QString::fromUtf16(c.Text), c.Width), c.Expected)
@@ -335,8 +346,9 @@ TEST(RtfLayout, FontsAreSelectedOnlyOnChange)
 // Any width and any text end: every character appears once, every line advances.
 TEST(RtfLayout, EveryCharacterIsPlacedOnce)
 {
-    const QString body = QStringLiteral("Ein langes Wort: Donaudampfschifffahrtsgesellschaft-Kapit\\'e4n und (Klammern) "
-                                        "\\tab 1.234,56 \\line fertig");
+    const QString body =
+        QStringLiteral("Ein langes Wort: Donaudampfschifffahrtsgesellschaft-Kapit\\'e4n und (Klammern) "
+                       "\\tab 1.234,56 \\line fertig");
     for (float width : {1.0f, 99.0f, 350.0f, 777.0f, 2000.0f, 1e7f}) {
         const TRTFLayout layout = Lay(Rtf(reinterpret_cast<const char16_t*>(body.utf16())), width);
         QString all;

@@ -49,7 +49,10 @@ struct TTextCase {
     const char16_t* Expected;
 };
 
-void PrintTo(const TTextCase& c, std::ostream* os) { *os << c.Rtf; }
+void PrintTo(const TTextCase& c, std::ostream* os)
+{
+    *os << c.Rtf;
+}
 
 class RtfRuns : public ::testing::TestWithParam<TTextCase> {};
 
@@ -70,10 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Groups do not scope formatting: bold leaks out of the group.
         TTextCase{R"({\rtf1 {\b bold} normal\par})", u"bold :1|normal:1 / "},
         // "\b", "\b1" and "\b " switch bold on, "\b0" off; the delimiter blank is not text.
-        TTextCase{R"({\rtf1\b x\b0 y\par})", u"x:1|y / "},
-        TTextCase{R"({\rtf1\b1 x\b0 y\par})", u"x:1|y / "},
-        TTextCase{R"({\rtf1\b\i x\par})", u"x:3 / "},
-        TTextCase{R"({\rtf1\b0\i1 x\i0 y\par})", u"x:2|y / "},
+        TTextCase{R"({\rtf1\b x\b0 y\par})", u"x:1|y / "}, TTextCase{R"({\rtf1\b1 x\b0 y\par})", u"x:1|y / "},
+        TTextCase{R"({\rtf1\b\i x\par})", u"x:3 / "}, TTextCase{R"({\rtf1\b0\i1 x\i0 y\par})", u"x:2|y / "},
         // Underlines, strike-out, super- and subscript exclude each other as they should.
         TTextCase{R"({\rtf1\ul a\uld b\ulnone c\par})", u"a:4|b:8|c / "},
         TTextCase{R"({\rtf1\uld a\ul b\ul0 c\par})", u"a:8|b:4|c / "},
@@ -81,16 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
         // "\plain" and "\pard" clear the character flags.
         TTextCase{R"({\rtf1\b\i a\plain b\b c\pard d\par})", u"a:3|b|c:1|d / "},
         // Unicode characters: with "?" after the number, with a hex escape, negative numbers.
-        TTextCase{R"({\rtf1 \u8364?\par})", u"\u20AC / "},
-        TTextCase{R"({\rtf1 \u8364 ?x\par})", u"\u20ACx / "},
-        TTextCase{R"({\rtf1 \u8364\'80x\par})", u"\u20ACx / "},
-        TTextCase{R"({\rtf1 \u-4064?\par})", u"\uF020 / "},
+        TTextCase{R"({\rtf1 \u8364?\par})", u"\u20AC / "}, TTextCase{R"({\rtf1 \u8364 ?x\par})", u"\u20ACx / "},
+        TTextCase{R"({\rtf1 \u8364\'80x\par})", u"\u20ACx / "}, TTextCase{R"({\rtf1 \u-4064?\par})", u"\uF020 / "},
         TTextCase{R"({\rtf1 {\u8364}x\par})", u"\u20ACx / "},
         // "\ucN" tells how many characters stand in for one.
         TTextCase{R"({\rtf1\uc0 \u8364 x\uc2\u8364 EUx\uc1\u8364\'80\'80\par})", u"\u20ACx|\u20ACx|\u20AC\u20AC / "},
         // An unknown word with a number leaves no digits and does not end the run.
-        TTextCase{R"({\rtf1 a\sa200 b\par})", u"ab / "},
-        TTextCase{R"({\rtf1 a\expndtw-20 b\par})", u"ab / "},
+        TTextCase{R"({\rtf1 a\sa200 b\par})", u"ab / "}, TTextCase{R"({\rtf1 a\expndtw-20 b\par})", u"ab / "},
         // Destinations marked with "\*" are skipped whole.
         TTextCase{R"({\rtf1{\*\generator Riched20 10.0.1;}{\*\x{nested}more}a\par})", u"a / "},
         // Hex escapes are Windows-1252 text, also a brace; raw line ends and tabs are no text.
@@ -107,11 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
         TTextCase{R"({\rtf1 a\tab b\line c\par})", u"a|\t|b|\n|c / "},
         // Text before the first "{" and after the outer group is ignored; a missing last "\par"
         // leaves the text in the last paragraph.
-        TTextCase{R"(junk {\rtf1 a\par b} c\par d)", u"a / b"},
-        TTextCase{R"({\rtf1 a\par\par b\par})", u"a /  / b / "},
+        TTextCase{R"(junk {\rtf1 a\par b} c\par d)", u"a / b"}, TTextCase{R"({\rtf1 a\par\par b\par})", u"a /  / b / "},
         // Broken input ends where the text ends.
-        TTextCase{R"({\rtf1 a\)", u"a"}, TTextCase{R"({\rtf1 a\'4)", u"a"},
-        TTextCase{R"({\rtf1 a\'zz b)", u"azz |b"}, TTextCase{R"({\rtf1\b)", u""}));
+        TTextCase{R"({\rtf1 a\)", u"a"}, TTextCase{R"({\rtf1 a\'4)", u"a"}, TTextCase{R"({\rtf1 a\'zz b)", u"azz |b"},
+        TTextCase{R"({\rtf1\b)", u""}));
 
 TEST(RtfReader, WithoutABraceThereIsNoParagraph)
 {
@@ -237,18 +234,20 @@ TEST(RtfReader, TabKindsAndLeaders)
 
 TEST(RtfReader, TheWordTable)
 {
-    const char16_t* known[] = {u"rtf", u"ansi", u"ansicpg", u"deff", u"deflang", u"fonttbl", u"f", u"fnil",
-                               u"fcharset", u"colortbl", u"red", u"green", u"blue", u"viewkind", u"uc", u"line",
-                               u"par", u"pard", u"lang", u"fs", u"plain", u"cf", u"b", u"i", u"ul", u"uld",
-                               u"ulnone", u"super", u"sub", u"nosupersub", u"strike", u"highlight", u"ql", u"qr",
-                               u"qc", u"qj", u"pntext", u"pnlvblt", u"pnlvlbody", u"fi", u"li", u"ri", u"tab",
-                               u"tx", u"tqr", u"tqc", u"tqdec", u"tb", u"tldot", u"tlhyph", u"tlul", u"tlth",
-                               u"tleq", u"bullet", u"lquote", u"rquote", u"ldblquote", u"rdblquote", u"emdash",
-                               u"endash", u"u"};
+    const char16_t* known[] = {
+        u"rtf",      u"ansi",    u"ansicpg",    u"deff",      u"deflang",   u"fonttbl", u"f",    u"fnil", u"fcharset",
+        u"colortbl", u"red",     u"green",      u"blue",      u"viewkind",  u"uc",      u"line", u"par",  u"pard",
+        u"lang",     u"fs",      u"plain",      u"cf",        u"b",         u"i",       u"ul",   u"uld",  u"ulnone",
+        u"super",    u"sub",     u"nosupersub", u"strike",    u"highlight", u"ql",      u"qr",   u"qc",   u"qj",
+        u"pntext",   u"pnlvblt", u"pnlvlbody",  u"fi",        u"li",        u"ri",      u"tab",  u"tx",   u"tqr",
+        u"tqc",      u"tqdec",   u"tb",         u"tldot",     u"tlhyph",    u"tlul",    u"tlth", u"tleq", u"bullet",
+        u"lquote",   u"rquote",  u"ldblquote",  u"rdblquote", u"emdash",    u"endash",  u"u"};
     ASSERT_EQ(std::size(known), 61u);
     for (size_t i = 0; i < std::size(known); ++i)
-        EXPECT_EQ(RTFKeywordNumber(QString::fromUtf16(known[i])), int(i + 1)) << QString::fromUtf16(known[i]).toStdString();
-    for (const char16_t* unknown : {u"", u"B", u"pnlvlblt", u"sa", u"parx", u"rtf1", u"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"})
+        EXPECT_EQ(RTFKeywordNumber(QString::fromUtf16(known[i])), int(i + 1))
+            << QString::fromUtf16(known[i]).toStdString();
+    for (const char16_t* unknown :
+         {u"", u"B", u"pnlvlblt", u"sa", u"parx", u"rtf1", u"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"})
         EXPECT_EQ(RTFKeywordNumber(QString::fromUtf16(unknown)), 0) << QString::fromUtf16(unknown).toStdString();
 }
 

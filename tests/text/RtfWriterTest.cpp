@@ -93,8 +93,7 @@ TEST(RtfWriter, ParagraphsRoundTrip)
         p.LeftIndent = 360 * i;
         p.RightIndent = 100 * (i % 3);
         for (int k = 0; k < i; ++k)
-            p.TabStops.push_back(
-                TRTFTabStop{1000 + 500 * k, TRTFTabKind(k % 4), TRTFLeader((k + i) % 6)});
+            p.TabStops.push_back(TRTFTabStop{1000 + 500 * k, TRTFTabKind(k % 4), TRTFLeader((k + i) % 6)});
         if (i % 2) {
             p.BulletText = i == 1 ? QString(QChar(0xB7)) : QStringLiteral("%1.").arg(i);
             p.BulletFont = i == 1 ? 1 : 0;

@@ -77,7 +77,10 @@ struct TField {
     const QImage& Image() const { return Bitmap.Image(); }
 };
 
-TGPPointF Mid(const TGPRectF& r) { return RectFCenter(r); }
+TGPPointF Mid(const TGPRectF& r)
+{
+    return RectFCenter(r);
+}
 
 } // namespace
 
@@ -91,7 +94,10 @@ int FigureCount(const TGPGraphicsPath& path)
     return n;
 }
 
-bool Near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
+bool Near(float a, float b, float tolerance)
+{
+    return std::fabs(a - b) <= tolerance;
+}
 
 struct TModeCase {
     TTextMode Mode;
@@ -161,8 +167,8 @@ TEST(TextModes, TurnedModesRunTheirWay)
         TTextMode Mode;
         float FieldRotation;
         int Axis; // 0 x grows, 1 y grows, 2 y falls
-    } cases[] = {{tmNormal, 0, 0}, {tmTopToBottom, 0, 1}, {tmBottomToTop, 0, 2}, {tmNormal, 90, 2}, {tmCurved, 90, 2},
-                 {tmCircular, -90, 1}};
+    } cases[] = {{tmNormal, 0, 0},  {tmTopToBottom, 0, 1}, {tmBottomToTop, 0, 2},
+                 {tmNormal, 90, 2}, {tmCurved, 90, 2},     {tmCircular, -90, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.Mode) << " turned " << c.FieldRotation);
         TField f(400, 400);
@@ -173,14 +179,9 @@ TEST(TextModes, TurnedModesRunTheirWay)
         ASSERT_EQ(groups.size(), 3u);
         const TGPPointF first = Mid(groups[0]), last = Mid(groups[2]);
         switch (c.Axis) {
-        case 0:
-            EXPECT_LT(first.X, last.X - 20);
-            break;
-        case 1:
-            EXPECT_LT(first.Y, last.Y - 20);
-            break;
-        default:
-            EXPECT_GT(first.Y, last.Y + 20);
+        case 0: EXPECT_LT(first.X, last.X - 20); break;
+        case 1: EXPECT_LT(first.Y, last.Y - 20); break;
+        default: EXPECT_GT(first.Y, last.Y + 20);
         }
     }
 }
@@ -234,8 +235,8 @@ TEST(TextBuild, OverlappingGlyphsMergeUnlessColouredPerCharacter)
     const struct {
         std::uint8_t FillKind, Outline;
         int Figures;
-    } cases[] = {{tfFontColor, toNone, 1}, {tfOwnFill, toLine, 1}, {tfMultiColour, toNone, 2},
-                 {tfFontColor, toMultiColour, 2}};
+    } cases[] = {
+        {tfFontColor, toNone, 1}, {tfOwnFill, toLine, 1}, {tfMultiColour, toNone, 2}, {tfFontColor, toMultiColour, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.FillKind) << "/" << int(c.Outline));
         TField f;
@@ -266,7 +267,7 @@ TEST(TextBuild, CircleHalvesReadLeftToRight)
             if (kind == 1)
                 EXPECT_LT(p.Y, -100) << i; // along the top
             else
-                EXPECT_GT(p.Y, 100) << i;  // along the bottom
+                EXPECT_GT(p.Y, 100) << i; // along the bottom
             if (i > 0)
                 EXPECT_GT(p.X, Mid(groups[i - 1]).X + 10) << i;
         }
@@ -543,7 +544,10 @@ TEST(TextDraw, LeavesTheGraphicsStateAsFound)
 namespace {
 
 // A gradient own fill that differs from the default one.
-std::unique_ptr<TFillInfo> SampleFill() { return TFillInfo::CreateGradient(bfHorz, 0xFF102030, 0xFF405060, true, 0); }
+std::unique_ptr<TFillInfo> SampleFill()
+{
+    return TFillInfo::CreateGradient(bfHorz, 0xFF102030, 0xFF405060, true, 0);
+}
 
 // The own fill's record as its unit writes it (its flag is not part of it).
 QByteArray FillRecord(const TFillInfo& fill)
@@ -557,19 +561,19 @@ QByteArray FillRecord(const TFillInfo& fill)
 QByteArray CurrentRecord(const TFillInfo& fill)
 {
     TRecordBytes b;
-    b.Int(5).Int(4).Int(2).Int(3).Int(1).Bool(true).Int(3).Int(2);              // rows 1-3
+    b.Int(5).Int(4).Int(2).Int(3).Int(1).Bool(true).Int(3).Int(2);                     // rows 1-3
     b.Int(0x40112233).Int(0x80FFFFFE).Int(0x80000001).Int(0xFF00FF00).Int(0xFF0000FF); // row 4
-    b.Float(3).Float(5).Float(7).Float(12).Bool(true);                           // rows 5-6
-    b.Int(2).Int(0xFF000001).Int(0xFF000002).Bool(true).Int(7).Bool(true);       // rows 7-10
-    b.Int(0xFF111111).Int(0xFF222222).Int(0xFF333333).Int(0xFF444444);           // row 11
-    b.Int(1).Int(0xFF555555).Bool(true).Int(3).Bool(true).Bool(true);            // rows 12-15
-    b.Float(1.5).Float(2.5).Float(3.5).Float(4.5).Bool(true).Float(20);          // rows 16-18
-    b.Int(3).Float(-10).Float(0).Float(10);                                      // row 19
-    b.Bool(true).Float(5).Float(6).Points({{1, 2}, {3, 4}, {5, 6}});             // rows 20-22
-    b.Int(0xFF666666).Int(0xFF777777).Int(0xFF888888);                           // row 23
-    for (double v : {0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875, 1.0, 1.125})      // row 24
+    b.Float(3).Float(5).Float(7).Float(12).Bool(true);                                 // rows 5-6
+    b.Int(2).Int(0xFF000001).Int(0xFF000002).Bool(true).Int(7).Bool(true);             // rows 7-10
+    b.Int(0xFF111111).Int(0xFF222222).Int(0xFF333333).Int(0xFF444444);                 // row 11
+    b.Int(1).Int(0xFF555555).Bool(true).Int(3).Bool(true).Bool(true);                  // rows 12-15
+    b.Float(1.5).Float(2.5).Float(3.5).Float(4.5).Bool(true).Float(20);                // rows 16-18
+    b.Int(3).Float(-10).Float(0).Float(10);                                            // row 19
+    b.Bool(true).Float(5).Float(6).Points({{1, 2}, {3, 4}, {5, 6}});                   // rows 20-22
+    b.Int(0xFF666666).Int(0xFF777777).Int(0xFF888888);                                 // row 23
+    for (double v : {0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875, 1.0, 1.125})         // row 24
         b.Float(v);
-    b.Append(FillRecord(fill));                                                   // row 25
+    b.Append(FillRecord(fill)); // row 25
     return b.Bytes();
 }
 
@@ -708,14 +712,27 @@ TEST_F(TextEffectRecords, OldRecordsBeforeMinor13)
     for (int kind : {0, 1}) {
         SCOPED_TRACE(kind);
         TRecordBytes b;
-        b.Int(4).Int(0).Bool(true).Int(0x00FF00); // outline, its colour
-        b.Int(kind);                               // the fill's older record: kind,
+        b.Int(4).Int(0).Bool(true).Int(0x00FF00);               // outline, its colour
+        b.Int(kind);                                            // the fill's older record: kind,
         b.Int(0x0000FF).Int(0x00FF00).Int(200).Int(100).Int(2); // colours, alphas, blend kind,
-        b.Str(QStringLiteral("(keine)"));          // texture,
-        b.Int(5).Int(0xFF).Int(255).Int(0).Int(255); // hatch,
+        b.Str(QStringLiteral("(keine)"));                       // texture,
+        b.Int(5).Int(0xFF).Int(255).Int(0).Int(255);            // hatch,
         // picture of minor 12: source, recording, number, data field and folder, no data,
         // folder, file, fit, strips, frame, missing fill, crop, transparency, effect
-        b.Int(0).Int(0).Int(0).Str(QString()).Str(QString()).Bool(false).Str(QString()).Str(QString()).Int(0).Bool(false).Int(0).Bool(false).Int(0).Int(0);
+        b.Int(0)
+            .Int(0)
+            .Int(0)
+            .Str(QString())
+            .Str(QString())
+            .Bool(false)
+            .Str(QString())
+            .Str(QString())
+            .Int(0)
+            .Bool(false)
+            .Int(0)
+            .Bool(false)
+            .Int(0)
+            .Int(0);
         b.Bool(false).Int(0).Bool(true).Int(0).Int(0).Int(0).Int(0).Bool(false).Bool(true).Int(0);
         b.Int(0).Int(50);
         TReadVersion version(12);
@@ -851,8 +868,14 @@ TOwnFillProbe DrawOwnFill(std::uint8_t fillRotation, TTextMode mode)
     return {stem(groups[0]), stem(groups[1])};
 }
 
-int Red(unsigned c) { return int((c >> 16) & 0xFF); }
-int Blue(unsigned c) { return int(c & 0xFF); }
+int Red(unsigned c)
+{
+    return int((c >> 16) & 0xFF);
+}
+int Blue(unsigned c)
+{
+    return int(c & 0xFF);
+}
 
 } // namespace
 
@@ -903,9 +926,9 @@ TEST_F(TextEffectRecords, OwnFillStructureMarkedUsedOnlyWhenTheTextUsesIt)
 TEST(TextBuild, RotatedBuildTakesTheGivenAngle)
 {
     TField turned, mode2;
-    turned.Chars = turned.Effects.BuildTextPathsRotated(*turned.Graphics, QStringLiteral("ABC"), turned.Bounds,
-                                                        {0, 0}, {0, 0}, turned.Path, 90, 0, turned.Layout,
-                                                        turned.Font, turned.TextRect);
+    turned.Chars =
+        turned.Effects.BuildTextPathsRotated(*turned.Graphics, QStringLiteral("ABC"), turned.Bounds, {0, 0}, {0, 0},
+                                             turned.Path, 90, 0, turned.Layout, turned.Font, turned.TextRect);
     mode2.Layout.Mode = tmBottomToTop;
     mode2.Build(QStringLiteral("ABC"));
     TGPRectF a, b;
@@ -920,9 +943,9 @@ TEST(TextBuild, RotatedBuildTakesTheGivenAngle)
     // Stacked in the vertical mode.
     TField stacked;
     stacked.Layout.Mode = tmVertical;
-    stacked.Chars = stacked.Effects.BuildTextPathsRotated(*stacked.Graphics, QStringLiteral("AB"), stacked.Bounds,
-                                                          {0, 0}, {0, 0}, stacked.Path, 0, 0, stacked.Layout,
-                                                          stacked.Font, stacked.TextRect);
+    stacked.Chars =
+        stacked.Effects.BuildTextPathsRotated(*stacked.Graphics, QStringLiteral("AB"), stacked.Bounds, {0, 0}, {0, 0},
+                                              stacked.Path, 0, 0, stacked.Layout, stacked.Font, stacked.TextRect);
     const auto groups = GroupBounds(stacked.Path);
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_GT(Mid(groups[1]).Y, Mid(groups[0]).Y + 20);
@@ -939,8 +962,8 @@ TEST(TextDraw, EffectsAndBackgroundsAroundTheText)
         unsigned Left, Right;
         int Tolerance;
     } cases[] = {
-        {"relief", teRelief, tbNone, White, grey, 6},    // light up-left (white on white), dark down-right
-        {"engrave", teEngrave, tbNone, grey, White, 6},  // the other way round
+        {"relief", teRelief, tbNone, White, grey, 6},   // light up-left (white on white), dark down-right
+        {"engrave", teEngrave, tbNone, grey, White, 6}, // the other way round
         {"extrude", teExtrude, tbNone, White, 0xFF000000, 40},
         {"glow", teGlow, tbNone, 0xFF00FF00, 0xFF00FF00, 90},
         {"background glow", teNone, tbGlow, 0xFF0000FF, 0xFF0000FF, 120},
@@ -1018,8 +1041,8 @@ TEST(TextBuild, ShapeFillReferenceOfATurnedField)
             f.Path.GetBounds(turned);
             ASSERT_GT(turned.Height, unturned.Height + 20);
             const TGPRectF expected = fillKind != tfOwnFill || rotation == frNone ? turned
-                                      : rotation == frField                    ? unturned
-                                                                                : passedIn;
+                : rotation == frField                                             ? unturned
+                                                                                  : passedIn;
             EXPECT_EQ(f.Bounds, expected);
         }
 }

@@ -175,11 +175,13 @@ TEST(TextInfo, StringFormat)
         TStringTrimming Trim;
     };
     const Row rows[] = {
-        {true, 1, 0, false, false, TStringAlignment::Center, StringFormatFlags::NoWrap, TStringTrimming::EllipsisCharacter},
+        {true, 1, 0, false, false, TStringAlignment::Center, StringFormatFlags::NoWrap,
+         TStringTrimming::EllipsisCharacter},
         {true, 2, 2, true, true, TStringAlignment::Far, 0, TStringTrimming::EllipsisWord},
         {true, 3, 1, false, true, TStringAlignment::Near, StringFormatFlags::NoWrap, TStringTrimming::EllipsisWord},
         {false, 2, 1, true, false, TStringAlignment::Far, 0, TStringTrimming::EllipsisCharacter},
-        {false, 0, 1, false, false, TStringAlignment::Near, StringFormatFlags::NoWrap, TStringTrimming::EllipsisCharacter},
+        {false, 0, 1, false, false, TStringAlignment::Near, StringFormatFlags::NoWrap,
+         TStringTrimming::EllipsisCharacter},
     };
     TTextInfo t;
     for (const Row& r : rows) {
@@ -223,9 +225,23 @@ TEST(TextInfo, CurrentRecordRoundTripAndBytes)
 
     const QByteArray expected =
         TRecordBytes()
-            .Int(6).Int(0).Int(2).Bool(true).Bool(true).Float(12.5)
-            .Bool(false).Int(4).Bool(true).Bool(true).Bool(true).Bool(false).Str(QStringLiteral(" + "))
-            .Int(0).Float(200).Float(20).Bool(true)
+            .Int(6)
+            .Int(0)
+            .Int(2)
+            .Bool(true)
+            .Bool(true)
+            .Float(12.5)
+            .Bool(false)
+            .Int(4)
+            .Bool(true)
+            .Bool(true)
+            .Bool(true)
+            .Bool(false)
+            .Str(QStringLiteral(" + "))
+            .Int(0)
+            .Float(200)
+            .Float(20)
+            .Bool(true)
             .Int(7)
             .Points({{0, 0.1f}, {0.3f, 0.9f}, {0.6f, 0.1f}, {1, 0.9f}})
             .Points({{0, 0.5f}, {0.4f, 0}, {1, 0.5f}})
@@ -243,18 +259,33 @@ TEST(TextInfo, CurrentRecordRoundTripAndBytes)
 
 TEST(TextInfo, Version23Record)
 {
-    const QByteArray bytes = TRecordBytes()
-                                 .Int(5).Int(2).Int(0).Bool(false).Bool(true).Float(33)
-                                 .Bool(true).Int(3).Bool(true).Bool(false).Bool(true).Bool(true).Str(QStringLiteral(" / "))
-                                 .Int(2).Float(190).Float(10).Bool(true)
-                                 .Int(4)
-                                 .Points({{0, 0.4}, {0.2, 0.6}, {0.7, 0.3}, {1, 0.5}})
-                                 .Points({{0, 0.5}, {0.5, 0.1}, {1, 0.5}})
-                                 .Points({{0, 0.5}, {0.25, 0.2}, {0.75, 0.8}, {1, 0.5}})
-                                 .Points({{0, 0.5}, {0.25, 0.2}, {0.5, 0.5}, {0.75, 0.8}, {1, 0.5}})
-                                 .Points({{0, 0.5}, {0.17, 0.2}, {0.33, 0.8}, {0.5, 0.5}, {0.67, 0.2}, {0.83, 0.8}, {1, 0.5}})
-                                 .Bool(false)
-                                 .Bytes();
+    const QByteArray bytes =
+        TRecordBytes()
+            .Int(5)
+            .Int(2)
+            .Int(0)
+            .Bool(false)
+            .Bool(true)
+            .Float(33)
+            .Bool(true)
+            .Int(3)
+            .Bool(true)
+            .Bool(false)
+            .Bool(true)
+            .Bool(true)
+            .Str(QStringLiteral(" / "))
+            .Int(2)
+            .Float(190)
+            .Float(10)
+            .Bool(true)
+            .Int(4)
+            .Points({{0, 0.4}, {0.2, 0.6}, {0.7, 0.3}, {1, 0.5}})
+            .Points({{0, 0.5}, {0.5, 0.1}, {1, 0.5}})
+            .Points({{0, 0.5}, {0.25, 0.2}, {0.75, 0.8}, {1, 0.5}})
+            .Points({{0, 0.5}, {0.25, 0.2}, {0.5, 0.5}, {0.75, 0.8}, {1, 0.5}})
+            .Points({{0, 0.5}, {0.17, 0.2}, {0.33, 0.8}, {0.5, 0.5}, {0.67, 0.2}, {0.83, 0.8}, {1, 0.5}})
+            .Bool(false)
+            .Bytes();
     TTextInfo t;
     Read(t, bytes, 23);
     EXPECT_EQ(t.Mode, tmCircular);
@@ -285,12 +316,34 @@ TEST(TextInfo, OldRecordVersions)
     };
     // v22: alignments as they are; float angle; vertical flag, circular flag, circle rows.
     auto v13to22 = [](int horz, int vert, double angle, bool vertical, bool circular) {
-        return TRecordBytes().Int(horz).Int(vert).Bool(true).Bool(false).Float(angle).Bool(vertical).Bool(circular)
-            .Int(0).Float(100).Float(20).Bool(true).Bytes();
+        return TRecordBytes()
+            .Int(horz)
+            .Int(vert)
+            .Bool(true)
+            .Bool(false)
+            .Float(angle)
+            .Bool(vertical)
+            .Bool(circular)
+            .Int(0)
+            .Float(100)
+            .Float(20)
+            .Bool(true)
+            .Bytes();
     };
     auto v12 = [](int horz, int vert, int tenths, bool vertical, bool circular) {
-        return TRecordBytes().Int(horz).Int(vert).Bool(true).Bool(false).Int(tenths).Bool(vertical).Bool(circular)
-            .Int(0).Float(100).Float(20).Bool(true).Bytes();
+        return TRecordBytes()
+            .Int(horz)
+            .Int(vert)
+            .Bool(true)
+            .Bool(false)
+            .Int(tenths)
+            .Bool(vertical)
+            .Bool(circular)
+            .Int(0)
+            .Float(100)
+            .Float(20)
+            .Bool(true)
+            .Bytes();
     };
     auto v11 = [](int horz, int vert, int tenths, bool vertical) {
         return TRecordBytes().Int(horz).Int(vert).Bool(true).Bool(false).Int(tenths).Bool(vertical).Bytes();
@@ -359,9 +412,23 @@ TEST(TextInfo, DamagedRecords)
 
     // Codes out of range, wrong point counts and absurd coordinates: the layout stays usable.
     const QByteArray absurd = TRecordBytes()
-                                  .Int(99).Int(-4).Int(7).Bool(false).Bool(false).Float(1e300)
-                                  .Bool(true).Int(200).Bool(false).Bool(false).Bool(false).Bool(true).Str(" ")
-                                  .Int(9).Float(-1e300).Float(std::numeric_limits<double>::quiet_NaN()).Bool(false)
+                                  .Int(99)
+                                  .Int(-4)
+                                  .Int(7)
+                                  .Bool(false)
+                                  .Bool(false)
+                                  .Float(1e300)
+                                  .Bool(true)
+                                  .Int(200)
+                                  .Bool(false)
+                                  .Bool(false)
+                                  .Bool(false)
+                                  .Bool(true)
+                                  .Str(" ")
+                                  .Int(9)
+                                  .Float(-1e300)
+                                  .Float(std::numeric_limits<double>::quiet_NaN())
+                                  .Bool(false)
                                   .Int(-1)
                                   .Points({{0, 0.5}, {1, 0.5}})
                                   .Points({{0, 0.5}, {0.5, 1e300}, {1, 0.5}})
@@ -396,8 +463,19 @@ TEST(TextInfo, DamagedRecords)
     // is, so that the layout writes and reads back unchanged.
     TTextInfo old;
     Read(old,
-         TRecordBytes().Int(1).Int(1).Bool(false).Bool(false).Int(2000000000).Bool(false).Bool(false).Int(1)
-             .Float(225).Float(45).Bool(false).Bytes(),
+         TRecordBytes()
+             .Int(1)
+             .Int(1)
+             .Bool(false)
+             .Bool(false)
+             .Int(2000000000)
+             .Bool(false)
+             .Bool(false)
+             .Int(1)
+             .Float(225)
+             .Float(45)
+             .Bool(false)
+             .Bytes(),
          12);
     EXPECT_EQ(old.Angle, 1e6f);
     EXPECT_EQ(old.Mode, tmRotated);
@@ -412,9 +490,9 @@ TEST(TextInfo, BaselinePaths)
         TGPRectF Bounds; // of the flattened baseline
     };
     const Row rows[] = {
-        {tpUpperEllipse, {15, 25, 190, 45}},   // inset by 5: half height 45
+        {tpUpperEllipse, {15, 25, 190, 45}}, // inset by 5: half height 45
         {tpLowerEllipse, {15, 70, 190, 45}},
-        {tpUpperCircle, {65, 25, 90, 45}},     // diameter 90 centred in the inset rectangle
+        {tpUpperCircle, {65, 25, 90, 45}}, // diameter 90 centred in the inset rectangle
         {tpLowerCircle, {65, 70, 90, 45}},
         // An S-curve: y − 0.5 = 0.9 t (1 − t)(2t − 1), extremes ±0.0866 at t = 0.5 ± 1/(2√3).
         {tpBezier2, {10, 20 + 100 * (0.5f - 0.0866f), 200, 100 * 2 * 0.0866f}},

@@ -125,7 +125,10 @@ constexpr std::uint32_t BrushHatched = 2;
 constexpr std::uint32_t AlphaFromSource = 1;
 
 
-QColor ColorRef(std::uint32_t c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); }
+QColor ColorRef(std::uint32_t c)
+{
+    return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
+}
 
 // One record's bytes; reads past them give 0 (callers check Has first).
 struct TRecordView {
@@ -690,8 +693,7 @@ void TEmfRecords::StretchDib(const TRecordView& r)
     const double height = r.L(44);
     const double y =
         GdiBitmap::BottomUp(r.Bytes(r.D(48), r.D(52))) ? double(image.height()) - r.L(36) - height : r.L(36);
-    FPlayer.DrawBitmap(image, QRectF(r.L(32), y, r.L(40), height), QRectF(r.L(24), r.L(28), r.L(72), r.L(76)),
-                       r.D(68));
+    FPlayer.DrawBitmap(image, QRectF(r.L(32), y, r.L(40), height), QRectF(r.L(24), r.L(28), r.L(72), r.L(76)), r.D(68));
 }
 
 void TEmfRecords::DibToDevice(const TRecordView& r)
@@ -731,7 +733,8 @@ struct THeaderFacts {
 std::optional<THeaderFacts> ReadHeader(QByteArrayView data)
 {
     const TRecordView h{reinterpret_cast<const uchar*>(data.data()),
-                        std::uint32_t(std::min<qsizetype>(data.size(), qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(data.data()) + 4)))};
+                        std::uint32_t(std::min<qsizetype>(
+                            data.size(), qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(data.data()) + 4)))};
     THeaderFacts facts;
     GdiPlayer::TSetup& setup = facts.Setup;
     // The recording device: its pixels and its size in millimetres (in micrometres when given).
@@ -773,8 +776,8 @@ bool IsEmf(QByteArrayView data)
         return false;
     const auto* p = reinterpret_cast<const uchar*>(data.data());
     const std::uint32_t size = qFromLittleEndian<quint32>(p + 4);
-    return qFromLittleEndian<quint32>(p) == Header && qFromLittleEndian<quint32>(p + 40) == Signature && size >= HeaderSize && size % 4 == 0
-        && size <= std::uint64_t(data.size());
+    return qFromLittleEndian<quint32>(p) == Header && qFromLittleEndian<quint32>(p + 40) == Signature
+        && size >= HeaderSize && size % 4 == 0 && size <= std::uint64_t(data.size());
 }
 
 std::optional<WmfPlayer::TWmfPicture> Read(QByteArrayView data)

@@ -31,7 +31,7 @@ int ClassFromOs2FamilyClass(int familyClass)
     case 7: // freeform serifs
         return fcRoman;
     case 8: return fcSwiss;
-    case 9: return fcDecorative;  // ornamentals
+    case 9: return fcDecorative; // ornamentals
     case 10: return fcScript;
     case 12: return fcDecorative; // symbolic
     default: return fcDontCare;
@@ -90,9 +90,9 @@ bool ReadFaceTraits(const QByteArray& file, int faceIndex, TFaceTraits& traits)
         const FT_CharMap map = face->charmaps[i];
         if (map->platform_id == TT_PLATFORM_MICROSOFT && map->encoding_id == TT_MS_ID_SYMBOL_CS)
             symbolMap = true;
-        if (map->platform_id == TT_PLATFORM_APPLE_UNICODE ||
-            (map->platform_id == TT_PLATFORM_MICROSOFT &&
-             (map->encoding_id == TT_MS_ID_UNICODE_CS || map->encoding_id == TT_MS_ID_UCS_4)))
+        if (map->platform_id == TT_PLATFORM_APPLE_UNICODE
+            || (map->platform_id == TT_PLATFORM_MICROSOFT
+                && (map->encoding_id == TT_MS_ID_UNICODE_CS || map->encoding_id == TT_MS_ID_UCS_4)))
             unicodeMap = true;
     }
     bool symbolCodePageOnly = false;
@@ -126,8 +126,8 @@ QList<TFontFamily> EnumerateFontFamilies(FcConfig* config)
     };
 
     FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_INDEX, FC_FONTFORMAT,
-                                            FC_OUTLINE, FC_WEIGHT, FC_SLANT, nullptr);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_INDEX, FC_FONTFORMAT, FC_OUTLINE,
+                                            FC_WEIGHT, FC_SLANT, nullptr);
     FcFontSet* fonts = FcFontList(config, pattern, objects);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
@@ -159,8 +159,8 @@ QList<TFontFamily> EnumerateFontFamilies(FcConfig* config)
         FcChar8* value = nullptr;
         for (int k = 0; FcPatternGetString(font, FC_FAMILY, k, &value) == FcResultMatch; ++k) {
             FcChar8* lang = nullptr;
-            const bool english = FcPatternGetString(font, FC_FAMILYLANG, k, &lang) == FcResultMatch &&
-                                 QByteArray(reinterpret_cast<const char*>(lang)).startsWith("en");
+            const bool english = FcPatternGetString(font, FC_FAMILYLANG, k, &lang) == FcResultMatch
+                && QByteArray(reinterpret_cast<const char*>(lang)).startsWith("en");
             if (english)
                 names.append(QString::fromUtf8(reinterpret_cast<const char*>(value)));
         }

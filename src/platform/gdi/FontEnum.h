@@ -13,20 +13,20 @@ namespace FontEnum {
 // Family classes (the family bits of the pitch-and-family byte, plus the symbol set).
 enum TFamilyClass : int {
     fcDontCare = 0,
-    fcRoman = 1,      // serif
-    fcSwiss = 2,      // sans-serif
-    fcModern = 3,     // fixed pitch
+    fcRoman = 1,  // serif
+    fcSwiss = 2,  // sans-serif
+    fcModern = 3, // fixed pitch
     fcScript = 4,
     fcDecorative = 5,
-    fcSymbol = 6,     // symbol character set, whatever the family bits say
+    fcSymbol = 6, // symbol character set, whatever the family bits say
 };
 
 // What decides the family class of a face.
 struct TFaceTraits {
-    int FamilyClass = 0;    // OS/2 sFamilyClass (class in the high byte, subclass in the low)
-    QByteArray Panose;      // the 10 PANOSE bytes, empty when the font has no OS/2 table
+    int FamilyClass = 0; // OS/2 sFamilyClass (class in the high byte, subclass in the low)
+    QByteArray Panose;   // the 10 PANOSE bytes, empty when the font has no OS/2 table
     bool FixedPitch = false;
-    bool Symbol = false;    // symbol character map and no Unicode map, or only the symbol code page
+    bool Symbol = false; // symbol character map and no Unicode map, or only the symbol code page
 };
 
 // The family class of a face from its traits: symbol 6; fixed pitch 3; else the OS/2 family

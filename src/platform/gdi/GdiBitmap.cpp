@@ -87,16 +87,12 @@ bool RowsFit(const THeader& h, QByteArrayView bits)
     switch (h.Compression) {
     case Rgb:
     case BitFields:
-    case AlphaBitFields:
-        return h.Stride() * h.Rows() <= bits.size();
+    case AlphaBitFields: return h.Stride() * h.Rows() <= bits.size();
     case Rle8:
-    case Rle4:
-        return pixels <= 256 * qint64(bits.size()) + 65536;
+    case Rle4: return pixels <= 256 * qint64(bits.size()) + 65536;
     case Jpeg:
-    case Png:
-        return !bits.isEmpty();
-    default:
-        return false;
+    case Png: return !bits.isEmpty();
+    default: return false;
     }
 }
 
@@ -141,9 +137,9 @@ QImage Decode(QByteArrayView info, QByteArrayView bits, qint64& budget, TAlpha a
     // Through the picture decoders: a file header in front of header, table and rows.
     const qint64 fileSize = 14 + qint64(info.size()) + bits.size();
     const qint64 offBits = 14 + qint64(info.size());
-    const uchar fileHeader[14] = {'B', 'M', uchar(fileSize), uchar(fileSize >> 8), uchar(fileSize >> 16),
-                                  uchar(fileSize >> 24), 0, 0, 0, 0, uchar(offBits), uchar(offBits >> 8),
-                                  uchar(offBits >> 16), uchar(offBits >> 24)};
+    const uchar fileHeader[14] = {
+        'B', 'M', uchar(fileSize), uchar(fileSize >> 8), uchar(fileSize >> 16), uchar(fileSize >> 24), 0, 0,
+        0,   0,   uchar(offBits),  uchar(offBits >> 8),  uchar(offBits >> 16),  uchar(offBits >> 24)};
     QByteArray file;
     file.reserve(qsizetype(fileSize));
     file.append(reinterpret_cast<const char*>(fileHeader), 14);

@@ -5,52 +5,32 @@ QPen GdiPen(int Style, int Width, const QColor& Color)
     QPen pen(Color);
     pen.setWidth(std::max(Width, 0));
     switch (Style & GdiPenStyle::StyleMask) {
-    case GdiPenStyle::Dash:
-        pen.setStyle(Qt::DashLine);
-        break;
+    case GdiPenStyle::Dash: pen.setStyle(Qt::DashLine); break;
     case GdiPenStyle::Dot:
-    case GdiPenStyle::Alternate:
-        pen.setStyle(Qt::DotLine);
-        break;
-    case GdiPenStyle::DashDot:
-        pen.setStyle(Qt::DashDotLine);
-        break;
-    case GdiPenStyle::DashDotDot:
-        pen.setStyle(Qt::DashDotDotLine);
-        break;
-    case GdiPenStyle::Null:
-        pen.setStyle(Qt::NoPen);
-        break;
+    case GdiPenStyle::Alternate: pen.setStyle(Qt::DotLine); break;
+    case GdiPenStyle::DashDot: pen.setStyle(Qt::DashDotLine); break;
+    case GdiPenStyle::DashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
+    case GdiPenStyle::Null: pen.setStyle(Qt::NoPen); break;
     default: // solid, inside frame, and a user style without its pattern
         pen.setStyle(Qt::SolidLine);
         break;
     }
     switch (Style & GdiPenStyle::EndCapMask) {
-    case GdiPenStyle::EndCapSquare:
-        pen.setCapStyle(Qt::SquareCap);
-        break;
-    case GdiPenStyle::EndCapFlat:
-        pen.setCapStyle(Qt::FlatCap);
-        break;
-    default:
-        pen.setCapStyle(Qt::RoundCap);
-        break;
+    case GdiPenStyle::EndCapSquare: pen.setCapStyle(Qt::SquareCap); break;
+    case GdiPenStyle::EndCapFlat: pen.setCapStyle(Qt::FlatCap); break;
+    default: pen.setCapStyle(Qt::RoundCap); break;
     }
     switch (Style & GdiPenStyle::JoinMask) {
-    case GdiPenStyle::JoinBevel:
-        pen.setJoinStyle(Qt::BevelJoin);
-        break;
-    case GdiPenStyle::JoinMiter:
-        pen.setJoinStyle(Qt::MiterJoin);
-        break;
-    default:
-        pen.setJoinStyle(Qt::RoundJoin);
-        break;
+    case GdiPenStyle::JoinBevel: pen.setJoinStyle(Qt::BevelJoin); break;
+    case GdiPenStyle::JoinMiter: pen.setJoinStyle(Qt::MiterJoin); break;
+    default: pen.setJoinStyle(Qt::RoundJoin); break;
     }
     return pen;
 }
 
-TGdiCanvas::TGdiCanvas(QPainter* Painter) : FPainter(Painter), FPen(Qt::black) {}
+TGdiCanvas::TGdiCanvas(QPainter* Painter) : FPainter(Painter), FPen(Qt::black)
+{
+}
 
 void TGdiCanvas::MoveTo(int X, int Y)
 {

@@ -315,7 +315,8 @@ public:
             const QRectF box = outline.boundingRect();
             metrics.BlackBoxX = std::uint32_t(std::max(0.0, std::ceil(box.width() * FScale)));
             metrics.BlackBoxY = std::uint32_t(std::max(0.0, std::ceil(box.height() * FScale)));
-            metrics.GlyphOrigin = TPoint{GpRound(std::floor(box.left() * FScale)), GpRound(std::ceil(-box.top() * FScale))};
+            metrics.GlyphOrigin =
+                TPoint{GpRound(std::floor(box.left() * FScale)), GpRound(std::ceil(-box.top() * FScale))};
         }
         return true;
     }

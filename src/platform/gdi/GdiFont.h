@@ -55,13 +55,13 @@ struct TGlyphMetrics {
     std::uint32_t BlackBoxX = 0; // size of the smallest box around the outline
     std::uint32_t BlackBoxY = 0;
     TPoint GlyphOrigin;        // the box's corner nearest the origin above it
-    std::int16_t CellIncX = 0;   // advance
+    std::int16_t CellIncX = 0; // advance
     std::int16_t CellIncY = 0;
 };
 
 // The native outline form: closed polygons, each a start point followed by curve records.
 namespace TTPrim {
-constexpr std::uint16_t Line = 1;   // straight lines to each point
+constexpr std::uint16_t Line = 1;    // straight lines to each point
 constexpr std::uint16_t QSpline = 2; // quadratic B-spline: off-curve points, the last one on the curve
 constexpr std::uint16_t CSpline = 3; // cubic Béziers, three points each
 } // namespace TTPrim

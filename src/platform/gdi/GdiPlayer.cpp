@@ -22,7 +22,10 @@ constexpr double WidestPen = 8192;
 // Most dashes of one stroke: a pattern that would cut a path in more draws it solid.
 constexpr double MostDashes = 5000;
 
-double Determinant(const QTransform& t) { return t.m11() * t.m22() - t.m12() * t.m21(); }
+double Determinant(const QTransform& t)
+{
+    return t.m11() * t.m22() - t.m12() * t.m21();
+}
 
 // The pen drawn solid where its dashes along the path would be too many to draw.
 QPen BoundDashes(QPen pen, const QPainterPath& path)
@@ -156,8 +159,8 @@ void TPlayer::SelectStockObject(std::uint32_t which)
         return;
     }
     switch (which) {
-    case 6: // white pen
-    case 7: // black pen
+    case 6:  // white pen
+    case 7:  // black pen
     case 19: // the pen of the device context's colour: black
         FState.Pen = TPenDesc();
         FState.Pen.Color = which == 6 ? Qt::white : Qt::black;
@@ -243,9 +246,7 @@ void TPlayer::SetMapMode(TMapMode mode)
     if (mode == FState.MapMode)
         return;
     switch (mode) {
-    case TMapMode::Text:
-        FState.WindowExt = FState.ViewportExt = QSizeF(1, 1);
-        break;
+    case TMapMode::Text: FState.WindowExt = FState.ViewportExt = QSizeF(1, 1); break;
     case TMapMode::LoMetric:
     case TMapMode::Isotropic: MetricExtents(10); break;
     case TMapMode::HiMetric: MetricExtents(100); break;
@@ -304,8 +305,7 @@ void TPlayer::ScaleWindowExt(double xNum, double xDenom, double yNum, double yDe
 void TPlayer::ScaleViewportExt(double xNum, double xDenom, double yNum, double yDenom)
 {
     if (xDenom != 0 && yDenom != 0)
-        SetViewportExt(
-            QSizeF(FState.ViewportExt.width() * xNum / xDenom, FState.ViewportExt.height() * yNum / yDenom));
+        SetViewportExt(QSizeF(FState.ViewportExt.width() * xNum / xDenom, FState.ViewportExt.height() * yNum / yDenom));
 }
 
 void TPlayer::ModifyWorldTransform(const QTransform& transform, int mode)
@@ -484,8 +484,7 @@ std::optional<QPen> TPlayer::PicturePen(bool background) const
     }
     // Dashes: in pixels for pens of one pixel, in widths for geometric pens; plain pens wider
     // than one unit draw solid whatever their style.
-    static const std::vector<double> pixelDashes[] = {
-        {}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
+    static const std::vector<double> pixelDashes[] = {{}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
     static const std::vector<double> widthDashes[] = {{}, {3, 1}, {1, 1}, {3, 1, 1, 1}, {3, 1, 1, 1, 1, 1}};
     std::vector<double> dashes;
     const bool onePixel = width == 0 || (!geometric && desc.Width <= 1);
@@ -518,8 +517,8 @@ void TPlayer::StrokeArea(const QPainterPath& outline)
     if (!pen)
         return;
     // Lines run through the middle of the device's pixels that their points name.
-    const QPainterPath centred = outline.translated(std::abs(FSetup.DeviceToPicture.m11()) / 2,
-                                                    std::abs(FSetup.DeviceToPicture.m22()) / 2);
+    const QPainterPath centred =
+        outline.translated(std::abs(FSetup.DeviceToPicture.m11()) / 2, std::abs(FSetup.DeviceToPicture.m22()) / 2);
     if (FState.BkOpaque)
         if (const std::optional<QPen> gaps = PicturePen(true))
             FPainter.strokePath(centred, *gaps);
@@ -830,7 +829,8 @@ void TPlayer::FrameRegion(const QPainterPath& logicalRegion, const TBrushDesc& b
     }
     if (!inner)
         return;
-    if (const std::optional<QPainterPath> frame = GdiRegion::Combine(logicalRegion, *inner, TClipMode::Diff, FCrossings))
+    if (const std::optional<QPainterPath> frame =
+            GdiRegion::Combine(logicalRegion, *inner, TClipMode::Diff, FCrossings))
         FillArea(ToPicture(*frame), brush, Qt::OddEvenFill);
 }
 

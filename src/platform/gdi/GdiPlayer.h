@@ -69,14 +69,14 @@ struct TPenDesc {
 struct TBrushDesc {
     enum class TStyle { Solid, Null, Hatched, Pattern } Style = TStyle::Solid;
     QColor Color{Qt::white};
-    int Hatch = 0;       // 0 horizontal, 1 vertical, 2 down to the right, 3 up to the right, 4 cross, 5 diagonal cross
-    QImage Pattern;      // the pattern's pixels; for a monochrome pattern white marks the 1 bits
+    int Hatch = 0;  // 0 horizontal, 1 vertical, 2 down to the right, 3 up to the right, 4 cross, 5 diagonal cross
+    QImage Pattern; // the pattern's pixels; for a monochrome pattern white marks the 1 bits
     bool Monochrome = false; // 0 bits in the text colour, 1 bits in the background colour
 };
 
 struct TFontDesc {
-    int Height = 0; // negative: the em height; positive: the cell height; 0: the default
-    int Width = 0;  // average character width; 0: the face's own
+    int Height = 0;     // negative: the em height; positive: the cell height; 0: the default
+    int Width = 0;      // average character width; 0: the face's own
     int Escapement = 0; // tenths of a degree, counter-clockwise
     int Weight = 400;
     bool Italic = false;
@@ -291,13 +291,13 @@ private:
     TState FState;
     std::vector<TState> FSaved;
     std::vector<TObject> FObjects;
-    std::size_t FFirstFree = 0; // no slot below it is free
+    std::size_t FFirstFree = 0;                           // no slot below it is free
     double FCrossings = GdiRegion::PictureCrossingBudget; // what region operations may still cost
-    QTransform FToDevice;  // logical units to the recording device's
-    QTransform FToPicture; // logical units to the picture's pixels
+    QTransform FToDevice;                                 // logical units to the recording device's
+    QTransform FToPicture;                                // logical units to the picture's pixels
     bool FPathOpen = false;
     bool FFigureOpen = false; // the path's last figure goes on from the current position
-    QPainterPath FPath; // picture pixels
+    QPainterPath FPath;       // picture pixels
 };
 
 } // namespace GdiPlayer

@@ -15,9 +15,15 @@ constexpr double FontBase = 100;
 // A font of height 0 is the desktop's default: an em of 12 device pixels.
 constexpr double DefaultEm = 12;
 
-double Determinant(const QTransform& t) { return t.m11() * t.m22() - t.m12() * t.m21(); }
+double Determinant(const QTransform& t)
+{
+    return t.m11() * t.m22() - t.m12() * t.m21();
+}
 
-QTransform Linear(const QTransform& t) { return QTransform(t.m11(), t.m12(), t.m21(), t.m22(), 0, 0); }
+QTransform Linear(const QTransform& t)
+{
+    return QTransform(t.m11(), t.m12(), t.m21(), t.m22(), 0, 0);
+}
 
 } // namespace
 
@@ -53,8 +59,8 @@ QFont TPlayer::TextFont(double& unitsPerPixel, double& stretch) const
     return font;
 }
 
-void TPlayer::TextOut(QPointF reference, const QString& text, const std::vector<double>& advances,
-                      unsigned options, const std::optional<QRectF>& rect)
+void TPlayer::TextOut(QPointF reference, const QString& text, const std::vector<double>& advances, unsigned options,
+                      const std::optional<QRectF>& rect)
 {
     QPainterPath rectArea;
     if (rect)
@@ -145,8 +151,8 @@ void TPlayer::TextOut(QPointF reference, const QString& text, const std::vector<
     }
     if (updateCp) {
         const double move = (align & AlignHorizontalMask) == AlignCenter ? 0
-            : (align & AlignHorizontalMask) == AlignRight                 ? -width
-                                                                          : width;
+            : (align & AlignHorizontalMask) == AlignRight                ? -width
+                                                                         : width;
         const QPointF end = toPicture.map(QPointF(move - dx, -dy));
         bool invertible = false;
         const QTransform back = FToPicture.inverted(&invertible);

@@ -120,8 +120,8 @@ std::uint32_t GetSysColor(int index)
 QPalette ClassicPalette()
 {
     // Where several system colours share a role, the one listed first gives it its colour.
-    static constexpr int Order[] = {15, 16, 20, 21, 22, 18, 13, 14, 5, 8, 4, 7, 17, 23, 24, 26, 12, 3, 19,
-                                    0,  2,  6,  9,  29, 30};
+    static constexpr int Order[] = {15, 16, 20, 21, 22, 18, 13, 14, 5, 8, 4,  7, 17,
+                                    23, 24, 26, 12, 3,  19, 0,  2,  6, 9, 29, 30};
     QPalette palette;
     std::array<bool, MaxSysColorIndex + 1> done{};
     std::vector<std::pair<QPalette::ColorGroup, QPalette::ColorRole>> taken;

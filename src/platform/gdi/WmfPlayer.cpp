@@ -75,7 +75,10 @@ enum TFunction : int {
 };
 
 
-QColor ColorRef(std::uint32_t c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); }
+QColor ColorRef(std::uint32_t c)
+{
+    return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
+}
 
 // The parameter words of one record; reads past them give 0 (callers check the count first).
 struct TParams {
@@ -244,8 +247,8 @@ bool TWmfRecords::ObjectRecord(int function, const TParams& a)
             break;
         TObject object;
         object.Kind = TObject::TKind::Pen;
-        object.Pen.Style = std::uint32_t(a.U(0))
-            & (GdiPlayer::PenStyleMask | GdiPlayer::PenEndCapMask | GdiPlayer::PenJoinMask);
+        object.Pen.Style =
+            std::uint32_t(a.U(0)) & (GdiPlayer::PenStyleMask | GdiPlayer::PenEndCapMask | GdiPlayer::PenJoinMask);
         object.Pen.Width = std::abs(a.S(1));
         object.Pen.Cosmetic = object.Pen.Width == 0;
         object.Pen.Color = ColorRef(a.D(3));
@@ -355,7 +358,7 @@ bool TWmfRecords::ShapeRecord(int function, const TParams& a)
     case Pie:
     case Chord:
         if (n >= 8)
-            FPlayer.Arc(function == Arc ? GdiPlayer::TArcKind::Arc
+            FPlayer.Arc(function == Arc       ? GdiPlayer::TArcKind::Arc
                             : function == Pie ? GdiPlayer::TArcKind::Pie
                                               : GdiPlayer::TArcKind::Chord,
                         a.Box(4), a.Point(2), a.Point(0));
@@ -420,8 +423,7 @@ void TWmfRecords::Text(QPointF at, QByteArrayView bytes, const std::vector<doubl
     FPlayer.TextOut(at, CodePage::FromCp1252(bytes), advances, options, rect);
 }
 
-void TWmfRecords::Bitmap(const TParams& a, std::size_t dibWord, std::uint32_t rop, QRectF source,
-                         const QRectF& dest)
+void TWmfRecords::Bitmap(const TParams& a, std::size_t dibWord, std::uint32_t rop, QRectF source, const QRectF& dest)
 {
     const QByteArrayView dib = a.Bytes(dibWord, 2 * a.Count);
     const qsizetype info = GdiBitmap::PackedInfoSize(dib);
@@ -519,12 +521,28 @@ void ForEachRecord(QByteArrayView data, qsizetype offset, TVisit visit)
 bool IsDrawing(int function)
 {
     switch (function) {
-    case LineTo: case Rectangle: case Ellipse: case RoundRect: case Arc: case Pie: case Chord: case Polygon:
-    case Polyline: case PolyPolygon: case TextOut: case ExtTextOut: case PatBlt: case DibBitBlt: case DibStretchBlt:
-    case StretchDib: case SetDibToDevice: case SetPixel: case FillRegion: case FrameRegion: case PaintRegion:
-        return true;
-    default:
-        return false;
+    case LineTo:
+    case Rectangle:
+    case Ellipse:
+    case RoundRect:
+    case Arc:
+    case Pie:
+    case Chord:
+    case Polygon:
+    case Polyline:
+    case PolyPolygon:
+    case TextOut:
+    case ExtTextOut:
+    case PatBlt:
+    case DibBitBlt:
+    case DibStretchBlt:
+    case StretchDib:
+    case SetDibToDevice:
+    case SetPixel:
+    case FillRegion:
+    case FrameRegion:
+    case PaintRegion: return true;
+    default: return false;
     }
 }
 
@@ -540,8 +558,10 @@ TFrame FindFrame(QByteArrayView data, qsizetype first)
     TFrame frame;
     const auto* p = reinterpret_cast<const uchar*>(data.data());
     if (qFromLittleEndian<quint32>(p) == PlaceableKey) {
-        const int left = std::int16_t(qFromLittleEndian<quint16>(p + 6)), top = std::int16_t(qFromLittleEndian<quint16>(p + 8));
-        const int right = std::int16_t(qFromLittleEndian<quint16>(p + 10)), bottom = std::int16_t(qFromLittleEndian<quint16>(p + 12));
+        const int left = std::int16_t(qFromLittleEndian<quint16>(p + 6)),
+                  top = std::int16_t(qFromLittleEndian<quint16>(p + 8));
+        const int right = std::int16_t(qFromLittleEndian<quint16>(p + 10)),
+                  bottom = std::int16_t(qFromLittleEndian<quint16>(p + 12));
         const int inch = qFromLittleEndian<quint16>(p + 14) ? qFromLittleEndian<quint16>(p + 14) : 1440;
         if (right != left && bottom != top) {
             frame.Org = QPointF(std::min(left, right), std::min(top, bottom));
@@ -580,7 +600,8 @@ bool IsWmf(QByteArrayView data)
         return data.size() >= PlaceableSize + 18 && IsWmf(data.sliced(PlaceableSize));
     const int type = qFromLittleEndian<quint16>(p);
     const int version = qFromLittleEndian<quint16>(p + 4);
-    return (type == 1 || type == 2) && qFromLittleEndian<quint16>(p + 2) == HeaderWords && (version == 0x0300 || version == 0x0100);
+    return (type == 1 || type == 2) && qFromLittleEndian<quint16>(p + 2) == HeaderWords
+        && (version == 0x0300 || version == 0x0100);
 }
 
 std::optional<TWmfPicture> Play(QByteArrayView data)

@@ -35,10 +35,22 @@ constexpr ARGB MakeARGB(std::uint8_t a, std::uint8_t r, std::uint8_t g, std::uin
 {
     return (ARGB(a) << 24) | (ARGB(r) << 16) | (ARGB(g) << 8) | ARGB(b);
 }
-constexpr std::uint8_t AlphaOf(ARGB c) { return std::uint8_t(c >> 24); }
-constexpr std::uint8_t RedOf(ARGB c) { return std::uint8_t(c >> 16); }
-constexpr std::uint8_t GreenOf(ARGB c) { return std::uint8_t(c >> 8); }
-constexpr std::uint8_t BlueOf(ARGB c) { return std::uint8_t(c); }
+constexpr std::uint8_t AlphaOf(ARGB c)
+{
+    return std::uint8_t(c >> 24);
+}
+constexpr std::uint8_t RedOf(ARGB c)
+{
+    return std::uint8_t(c >> 16);
+}
+constexpr std::uint8_t GreenOf(ARGB c)
+{
+    return std::uint8_t(c >> 8);
+}
+constexpr std::uint8_t BlueOf(ARGB c)
+{
+    return std::uint8_t(c);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Enumerations of the drawing layer. The numeric values are part of stored records and of
@@ -81,7 +93,14 @@ enum class TInterpolationMode {
 };
 
 enum class TCompositingMode { SourceOver = 0, SourceCopy = 1 };
-enum class TCompositingQuality { Invalid = -1, Default = 0, HighSpeed = 1, HighQuality = 2, GammaCorrected = 3, AssumeLinear = 4 };
+enum class TCompositingQuality {
+    Invalid = -1,
+    Default = 0,
+    HighSpeed = 1,
+    HighQuality = 2,
+    GammaCorrected = 3,
+    AssumeLinear = 4
+};
 enum class TPixelOffsetMode { Invalid = -1, Default = 0, HighSpeed = 1, HighQuality = 2, None = 3, Half = 4 };
 
 // Point types of a path: the low three bits give the kind, the others are flags.
@@ -194,7 +213,14 @@ enum class TColorMatrixFlags { Default = 0, SkipGrays = 1, AltGray = 2 };
 enum class TColorAdjustType { Default = 0, Bitmap = 1, Brush = 2, Pen = 3, Text = 4, Count = 5, Any = 6 };
 
 enum class TStringAlignment { Near = 0, Center = 1, Far = 2 };
-enum class TStringTrimming { None = 0, Character = 1, Word = 2, EllipsisCharacter = 3, EllipsisWord = 4, EllipsisPath = 5 };
+enum class TStringTrimming {
+    None = 0,
+    Character = 1,
+    Word = 2,
+    EllipsisCharacter = 3,
+    EllipsisWord = 4,
+    EllipsisPath = 5
+};
 enum class THotkeyPrefix { None = 0, Show = 1, Hide = 2 };
 
 // Flags of a string format.

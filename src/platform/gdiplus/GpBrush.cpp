@@ -14,7 +14,10 @@
 
 namespace {
 
-QColor ToQColor(ARGB c) { return QColor::fromRgba(c); }
+QColor ToQColor(ARGB c)
+{
+    return QColor::fromRgba(c);
+}
 
 bool ValidBlend(const float* factors, const float* positions, int count)
 {
@@ -46,9 +49,14 @@ TGPBrush::~TGPBrush() = default;
 
 // --- solid ----------------------------------------------------------------------------------
 
-TGPSolidBrush::TGPSolidBrush(ARGB color) : TGPBrush(TBrushType::SolidColor), FColor(color) {}
+TGPSolidBrush::TGPSolidBrush(ARGB color) : TGPBrush(TBrushType::SolidColor), FColor(color)
+{
+}
 
-std::unique_ptr<TGPBrush> TGPSolidBrush::Clone() const { return std::make_unique<TGPSolidBrush>(FColor); }
+std::unique_ptr<TGPBrush> TGPSolidBrush::Clone() const
+{
+    return std::make_unique<TGPSolidBrush>(FColor);
+}
 
 TStatus TGPSolidBrush::GetColor(ARGB& color) const
 {
@@ -73,8 +81,7 @@ void TGPSolidBrush::FillDevicePath(const GpInternal::TFillContext& context, cons
         const QPointF topLeft(round(rect.left()), round(rect.top()));
         const QPointF bottomRight(round(rect.right()), round(rect.bottom()));
         context.Painter->fillRect(QRectF(topLeft, bottomRight), ToQColor(FColor));
-    }
-    else
+    } else
         context.Painter->fillPath(devicePath, ToQColor(FColor));
 }
 
@@ -89,7 +96,10 @@ TGPHatchBrush::TGPHatchBrush(THatchStyle hatchStyle, ARGB foreColor, ARGB backCo
     }
 }
 
-std::unique_ptr<TGPBrush> TGPHatchBrush::Clone() const { return std::make_unique<TGPHatchBrush>(FStyle, FFore, FBack); }
+std::unique_ptr<TGPBrush> TGPHatchBrush::Clone() const
+{
+    return std::make_unique<TGPHatchBrush>(FStyle, FFore, FBack);
+}
 
 TStatus TGPHatchBrush::GetForegroundColor(ARGB& color) const
 {
@@ -246,8 +256,8 @@ TGPTextureBrush::TGPTextureBrush(const TGPImage* image, TWrapMode wrapMode, cons
         SetStatus(TStatus::InvalidParameter);
         return;
     }
-    const QRect part = QRectF(dstRect.X, dstRect.Y, dstRect.Width, dstRect.Height).toAlignedRect().intersected(
-        image->Image().rect());
+    const QRect part =
+        QRectF(dstRect.X, dstRect.Y, dstRect.Width, dstRect.Height).toAlignedRect().intersected(image->Image().rect());
     if (part.isEmpty()) {
         SetStatus(TStatus::InvalidParameter);
         return;
@@ -255,7 +265,10 @@ TGPTextureBrush::TGPTextureBrush(const TGPImage* image, TWrapMode wrapMode, cons
     FImage = image->Image().copy(part).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-std::unique_ptr<TGPBrush> TGPTextureBrush::Clone() const { return std::make_unique<TGPTextureBrush>(*this); }
+std::unique_ptr<TGPBrush> TGPTextureBrush::Clone() const
+{
+    return std::make_unique<TGPTextureBrush>(*this);
+}
 
 void TGPTextureBrush::FillDevicePath(const GpInternal::TFillContext& context, const QPainterPath& devicePath) const
 {
@@ -318,7 +331,8 @@ ARGB TGPGradientBrush::PresetColorAt(double p) const
     for (size_t i = 1; i < FPresetPositions.size(); ++i)
         if (p <= FPresetPositions[i]) {
             const double span = FPresetPositions[i] - FPresetPositions[i - 1];
-            return LerpARGB(FPresetColors[i - 1], FPresetColors[i], span > 0 ? (p - FPresetPositions[i - 1]) / span : 1);
+            return LerpARGB(FPresetColors[i - 1], FPresetColors[i],
+                            span > 0 ? (p - FPresetPositions[i - 1]) / span : 1);
         }
     return FPresetColors.back();
 }
@@ -391,7 +405,8 @@ TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPPointF& point1, const TG
 {
     const double dx = double(point2.X) - point1.X, dy = double(point2.Y) - point1.Y;
     const double len = std::hypot(dx, dy);
-    FRect = TGPRectF{std::min(point1.X, point2.X), std::min(point1.Y, point2.Y), float(std::abs(dx)), float(std::abs(dy))};
+    FRect =
+        TGPRectF{std::min(point1.X, point2.X), std::min(point1.Y, point2.Y), float(std::abs(dx)), float(std::abs(dy))};
     if (!(len > 0) || !std::isfinite(len)) {
         SetStatus(TStatus::InvalidParameter);
         return;
@@ -448,7 +463,10 @@ void TGPLinearGradientBrush::SetAngleGeometry(const TGPRectF& rect, double angle
     FGradientToWorld = g;
 }
 
-std::unique_ptr<TGPBrush> TGPLinearGradientBrush::Clone() const { return std::make_unique<TGPLinearGradientBrush>(*this); }
+std::unique_ptr<TGPBrush> TGPLinearGradientBrush::Clone() const
+{
+    return std::make_unique<TGPLinearGradientBrush>(*this);
+}
 
 TStatus TGPLinearGradientBrush::SetLinearColors(ARGB color1, ARGB color2)
 {
@@ -494,7 +512,8 @@ ARGB TGPLinearGradientBrush::ColorAt(double u) const
     return LerpARGB(FColor1, FColor2, BlendFactorAt(t));
 }
 
-void TGPLinearGradientBrush::FillDevicePath(const GpInternal::TFillContext& context, const QPainterPath& devicePath) const
+void TGPLinearGradientBrush::FillDevicePath(const GpInternal::TFillContext& context,
+                                            const QPainterPath& devicePath) const
 {
     if (FGradientToWorld.determinant() == 0 || !FGradientToWorld.isInvertible()) {
         context.Painter->fillPath(devicePath, ToQColor(FColor1));

@@ -205,7 +205,8 @@ private:
         std::vector<TGPPointF> Points; // flattened boundary in brush coordinates
         std::vector<float> Source;     // per point: index into the surround colours, with fraction
     };
-    void InitFromFigures(const std::vector<std::vector<TGPPointF>>& figures, const std::vector<std::vector<float>>& sources);
+    void InitFromFigures(const std::vector<std::vector<TGPPointF>>& figures,
+                         const std::vector<std::vector<float>>& sources);
     ARGB SurroundAt(float source) const;
 
     std::vector<TFigure> FFigures;

@@ -6,7 +6,9 @@
 
 // --- TGPFontFamily ----------------------------------------------------------------------------
 
-TGPFontFamily::TGPFontFamily(const QString& name) : TGPFontFamily(name, GpInternal::ResolveFamily(name)) {}
+TGPFontFamily::TGPFontFamily(const QString& name) : TGPFontFamily(name, GpInternal::ResolveFamily(name))
+{
+}
 
 TGPFontFamily::TGPFontFamily(const QString& name, const GpInternal::TFamilyEntry* entry) : FName(name)
 {
@@ -45,7 +47,10 @@ bool TGPFontFamily::IsStyleAvailable(int style) const
 
 namespace {
 
-std::uint16_t Metric(float value) { return std::uint16_t(std::clamp(std::lround(value), 0L, 65535L)); }
+std::uint16_t Metric(float value)
+{
+    return std::uint16_t(std::clamp(std::lround(value), 0L, 65535L));
+}
 
 } // namespace
 
@@ -118,18 +123,12 @@ std::optional<double> TGPFont::EmPixels(float dpi) const
 {
     switch (FUnit) {
     case TUnit::World:
-    case TUnit::Display:
-        return std::nullopt;
-    case TUnit::Pixel:
-        return double(FSize);
-    case TUnit::Point:
-        return double(FSize) * dpi / 72.0;
-    case TUnit::Inch:
-        return double(FSize) * dpi;
-    case TUnit::Document:
-        return double(FSize) * dpi / 300.0;
-    case TUnit::Millimeter:
-        return double(FSize) * dpi / 25.4;
+    case TUnit::Display: return std::nullopt;
+    case TUnit::Pixel: return double(FSize);
+    case TUnit::Point: return double(FSize) * dpi / 72.0;
+    case TUnit::Inch: return double(FSize) * dpi;
+    case TUnit::Document: return double(FSize) * dpi / 300.0;
+    case TUnit::Millimeter: return double(FSize) * dpi / 25.4;
     }
     return std::nullopt;
 }
@@ -162,4 +161,7 @@ float TGPFont::GetHeight(float dpi) const
     return float(em * FFace->LineSpacing / FFace->UnitsPerEm);
 }
 
-void ResetFontConfiguration(FcConfig* config) { GpInternal::ResetFontFaces(config); }
+void ResetFontConfiguration(FcConfig* config)
+{
+    GpInternal::ResetFontFaces(config);
+}

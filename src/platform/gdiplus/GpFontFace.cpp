@@ -31,7 +31,10 @@ FT_Library Library()
     return library;
 }
 
-bool IsBoldWeight(int weight) { return weight >= FC_WEIGHT_DEMIBOLD; }
+bool IsBoldWeight(int weight)
+{
+    return weight >= FC_WEIGHT_DEMIBOLD;
+}
 
 struct TFaceFile {
     QByteArray File;
@@ -82,7 +85,10 @@ TRegistry& Registry()
     return registry;
 }
 
-QString FcString(const FcChar8* s) { return QString::fromUtf8(reinterpret_cast<const char*>(s)); }
+QString FcString(const FcChar8* s)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(s));
+}
 
 void Build(TRegistry& r)
 {
@@ -245,7 +251,10 @@ TFontFace::TFontFace(FT_Face face, const QByteArray& file, int index, bool simul
         FSymbolMap = FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0;
 }
 
-TFontFace::~TFontFace() { FT_Done_Face(FFace); }
+TFontFace::~TFontFace()
+{
+    FT_Done_Face(FFace);
+}
 
 unsigned TFontFace::GlyphIndex(char32_t c)
 {
@@ -279,8 +288,8 @@ const TGlyph& TFontFace::Glyph(unsigned index)
                 FT_Outline_Transform(outline, &shear);
             }
             TOutlineSink sink{&glyph.Outline};
-            FT_Outline_Funcs funcs{&TOutlineSink::MoveTo, &TOutlineSink::LineTo, &TOutlineSink::ConicTo,
-                                   &TOutlineSink::CubicTo, 0, 0};
+            FT_Outline_Funcs funcs{
+                &TOutlineSink::MoveTo, &TOutlineSink::LineTo, &TOutlineSink::ConicTo, &TOutlineSink::CubicTo, 0, 0};
             FT_Outline_Decompose(outline, &funcs, &sink);
             glyph.Outline.closeSubpath();
             glyph.Outline.setFillRule((outline->flags & FT_OUTLINE_EVEN_ODD_FILL) ? Qt::OddEvenFill : Qt::WindingFill);

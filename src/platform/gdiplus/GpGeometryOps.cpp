@@ -23,7 +23,10 @@ constexpr int MaxBezierSteps = 1000;
 // sensible scale, and filling tens of thousands of them takes seconds.
 constexpr double MaxDashPieces = 20000;
 
-double Length(const QPointF& v) { return std::hypot(v.x(), v.y()); }
+double Length(const QPointF& v)
+{
+    return std::hypot(v.x(), v.y());
+}
 
 void RemoveDuplicates(std::vector<QPointF>& pts)
 {
@@ -34,7 +37,10 @@ void RemoveDuplicates(std::vector<QPointF>& pts)
               pts.end());
 }
 
-bool Finite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+bool Finite(const QPointF& p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
 
 double PathSignedArea2(const QPainterPath& path)
 {
@@ -92,8 +98,7 @@ QPainterPath CapShape(const QPointF& end, const QPointF& dir, double half, TLine
         p.lineTo(end - n * half);
         p.closeSubpath();
         break;
-    case TLineCap::Flat:
-        break;
+    case TLineCap::Flat: break;
     }
     return p;
 }
@@ -101,12 +106,9 @@ QPainterPath CapShape(const QPointF& end, const QPointF& dir, double half, TLine
 TLineCap FromDashCap(TDashCap cap)
 {
     switch (cap) {
-    case TDashCap::Round:
-        return TLineCap::Round;
-    case TDashCap::Triangle:
-        return TLineCap::Triangle;
-    case TDashCap::Flat:
-        break;
+    case TDashCap::Round: return TLineCap::Round;
+    case TDashCap::Triangle: return TLineCap::Triangle;
+    case TDashCap::Flat: break;
     }
     return TLineCap::Flat;
 }
@@ -153,18 +155,10 @@ void StrokePiece(const TPiece& piece, double width, const TStrokeStyle& style, Q
     stroker.setWidth(width);
     stroker.setCapStyle(Qt::FlatCap);
     switch (style.Join) {
-    case TLineJoin::Bevel:
-        stroker.setJoinStyle(Qt::BevelJoin);
-        break;
-    case TLineJoin::Round:
-        stroker.setJoinStyle(Qt::RoundJoin);
-        break;
-    case TLineJoin::Miter:
-        stroker.setJoinStyle(Qt::MiterJoin);
-        break;
-    case TLineJoin::MiterClipped:
-        stroker.setJoinStyle(Qt::SvgMiterJoin);
-        break;
+    case TLineJoin::Bevel: stroker.setJoinStyle(Qt::BevelJoin); break;
+    case TLineJoin::Round: stroker.setJoinStyle(Qt::RoundJoin); break;
+    case TLineJoin::Miter: stroker.setJoinStyle(Qt::MiterJoin); break;
+    case TLineJoin::MiterClipped: stroker.setJoinStyle(Qt::SvgMiterJoin); break;
     }
     stroker.setMiterLimit(std::max(1.0, style.MiterLimit));
     stroker.setCurveThreshold(std::max(0.01, width / 50));
@@ -198,7 +192,8 @@ std::vector<TPiece> DashFigure(const TPolyline& fig, const TStrokeStyle& style)
     double period = 0;
     for (double d : style.Dashes)
         period += d;
-    const bool solid = style.Dashes.size() < 2 || !(period > 1e-9) || total / period * style.Dashes.size() > MaxDashPieces;
+    const bool solid =
+        style.Dashes.size() < 2 || !(period > 1e-9) || total / period * style.Dashes.size() > MaxDashPieces;
     if (solid || pts.size() < 2) {
         TPiece p;
         p.Line.Points = pts;
@@ -361,7 +356,10 @@ QPainterPath UnitedArea(const QPainterPath& path)
 
 namespace {
 
-QPainterPath Simplified(const QPainterPath& p) { return UnitedArea(p); }
+QPainterPath Simplified(const QPainterPath& p)
+{
+    return UnitedArea(p);
+}
 
 } // namespace
 
@@ -508,7 +506,7 @@ std::vector<QPainterPath> StrokePieces(const std::vector<TPolyline>& figures, co
         RemoveDuplicates(pts);
         const double orient = closed ? SignedArea2(pts) : 0;
         const bool insideRight = orient >= 0; // clockwise figures have their inside on the right
-        double lo = -w / 2; // offset of compound fraction 0
+        double lo = -w / 2;                   // offset of compound fraction 0
         if (inset)
             lo = insideRight ? 0 : -w;
         if (compound.empty())

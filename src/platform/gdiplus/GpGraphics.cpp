@@ -32,7 +32,8 @@ TGPGraphics::TGPGraphics(TGPImage* image)
         return;
     }
     QImage& target = image->ImageRef();
-    if (target.format() == QImage::Format_Indexed8 || target.depth() < 8 || target.format() == QImage::Format_Grayscale16)
+    if (target.format() == QImage::Format_Indexed8 || target.depth() < 8
+        || target.format() == QImage::Format_Grayscale16)
         target = target.convertToFormat(QImage::Format_ARGB32);
     target.detach();
     FOwnPainter = std::make_unique<QPainter>();
@@ -191,8 +192,7 @@ QTransform TGPGraphics::PageTransform() const
     double perUnitX = 1, perUnitY = 1; // device pixels per page unit
     switch (FState.PageUnit) {
     case TUnit::World:
-    case TUnit::Pixel:
-        break;
+    case TUnit::Pixel: break;
     case TUnit::Display:
         if (FPrinterLike) {
             perUnitX = FDpiX / 100.0;
@@ -219,7 +219,10 @@ QTransform TGPGraphics::PageTransform() const
     return QTransform::fromScale(perUnitX * FState.PageScale, perUnitY * FState.PageScale);
 }
 
-QTransform TGPGraphics::WorldToDevice() const { return FState.World * PageTransform(); }
+QTransform TGPGraphics::WorldToDevice() const
+{
+    return FState.World * PageTransform();
+}
 
 TStatus TGPGraphics::SetTransform(const TGPMatrix* matrix)
 {
@@ -277,18 +280,16 @@ TStatus TGPGraphics::RotateTransform(float angle, TMatrixOrder order)
     return SetStatus(TStatus::Ok);
 }
 
-TStatus TGPGraphics::TransformPoints(TCoordinateSpace destSpace, TCoordinateSpace srcSpace, TGPPointF* points, int count)
+TStatus TGPGraphics::TransformPoints(TCoordinateSpace destSpace, TCoordinateSpace srcSpace, TGPPointF* points,
+                                     int count)
 {
     if (!points || count < 0)
         return SetStatus(TStatus::InvalidParameter);
     auto toDevice = [&](TCoordinateSpace s) {
         switch (s) {
-        case TCoordinateSpace::World:
-            return WorldToDevice();
-        case TCoordinateSpace::Page:
-            return PageTransform();
-        case TCoordinateSpace::Device:
-            break;
+        case TCoordinateSpace::World: return WorldToDevice();
+        case TCoordinateSpace::Page: return PageTransform();
+        case TCoordinateSpace::Device: break;
         }
         return QTransform();
     };
@@ -418,8 +419,8 @@ bool TGPGraphics::StrokeAsVector(const TGPPen& pen, const TGPGraphicsPath& path,
     if (!plain)
         return false;
     const Qt::PenCapStyle capStyle = cap == TLineCap::Round ? Qt::RoundCap
-        : cap == TLineCap::Square                          ? Qt::SquareCap
-                                                           : Qt::FlatCap;
+        : cap == TLineCap::Square                           ? Qt::SquareCap
+                                                            : Qt::FlatCap;
     const Qt::PenJoinStyle joinStyle = join == TLineJoin::Round ? Qt::RoundJoin
         : join == TLineJoin::Bevel                              ? Qt::BevelJoin
                                                                 : Qt::MiterJoin;
@@ -462,14 +463,16 @@ TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
     std::vector<QPainterPath> pieces;
     // Without anti-aliasing a stroke narrower than a pixel would touch few pixel centres or none:
     // such a pen draws one device pixel wide, as a pen of width 0 does.
-    const bool aliased = FState.Smoothing != TSmoothingMode::AntiAlias && FState.Smoothing != TSmoothingMode::HighQuality;
+    const bool aliased =
+        FState.Smoothing != TSmoothingMode::AntiAlias && FState.Smoothing != TSmoothingMode::HighQuality;
     const bool hairline = aliased && pen->GetWidth() * scale < 1;
     if (!(pen->GetWidth() > 0) || !(scale > 0) || !std::isfinite(scale) || hairline) {
         // A pen of width 0 is one device pixel wide whatever the transform.
         const auto figures = GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, w2d, 0.2);
         pieces = GpInternal::StrokePieces(figures, pen->StrokeStyle(1.0), 1);
     } else {
-        const auto figures = GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, QTransform(), 0.2 / scale);
+        const auto figures =
+            GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, QTransform(), 0.2 / scale);
         pieces = GpInternal::StrokePieces(figures, pen->StrokeStyle(pen->GetWidth()), 1);
         for (QPainterPath& piece : pieces)
             piece = w2d.map(piece);
@@ -631,4 +634,7 @@ TStatus TGPGraphics::DrawPath(const TGPPen* pen, const TGPGraphicsPath* path)
     return StrokePath(pen, *path);
 }
 
-TStatus TGPGraphics::Flush() { return SetStatus(TStatus::Ok); }
+TStatus TGPGraphics::Flush()
+{
+    return SetStatus(TStatus::Ok);
+}

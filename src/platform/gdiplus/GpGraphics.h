@@ -175,8 +175,8 @@ public:
     // A failed font draws nothing and its status is returned.
     TStatus DrawString(const QString& text, const TGPFont* font, const TGPRectF& layoutRect,
                        const TGPStringFormat* format, const TGPBrush* brush);
-    TStatus DrawString(const QString& text, const TGPFont* font, const TGPPointF& origin,
-                       const TGPStringFormat* format, const TGPBrush* brush);
+    TStatus DrawString(const QString& text, const TGPFont* font, const TGPPointF& origin, const TGPStringFormat* format,
+                       const TGPBrush* brush);
     // The box of the lines kept, margins included; codepointsFitted counts the characters of
     // the kept lines with their line breaks, linesFilled the kept lines.
     TStatus MeasureString(const QString& text, const TGPFont* font, const TGPRectF& layoutRect,

@@ -147,8 +147,7 @@ TStatus TGPGraphics::CombineClip(const QPainterPath& deviceArea, bool infinite, 
         c.Area = theirs.subtracted(mine);
         c.Infinite = false;
         break;
-    default:
-        return SetStatus(TStatus::InvalidParameter);
+    default: return SetStatus(TStatus::InvalidParameter);
     }
     FClipApplied = false;
     return SetStatus(TStatus::Ok);
@@ -171,7 +170,10 @@ TStatus TGPGraphics::SetClip(const TGPRectF& rect, TCombineMode mode)
     return CombineClip(p, false, mode);
 }
 
-TStatus TGPGraphics::SetClip(const TGPRect& rect, TCombineMode mode) { return SetClip(GpToRectF(rect), mode); }
+TStatus TGPGraphics::SetClip(const TGPRect& rect, TCombineMode mode)
+{
+    return SetClip(GpToRectF(rect), mode);
+}
 
 TStatus TGPGraphics::SetClip(const TGPGraphicsPath* path, TCombineMode mode)
 {
@@ -189,10 +191,22 @@ TStatus TGPGraphics::SetClip(const TGPRegion* region, TCombineMode mode)
     return CombineClip(WorldToDevice().map(region->Path()), false, mode);
 }
 
-TStatus TGPGraphics::IntersectClip(const TGPRectF& rect) { return SetClip(rect, TCombineMode::Intersect); }
-TStatus TGPGraphics::IntersectClip(const TGPRegion* region) { return SetClip(region, TCombineMode::Intersect); }
-TStatus TGPGraphics::ExcludeClip(const TGPRectF& rect) { return SetClip(rect, TCombineMode::Exclude); }
-TStatus TGPGraphics::ExcludeClip(const TGPRegion* region) { return SetClip(region, TCombineMode::Exclude); }
+TStatus TGPGraphics::IntersectClip(const TGPRectF& rect)
+{
+    return SetClip(rect, TCombineMode::Intersect);
+}
+TStatus TGPGraphics::IntersectClip(const TGPRegion* region)
+{
+    return SetClip(region, TCombineMode::Intersect);
+}
+TStatus TGPGraphics::ExcludeClip(const TGPRectF& rect)
+{
+    return SetClip(rect, TCombineMode::Exclude);
+}
+TStatus TGPGraphics::ExcludeClip(const TGPRegion* region)
+{
+    return SetClip(region, TCombineMode::Exclude);
+}
 
 TStatus TGPGraphics::ResetClip()
 {
@@ -238,8 +252,8 @@ TStatus TGPGraphics::GetClipBounds(TGPRectF& rect) const
     if (!ok)
         return SetStatus(TStatus::InvalidParameter);
     if (FState.Clip.Infinite)
-        rect = FromQRectF(inv.mapRect(QRectF(InfiniteRegionOrigin, InfiniteRegionOrigin, InfiniteRegionSize,
-                                             InfiniteRegionSize)));
+        rect = FromQRectF(
+            inv.mapRect(QRectF(InfiniteRegionOrigin, InfiniteRegionOrigin, InfiniteRegionSize, InfiniteRegionSize)));
     else
         rect = FromQRectF(inv.mapRect(FState.Clip.Area.boundingRect()));
     return SetStatus(TStatus::Ok);

@@ -136,7 +136,8 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
     // as much), and not for brushes that paint a picture masked by the path's own coverage.
     // Without anti-aliasing, gradients could step differently along the shorter spans.
     const QPainterPath* paths = devicePaths;
-    const bool antialias = FState.Smoothing == TSmoothingMode::AntiAlias || FState.Smoothing == TSmoothingMode::HighQuality;
+    const bool antialias =
+        FState.Smoothing == TSmoothingMode::AntiAlias || FState.Smoothing == TSmoothingMode::HighQuality;
     // On a printer or PDF page the clip area then needs no clip of its own either, as long as
     // it lies within the clip the page has already.
     const bool fillClipArea = count == 1 && (antialias || FPrinterLike) && !FState.Clip.Infinite && !FClipApplied

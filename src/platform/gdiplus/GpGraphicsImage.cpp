@@ -40,8 +40,8 @@ TStatus TGPGraphics::DrawImageMapped(const TGPImage* image, const QTransform& im
     if (attributes && attributes->HasBitmapAdjustments())
         part = attributes->Apply(part);
     // The part's pixel (0, 0) stands where the source rectangle's corner maps to.
-    QTransform toDevice = QTransform::fromTranslate(src.x() - srcPixels.x(), src.y() - srcPixels.y()) * imageToWorld
-        * WorldToDevice();
+    QTransform toDevice =
+        QTransform::fromTranslate(src.x() - srcPixels.x(), src.y() - srcPixels.y()) * imageToWorld * WorldToDevice();
     QPainter* p = PrepareDevicePainter();
     const bool smooth = FState.Interpolation != TInterpolationMode::NearestNeighbor;
     // Strong reductions are prefiltered so that thin detail averages instead of aliasing.
@@ -105,16 +105,11 @@ double SourceFactor(const TGPImage* image, TUnit unit, bool horizontal)
 {
     const double dpi = horizontal ? image->GetHorizontalResolution() : image->GetVerticalResolution();
     switch (unit) {
-    case TUnit::Point:
-        return dpi / 72.0;
-    case TUnit::Inch:
-        return dpi;
-    case TUnit::Document:
-        return dpi / 300.0;
-    case TUnit::Millimeter:
-        return dpi / 25.4;
-    default:
-        return 1.0;
+    case TUnit::Point: return dpi / 72.0;
+    case TUnit::Inch: return dpi;
+    case TUnit::Document: return dpi / 300.0;
+    case TUnit::Millimeter: return dpi / 25.4;
+    default: return 1.0;
     }
 }
 
@@ -132,8 +127,8 @@ TStatus TGPGraphics::DrawImage(const TGPImage* image, const TGPRectF& destRect, 
 TStatus TGPGraphics::DrawImage(const TGPImage* image, const TGPPointF* destPoints, int count, float srcX, float srcY,
                                float srcWidth, float srcHeight, TUnit srcUnit, const TGPImageAttributes* attributes)
 {
-    if (!image || !destPoints || count != 3 || !AllFinite(destPoints, 3) || !std::isfinite(srcX)
-        || !std::isfinite(srcY) || !std::isfinite(srcWidth) || !std::isfinite(srcHeight))
+    if (!image || !destPoints || count != 3 || !AllFinite(destPoints, 3) || !std::isfinite(srcX) || !std::isfinite(srcY)
+        || !std::isfinite(srcWidth) || !std::isfinite(srcHeight))
         return SetStatus(TStatus::InvalidParameter);
     const double fx = SourceFactor(image, srcUnit, true), fy = SourceFactor(image, srcUnit, false);
     const QRectF src(srcX * fx, srcY * fy, srcWidth * fx, srcHeight * fy);

@@ -37,38 +37,28 @@ QImage::Format QtFormatOf(TPixelFormat format)
 {
     switch (format) {
     case TPixelFormat::Format32bppARGB:
-    case TPixelFormat::Format16bppARGB1555:
-        return QImage::Format_ARGB32;
-    case TPixelFormat::Format32bppPARGB:
-        return QImage::Format_ARGB32_Premultiplied;
-    case TPixelFormat::Format32bppRGB:
-        return QImage::Format_RGB32;
-    case TPixelFormat::Format24bppRGB:
-        return QImage::Format_BGR888;
-    case TPixelFormat::Format16bppRGB565:
-        return QImage::Format_RGB16;
-    case TPixelFormat::Format16bppRGB555:
-        return QImage::Format_RGB555;
-    case TPixelFormat::Format16bppGrayScale:
-        return QImage::Format_Grayscale16;
+    case TPixelFormat::Format16bppARGB1555: return QImage::Format_ARGB32;
+    case TPixelFormat::Format32bppPARGB: return QImage::Format_ARGB32_Premultiplied;
+    case TPixelFormat::Format32bppRGB: return QImage::Format_RGB32;
+    case TPixelFormat::Format24bppRGB: return QImage::Format_BGR888;
+    case TPixelFormat::Format16bppRGB565: return QImage::Format_RGB16;
+    case TPixelFormat::Format16bppRGB555: return QImage::Format_RGB555;
+    case TPixelFormat::Format16bppGrayScale: return QImage::Format_Grayscale16;
     case TPixelFormat::Format8bppIndexed:
-    case TPixelFormat::Format4bppIndexed:
-        return QImage::Format_Indexed8;
-    case TPixelFormat::Format1bppIndexed:
-        return QImage::Format_Mono;
-    case TPixelFormat::Format48bppRGB:
-        return QImage::Format_RGBX64;
-    case TPixelFormat::Format64bppARGB:
-        return QImage::Format_RGBA64;
-    case TPixelFormat::Format64bppPARGB:
-        return QImage::Format_RGBA64_Premultiplied;
-    case TPixelFormat::Undefined:
-        break;
+    case TPixelFormat::Format4bppIndexed: return QImage::Format_Indexed8;
+    case TPixelFormat::Format1bppIndexed: return QImage::Format_Mono;
+    case TPixelFormat::Format48bppRGB: return QImage::Format_RGBX64;
+    case TPixelFormat::Format64bppARGB: return QImage::Format_RGBA64;
+    case TPixelFormat::Format64bppPARGB: return QImage::Format_RGBA64_Premultiplied;
+    case TPixelFormat::Undefined: break;
     }
     return QImage::Format_Invalid;
 }
 
-int BitsPerPixel(TPixelFormat format) { return int((std::uint32_t(format) >> 8) & 0xFF); }
+int BitsPerPixel(TPixelFormat format)
+{
+    return int((std::uint32_t(format) >> 8) & 0xFF);
+}
 
 QImage::Format StorageFormatOf(TPixelFormat format)
 {
@@ -88,7 +78,10 @@ TGPImage::TGPImage(const TGPImage& other)
 }
 TGPImage::~TGPImage() = default;
 
-std::unique_ptr<TGPImage> TGPImage::Clone() const { return std::unique_ptr<TGPImage>(new TGPImage(*this)); }
+std::unique_ptr<TGPImage> TGPImage::Clone() const
+{
+    return std::unique_ptr<TGPImage>(new TGPImage(*this));
+}
 
 float TGPImage::GetHorizontalResolution() const
 {
@@ -159,9 +152,14 @@ TGPBitmap::TGPBitmap(int width, int height, int stride, TPixelFormat format, con
         std::memcpy(FImage.scanLine(y), scan0 + std::ptrdiff_t(y) * stride, size_t(rowBytes));
 }
 
-TGPBitmap::TGPBitmap(QImage image) { InitFromQImage(std::move(image)); }
+TGPBitmap::TGPBitmap(QImage image)
+{
+    InitFromQImage(std::move(image));
+}
 
-TGPBitmap::TGPBitmap(const TGPBitmap& other) : TGPImage(other) {}
+TGPBitmap::TGPBitmap(const TGPBitmap& other) : TGPImage(other)
+{
+}
 
 void TGPBitmap::InitFromQImage(QImage image)
 {
@@ -250,7 +248,10 @@ std::unique_ptr<TGPBitmap> TGPBitmap::FromData(QByteArrayView data)
     return bitmap;
 }
 
-std::unique_ptr<TGPImage> TGPBitmap::Clone() const { return std::make_unique<TGPBitmap>(*this); }
+std::unique_ptr<TGPImage> TGPBitmap::Clone() const
+{
+    return std::make_unique<TGPBitmap>(*this);
+}
 
 std::unique_ptr<TGPBitmap> TGPBitmap::Clone(const TGPRect& rect, TPixelFormat format) const
 {
@@ -273,15 +274,9 @@ TStatus TGPBitmap::GetPixel(int x, int y, ARGB& color) const
     if (x < 0 || y < 0 || x >= FImage.width() || y >= FImage.height())
         return SetStatus(TStatus::InvalidParameter);
     switch (FImage.format()) {
-    case QImage::Format_ARGB32:
-        color = reinterpret_cast<const QRgb*>(FImage.constScanLine(y))[x];
-        break;
-    case QImage::Format_RGB32:
-        color = reinterpret_cast<const QRgb*>(FImage.constScanLine(y))[x] | 0xFF000000u;
-        break;
-    default:
-        color = FImage.pixelColor(x, y).rgba();
-        break;
+    case QImage::Format_ARGB32: color = reinterpret_cast<const QRgb*>(FImage.constScanLine(y))[x]; break;
+    case QImage::Format_RGB32: color = reinterpret_cast<const QRgb*>(FImage.constScanLine(y))[x] | 0xFF000000u; break;
+    default: color = FImage.pixelColor(x, y).rgba(); break;
     }
     return SetStatus(TStatus::Ok);
 }
@@ -293,15 +288,9 @@ TStatus TGPBitmap::SetPixel(int x, int y, ARGB color)
     if (FLocked)
         return SetStatus(TStatus::WrongState);
     switch (FImage.format()) {
-    case QImage::Format_ARGB32:
-        reinterpret_cast<QRgb*>(FImage.scanLine(y))[x] = color;
-        break;
-    case QImage::Format_RGB32:
-        reinterpret_cast<QRgb*>(FImage.scanLine(y))[x] = color | 0xFF000000u;
-        break;
-    default:
-        FImage.setPixelColor(x, y, QColor::fromRgba(color));
-        break;
+    case QImage::Format_ARGB32: reinterpret_cast<QRgb*>(FImage.scanLine(y))[x] = color; break;
+    case QImage::Format_RGB32: reinterpret_cast<QRgb*>(FImage.scanLine(y))[x] = color | 0xFF000000u; break;
+    default: FImage.setPixelColor(x, y, QColor::fromRgba(color)); break;
     }
     return SetStatus(TStatus::Ok);
 }
@@ -332,8 +321,8 @@ TStatus TGPBitmap::LockBits(const TGPRect* rect, unsigned flags, TPixelFormat fo
         return SetStatus(TStatus::InvalidParameter);
     const int bytesPerPixel = BitsPerPixel(format) / 8;
     const bool user = (flags & ImageLockMode::UserInputBuffer) != 0;
-    const bool direct = !user && format == FPixelFormat && QtFormatOf(FPixelFormat) == FImage.format()
-        && BitsPerPixel(format) % 8 == 0;
+    const bool direct =
+        !user && format == FPixelFormat && QtFormatOf(FPixelFormat) == FImage.format() && BitsPerPixel(format) % 8 == 0;
     lockedData.Width = std::uint32_t(r.Width);
     lockedData.Height = std::uint32_t(r.Height);
     lockedData.PixelFormat = format;
@@ -354,7 +343,8 @@ TStatus TGPBitmap::LockBits(const TGPRect* rect, unsigned flags, TPixelFormat fo
             auto* dst = static_cast<std::uint8_t*>(lockedData.Scan0);
             if (flags & ImageLockMode::Read)
                 for (int y = 0; y < r.Height; ++y)
-                    std::memcpy(dst + std::ptrdiff_t(y) * lockedData.Stride, FLockCopy.constScanLine(y), size_t(rowBytes));
+                    std::memcpy(dst + std::ptrdiff_t(y) * lockedData.Stride, FLockCopy.constScanLine(y),
+                                size_t(rowBytes));
             FLockUserBuffer = lockedData.Scan0;
         } else {
             lockedData.Stride = int(FLockCopy.bytesPerLine());

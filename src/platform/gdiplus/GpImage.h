@@ -2,8 +2,8 @@
 // Images and bitmaps. A bitmap holds its pixels in the form of its pixel format (32-bit ARGB
 // is kept non-premultiplied, with the colour of fully transparent pixels intact; in memory each
 // pixel is blue, green, red, alpha; 24-bit RGB is kept as 32-bit RGB and reported as 24-bit),
-// its resolution and the name of the file format it was read from. Lock bits gives direct access to the rows, or to a converted copy that is written back
-// on unlock when the lock asked for writing.
+// its resolution and the name of the file format it was read from. Lock bits gives direct access to the rows, or to a
+// converted copy that is written back on unlock when the lock asked for writing.
 #include "platform/gdiplus/GpObject.h"
 #include "platform/gdiplus/GpTypes.h"
 #include "platform/gdiplus/ImageCodecs.h"

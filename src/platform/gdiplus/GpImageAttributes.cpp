@@ -91,7 +91,10 @@ const TGPImageAttributes::TSettings& TGPImageAttributes::BitmapSettings() const
     return bitmap.Any() ? bitmap : FSettings[size_t(TColorAdjustType::Default)];
 }
 
-bool TGPImageAttributes::HasBitmapAdjustments() const { return BitmapSettings().Any(); }
+bool TGPImageAttributes::HasBitmapAdjustments() const
+{
+    return BitmapSettings().Any();
+}
 
 namespace {
 

@@ -18,15 +18,20 @@ TGPMatrix::TGPMatrix(const TGPRectF& rect, const TGPPointF* dstplg)
     // Unit square to the parallelogram, after the rectangle to the unit square.
     const double ax = dstplg[1].X - dstplg[0].X, ay = dstplg[1].Y - dstplg[0].Y;
     const double bx = dstplg[2].X - dstplg[0].X, by = dstplg[2].Y - dstplg[0].Y;
-    const QTransform toUnit = QTransform::fromTranslate(-rect.X, -rect.Y)
-        * QTransform::fromScale(1.0 / rect.Width, 1.0 / rect.Height);
+    const QTransform toUnit =
+        QTransform::fromTranslate(-rect.X, -rect.Y) * QTransform::fromScale(1.0 / rect.Width, 1.0 / rect.Height);
     const QTransform fromUnit(ax, ay, bx, by, dstplg[0].X, dstplg[0].Y);
     FTransform = toUnit * fromUnit;
 }
 
-TGPMatrix::TGPMatrix(const QTransform& transform) : FTransform(transform) {}
+TGPMatrix::TGPMatrix(const QTransform& transform) : FTransform(transform)
+{
+}
 
-std::unique_ptr<TGPMatrix> TGPMatrix::Clone() const { return std::make_unique<TGPMatrix>(FTransform); }
+std::unique_ptr<TGPMatrix> TGPMatrix::Clone() const
+{
+    return std::make_unique<TGPMatrix>(FTransform);
+}
 
 TStatus TGPMatrix::GetElements(float* m) const
 {
@@ -47,8 +52,14 @@ TStatus TGPMatrix::SetElements(float m11, float m12, float m21, float m22, float
     return SetStatus(TStatus::Ok);
 }
 
-float TGPMatrix::OffsetX() const { return float(FTransform.dx()); }
-float TGPMatrix::OffsetY() const { return float(FTransform.dy()); }
+float TGPMatrix::OffsetX() const
+{
+    return float(FTransform.dx());
+}
+float TGPMatrix::OffsetY() const
+{
+    return float(FTransform.dy());
+}
 
 TStatus TGPMatrix::Reset()
 {
@@ -63,7 +74,10 @@ TStatus TGPMatrix::Combine(const QTransform& op, TMatrixOrder order)
     return SetStatus(TStatus::Ok);
 }
 
-TStatus TGPMatrix::Multiply(const TGPMatrix& matrix, TMatrixOrder order) { return Combine(matrix.FTransform, order); }
+TStatus TGPMatrix::Multiply(const TGPMatrix& matrix, TMatrixOrder order)
+{
+    return Combine(matrix.FTransform, order);
+}
 
 TStatus TGPMatrix::Translate(float offsetX, float offsetY, TMatrixOrder order)
 {
@@ -149,6 +163,12 @@ bool TGPMatrix::IsInvertible() const
     return std::isfinite(det) && std::abs(det) > 1e-12;
 }
 
-bool TGPMatrix::IsIdentity() const { return FTransform.isIdentity(); }
+bool TGPMatrix::IsIdentity() const
+{
+    return FTransform.isIdentity();
+}
 
-bool TGPMatrix::Equals(const TGPMatrix& matrix) const { return FTransform == matrix.FTransform; }
+bool TGPMatrix::Equals(const TGPMatrix& matrix) const
+{
+    return FTransform == matrix.FTransform;
+}

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-bool TGPMetafile::IsMetafileData(QByteArrayView data) { return WmfPlayer::IsWmf(data) || EmfPicture::IsEmf(data); }
+bool TGPMetafile::IsMetafileData(QByteArrayView data)
+{
+    return WmfPlayer::IsWmf(data) || EmfPicture::IsEmf(data);
+}
 
 std::unique_ptr<TGPMetafile> TGPMetafile::Failed(TStatus status)
 {
@@ -55,4 +58,7 @@ std::unique_ptr<TGPMetafile> TGPMetafile::FromData(QByteArrayView data)
     return metafile;
 }
 
-std::unique_ptr<TGPImage> TGPMetafile::Clone() const { return std::unique_ptr<TGPImage>(new TGPMetafile(*this)); }
+std::unique_ptr<TGPImage> TGPMetafile::Clone() const
+{
+    return std::unique_ptr<TGPImage>(new TGPMetafile(*this));
+}

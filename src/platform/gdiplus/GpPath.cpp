@@ -12,7 +12,10 @@ namespace {
 
 using namespace PathPointType;
 
-std::uint8_t Kind(std::uint8_t type) { return type & TypeMask; }
+std::uint8_t Kind(std::uint8_t type)
+{
+    return type & TypeMask;
+}
 
 bool FiniteRect(const TGPRectF& r)
 {
@@ -29,7 +32,9 @@ double ParamAngle(double theta, double rx, double ry)
 
 } // namespace
 
-TGPGraphicsPath::TGPGraphicsPath(TFillMode fillMode) : FFillMode(fillMode) {}
+TGPGraphicsPath::TGPGraphicsPath(TFillMode fillMode) : FFillMode(fillMode)
+{
+}
 
 TGPGraphicsPath::TGPGraphicsPath(const TGPPointF* points, const std::uint8_t* types, int count, TFillMode fillMode)
     : FFillMode(fillMode)
@@ -46,8 +51,8 @@ TGPGraphicsPath::TGPGraphicsPath(const TGPPointF* points, const std::uint8_t* ty
 }
 
 TGPGraphicsPath::TGPGraphicsPath(const TGPGraphicsPath& other)
-    : TGPObject(), FPoints(other.FPoints), FTypes(other.FTypes), FFillMode(other.FFillMode), FNewFigure(other.FNewFigure),
-      FDisjointFigures(other.FDisjointFigures)
+    : TGPObject(), FPoints(other.FPoints), FTypes(other.FTypes), FFillMode(other.FFillMode),
+      FNewFigure(other.FNewFigure), FDisjointFigures(other.FDisjointFigures)
 {
 }
 
@@ -61,7 +66,10 @@ TGPGraphicsPath& TGPGraphicsPath::operator=(const TGPGraphicsPath& other)
     return *this;
 }
 
-std::unique_ptr<TGPGraphicsPath> TGPGraphicsPath::Clone() const { return std::make_unique<TGPGraphicsPath>(*this); }
+std::unique_ptr<TGPGraphicsPath> TGPGraphicsPath::Clone() const
+{
+    return std::make_unique<TGPGraphicsPath>(*this);
+}
 
 TStatus TGPGraphicsPath::Reset()
 {
@@ -297,7 +305,8 @@ TStatus TGPGraphicsPath::AddRectangles(const TGPRectF* rects, int count)
 TStatus TGPGraphicsPath::AddEllipse(const TGPRectF& rect)
 {
     if (!(rect.Width > 0) || !(rect.Height > 0) || !FiniteRect(rect))
-        return SetStatus((rect.Width == 0 || rect.Height == 0) && FiniteRect(rect) ? TStatus::Ok : TStatus::InvalidParameter);
+        return SetStatus((rect.Width == 0 || rect.Height == 0) && FiniteRect(rect) ? TStatus::Ok
+                                                                                   : TStatus::InvalidParameter);
     AppendArcBeziers(rect, 0, 360, false);
     FTypes.back() |= CloseSubpath;
     FNewFigure = true;
@@ -544,7 +553,10 @@ TGPGraphicsPathIterator::TGPGraphicsPathIterator(const TGPGraphicsPath* path) : 
         SetStatus(TStatus::InvalidParameter);
 }
 
-int TGPGraphicsPathIterator::GetCount() const { return FPath ? FPath->GetPointCount() : 0; }
+int TGPGraphicsPathIterator::GetCount() const
+{
+    return FPath ? FPath->GetPointCount() : 0;
+}
 
 int TGPGraphicsPathIterator::GetSubpathCount() const
 {

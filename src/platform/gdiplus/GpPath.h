@@ -136,8 +136,9 @@ private:
     bool FigureOpen() const { return !FNewFigure && !FPoints.empty(); }
     // Replaces each marker section by the closed figures the work makes of its flattened
     // figures, keeping the markers.
-    TStatus ReplaceBySections(const QTransform& transform, double tolerance,
-                              const std::function<std::vector<GpInternal::TPolyline>(std::vector<GpInternal::TPolyline>&&)>& work);
+    TStatus ReplaceBySections(
+        const QTransform& transform, double tolerance,
+        const std::function<std::vector<GpInternal::TPolyline>(std::vector<GpInternal::TPolyline>&&)>& work);
 
     std::vector<TGPPointF> FPoints;
     std::vector<std::uint8_t> FTypes;

@@ -391,7 +391,10 @@ void TGPPathGradientBrush::InitFromFigures(const std::vector<std::vector<TGPPoin
     FSurround = {0xFFFFFFFF};
 }
 
-std::unique_ptr<TGPBrush> TGPPathGradientBrush::Clone() const { return std::make_unique<TGPPathGradientBrush>(*this); }
+std::unique_ptr<TGPBrush> TGPPathGradientBrush::Clone() const
+{
+    return std::make_unique<TGPPathGradientBrush>(*this);
+}
 
 TStatus TGPPathGradientBrush::GetCenterColor(ARGB& color) const
 {
@@ -472,7 +475,10 @@ TStatus TGPPathGradientBrush::GetFocusScales(float& xScale, float& yScale) const
     return SetStatus(TStatus::Ok);
 }
 
-TStatus TGPPathGradientBrush::SetWrapMode(TWrapMode wrapMode) { return TGPTransformBrush::SetWrapMode(wrapMode); }
+TStatus TGPPathGradientBrush::SetWrapMode(TWrapMode wrapMode)
+{
+    return TGPTransformBrush::SetWrapMode(wrapMode);
+}
 
 ARGB TGPPathGradientBrush::SurroundAt(float source) const
 {

@@ -13,11 +13,20 @@ namespace {
 using namespace PathPointType;
 using GpInternal::TPolyline;
 
-std::uint8_t Kind(std::uint8_t type) { return type & TypeMask; }
+std::uint8_t Kind(std::uint8_t type)
+{
+    return type & TypeMask;
+}
 
-QTransform TransformOf(const TGPMatrix* matrix) { return matrix ? matrix->ToQTransform() : QTransform(); }
+QTransform TransformOf(const TGPMatrix* matrix)
+{
+    return matrix ? matrix->ToQTransform() : QTransform();
+}
 
-double SafeFlatness(float flatness) { return std::isfinite(flatness) && flatness > 1e-4f ? flatness : 1e-4; }
+double SafeFlatness(float flatness)
+{
+    return std::isfinite(flatness) && flatness > 1e-4f ? flatness : 1e-4;
+}
 
 // Marker sections as [start, end] index pairs; a path without markers is one section.
 std::vector<std::pair<int, int>> MarkerSections(const std::vector<std::uint8_t>& types)
@@ -75,7 +84,7 @@ TStatus TGPGraphicsPath::Flatten(const TGPMatrix* matrix, float flatness)
         }
         pts.push_back(FromQPointF(p));
         types.push_back(pts.size() == 1 || kind == Start ? std::uint8_t(Start | (FTypes[i] & ~TypeMask))
-                                                        : std::uint8_t(Line | (FTypes[i] & ~TypeMask)));
+                                                         : std::uint8_t(Line | (FTypes[i] & ~TypeMask)));
     }
     FPoints = std::move(pts);
     FTypes = std::move(types);
@@ -83,9 +92,9 @@ TStatus TGPGraphicsPath::Flatten(const TGPMatrix* matrix, float flatness)
     return SetStatus(TStatus::Ok);
 }
 
-TStatus TGPGraphicsPath::ReplaceBySections(const QTransform& transform, double tolerance,
-                                           const std::function<std::vector<GpInternal::TPolyline>(
-                                               std::vector<GpInternal::TPolyline>&&)>& work)
+TStatus TGPGraphicsPath::ReplaceBySections(
+    const QTransform& transform, double tolerance,
+    const std::function<std::vector<GpInternal::TPolyline>(std::vector<GpInternal::TPolyline>&&)>& work)
 {
     std::vector<TGPPointF> pts;
     std::vector<std::uint8_t> types;

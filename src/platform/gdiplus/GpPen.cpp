@@ -24,10 +24,11 @@ TGPPen::TGPPen(const TGPBrush* brush, float width) : FColor(0xFF000000), FWidth(
 }
 
 TGPPen::TGPPen(const TGPPen& other)
-    : TGPObject(), FColor(other.FColor), FWidth(other.FWidth), FBrush(other.FBrush->Clone()), FOwnBrush(other.FOwnBrush),
-      FStartCap(other.FStartCap), FEndCap(other.FEndCap), FDashCap(other.FDashCap), FLineJoin(other.FLineJoin),
-      FMiterLimit(other.FMiterLimit), FDashStyle(other.FDashStyle), FDashOffset(other.FDashOffset),
-      FDashPattern(other.FDashPattern), FAlignment(other.FAlignment), FCompound(other.FCompound)
+    : TGPObject(), FColor(other.FColor), FWidth(other.FWidth), FBrush(other.FBrush->Clone()),
+      FOwnBrush(other.FOwnBrush), FStartCap(other.FStartCap), FEndCap(other.FEndCap), FDashCap(other.FDashCap),
+      FLineJoin(other.FLineJoin), FMiterLimit(other.FMiterLimit), FDashStyle(other.FDashStyle),
+      FDashOffset(other.FDashOffset), FDashPattern(other.FDashPattern), FAlignment(other.FAlignment),
+      FCompound(other.FCompound)
 {
 }
 
@@ -55,7 +56,10 @@ TGPPen& TGPPen::operator=(const TGPPen& other)
 
 TGPPen::~TGPPen() = default;
 
-std::unique_ptr<TGPPen> TGPPen::Clone() const { return std::make_unique<TGPPen>(*this); }
+std::unique_ptr<TGPPen> TGPPen::Clone() const
+{
+    return std::make_unique<TGPPen>(*this);
+}
 
 TStatus TGPPen::SetWidth(float width)
 {
@@ -90,7 +94,10 @@ TStatus TGPPen::SetBrush(const TGPBrush* brush)
     return SetStatus(TStatus::Ok);
 }
 
-TPenType TGPPen::GetPenType() const { return TPenType(int(FBrush->GetType())); }
+TPenType TGPPen::GetPenType() const
+{
+    return TPenType(int(FBrush->GetType()));
+}
 
 TStatus TGPPen::SetLineCap(TLineCap startCap, TLineCap endCap, TDashCap dashCap)
 {
@@ -164,23 +171,20 @@ TStatus TGPPen::SetDashPattern(const float* dashArray, int count)
 std::vector<float> TGPPen::CurrentPattern() const
 {
     switch (FDashStyle) {
-    case TDashStyle::Dash:
-        return {3, 1};
-    case TDashStyle::Dot:
-        return {1, 1};
-    case TDashStyle::DashDot:
-        return {3, 1, 1, 1};
-    case TDashStyle::DashDotDot:
-        return {3, 1, 1, 1, 1, 1};
-    case TDashStyle::Custom:
-        return FDashPattern;
-    case TDashStyle::Solid:
-        break;
+    case TDashStyle::Dash: return {3, 1};
+    case TDashStyle::Dot: return {1, 1};
+    case TDashStyle::DashDot: return {3, 1, 1, 1};
+    case TDashStyle::DashDotDot: return {3, 1, 1, 1, 1, 1};
+    case TDashStyle::Custom: return FDashPattern;
+    case TDashStyle::Solid: break;
     }
     return {};
 }
 
-int TGPPen::GetDashPatternCount() const { return int(CurrentPattern().size()); }
+int TGPPen::GetDashPatternCount() const
+{
+    return int(CurrentPattern().size());
+}
 
 TStatus TGPPen::GetDashPattern(float* dashArray, int count) const
 {

@@ -18,14 +18,22 @@ QPainterPath RectPath(const QRectF& r)
     return p;
 }
 
-QPainterPath InfinitePath() { return RectPath(QRectF(InfiniteRegionOrigin, InfiniteRegionOrigin, InfiniteRegionSize, InfiniteRegionSize)); }
+QPainterPath InfinitePath()
+{
+    return RectPath(QRectF(InfiniteRegionOrigin, InfiniteRegionOrigin, InfiniteRegionSize, InfiniteRegionSize));
+}
 
-QRectF Normalised(const TGPRectF& r) { return QRectF(r.X, r.Y, r.Width, r.Height).normalized(); }
+QRectF Normalised(const TGPRectF& r)
+{
+    return QRectF(r.X, r.Y, r.Width, r.Height).normalized();
+}
 
 } // namespace
 
 TGPRegion::TGPRegion() = default;
-TGPRegion::TGPRegion(const TGPRectF& rect) : FInfinite(false), FPath(RectPath(Normalised(rect))) {}
+TGPRegion::TGPRegion(const TGPRectF& rect) : FInfinite(false), FPath(RectPath(Normalised(rect)))
+{
+}
 TGPRegion::TGPRegion(const TGPRect& rect)
     : FInfinite(false), FPath(RectPath(QRectF(rect.X, rect.Y, rect.Width, rect.Height).normalized()))
 {
@@ -37,7 +45,9 @@ TGPRegion::TGPRegion(const TGPGraphicsPath* path) : FInfinite(false)
     else
         SetStatus(TStatus::InvalidParameter);
 }
-TGPRegion::TGPRegion(const TGPRegion& other) : TGPObject(), FInfinite(other.FInfinite), FPath(other.FPath) {}
+TGPRegion::TGPRegion(const TGPRegion& other) : TGPObject(), FInfinite(other.FInfinite), FPath(other.FPath)
+{
+}
 TGPRegion& TGPRegion::operator=(const TGPRegion& other)
 {
     FInfinite = other.FInfinite;
@@ -45,7 +55,10 @@ TGPRegion& TGPRegion::operator=(const TGPRegion& other)
     return *this;
 }
 
-std::unique_ptr<TGPRegion> TGPRegion::Clone() const { return std::make_unique<TGPRegion>(*this); }
+std::unique_ptr<TGPRegion> TGPRegion::Clone() const
+{
+    return std::make_unique<TGPRegion>(*this);
+}
 
 TStatus TGPRegion::MakeInfinite()
 {
@@ -61,7 +74,10 @@ TStatus TGPRegion::MakeEmpty()
     return SetStatus(TStatus::Ok);
 }
 
-QPainterPath TGPRegion::Path() const { return FInfinite ? InfinitePath() : FPath; }
+QPainterPath TGPRegion::Path() const
+{
+    return FInfinite ? InfinitePath() : FPath;
+}
 
 TStatus TGPRegion::CombinePath(const QPainterPath& other, bool otherInfinite, TCombineMode mode)
 {
@@ -98,8 +114,7 @@ TStatus TGPRegion::CombinePath(const QPainterPath& other, bool otherInfinite, TC
         FPath = theirs.subtracted(mine);
         FInfinite = false;
         break;
-    default:
-        return SetStatus(TStatus::InvalidParameter);
+    default: return SetStatus(TStatus::InvalidParameter);
     }
     return SetStatus(TStatus::Ok);
 }
@@ -109,27 +124,44 @@ TStatus TGPRegion::Combine(const TGPRegion& other, TCombineMode mode)
     return CombinePath(other.FPath, other.FInfinite, mode);
 }
 
-TStatus TGPRegion::Intersect(const TGPRectF& rect) { return CombinePath(RectPath(Normalised(rect)), false, TCombineMode::Intersect); }
-TStatus TGPRegion::Intersect(const TGPRect& rect) { return Intersect(TGPRectF{float(rect.X), float(rect.Y), float(rect.Width), float(rect.Height)}); }
+TStatus TGPRegion::Intersect(const TGPRectF& rect)
+{
+    return CombinePath(RectPath(Normalised(rect)), false, TCombineMode::Intersect);
+}
+TStatus TGPRegion::Intersect(const TGPRect& rect)
+{
+    return Intersect(TGPRectF{float(rect.X), float(rect.Y), float(rect.Width), float(rect.Height)});
+}
 TStatus TGPRegion::Intersect(const TGPGraphicsPath* path)
 {
-    return path ? CombinePath(path->ToQPainterPath(), false, TCombineMode::Intersect) : SetStatus(TStatus::InvalidParameter);
+    return path ? CombinePath(path->ToQPainterPath(), false, TCombineMode::Intersect)
+                : SetStatus(TStatus::InvalidParameter);
 }
 TStatus TGPRegion::Intersect(const TGPRegion* region)
 {
     return region ? Combine(*region, TCombineMode::Intersect) : SetStatus(TStatus::InvalidParameter);
 }
-TStatus TGPRegion::Union(const TGPRectF& rect) { return CombinePath(RectPath(Normalised(rect)), false, TCombineMode::Union); }
-TStatus TGPRegion::Union(const TGPRect& rect) { return Union(TGPRectF{float(rect.X), float(rect.Y), float(rect.Width), float(rect.Height)}); }
+TStatus TGPRegion::Union(const TGPRectF& rect)
+{
+    return CombinePath(RectPath(Normalised(rect)), false, TCombineMode::Union);
+}
+TStatus TGPRegion::Union(const TGPRect& rect)
+{
+    return Union(TGPRectF{float(rect.X), float(rect.Y), float(rect.Width), float(rect.Height)});
+}
 TStatus TGPRegion::Union(const TGPGraphicsPath* path)
 {
-    return path ? CombinePath(path->ToQPainterPath(), false, TCombineMode::Union) : SetStatus(TStatus::InvalidParameter);
+    return path ? CombinePath(path->ToQPainterPath(), false, TCombineMode::Union)
+                : SetStatus(TStatus::InvalidParameter);
 }
 TStatus TGPRegion::Union(const TGPRegion* region)
 {
     return region ? Combine(*region, TCombineMode::Union) : SetStatus(TStatus::InvalidParameter);
 }
-TStatus TGPRegion::Xor(const TGPRectF& rect) { return CombinePath(RectPath(Normalised(rect)), false, TCombineMode::Xor); }
+TStatus TGPRegion::Xor(const TGPRectF& rect)
+{
+    return CombinePath(RectPath(Normalised(rect)), false, TCombineMode::Xor);
+}
 TStatus TGPRegion::Xor(const TGPGraphicsPath* path)
 {
     return path ? CombinePath(path->ToQPainterPath(), false, TCombineMode::Xor) : SetStatus(TStatus::InvalidParameter);
@@ -138,11 +170,18 @@ TStatus TGPRegion::Xor(const TGPRegion* region)
 {
     return region ? Combine(*region, TCombineMode::Xor) : SetStatus(TStatus::InvalidParameter);
 }
-TStatus TGPRegion::Exclude(const TGPRectF& rect) { return CombinePath(RectPath(Normalised(rect)), false, TCombineMode::Exclude); }
-TStatus TGPRegion::Exclude(const TGPRect& rect) { return Exclude(TGPRectF{float(rect.X), float(rect.Y), float(rect.Width), float(rect.Height)}); }
+TStatus TGPRegion::Exclude(const TGPRectF& rect)
+{
+    return CombinePath(RectPath(Normalised(rect)), false, TCombineMode::Exclude);
+}
+TStatus TGPRegion::Exclude(const TGPRect& rect)
+{
+    return Exclude(TGPRectF{float(rect.X), float(rect.Y), float(rect.Width), float(rect.Height)});
+}
 TStatus TGPRegion::Exclude(const TGPGraphicsPath* path)
 {
-    return path ? CombinePath(path->ToQPainterPath(), false, TCombineMode::Exclude) : SetStatus(TStatus::InvalidParameter);
+    return path ? CombinePath(path->ToQPainterPath(), false, TCombineMode::Exclude)
+                : SetStatus(TStatus::InvalidParameter);
 }
 TStatus TGPRegion::Exclude(const TGPRegion* region)
 {
@@ -154,7 +193,8 @@ TStatus TGPRegion::Complement(const TGPRectF& rect)
 }
 TStatus TGPRegion::Complement(const TGPGraphicsPath* path)
 {
-    return path ? CombinePath(path->ToQPainterPath(), false, TCombineMode::Complement) : SetStatus(TStatus::InvalidParameter);
+    return path ? CombinePath(path->ToQPainterPath(), false, TCombineMode::Complement)
+                : SetStatus(TStatus::InvalidParameter);
 }
 TStatus TGPRegion::Complement(const TGPRegion* region)
 {
@@ -201,7 +241,10 @@ bool TGPRegion::IsEmpty(const TGPGraphics* graphics) const
     return GpInternal::ScanConvert(DeviceTransform(graphics).map(FPath)).empty();
 }
 
-bool TGPRegion::IsInfinite(const TGPGraphics*) const { return FInfinite; }
+bool TGPRegion::IsInfinite(const TGPGraphics*) const
+{
+    return FInfinite;
+}
 
 bool TGPRegion::IsVisible(const TGPPointF& point, const TGPGraphics* graphics) const
 {
@@ -277,7 +320,8 @@ std::vector<QRect> ScanConvert(const QPainterPath& area, double tolerance)
             if (a.y() == b.y() || !std::isfinite(a.y()) || !std::isfinite(b.y()) || !std::isfinite(a.x())
                 || !std::isfinite(b.x()))
                 continue;
-            edges.push_back(a.y() < b.y() ? TEdge{a.x(), a.y(), b.x(), b.y(), 1} : TEdge{b.x(), b.y(), a.x(), a.y(), -1});
+            edges.push_back(a.y() < b.y() ? TEdge{a.x(), a.y(), b.x(), b.y(), 1}
+                                          : TEdge{b.x(), b.y(), a.x(), a.y(), -1});
             minY = std::min({minY, a.y(), b.y()});
             maxY = std::max({maxY, a.y(), b.y()});
         }

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-TGPStringFormat::TGPStringFormat(int formatFlags, std::uint16_t language) : FFlags(formatFlags), FLanguage(language) {}
+TGPStringFormat::TGPStringFormat(int formatFlags, std::uint16_t language) : FFlags(formatFlags), FLanguage(language)
+{
+}
 
 TGPStringFormat::TGPStringFormat(const TGPStringFormat& other)
     : TGPObject(), FFlags(other.FFlags), FLanguage(other.FLanguage), FAlignment(other.FAlignment),
@@ -25,9 +27,15 @@ TGPStringFormat& TGPStringFormat::operator=(const TGPStringFormat& other)
     return *this;
 }
 
-std::unique_ptr<TGPStringFormat> TGPStringFormat::Clone() const { return std::make_unique<TGPStringFormat>(*this); }
+std::unique_ptr<TGPStringFormat> TGPStringFormat::Clone() const
+{
+    return std::make_unique<TGPStringFormat>(*this);
+}
 
-std::unique_ptr<TGPStringFormat> TGPStringFormat::GenericDefault() { return std::make_unique<TGPStringFormat>(); }
+std::unique_ptr<TGPStringFormat> TGPStringFormat::GenericDefault()
+{
+    return std::make_unique<TGPStringFormat>();
+}
 
 std::unique_ptr<TGPStringFormat> TGPStringFormat::GenericTypographic()
 {

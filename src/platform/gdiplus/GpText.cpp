@@ -59,7 +59,10 @@ struct TLayout {
     int Fitted = 0;
 };
 
-bool IsBlank(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool IsBlank(char32_t c)
+{
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
 
 class TLayoutBuilder {
 public:
@@ -112,7 +115,8 @@ public:
         size_t kept = lines.size();
         if (rect.Height > 0 && layout.LineHeight > 0) {
             const double ratio = double(rect.Height) / layout.LineHeight;
-            const double fit = (FFlags & StringFormatFlags::LineLimit) ? std::floor(ratio + 1e-4) : std::ceil(ratio - 1e-4);
+            const double fit =
+                (FFlags & StringFormatFlags::LineLimit) ? std::floor(ratio + 1e-4) : std::ceil(ratio - 1e-4);
             if (fit < double(kept))
                 kept = size_t(std::max(fit, 0.0));
         }
@@ -138,24 +142,15 @@ public:
         const float total = float(lines.size()) * layout.LineHeight;
         float top = rect.Y;
         switch (FFormat.GetLineAlignment()) {
-        case TStringAlignment::Near:
-            break;
-        case TStringAlignment::Center:
-            top = rect.Y + (std::max(rect.Height, 0.0f) - total) / 2;
-            break;
-        case TStringAlignment::Far:
-            top = rect.Y + std::max(rect.Height, 0.0f) - total;
-            break;
+        case TStringAlignment::Near: break;
+        case TStringAlignment::Center: top = rect.Y + (std::max(rect.Height, 0.0f) - total) / 2; break;
+        case TStringAlignment::Far: top = rect.Y + std::max(rect.Height, 0.0f) - total; break;
         }
         for (TLine& line : lines) {
             const float w = (FFlags & StringFormatFlags::MeasureTrailingSpaces) ? line.FullWidth : line.Width;
             switch (align) {
-            case TStringAlignment::Near:
-                line.X = rect.X + layout.Padding;
-                break;
-            case TStringAlignment::Center:
-                line.X = limitWidth ? rect.X + (rect.Width - w) / 2 : rect.X - w / 2;
-                break;
+            case TStringAlignment::Near: line.X = rect.X + layout.Padding; break;
+            case TStringAlignment::Center: line.X = limitWidth ? rect.X + (rect.Width - w) / 2 : rect.X - w / 2; break;
             case TStringAlignment::Far:
                 line.X = (limitWidth ? rect.X + rect.Width : rect.X) - layout.Padding - w;
                 break;
@@ -206,8 +201,8 @@ private:
         for (float stop : FTabStops)
             if (stop > x + 1e-4f)
                 return stop;
-        const float step = FTabStops.size() >= 2 ? FTabStops.back() - FTabStops[FTabStops.size() - 2]
-                                                 : float(FEm * 4 * 0.25);
+        const float step =
+            FTabStops.size() >= 2 ? FTabStops.back() - FTabStops[FTabStops.size() - 2] : float(FEm * 4 * 0.25);
         const float base = FTabStops.empty() ? 0 : FTabStops.back();
         if (!(step > 0))
             return x;
@@ -303,8 +298,8 @@ private:
         const TStringTrimming trimming = FFormat.GetTrimming();
         if (trimming == TStringTrimming::None)
             return;
-        const bool ellipsis = trimming == TStringTrimming::EllipsisCharacter || trimming == TStringTrimming::EllipsisWord
-            || trimming == TStringTrimming::EllipsisPath;
+        const bool ellipsis = trimming == TStringTrimming::EllipsisCharacter
+            || trimming == TStringTrimming::EllipsisWord || trimming == TStringTrimming::EllipsisPath;
         if (!ellipsis && cut)
             return; // the kept lines end at word or character ends already
         const bool byWord = trimming == TStringTrimming::Word || trimming == TStringTrimming::EllipsisWord;
@@ -378,7 +373,8 @@ std::vector<QPainterPath> PlacedShapes(const TLayout& layout, int style, int fla
             continue;
         if (style & FontStyle::Underline) {
             shapes.emplace_back();
-            shapes.back().addRect(line.X, baseline + face->UnderlinePosition * scale - face->UnderlineThickness * scale / 2,
+            shapes.back().addRect(line.X,
+                                  baseline + face->UnderlinePosition * scale - face->UnderlineThickness * scale / 2,
                                   width, face->UnderlineThickness * scale);
         }
         if (style & FontStyle::Strikeout) {
@@ -545,7 +541,10 @@ TStatus FontFailure(const TGPFont& font)
     return font.GetLastStatus() == TStatus::Ok ? TStatus::FontFamilyNotFound : font.GetLastStatus();
 }
 
-bool UsableEm(double em) { return em > 0 && std::isfinite(em); }
+bool UsableEm(double em)
+{
+    return em > 0 && std::isfinite(em);
+}
 
 const TGPStringFormat& FormatOrDefault(const TGPStringFormat* format)
 {
@@ -610,8 +609,9 @@ TStatus TGPGraphics::DrawString(const QString& text, const TGPFont* font, const 
     if (FPrinterLike && brush->GetType() == TBrushType::SolidColor) {
         const QRectF bounds = WorldToDevice().mapRect(PlacedBounds(layout, font->GetStyle(), f.GetFormatFlags()));
         if (PreparePainter(true, &bounds))
-            asText = DrawGlyphRuns(*FPainter, WorldToDevice() * FBaseTransform, layout, font->GetStyle(),
-                                   f.GetFormatFlags(), QColor::fromRgba(static_cast<const TGPSolidBrush*>(brush)->GetColor()));
+            asText =
+                DrawGlyphRuns(*FPainter, WorldToDevice() * FBaseTransform, layout, font->GetStyle(), f.GetFormatFlags(),
+                              QColor::fromRgba(static_cast<const TGPSolidBrush*>(brush)->GetColor()));
     }
     if (!asText) {
         QPainterPath glyphs;

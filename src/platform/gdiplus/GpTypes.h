@@ -95,13 +95,31 @@ struct TCharacterRange {
 using TPointFDynArray = std::vector<TGPPointF>;
 
 // Conversions to and from Qt's geometry.
-inline QPointF ToQPointF(const TGPPointF& p) { return QPointF(p.X, p.Y); }
-inline TGPPointF FromQPointF(const QPointF& p) { return TGPPointF{float(p.x()), float(p.y())}; }
-inline QRectF ToQRectF(const TGPRectF& r) { return QRectF(r.X, r.Y, r.Width, r.Height); }
+inline QPointF ToQPointF(const TGPPointF& p)
+{
+    return QPointF(p.X, p.Y);
+}
+inline TGPPointF FromQPointF(const QPointF& p)
+{
+    return TGPPointF{float(p.x()), float(p.y())};
+}
+inline QRectF ToQRectF(const TGPRectF& r)
+{
+    return QRectF(r.X, r.Y, r.Width, r.Height);
+}
 inline TGPRectF FromQRectF(const QRectF& r)
 {
     return TGPRectF{float(r.x()), float(r.y()), float(r.width()), float(r.height())};
 }
-inline QRectF ToQRectF(const TGPRect& r) { return QRectF(r.X, r.Y, r.Width, r.Height); }
-inline TGPRectF GpToRectF(const TGPRect& r) { return TGPRectF{float(r.X), float(r.Y), float(r.Width), float(r.Height)}; }
-inline QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
+inline QRectF ToQRectF(const TGPRect& r)
+{
+    return QRectF(r.X, r.Y, r.Width, r.Height);
+}
+inline TGPRectF GpToRectF(const TGPRect& r)
+{
+    return TGPRectF{float(r.X), float(r.Y), float(r.Width), float(r.Height)};
+}
+inline QRect ToQRect(const TRect& r)
+{
+    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}

@@ -68,8 +68,8 @@ void LimitQtAllocations()
 
 bool FitsLimits(QSize size)
 {
-    return size.width() <= MaxImageSide && size.height() <= MaxImageSide &&
-           qint64(size.width()) * qint64(size.height()) * 4 <= MaxDecodedImageBytes;
+    return size.width() <= MaxImageSide && size.height() <= MaxImageSide
+        && qint64(size.width()) * qint64(size.height()) * 4 <= MaxDecodedImageBytes;
 }
 
 // --- GIF ---------------------------------------------------------------------------------------
@@ -150,7 +150,8 @@ bool ToIndexed(const QImage& argb, IndexedPixels& out)
         int mapSize = capacity;
         out.Palette.assign(256, GifColorType{0, 0, 0});
         if (GifQuantizeBuffer(unsigned(width), unsigned(height), &mapSize, red.data(), green.data(), blue.data(),
-                              out.Indices.data(), out.Palette.data()) != GIF_OK)
+                              out.Indices.data(), out.Palette.data())
+            != GIF_OK)
             return false;
         out.Palette.resize(std::size_t(std::clamp(mapSize, 1, capacity)));
     }
@@ -208,7 +209,8 @@ TStatus EncodeGif(const QImage& image, QIODevice& device)
     }
     ok = ok && EGifPutImageDesc(gif, 0, 0, argb.width(), argb.height(), false, nullptr) == GIF_OK;
     for (int y = 0; ok && y < argb.height(); ++y)
-        ok = EGifPutLine(gif, pixels.Indices.data() + std::size_t(y) * std::size_t(argb.width()), argb.width()) == GIF_OK;
+        ok = EGifPutLine(gif, pixels.Indices.data() + std::size_t(y) * std::size_t(argb.width()), argb.width())
+            == GIF_OK;
     const bool closed = EGifCloseFile(gif, &error) == GIF_OK;
     if (sink.Failed)
         return TStatus::Win32Error;
@@ -277,8 +279,7 @@ TStatus Encode(const QImage& image, TImageFormat format, QIODevice& device, int 
     if (image.isNull())
         return TStatus::InvalidParameter;
     switch (format) {
-    case TImageFormat::Gif:
-        return EncodeGif(image, device);
+    case TImageFormat::Gif: return EncodeGif(image, device);
     case TImageFormat::Bmp:
     case TImageFormat::Jpeg:
     case TImageFormat::Tiff:
@@ -295,8 +296,7 @@ TStatus Encode(const QImage& image, TImageFormat format, QIODevice& device, int 
     case TImageFormat::Icon:
     case TImageFormat::Wmf:
     case TImageFormat::Emf:
-    case TImageFormat::Unknown:
-        break;
+    case TImageFormat::Unknown: break;
     }
     return TStatus::InvalidParameter;
 }

@@ -34,7 +34,7 @@ constexpr qint64 MaxDecodedImageBytes = qint64(256) * 1024 * 1024;
 constexpr int MaxImageSide = 65535;
 
 struct TDecodedImage {
-    QImage Image;                  // null unless Status is Ok
+    QImage Image; // null unless Status is Ok
     TImageFormat RawFormat = TImageFormat::Unknown;
     TStatus Status = TStatus::GenericError;
 };

@@ -23,8 +23,7 @@ public:
 
 } // namespace
 
-THelpViewer::THelpViewer(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Hilfe"));

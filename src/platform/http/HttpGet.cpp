@@ -28,14 +28,12 @@ QString ConnectionErrorText(QNetworkReply& reply)
 {
     switch (reply.error()) {
     case QNetworkReply::OperationCanceledError:
-    case QNetworkReply::TimeoutError:
-        return QStringLiteral("Zeitüberschreitung bei der Verbindung zum Server.");
+    case QNetworkReply::TimeoutError: return QStringLiteral("Zeitüberschreitung bei der Verbindung zum Server.");
     case QNetworkReply::HostNotFoundError:
         return QStringLiteral("Der Server \"%1\" wurde nicht gefunden.").arg(reply.url().host());
     case QNetworkReply::ConnectionRefusedError:
         return QStringLiteral("Der Server \"%1\" hat die Verbindung abgelehnt.").arg(reply.url().host());
-    default:
-        return QStringLiteral("Verbindungsfehler: ") + reply.errorString();
+    default: return QStringLiteral("Verbindungsfehler: ") + reply.errorString();
     }
 }
 

@@ -100,8 +100,8 @@ private:
 
 qsizetype SavedObjectLength(QByteArrayView data)
 {
-    const qsizetype start = data.first(std::min(data.size(), MaxHeaderBytes + CompoundFileSignature.size()))
-                                .indexOf(CompoundFileSignature);
+    const qsizetype start =
+        data.first(std::min(data.size(), MaxHeaderBytes + CompoundFileSignature.size())).indexOf(CompoundFileSignature);
     if (start < 0)
         return 0;
     const qsizetype length = TCompoundFile(data, start).Length();

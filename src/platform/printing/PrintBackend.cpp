@@ -24,15 +24,19 @@ namespace {
 struct TPaperCode {
     int Code;
     QPageSize::PageSizeId Id;
-    int Width;  // tenths of a millimetre
+    int Width; // tenths of a millimetre
     int Length;
 };
 
 constexpr TPaperCode PaperCodes[] = {
-    {PaperLetter, QPageSize::Letter, 2159, 2794},   {PaperLegal, QPageSize::Legal, 2159, 3556},
-    {PaperExecutive, QPageSize::Executive, 1841, 2667}, {PaperA3, QPageSize::A3, 2970, 4200},
-    {PaperA4, QPageSize::A4, 2100, 2970},           {PaperA5, QPageSize::A5, 1480, 2100},
-    {PaperB5, QPageSize::B5, 1820, 2570},           {PaperA6, QPageSize::A6, 1050, 1480},
+    {PaperLetter, QPageSize::Letter, 2159, 2794},
+    {PaperLegal, QPageSize::Legal, 2159, 3556},
+    {PaperExecutive, QPageSize::Executive, 1841, 2667},
+    {PaperA3, QPageSize::A3, 2970, 4200},
+    {PaperA4, QPageSize::A4, 2100, 2970},
+    {PaperA5, QPageSize::A5, 1480, 2100},
+    {PaperB5, QPageSize::B5, 1820, 2570},
+    {PaperA6, QPageSize::A6, 1050, 1480},
 };
 
 // Paper sizes beyond these (tenths of a millimetre) are refused as nonsense; any positive size
@@ -50,8 +54,8 @@ QPageSize PageSizeOf(const TDeviceMode& mode)
             if (p.Code == mode.PaperSize)
                 return QPageSize(p.Id);
     }
-    return QPageSize(QSizeF(mode.PaperWidth / 10.0, mode.PaperLength / 10.0), QPageSize::Millimeter,
-                     QString(), QPageSize::ExactMatch);
+    return QPageSize(QSizeF(mode.PaperWidth / 10.0, mode.PaperLength / 10.0), QPageSize::Millimeter, QString(),
+                     QPageSize::ExactMatch);
 }
 
 // Stores a page size into the mode: a known code, or the user size.
@@ -86,15 +90,18 @@ QPageLayout::Orientation OrientationOf(const TDeviceMode& mode)
     return mode.Orientation == OrientLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-constexpr std::uint32_t AllFields = DmOrientation | DmPaperSize | DmPaperLength | DmPaperWidth | DmScale
-    | DmCopies | DmDefaultSource | DmPrintQuality | DmColor | DmDuplex | DmCollate;
+constexpr std::uint32_t AllFields = DmOrientation | DmPaperSize | DmPaperLength | DmPaperWidth | DmScale | DmCopies
+    | DmDefaultSource | DmPrintQuality | DmColor | DmDuplex | DmCollate;
 
 // ---------------------------------------------------------------------------------------
 // PDF printer
 
 constexpr int PdfDpi = 600;
 
-int MmToPixels(double mm, int dpi) { return int(std::lround(mm / 25.4 * dpi)); }
+int MmToPixels(double mm, int dpi)
+{
+    return int(std::lround(mm / 25.4 * dpi));
+}
 
 QString SafeFileName(const QString& title)
 {
@@ -211,7 +218,7 @@ void ApplyToPrinter(QPrinter& printer, const TDeviceMode& mode)
     printer.setCopyCount(std::max(1, mode.Copies));
     printer.setCollateCopies(mode.Collate != 0);
     printer.setColorMode(mode.Color == ColorMonochrome ? QPrinter::GrayScale : QPrinter::Color);
-    printer.setDuplex(mode.Duplex == DuplexVertical     ? QPrinter::DuplexLongSide
+    printer.setDuplex(mode.Duplex == DuplexVertical         ? QPrinter::DuplexLongSide
                           : mode.Duplex == DuplexHorizontal ? QPrinter::DuplexShortSide
                                                             : QPrinter::DuplexNone);
 }
@@ -306,9 +313,9 @@ public:
         if (info.isNull() || info.state() == QPrinter::Error)
             return false;
         SetPageSizeOf(mode, info.defaultPageSize().isValid() ? info.defaultPageSize() : QPageSize(QPageSize::A4));
-        mode.Duplex = info.defaultDuplexMode() == QPrinter::DuplexLongSide    ? DuplexVertical
-                      : info.defaultDuplexMode() == QPrinter::DuplexShortSide ? DuplexHorizontal
-                                                                              : DuplexSimplex;
+        mode.Duplex = info.defaultDuplexMode() == QPrinter::DuplexLongSide ? DuplexVertical
+            : info.defaultDuplexMode() == QPrinter::DuplexShortSide        ? DuplexHorizontal
+                                                                           : DuplexSimplex;
         mode.Color = info.defaultColorMode() == QPrinter::GrayScale ? ColorMonochrome : ColorColor;
         return true;
     }
@@ -373,8 +380,7 @@ public:
         return m.PhysWidth > 0 && m.PhysHeight > 0;
     }
 
-    std::unique_ptr<TPrintJob> StartJob(const QString& printer, const TDeviceMode& mode,
-                                        const QString& title) override
+    std::unique_ptr<TPrintJob> StartJob(const QString& printer, const TDeviceMode& mode, const QString& title) override
     {
         FLastError.clear();
         if (!PaperIsSane(mode)) {
@@ -491,9 +497,15 @@ int QualityResolution(int quality, int printerDpi)
     return std::clamp(dpi, 72, printerDpi);
 }
 
-double ScaleFactor(int scale) { return scale >= 1 && scale <= 1000 ? scale / 100.0 : 1.0; }
+double ScaleFactor(int scale)
+{
+    return scale >= 1 && scale <= 1000 ? scale / 100.0 : 1.0;
+}
 
-QString PdfPrinterName() { return QStringLiteral("Tafelwerk-PDF"); }
+QString PdfPrinterName()
+{
+    return QStringLiteral("Tafelwerk-PDF");
+}
 
 QString PdfOutputFolder()
 {
@@ -503,11 +515,20 @@ QString PdfOutputFolder()
     return docs.isEmpty() ? QDir::homePath() : docs;
 }
 
-QString PdfOutputFolderSetting() { return PdfFolderSetting; }
+QString PdfOutputFolderSetting()
+{
+    return PdfFolderSetting;
+}
 
-void SetPdfOutputFolder(const QString& folder) { PdfFolderSetting = folder; }
+void SetPdfOutputFolder(const QString& folder)
+{
+    PdfFolderSetting = folder;
+}
 
-QString LastPdfFile() { return LastPdf; }
+QString LastPdfFile()
+{
+    return LastPdf;
+}
 
 std::unique_ptr<TPrintBackend> CreateSystemPrintBackend(bool withCups)
 {

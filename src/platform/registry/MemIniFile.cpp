@@ -45,8 +45,7 @@ QString OneLine(QString text)
 
 } // namespace
 
-TMemIniFile::TMemIniFile(const QString& fileName)
-    : FFileName(fileName)
+TMemIniFile::TMemIniFile(const QString& fileName) : FFileName(fileName)
 {
     LoadFile();
 }
@@ -372,9 +371,9 @@ int TMemIniFile::ParseInteger(const QString& text, bool& ok)
     qint64 value = 0;
     for (const QChar ch : s) {
         const int digit = ch.isDigit() ? ch.digitValue()
-                        : (base == 16 && ch.toLower() >= QLatin1Char('a') && ch.toLower() <= QLatin1Char('f'))
-                            ? ch.toLower().unicode() - 'a' + 10
-                            : -1;
+            : (base == 16 && ch.toLower() >= QLatin1Char('a') && ch.toLower() <= QLatin1Char('f'))
+            ? ch.toLower().unicode() - 'a' + 10
+            : -1;
         if (digit < 0 || digit >= base)
             return 0;
         value = value * base + digit;
@@ -412,8 +411,8 @@ double TMemIniFile::ParseFloat(const QString& text, bool& ok)
 
 double TMemIniFile::ParseDateTime(const QString& text, bool& ok)
 {
-    static const QRegularExpression form(QStringLiteral(
-        "^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})(?:\\s+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})(?:\\s+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
     ok = false;
     const QRegularExpressionMatch m = form.match(text.trimmed());
     if (!m.hasMatch())

@@ -27,8 +27,8 @@ TStore& Store()
 
 QString DefaultFileName()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/K+M Zandt/Registry.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/K+M Zandt/Registry.ini");
 }
 
 TMemIniFile& Ini()
@@ -167,8 +167,9 @@ bool TRegistry::DeleteKey(const QString& key)
     for (const QString& s : ini.ReadSections())
         if (s.compare(section, Qt::CaseInsensitive) == 0 || s.startsWith(prefix, Qt::CaseInsensitive))
             ini.EraseSection(s);
-    if (FOpen && (FCurrent.compare(path, Qt::CaseInsensitive) == 0 ||
-                  FCurrent.startsWith(path + QLatin1Char('\\'), Qt::CaseInsensitive)))
+    if (FOpen
+        && (FCurrent.compare(path, Qt::CaseInsensitive) == 0
+            || FCurrent.startsWith(path + QLatin1Char('\\'), Qt::CaseInsensitive)))
         CloseKey();
     Save();
     return true;

@@ -52,8 +52,8 @@ public:
     QStringList GetValueNames() const;
     bool ReadString(const QString& name, QString& value) const;
     bool ReadInteger(const QString& name, int& value) const;
-    bool ReadBool(const QString& name, bool& value) const;     // an integer, non-zero is True
-    bool ReadFloat(const QString& name, double& value) const;  // 8 bytes
+    bool ReadBool(const QString& name, bool& value) const;    // an integer, non-zero is True
+    bool ReadFloat(const QString& name, double& value) const; // 8 bytes
     bool ReadBinary(const QString& name, QByteArray& value) const;
     bool WriteString(const QString& name, const QString& value);
     bool WriteInteger(const QString& name, int value);

@@ -31,8 +31,14 @@ constexpr int PropTabs = QTextFormat::UserProperty + 0x114;
 constexpr int PropNumberingStart = QTextFormat::UserProperty + 0x121;
 constexpr int PropNumberingStyle = QTextFormat::UserProperty + 0x122;
 
-QColor ToQColor(TRichColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-TRichColor FromQColor(const QColor& c) { return TRichColor(c.red() | (c.green() << 8) | (c.blue() << 16)); }
+QColor ToQColor(TRichColor c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+TRichColor FromQColor(const QColor& c)
+{
+    return TRichColor(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
 
 std::uint8_t UnderlineTypeOf(const QTextCharFormat& f)
 {
@@ -64,18 +70,18 @@ void ApplyCharRecord(QTextCharFormat& f, const TRichCharRecord& r)
                 type = RichUnderline::Single;
         }
         f.setProperty(PropUnderlineType, int(type));
-        f.setUnderlineStyle(type == RichUnderline::None     ? QTextCharFormat::NoUnderline
-                            : type == RichUnderline::Dotted ? QTextCharFormat::DotLine
-                                                            : QTextCharFormat::SingleUnderline);
+        f.setUnderlineStyle(type == RichUnderline::None         ? QTextCharFormat::NoUnderline
+                                : type == RichUnderline::Dotted ? QTextCharFormat::DotLine
+                                                                : QTextCharFormat::SingleUnderline);
     }
     if (r.Mask & StrikeOut)
         f.setFontStrikeOut(r.Effects & RichCharEffect::StrikeOut);
     if (r.Mask & Protected)
         f.setProperty(PropProtected, bool(r.Effects & RichCharEffect::Protected));
     if (r.Mask & (Subscript | Superscript))
-        f.setVerticalAlignment((r.Effects & RichCharEffect::Superscript) ? QTextCharFormat::AlignSuperScript
-                               : (r.Effects & RichCharEffect::Subscript) ? QTextCharFormat::AlignSubScript
-                                                                         : QTextCharFormat::AlignNormal);
+        f.setVerticalAlignment((r.Effects & RichCharEffect::Superscript)     ? QTextCharFormat::AlignSuperScript
+                                   : (r.Effects & RichCharEffect::Subscript) ? QTextCharFormat::AlignSubScript
+                                                                             : QTextCharFormat::AlignNormal);
     if ((r.Mask & Size) && r.Height > 0)
         f.setFontPointSize(r.Height / 20.0);
     if (r.Mask & Color) {
@@ -226,7 +232,10 @@ std::vector<QTextBlock> SelectedBlocks(const QTextCursor& cursor)
     return blocks;
 }
 
-int RangeOverlap(int a0, int a1, int b0, int b1) { return std::min(a1, b1) - std::max(a0, b0); }
+int RangeOverlap(int a0, int a1, int b0, int b1)
+{
+    return std::min(a1, b1) - std::max(a0, b0);
+}
 
 } // namespace
 
@@ -248,8 +257,8 @@ TRichCharRecord RichCharFormatOf(const QTextCharFormat& f, const QFont& defaultF
     const bool italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : defaultFont.italic();
     const bool strike = f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : defaultFont.strikeOut();
     r.UnderlineType = f.hasProperty(PropUnderlineType) || f.hasProperty(QTextFormat::TextUnderlineStyle)
-                          ? UnderlineTypeOf(f)
-                          : (defaultFont.underline() ? RichUnderline::Single : RichUnderline::None);
+        ? UnderlineTypeOf(f)
+        : (defaultFont.underline() ? RichUnderline::Single : RichUnderline::None);
     if (bold)
         r.Effects |= RichCharEffect::Bold;
     if (italic)
@@ -339,10 +348,12 @@ void ApplyRichParaFormat(QTextCursor& cursor, const TRichParaRecord& r, int reso
         for (const QTextBlock& b : blocks)
             if (QTextList* list = b.textList()) {
                 QTextListFormat lf = list->format();
-                const std::uint16_t start = (r.Mask & RichParaMask::NumberingStart) ? r.NumberingStart
-                                                                                    : std::uint16_t(lf.intProperty(PropNumberingStart));
-                const std::uint16_t style = (r.Mask & RichParaMask::NumberingStyle) ? r.NumberingStyle
-                                                                                    : std::uint16_t(lf.intProperty(PropNumberingStyle));
+                const std::uint16_t start = (r.Mask & RichParaMask::NumberingStart)
+                    ? r.NumberingStart
+                    : std::uint16_t(lf.intProperty(PropNumberingStart));
+                const std::uint16_t style = (r.Mask & RichParaMask::NumberingStyle)
+                    ? r.NumberingStyle
+                    : std::uint16_t(lf.intProperty(PropNumberingStyle));
                 list->setFormat(ListFormat(NumberingOf(list), start, style));
             }
     }
@@ -388,9 +399,18 @@ TRichEditCtrl::TRichEditCtrl(QWidget* parent) : QTextEdit(parent)
 
 TRichEditCtrl::~TRichEditCtrl() = default;
 
-int TRichEditCtrl::SelStart() const { return textCursor().selectionStart(); }
-int TRichEditCtrl::SelEnd() const { return textCursor().selectionEnd(); }
-int TRichEditCtrl::TextLength() const { return std::max(0, document()->characterCount() - 1); }
+int TRichEditCtrl::SelStart() const
+{
+    return textCursor().selectionStart();
+}
+int TRichEditCtrl::SelEnd() const
+{
+    return textCursor().selectionEnd();
+}
+int TRichEditCtrl::TextLength() const
+{
+    return std::max(0, document()->characterCount() - 1);
+}
 
 void TRichEditCtrl::SetSel(int start, int end)
 {
@@ -584,10 +604,8 @@ bool TRichEditCtrl::KeyEditRange(const QKeyEvent* event, int& start, int& end) c
         return selection || start < end;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Tab:
-        return true;
-    default:
-        break;
+    case Qt::Key_Tab: return true;
+    default: break;
     }
     const QString text = event->text();
     return !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));

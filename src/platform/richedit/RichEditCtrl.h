@@ -47,7 +47,7 @@ constexpr std::uint32_t Face = 0x20000000;
 constexpr std::uint32_t Color = 0x40000000;
 constexpr std::uint32_t Size = 0x80000000;
 constexpr std::uint32_t All = Bold | Italic | Underline | StrikeOut | Protected | Subscript | Superscript
-                              | UnderlineType | BackColor | CharSet | Face | Color | Size;
+    | UnderlineType | BackColor | CharSet | Face | Color | Size;
 } // namespace RichCharMask
 
 // Effect bits of character formats.
@@ -83,8 +83,8 @@ constexpr std::uint32_t Numbering = 0x00000020;
 constexpr std::uint32_t NumberingStyle = 0x00002000;
 constexpr std::uint32_t NumberingStart = 0x00008000;
 constexpr std::uint32_t OffsetIndent = 0x80000000; // start indent moved by the value
-constexpr std::uint32_t All = StartIndent | RightIndent | Offset | Alignment | TabStops | Numbering
-                              | NumberingStyle | NumberingStart;
+constexpr std::uint32_t All =
+    StartIndent | RightIndent | Offset | Alignment | TabStops | Numbering | NumberingStyle | NumberingStart;
 } // namespace RichParaMask
 
 // Paragraph alignments.
@@ -111,11 +111,21 @@ constexpr int RichMaxFaceLength = 31;
 // line, 5 double line).
 constexpr std::uint32_t RichTabEntry(std::int32_t twips, int kind, int leader)
 {
-    return (std::uint32_t(leader & 0x0F) << 28) | (std::uint32_t(kind & 0x0F) << 24) | (std::uint32_t(twips) & 0xFFFFFF);
+    return (std::uint32_t(leader & 0x0F) << 28) | (std::uint32_t(kind & 0x0F) << 24)
+        | (std::uint32_t(twips) & 0xFFFFFF);
 }
-constexpr std::int32_t RichTabPosition(std::uint32_t entry) { return std::int32_t(entry & 0xFFFFFF); }
-constexpr int RichTabKind(std::uint32_t entry) { return int((entry >> 24) & 0x0F); }
-constexpr int RichTabLeader(std::uint32_t entry) { return int((entry >> 28) & 0x0F); }
+constexpr std::int32_t RichTabPosition(std::uint32_t entry)
+{
+    return std::int32_t(entry & 0xFFFFFF);
+}
+constexpr int RichTabKind(std::uint32_t entry)
+{
+    return int((entry >> 24) & 0x0F);
+}
+constexpr int RichTabLeader(std::uint32_t entry)
+{
+    return int((entry >> 28) & 0x0F);
+}
 
 // A colour as the records hold it: red in the low byte, then green, then blue.
 using TRichColor = std::int32_t;

@@ -36,7 +36,10 @@ TScanStatus StatusOf(SANE_Status status)
     }
 }
 
-QString Text(SANE_String_Const text) { return text ? QString::fromUtf8(text) : QString(); }
+QString Text(SANE_String_Const text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
 
 // Sets one option by name, converted to the option's type; refusals are ignored.
 void SetOption(SANE_Handle handle, const QString& name, const QVariant& value)
@@ -80,8 +83,7 @@ void SetOption(SANE_Handle handle, const QString& name, const QVariant& value)
             sane_control_option(handle, index, SANE_ACTION_SET_VALUE, text.data(), &info);
             break;
         }
-        default:
-            break;
+        default: break;
         }
         return;
     }
@@ -153,7 +155,8 @@ QList<TDevice> TSession::Devices() const
     if (sane_get_devices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list)
         return result;
     for (const SANE_Device** device = list; *device; ++device)
-        result.push_back({Text((*device)->name), Text((*device)->vendor), Text((*device)->model), Text((*device)->type)});
+        result.push_back(
+            {Text((*device)->name), Text((*device)->vendor), Text((*device)->model), Text((*device)->type)});
     return result;
 }
 
@@ -193,7 +196,8 @@ QImage ImageFromFrames(int format, int depth, int bytesPerLine, int pixelsPerLin
             const uchar* row = reinterpret_cast<const uchar*>(planes[0].constData()) + qint64(y) * bytesPerLine;
             for (int x = 0; x < pixelsPerLine; ++x) {
                 if (channels == 3) {
-                    out[x] = qRgb(Sample(row, depth, 3 * x), Sample(row, depth, 3 * x + 1), Sample(row, depth, 3 * x + 2));
+                    out[x] =
+                        qRgb(Sample(row, depth, 3 * x), Sample(row, depth, 3 * x + 1), Sample(row, depth, 3 * x + 2));
                 } else {
                     const int v = Sample(row, depth, x);
                     out[x] = qRgb(v, v, v);
@@ -256,7 +260,8 @@ TScanResult ScanImage(const TSession& session, const QString& deviceName, const 
         result.Status = status == SANE_STATUS_NO_MEM ? TScanStatus::TooLarge : StatusOf(status);
         return result;
     }
-    const QList<QByteArray> data = threePass ? QList<QByteArray>{planes[0], planes[1], planes[2]} : QList<QByteArray>{single};
+    const QList<QByteArray> data =
+        threePass ? QList<QByteArray>{planes[0], planes[1], planes[2]} : QList<QByteArray>{single};
     result.Image = ImageFromFrames(threePass ? SANE_FRAME_RED : first.format, first.depth, first.bytes_per_line,
                                    first.pixels_per_line, data);
     result.Status = result.Image.isNull() ? TScanStatus::Invalid : TScanStatus::Good;

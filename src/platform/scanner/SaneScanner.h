@@ -18,7 +18,7 @@
 namespace SaneScanner {
 
 struct TDevice {
-    QString Name;   // the device name to open
+    QString Name; // the device name to open
     QString Vendor;
     QString Model;
     QString Type;

@@ -19,8 +19,7 @@ QString ReadSysFile(const QString& path)
 
 } // namespace
 
-bool IsRemovableDevice(const QString& device, const QString& mountPoint,
-                       QString (*readSysFile)(const QString& path))
+bool IsRemovableDevice(const QString& device, const QString& mountPoint, QString (*readSysFile)(const QString& path))
 {
     if (mountPoint.startsWith(QLatin1String("/media/")) || mountPoint.startsWith(QLatin1String("/run/media/")))
         return true;
@@ -53,13 +52,13 @@ bool IsRemovableDrive(const QString& path)
     return IsRemovableDevice(QString::fromLocal8Bit(storage.device()), storage.rootPath(), ReadSysFile);
 }
 
-TDriveType DriveTypeOf(const QString& fileSystemType, const QString& device, const QString& mountPoint,
-                       bool removable)
+TDriveType DriveTypeOf(const QString& fileSystemType, const QString& device, const QString& mountPoint, bool removable)
 {
     static const QStringList network = {
-        QStringLiteral("nfs"),  QStringLiteral("nfs4"),  QStringLiteral("cifs"), QStringLiteral("smb3"),
-        QStringLiteral("smbfs"), QStringLiteral("sshfs"), QStringLiteral("fuse.sshfs"), QStringLiteral("9p"),
-        QStringLiteral("afs"),  QStringLiteral("ceph"),  QStringLiteral("glusterfs"), QStringLiteral("davfs"),
+        QStringLiteral("nfs"),        QStringLiteral("nfs4"),       QStringLiteral("cifs"),
+        QStringLiteral("smb3"),       QStringLiteral("smbfs"),      QStringLiteral("sshfs"),
+        QStringLiteral("fuse.sshfs"), QStringLiteral("9p"),         QStringLiteral("afs"),
+        QStringLiteral("ceph"),       QStringLiteral("glusterfs"),  QStringLiteral("davfs"),
         QStringLiteral("fuse.davfs"), QStringLiteral("fuse.rclone")};
     const QString type = fileSystemType.toLower();
     if (network.contains(type))

@@ -13,8 +13,7 @@ bool IsRemovableDrive(const QString& path);
 
 // The same rule on given facts (for the tests): the device name ("/dev/sdb1"), the mount point,
 // and a reader of the kernel's attribute files.
-bool IsRemovableDevice(const QString& device, const QString& mountPoint,
-                       QString (*readSysFile)(const QString& path));
+bool IsRemovableDevice(const QString& device, const QString& mountPoint, QString (*readSysFile)(const QString& path));
 
 // The kinds of drives, numbered as the Windows drive types.
 enum TDriveType : int { dtUnknown, dtNoDrive, dtFloppy, dtFixed, dtNetwork, dtCDROM, dtRAM };
@@ -30,8 +29,7 @@ struct TMountedDrive {
 
 // The kind of a file system: network file systems, CD and DVD file systems, memory file
 // systems, removable media (dtFloppy), other block devices (dtFixed); dtUnknown for the rest.
-TDriveType DriveTypeOf(const QString& fileSystemType, const QString& device, const QString& mountPoint,
-                       bool removable);
+TDriveType DriveTypeOf(const QString& fileSystemType, const QString& device, const QString& mountPoint, bool removable);
 // Whether a mount point belongs to the system's own machinery (/proc, /sys, /dev, /run except
 // /run/media, /snap, /boot/efi) rather than to the user's data.
 bool IsSystemMountPoint(const QString& mountPoint);

@@ -13,7 +13,8 @@ QString InstalledShare()
 {
     if (!QCoreApplication::instance())
         return QString();
-    const QFileInfo share(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(InstalledShareFolder)));
+    const QFileInfo share(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(InstalledShareFolder)));
     // The resource folder marks an installation: a build tree has no share folder of ours.
     if (!QFileInfo(share.absoluteFilePath() + QStringLiteral("/resources")).isDir())
         return QString();
@@ -22,7 +23,10 @@ QString InstalledShare()
 
 } // namespace
 
-bool IsInstalledProgram() { return !InstalledShare().isEmpty(); }
+bool IsInstalledProgram()
+{
+    return !InstalledShare().isEmpty();
+}
 
 QString InstallPrefix()
 {

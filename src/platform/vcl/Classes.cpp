@@ -141,12 +141,8 @@ void TList::Assign(const TList& listA, TListAssignOp op, const TList* listB)
     const auto inDest = [&dest](void* p) { return std::find(dest.begin(), dest.end(), p) != dest.end(); };
     std::vector<void*> result;
     switch (op) {
-    case laCopy:
-        result = source;
-        break;
-    case laAnd:
-        std::copy_if(dest.begin(), dest.end(), std::back_inserter(result), inSource);
-        break;
+    case laCopy: result = source; break;
+    case laAnd: std::copy_if(dest.begin(), dest.end(), std::back_inserter(result), inSource); break;
     case laOr:
         result = dest;
         std::copy_if(source.begin(), source.end(), std::back_inserter(result), [&](void* p) { return !inDest(p); });

@@ -8,9 +8,18 @@
 #include <cstdint>
 
 // TRect (by its edges) and TPoint are the platform's geometry records.
-inline TPoint Point(int x, int y) { return {x, y}; }
-inline TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
-inline TRect FromQRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+inline TPoint Point(int x, int y)
+{
+    return {x, y};
+}
+inline TRect Rect(int left, int top, int right, int bottom)
+{
+    return {left, top, right, bottom};
+}
+inline TRect FromQRect(const QRect& r)
+{
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 
 // Colour value in the Windows layout: red in bits 0-7, green in 8-15, blue in 16-23. Values with
 // the top byte 0xFF name a system colour by its number in the low byte; 0x1FFFFFFF is the marker

@@ -109,9 +109,9 @@ std::optional<QByteArray> ReadStream(GsfInfile* ole, const char* name, qint64 fi
 
 struct TParaProps {
     bool InTable = false;
-    bool Ttp = false;           // ends a row of depth 1
-    bool InnerTtp = false;      // ends a row of a nested table
-    std::int32_t Depth = -1;    // the table depth when given
+    bool Ttp = false;        // ends a row of depth 1
+    bool InnerTtp = false;   // ends a row of a nested table
+    std::int32_t Depth = -1; // the table depth when given
     int TableDepth() const { return Depth >= 0 ? Depth : (InTable ? 1 : 0); }
 };
 
@@ -441,7 +441,8 @@ TResult ReadDocTable(QByteArrayView bytes, std::vector<QStringList>& rows)
     if (bytes.isEmpty() || bytes.size() > MaxDocumentBytes)
         return wtUnreadable;
     InitGsf();
-    TInputPtr input(gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()), gsf_off_t(bytes.size()), FALSE));
+    TInputPtr input(
+        gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()), gsf_off_t(bytes.size()), FALSE));
     if (!input)
         return wtUnreadable;
     GError* error = nullptr;
@@ -479,7 +480,8 @@ TResult ReadDocTable(QByteArrayView bytes, std::vector<QStringList>& rows)
         qint64 fcClx = 0, lcbClx = 0, fcBte = 0, lcbBte = 0;
         pair(33, fcClx, lcbClx);
         pair(13, fcBte, lcbBte);
-        const std::optional<QByteArray> table = ReadStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table", bytes.size());
+        const std::optional<QByteArray> table =
+            ReadStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table", bytes.size());
         if (!table)
             return wtUnreadable;
         TDocReader reader(doc, TBytes(*table));

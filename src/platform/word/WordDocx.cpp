@@ -90,11 +90,11 @@ private:
     void End(QStringView name);
     void Text(QStringView text);
 
-    int FTableDepth = 0;      // open w:tbl elements
-    int FTopTables = 0;       // top-level tables met
-    int FSkipDepth = 0;       // > 0 inside a subtree that is not read
-    int FTextDepth = 0;       // > 0 inside w:t
-    bool FInCell = false;     // inside a cell of the first top-level table
+    int FTableDepth = 0;  // open w:tbl elements
+    int FTopTables = 0;   // top-level tables met
+    int FSkipDepth = 0;   // > 0 inside a subtree that is not read
+    int FTextDepth = 0;   // > 0 inside w:t
+    bool FInCell = false; // inside a cell of the first top-level table
     bool FCellHasParagraph = false;
     QString FCell;
     QStringList FRow;
@@ -103,9 +103,9 @@ private:
 
 bool Skipped(QStringView name)
 {
-    return name == QLatin1String("txbxContent") || name == QLatin1String("Fallback") ||
-           name == QLatin1String("drawing") || name == QLatin1String("pict") || name == QLatin1String("object") ||
-           name == QLatin1String("del") || name == QLatin1String("moveFrom");
+    return name == QLatin1String("txbxContent") || name == QLatin1String("Fallback") || name == QLatin1String("drawing")
+        || name == QLatin1String("pict") || name == QLatin1String("object") || name == QLatin1String("del")
+        || name == QLatin1String("moveFrom");
 }
 
 void TDocumentTables::Start(QStringView name)
