@@ -117,5 +117,5 @@ TEST(MainWindowScreen, FloatingInspectorBesideTheWindow)
     EXPECT_FALSE(plain && PixelAt(image, bare.x(), bare.y()) == 0xFFFFFFFFu) << "the screen beside is no tree";
     // The main window and the inspector as a person sees them.
     EXPECT_TRUE(
-        TestSupport::MatchesReference(image.copy(0, 0, 1280, 730), "editor/main-window-floating-inspector", 8, 0.02));
+        TestSupport::MatchesReference(image.copy(0, 0, 1280, 730), "editor/main-window-floating-feldinspektor", 8, 0.02));
 }
