@@ -134,6 +134,15 @@ public:
     // within one key press starts a new snapshot).
     void EndMoveSequence() { FPositionPushed = false; }
     void EndResizeSequence() { FSizePushed = false; }
+    // Whether the running move or resize sequence has its snapshot, and taking such a state
+    // back (a key repeat whose press came late continues the sequence it belongs to).
+    bool MoveSequenceRuns() const { return FPositionPushed; }
+    bool ResizeSequenceRuns() const { return FSizePushed; }
+    void ResumeSequences(bool move, bool resize)
+    {
+        FPositionPushed = move;
+        FSizePushed = resize;
+    }
 
     // --- edit buffer and removal ----------------------------------------------------------------
     void ClearBuffer();

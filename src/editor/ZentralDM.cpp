@@ -60,8 +60,15 @@ void TKeyNudgeFilter::FlushRelease()
         return;
     FReleasePending = false;
     TLayoutDokument* document = Document ? Document() : nullptr;
-    if (document)
-        document->EndSequence();
+    if (!document)
+        return;
+    FLateRelease = true;
+    FLateKey = FReleaseKey;
+    FLateTime = FReleaseTime;
+    FLateUndoCount = document->UndoCount();
+    FLateMove = document->MoveSequenceRuns();
+    FLateResize = document->ResizeSequenceRuns();
+    document->EndSequence();
 }
 
 bool TKeyNudgeFilter::eventFilter(QObject* watched, QEvent* event)
@@ -90,7 +97,18 @@ bool TKeyNudgeFilter::eventFilter(QObject* watched, QEvent* event)
         FReleaseKey = keyEvent->key();
         FReleaseTime = time;
         QTimer::singleShot(ReleaseGraceMs, this, [this] { FlushRelease(); });
-        return false;
+        // The arrow of a running nudge goes no further: the window would take its release for
+        // the end of the run; the run ends here when no press pairs with it.
+        const int k = keyEvent->key();
+        const bool arrow = k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down;
+        return arrow && (document->MoveSequenceRuns() || document->ResizeSequenceRuns());
+    }
+    if (FLateRelease && type != QEvent::ShortcutOverride) {
+        // The late press of a repeat pair continues the sequence its release ended.
+        FLateRelease = false;
+        if (type == QEvent::KeyPress && !FReleasePending && keyEvent->key() == FLateKey && time == FLateTime
+            && document->UndoCount() == FLateUndoCount)
+            document->ResumeSequences(FLateMove, FLateResize);
     }
     if (FReleasePending && type != QEvent::KeyRelease) {
         if (keyEvent->key() == FReleaseKey && time == FReleaseTime)

@@ -67,4 +67,12 @@ private:
     bool FReleasePending = false;
     int FReleaseKey = 0;
     quint64 FReleaseTime = 0;
+    // The release ended by the timer: when its pair's press still comes (a starved event loop)
+    // and nothing was done in between, the sequence goes on as it was.
+    bool FLateRelease = false;
+    int FLateKey = 0;
+    quint64 FLateTime = 0;
+    int FLateUndoCount = 0;
+    bool FLateMove = false;
+    bool FLateResize = false;
 };

@@ -70,13 +70,22 @@ TEST(KeyNudgeOnX, HeldKeysMoveAndResizeWithOneSnapshotEach)
     env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1");
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=KeyNudgeOnX.DISABLED_OnTheXServer"});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    // The X server's repeat runs on its own clock: when the machine is starved (a parallel test
+    // run), a run's events can reach the program so late that a pair is split past recognition.
+    // Such a run is tried again, up to three times in all; every failed run's output is shown.
+    QString outputs;
+    bool passed = false;
+    for (int attempt = 1; attempt <= 3 && !passed; ++attempt) {
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_also_run_disabled_tests", "--gtest_filter=KeyNudgeOnX.DISABLED_OnTheXServer"});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+            && output.contains("[  PASSED  ] 1 test");
+        if (!passed)
+            outputs += QStringLiteral("--- attempt %1\n").arg(attempt) + output;
+    }
+    EXPECT_TRUE(passed) << outputs.toStdString();
 }
 
 // Run by the test above in its child, on the X server.

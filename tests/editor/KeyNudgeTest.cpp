@@ -164,7 +164,8 @@ TEST_F(KeyNudge, ApplicationFilterActsOnlyWhileTheMainWindowIsActive)
 
 // On a busy machine Qt can miss the press of a repeat pair when it marks the release, so a held
 // key shows an unmarked release. Paired by the X time stamp, such a release still continues the
-// run; a release whose press has another time, or none that follows in time, ends it.
+// run, also when its press is handled only after the release was taken as the end; a release
+// whose press has another time, or one with a change of the document in between, ends it.
 TEST_F(KeyNudge, UnmarkedReleaseOfARepeatPairKeepsTheRun)
 {
     QWidget window;
@@ -181,24 +182,64 @@ TEST_F(KeyNudge, UnmarkedReleaseOfARepeatPairKeepsTheRun)
         quint64 ReleaseTime;
         quint64 PressTime;
         int WaitMs;
-        int Snapshots; // after press, release, press
+        bool ChangeBetween;
+        int Snapshots; // after press, release, press (the change between not counted)
     };
     const Case cases[] = {
-        {1040, 1040, 0, 1},   // the pair of one repeat
-        {1040, 1300, 0, 2},   // released and pressed again
-        {1040, 1040, 150, 2}, // the press came too late to be the pair
+        {1040, 1040, 0, false, 1},   // the pair of one repeat
+        {1040, 1300, 0, false, 2},   // released and pressed again
+        {1040, 1040, 150, false, 1}, // the pair, its press handled late
+        {1040, 1040, 150, true, 2},  // handled late, and something was done in between
+        {1040, 1300, 150, false, 2}, // released, and pressed again later
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.ReleaseTime << " " << c.PressTime << " " << c.WaitMs);
+        SCOPED_TRACE(testing::Message() << c.ReleaseTime << " " << c.PressTime << " " << c.WaitMs << " "
+                                        << c.ChangeBetween);
         const int before = D.Doc.UndoCount();
         send(QEvent::KeyPress, 1000);
         send(QEvent::KeyRelease, c.ReleaseTime);
         if (c.WaitMs > 0)
             QTest::qWait(c.WaitMs);
+        if (c.ChangeBetween)
+            D.Doc.PushUndo(QStringLiteral("Zwischendurch"));
         send(QEvent::KeyPress, c.PressTime);
-        EXPECT_EQ(D.Doc.UndoCount() - before, c.Snapshots);
+        EXPECT_EQ(D.Doc.UndoCount() - before - (c.ChangeBetween ? 1 : 0), c.Snapshots);
         send(QEvent::KeyRelease, c.PressTime + 500);
         QTest::qWait(100);
     }
+    qApp->removeEventFilter(&filter);
+}
+
+// The window ends a run at a key's release; the unmarked release of a running nudge's arrow is
+// kept from it (the nudge ends the run itself when no press pairs with it), other releases pass.
+TEST_F(KeyNudge, UnmarkedArrowReleaseOfARunDoesNotReachTheWindow)
+{
+    class TReleaseCounter : public QWidget {
+    public:
+        int Releases = 0;
+
+    protected:
+        void keyReleaseEvent(QKeyEvent*) override { ++Releases; }
+    } window;
+    TKeyNudgeFilter filter;
+    filter.Document = [&] { return &D.Doc; };
+    filter.MainWindowActive = [] { return true; };
+    qApp->installEventFilter(&filter);
+    auto send = [&](QEvent::Type type, int key, quint64 time) {
+        QKeyEvent event(type, key, Qt::ControlModifier, QString(), false);
+        event.setTimestamp(time);
+        QApplication::sendEvent(&window, &event);
+    };
+    send(QEvent::KeyRelease, Qt::Key_Right, 900); // no run yet: the window sees it
+    QTest::qWait(100);
+    EXPECT_EQ(window.Releases, 1);
+    send(QEvent::KeyPress, Qt::Key_Right, 1000);
+    send(QEvent::KeyRelease, Qt::Key_Right, 1040); // in the run: held back
+    EXPECT_EQ(window.Releases, 1);
+    send(QEvent::KeyPress, Qt::Key_Right, 1040);
+    send(QEvent::KeyRelease, Qt::Key_Delete, 1100); // another key passes
+    EXPECT_EQ(window.Releases, 2);
+    QTest::qWait(100);
+    EXPECT_EQ(D.Doc.UndoCount(), 1) << "one run, one snapshot";
     qApp->removeEventFilter(&filter);
 }
