@@ -5,6 +5,7 @@
 // outline and fill, a tenth of them grouped in pairs.
 #include <benchmark/benchmark.h>
 
+#include "BenchFields.h"
 #include "BenchMain.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
@@ -35,12 +36,7 @@ struct TDocument {
         for (int i = 0; i < count; ++i) {
             auto f = std::make_unique<TFeldFlaeche>(
                 area, TGPPointF{float(50 + (i * 37) % 1800), float(50 + (i * 53) % 1300)}, nullptr);
-            f->SetWidth(float(40 + i % 90));
-            f->SetHeight(float(30 + i % 70));
-            f->SetHAnchor(std::uint8_t(i % 4));
-            f->SetOutlineOn(i % 2 == 0);
-            if (i % 3 == 0)
-                f->SetAngle(float(i % 360));
+            VaryBenchField(*f, i);
             list.Add(std::move(f));
         }
         // A tenth of the fields in groups of two.

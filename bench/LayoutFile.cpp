@@ -5,6 +5,7 @@
 // buffer painted, the front picture updated).
 #include <benchmark/benchmark.h>
 
+#include "BenchFields.h"
 #include "BenchMain.h"
 #include "base/DataFolders.h"
 #include "base/Optionen.h"
@@ -63,12 +64,7 @@ struct TDocument {
             auto f = std::make_unique<TFeldFlaeche>(
                 area, TGPPointF{float(20 + (i * 37) % int(width - 200)), float(20 + (i * 53) % int(height - 150))},
                 nullptr);
-            f->SetWidth(float(40 + i % 90));
-            f->SetHeight(float(30 + i % 70));
-            f->SetHAnchor(std::uint8_t(i % 4));
-            f->SetOutlineOn(i % 2 == 0);
-            if (i % 3 == 0)
-                f->SetAngle(float(i % 360));
+            VaryBenchField(*f, i);
             Doc.Felder().Add(std::move(f));
         }
     }
