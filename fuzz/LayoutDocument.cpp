@@ -15,7 +15,7 @@
 #include "document/EtikettenPool.h"
 #include "document/LayoutDokument.h"
 #include "drawing/GPTextures.h"
-#include "editor/LayoutFile.h"
+#include "editor/file/LayoutFile.h"
 #include "fields/FieldKinds.h"
 
 #include <QBuffer>

@@ -11,7 +11,7 @@
 #include "dialogs/SheetDlgTools.h"
 #include "dialogs/SheetPreview.h"
 #include "document/EtikettenPool.h"
-#include "editor/ZanPrinters.h"
+#include "editor/print/ZanPrinters.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -20,7 +20,7 @@
 #include "dialogs/SheetDlgTools.h"
 #include "document/LayoutBlatt.h"
 #include "drawing/FontLists.h"
-#include "editor/ZanPrinters.h"
+#include "editor/print/ZanPrinters.h"
 #include "platform/vcl/Classes.h"
 #include "text/AutoText.h"
 #include "text/FontInfo.h"

@@ -13,8 +13,8 @@
 #include "document/FeldBasis.h"
 #include "document/FeldTypes.h"
 #include "document/LayoutDokument.h"
-#include "editor/FrmMain.h"
-#include "editor/LayoutWindow.h"
+#include "editor/window/FrmMain.h"
+#include "editor/view/LayoutWindow.h"
 #include "fields/FieldKinds.h"
 
 #include <QApplication>

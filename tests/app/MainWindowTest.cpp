@@ -4,7 +4,7 @@
 #include "ProgramRun.h"
 #include "TestSupport.h"
 #include "XvfbDisplay.h"
-#include "editor/LayoutFile.h"
+#include "editor/file/LayoutFile.h"
 #include "fields/FieldKinds.h"
 
 #include <QCoreApplication>

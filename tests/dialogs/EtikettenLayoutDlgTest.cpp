@@ -7,7 +7,7 @@
 #include "controls/ImgButton.h"
 #include "controls/MyButtonControls.h"
 #include "dialogs/SheetPreview.h"
-#include "editor/ZanPrinters.h"
+#include "editor/print/ZanPrinters.h"
 
 #include "SheetDlgTestSupport.h"
 #include "TestSupport.h"

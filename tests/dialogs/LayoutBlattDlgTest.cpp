@@ -12,7 +12,7 @@
 #include "document/DocumentState.h"
 #include "document/FavoritenPool.h"
 #include "document/LayoutDokument.h"
-#include "editor/ZanPrinters.h"
+#include "editor/print/ZanPrinters.h"
 #include "fields/FieldKinds.h"
 
 #include "DocumentFakes.h"

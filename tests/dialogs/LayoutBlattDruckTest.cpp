@@ -17,7 +17,7 @@
 #include "document/FavoritenPool.h"
 #include "document/LayoutBlatt.h"
 #include "document/LayoutDokument.h"
-#include "editor/ZanPrinters.h"
+#include "editor/print/ZanPrinters.h"
 #include "fields/FieldKinds.h"
 #include "text/AutoText.h"
 #include "text/FontInfo.h"

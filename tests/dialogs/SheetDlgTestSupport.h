@@ -9,7 +9,7 @@
 #include "controls/CustomInput.h"
 #include "document/EtikettenInfos.h"
 #include "document/FavoritenPool.h"
-#include "editor/ZanPrinters.h"
+#include "editor/print/ZanPrinters.h"
 #include "fields/FieldKinds.h"
 
 #include <QAbstractButton>

@@ -3,12 +3,12 @@
 // label kind: the state, the mouse editor, the dialog dispatch and the commands, offscreen.
 #include "DocumentFakes.h"
 #include "document/LayoutDokument.h"
-#include "editor/FieldDialogDispatch.h"
-#include "editor/LayoutWindow.h"
-#include "editor/MainCommands.h"
-#include "editor/MainState.h"
-#include "editor/MouseEditing.h"
-#include "editor/Preview.h"
+#include "editor/editing/FieldDialogDispatch.h"
+#include "editor/view/LayoutWindow.h"
+#include "editor/editing/MainCommands.h"
+#include "editor/view/MainState.h"
+#include "editor/editing/MouseEditing.h"
+#include "editor/view/Preview.h"
 #include "fields/FieldKinds.h"
 
 #include <gtest/gtest.h>

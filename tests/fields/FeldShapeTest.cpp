@@ -14,7 +14,7 @@
 #include "drawing/GPTextures.h"
 #include "drawing/Fuellungen.h"
 #include "drawing/LineInfo.h"
-#include "editor/LayoutFile.h"
+#include "editor/file/LayoutFile.h"
 #include "fields/FieldKinds.h"
 #include "shapes/GdiPExtPolygons.h"
 #include "text/FontInfo.h"

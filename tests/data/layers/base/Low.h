@@ -1,2 +1,2 @@
 #pragma once
-#include "editor/Window.h"
+#include "editor/window/Window.h"

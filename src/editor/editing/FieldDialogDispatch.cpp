@@ -1,0 +1,99 @@
+// Opening the property dialog of the current field with its undo snapshot and the clean-up of a
+// cancel.
+#include "editor/editing/FieldDialogDispatch.h"
+
+#include "document/FeldBasis.h"
+#include "document/FeldTypes.h"
+#include "document/LayoutDokument.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<TPropertyDialogInfo, 15> DialogTable{{
+    {ftText, u"Änderung Text-Feld", false},
+    {ftSammel, u"Änderung Sammel-Feld", false},
+    {ftBild, u"Änderung Bildfeld", false},
+    {ftFlaeche, u"Änderung Fläche", true},
+    {ftForm, u"Änderung Form", true},
+    {ftLinie, u"Änderung Linie", true},
+    {ftGrafik, u"Änderung Grafik-Feld", true},
+    {ftObjekt, u"Änderung Objekt-Feld", true},
+    {ftRahmen, u"Änderung Rahmen-Feld", false},
+    {ftTabelle, u"Änderung Tabellen-Feld", false},
+    {ftStrichcode, u"Änderung Strichcode-Feld", false},
+    {ftMengenText, u"Änderung Mengentextfeld", false},
+    {ftShape, u"Änderung Shapefeld", false},
+    {ftGrafikText, u"Änderung Grafiktext", false},
+    {ftCLP_GHS, u"Änderung GHS-CLP-Feld", false},
+}};
+
+std::array<TFieldPropertyDialog*, FieldTypeCount>& Dialogs()
+{
+    static std::array<TFieldPropertyDialog*, FieldTypeCount> dialogs{};
+    return dialogs;
+}
+
+} // namespace
+
+void RegisterFieldPropertyDialog(int type, TFieldPropertyDialog* dialog)
+{
+    if (IsFieldType(type))
+        Dialogs()[std::size_t(type)] = dialog;
+}
+
+TFieldPropertyDialog* FieldPropertyDialog(int type)
+{
+    return IsFieldType(type) ? Dialogs()[std::size_t(type)] : nullptr;
+}
+
+const TPropertyDialogInfo* PropertyDialogInfo(int type)
+{
+    for (const TPropertyDialogInfo& info : DialogTable)
+        if (info.Type == type)
+            return &info;
+    return nullptr;
+}
+
+TFieldDialogDispatch::TFieldDialogDispatch(TLayoutDokument& document, TLayoutView* view)
+    : FDocument(document), FView(view)
+{
+}
+
+TFieldDialogDispatch::TOutcome TFieldDialogDispatch::EditCurrentField(int page)
+{
+    const TFeldBasis* current = FDocument.Selection().Current();
+    return current ? EditFieldProperties(current->GetType(), page) : NoDialog;
+}
+
+TFieldDialogDispatch::TOutcome TFieldDialogDispatch::EditFieldProperties(int type, int page)
+{
+    TFeldBasis* field = FDocument.Selection().Current();
+    const TPropertyDialogInfo* info = PropertyDialogInfo(type);
+    TFieldPropertyDialog* dialog = FieldPropertyDialog(type);
+    if (!field || field->GetType() != type || !info || !dialog)
+        return NoDialog;
+    if (OnDefaultCursor)
+        OnDefaultCursor();
+    if (info->SnapshotWhenNew || !field->IsNewField())
+        FDocument.PushUndo(QString::fromUtf16(info->UndoName));
+    const bool accepted = dialog->Execute(*field, FView, page);
+    if (accepted) {
+        field->ClearNewField();
+        if (OnAccepted)
+            OnAccepted();
+    } else {
+        FDocument.DropLastUndo();
+        if (field->IsNewField()) {
+            // The field was placed for this dialog and never accepted: it goes again.
+            FDocument.DeleteSelection();
+            if (OnFieldDeleted)
+                OnFieldDeleted();
+        }
+    }
+    if (type == ftText && OnTextFieldDone)
+        OnTextFieldDone();
+    if (OnRepaint)
+        OnRepaint();
+    return accepted ? Accepted : Cancelled;
+}

@@ -1,0 +1,88 @@
+// The print command and the window side of a print job.
+#include "editor/print/PrintJobWindow.h"
+
+#include "base/ExtDlg.h"
+#include "base/FrmStatus.h"
+#include "editor/print/TWK_DruckStartDlg.h"
+#include "editor/print/TWK_DruckenDlg.h"
+#include "editor/print/ZanPrinters.h"
+
+#include <QGuiApplication>
+
+void TWindowPrintJobHost::TakeCutFlags(bool cutMarks, bool cutLines)
+{
+    if (OnCutFlags)
+        OnCutFlags(cutMarks, cutLines);
+}
+
+bool TWindowPrintJobHost::AskStartPosition(const TEtikettenBlatt& format, int& start)
+{
+    return TDlgDruckStart::Execute(format, start, FOwner);
+}
+
+void TWindowPrintJobHost::ShowStatus(const QString& text)
+{
+    if (FrmStatus)
+        FrmStatus->ShowStatus(text, false);
+}
+
+void TWindowPrintJobHost::HideStatus()
+{
+    if (FrmStatus)
+        FrmStatus->HideStatus(true);
+}
+
+void TWindowPrintJobHost::SetBusyCursor(bool busy)
+{
+    if (busy == FBusy)
+        return;
+    FBusy = busy;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+QString TWindowPrintJobHost::DocumentName()
+{
+    return OnDocumentName ? OnDocumentName() : QString();
+}
+
+int TWindowPrintJobHost::FieldCount()
+{
+    return OnFieldCount ? OnFieldCount() : 0;
+}
+
+void TWindowPrintJobHost::SaveDocument()
+{
+    if (OnSave)
+        OnSave();
+}
+
+void TWindowPrintJobHost::RepaintLayout()
+{
+    if (OnRepaint)
+        OnRepaint();
+}
+
+QStringList NoPrintableLabelLines()
+{
+    return {QStringLiteral("Keines der Etiketten dieses Bogens liegt im"),
+            QStringLiteral("bedruckbaren Bereich des Druckers.")};
+}
+
+void TWindowPrintJobHost::ReportNoPrintableLabel()
+{
+    ExtMessage(FOwner, QStringLiteral("Drucken nicht möglich!"), mtError, NoPrintableLabelLines());
+}
+
+bool PrintLayout(TLayoutBlatt& sheet, const TLabelPainter::TFieldPainter& fields, TPrintJobHost& host,
+                 TPrintCassettes* cassettes, bool serialAvailable, bool dataPageActive, QWidget* parent)
+{
+    if (!TDlgDrucken::Execute(sheet, serialAvailable, dataPageActive, cassettes != nullptr, parent))
+        return false;
+    TPrinterPageSink sink(Printer());
+    TPrintEngine engine(sheet, fields, sink, host);
+    engine.SetCassettes(cassettes);
+    return engine.RunPrintJob();
+}

@@ -1,0 +1,222 @@
+// A whole print job to the built-in PDF printer, read back with poppler: the pages, where a filled
+// label lands in millimetres (pdftoppm), and that text stays text (pdftotext, pdffonts).
+#include "editor/print/PrintEngine.h"
+
+#include "DocTestSupport.h"
+#include "PdfContent.h"
+#include "TestSupport.h"
+#include "ToolOutput.h"
+#include "document/Felder.h"
+#include "document/LayoutBlatt.h"
+#include "document/LayoutDokument.h"
+#include "drawing/Fuellungen.h"
+#include "drawing/GPTextures.h"
+#include "drawing/GdiPStuff.h"
+#include "editor/print/PrintJobWindow.h"
+#include "editor/print/TWK_DruckStartDlg.h"
+#include "editor/print/TWK_DruckenDlg.h"
+#include "editor/print/ZanPrinters.h"
+#include "controls/CustomInput.h"
+#include "fields/FeldFlaeche.h"
+#include "fields/FieldKinds.h"
+#include "platform/gdiplus/GpFont.h"
+#include "platform/printing/PrintBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+QString Poppler(const QString& tool, const QStringList& arguments)
+{
+    return TestSupport::ToolOutput(tool, arguments);
+}
+
+// A page of the PDF at two pixels a millimetre.
+QImage Page(const QString& pdf, int page, const QString& folder)
+{
+    const QString base = folder + QStringLiteral("/page");
+    Poppler(QStringLiteral("pdftoppm"),
+            {"-r", "50.8", "-f", QString::number(page), "-l", QString::number(page), "-png", "-singlefile", pdf, base});
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+bool Reddish(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80;
+}
+bool White(QRgb c)
+{
+    return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240;
+}
+
+class PrintToPdf : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable("pdftoppm").isEmpty()
+            || QStandardPaths::findExecutable("pdftotext").isEmpty())
+            GTEST_SKIP() << "poppler-utils are missing";
+        Printing::SetPdfOutputFolder(Dir.path());
+        SetPrinterBackend(Printing::CreateSystemPrintBackend(false));
+        // A4, 2 x 2 labels of 100 x 100 mm from (5, 5) mm.
+        Format.PapierArt = paA4;
+        TEtikettenInfo& e = *Format.Etikett1;
+        e.Breite = 1000;
+        e.Hoehe = 1000;
+        e.Spalten = 2;
+        e.Reihen = 2;
+        e.RandLinks = 50;
+        e.RandOben = 50;
+        TLayoutBlatt& sheet = Document.Sheet();
+        sheet.SetFormat(&Format);
+        sheet.UpdateBereiche(true);
+        // A red area field 3 mm into the label, 64 x 31 mm.
+        auto field = std::make_unique<TFeldFlaeche>(sheet.GetFirstBereich(), TGPPointF{30, 30}, nullptr);
+        field->SetBoundsLeft(30);
+        field->SetBoundsTop(30);
+        field->SetBoundsWidth(640);
+        field->SetBoundsHeight(310);
+        field->Fill().SetSolidColor(0xFFFF0000);
+        Document.Felder().Add(std::move(field));
+        PrintSettings = TPrintSettings();
+    }
+    void TearDown() override
+    {
+        Document.Sheet().SetFormat(nullptr);
+        PrintSettings = TPrintSettings();
+        FreePrinter();
+    }
+
+    bool Print(int labels)
+    {
+        PrintSettings.Mode = pkGleicheInhalte;
+        PrintSettings.LabelCount = labels;
+        const TGPFontFamily family(QStringLiteral("Liberation Sans"));
+        auto paint = [&](TGPGraphics& g, const TLayoutBereich* area) {
+            Document.Felder().Paint(g, area);
+            TGPRectF measured;
+            static_cast<TMyGraphics&>(g).DrawTextInRect(QStringLiteral("Grüße aus Tafelwerk"), family, 0, 12,
+                                                        TGPRectF{60, 500, 800, 100}, 0, 0, 0xFF000000, measured);
+        };
+        TPrinterPageSink sink(Printer());
+        TPrintJobHost host;
+        TPrintEngine engine(Document.Sheet(), paint, sink, host);
+        return engine.RunPrintJob();
+    }
+
+    bool FPools = (TexturesStart(), RegisterFieldKinds(), true);
+    QTemporaryDir Dir;
+    TEtikettenBlatt Format;
+    TLayoutDokument Document;
+};
+
+TEST_F(PrintToPdf, TwoSheetJobGivesTwoPagesWithLabelsAtTheirMillimetres)
+{
+    ASSERT_TRUE(Print(5));
+    const QString pdf = Printing::LastPdfFile();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(Poppler("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2\\n")));
+
+    const QImage first = Page(pdf, 1, Dir.path());
+    ASSERT_FALSE(first.isNull());
+    EXPECT_NEAR(first.width(), 420, 2) << "A4 at 2 pixels a millimetre";
+    // Label (row 1, column 2) starts at 105 mm; its field at 108 mm, from 8 to 39 mm down.
+    EXPECT_TRUE(Reddish(first.pixel(2 * 110, 2 * 10)));
+    EXPECT_TRUE(Reddish(first.pixel(2 * 171, 2 * 38)));
+    EXPECT_TRUE(White(first.pixel(2 * 107, 2 * 7))) << "the label's margin around the field";
+    EXPECT_TRUE(White(first.pixel(2 * 174, 2 * 10))) << "right of the field";
+    EXPECT_TRUE(White(first.pixel(2 * 110, 2 * 41))) << "below the field";
+    // Row 2 starts at 105 mm.
+    EXPECT_TRUE(Reddish(first.pixel(2 * 10, 2 * 110)));
+    EXPECT_TRUE(Reddish(first.pixel(2 * 110, 2 * 110)));
+
+    const QImage second = Page(pdf, 2, Dir.path());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_TRUE(Reddish(second.pixel(2 * 10, 2 * 10))) << "the fifth label on the first position of sheet 2";
+    EXPECT_TRUE(White(second.pixel(2 * 110, 2 * 10))) << "nothing after the fifth label";
+}
+
+TEST_F(PrintToPdf, TextStaysSelectableTextWithTheFontEmbeddedOnce)
+{
+    ASSERT_TRUE(Print(6));
+    const QString pdf = Printing::LastPdfFile();
+    const QString text = Poppler("pdftotext", {pdf, "-"});
+    EXPECT_EQ(text.count(QStringLiteral("Grüße aus Tafelwerk")), 6) << text.toStdString();
+    const QStringList fonts = Poppler("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(fonts.size(), 3) << "a header of two lines and at least one font";
+    EXPECT_EQ(fonts.size(), 3) << "one embedded font for both pages";
+    EXPECT_TRUE(fonts[2].contains(QStringLiteral(" yes "))) << fonts[2].toStdString();
+}
+
+// Each label adds a few dozen bytes of page content: no clip path when its fields stay inside
+// it, the white label and the field as rectangles, the text as text.
+TEST_F(PrintToPdf, LabelsAddNoClipAndFewBytes)
+{
+    ASSERT_TRUE(Print(8));
+    const auto pages = PdfContent::Pages(Printing::LastPdfFile());
+    ASSERT_EQ(pages.Contents.size(), 2);
+    for (const QByteArray& content : pages.Contents) {
+        EXPECT_EQ(PdfContent::CountOperator(content, "W") + PdfContent::CountOperator(content, "W*"), 0)
+            << content.left(2000).toStdString();
+        EXPECT_EQ(PdfContent::CountOperator(content, "re"), 1 + 2 * 4) << "the page, and each label and its field";
+        EXPECT_EQ(PdfContent::CountOperator(content, "BT"), 4);
+    }
+    // A clip path for each label and rectangles written as paths cost over half as much again.
+    EXPECT_LT(pages.CompressedBytes / 8, 110) << "bytes of page content a label";
+}
+
+TEST_F(PrintToPdf, PrintCommandRunsTheDialogsThenTheJob)
+{
+    PrintSameContentLabels = 1;
+    TDlgDrucken::OnShow = [](TDlgDrucken& dialog) {
+        dialog.LabelsInput()->SetValue(3);
+        dialog.UpdateCounts();
+        QTimer::singleShot(0, &dialog, &QDialog::accept);
+    };
+    int startShown = 0;
+    TDlgDruckStart::OnShow = [&](TDlgDruckStart& dialog) {
+        ++startShown;
+        dialog.View()->SetChosen(1);
+        QTimer::singleShot(0, &dialog, &QDialog::accept);
+    };
+    const auto reset = qScopeGuard([] {
+        TDlgDrucken::OnShow = nullptr;
+        TDlgDruckStart::OnShow = nullptr;
+        PrintSameContentLabels = 1;
+    });
+    TWindowPrintJobHost host;
+    int repaints = 0;
+    host.OnRepaint = [&] { ++repaints; };
+    auto paint = [&](TGPGraphics& g, const TLayoutBereich* area) { Document.Felder().Paint(g, area); };
+    ASSERT_TRUE(PrintLayout(Document.Sheet(), paint, host, nullptr, false, false));
+    EXPECT_EQ(startShown, 1);
+    EXPECT_EQ(repaints, 1);
+    EXPECT_EQ(PrintSameContentLabels, 3);
+    const QImage page = Page(Printing::LastPdfFile(), 1, Dir.path());
+    ASSERT_FALSE(page.isNull());
+    EXPECT_TRUE(White(page.pixel(2 * 10, 2 * 10))) << "the first position stays empty";
+    EXPECT_TRUE(Reddish(page.pixel(2 * 110, 2 * 10)));
+    EXPECT_TRUE(Reddish(page.pixel(2 * 10, 2 * 110)));
+    EXPECT_TRUE(Reddish(page.pixel(2 * 110, 2 * 110)));
+
+    // Cancel prints nothing.
+    const QString before = Printing::LastPdfFile();
+    ASSERT_TRUE(QFile::remove(before));
+    TDlgDrucken::OnShow = [](TDlgDrucken& dialog) { QTimer::singleShot(0, &dialog, &QDialog::reject); };
+    EXPECT_FALSE(PrintLayout(Document.Sheet(), paint, host, nullptr, false, false));
+    EXPECT_EQ(QDir(Dir.path()).entryList({"*.pdf"}).size(), 0);
+    EXPECT_EQ(startShown, 1);
+}
+
+} // namespace
