@@ -8,7 +8,7 @@ if [ "${TAFELWERK_SKIP_SETUP:-0}" != 1 ]; then
 fi
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 export QT_QPA_PLATFORM=offscreen
-jobs="$(nproc)"
+jobs="${TAFELWERK_JOBS:-$(nproc)}"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
       -DTAFELWERK_SANITIZE=ON -DTAFELWERK_TESTS=ON -DTAFELWERK_BENCH=ON >/dev/null
 cmake --build build/test -j "$jobs"
