@@ -8,7 +8,7 @@
 #include "datasources/TWK_Zentral.h"
 #include "drawing/GPTextures.h"
 #include "drawing/TwainStuff.h"
-#include "dialogs/TWK_LayoutBlattDlg.h"
+#include "editor/sheets/TWK_LayoutBlattDlg.h"
 #include "editor/window/FrmMain.h"
 #include "editor/start/MainStart.h"
 #include "fields/FieldKinds.h"

@@ -1,6 +1,6 @@
 // The month pop-up's roll: open downwards when shown, up before it closes, only when the desktop
 // animates tooltips.
-#include "dialogs/DatumMonatDlg.h"
+#include "editor/sheets/DatumMonatDlg.h"
 
 #include "base/ControlServices.h"
 

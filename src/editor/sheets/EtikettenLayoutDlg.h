@@ -19,7 +19,7 @@
 //   - The controls carry the component names of the form as object names (FIHoehe1, FRBFormEndlos,
 //     FBtnTestdruck, ...), so that the dialog can be driven by name.
 #include "base/ModalForm.h"
-#include "dialogs/EtikettenLayoutDraw.h"
+#include "editor/sheets/EtikettenLayoutDraw.h"
 
 #include <QHash>
 

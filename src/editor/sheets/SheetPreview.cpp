@@ -1,4 +1,4 @@
-#include "dialogs/SheetPreview.h"
+#include "editor/sheets/SheetPreview.h"
 
 #include "drawing/ColorStuff.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/SheetDlgTools.h"
+#include "editor/sheets/SheetDlgTools.h"
 
 #include "base/ExtDlg.h"
 #include "controls/CustomInput.h"

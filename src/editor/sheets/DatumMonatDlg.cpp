@@ -1,4 +1,4 @@
-#include "dialogs/DatumMonatDlg.h"
+#include "editor/sheets/DatumMonatDlg.h"
 
 #include "base/ControlServices.h"
 

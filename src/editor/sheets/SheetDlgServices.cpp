@@ -1,4 +1,4 @@
-#include "dialogs/SheetDlgServices.h"
+#include "editor/sheets/SheetDlgServices.h"
 
 #include "controls/DlgColors.h"
 #include "controls/DlgSchriften.h"

@@ -1,4 +1,4 @@
-#include "dialogs/EtikettenLayoutDraw.h"
+#include "editor/sheets/EtikettenLayoutDraw.h"
 
 #include "controls/DrawArrows.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/EtikettenLayoutDlg.h"
+#include "editor/sheets/EtikettenLayoutDlg.h"
 
 #include "base/ExtDlg.h"
 #include "base/Zentral.h"
@@ -7,9 +7,9 @@
 #include "controls/ImgButton.h"
 #include "controls/MyButtonControls.h"
 #include "controls/ZanPanel.h"
-#include "dialogs/GapCaption.h"
-#include "dialogs/SheetDlgTools.h"
-#include "dialogs/SheetPreview.h"
+#include "editor/sheets/GapCaption.h"
+#include "editor/sheets/SheetDlgTools.h"
+#include "editor/sheets/SheetPreview.h"
 #include "document/EtikettenPool.h"
 #include "editor/print/ZanPrinters.h"
 

@@ -1,6 +1,6 @@
 // The preview of the layout sheet dialog: its page, the crossed-out frame without a sheet, label
 // outlines by shape and kind, continuous paper with its sprocket holes.
-#include "dialogs/SheetChoicePreview.h"
+#include "editor/sheets/SheetChoicePreview.h"
 
 #include "document/EtikettenInfos.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/GapCaption.h"
+#include "editor/sheets/GapCaption.h"
 
 #include <QPainter>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 // The layout sheet dialog: new and changed formats, the favourites' menu, the checks before the
 // dialog closes, the apply step, and the entry functions.
-#include "dialogs/TWK_LayoutBlattDlg.h"
+#include "editor/sheets/TWK_LayoutBlattDlg.h"
 
 #include "base/ExtDlg.h"
 #include "base/Zentral.h"
@@ -8,7 +8,7 @@
 #include "controls/DataComboBox.h"
 #include "controls/ImgButton.h"
 #include "controls/MyButtonControls.h"
-#include "dialogs/EtikettenLayoutDlg.h"
+#include "editor/sheets/EtikettenLayoutDlg.h"
 #include "document/FavoritenPool.h"
 #include "document/LayoutBlatt.h"
 #include "document/LayoutDokument.h"

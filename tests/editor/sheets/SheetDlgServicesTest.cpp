@@ -1,7 +1,7 @@
 // The colour boxes and the font button of the layout sheet dialog open the program's own dialogs.
 #include "controls/DlgColors.h"
 #include "controls/DlgSchriften.h"
-#include "dialogs/SheetDlgServices.h"
+#include "editor/sheets/SheetDlgServices.h"
 #include "drawing/GPFontInfo.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The layout sheet dialog's lower half: cut marks and lines, printer, label contents, bleed,
 // rotation, last-row rule, print date with the month pop-up, general font, copies and counters;
 // their values for a new layout, loading and storing, and the counter checks.
-#include "dialogs/TWK_LayoutBlattDlg.h"
+#include "editor/sheets/TWK_LayoutBlattDlg.h"
 
 #include "base/Basics.h"
 #include "base/ExtDlg.h"
@@ -15,9 +15,9 @@
 #include "controls/SpeedBtn.h"
 #include "controls/ZanColorBox.h"
 #include "controls/ZanPanel.h"
-#include "dialogs/DatumMonatDlg.h"
-#include "dialogs/GapCaption.h"
-#include "dialogs/SheetDlgTools.h"
+#include "editor/sheets/DatumMonatDlg.h"
+#include "editor/sheets/GapCaption.h"
+#include "editor/sheets/SheetDlgTools.h"
 #include "document/LayoutBlatt.h"
 #include "drawing/FontLists.h"
 #include "editor/print/ZanPrinters.h"

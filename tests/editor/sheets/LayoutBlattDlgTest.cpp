@@ -1,14 +1,14 @@
 // The layout sheet dialog's choice of the label sheet: the value lists and their keys, the pages
 // it opens on, favourites, new and changed formats, the question about the second label kind,
 // and the apply step.
-#include "dialogs/TWK_LayoutBlattDlg.h"
+#include "editor/sheets/TWK_LayoutBlattDlg.h"
 
 #include "controls/DataComboBox.h"
 #include "controls/ImgButton.h"
 #include "controls/InfoLabel.h"
 #include "controls/MyButtonControls.h"
-#include "dialogs/EtikettenLayoutDlg.h"
-#include "dialogs/SheetPreview.h"
+#include "editor/sheets/EtikettenLayoutDlg.h"
+#include "editor/sheets/SheetPreview.h"
 #include "document/DocumentState.h"
 #include "document/FavoritenPool.h"
 #include "document/LayoutDokument.h"

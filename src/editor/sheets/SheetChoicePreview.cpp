@@ -1,4 +1,4 @@
-#include "dialogs/SheetChoicePreview.h"
+#include "editor/sheets/SheetChoicePreview.h"
 
 #include "document/EtikettenInfos.h"
 

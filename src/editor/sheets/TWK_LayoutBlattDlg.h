@@ -20,7 +20,7 @@
 //   - The controls carry their component names as object names, so that the dialog can be
 //     driven by name.
 #include "base/ModalForm.h"
-#include "dialogs/SheetDlgServices.h"
+#include "editor/sheets/SheetDlgServices.h"
 #include "document/EtikettenPool.h"
 
 #include <QDate>

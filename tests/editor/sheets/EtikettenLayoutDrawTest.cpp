@@ -1,11 +1,11 @@
 // What the label sheet editor draws: labels by shape and kind, the continuous preview row, the
 // dimension arrows, the preview of the focused input, and the test print on the PDF printer.
-#include "dialogs/EtikettenLayoutDlg.h"
+#include "editor/sheets/EtikettenLayoutDlg.h"
 
 #include "controls/CustomInput.h"
 #include "controls/ImgButton.h"
 #include "controls/MyButtonControls.h"
-#include "dialogs/SheetPreview.h"
+#include "editor/sheets/SheetPreview.h"
 #include "editor/print/ZanPrinters.h"
 
 #include "SheetDlgTestSupport.h"

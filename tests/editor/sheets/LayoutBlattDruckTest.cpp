@@ -1,7 +1,7 @@
 // The layout sheet dialog's print settings: values for a new layout, loading and storing, cut
 // marks and lines, the counter checks, the print date with the month pop-up, the general font,
 // and the question about the fields of a second label kind with the sheet command's undo.
-#include "dialogs/TWK_LayoutBlattDlg.h"
+#include "editor/sheets/TWK_LayoutBlattDlg.h"
 
 #include "base/Basics.h"
 #include "base/MyDate.h"
@@ -13,7 +13,7 @@
 #include "controls/SpeedBtn.h"
 #include "controls/ZanColorBox.h"
 #include "controls/ZanPanel.h"
-#include "dialogs/DatumMonatDlg.h"
+#include "editor/sheets/DatumMonatDlg.h"
 #include "document/FavoritenPool.h"
 #include "document/LayoutBlatt.h"
 #include "document/LayoutDokument.h"

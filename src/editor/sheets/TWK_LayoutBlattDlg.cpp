@@ -1,7 +1,7 @@
 // The layout sheet dialog: the form, the choice of the label sheet format and its preview.
 // The print settings of the lower half are in LayoutBlattDruck.cpp, the closing checks, the
 // apply step and the editor's buttons in LayoutBlattAnwenden.cpp.
-#include "dialogs/TWK_LayoutBlattDlg.h"
+#include "editor/sheets/TWK_LayoutBlattDlg.h"
 
 #include "base/QlxCtrl.h"
 #include "controls/DataComboBox.h"
@@ -9,9 +9,9 @@
 #include "controls/InfoLabel.h"
 #include "controls/MyButtonControls.h"
 #include "controls/ZanPanel.h"
-#include "dialogs/SheetChoicePreview.h"
-#include "dialogs/SheetDlgTools.h"
-#include "dialogs/SheetPreview.h"
+#include "editor/sheets/SheetChoicePreview.h"
+#include "editor/sheets/SheetDlgTools.h"
+#include "editor/sheets/SheetPreview.h"
 #include "document/FavoritenPool.h"
 #include "document/LayoutBlatt.h"
 #include "document/LayoutDokument.h"

@@ -1,12 +1,12 @@
 // The label sheet editor: reading and writing the sheet, paper and shape rules, continuous
 // paper, the assisting formulas, range errors, dimension arrows and the test print.
-#include "dialogs/EtikettenLayoutDlg.h"
+#include "editor/sheets/EtikettenLayoutDlg.h"
 
 #include "controls/CustomInput.h"
 #include "controls/DataComboBox.h"
 #include "controls/ImgButton.h"
 #include "controls/MyButtonControls.h"
-#include "dialogs/SheetPreview.h"
+#include "editor/sheets/SheetPreview.h"
 #include "editor/print/ZanPrinters.h"
 
 #include "SheetDlgTestSupport.h"
