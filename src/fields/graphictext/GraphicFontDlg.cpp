@@ -75,10 +75,7 @@ TDlgGraphicFont::TDlgGraphicFont(QWidget* parent) : TModalForm(parent)
 
     FBtnOK = new TImgButton(this);
     FBtnOK->setObjectName(QStringLiteral("BtnOK"));
-    FBtnOK->SetKind(bkOK);
-    FBtnOK->setText(QStringLiteral("OK"));
-    FBtnOK->SetModalResult(mrOk);
-    FBtnOK->SetDefault(true);
+    FBtnOK->SetKind(bkOK); // "OK", the default button, modal result 1
     FBtnOK->setGeometry(92, 248, 105, 25);
 }
 
