@@ -1,6 +1,6 @@
 // Makes the graphic fonts the program ships with: "Holzbuchstaben" (letters cut from wood, with
-// grain, bevel and a soft shadow) and "Kreide" (coloured chalk on the board's absence: grainy,
-// streaked strokes with rough edges), all 90 glyphs each, from the outlines of the free DejaVu
+// grain, bevel and a soft shadow) and "Kreide" (coloured chalk on a clear ground: grainy,
+// streaked strokes with frayed edges), all 90 glyphs each, from the outlines of the free DejaVu
 // and Liberation fonts. Every effect is computed here from the outline and a hash noise, so the
 // output is the same on every run; the pictures are palette PNGs to keep the files small.
 //
