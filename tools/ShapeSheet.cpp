@@ -1,10 +1,12 @@
 // Writes a contact sheet of catalogue shapes for review (tests/common/ShapeSheet.h):
 // shape_sheet <first> <last> <png> [--cell N] [--columns N] [--borders] [--no-start]
+// shape_sheet <n,n,...> - <png> ... draws the listed numbers.
 #include "ShapeSheet.h"
 
 #include "shapes/ShapeEngine.h"
 
 #include <QGuiApplication>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstring>
@@ -19,7 +21,15 @@ int main(int argc, char** argv)
                      "[--no-start]\n");
         return 2;
     }
-    const int first = std::atoi(argv[1]), last = std::atoi(argv[2]);
+    std::vector<int> numbers;
+    const QString list = QString::fromLocal8Bit(argv[1]);
+    if (list.contains(QLatin1Char(','))) {
+        for (const QString& n : list.split(QLatin1Char(',')))
+            numbers.push_back(n.toInt());
+    } else {
+        for (int n = std::atoi(argv[1]); n <= std::atoi(argv[2]); ++n)
+            numbers.push_back(n);
+    }
     TShapeSheetOptions options;
     for (int i = 4; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--cell") && i + 1 < argc)
@@ -31,9 +41,6 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--no-start"))
             options.StartPoints = false;
     }
-    std::vector<int> numbers;
-    for (int n = first; n <= last; ++n)
-        numbers.push_back(n);
     if (numbers.empty() || options.Cell < 24 || options.Columns < 1) {
         std::fprintf(stderr, "shape_sheet: nothing to draw\n");
         return 2;

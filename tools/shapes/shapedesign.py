@@ -183,6 +183,12 @@ class Pen:
 
 # --- completing and arranging figures ------------------------------------------------------------
 
+def arc_parts(cx, cy, rx, ry, a0, a1, pieces=None):
+    """An elliptical arc about (cx, cy) from angle a0 to a1 as Beziers."""
+    a = math.radians(a0)
+    return Pen(cx + rx * math.cos(a), cy + ry * math.sin(a)).arc(cx, cy, rx, ry, a0, a1, pieces).parts
+
+
 def mirror_x(parts, axis=0.5):
     return [p.map(lambda q: (2 * axis - q[0], q[1])) for p in parts]
 
@@ -221,6 +227,18 @@ def turn(piece, n, cx=0.5, cy=0.5):
     for i in range(n):
         parts += rotate_about(piece, 360 * i / n, cx, cy)
     return parts
+
+
+def join_lines(parts, at=(0.5, 1)):
+    """Makes the two lines that meet at the point (the halves of a side that a mirrored figure
+    crosses its axis with) one line, and begins the figure with it."""
+    n = len(parts)
+    for k in range(n):
+        a, b = parts[k], parts[(k + 1) % n]
+        if a.kind == b.kind == 'L' and math.dist(a.end, at) < 1e-9:
+            rest = [parts[(k + 2 + i) % n] for i in range(n - 2)]
+            return [Part('L', [a.start, b.end])] + rest
+    raise ValueError('no two lines meet there')
 
 
 def start_at(parts, index):
@@ -406,9 +424,158 @@ def write_rows(rows, function, script, path):
 
 
 def main(rows_function, function, script, path):
-    rows = rows_function()
+    rows, failed = [], []
+    for make in rows_function():
+        try:
+            rows.append(make())
+        except SystemExit as e:
+            failed.append(str(e))
+    for f in failed:
+        print(f)
+    if failed:
+        raise SystemExit(f'{len(failed)} shapes failed')
     if '--write' in sys.argv:
         write_rows(rows, function, script, path)
         print(f'{len(rows)} rows written to {path}')
     else:
         print(f'{len(rows)} rows checked')
+
+
+# --- sections ------------------------------------------------------------------------------------
+
+def fill(parts, beziers, lines=None):
+    """A section with its Beziers (and lines) split up to the counts it must have."""
+    return split_to(parts, beziers, lines)
+
+
+def cut_at_extreme(parts, which):
+    """Splits the part that holds the figure's extreme point ('xmin', 'xmax', 'ymin', 'ymax') there
+    and answers the parts with the index of the part that now starts at that point."""
+    axis = 0 if which[0] == 'x' else 1
+    sign = 1 if which.endswith('max') else -1
+    best = None
+    for i, p in enumerate(parts):
+        n = 400 if p.kind == 'C' else 1
+        for k in range(n + 1):
+            t = k / n
+            v = p.point(t)[axis] * sign
+            if best is None or v > best[0] + 1e-12:
+                best = (v, i, t)
+    _, i, t = best
+    # refine t by ternary search on a Bezier
+    p = parts[i]
+    if p.kind == 'C' and 0 < t < 1:
+        lo, hi = max(0.0, t - 1 / 400), min(1.0, t + 1 / 400)
+        for _ in range(60):
+            m1, m2 = lo + (hi - lo) / 3, hi - (hi - lo) / 3
+            if p.point(m1)[axis] * sign < p.point(m2)[axis] * sign:
+                lo = m1
+            else:
+                hi = m2
+        t = (lo + hi) / 2
+    parts = list(parts)
+    if t <= 1e-6:
+        return parts, i
+    if t >= 1 - 1e-6:
+        return parts, (i + 1) % len(parts)
+    a, b = p.split(t)
+    parts[i:i + 1] = [a, b]
+    return parts, i + 1
+
+
+def sections(parts, *points):
+    """Cuts a closed figure at the extremes named in order ('xmin', 'xmax', ...), each cut after
+    the previous one in the outline's order, and answers the runs between them, the first run
+    starting at the first cut."""
+    starts = []
+    for which in points:
+        parts, k = cut_at_extreme(parts, which)
+        starts.append(parts[k].start)
+    index = [next(i for i, p in enumerate(parts) if p.start == q) for q in starts]
+    first = index[0]
+    parts = start_at(parts, first)
+    n = len(parts)
+    offsets = [(c - first) % n for c in index] + [n]
+    return [parts[offsets[j]:offsets[j + 1]] for j in range(len(index))]
+
+
+def borders_of(section_lengths, assign):
+    """Border lists from consecutive sections: assign names each section's side ('T', 'R', 'B',
+    'L' or None)."""
+    lists = {s: [] for s in 'TRBL'}
+    k = 0
+    for length, side in zip(section_lengths, assign):
+        if side:
+            lists[side] += list(range(k, k + length))
+        k += length
+    return [lists['T'], lists['R'], lists['B'], lists['L']]
+
+
+def bulge(p0, p1, amount, skew=0.0):
+    """A Bezier from p0 to p1 whose controls stand off the chord by amount times its length:
+    outwards (to the left of the way, on screen) when positive, inwards when negative. skew moves
+    both controls along the chord (towards p1 when positive)."""
+    dx, dy = p1[0] - p0[0], p1[1] - p0[1]
+    n = (dy, -dx)
+    c1 = (p0[0] + dx * (1 / 3 + skew) + n[0] * amount * 1.33, p0[1] + dy * (1 / 3 + skew) + n[1] * amount * 1.33)
+    c2 = (p0[0] + dx * (2 / 3 + skew) + n[0] * amount * 1.33, p0[1] + dy * (2 / 3 + skew) + n[1] * amount * 1.33)
+    return Part('C', [p0, c1, c2, p1])
+
+
+def polyline(points, closed=False):
+    parts = [Part('L', [points[i], points[i + 1]]) for i in range(len(points) - 1)]
+    if closed:
+        parts.append(Part('L', [points[-1], points[0]]))
+    return parts
+
+
+def path(start, *steps):
+    """Parts from a start point: (x, y) a line, ('b', x, y, amount[, skew]) a bulging Bezier,
+    ('c', c1x, c1y, c2x, c2y, x, y) a Bezier, ('t', d0, d1, x, y[, k0, k1]) a Bezier by its
+    directions, ('a', cx, cy, rx, ry, a0, a1[, pieces]) an elliptical arc, ('s', [points], d0,
+    d1) a smooth run."""
+    pen = Pen(*start)
+    for s in steps:
+        if not isinstance(s[0], str):
+            pen.L(*s)
+        elif s[0] == 'b':
+            part = bulge(pen.at, (s[1], s[2]), s[3], s[4] if len(s) > 4 else 0.0)
+            pen.parts.append(part)
+            pen.at = part.end
+        elif s[0] == 'c':
+            pen.C(*s[1:])
+        elif s[0] == 't':
+            pen.T(*s[1:])
+        elif s[0] == 'a':
+            pen.arc(*s[1:])
+        elif s[0] == 's':
+            pen.smooth(s[1], *(s[2:]))
+    return pen.parts
+
+
+def circle_point(cx, cy, r, angle):
+    a = math.radians(angle)
+    return (cx + r * math.cos(a), cy + r * math.sin(a))
+
+
+def circle_meet(c0, r0, c1, r1, outer_side):
+    """The meeting point of two circles on the side of the line c0-c1 that the point outer_side
+    lies on."""
+    d = math.dist(c0, c1)
+    a = (r0 * r0 - r1 * r1 + d * d) / (2 * d)
+    h = math.sqrt(max(0.0, r0 * r0 - a * a))
+    ux, uy = (c1[0] - c0[0]) / d, (c1[1] - c0[1]) / d
+    m = (c0[0] + a * ux, c0[1] + a * uy)
+    p1 = (m[0] - h * uy, m[1] + h * ux)
+    p2 = (m[0] + h * uy, m[1] - h * ux)
+    return p1 if math.dist(p1, outer_side) < math.dist(p2, outer_side) else p2
+
+
+def angle_of(c, p):
+    return math.degrees(math.atan2(p[1] - c[1], p[0] - c[0]))
+
+
+def cw_sweep(a0, a1):
+    """The clockwise (on screen: growing angle) sweep from a0 to a1, in (0, 360]."""
+    s = (a1 - a0) % 360
+    return s if s > 1e-9 else 360

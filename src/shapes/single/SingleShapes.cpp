@@ -193,6 +193,17 @@ std::vector<TDerivedRow> DerivedShapes()
     using enum TPartOrder;
     const TBorders none;
     return {
+        // Mirror images that reverse their part order and so still run clockwise.
+        {168,
+         167,
+         Mirror,
+         Reversed,
+         6,
+         1,
+         {{0, 1, 2, 3, 4, 5}, {}, {6, 7, 8, 9, 10, 11, 12}, {}},
+         Rect(0.08, 0.15, 0.84, 0.36)},
+        {186, 185, Mirror, Reversed, 10, 1, {{0, 1, 2, 3}, {}, {4, 5, 12, 13}, {}}, Rect(0.14, 0.13, 0.75, 0.55)},
+        {190, 189, Mirror, Reversed, 0, 0, none, Rect(0.13, 0.26, 0.72, 0.54)},
         // Signs: the arrow sign turned.
         {172, 171, Quarter, Kept, 0, 0, none, Rect(0.05, 0.03, 0.4, 0.94)},
         {173, 171, Half, Kept, 0, 0, none, Rect(0.03, 0.05, 0.94, 0.4)},
