@@ -335,7 +335,7 @@ def corner_plaque(number, corner, lines, beziers, rect, ccw=False):
 
 
 def shape277():
-    corner = path((0.8, 0.06), ('t', 0, -30, 1, 0, 0.5, 0.5), ('t', 120, 90, 0.94, 0.2, 0.5, 0.5))
+    corner = path((0.76, 0.1), ('t', 0, -35, 1, 0, 0.5, 0.5), ('t', 125, 90, 0.9, 0.24, 0.5, 0.5))
     return corner_plaque(277, corner, 4, 8, (0, 0.096, 1, 0.763), ccw=True)
 
 
