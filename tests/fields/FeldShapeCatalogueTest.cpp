@@ -129,6 +129,14 @@ protected:
     {
         return f.Shape().Outlines(0)->EnvelopeLine(border, TGPRectF{Left, Top, Width, Height});
     }
+
+    // ExpectInkFollows with the field's top and bottom envelope lines.
+    int Follows(TFeldShape& f, const QImage& img, TSide side, double a, double b, bool following = true)
+    {
+        const auto top = Envelope(f, sbTop), bottom = Envelope(f, sbBottom);
+        return side == TSide::Top ? ExpectInkFollows(img, top, bottom, side, a, b, following)
+                                  : ExpectInkFollows(img, bottom, top, side, a, b, following);
+    }
 };
 
 } // namespace
@@ -139,8 +147,7 @@ TEST_F(FittedText, PentagonRaisesTheLettersUnderItsPoint)
     ASSERT_TRUE(f->Shape().HasTextEnvelope());
     const QImage img = Painted(*f);
     // The roof from (0, 0.75) over the point (0.5, 0) to (1, 0.75).
-    EXPECT_GT(ExpectInkFollows(img, Envelope(*f, sbTop), Envelope(*f, sbBottom), TSide::Top, 0.2, 0.8),
-              int(0.4 * Width));
+    EXPECT_GT(Follows(*f, img, TSide::Top, 0.2, 0.8), int(0.4 * Width));
     EXPECT_LT(TopOfInk(img, 0.45, 0.55), Top + 0.2 * Height);
     EXPECT_GT(TopOfInk(img, 0.2, 0.25), Top + 0.4 * Height);
 }
@@ -149,8 +156,7 @@ TEST_F(FittedText, EggBendsTheLettersOnAllFourSides)
 {
     auto f = Field(204, true);
     const QImage img = Painted(*f);
-    EXPECT_GT(ExpectInkFollows(img, Envelope(*f, sbTop), Envelope(*f, sbBottom), TSide::Top, 0.2, 0.8),
-              int(0.4 * Width));
+    EXPECT_GT(Follows(*f, img, TSide::Top, 0.2, 0.8), int(0.4 * Width));
     EXPECT_GT(TopOfInk(img, 0.2, 0.25) - TopOfInk(img, 0.45, 0.55), 0.05 * Height);
     // Left and right too: the line of letters is stretched between the egg's sides.
     const QRect ink = FieldTest::InkBounds(img, Dark);
@@ -160,8 +166,7 @@ TEST_F(FittedText, EggBendsTheLettersOnAllFourSides)
     EXPECT_GT(plainInk.left(), ink.left() + 10);
 
     auto g = Field(204, true, TSide::Bottom);
-    EXPECT_GT(ExpectInkFollows(Painted(*g), Envelope(*g, sbBottom), Envelope(*g, sbTop), TSide::Bottom, 0.2, 0.8),
-              int(0.4 * Width));
+    EXPECT_GT(Follows(*g, Painted(*g), TSide::Bottom, 0.2, 0.8), int(0.4 * Width));
 }
 
 TEST_F(FittedText, ConcaveStarStandsTheLettersUprightBetweenItsTips)
@@ -171,13 +176,11 @@ TEST_F(FittedText, ConcaveStarStandsTheLettersUprightBetweenItsTips)
     auto f = Field(256, true);
     const QImage img = Painted(*f);
     // With all four sides the letters are squeezed towards the tips as well; they stay inside.
-    EXPECT_GT(ExpectInkFollows(img, Envelope(*f, sbTop), Envelope(*f, sbBottom), TSide::Top, 0.2, 0.8, false),
-              int(0.2 * Width));
+    EXPECT_GT(Follows(*f, img, TSide::Top, 0.2, 0.8, false), int(0.2 * Width));
     EXPECT_LT(TopOfInk(img, 0.45, 0.55), Top + 0.15 * Height);
     auto g = Field(256, true, TSide::Bottom);
     const QImage low = Painted(*g);
-    EXPECT_GT(ExpectInkFollows(low, Envelope(*g, sbBottom), Envelope(*g, sbTop), TSide::Bottom, 0.2, 0.8, false),
-              int(0.2 * Width));
+    EXPECT_GT(Follows(*g, low, TSide::Bottom, 0.2, 0.8, false), int(0.2 * Width));
     EXPECT_GT(BottomOfInk(low, 0.45, 0.55), Top + 0.85 * Height);
 }
 
@@ -185,12 +188,10 @@ TEST_F(FittedText, BraceRectangleHoldsTheLettersBetweenItsBraces)
 {
     auto f = Field(296, true);
     const QImage img = Painted(*f);
-    EXPECT_GT(ExpectInkFollows(img, Envelope(*f, sbTop), Envelope(*f, sbBottom), TSide::Top, 0.15, 0.85),
-              int(0.5 * Width));
+    EXPECT_GT(Follows(*f, img, TSide::Top, 0.15, 0.85), int(0.5 * Width));
     auto g = Field(296, true, TSide::Bottom);
     const QImage low = Painted(*g);
-    EXPECT_GT(ExpectInkFollows(low, Envelope(*g, sbBottom), Envelope(*g, sbTop), TSide::Bottom, 0.15, 0.85),
-              int(0.5 * Width));
+    EXPECT_GT(Follows(*g, low, TSide::Bottom, 0.15, 0.85), int(0.5 * Width));
     // The braces' points lift the letters beside them: the ink's top at the middle lies above
     // that of the unbent text, which fills the field between the joins alike.
     EXPECT_NE(img, Painted(*Field(296, false)));
@@ -204,8 +205,7 @@ TEST_F(FittedText, SpadeBottomLineBridgesTheStem)
     const float gap0 = o.Parts(26)->StartPoint().X, gap1 = o.Parts(13)->EndPoint().X;
     ASSERT_LT(bridge, 0.8f);
     const QImage img = Painted(*f);
-    EXPECT_GT(ExpectInkFollows(img, Envelope(*f, sbBottom), Envelope(*f, sbTop), TSide::Bottom, 0.2, 0.8),
-              int(0.4 * Width));
+    EXPECT_GT(Follows(*f, img, TSide::Bottom, 0.2, 0.8), int(0.4 * Width));
     // Under the stem the letters end at the straight bridge between the lobes, not at the foot.
     const int middle = BottomOfInk(img, gap0 + 0.005, gap1 - 0.005);
     ASSERT_GE(middle, 0);
