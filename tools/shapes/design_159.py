@@ -13,9 +13,9 @@ import math
 import os
 import random
 
-from shapedesign import (Part, join_lines, Row, arc_parts, borders_of, bulge, circle_meet, circle_point, angle_of, cw_sweep,
+from shapedesign import (Part, join_lines, Row, arc_parts, bulge, circle_meet, circle_point, angle_of, cw_sweep,
                          fill, fit, main, mirror, mirror_v, path, polyline, reverse, mirror_x, rotate_about,
-                         sections, start_at, turn, lerp)
+                         sections, start_at, turn)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, '..', '..', 'src', 'shapes', 'single', 'DesignedShapes159.cpp')
@@ -26,16 +26,9 @@ def arc(c, r, a0, a1, ry=None, pieces=None):
     return arc_parts(c[0], c[1], r, ry if ry is not None else r, a0, a0 + cw_sweep(a0, a1), pieces)
 
 
-def leaf_circles(top, side, r):
-    """The three leaves of a club: arcs of the top circle and the right circle, from the top of
-    the figure to the point where the right leaf meets the stem (x = stem)."""
-    notch = circle_meet(top, r, side, r, (1, 0))
-    return notch
-
-
 # --- card suits ----------------------------------------------------------------------------------
 
-def club(stem_lines):
+def club():
     """159: three round leaves on a flared stem."""
     r = 0.27
     top, right = (0.5, 0.27), (0.73, 0.6)
@@ -51,7 +44,7 @@ def club(stem_lines):
 
 
 def shape159():
-    parts = fill(club(3), 32)
+    parts = fill(club(), 32)
     return Row(159, parts, 6, 32, rect=(0.08, 0.37, 0.84, 0.22))
 
 
@@ -262,9 +255,7 @@ def shape193():
         half.append(Part('L', [p0, p1]) if kind == 'l' else bulge(p0, p1, kind))
     stalk = path((0.53, 0.72), ('t', 100, 80, 0.525, 1, 0.4, 0.4), (0.5, 1))
     half += stalk
-    full = mirror(half)
-    lines = sum(p.kind == 'L' for p in full)
-    full = fill(full, 53)
+    full = fill(mirror(half), 53)
     return Row(193, fit(full), 8, 53, rect=(0.24, 0.46, 0.52, 0.23))
 
 

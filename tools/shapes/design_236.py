@@ -11,9 +11,8 @@ the box, split to the catalogue's part counts and checked by Row.
 import math
 import os
 
-from shapedesign import (Part, Row, arc_parts, bulge, circle_meet, circle_point, angle_of, cw_sweep, fill, fit,
-                         join_lines, main, mirror, mirror_v, mirror_x, mirror_y, path, polyline, reverse,
-                         rotate_about, start_at, turn, transform)
+from shapedesign import (Part, Row, arc_parts, bulge, angle_of, cw_sweep, fill, fit, join_lines, main, mirror,
+                         mirror_x, mirror_y, path, polyline, reverse, rotate_about, start_at, turn)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, '..', '..', 'src', 'shapes', 'single', 'DesignedShapes236.cpp')
@@ -45,12 +44,8 @@ def m(parts):
 def shape236():
     piece = [bulge((0.42, 0.42), (0.27, 0.05), -0.12)] + polyline([(0.27, 0.05), (0.27, 0), (0.73, 0), (0.73, 0.05)])
     piece += [bulge((0.73, 0.05), (0.58, 0.42), -0.12)]
-    parts = []
-    for k in range(4):
-        turned = rotate_about(piece, 90 * k)
-        parts += turned
-    # the inner corners: each arm ends where the next begins (turning (0.58, 0.42) gives (0.58, 0.58))
-    return Row(236, fit(parts), 12, 8)
+    # each arm ends at the inner corner where the next begins: (0.58, 0.42) turned is (0.58, 0.58)
+    return Row(236, fit(turn(piece, 4)), 12, 8)
 
 
 def shape253():
@@ -84,31 +79,22 @@ def shape255():
 
 def shape256():
     t = 0.035
-    c, r = (-0.1, 1.1), math.dist((-0.1, 1.1), (0.5 - t, 1))
-    # the arc between the bottom tip and the left tip, about a centre beyond the lower left corner
-    a0, a1 = angle_of(c, (0.5 - t, 1)), angle_of(c, (0, 0.5 + t))
-    sweep = (a0 - a1) % 360
-    side = arc_parts(c[0], c[1], r, r, a0, a0 - sweep, 2)
-    parts = [Part('L', [(0.5 + t, 1), (0.5 - t, 1)])] + side
-    parts = parts + [Part('L', [(0, 0.5 + t), (0, 0.5 - t)])]
-    full = []
-    for k in range(2):
-        full += rotate_about(parts, 180 * k)
-    full = full[:3] + full[3:]
-    # quarter turns: bottom tip, arc, left tip, arc, top tip, arc, right tip, arc
+    # the arc from the bottom tip to the left tip, about a centre beyond the lower left corner;
+    # the four quarters: bottom tip, arc, left tip (the next quarter's bottom tip), arc, ...
+    c = (-0.1, 1.1)
+    r = math.dist(c, (0.5 - t, 1))
+    side = ccw_arc(c, r, angle_of(c, (0.5 - t, 1)), angle_of(c, (0, 0.5 + t)), pieces=2)
     quarter = [Part('L', [(0.5 + t, 1), (0.5 - t, 1)])] + side
     full = []
     for k in range(4):
         full += rotate_about(quarter, 90 * k)
-    # order: 0 bottom tip, 1-2 arc, 3 left tip, ... as the catalogue lists
     borders = [[4, 5, 6, 7, 8], [7, 8, 9, 10, 11], [10, 11, 0, 1, 2], [1, 2, 3, 4, 5]]
     return Row(256, full, 4, 8, rect=(0.3, 0.3, 0.4, 0.4), envelope=3, borders=borders)
 
 
 def shape257():
     k = 0.1
-    # the left arc upwards through (0.195, 0.5), as a circle arc
-    cx = ((0.5 - k) ** 2 - 0.195 ** 2) / (-2 * 0.195) * -1
+    # the left arc upwards through (0.195, 0.5): a circle about (cx, 0.5) through (0, 1 - k)
     cx = (0.195 ** 2 - (0.5 - k) ** 2) / (2 * 0.195)
     r = 0.195 - cx
     a0, a1 = angle_of((cx, 0.5), (0, 1 - k)), angle_of((cx, 0.5), (0, k))
@@ -192,14 +178,6 @@ def ornate_shield(peak, shoulder, waist, hip, base_point=True):
     return half
 
 
-def shape265():
-    half = ornate_shield(0.06, (0.93, 0.02), (0.84, 0.42), (0.92, 0.66))
-    full = join_lines(mirror(half), (0.5, 0))
-    # two lines: the peak; the mirrored half gives them as (0.4, p) - (0.5, 0) - (0.6, p)
-    full = fill(full, 24)
-    return Row(265, fit(full), 2, 24, rect=(0.18, 0.102, 0.64, 0.739))
-
-
 def peaked(half):
     """The full outline of a shield whose half starts with the line from the peak: begins at the
     left end of the peak."""
@@ -207,7 +185,7 @@ def peaked(half):
     return start_at(full, len(full) - 1)
 
 
-def shape265():  # noqa: F811 (the peak stays two lines)
+def shape265():
     half = ornate_shield(0.06, (0.93, 0.02), (0.84, 0.42), (0.92, 0.66))
     return Row(265, fit(fill(peaked(half), 24)), 2, 24, rect=(0.18, 0.102, 0.64, 0.739))
 
@@ -340,7 +318,6 @@ def shape277():
 
 
 def shape278():
-    corner = path((0.78, 0), ('t', 90, 0, 0.86, 0.14, 0.6, 0.6), ('t', 0, 90, 1, 0.22, 0.6, 0.6))
     corner = [bulge((0.78, 0), (0.84, 0.16), -0.18), bulge((0.84, 0.16), (1, 0.22), -0.18)]
     return corner_plaque(278, corner, 4, 8, (0, 0.194, 1, 0.632))
 
@@ -387,7 +364,6 @@ def shape284():
 
 
 def shape285():
-    quarter = [(0.5, 0.14), (0.86, 0.14), (0.9, 0), (0.93, 0.1), (1, 0.07), (0.86, 0.14), (0.86, 0.5)]
     quarter = [(0.5, 0.14), (0.84, 0.14), (0.88, 0.0), (0.91, 0.09), (1.0, 0.12), (0.86, 0.16), (0.86, 0.5)]
     half = quarter + [(x, 1 - y) for x, y in reversed(quarter[:-1])]
     pts = half + [(1 - x, y) for x, y in reversed(half[1:-1])]
@@ -432,8 +408,7 @@ def scallops(p0, p1, n, amount=0.35):
 
 
 def shape289():
-    quarter = scallops((0.5, 0.06), (0.9, 0.06), 2)
-    quarter = [bulge((0.5, 0.06), (0.7, 0.06), 0.3)] + [bulge((0.7, 0.06), (0.9, 0.06), 0.3)]
+    quarter = scallops((0.5, 0.06), (0.9, 0.06), 2, 0.3)
     quarter += path((0.9, 0.06), ('t', -60, 90, 0.94, 0.2, 0.6, 0.6), ('t', 90, 45, 0.94, 0.36, 0.3, 0.3),
                     ('t', -30, 90, 1, 0.5, 0.6, 0.6))
     return Row(289, fit(fill(quarter_to_full(quarter), 48)), 0, 48, rect=(0.075, 0.068, 0.85, 0.864))
@@ -443,7 +418,6 @@ def shape290():
     quarter = path((0.5, 0), ('t', 0, 30, 0.82, 0.08, 0.45, 0.45), ('t', -30, 60, 0.94, 0.08, 0.5, 0.5),
                    (0.94, 0.38), ('t', 0, 90, 1, 0.44, 0.6, 0.6), ('t', 90, 180, 0.94, 0.5, 0.6, 0.6))
     full = quarter_to_full(quarter)
-    # the small lobe's halves meet at (0.94, 0.5) and (0.06, 0.5): the lines stay four
     return Row(290, fit(fill(full, 32)), 4, 32, rect=(0.06, 0.068, 0.88, 0.864))
 
 
