@@ -34,6 +34,7 @@
 
 class TGHSSymbol;
 class TGPBlockText;
+class TGPGraphicsPath;
 class TPictureView;
 class IGHSBlockTarget;
 template <class T>
@@ -80,6 +81,10 @@ public:
     void PaintBlock(TGPGraphics& graphics, const TGPRectF& rect);
     // The layout of the kind into R (inside the frame) on a target.
     void LayoutBlock(const TGPRectF& rect, IGHSBlockTarget& target) const;
+    // A statement memo expanded and laid out as glyph paths (one marker group a character) into
+    // the rectangle, top left, with the font; the laid-out height. Breaks at carriage returns,
+    // blanks, after "-" and "/", and at the break marks, where a hyphen is drawn.
+    float LayoutStatementText(const QString& memo, const TFontInfo& font, const TGPRectF& rect, TGPGraphicsPath& path);
     // The rectangle the background and the frame stroke use: R deflated by half the frame width.
     TGPRectF FrameRect(const TGPRectF& rect) const;
 
@@ -131,8 +136,6 @@ private:
     std::unique_ptr<TGPBlockText> FStatementLayouter;
     TLogFont FLayouterFont;
     bool FLayouterFontSet = false;
-
-    friend class TGHSGraphicsTarget;
 };
 
 // A closed rounded rectangle whose corner arcs have the radius min(0.1 x min(w, h), 30).

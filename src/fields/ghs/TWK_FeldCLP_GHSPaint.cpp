@@ -3,12 +3,14 @@
 #include "document/DocumentState.h"
 #include "drawing/GPFontInfo.h"
 #include "drawing/GdiPStuff.h"
+#include "drawing/SymbolFonts.h"
 #include "fields/FieldHelpers.h"
 #include "fields/ghs/GHSBlockTarget.h"
 #include "fields/ghs/TWK_CLP_GHS_Saetze.h"
 #include "fields/ghs/TWK_CLP_GHS_Symbole.h"
 #include "fields/ghs/TWK_FeldCLP_GHS.h"
 #include "platform/gdiplus/GpBrush.h"
+#include "platform/gdiplus/GpFont.h"
 #include "platform/gdiplus/GpPath.h"
 #include "platform/gdiplus/GpPen.h"
 #include "text/FeldSchatten.h"
@@ -363,9 +365,9 @@ public:
         const TGPRectF r = Deflated(rect, M);
         if (!FText)
             return TGPSizeF{0, 2 * M};
-        const std::unique_ptr<TGPFont> gpFont = font.CreateFont(*FText);
-        if (!gpFont)
-            return TGPSizeF{0, 2 * M};
+        // The em in the block's own units (tenths of a millimetre), as the statements' glyphs.
+        const auto gpFont = std::make_unique<TGPFont>(StandInFace(font.Name), font.GetSizeTenthMM() * FText->MMPerPixel,
+                                                      font.GetGPStyle(), TUnit::Millimeter);
         TGPSizeF size;
         MeasureTextSize(*FText, text, *gpFont, *SharedTypographicFormat, std::max(r.Width, 0.0f), size);
         TGPRectF measured;
@@ -375,23 +377,11 @@ public:
 
     float DrawStatementText(const TGPRectF& rect, const QString& text, const TFontInfo& font) override
     {
-        const TGPRectF r = Deflated(rect, M);
-        TLogFont logFont;
-        font.GetLogFont(logFont);
-        TGPBlockText& layouter = *FBlock.FStatementLayouter;
-        if (!FBlock.FLayouterFontSet || !(logFont == FBlock.FLayouterFont)) {
-            layouter.SetFont(logFont, true);
-            FBlock.FLayouterFont = logFont;
-            FBlock.FLayouterFontSet = true;
-        }
         TGPGraphicsPath path;
-        float lineHeight = 0;
-        TGPRectF bounds;
-        layouter.LayoutText(path, ExpandStatementRefs(text), lineHeight, bounds, QString(), false, false, true, 0, 0,
-                            r);
+        const float height = FBlock.LayoutStatementText(text, font, Deflated(rect, M), path);
         if (path.GetPointCount() > 0)
             FillPathSolid(FGraphics, path, font.Color);
-        return (std::isfinite(bounds.Height) ? bounds.Height : 0) + 2 * M;
+        return height + 2 * M;
     }
 
     void DrawLine(float x1, float y1, float x2, float y2) override { FGraphics.DrawLine(SharedPen, x1, y1, x2, y2); }
@@ -414,6 +404,24 @@ void RoundedFramePath(TGPGraphicsPath& path, const TGPRectF& rect)
     const float radius = RoundedFrameRadius(rect);
     path.AddRoundRect(rect, radius, radius);
     path.CloseFigure();
+}
+
+float TFeldCLP_GHS::LayoutStatementText(const QString& memo, const TFontInfo& font, const TGPRectF& rect,
+                                        TGPGraphicsPath& path)
+{
+    TLogFont logFont;
+    font.GetLogFont(logFont);
+    // The layouter keeps its glyphs while the font stays the same.
+    if (!FLayouterFontSet || !(logFont == FLayouterFont)) {
+        FStatementLayouter->SetFont(logFont, true);
+        FLayouterFont = logFont;
+        FLayouterFontSet = true;
+    }
+    float lineHeight = 0;
+    TGPRectF bounds;
+    FStatementLayouter->LayoutText(path, ExpandStatementRefs(memo), lineHeight, bounds, QString(), false, false, true,
+                                   0, 0, rect);
+    return std::isfinite(bounds.Height) ? bounds.Height : 0;
 }
 
 TGPRectF TFeldCLP_GHS::FrameRect(const TGPRectF& rect) const
