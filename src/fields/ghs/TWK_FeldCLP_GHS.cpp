@@ -5,6 +5,7 @@
 #include "controls/PictureView.h"
 #include "fields/FieldHelpers.h"
 #include "fields/ghs/TWK_CLP_GHS_Symbole.h"
+#include "platform/gdiplus/GpPath.h"
 #include "text/GPEnvelopeText.h"
 
 #include <cmath>
@@ -41,7 +42,8 @@ float RecordFloat(double v)
 
 TFeldCLP_GHS::TFeldCLP_GHS(TLayoutBereich* area, const TGPPointF& sheetPoint, TLayoutView* view)
     : TFeldBasis(area, sheetPoint, view), FPictograms(TObjPool<TGHSSymbol>::CreateSorted(&CompareGHSSymbols, false)),
-      FKey(std::make_unique<TGHSSymbol>(0, QString(), QString())), FStatementLayouter(std::make_unique<TGPBlockText>())
+      FKey(std::make_unique<TGHSSymbol>(0, QString(), QString())), FStatementLayouter(std::make_unique<TGPBlockText>()),
+      FStatementPath(std::make_unique<TGPGraphicsPath>())
 {
     SetType(ftCLP_GHS);
     SetMargin(TextMargin);

@@ -85,6 +85,9 @@ public:
     // the rectangle, top left, with the font; the laid-out height. Breaks at carriage returns,
     // blanks, after "-" and "/", and at the break marks, where a hyphen is drawn.
     float LayoutStatementText(const QString& memo, const TFontInfo& font, const TGPRectF& rect, TGPGraphicsPath& path);
+    // The statement memo drawn: laid out into the rectangle deflated by the text margin and
+    // filled in the font's colour; the laid-out height + 2 x the margin.
+    float DrawStatementText(TGPGraphics& graphics, const QString& memo, const TFontInfo& font, const TGPRectF& rect);
     // The rectangle the background and the frame stroke use: R deflated by half the frame width.
     TGPRectF FrameRect(const TGPRectF& rect) const;
 
@@ -134,6 +137,8 @@ private:
     std::unique_ptr<TObjPool<TGHSSymbol>> FPictograms; // sorted by id, not owning
     std::unique_ptr<TGHSSymbol> FKey;
     std::unique_ptr<TGPBlockText> FStatementLayouter;
+    // The glyphs of the statement being drawn, its memory kept from paint to paint.
+    std::unique_ptr<TGPGraphicsPath> FStatementPath;
     TLogFont FLayouterFont;
     bool FLayouterFontSet = false;
 };

@@ -119,38 +119,35 @@ private:
             Arrange(r, !(r.Width > r.Height));
     }
 
-    // The pictogram column of kinds 1 and 2 with the signal word below it: only a centred
-    // signal word shortens the column.
-    void Column(TGPRectF p)
+    // The pictogram area of kinds 1, 2 and 4 with the signal word at its bottom: only a centred
+    // signal word shortens the area.
+    void PictogramArea(TGPRectF p, bool column)
     {
         if (B.SignalWord != 0) {
             const float h = SignalWord(p, B.SignalWordAlign, 2);
             if (B.SignalWordAlign == 1)
                 p.Height -= h;
         }
-        Arrange(p, true);
+        Arrange(p, column);
     }
 
-    void SplitColumn(const TGPRectF& r, TGPRectF& p, TGPRectF& t) const
+    // Kinds 1 and 2: the pictogram column on the left (none without visible pictograms) with its
+    // dividing line; the text area on its right.
+    TGPRectF ColumnAndText(const TGPRectF& r)
     {
-        if (N() > 0) {
-            p = TGPRectF{r.X, r.Y, r.Width * FShare, r.Height};
-            t = TGPRectF{Right(p), r.Y, r.Width - p.Width, r.Height};
-        } else {
-            p = TGPRectF{};
-            t = r;
-        }
+        if (N() == 0)
+            return r;
+        const TGPRectF p{r.X, r.Y, r.Width * FShare, r.Height};
+        const TGPRectF t{Right(p), r.Y, r.Width - p.Width, r.Height};
+        PictogramArea(p, true);
+        if (B.InnerLines)
+            Line(t.X, t.Y, t.X, Bottom(t));
+        return t;
     }
 
     void KindA(const TGPRectF& r)
     {
-        TGPRectF p, t;
-        SplitColumn(r, p, t);
-        if (N() > 0) {
-            Column(p);
-            if (B.InnerLines)
-                Line(t.X, t.Y, t.X, Bottom(t));
-        }
+        TGPRectF t = ColumnAndText(r);
         Header(t);
         Footer(t);
         Statements(t);
@@ -160,14 +157,7 @@ private:
     {
         Header(r);
         Footer(r);
-        TGPRectF p, t;
-        SplitColumn(r, p, t);
-        if (N() > 0) {
-            Column(p);
-            if (B.InnerLines)
-                Line(t.X, t.Y, t.X, Bottom(t));
-        }
-        Statements(t);
+        Statements(ColumnAndText(r));
     }
 
     void KindC(TGPRectF r)
@@ -209,13 +199,7 @@ private:
         if (N() > 0) {
             const TGPRectF p{r.X, r.Y, r.Width, strip};
             CutTop(r, strip);
-            TGPRectF column = p;
-            if (B.SignalWord != 0) {
-                const float h = SignalWord(column, B.SignalWordAlign, 2);
-                if (B.SignalWordAlign == 1)
-                    column.Height -= h;
-            }
-            Arrange(column, false);
+            PictogramArea(p, false);
             if (B.InnerLines)
                 Line(r.X, r.Y, Right(r), r.Y);
         }
@@ -377,11 +361,7 @@ public:
 
     float DrawStatementText(const TGPRectF& rect, const QString& text, const TFontInfo& font) override
     {
-        TGPGraphicsPath path;
-        const float height = FBlock.LayoutStatementText(text, font, Deflated(rect, M), path);
-        if (path.GetPointCount() > 0)
-            FillPathSolid(FGraphics, path, font.Color);
-        return height + 2 * M;
+        return FBlock.DrawStatementText(FGraphics, text, font, rect);
     }
 
     void DrawLine(float x1, float y1, float x2, float y2) override { FGraphics.DrawLine(SharedPen, x1, y1, x2, y2); }
@@ -422,6 +402,17 @@ float TFeldCLP_GHS::LayoutStatementText(const QString& memo, const TFontInfo& fo
     FStatementLayouter->LayoutText(path, ExpandStatementRefs(memo), lineHeight, bounds, QString(), false, false, true,
                                    0, 0, rect);
     return std::isfinite(bounds.Height) ? bounds.Height : 0;
+}
+
+float TFeldCLP_GHS::DrawStatementText(TGPGraphics& graphics, const QString& memo, const TFontInfo& font,
+                                      const TGPRectF& rect)
+{
+    TGPGraphicsPath& path = *FStatementPath;
+    path.Reset();
+    const float height = LayoutStatementText(memo, font, Deflated(rect, M), path);
+    if (path.GetPointCount() > 0)
+        FillPathSolid(graphics, path, font.Color);
+    return height + 2 * M;
 }
 
 TGPRectF TFeldCLP_GHS::FrameRect(const TGPRectF& rect) const

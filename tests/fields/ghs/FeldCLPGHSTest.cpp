@@ -310,6 +310,20 @@ TEST(FeldCLPGHS, FullBlockRoundTripsByteForByte)
         QFile file(TestSupport::DataPath(QStringLiteral("ghs/full_block.rec")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(record);
+        // Seeds of the block record's fuzz target: the versions, then the record without its tag.
+        const auto seed = [](const QString& name, const QByteArray& rec) {
+            QFile out(TestSupport::OutputPath(QStringLiteral("fuzz/GHSBlock/") + name));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray(1, char(ProgMajorVersion)) + QByteArray(1, char(ProgMinorVersion)) + rec.mid(3));
+        };
+        seed(QStringLiteral("full_block"), record);
+        seed(QStringLiteral("full_block_cut"), record.left(record.size() / 2));
+        seed(QStringLiteral("new_block"), Record(*Block({})));
+        auto transport = Block({1110, 1210, 1211, 1300, 1410, 1510, 1610, 1800, 1, 9});
+        transport->TransportKind = true;
+        transport->LayoutKind = 4;
+        transport->SizeMode = 2;
+        seed(QStringLiteral("transport_kind4"), Record(*transport));
     }
     EXPECT_EQ(record, TestSupport::ReadFixture(QStringLiteral("ghs/full_block.rec")));
     const auto read = ReadBack(record);
