@@ -1,6 +1,7 @@
 // The Paradox reader against tables written by pxlib's writer: values of every field kind, text
 // in its code page, blobs in a blob file of whole 4 kB blocks, encrypted tables, index order,
 // key search and ranges, locks, and damaged files.
+#include "PackedFolder.h"
 #include "ParadoxFixture.h"
 #include "TestSupport.h"
 #include "platform/paradox/ParadoxFile.h"
@@ -494,6 +495,39 @@ TEST_F(ParadoxTableTest, DamagedBlobPointersAreErrorsOfTheTable)
     };
     for (const auto& c : cases)
         EXPECT_THROW(blobs.Read(c.field.constData(), 10), EParadoxFormat) << c.what;
+}
+
+// Writes the seeds of the table layer's fuzz target (fuzz/corpus/ParadoxTables) when
+// TAFELWERK_WRITE_SEEDS names a folder: each seed is one folder of tables, packed.
+TEST(ParadoxFuzzSeeds, Write)
+{
+    const QString target = qEnvironmentVariable("TAFELWERK_WRITE_SEEDS");
+    if (target.isEmpty())
+        GTEST_SKIP() << "TAFELWERK_WRITE_SEEDS not set";
+    const auto seed = [&](const QString& name, const std::vector<TFxTable>& tables) {
+        QTemporaryDir dir;
+        for (const TFxTable& t : tables)
+            ASSERT_TRUE(WriteParadoxTable(dir.path(), t));
+        QFile file(QDir(target).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PackFolder(dir.path()));
+    };
+    TFxTable blobs = Blobs();
+    blobs.Records[0][2] = Pattern(6000, 1);
+    blobs.Records[2][3] = Pattern(300, 4);
+    seed(QStringLiteral("blobs"), {blobs});
+    TFxTable scrambled = blobs;
+    scrambled.ScrambleKey = 0x5A17C0DEu;
+    seed(QStringLiteral("scrambled"), {scrambled});
+    TFxTable secret = Numbers();
+    secret.Password = QStringLiteral("Sesam-4711");
+    seed(QStringLiteral("numbers"), {Numbers(), secret});
+    TFxTable recordings = Recordings();
+    recordings.Name = QStringLiteral("ZFR_Aufnahmen");
+    TFxTable unkeyed = Recordings();
+    unkeyed.KeyFields = 0;
+    unkeyed.CodePage = 850;
+    seed(QStringLiteral("recordings"), {recordings, unkeyed});
 }
 
 } // namespace
