@@ -8,6 +8,9 @@
 #include <QtEndian>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <cstring>
 // pxlib's header has no C++ linkage block of its own.
 extern "C" {
@@ -235,4 +238,16 @@ bool WriteParadoxTable(const QString& folder, const TFxTable& table)
     if (!PadBlobFile(mbPath))
         return false;
     return table.ScrambleKey == 0 || Scramble(dbPath, mbPath, table.ScrambleKey);
+}
+
+THeldLock::THeldLock(const QString& path, bool exclusive)
+{
+    FHandle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    FHeld = FHandle >= 0 && ::flock(FHandle, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
+}
+
+THeldLock::~THeldLock()
+{
+    if (FHandle >= 0)
+        ::close(FHandle);
 }

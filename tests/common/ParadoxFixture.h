@@ -41,3 +41,18 @@ bool WriteParadoxTable(const QString& folder, const TFxTable& table);
 
 // Shorthands for field lists: "LfdNr:I", "Name:A30", "Memo:M20".
 std::vector<TFxField> FxFields(const QStringList& specs);
+
+// A lock on a table file held the way another program holds it (an flock on a descriptor of
+// its own), for as long as the object lives.
+class THeldLock {
+public:
+    THeldLock(const QString& path, bool exclusive);
+    ~THeldLock();
+    THeldLock(const THeldLock&) = delete;
+    THeldLock& operator=(const THeldLock&) = delete;
+    bool Held() const { return FHeld; }
+
+private:
+    int FHandle = -1;
+    bool FHeld = false;
+};

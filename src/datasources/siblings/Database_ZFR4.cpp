@@ -1,4 +1,5 @@
 #include "datasources/siblings/Database_ZFR4.h"
+#include "datasources/siblings/HomeVideoItems.h"
 
 #include "base/MyDate.h"
 #include "datasources/TWK_Daten.h"
@@ -143,17 +144,8 @@ void TDatabaseZFR4::LoadKassette(const TKassInfo* info)
 {
     if (!info)
         return;
-    TSiblingImport& data = Data();
     TMediumInfo& m = MediumData.Medium;
-    m.Praefix = info->Prefix;
-    m.Trenner = data.Numbers.Separator;
-    m.Nummer = data.Numbers.LeadingZeros
-        ? QStringLiteral("%1").arg(info->Number, data.Numbers.Digits, 10, QLatin1Char('0'))
-        : QString::number(info->Number);
-    m.Titel = info->Title;
-    m.Videonorm = LookupName(data, zlVideonorm, info->VideoNorm);
-    data.GetStandort(info->Location, m.Standort);
-    MediumData.SourceKind = msHomeVideo;
+    FillHomeVideoMedium(*info);
     MediumData.Count = 0;
 
     TMyTable& a = *FAufnahmen;
@@ -197,141 +189,20 @@ void TDatabaseZFR4::LoadRecording(int slot)
     r.Datum = PartialDateText(a.AsInteger(FA["Datum"]));
     FormatTimeOfDay(a.AsInteger(FA["Uhrzeit"]), r.Uhrzeit);
     r.Sender = LookupName(data, zlTVSender, a.AsInteger(FA["Sender"]));
-    const auto bit = [options](int n) { return ((options >> n) & 1u) != 0; };
-    r.LongPlay = bit(0);
-    r.Werbung = bit(2);
-    r.SW = bit(3);
-    r.TeilwSW = bit(4);
-    r.Breitbild = bit(5);
-    for (int i = 0; i < 3; ++i) {
-        r.BildOptionen[size_t(i)] = bit(6 + i);
-        r.TonOptionen[size_t(i)] = bit(12 + i);
-    }
-    r.Stereo = bit(9);
-    r.Surround = bit(10);
-    r.Zweikanal = bit(11);
+    SetHomeVideoOptionBits(r, options);
     r.Inhalt = a.AsString(FA["Inhalt"]);
     r.Kommentar = a.AsString(FA["Kommentar"]);
     r.Wertung = a.AsInteger(FA["AWertung"]);
     BuildOptionTexts(r, data.Options);
     LoadCategoryItems(slot, category, recordNumber);
-    for (int i = 0; i < 6; ++i) {
-        TNamedGroup& g = r.PersonenGruppen[size_t(i)];
-        GetPersonenItem(recordNumber, category.PersonGroups[size_t(i)], category.PersonFunctions[size_t(i)], g.Text,
-                        g.Name);
-    }
-    for (int i = 0; i < 4; ++i) {
-        TNamedGroup& g = r.StichwortGruppen[size_t(i)];
-        GetStichworteItem(recordNumber, category.KeywordGroups[size_t(i)], g.Name, g.Text);
-    }
+    FillCategoryGroups(r, category, recordNumber);
 }
-
-namespace {
-
-// The names of the fixed person group g and function f (both from 1).
-QString FixedPersons(int recordNumber, int g, int f, QString* withRoles = nullptr)
-{
-    QString caption, names, roles;
-    const TLookupInfo& function = FixedPersonsZFR.Functions[size_t(f - 1)];
-    const int group = FixedPersonsZFR.Groups[size_t(g - 1)];
-    if (withRoles) {
-        GetPersonenItemWithRoles(recordNumber, group, function, caption, names, roles);
-        *withRoles = roles;
-    } else {
-        GetPersonenItem(recordNumber, group, function, names, caption);
-    }
-    return names;
-}
-
-// The name of a lookup entry read through GetInfo: a blank when absent.
-QString InfoName(const TSiblingImport& data, int slot, int number)
-{
-    TLookupClass* list = data.Lookup(slot);
-    return list ? list->GetInfo(number).Name : QStringLiteral(" ");
-}
-
-} // namespace
 
 void TDatabaseZFR4::LoadCategoryItems(int slot, const TKategorie& category, int recordNumber)
 {
-    const TSiblingImport& data = Data();
     TMyTable& a = *FAufnahmen;
-    TAufnInfo& r = MediumData.Aufn[size_t(slot)];
-    int genreList = zlArtSonst;
-    const auto side = [recordNumber](TMyTable* table) { return table->FindKey({recordNumber}); };
-    const auto moderation = [&] { r.Moderation = FixedPersons(recordNumber, 3, 9); };
-    switch (category.Number) {
-    case 1:
-        genreList = zlGenresS;
-        if (side(FZusatz1)) {
-            TMyTable& z = *FZusatz1;
-            r.Land = z.AsString(FZ1["Land"]);
-            r.Jahre = GetDBFieldText(z, FZ1["Jahr1"]);
-            if (z.AsInteger(FZ1["Jahr2"]) > 0)
-                r.Jahre += QLatin1Char('/') + QString::number(z.AsInteger(FZ1["Jahr2"]));
-            r.FilmLaenge = QString::number(z.AsInteger(FZ1["Laenge"]) / 60);
-            r.Fassung = InfoName(data, zlFassung, z.AsInteger(FZ1["Fassung"]));
-            r.FSK = GetDBFieldText(z, FZ1["FSK"]);
-        }
-        r.Regie = FixedPersons(recordNumber, 1, 1);
-        r.Darsteller = FixedPersons(recordNumber, 1, 3, &r.DarstellerRollen);
-        r.Musik = FixedPersons(recordNumber, 2, 2);
-        break;
-    case 2:
-        genreList = zlGenresS;
-        if (side(FZusatz2)) {
-            TMyTable& z = *FZusatz2;
-            r.Land = z.AsString(FZ2["Land"]);
-            r.Jahre = GetDBFieldText(z, FZ2["Jahr"]);
-            r.FilmLaenge = QString::number(z.AsInteger(FZ2["Laenge"]) / 60);
-            r.Fassung = LookupName(data, zlFassung, z.AsInteger(FZ2["Fassung"]));
-            r.Staffel = z.AsString(FZ2["Staffel"]);
-            r.FolgeNr = z.AsString(FZ2["FolgeNr"]);
-            r.FSK = GetDBFieldText(z, FZ2["AbJahre"]);
-        }
-        r.Regie = FixedPersons(recordNumber, 1, 1);
-        r.StammDarsteller = FixedPersons(recordNumber, 1, 5, &r.StammRollen);
-        r.GastDarsteller = FixedPersons(recordNumber, 1, 4, &r.GastRollen);
-        break;
-    case 3:
-    case 8:
-        genreList = category.Number == 3 ? zlArtReport : zlArtDoku;
-        r.Jahre = GetDBFieldText(a, FA["ZusInfo"]);
-        moderation();
-        break;
-    case 4:
-    case 5:
-        genreList = category.Number == 4 ? zlArtSport : zlArtUnterhaltung;
-        moderation();
-        break;
-    case 6:
-        genreList = zlArtKinder;
-        r.FSK = GetDBFieldText(a, FA["ZusInfo"]);
-        break;
-    case 9:
-    case 10:
-        genreList = zlMusikStil;
-        if (category.Number == 9 && side(FZusatz9)) {
-            r.Land = FZusatz9->AsString(FZ9["Ort"]);
-            r.Jahre = PartialDateText(FZusatz9->AsInteger(FZ9["Datum"]));
-        }
-        break;
-    case 11:
-        genreList = zlGenresB;
-        if (side(FZusatzB)) {
-            TMyTable& z = *FZusatzB;
-            r.Fassung = InfoName(data, zlArtBuehne, z.AsInteger(FZB["Art"]));
-            r.Land = z.AsString(FZB["Ort"]);
-            r.Jahre = PartialDateText(z.AsInteger(FZB["Datum"]));
-        }
-        r.Regie = FixedPersons(recordNumber, 1, 1);
-        r.Darsteller = FixedPersons(recordNumber, 1, 3, &r.DarstellerRollen);
-        r.Autor = FixedPersons(recordNumber, 4, 8);
-        r.Komponist = FixedPersons(recordNumber, 2, 7);
-        break;
-    default: break;
-    }
-    r.Thema = LookupName(data, genreList, a.AsInteger(FA["Genre"]));
+    FillHomeVideoCategoryItems(MediumData.Aufn[size_t(slot)], category.Number, recordNumber, a.AsInteger(FA["Genre"]),
+                               a.AsInteger(FA["ZusInfo"]), {FZusatz1, FZusatz2, FZusatz9, FZusatzB}, false);
 }
 
 int TDatabaseZFR4::GetAufnahmeNr(const TKassInfo* info, int n)

@@ -118,6 +118,8 @@ public:
     void Clear();
 
     const TKassInfo* FindKassInfo(std::int32_t recordNumber) const;
+    // The same, for the reader that fills the cassette's title list.
+    TKassInfo* EditKassInfo(std::int32_t recordNumber) { return const_cast<TKassInfo*>(FindKassInfo(recordNumber)); }
     const std::vector<std::unique_ptr<TKassInfo>>& Cassettes() const { return FCassettes; }
     const std::vector<TKassInfo*>& DisplayList() const { return FDisplay; }
     const QStringList& Prefixes() const { return FPrefixes; }

@@ -93,11 +93,11 @@ QString GetDBFieldText(TMyTable& table, int field)
     return value > 0 ? QString::number(value) : QString();
 }
 
-void CreateLookups(const std::vector<std::pair<QString, int>>& lists, TSiblingImport& data)
+void CreateLookups(const std::vector<TLookupDef>& lists, TSiblingImport& data)
 {
     data.Lookups.clear();
-    for (const auto& [name, defaultData] : lists)
-        data.Lookups.push_back(std::make_unique<TLookupClass>(name, defaultData));
+    for (const TLookupDef& list : lists)
+        data.Lookups.push_back(std::make_unique<TLookupClass>(list.Table, list.DefaultData, QString(), list.RangeKey));
 }
 
 QString LookupName(const TSiblingImport& data, int slot, int number)

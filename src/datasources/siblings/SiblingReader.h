@@ -50,7 +50,13 @@ void LoadSiblingLocations(const QString& tableName, TSiblingImport& data);
 // The number of a field as text when above 0, else empty.
 QString GetDBFieldText(TMyTable& table, int field);
 
-// The lookup lists of a reader, created in slot order: table name and default data value.
-void CreateLookups(const std::vector<std::pair<QString, int>>& lists, TSiblingImport& data);
+// The lookup lists of a reader, created in slot order: table name, default data value and the
+// range key of tables that hold several lists (-1: none given).
+struct TLookupDef {
+    QString Table;
+    int DefaultData = 0;
+    int RangeKey = -1;
+};
+void CreateLookups(const std::vector<TLookupDef>& lists, TSiblingImport& data);
 // The name of a number in a lookup slot; empty when absent (or without the slot).
 QString LookupName(const TSiblingImport& data, int slot, int number);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <map>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -36,6 +37,66 @@ QByteArray ReadAll(int handle, qint64 size)
 }
 
 } // namespace
+
+namespace TableLocks {
+
+namespace {
+
+// The locks this program holds, one per table file: the engine's locks belong to the session,
+// so that one program may open a table several times (even exclusively), while other programs
+// are kept out by an flock on one descriptor per file.
+struct TLock {
+    int Handle = -1;
+    bool Exclusive = false;
+    int Count = 0;
+};
+
+std::map<QString, TLock>& Locks()
+{
+    static std::map<QString, TLock> locks;
+    return locks;
+}
+
+} // namespace
+
+QString Acquire(const QString& path, int handle, bool exclusive)
+{
+    const QString key = QFileInfo(path).canonicalFilePath();
+    auto& locks = Locks();
+    const auto it = locks.find(key);
+    if (it != locks.end()) {
+        TLock& lock = it->second;
+        if (exclusive && !lock.Exclusive) {
+            if (::flock(lock.Handle, LOCK_EX | LOCK_NB) != 0)
+                return {};
+            lock.Exclusive = true;
+        }
+        ++lock.Count;
+        return key;
+    }
+    const int own = ::dup(handle);
+    if (own < 0 || ::flock(own, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        if (own >= 0)
+            ::close(own);
+        return {};
+    }
+    locks.emplace(key, TLock{own, exclusive, 1});
+    return key;
+}
+
+void Release(const QString& key)
+{
+    auto& locks = Locks();
+    const auto it = locks.find(key);
+    if (it == locks.end())
+        return;
+    if (--it->second.Count <= 0) {
+        ::close(it->second.Handle);
+        locks.erase(it);
+    }
+}
+
+} // namespace TableLocks
 
 const std::vector<TPxIndexDef>& PxNamedIndexes()
 {
@@ -77,9 +138,9 @@ void TParadoxTable::SetActive(bool active)
         FOrder.clear();
         FKeyFields.clear();
         FRangeBegin = FRangeEnd = FPos = 0;
-        if (FLockHandle >= 0) {
-            ::close(FLockHandle); // releases the lock
-            FLockHandle = -1;
+        if (!FLockPath.isEmpty()) {
+            TableLocks::Release(FLockPath);
+            FLockPath.clear();
         }
     }
 }
@@ -106,17 +167,23 @@ void TParadoxTable::Load()
     const QString path = PxFindFile(FDatabaseName, FTableName);
     if (path.isEmpty())
         throw EDBEngineError(dbeFileNotFound, Message(FTableName, QStringLiteral("Die Tabellendatei fehlt.")));
-    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct THandle {
+        int Fd;
+        ~THandle()
+        {
+            if (Fd >= 0)
+                ::close(Fd);
+        }
+    } file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)};
+    const int handle = file.Fd;
     if (handle < 0)
         throw EDBEngineError(dbeCannotRead, Message(FTableName, QStringLiteral("Die Tabellendatei ist nicht lesbar.")));
-    if (::flock(handle, (FExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-        ::close(handle);
-        throw EDBEngineError(dbeLocked,
-                             Message(FTableName,
-                                     QStringLiteral("Die Tabelle wird von einem anderen "
-                                                    "Programm verwendet.")));
-    }
     try {
+        FLockPath = TableLocks::Acquire(path, handle, FExclusive);
+        if (FLockPath.isEmpty())
+            throw EDBEngineError(
+                dbeLocked,
+                Message(FTableName, QStringLiteral("Die Tabelle wird von einem anderen Programm verwendet.")));
         struct stat info {};
         if (::fstat(handle, &info) != 0 || info.st_size > MaxDataFileSize)
             throw EDBEngineError(dbeTableDamaged,
@@ -125,20 +192,26 @@ void TParadoxTable::Load()
         FData = std::make_unique<TPxDataFile>(bytes);
         CheckPrimaryIndex();
     } catch (const EParadoxFormat& error) {
-        FData.reset();
-        ::close(handle);
+        ReleaseAfterFailure();
         throw EDBEngineError(dbeTableDamaged, Message(FTableName, error.Message()));
     } catch (...) {
-        FData.reset();
-        ::close(handle);
+        ReleaseAfterFailure();
         throw;
     }
-    FLockHandle = handle;
     try {
         BuildOrder();
     } catch (...) {
         Close();
         throw;
+    }
+}
+
+void TParadoxTable::ReleaseAfterFailure()
+{
+    FData.reset();
+    if (!FLockPath.isEmpty()) {
+        TableLocks::Release(FLockPath);
+        FLockPath.clear();
     }
 }
 

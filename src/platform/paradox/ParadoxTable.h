@@ -13,9 +13,11 @@
 // blob file is opened on the first blob read and read block by block. File names are found in
 // the folder ignoring case ("zfr_kassetten.db" serves "ZFR_Kassetten").
 //
-// Sharing: an exclusive open takes an exclusive lock (flock) on the data file, a shared open a
-// shared one; a lock that is not granted at once fails with error code dbeLocked. Locks are
-// per opened file, so a second exclusive open of the same table in this process fails as well.
+// Sharing: as the database engine's locks belong to its session, they belong to this program:
+// it may open a table several times, also exclusively (seven lookup lists share one table),
+// while other programs are kept out. An exclusive open takes an exclusive lock (flock) on the
+// data file, a shared open a shared one (raised to exclusive when the program opens it
+// exclusively as well); a lock that is not granted at once fails with error code dbeLocked.
 //
 // Failures raise EDBEngineError with one of the codes below and a German message; a closed table
 // raises through CheckActive. Values of an absent record (an empty table, the cursor at the
@@ -67,6 +69,14 @@ const std::vector<TPxIndexDef>& PxNamedIndexes();
 // The path of a file in a folder, found ignoring the case of the name; empty when there is none.
 // An exact match wins over others.
 QString PxFindFile(const QString& folder, const QString& fileName);
+
+// The program's locks on table files (see above): Acquire answers the key of the lock, empty
+// when another program holds a lock that excludes this one; each Acquire is paired with a
+// Release of its key.
+namespace TableLocks {
+QString Acquire(const QString& path, int handle, bool exclusive);
+void Release(const QString& key);
+} // namespace TableLocks
 
 class TParadoxTable {
 public:
@@ -141,6 +151,7 @@ private:
     int CompareToValues(int record, const QVariantList& values) const;
     const char* CurrentRecord(int field) const;
     const TPxBlobFile& BlobFile() const;
+    void ReleaseAfterFailure();
 
     QString FTableName;
     QString FDatabaseName;
@@ -148,7 +159,7 @@ private:
     bool FExclusive = false;
 
     std::unique_ptr<TPxDataFile> FData;
-    int FLockHandle = -1;
+    QString FLockPath;           // the key of the lock held (TableLocks)
     std::vector<int> FKeyFields; // of the current index
     std::vector<int> FOrder;     // record numbers in index order
     int FRangeBegin = 0;

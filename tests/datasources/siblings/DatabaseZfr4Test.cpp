@@ -226,12 +226,12 @@ TEST(DatabaseZfr4Open, OpenErrorsAreRemembered)
     ImportZFR().Clear();
     ImportZFR().DatabaseFolder = dir.path();
     {
+        // The home video program has the database open.
+        THeldLock other(dir.filePath(QStringLiteral("ZFR_Klassen.DB")), false);
         TDatabaseZFR4 reader;
-        ASSERT_TRUE(reader.Open());
-        // A second connection finds the tables locked.
-        TDatabaseZFR4 second;
-        EXPECT_FALSE(second.Open());
+        EXPECT_FALSE(reader.Open());
         EXPECT_EQ(ImportZFR().LastTabErrorKind, 1);
+        EXPECT_TRUE(OpenTablesList.empty());
     }
     QFile::remove(dir.filePath(QStringLiteral("ZFR_Videonorm.DB")));
     TDatabaseZFR4 reader;

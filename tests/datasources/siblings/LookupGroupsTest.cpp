@@ -68,12 +68,14 @@ TEST_F(LookupGroupsTest, LookupEntriesAndTheNoneEntry)
 {
     WriteGenres();
     TLookupClass withData(QStringLiteral("ZFR_Genres"), -1);
-    // Until the list is read its table is held exclusively.
-    EXPECT_THROW(TLookupClass(QStringLiteral("ZFR_Genres"), 3), ETabError);
+    // Until the list is read its table is held exclusively; then it is closed.
+    const QString path = Dir.filePath(QStringLiteral("ZFR_Genres.DB"));
+    EXPECT_FALSE(THeldLock(path, false).Held());
     EXPECT_EQ(withData.GetInfo(-5).Number, -1);
     EXPECT_EQ(withData.GetInfo(-5).Rank, -1);
     EXPECT_EQ(withData.GetInfo(-5).Name, QStringLiteral(" "));
     EXPECT_EQ(withData.GetInfo(7).Name, QStringLiteral("Western"));
+    EXPECT_TRUE(THeldLock(path, true).Held());
     EXPECT_EQ(withData.GetInfo(7).Data, 70);
     EXPECT_EQ(withData.GetInfo(0).Name, QStringLiteral("Komödie"));
     EXPECT_EQ(withData.GetInfo(5).Number, -1); // absent

@@ -3,7 +3,11 @@
 #include "ParadoxFixture.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 
 namespace {
 
@@ -22,7 +26,9 @@ bool Lookup(const QString& folder, const QString& name, int count, bool withData
 {
     std::vector<std::vector<QVariant>> records;
     for (int i = 1; i <= count; ++i) {
-        std::vector<QVariant> r{i, i, QStringLiteral("%1 %2").arg(name.section('_', 1), QString::number(i))};
+        std::vector<QVariant> r{
+            i, i,
+            QStringLiteral("%1 %2").arg(name.mid(name.indexOf(QRegularExpression("[_-]")) + 1), QString::number(i))};
         if (withData)
             r.push_back(i * 10);
         records.push_back(r);
@@ -204,4 +210,139 @@ bool WriteZfr4Database(const QString& folder)
         ok = ok && Lookup(folder, QString::fromLatin1(name), 3);
     ok = ok && PersonFunctions(folder, "ZFR_Pers_Fkts");
     return ok && Groups(folder, "ZFR_");
+}
+
+namespace {
+
+std::vector<QVariant> Title(int number, int medium, int index, int category, unsigned options)
+{
+    // LfdNr MediumNr Index TimeCode Laenge AufnOpts Titel Kategorie Klasse Genre AWertung SymbolNr
+    // ZusText ZusInfo Wertung1 Wertung2 TonKanalA TonKanalB ZPKNummer EWertung Inhalt Kommentar
+    // ExtraText1..4
+    return {number,
+            medium,
+            index,
+            index * 600,
+            300,
+            int(options),
+            QStringLiteral("Titel %1").arg(number),
+            category,
+            1,
+            2,
+            1,
+            0,
+            "",
+            2005,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            QStringLiteral("Inhalt %1").arg(number),
+            QVariant(),
+            "",
+            "",
+            "",
+            ""};
+}
+
+bool SaveBmp(const QString& path, QRgb colour)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(FixtureBmp(colour)) > 0;
+}
+
+} // namespace
+
+bool WriteZfr5Database(const QString& folder)
+{
+    const QString db = folder + "/DB";
+    QDir().mkpath(db);
+    bool ok = Table(db, "ZFR5-Medien",
+                    {"LfdNr:I", "Art:S", "Praefix:A5", "Nummer:I", "Titel:A60", "Laenge:I", "Videonorm:I", "Standort:I",
+                     "SymbolQuelle:I", "SymbolNr:I", "KlassenTitel:L", "ErsterTitel:I", "Bild:A30", "Infos:M10"},
+                    {{1, 1, "A", 7, "Sammlung", 0, 1, 1, 0, 0, 0, 0, "", QVariant()},
+                     {2, 7, "B", 3, "Teil zwei", 45, 2, 1, 2, 0, 0, 0, "", QVariant()},
+                     {3, 2, "X", 9, "Kein Medium", 0, 0, 0, 0, 0, 0, 0, "", QVariant()},
+                     {4, 5, "C", 1, "Disc", 0, 1, 1, 0, 0, 0, 0, "", QVariant()}});
+    std::vector<std::vector<QVariant>> titles;
+    for (int index = 20; index >= 1; --index)
+        titles.push_back(Title(100 + index, 1, index, index == 5 || index == 9 ? 0 : 1, 0));
+    titles.push_back(Title(1112, 1, 12, 1, 0));
+    titles.push_back(Title(401, 4, 1, 1, 1u << 21));
+    titles.push_back(Title(402, 4, 2, 12, 0x0208));
+    QStringList titleFields{"LfdNr:I",       "MediumNr:I",    "Index:I",        "TimeCode:I",     "Laenge:I",
+                            "AufnOpts:I",    "Titel:A60",     "Kategorie:S",    "Klasse:I",       "Genre:I",
+                            "AWertung:S",    "SymbolNr:I",    "ZusText:A60",    "ZusInfo:I",      "Wertung1:S",
+                            "Wertung2:S",    "TonKanalA:S",   "TonKanalB:S",    "ZPKNummer:I",    "EWertung:S",
+                            "Inhalt:M20",    "Kommentar:M20", "ExtraText1:A20", "ExtraText2:A20", "ExtraText3:A20",
+                            "ExtraText4:A20"};
+    ok = ok && Table(db, "ZFR5-Titel", titleFields, titles);
+    std::vector<std::vector<QVariant>> recordings;
+    for (int index = 1; index <= 20; ++index)
+        recordings.push_back({100 + index, 3, (2004 << 16) | (5 << 8) | 1, 6 * 3600, 0, 0, 0});
+    recordings.push_back({402, 1, (2006 << 16), 3600, 0, 0, 0});
+    ok = ok
+        && Table(db, "ZFR5-Aufnahmen",
+                 {"TitelNr:I", "Sender:I", "Datum:I", "Uhrzeit:I", "AufnGeraet:I", "BildQualitaet:I", "TonQualitaet:I"},
+                 recordings);
+    ok = ok
+        && Table(db, "ZFR5-TitelBilder", {"LfdNr:I", "TitelNr:I", "Pos:I", "Name:A30", "Datei:A80"},
+                 {{1, 101, 1, "Eins", "bild1.bmp"},
+                  {2, 101, 2, "Zwei", "Unter\\bild2.bmp"},
+                  {3, 101, 3, "Drei", "..\\geheim.bmp"},
+                  {4, 101, 4, "Vier", "/etc/passwd"}});
+    ok = ok && SaveBmp(folder + "/Bilder/bild1.bmp", qRgb(10, 200, 10))
+        && SaveBmp(folder + "/Bilder/Unter/bild2.bmp", qRgb(10, 10, 200))
+        && SaveBmp(folder + "/geheim.bmp", qRgb(1, 2, 3));
+    const QStringList films{"TitelNr:I",     "Land:A30",       "Jahr1:S", "Jahr2:S",    "Laenge:I", "Fassung:I",
+                            "NeueFassung:L", "DirectorsCut:L", "Humor:S", "Anspruch:S", "Action:S", "Spannung:S",
+                            "Erotik:S",      "Musik:S",        "FSK:S",   "Oscars:S"};
+    const QStringList series{"TitelNr:I", "Land:A30",   "Jahr:S",   "Laenge:I", "Fassung:I", "Humor:S",   "Anspruch:S",
+                             "Action:S",  "Spannung:S", "Erotik:S", "Musik:S",  "Staffel:S", "FolgeNr:S", "AbJahre:S"};
+    QStringList films12 = films, series13 = series;
+    films12.insert(1, "Art:I");
+    series13.insert(1, "Art:I");
+    ok = ok
+        && Table(db, "ZFR5-TitelZus01", films, {{101, "Frankreich", 1960, 0, 6000, 1, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0}});
+    ok = ok && Table(db, "ZFR5-TitelZus02", series, {});
+    ok = ok && Table(db, "ZFR5-TitelZus09", {"TitelNr:I", "Ort:A30", "Datum:I"}, {});
+    ok = ok && Table(db, "ZFR5-TitelZus11", {"TitelNr:I", "Art:I", "Ort:A30", "Datum:I"}, {});
+    ok = ok
+        && Table(db, "ZFR5-TitelZus12", films12,
+                 {{402, 1, "Italien", 1966, 1968, 9000, 2, 0, 0, 0, 0, 0, 0, 0, 0, 18, 0}});
+    ok = ok && Table(db, "ZFR5-TitelZus13", series13, {});
+    std::vector<std::vector<QVariant>> categories;
+    for (const auto& [number, base] : std::vector<std::pair<int, int>>{{1, 1}, {12, 12}})
+        categories.push_back({number, base, number, QStringLiteral("Kategorie %1").arg(number),
+                              "K",    "T",  "K",    0,
+                              0,      1,    0,      0,
+                              0,      1,    3,      0,
+                              0,      0,    0,      0,
+                              0,      0,    0,      0,
+                              0});
+    ok = ok
+        && Table(db, "ZFR5-Kategorien",
+                 {"LfdNr:I",    "Basis:I",    "Rang:I",     "Name:A30",   "Kurz:A10",   "LbTitel:A20", "LbKlasse:A20",
+                  "PicNr:I",    "System:I",   "StwGrp1:I",  "StwGrp2:I",  "StwGrp3:I",  "StwGrp4:I",   "PersGrp1:I",
+                  "PersFkt1:I", "PersGrp2:I", "PersFkt2:I", "PersGrp3:I", "PersFkt3:I", "PersGrp4:I",  "PersFkt4:I",
+                  "PersGrp5:I", "PersFkt5:I", "PersGrp6:I", "PersFkt6:I"},
+                 categories);
+    ok = ok && Table(db, "ZFR5-Standorte", {"LfdNr:I", "Name:A30"}, {{1, "Keller"}});
+    std::vector<std::vector<QVariant>> options;
+    for (int r = 1; r <= 28; ++r)
+        options.push_back({r, QStringLiteral("Option %1").arg(r), 2, QVariant()});
+    ok = ok && Table(db, "ZFR5-AufnOpts", {"LfdNr:I", "Text:A30", "System:I", "Symbol:G10"}, options);
+    std::vector<std::vector<QVariant>> kinds;
+    for (int id : {1, 2, 3, 4, 5, 6, 8})
+        for (int i = 1; i <= 2; ++i)
+            kinds.push_back({id, i, i, QStringLiteral("Art %1.%2").arg(id).arg(i)});
+    ok = ok && Table(db, "ZFR5-Arten", {"ID:I", "LfdNr:I", "Rang:I", "Name:A40"}, kinds, 2);
+    for (const char* name : {"ZFR5-GenresB", "ZFR5-GenresS", "ZFR5-Fassungen", "ZFR5-Klassen", "ZFR5-MusikStil",
+                             "ZFR5-TVSender", "ZFR5-Videonormen"})
+        ok = ok && Lookup(db, QString::fromLatin1(name), 3);
+    ok = ok && PersonFunctions(db, "ZFR5-Pers_Fkts");
+    return ok && Groups(db, "ZFR5-");
 }

@@ -18,3 +18,13 @@ QByteArray FixtureBmp(QRgb colour, int size = 4);
 //   recording 601..611 on cassette 6 ("C" 1) with categories 1..11 for the category table;
 // - pictures: recording 101 has two (the second behind an 8-byte graphic header).
 bool WriteZfr4Database(const QString& folder);
+
+// Home video collection version 5: the database in folder + "/DB", pictures in folder +
+// "/Bilder/" (and a file "geheim.bmp" in folder, outside the picture folder):
+// - media: 1 "A" 7 (Art 1, length 0) with 20 titles at Index 20..1 (title 100 + Index), titles
+//   at Index 5 and 9 without category, two titles at Index 12 (1112 comes second and is
+//   dropped); 2 "B" 3 (Art 7, SymbolQuelle 2, length 45); 3 (Art 2, not a medium); 4 "C" 1
+//   (Art 5) with title 401 (no "ZFR5-Aufnahmen" record, options bit 21) and title 402 (category
+//   base kind 12, options 0x0208);
+// - pictures of title 101: "bild1.bmp", "Unter\\bild2.bmp", "..\\geheim.bmp".
+bool WriteZfr5Database(const QString& folder);

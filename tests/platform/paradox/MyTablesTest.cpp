@@ -60,15 +60,21 @@ TEST_F(MyTablesTest, KindsAndMessagesOfOpenFailures)
     EXPECT_TRUE(OpenTablesList.empty());
 }
 
-TEST_F(MyTablesTest, ASecondExclusiveOpenIsLocked)
+TEST_F(MyTablesTest, ATableAnotherProgramHoldsIsLocked)
 {
+    {
+        THeldLock other(Dir.filePath(QStringLiteral("ZFR_Kassetten.DB")), false);
+        ASSERT_TRUE(other.Held());
+        EXPECT_EQ(OpenError(QStringLiteral("ZFR_Kassetten")).first, 1);
+        EXPECT_EQ(OpenError(QStringLiteral("ZFR_Kassetten"), QString(), true).first, -1);
+    }
+    // Held exclusively by this program, the table can be opened again here, not elsewhere.
     TMyTable* first = OpenTable(Dir.path(), QStringLiteral("ZFR_Kassetten"), QString(), false, false);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(OpenError(QStringLiteral("ZFR_Kassetten")).first, 1);
-    EXPECT_EQ(OpenError(QStringLiteral("ZFR_Kassetten"), QString(), true).first, 1);
+    EXPECT_EQ(OpenError(QStringLiteral("ZFR_Kassetten")).first, -1);
+    EXPECT_FALSE(THeldLock(Dir.filePath(QStringLiteral("ZFR_Kassetten.DB")), false).Held());
     FreeTable(first);
     EXPECT_EQ(first, nullptr);
-    EXPECT_EQ(OpenError(QStringLiteral("ZFR_Kassetten")).first, -1);
+    EXPECT_TRUE(THeldLock(Dir.filePath(QStringLiteral("ZFR_Kassetten.DB")), true).Held());
 }
 
 TEST_F(MyTablesTest, FieldPositionsAndTheMissingFieldError)

@@ -363,21 +363,37 @@ TEST_F(ParadoxTableTest, FileNamesAreFoundIgnoringCase)
     EXPECT_TRUE(PxFindFile(Dir.path(), QStringLiteral("Bilder.X01")).isEmpty());
 }
 
-TEST_F(ParadoxTableTest, LocksFollowTheSharing)
+TEST_F(ParadoxTableTest, LocksKeepOtherProgramsOut)
 {
     Write(Numbers());
+    const QString path = Dir.filePath(QStringLiteral("Zahlen.DB"));
     {
+        // This program may open a table several times, exclusively too.
         auto first = Open(QStringLiteral("Zahlen"));
+        auto second = Open(QStringLiteral("Zahlen"));
+        EXPECT_EQ(second->RecordCount(), 4);
+        // Another program is kept out until the last of them closes.
+        EXPECT_FALSE(THeldLock(path, false).Held());
+        first->Close();
+        EXPECT_FALSE(THeldLock(path, false).Held());
+    }
+    EXPECT_TRUE(THeldLock(path, true).Held());
+    {
+        // Another program reads it: shared opens go on, an exclusive one is refused.
+        THeldLock other(path, false);
+        ASSERT_TRUE(other.Held());
+        auto shared = Open(QStringLiteral("Zahlen"), QString(), false);
+        EXPECT_EQ(OpenError(QStringLiteral("Zahlen")), dbeLocked);
+        EXPECT_TRUE(shared->Active());
+    }
+    {
+        THeldLock other(path, true);
+        ASSERT_TRUE(other.Held());
         EXPECT_EQ(OpenError(QStringLiteral("Zahlen")), dbeLocked);
         auto shared = std::make_unique<TParadoxTable>();
         shared->SetDatabaseName(Dir.path());
         shared->SetTableName(QStringLiteral("Zahlen.DB"));
         EXPECT_THROW(shared->Open(), EDBEngineError);
-        first->Close();
-        shared->Open();
-        auto second = Open(QStringLiteral("Zahlen"), QString(), false);
-        EXPECT_EQ(second->RecordCount(), 4);
-        EXPECT_EQ(OpenError(QStringLiteral("Zahlen")), dbeLocked);
     }
     EXPECT_EQ(OpenError(QStringLiteral("Zahlen")), 0);
 }
