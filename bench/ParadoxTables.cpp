@@ -12,7 +12,7 @@ namespace {
 
 constexpr int RecordCount = 50000;
 
-const QString& Folder()
+QString Folder()
 {
     static QTemporaryDir dir;
     static const bool written = [] {
@@ -39,7 +39,8 @@ void OpenAndIndex(benchmark::State& state, const QString& index)
     const QString folder = Folder();
     for (auto _ : state) {
         TMyTable* table = OpenTable(folder, QStringLiteral("ZFR_Aufnahmen"), index, false, false);
-        benchmark::DoNotOptimize(table->RecordCount());
+        if (table->RecordCount() != RecordCount)
+            state.SkipWithError("records missing");
         FreeTable(table);
     }
 }
