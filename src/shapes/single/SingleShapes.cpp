@@ -261,7 +261,8 @@ const TRowTable& SingleShapeRows()
 {
     static const TRowTable table = [] {
         std::vector<TShapeRow> drawn = GivenShapes();
-        for (auto more : {DesignedShapes159To235(), DesignedShapes236To303(), GivenShapes304To411()})
+        for (auto more :
+             {DesignedShapes159To235(), DesignedShapes236To303(), DesignedShapes304To411(), GivenShapes304To411()})
             drawn.insert(drawn.end(), more.begin(), more.end());
         std::vector<TDerivedRow> derived = DerivedShapes();
         for (TDerivedRow& row : DerivedShapes304To411())
