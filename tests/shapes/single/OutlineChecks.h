@@ -24,6 +24,11 @@ inline std::unique_ptr<TGPExtPolygons> Build(int n)
     return std::make_unique<TGPExtPolygons>(n);
 }
 
+inline const TGPExtPolygon& OutlineOf(const std::unique_ptr<TGPExtPolygons>& shape)
+{
+    return *shape->Outlines(0);
+}
+
 // A part as its kind and points: start, (controls,) end.
 struct TPartPoints {
     TPolyPartKind Kind;

@@ -11,11 +11,6 @@ using namespace OutlineChecks;
 
 namespace {
 
-const TGPExtPolygon& OutlineOf(const std::unique_ptr<TGPExtPolygons>& shape)
-{
-    return *shape->Outlines(0);
-}
-
 // The area of the drawn outline (flattened, shoelace).
 double Area(const TGPGraphicsPath& path)
 {

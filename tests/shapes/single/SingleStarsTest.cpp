@@ -10,15 +10,6 @@
 using namespace ShapeTest;
 using namespace OutlineChecks;
 
-namespace {
-
-const TGPExtPolygon& OutlineOf(const std::unique_ptr<TGPExtPolygons>& shape)
-{
-    return *shape->Outlines(0);
-}
-
-} // namespace
-
 // --- given in full ---------------------------------------------------------------------------------
 
 TEST(SingleStars, ArrowsGivenInFull)
