@@ -13,6 +13,7 @@
 #include "fields/FeldShape.h"
 #include "fields/FeldText.h"
 #include "fields/graphictext/FeldGrafikText.h"
+#include "fields/ghs/TWK_FeldCLP_GHS.h"
 
 void RegisterFieldKinds()
 {
@@ -27,5 +28,6 @@ void RegisterFieldKinds()
     RegisterFieldKind(ftMengenText, &TFeldMengenText::CreateEmpty);
     RegisterFieldKind(ftShape, &TFeldShape::CreateEmpty);
     RegisterFieldKind(ftGrafikText, &TFeldGrafikText::CreateEmpty);
+    RegisterFieldKind(ftCLP_GHS, &TFeldCLP_GHS::CreateEmpty);
     ReplaceOldTextFieldProc = &TFeldMengenText::ReplaceOldTextField;
 }
