@@ -12,8 +12,8 @@ a half or a quarter and completed by mirror images or turns.
 import math
 import os
 
-from shapedesign import (Part, Row, arc_parts, cut_at_extreme, fill, fit, kinds, main, mirror, mirror_v, mirror_x, mirror_y, nudge,
-                         path, polyline, reverse, rotate_about, start_at, transform, turn)
+from shapedesign import (Part, Row, arc_parts, cut_at_extreme, fill, fit, kinds, main, mirror_v, mirror_x, mirror_y,
+                         nudge, path, polyline, reverse, rotate_about, start_at, transform)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, '..', '..', 'src', 'shapes', 'single', 'DesignedShapes304.cpp')
