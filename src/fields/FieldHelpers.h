@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces the field kinds share: the guard that restores the state a field's BeginPaint
-// saved, narrowing the clip to a path, the caption of the draft view, and the checks of values
-// read from records.
+// saved, narrowing the clip to a path, the caption of the draft view, the option symbols of
+// recordings, and the checks of values and counts read from records.
 #include "document/EtikettenInfos.h"
 #include "platform/gdiplus/GpGraphics.h"
 
@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstdint>
 
+class QImage;
 class TGPGraphicsPath;
 class TLayoutView;
+class TReader;
 
 // Restores a saved graphics state on every way out.
 class TStateGuard {
@@ -34,6 +36,10 @@ void IntersectClipPath(TGPGraphics& graphics, const TGPGraphicsPath& path);
 // font, brush and format.
 void DrawDraftCaption(TGPGraphics& graphics, const QString& text, const TGPRectF& rect);
 
+// A recording's option symbol stretched into the square, its transparent colour keyed out;
+// nothing for a null picture.
+void DrawOptionSymbol(TGPGraphics& graphics, const QImage& symbol, const TGPRectF& square);
+
 // Strokes the path (in sheet units) green, dotted or dashed, on the view's back buffer with the
 // NOT-XOR raster operation: drawing it twice leaves the view as it was. Nothing without a view
 // or when the view cannot be drawn on now.
@@ -53,3 +59,9 @@ inline std::uint8_t RecordByte(qint64 v)
 {
     return std::uint8_t(v & 0xFF);
 }
+
+// A count of a record (items, columns, rows) whose entries take at least minBytesEach bytes of
+// the stream each: a negative count raises the read error "Ungültiger Eigenschaftswert", one
+// that more than the rest of the stream would have to hold raises "Stream-Lesefehler", before
+// anything is allocated for it.
+qint32 ReadRecordCount(TReader& reader, qint64 minBytesEach);

@@ -12,6 +12,8 @@
 #include "fields/FeldObjekt.h"
 #include "fields/FeldShape.h"
 #include "fields/FeldText.h"
+#include "fields/tables/TWK_FeldSammel.h"
+#include "fields/tables/TWK_FeldTabelle.h"
 
 void RegisterFieldKinds()
 {
@@ -25,5 +27,7 @@ void RegisterFieldKinds()
     RegisterFieldKind(ftObjekt, &TFeldObjekt::CreateEmpty);
     RegisterFieldKind(ftMengenText, &TFeldMengenText::CreateEmpty);
     RegisterFieldKind(ftShape, &TFeldShape::CreateEmpty);
+    RegisterFieldKind(ftSammel, &TFeldSammel::CreateEmpty);
+    RegisterFieldKind(ftTabelle, &TTWK_FeldTabelle::CreateEmpty);
     ReplaceOldTextFieldProc = &TFeldMengenText::ReplaceOldTextField;
 }
