@@ -44,6 +44,15 @@ TDashStyle DashOf(std::uint8_t style)
     return TDashStyle(std::min<int>(style, int(TDashStyle::DashDotDot)));
 }
 
+// The width a pen of the grid draws with: a line narrower than a device pixel is drawn one
+// device pixel wide (width 0), so that the thin lines the tables start with show on every
+// device, and their dashes keep a length that can be seen.
+float DeviceWidth(const TGPGraphics& graphics, float width)
+{
+    const double scale = std::sqrt(std::abs(graphics.WorldToDevice().determinant()));
+    return width * scale < 1 ? 0.0f : width;
+}
+
 void AddRects(TGPGraphicsPath& path, const std::vector<TGPRectF>& rects, float dx = 0, float dy = 0)
 {
     for (const TGPRectF& r : rects)
@@ -60,7 +69,7 @@ public:
              const std::vector<TColumnFonts>& fonts)
         : T(table), G(graphics), L(layout), Fonts(fonts)
     {
-        const float w = T.CellFrameWidth / 10;
+        const float w = DeviceWidth(G, T.CellFrameWidth / 10);
         switch (T.CellEffect) {
         case ceColouredFrame:
             Light = std::make_unique<TGPPen>(T.CellFrameColor, w);
@@ -236,7 +245,7 @@ void TFeldTabelle::TPainter::GapFill()
 void TFeldTabelle::TPainter::GridLines()
 {
     for (const TGridStroke& s : T.GridStrokes(L)) {
-        SetSharedPenARGB(s.Line->Color, DashOf(s.Line->DashStyle), s.Line->Width);
+        SetSharedPenARGB(s.Line->Color, DashOf(s.Line->DashStyle), DeviceWidth(G, s.Line->Width));
         if (s.Rectangle)
             G.DrawRectangle(SharedPen, s.Rect);
         else

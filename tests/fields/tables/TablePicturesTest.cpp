@@ -1,5 +1,5 @@
 // Reference pictures of the collection and table fields (looked at once by a person), and both
-// printed to a PDF file: their texts as text, their lines and fills as vectors.
+// printed to a PDF file: their texts as text, their lines and fills as vectors, no pictures.
 #include "PdfContent.h"
 #include "TablesFixture.h"
 #include "fields/tables/TWK_FeldSammel.h"
@@ -146,6 +146,69 @@ TEST_F(TablePictures, TableWithEffectsShadowsAndDynamicFrame)
     for (const auto& t : tables)
         EXPECT_EQ(t->LastLayout().Rows, 4);
     EXPECT_TRUE(TestSupport::MatchesReference(img, QStringLiteral("fields/table_effects"), 12, 0.004));
+}
+
+// A PDF page of the writer in tenths of a millimetre, as the print engine sets up its pages.
+class TenthMillimetrePdf : public TPrintTarget {
+public:
+    explicit TenthMillimetrePdf(QPdfWriter& writer) : FWriter(writer), FTarget(&writer) {}
+    QPainter* PagePainter() override { return FTarget.PagePainter(); }
+    int ResolutionX() const override { return FWriter.resolution(); }
+    int ResolutionY() const override { return FWriter.resolution(); }
+    QTransform PageTransform() const override
+    {
+        return QTransform::fromScale(FWriter.resolution() / 254.0, FWriter.resolution() / 254.0);
+    }
+
+private:
+    QPdfWriter& FWriter;
+    TPagedPrintTarget FTarget;
+};
+
+QString Poppler(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST_F(TablePictures, PrintedToPdfAsTextAndVectors)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdffonts").isEmpty())
+        GTEST_SKIP() << "poppler-utils are missing";
+    auto collection = Collection(20, 20, 1, false);
+    collection->AddItem(FindDataIDByCode(cdInhalt), isFontStyle, QString(), isFontStyle, Sep(0x82), 0);
+    auto table = Table(20, 700, 5);
+    table->Column(1).DataCode = cdLand; // no option symbols: they are pictures
+    const QString pdf = TestSupport::OutputPath(QStringLiteral("fields/tables_printed.pdf"));
+    QFile::remove(pdf);
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        TenthMillimetrePdf target(writer);
+        const auto g = TMyGraphics::CreatePrinter(target, true);
+        collection->Paint(*g);
+        table->Paint(*g);
+    }
+    const QString text = Poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const char* expected : {"Film 1", "Film 2", "Regie:", "Regisseur 2", "1977", "min", "Titel", "Wertung", "Min.",
+                                 "Film 4", "USA", "93"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " in " << text.toStdString();
+    EXPECT_TRUE(text.contains(QChar(0x2026))) << "the two-line block ends with an ellipsis";
+    EXPECT_EQ(text.count(QStringLiteral("Eine lange Geschichte")), 2) << "in both blocks that fit";
+    const QStringList fonts = Poppler(QStringLiteral("pdffonts"), {pdf}).split('\n', Qt::SkipEmptyParts);
+    EXPECT_GE(fonts.size(), 3) << "embedded fonts";
+    const auto pages = PdfContent::Pages(pdf);
+    ASSERT_EQ(pages.Contents.size(), 1);
+    const QByteArray& content = pages.Contents[0];
+    EXPECT_EQ(PdfContent::CountOperator(content, "Do"), 0) << "no pictures";
+    EXPECT_GT(PdfContent::CountOperator(content, "re") + PdfContent::CountOperator(content, "f"), 20)
+        << "fills and lines as vectors";
+    EXPECT_GT(PdfContent::CountOperator(content, "BT"), 20) << "texts";
+    EXPECT_LT(pages.FileBytes, 400000);
 }
 
 } // namespace
