@@ -76,7 +76,7 @@ struct TBenchDocument {
     }
 };
 
-std::unique_ptr<TFeldBasis> Table(TLayoutBereich* area)
+std::unique_ptr<TFeldBasis> Table(TLayoutBereich* area, bool effects)
 {
     auto t = std::make_unique<TTWK_FeldTabelle>(area, TGPPointF{50, 50}, nullptr);
     t->SetLeft(50);
@@ -92,8 +92,10 @@ std::unique_ptr<TFeldBasis> Table(TLayoutBereich* area)
         t->Column(c).Title = QStringLiteral("Spalte %1").arg(c + 1);
     }
     t->RowHeightAuto = true;
-    t->CellEffect = ceRaisedCell;
-    t->CellShadow = true;
+    if (effects) {
+        t->CellEffect = ceRaisedCell;
+        t->CellShadow = true;
+    }
     return t;
 }
 
@@ -135,12 +137,14 @@ void Paint(benchmark::State& state, TBenchDocument& d)
     benchmark::DoNotOptimize(buffer.constBits());
 }
 
+// The table's own settings otherwise (fills, grid lines, heads); with the raised-cell effect and
+// cell shadows when asked.
 void BM_DataTable16x8(benchmark::State& state)
 {
     TexturesStart();
     RegisterFieldKinds();
     FillCassette();
-    TBenchDocument d(&Table);
+    TBenchDocument d([&](TLayoutBereich* area) { return Table(area, state.range(0) != 0); });
     Paint(state, d);
     const auto* t = dynamic_cast<const TTWK_FeldTabelle*>(d.Doc.Felder().GetItem(0));
     state.counters["rows"] = t ? t->LastLayout().Rows : 0;
@@ -158,7 +162,7 @@ void BM_Collection16Recordings(benchmark::State& state)
     state.counters["blocks"] = f ? double(f->LastBlocks().size()) : 0;
 }
 
-BENCHMARK(BM_DataTable16x8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataTable16x8)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Collection16Recordings)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -54,6 +54,13 @@ inline float RecordWidth(double v)
     return float(std::min(v, double(MaxLength)));
 }
 
+// A fraction of a record (a length share, an opacity): not a number reads as 0, the rest is kept
+// within 0 to 1.
+inline float RecordFraction(double v)
+{
+    return std::isfinite(v) ? float(std::clamp(v, 0.0, 1.0)) : 0.0f;
+}
+
 // The low byte of an integer of a record, as the byte fields of the older records were.
 inline std::uint8_t RecordByte(qint64 v)
 {

@@ -69,11 +69,6 @@ void WriteLine(TWriter& w, const TTableLine& line)
     w.WriteInteger(line.DashStyle);
 }
 
-float RecordFraction(double v)
-{
-    return std::isfinite(v) ? float(std::clamp(v, 0.0, 1.0)) : 0.0f;
-}
-
 } // namespace
 
 // --- column fonts --------------------------------------------------------------------------------------------

@@ -244,12 +244,22 @@ void TFeldTabelle::TPainter::GapFill()
 
 void TFeldTabelle::TPainter::GridLines()
 {
-    for (const TGridStroke& s : T.GridStrokes(L)) {
-        SetSharedPenARGB(s.Line->Color, DashOf(s.Line->DashStyle), DeviceWidth(G, s.Line->Width));
-        if (s.Rectangle)
-            G.DrawRectangle(SharedPen, s.Rect);
-        else
-            G.DrawLine(SharedPen, s.From, s.To);
+    // The strokes of one line record go as one path: one stroke of the pen for all of them.
+    const std::vector<TGridStroke> strokes = T.GridStrokes(L);
+    for (size_t i = 0; i < strokes.size();) {
+        const TTableLine* line = strokes[i].Line;
+        TGPGraphicsPath path(TFillMode::Winding);
+        for (; i < strokes.size() && strokes[i].Line == line; ++i) {
+            const TGridStroke& s = strokes[i];
+            if (s.Rectangle) {
+                path.AddRectangle(s.Rect);
+            } else {
+                path.StartFigure();
+                path.AddLine(s.From, s.To);
+            }
+        }
+        SetSharedPenARGB(line->Color, DashOf(line->DashStyle), DeviceWidth(G, line->Width));
+        G.DrawPath(SharedPen, &path);
     }
 }
 

@@ -33,12 +33,6 @@ void WriteARGB(TWriter& w, ARGB colour)
     w.WriteInteger(qint64(quint32(colour)));
 }
 
-// A line length: a fraction of the content width, within 0 to 1.
-float RecordFraction(double v)
-{
-    return std::isfinite(v) ? float(std::clamp(v, 0.0, 1.0)) : 0.0f;
-}
-
 } // namespace
 
 // --- items -----------------------------------------------------------------------------------------------

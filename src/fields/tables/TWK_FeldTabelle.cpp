@@ -110,11 +110,16 @@ void TTWK_TabSpalte::GetDataRowHeights(TGPGraphics& graphics, std::vector<float>
     const float fixed =
         rating ? MeasureOneLine(graphics, SymbolText(RatingSample), *fonts.Symbol).Height : fonts.ContentLineHeight;
     const size_t rows = std::min(heights.size(), size_t(std::max(rowCount, 0)));
+    const bool text = entry && !entry->Symbol && !rating;
     for (size_t r = 0; r < rows; ++r) {
         float height = fixed;
-        if (entry && !entry->Symbol && !rating)
-            height = MeasureHeightInWidth(graphics, GetAufnInfoStr(DataCode, int(r), WordWrap), *fonts.Content, width,
-                                          WordWrap);
+        if (text) {
+            const QString value = GetAufnInfoStr(DataCode, int(r), WordWrap);
+            // A text without word wrap and without line breaks is one line high.
+            const bool oneLine = !WordWrap && !value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n'));
+            height = oneLine ? (value.isEmpty() ? 0 : fonts.ContentLineHeight)
+                             : MeasureHeightInWidth(graphics, value, *fonts.Content, width, WordWrap);
+        }
         heights[r] = std::max(heights[r], height);
     }
 }
