@@ -120,9 +120,18 @@ TEST_F(FeldTabelleLayout, AutomaticWidthsAndHeights)
         EXPECT_GT(h, 3 * xy);
         EXPECT_LE(h, 200);
     }
+    // A narrower column wraps the text onto more lines than 200 hold: every row stops at 200.
+    t->Column(2).MaxWidth = 80;
+    for (float h : Layout(*t, 1000, 4000).RowHeights)
+        EXPECT_FLOAT_EQ(h, 200);
     t->MaxRowHeight = 100;
     for (float h : Layout(*t, 1000, 4000).RowHeights)
         EXPECT_FLOAT_EQ(h, 100);
+    // Without the wrapped column the rows keep the height of "Xy" of the column without data item.
+    t->DeleteColumn(2);
+    t->DeleteColumn(0);
+    for (float h : Layout(*t, 1000, 4000).RowHeights)
+        EXPECT_FLOAT_EQ(h, xy + 2);
 }
 
 TEST_F(FeldTabelleLayout, OneLineRowsInASmallFontKeepTheMinimum)
