@@ -26,7 +26,8 @@
 // corners) and the cell shadows. Texts are strings in the fonts of the columns (the table font
 // with the column font's overrides), trimmed with an ellipsis or wrapped at word ends, and reach
 // printers as text. Cell effects: 1 a coloured frame, 2 and 3 a raised and a sunken double
-// frame, 4 and 5 a raised and a sunken cell.
+// frame, 4 and 5 a raised and a sunken cell. Grid and effect lines narrower than a device pixel
+// (the grid's lines start at a tenth of a unit) are drawn one device pixel wide.
 //
 // Record (after the tag 0xFF0D and the area record): the own font, Boolean use area font, Float
 // column and row gap, the four line records (horizontal outer, horizontal separator, vertical

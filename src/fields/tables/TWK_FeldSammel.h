@@ -11,7 +11,7 @@
 // byte, is the separator code (0 for an empty separator):
 //   0x81-0x89  a block of at most 1 to 9 lines, on lines of its own;  0xB4  the same, unlimited;
 //   0xB6  a new line follows when the line holds anything;  0xEA  a new line always follows;
-//   0xDC  a fixed width (maximum width plus caption), no gap before it;
+//   0xDC  a fixed width (maximum width plus caption), no gap before it or after it;
 //   blank  one blank after it;  "," ";" ":"  the separator and a blank after it;
 //   any other  a blank, the separator and a blank; drawn in "Wingdings" for the codes "l" "n"
 //   "o" "s" "t" "u" "v" "w" "z" 0xA7 0xA9-0xB3 0xB5 0xC3, else in the item's value font.

@@ -364,4 +364,25 @@ TEST_F(FeldSammelLayout, SymbolSeparatorsDrawInWingdings)
     EXPECT_NEAR(items[3].ValueRect.X, blocks[0].Rect.X, 0.01);
 }
 
+TEST_F(FeldSammelLayout, FixedWidthItemsStandSideBySide)
+{
+    // Fixed widths make columns: each item exactly its maximum width plus its caption wide, no
+    // gap before it and none after it.
+    auto f = Field();
+    Add(*f, cdLand, QString(), Sep(0xDC), 150);
+    Add(*f, cdJahr, QStringLiteral("J: "), Sep(0xDC), 120);
+    Add(*f, cdFilmLaenge, QString(), QStringLiteral(" "));
+    const auto blocks = Blocks(*f);
+    ASSERT_FALSE(blocks.empty());
+    const auto& items = blocks[0].Items;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_NEAR(items[0].Width, 150, 0.01);
+    EXPECT_NEAR(items[0].ValueRect.Width, 150, 0.01) << "the value cut to the fixed width";
+    EXPECT_NEAR(items[1].CaptionPoint.X, items[0].ValueRect.X + 150, 0.01);
+    EXPECT_TRUE(items[1].GapText.isEmpty());
+    EXPECT_NEAR(items[2].ValueRect.X, items[1].CaptionPoint.X + std::nearbyint(items[1].Width), 0.01);
+    EXPECT_TRUE(items[2].GapText.isEmpty());
+    EXPECT_EQ(items[2].ValueRect.Y, items[0].ValueRect.Y);
+}
+
 } // namespace
