@@ -14,6 +14,7 @@
 #include "fields/FeldText.h"
 #include "fields/tables/TWK_FeldSammel.h"
 #include "fields/tables/TWK_FeldTabelle.h"
+#include "fields/graphictext/FeldGrafikText.h"
 
 void RegisterFieldKinds()
 {
@@ -29,5 +30,6 @@ void RegisterFieldKinds()
     RegisterFieldKind(ftShape, &TFeldShape::CreateEmpty);
     RegisterFieldKind(ftSammel, &TFeldSammel::CreateEmpty);
     RegisterFieldKind(ftTabelle, &TTWK_FeldTabelle::CreateEmpty);
+    RegisterFieldKind(ftGrafikText, &TFeldGrafikText::CreateEmpty);
     ReplaceOldTextFieldProc = &TFeldMengenText::ReplaceOldTextField;
 }
