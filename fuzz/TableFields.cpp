@@ -50,16 +50,7 @@ QByteArray Record(const TFeldBasis& field)
 
 void Exercise(TFeldBasis& field)
 {
-    TGPBitmap target(64, 48, TPixelFormat::Format32bppARGB);
-    {
-        auto graphics = TMyGraphics::CreateBitmap(&target);
-        graphics->SetPageUnit(TUnit::Millimeter);
-        graphics->SetPageScale(0.1f);
-        field.Paint(*graphics);
-        FieldDraftPaint = true;
-        field.Paint(*graphics);
-        FieldDraftPaint = false;
-    }
+    PaintFieldBothViews(field, 64, 48);
     field.SetWidth(field.GetWidth() / 2);
     field.ResizeBy(reRight | reBottom, 5, 5);
     field.RecalcBounds();
