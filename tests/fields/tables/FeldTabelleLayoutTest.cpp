@@ -443,4 +443,45 @@ TEST_F(FeldTabelleLayout, ColumnOperationsKeepTheContentsInStep)
     EXPECT_EQ(t->Column(1).HeadFont().Name, t->OwnFont().Name) << "new columns copy the table's font";
 }
 
+TEST_F(FeldTabelleLayout, HeadAndGapFills)
+{
+    // The head row filled as one shape over the heads of the columns whose fill leaves the head
+    // out; a column filled as one shape with its head keeps its head in that fill; the gap fill
+    // fills what lies between the cells and nothing else.
+    auto t = Table(800, 600);
+    t->AddColumn();
+    t->Column(1).DataCode = cdLand;
+    t->ColumnGap = t->RowGap = 20;
+    t->HOuterLines.On = t->VOuterLines.On = t->HSeparatorLines.On = t->VSeparatorLines.On = false;
+    t->HeadFillWholeRow = true;
+    t->HeadFill().SetSolidColor(0xFF00C000);
+    t->GapFill().SetSolidColor(0xFFFF00FF);
+    t->Column(0).Fill().SetSolidColor(0xFF0000FF);
+    t->Column(1).Fill().SetSolidColor(0xFFFFC000);
+    t->Column(1).FillWholeColumn = true;
+    t->Column(1).FillIncludesHead = true;
+    t->Column(0).Title = t->Column(1).Title = QString();
+    const QImage img = PaintedAt(*t, 900, 700);
+    const TTableLayout& l = t->LastLayout();
+    const TGPRectF T = Img(*t, l.Table);
+    const float w0 = l.ColumnWidths[0];
+    const auto at = [&](float x, float y) { return TestSupport::PixelAt(img, int(x), int(y)) | 0xFF000000u; };
+    const float headY = T.Y + l.HeadHeight / 2;
+    EXPECT_TRUE(TestSupport::ColorNear(at(T.X + w0 / 2, headY), 0xFF00C000, 8)) << "the head fill";
+    EXPECT_TRUE(TestSupport::ColorNear(at(T.X + w0 + 20 + 10, headY), 0xFFFFC000, 8))
+        << "the whole column's fill takes its head along";
+    EXPECT_TRUE(TestSupport::ColorNear(at(T.X + w0 + 10, headY), 0xFFFF00FF, 8)) << "the gap between the heads";
+    const float rowY = T.Y + l.HeadHeight + 20 + l.RowHeights[0] / 2;
+    EXPECT_TRUE(TestSupport::ColorNear(at(T.X + w0 - 5, rowY), 0xFF0000FF, 8)) << "a cell";
+    EXPECT_TRUE(TestSupport::ColorNear(at(T.X + 5, T.Y + l.HeadHeight + 10), 0xFFFF00FF, 8))
+        << "the gap below the head";
+    EXPECT_TRUE(TestSupport::ColorNear(at(T.X + w0 + 20 + 10, T.Y + l.HeadHeight + 10), 0xFFFF00FF, 8))
+        << "the gap in the whole column's fill";
+    t->GapsIncludeHeads = false;
+    const QImage without = PaintedAt(*t, 900, 700);
+    EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(without, int(T.X + w0 + 10), int(headY)) | 0xFF000000u,
+                                       0xFFFFFFFF, 8))
+        << "no gap fill beside the heads";
+}
+
 } // namespace
