@@ -385,4 +385,25 @@ TEST_F(FeldSammelLayout, FixedWidthItemsStandSideBySide)
     EXPECT_EQ(items[2].ValueRect.Y, items[0].ValueRect.Y);
 }
 
+TEST_F(FeldSammelLayout, LineBreakAfterAnEmptyItemStillBreaks)
+{
+    // The director is empty for the first recording; its line break still ends the line that
+    // holds the land, so that the year does not overwrite it. For the second it breaks after
+    // the director as usual.
+    MediumData.Aufn[0].Regie.clear();
+    auto f = Field();
+    Add(*f, cdLand, QString(), QStringLiteral(" "));
+    Add(*f, cdRegie, QString(), Sep(0xEA));
+    Add(*f, cdJahr, QString(), QStringLiteral(" "));
+    const auto blocks = Blocks(*f);
+    ASSERT_GE(blocks.size(), 2u);
+    for (size_t b = 0; b < 2; ++b) {
+        SCOPED_TRACE(b);
+        const auto& items = blocks[b].Items;
+        ASSERT_EQ(items.size(), b == 0 ? 2u : 3u);
+        EXPECT_NEAR(items.back().ValueRect.Y, items.front().ValueRect.Y + f->LastLineHeight(), 0.01);
+        EXPECT_NEAR(items.back().ValueRect.X, blocks[b].Rect.X, 0.01);
+    }
+}
+
 } // namespace
