@@ -1,6 +1,6 @@
 // Painting the data-bound fields as the layout window paints them: a layout holding a data-bound
 // table of 8 columns with automatic widths and heights over a cassette of 16 recordings, or a
-// collection field of those 16 recordings, is saved and read back as a document, then its field
+// collection field of all 16 recordings, is saved and read back as a document, then its field
 // list is painted onto the window's back buffer at 100 % zoom (96 dpi, the sheet mapped in tenths
 // of a millimetre), as every repaint of the label does.
 #include "BenchMain.h"
@@ -48,7 +48,7 @@ void FillCassette()
     BuildDataIDCatalogue();
 }
 
-// A document of one label of 200 x 150 mm holding the field, saved and read back.
+// A document of one label of 200 x 200 mm holding the field, saved and read back.
 struct TBenchDocument {
     TEtikettenBlatt Format;
     TLayoutDokument Doc;
@@ -56,7 +56,7 @@ struct TBenchDocument {
     explicit TBenchDocument(const std::function<std::unique_ptr<TFeldBasis>(TLayoutBereich*)>& make)
     {
         Format.Etikett1->Breite = 2000;
-        Format.Etikett1->Hoehe = 1500;
+        Format.Etikett1->Hoehe = 2000;
         Doc.Sheet().SetFormat(&Format);
         Doc.Sheet().UpdateBereiche(true);
         QByteArray data;
@@ -105,7 +105,7 @@ std::unique_ptr<TFeldBasis> Collection(TLayoutBereich* area)
     f->SetLeft(50);
     f->SetTop(50);
     f->SetWidth(1900);
-    f->SetHeight(1400);
+    f->SetHeight(1900);
     f->Gap = 10;
     f->SetInnerMargin(5);
     f->FrameMode = smEachBlock;
@@ -125,7 +125,7 @@ std::unique_ptr<TFeldBasis> Collection(TLayoutBereich* area)
 void Paint(benchmark::State& state, TBenchDocument& d)
 {
     const double pixelsPerUnit = ScreenPixelsPerInch() / 254.0;
-    QImage buffer(int(2000 * pixelsPerUnit) + 1, int(1500 * pixelsPerUnit) + 1, QImage::Format_ARGB32_Premultiplied);
+    QImage buffer(int(2000 * pixelsPerUnit) + 1, int(2000 * pixelsPerUnit) + 1, QImage::Format_ARGB32_Premultiplied);
     const TLayoutBereich* area = d.Doc.Sheet().GetFirstBereich();
     for (auto _ : state) {
         buffer.fill(0xFFFFFFFF);
