@@ -83,7 +83,7 @@ def shape304():
 def shape306():
     # One side from the flat of the top point to that of the right point: two curves bending in
     # to (0.688, 0.312), the second the first reflected in the diagonal through the corner.
-    first = path((0.515, 0), ('t', 100, 45, 0.688, 0.312, 0.45, 0.35))[0]
+    first = path((0.515, 0), ('t', 92, 45, 0.688, 0.312, 0.3, 0.3))[0]
     side = [first] + reverse(anti_diagonal([first]))
     quarter = [Part('L', [(0.485, 0), (0.515, 0)])] + side
     full = []
