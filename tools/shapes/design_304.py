@@ -12,11 +12,18 @@ a half or a quarter and completed by mirror images or turns.
 import math
 import os
 
-from shapedesign import (Part, Row, arc_parts, cut_at_extreme, fill, fit, kinds, main, mirror_v, mirror_x, mirror_y,
+import shapedesign
+from shapedesign import (Part, arc_parts, cut_at_extreme, fill, fit, kinds, main, mirror_v, mirror_x, mirror_y,
                          nudge, path, polyline, reverse, rotate_about, start_at, transform)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, '..', '..', 'src', 'shapes', 'single', 'DesignedShapes304.cpp')
+
+
+def Row(*args, **kwargs):
+    """A row whose points, control points included, all lie in the unit box, as the catalogue's
+    coordinates do from 304 on."""
+    return shapedesign.Row(*args, inside=True, **kwargs)
 
 
 def quarter_turn(parts, k=1):
@@ -206,13 +213,15 @@ def shape335():
     rn, half_notch = 0.205, 3.5
     d, a, b = 0.33, 0.185, 0.185
 
-    def petal():
+    def petal(touch):
         # Along the axis +x: from the end of the notch before it at -36 degrees to the start of
-        # the notch after it at +36 degrees.
+        # the notch after it at +36 degrees. The end has a joint at the angle touch, where the
+        # petal meets an edge of the box, so that its control points stay on the edge.
         s = math.radians(36 - half_notch)
         start = (rn * math.cos(s), -rn * math.sin(s))
         side = path(start, ('t', -55, -15, 0.25, -0.165, 0.45, 0.4), ('t', -15, 0, d, -a, 0.4, 0.4))
-        end = arc_parts(d, 0, b, a, -90, 90, 4)
+        first = min(3, max(1, round(4 * (touch + 90) / 180)))
+        end = arc_parts(d, 0, b, a, -90, touch, first) + arc_parts(d, 0, b, a, touch, 90, 4 - first)
         end[0] = Part('C', [side[-1].end] + end[0].pts[1:])
         back = reverse(mirror_y(side, 0))
         back[0] = Part('C', [end[-1].end] + back[0].pts[1:])
@@ -226,7 +235,8 @@ def shape335():
     parts = []
     for k in range(5):
         axis = 198 + 72 * k
-        parts += [notch(axis - 36)] + rotate_about(petal(), axis, 0, 0)
+        edge = round(axis / 90) * 90  # the edge the petal meets: left, top, right, bottom
+        parts += [notch(axis - 36)] + rotate_about(petal(edge - axis), axis, 0, 0)
     parts = transform(parts, lambda q: (0.5 + q[0], 0.53 + 1.03 * q[1]))
     parts = fit(parts)
     # The first notch begins and the last one lies where the catalogue has them.
@@ -240,11 +250,13 @@ def shape335():
                landmarks=[(0.5, 0), (1, 0.427, 0.008), (0.693, 1, 0.008), (0.307, 1, 0.008), (0, 0.421, 0.008)])
 
 
-def club_petal(a_point, b_point, axis, reach, half_width, depth, stalk, centre=(0.5, 0.5)):
+def club_petal(a_point, b_point, axis, reach, half_width, depth, stalk, centre=(0.5, 0.5), through=None):
     """A club-shaped petal from the hub point a_point out along the axis (degrees) and back to
     b_point: a thin stalk widening to a blunt end, half an ellipse half_width across and depth
     deep whose far point lies reach from the centre. stalk: (distance, half-width) points of the
-    side between the hub and the end, each side a smooth run through them."""
+    side between the hub and the end, each side a smooth run through them. through: a direction
+    (degrees) in which the end meets an edge; a joint of the end lies where its outline faces that
+    way, so that the control points beside it stay on the edge."""
     u = (math.cos(math.radians(axis)), math.sin(math.radians(axis)))
     n = (-u[1], u[0])
 
@@ -257,7 +269,14 @@ def club_petal(a_point, b_point, axis, reach, half_width, depth, stalk, centre=(
 
     base = reach - depth
     out = path(loc(a_point), ('s', [(r, -h) for r, h in stalk] + [(base, -half_width)], None, 0))
-    cap = arc_parts(base, 0, depth, half_width, -90, 90, 4)
+    if through is None:
+        cap = arc_parts(base, 0, depth, half_width, -90, 90, 4)
+    else:
+        facing = math.radians(through - axis)
+        theta = math.degrees(math.atan2(half_width * math.sin(facing), depth * math.cos(facing)))
+        first = min(3, max(1, round(4 * (theta + 90) / 180)))
+        cap = arc_parts(base, 0, depth, half_width, -90, theta, first)
+        cap += arc_parts(base, 0, depth, half_width, theta, 90, 4 - first)
     cap[0] = Part('C', [out[-1].end] + cap[0].pts[1:])
     back = path(cap[-1].end, ('s', [(r, h) for r, h in reversed(stalk)] + [loc(b_point)], 180, None))
     return transform(out + cap + back, glob)
@@ -286,7 +305,8 @@ def shape321():
     end_stalk = [(0.25, 0.022)]
 
     def side(a, b, axis, which, edge):
-        make = lambda reach: club_petal(a, b, axis, reach, 0.0875, 0.0875, side_stalk)
+        make = lambda reach: club_petal(a, b, axis, reach, 0.0875, 0.0875, side_stalk,
+                                        through=180 if which == 'xmin' else 0)
         return make(reach_to_edge(make, which, edge))
 
     parts = side(hub[0], hub[1], 152.5, 'xmin', 0)
@@ -301,11 +321,12 @@ def shape321():
                           (1, 0.721, 0.006)] + [(x, y, 0.0005) for x, y in hub])
 
 
-def ball_petal(a, b, ball, radius, neck_half, neck, flare=35):
+def ball_petal(a, b, ball, radius, neck_half, neck, flare=35, through=None):
     """A petal from the crotch a to the crotch b: a neck neck_half wide on each side of the line
     from the middle of a and b to the ball (its narrowest place neck along that line), then a
     round end of the radius about ball, meeting the neck smoothly. Twelve curves: three out, six
-    round the ball, three back."""
+    round the ball, three back. through: an angle about the ball (degrees) at which a joint lies,
+    the place where the ball touches an edge, so that its control points stay on that edge."""
     m = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
     length = math.dist(m, ball)
     u = ((ball[0] - m[0]) / length, (ball[1] - m[1]) / length)
@@ -320,7 +341,14 @@ def ball_petal(a, b, ball, radius, neck_half, neck, flare=35):
     j0 = (ball[0] + radius * math.cos(math.radians(ja)), ball[1] + radius * math.sin(math.radians(ja)))
     j1 = (ball[0] + radius * math.cos(math.radians(jb)), ball[1] + radius * math.sin(math.radians(jb)))
     out = path(a, ('s', [at(neck * 0.6, -neck_half * 1.35), at(neck, -neck_half), j0], None, ja + 90))
-    cap = arc_parts(ball[0], ball[1], radius, radius, ja, jb + 360 if jb < ja else jb, 6)
+    end = jb + 360 if jb < ja else jb
+    if through is None:
+        cap = arc_parts(ball[0], ball[1], radius, radius, ja, end, 6)
+    else:
+        mid = ja + (through - ja) % 360
+        first = min(5, max(1, round(6 * (mid - ja) / (end - ja))))
+        cap = arc_parts(ball[0], ball[1], radius, radius, ja, mid, first)
+        cap += arc_parts(ball[0], ball[1], radius, radius, mid, end, 6 - first)
     cap[0] = Part('C', [j0] + cap[0].pts[1:])
     back = path(j1, ('s', [at(neck, neck_half), at(neck * 0.6, neck_half * 1.35), b], jb + 90, None))
     cap[-1] = Part('C', cap[-1].pts[:3] + [j1])
@@ -330,7 +358,7 @@ def ball_petal(a, b, ball, radius, neck_half, neck, flare=35):
 def shape320():
     # The upper left and the top petal drawn, the others their mirror images; the crotches between
     # the petals form the central body, the only line on its left side.
-    ul = ball_petal((0.323, 0.503), (0.461, 0.312), (0.115, 0.298), 0.115, 0.024, 0.2)
+    ul = ball_petal((0.323, 0.503), (0.461, 0.312), (0.115, 0.298), 0.115, 0.024, 0.2, through=180)
     top = ball_petal((0.461, 0.312), (0.539, 0.312), (0.5, 0.112), 0.112, 0.022, 0.1)
     ll = reverse(mirror_y(ul))
     ll = nudge(ll, ll[-1].end, (0.323, 0.506), 1e-9)
@@ -446,9 +474,9 @@ def shape388():
     b = 0.635
     parts = polyline([(0.408, b), (0.314, 1), (0.218, b)])
     parts += path((0.218, b), ('t', 180, 235, 0.045, 0.52, 0.5, 0.35), ('t', 235, 270, 0, 0.327, 0.4, 0.45),
-                  ('t', 270, 310, 0.05, 0.1, 0.45, 0.35), ('t', 310, 360, 0.24, 0, 0.35, 0.5))
+                  ('t', 270, 310, 0.05, 0.1, 0.45, 0.32), ('t', 310, 360, 0.24, 0, 0.35, 0.5))
     parts += [Part('L', [(0.24, 0), (0.76, 0)])]
-    parts += path((0.76, 0), ('t', 0, 50, 0.95, 0.1, 0.5, 0.35), ('t', 50, 90, 1, 0.327, 0.35, 0.45),
+    parts += path((0.76, 0), ('t', 0, 50, 0.95, 0.1, 0.5, 0.35), ('t', 50, 90, 1, 0.327, 0.32, 0.45),
                   ('t', 90, 125, 0.955, 0.52, 0.45, 0.4), ('t', 125, 180, 0.782, b, 0.35, 0.5))
     parts += [Part('L', [(0.782, b), (0.408, b)])]
     return Row(388, parts, 4, 8, rect=(0, 0, 1, 0.635), first=(0.408, 0.635), kinds=kinds('2L 4C L 4C L'),

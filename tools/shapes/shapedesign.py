@@ -369,7 +369,7 @@ class Row:
     """One shape: its number, parts and text data, checked against the catalogue's demands."""
 
     def __init__(self, number, parts, lines, beziers, rect=None, envelope=0, borders=None, ccw=False,
-                 extents=None, joins=(), tolerance=0.002, first=None, kinds=None, landmarks=()):
+                 extents=None, joins=(), tolerance=0.002, first=None, kinds=None, landmarks=(), inside=False):
         self.number = number
         self.parts = [p.map(lambda q: (r3(q[0]), r3(q[1]))) for p in parts]
         self.lines, self.beziers = lines, beziers
@@ -383,6 +383,7 @@ class Row:
         self.first = first  # the catalogue's first point
         self.kinds = kinds  # the catalogue's sequence of kinds, 'L' and 'C'
         self.landmarks = landmarks  # points (x, y[, tolerance]) the outline passes, within 0.002
+        self.inside = inside  # every point, control points included, lies in the unit box
         self.check()
 
     def fail(self, what):
@@ -422,6 +423,10 @@ class Row:
                 self.fail(f'{name} extent {got:.4f}, not {want}')
         if x0 < -0.0005 or y0 < -0.0005 or x1 > 1.0005 or y1 > 1.0005:
             self.fail('leaves the unit box')
+        if self.inside:
+            for i, p in enumerate(parts):
+                if any(not (0 <= c <= 1) for q in p.pts for c in q):
+                    self.fail(f'part {i} has a point outside the unit box: {p.pts}')
         for side, name in zip(self.borders, 'TRBL'):
             for k in side:
                 if not 0 <= k < len(parts):

@@ -2,7 +2,8 @@
 // single-catalogue.txt, taken from the tables, not from the outlines): part kinds and counts,
 // kind sequences and first points, closed outlines and the four that close by joins, sense,
 // extents, text rectangle, envelope mode, border lists and their runs; the lookup; adjustment
-// values that change nothing; the shape record.
+// values that change nothing; the shape record; from 304 on, every point in the box.
+#include "OutlineChecks.h"
 #include "ShapeTestSupport.h"
 #include "TestSupport.h"
 #include "base/TypedStream.h"
@@ -263,6 +264,14 @@ TEST(SingleCatalogue, EveryShapeAsItsRowSays)
         EXPECT_GE(b.Y, -0.001f);
         EXPECT_LE(b.X + b.Width, 1.001f);
         EXPECT_LE(b.Y + b.Height, 1.001f);
+        // From 304 on the coordinates themselves, control points included, lie in the box; only
+        // the X mark 393's controls reach beyond it.
+        if (n >= 304 && n != 393) {
+            for (int i = 0; i < o.PartCount(); ++i)
+                for (const TGPPointF& p : OutlineChecks::PointsOf(*o.Parts(i)).Points)
+                    EXPECT_TRUE(p.X >= 0 && p.X <= 1 && p.Y >= 0 && p.Y <= 1)
+                        << "part " << i << ": " << p.X << ", " << p.Y;
+        }
 
         // Text rectangle, exactly as the table has it (part midpoints included).
         const TGPRectF& r = o.InnerRect();
