@@ -1,7 +1,8 @@
 // The single-outline shapes 382 to 411 (speech bubbles, X marks, crosses, crescents, light bulb,
 // lenses and sickles): the straight ones vertex by vertex, the arcs by the quarter-arc rule to
 // 1e-6, the cross whose edge only the path's join draws, the mirror images in their order or run
-// backwards, the text envelopes and what the envelope does to text in 405 and 408.
+// backwards, the text envelopes and what the envelope does to text in 405 and 408, the points
+// the descriptions of the designed bubbles and the light bulb name.
 #include "OutlineChecks.h"
 
 #include <gtest/gtest.h>
@@ -302,4 +303,79 @@ TEST(SingleBubbles, EnvelopeOfTheLensAndTheOvalHalf)
     // A shape without envelope bends nothing.
     TGPGraphicsPath unbent;
     EXPECT_FALSE(Build(404)->WarpTextPath(field, top, unbent));
+}
+
+TEST(SingleBubbles, DesignedOutlinesPassThePointsTheirDescriptionsName)
+{
+    struct TMark {
+        int Number;
+        float X, Y;
+    };
+    const TMark marks[] = {
+        // 384: the tail from the end of the lower right corner to its tip and back to its base,
+        // the corners 0.232, 0.231 and 0.214 wide and 0.173 and 0.174 high.
+        {384, 0.786f, 0.709f},
+        {384, 0.511f, 1},
+        {384, 0.621f, 0.709f},
+        {384, 0.232f, 0.709f},
+        {384, 0, 0.535f},
+        {384, 0, 0.173f},
+        {384, 0.232f, 0},
+        {384, 0.769f, 0},
+        {384, 1, 0.173f},
+        {384, 1, 0.535f},
+        // 386: the curved tail's outer edge through (0.769, 0.899) to its tip, its inner edge
+        // through (0.663, 0.855) back to the lower edge; corners about 0.162 by 0.12.
+        {386, 0.836f, 0.74f},
+        {386, 0.769f, 0.899f},
+        {386, 0.561f, 1},
+        {386, 0.663f, 0.855f},
+        {386, 0.618f, 0.738f},
+        {386, 0.163f, 0.738f},
+        {386, 0, 0.618f},
+        {386, 0, 0.12f},
+        {386, 0.162f, 0},
+        {386, 0.838f, 0},
+        {386, 1, 0.121f},
+        {386, 1, 0.618f},
+        // 388: the straight upper edge from 0.24 to 0.76, the sides out to the edges at y 0.327,
+        // the narrow tail from 0.218 to 0.408 with its tip at (0.314, 1).
+        {388, 0.24f, 0},
+        {388, 0.76f, 0},
+        {388, 0, 0.327f},
+        {388, 1, 0.327f},
+        {388, 0.218f, 0.635f},
+        {388, 0.408f, 0.635f},
+        {388, 0.314f, 1},
+        // 404: the glass's top and its widest place, the neck, three ridges on each side, the
+        // cap.
+        {404, 0.499f, 0},
+        {404, 0, 0.352f},
+        {404, 1, 0.344f},
+        {404, 1, 0.36f},
+        {404, 0.339f, 0.766f},
+        {404, 0.653f, 0.762f},
+        {404, 0.3f, 0.8f},
+        {404, 0.3f, 0.868f},
+        {404, 0.3f, 0.928f},
+        {404, 0.684f, 0.8f},
+        {404, 0.684f, 0.868f},
+        {404, 0.684f, 0.928f},
+        {404, 0.339f, 0.834f},
+        {404, 0.653f, 0.898f},
+        {404, 0.492f, 1},
+    };
+    int current = -1;
+    std::vector<TGPPointF> outline;
+    for (const TMark& m : marks) {
+        if (m.Number != current) {
+            current = m.Number;
+            outline = DrawnOutline(current);
+        }
+        EXPECT_LE(DistanceToPolyline(TGPPointF{m.X, m.Y}, outline), 0.002 + 1e-6)
+            << m.Number << " at (" << m.X << ", " << m.Y << ")";
+    }
+    // 404's only line is the short upright edge at the glass's widest place on the right.
+    const auto bulb = Build(404);
+    EXPECT_TRUE(PartIs(*OutlineOf(bulb).Parts(19), {{1, 0.344}, {1, 0.36}}));
 }
