@@ -6,6 +6,7 @@
 #include "controls/ControlsStart.h"
 #include "datasources/TWK_Seriendruck.h"
 #include "datasources/TWK_Zentral.h"
+#include "dialogs/FieldDialogs.h"
 #include "drawing/GPTextures.h"
 #include "drawing/TwainStuff.h"
 #include "editor/sheets/TWK_LayoutBlattDlg.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv)
         return isNew ? ExecuteLayoutSheetDialog(document, true, formatChanged, owner)
                      : ExecuteSheetCommand(document, formatChanged, owner);
     };
+    // The field property dialogs lie above the editor too: it reaches them through its dispatch.
+    RegisterFieldDialogs();
     int result = 0;
     {
         // The main window stays hidden until the second start step shows it (or ends the program).
@@ -64,6 +67,7 @@ int main(int argc, char** argv)
         result = app.exec();
     }
     SheetDialogHook = nullptr;
+    UnregisterFieldDialogs();
     // The window stored its view options and placement on its end; now they are written.
     SaveOptions();
 
