@@ -57,7 +57,7 @@ void TDlgFeldLinie::BuildPage()
     b.Float(
         {"FIDicke", QStringLiteral("Dicke: "), QStringLiteral("mm"), 0, 50.0, 1, 1},
         [this] { return Line().Thickness / 10.0; },
-        [this](double mm) { Line().Thickness = std::int32_t(std::lround(mm * 10)); });
+        [this](double mm) { Line().Thickness = std::int32_t(std::nearbyint(mm * 10)); });
     b.Check(
         "CBOhneHintergrund", QStringLiteral("Ohne Hintergrund"), [this] { return !Line().WithBackground; },
         [this](bool without) {
@@ -157,6 +157,7 @@ void TDlgFeldLinie::ApplyPatternEnabling()
 
 void TDlgFeldLinie::RepaintPatternList()
 {
+    ++FPatternListRepaints;
     FCBMusterType->update();
     if (FCBMusterType->view())
         FCBMusterType->view()->viewport()->update();

@@ -35,8 +35,9 @@ public:
     TFeldLinie& Line() const;
     // Draws an entry of the pattern list into rect (see the contract).
     void DrawPatternItem(QPainter& painter, int kind, const QRect& rect, bool selected) const;
-    // Asks the pattern list (closed box and open list) to repaint.
+    // Asks the pattern list (closed box and open list) to repaint; counted.
     void RepaintPatternList();
+    int PatternListRepaints() const { return FPatternListRepaints; }
 
     TDataComboBox* PatternList() const { return FCBMusterType; }
     TZanPanel* PatternPanel() const { return FPnMuster; }
@@ -54,4 +55,5 @@ private:
     TZanPanel* FPnMuster = nullptr;
     TZanPanel* FPnMuster2 = nullptr;
     TDataComboBox* FCBMusterType = nullptr;
+    int FPatternListRepaints = 0;
 };
