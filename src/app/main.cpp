@@ -1,5 +1,6 @@
 // Tafelwerk: entry point.
 #include "base/BaseUnits.h"
+#include "base/Basics.h"
 #include "BuildPaths.h"
 #include "base/Optionen.h"
 #include "base/Zentral.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
     WriteProblem::SetHandler(
         [](const QString& message) { QMessageBox::warning(nullptr, QStringLiteral("Fehler!"), message); });
 
+    // Numbers and dates are German in every input and display, whatever the desktop's locale.
+    FormatSettings = TFormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany));
     // The starts of the units, in their order; the ends run in reverse. The controls come first:
     // the message dialog and the status window are built from them.
     StartControls();

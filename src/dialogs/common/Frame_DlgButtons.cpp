@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 struct TButtonRow {
@@ -93,7 +95,11 @@ TFraDlgButtons::TFraDlgButtons(QWidget* parent) : QWidget(parent)
         button->SetLayout(blGlyphTop);
         button->SetCaption(QString::fromUtf16(row.Caption));
         SetHint(button, QString::fromUtf16(row.Hint));
-        button->setFixedSize(84, 48);
+        // As wide as the widest caption needs, and all of the same width.
+        int width = 84;
+        for (const TButtonRow& other : ButtonRows)
+            width = std::max(width, button->fontMetrics().horizontalAdvance(QString::fromUtf16(other.Caption)) + 14);
+        button->setFixedSize(width, 48);
         connect(button, &TCustomSpeedBtn::OnClick, this, [this, code] { Click(code); });
         FButtons[code] = button;
         // Gaps between the groups: preview and assignment, closing, help.

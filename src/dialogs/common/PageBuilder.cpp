@@ -192,7 +192,10 @@ TDataComboBox* TPageBuilder::Choice(const char* name, const QString& caption,
     for (const auto& [text, value] : items)
         box->AddItem(text, value);
     Caption(caption, box);
-    FGrid->addWidget(box, FRow, 1, 1, 2);
+    if (caption.isEmpty())
+        FGrid->addWidget(box, FRow, 0, 1, 3);
+    else
+        FGrid->addWidget(box, FRow, 1, 1, 2);
     ++FRow;
     if (load) {
         FBinder.AddLoad([box, load] { box->SelectByValue(load()); });

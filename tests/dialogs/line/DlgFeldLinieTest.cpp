@@ -10,9 +10,12 @@
 #include "controls/ZanPanel.h"
 #include "dialogs/common/Frame_LageGroesse.h"
 #include "dialogs/line/DlgFeldLinie.h"
+#include "editor/editing/MouseEditing.h"
+#include "editor/window/FrmMain.h"
 #include "fields/FeldLinie.h"
 
 #include <QAbstractItemView>
+#include <QMenu>
 #include <QPainter>
 
 using namespace DialogTest;
@@ -194,4 +197,46 @@ TEST_F(LineDialog, CaptionsPagesAndHelp)
         EXPECT_FALSE(d.PositionFrame()->MarginPanel()->isVisibleTo(&d)) << "lines have no text margin";
         EXPECT_TRUE(d.Page(0)->findChild<QWidget*>("CBFarbe")->parentWidget()->inherits("QGroupBox"));
     });
+}
+
+// The field popup of the main window lists the dialog's pages under "&Eigenschaften"; an entry
+// opens the dialog on its page, the first one on the page used last.
+TEST(LineDialogMenu, AnEntryOfThePageMenuOpensTheDialogOnItsPage)
+{
+    RegisterFieldKinds();
+    RegisterFieldDialogs();
+    std::vector<int> pages;
+    {
+        TFrmMain window{{}};
+        window.NewLayout();
+        auto made = CreateFieldOfType(ftLinie, &window.LayoutWindow());
+        made->SetArea(window.State().CurrentArea());
+        made->SetWidth(300);
+        made->SetHeight(50);
+        made->ClearNewField();
+        TFeldBasis* field = window.Document().Felder().Add(std::move(made));
+        window.Document().Felder().AddFieldTreeNode(field);
+        window.show();
+        window.MouseEditor().SelectFromTree(field, true, true);
+        QMenu* properties = nullptr;
+        for (QAction* action : window.FieldMenu()->actions())
+            if (action->menu() && action->menu()->title() == "&Eigenschaften")
+                properties = action->menu();
+        ASSERT_NE(properties, nullptr);
+        emit window.FieldMenu()->aboutToShow();
+        emit properties->aboutToShow();
+        const QList<QAction*> entries = properties->actions();
+        ASSERT_EQ(entries.size(), 3);
+        EXPECT_EQ(entries[0]->data().toInt(), -1);
+        EXPECT_EQ(properties->defaultAction(), entries[0]);
+        TModalAnswers answers([&](TFieldDialog& d) {
+            pages.push_back(d.ActivePageIndex());
+            d.close();
+        });
+        entries[2]->trigger();
+        entries[0]->trigger();
+        entries[1]->trigger();
+    }
+    UnregisterFieldDialogs();
+    EXPECT_EQ(pages, (std::vector<int>{1, 1, 0}));
 }
