@@ -5,7 +5,7 @@
 //
 // Controls: numeric inputs (a value three steps away is typed and taken over), check boxes and
 // radio buttons (clicked; a checked radio button has nothing to change), combo boxes (the next
-// item by the arrow key, the one before at the end), colour boxes (their button: the colour
+// item by the arrow key, the first after the last), colour boxes (their button: the colour
 // dialog answers with another colour), speed buttons (clicked, unless down in their group), push
 // buttons (clicked) and the check boxes of check pages (ticked or unticked). The parts of a
 // composite control are no controls of their own (the edit of a numeric input, the button of a
@@ -19,6 +19,7 @@
 #include "controls/GPMusterBox.h"
 #include "controls/SpeedBtn.h"
 #include "controls/ZanColorBox.h"
+#include "controls/ZanPanel.h"
 #include "dialogs/common/FieldDialog.h"
 #include "dialogs/common/Frame_DlgButtons.h"
 
@@ -30,7 +31,7 @@
 #include <QTest>
 
 #include <functional>
-#include <set>
+#include <map>
 
 namespace DialogTest {
 
@@ -154,7 +155,8 @@ inline bool ChangeControl(QWidget* w, TControlKind kind)
         auto* combo = static_cast<QComboBox*>(w);
         if (combo->count() < 2)
             return false;
-        QTest::keyClick(combo, combo->currentIndex() < combo->count() - 1 ? Qt::Key_Down : Qt::Key_Up);
+        // The next item; after the last the first again.
+        QTest::keyClick(combo, combo->currentIndex() < combo->count() - 1 ? Qt::Key_Down : Qt::Key_Home);
         return true;
     }
     case TControlKind::ColorBox: {
@@ -182,38 +184,91 @@ struct TChangeReport {
     QStringList Silent;    // changed controls after which the dialog did not report a change
 };
 
-// Changes every control the user can reach once, in passes until a pass finds nothing new (a
-// change may enable or show further controls). data gives the document's bytes.
+// How often a control may be changed in all: check boxes and check pages switch other controls
+// on or off (twice: back again), lists choose which others apply (three items), the rest once.
+inline int Turns(TControlKind kind)
+{
+    switch (kind) {
+    case TControlKind::Check:
+    case TControlKind::CheckPage: return 2;
+    case TControlKind::Combo: return 4;
+    default: return 1;
+    }
+}
+// The order within a pass: values first, then switches, then choices.
+inline int Stage(TControlKind kind)
+{
+    switch (kind) {
+    case TControlKind::Check:
+    case TControlKind::CheckPage: return 1;
+    case TControlKind::Combo:
+    case TControlKind::Radio: return 2;
+    default: return 0;
+    }
+}
+
+// Whether the user can use the control: enabled, and for the program's panels (whose own enabled
+// flag leaves the widget itself enabled) that flag too.
+inline bool Usable(QWidget* w)
+{
+    if (!w->isEnabled())
+        return false;
+    if (auto* panel = qobject_cast<TCustomZanPanel*>(w))
+        return panel->Enabled();
+    if (auto* group = qobject_cast<TZanGroupBox*>(w))
+        return group->Enabled();
+    return true;
+}
+
+// Changes every control the user can reach, in passes until nothing is left: each pass changes the
+// controls not changed yet, values first, then switches, then choices. When a pass finds none,
+// one control that may be changed again (a switch turned back, a list's next item) is changed, so
+// that the controls it enables come up in the next pass. data gives the document's bytes.
 inline TChangeReport ChangeEveryControl(TFieldDialog& dialog, const std::function<QByteArray()>& data)
 {
     TChangeReport report;
-    std::set<QWidget*> done;
-    for (int pass = 0; pass < 6; ++pass) {
-        bool any = false;
-        const QList<QWidget*> all = dialog.findChildren<QWidget*>();
-        std::vector<QPointer<QWidget>> candidates;
-        for (QWidget* w : all)
-            if (!done.count(w) && KindOf(w, &dialog) != TControlKind::None)
-                candidates.emplace_back(w);
-        for (const QPointer<QWidget>& w : candidates) {
-            if (!w || done.count(w) || !w->isEnabled() || !Reachable(w, &dialog))
-                continue;
+    std::map<QWidget*, int> turns;
+    auto change = [&](QWidget* w, TControlKind kind) {
+        Reveal(w, &dialog);
+        const QString name = ControlPath(w, &dialog);
+        const QByteArray before = data();
+        dialog.SetModified(false);
+        ++turns[w];
+        if (!ChangeControl(w, kind))
+            return false;
+        QCoreApplication::processEvents();
+        report.Changed << name;
+        if (data() == before)
+            report.Unchanged << name;
+        if (!dialog.Buttons()->Button(TFraDlgButtons::acUebernehmen)->isEnabled())
+            report.Silent << name;
+        return true;
+    };
+    auto controls = [&](const std::function<bool(QWidget*, TControlKind)>& take) {
+        std::vector<QPointer<QWidget>> found;
+        for (QWidget* w : dialog.findChildren<QWidget*>()) {
             const TControlKind kind = KindOf(w, &dialog);
-            Reveal(w, &dialog);
-            const QString name = ControlPath(w, &dialog);
-            const QByteArray before = data();
-            dialog.SetModified(false);
-            done.insert(w);
-            if (!ChangeControl(w, kind))
-                continue;
-            QCoreApplication::processEvents();
-            any = true;
-            report.Changed << name;
-            if (data() == before)
-                report.Unchanged << name;
-            if (!dialog.Buttons()->Button(TFraDlgButtons::acUebernehmen)->isEnabled())
-                report.Silent << name;
+            if (kind != TControlKind::None && take(w, kind))
+                found.emplace_back(w);
         }
+        return found;
+    };
+    for (int round = 0; round < 40; ++round) {
+        bool any = false;
+        for (int stage = 0; stage < 3; ++stage)
+            for (const QPointer<QWidget>&w :
+                 controls([&](QWidget*c, TControlKind kind) { return Stage(kind) == stage && turns[c] == 0; }))
+                if (w && turns[w] == 0 && Usable(w) && Reachable(w, &dialog))
+                    any = change(w, KindOf(w, &dialog)) || any;
+        if (any)
+            continue;
+        for (const QPointer<QWidget>&w : controls([&](QWidget*c, TControlKind kind) {
+                 return turns[c] > 0 && turns[c] < Turns(kind) && Usable(c) && Reachable(c, &dialog);
+             }))
+            if (w && change(w, KindOf(w, &dialog))) {
+                any = true;
+                break;
+            }
         if (!any)
             break;
     }
