@@ -71,14 +71,31 @@ void TPageBuilder::Unit(const QString& unit)
         FGrid->addWidget(new QLabel(unit, FContainer), FRow, 2);
 }
 
-TFloatInput* TPageBuilder::Float(const TInputRow& row, std::function<double()> load, std::function<void(double)> write)
+namespace {
+
+// Binds a numeric input: the value the model holds as the input shows it is kept, so that a write
+// happens only after a change.
+template <class TInput, class TValue>
+void BindInput(TControlBinder& binder, TInput* input, std::function<TValue()> load, std::function<void(TValue)> write)
 {
-    auto* input = new TFloatInput(FContainer);
+    auto shown = std::make_shared<TValue>();
+    binder.AddLoad([input, load, shown] {
+        input->SetValue(load());
+        *shown = input->Value();
+    });
+    QObject::connect(input, &TCustomInput::OnChangeValue, input, [binder = &binder, input, write, shown] {
+        if (binder->Loading() || input->Value() == *shown)
+            return;
+        *shown = input->Value();
+        binder->Write([&] { write(*shown); });
+    });
+}
+
+} // namespace
+
+void TPageBuilder::PlaceInput(TCustomInput* input, const TInputRow& row)
+{
     input->setObjectName(QLatin1String(row.Name));
-    input->SetPrecision(row.Precision);
-    input->SetMin(row.Min);
-    input->SetMax(row.Max);
-    input->SetIncrement(row.Step);
     input->setFixedSize(InputWidth, InputHeight);
     InstallRangeMessage(input, FRangeLine);
     QObject::connect(input, &TCustomInput::OnChangeText, input, [binder = &FBinder] { binder->Editing(); });
@@ -86,50 +103,30 @@ TFloatInput* TPageBuilder::Float(const TInputRow& row, std::function<double()> l
     FGrid->addWidget(input, FRow, 1);
     Unit(row.Unit);
     ++FRow;
-    if (load) {
-        // The value the model holds as the input shows it: a write happens only after a change.
-        auto shown = std::make_shared<double>(0.0);
-        FBinder.AddLoad([input, load, shown] {
-            input->SetValue(load());
-            *shown = input->Value();
-        });
-        QObject::connect(input, &TCustomInput::OnChangeValue, input, [binder = &FBinder, input, write, shown] {
-            if (binder->Loading() || input->Value() == *shown)
-                return;
-            *shown = input->Value();
-            binder->Write([&] { write(*shown); });
-        });
-    }
+}
+
+TFloatInput* TPageBuilder::Float(const TInputRow& row, std::function<double()> load, std::function<void(double)> write)
+{
+    auto* input = new TFloatInput(FContainer);
+    input->SetPrecision(row.Precision);
+    input->SetMin(row.Min);
+    input->SetMax(row.Max);
+    input->SetIncrement(row.Step);
+    PlaceInput(input, row);
+    if (load)
+        BindInput(FBinder, input, std::move(load), std::move(write));
     return input;
 }
 
 TIntInput* TPageBuilder::Int(const TInputRow& row, std::function<int()> load, std::function<void(int)> write)
 {
     auto* input = new TIntInput(FContainer);
-    input->setObjectName(QLatin1String(row.Name));
     input->SetMin(int(row.Min));
     input->SetMax(int(row.Max));
     input->SetIncrement(int(row.Step));
-    input->setFixedSize(InputWidth, InputHeight);
-    InstallRangeMessage(input, FRangeLine);
-    QObject::connect(input, &TCustomInput::OnChangeText, input, [binder = &FBinder] { binder->Editing(); });
-    Caption(row.Caption, input->Edit());
-    FGrid->addWidget(input, FRow, 1);
-    Unit(row.Unit);
-    ++FRow;
-    if (load) {
-        auto shown = std::make_shared<int>(0);
-        FBinder.AddLoad([input, load, shown] {
-            input->SetValue(load());
-            *shown = input->Value();
-        });
-        QObject::connect(input, &TCustomInput::OnChangeValue, input, [binder = &FBinder, input, write, shown] {
-            if (binder->Loading() || input->Value() == *shown)
-                return;
-            *shown = input->Value();
-            binder->Write([&] { write(*shown); });
-        });
-    }
+    PlaceInput(input, row);
+    if (load)
+        BindInput(FBinder, input, std::move(load), std::move(write));
     return input;
 }
 

@@ -30,6 +30,7 @@
 class QGridLayout;
 class QLabel;
 class QWidget;
+class TCustomInput;
 class TDataComboBox;
 class TFloatInput;
 class TIntInput;
@@ -107,6 +108,8 @@ public:
 
 private:
     QLabel* Caption(const QString& caption, QWidget* buddy);
+    // Name, size, range message, editing report, caption, place and unit of a numeric input.
+    void PlaceInput(TCustomInput* input, const TInputRow& row);
     void Unit(const QString& unit);
 
     TControlBinder& FBinder;

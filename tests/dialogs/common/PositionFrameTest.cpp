@@ -226,6 +226,19 @@ TEST_F(PositionFrame, AValueOutsideItsRangeIsRefusedWithThisFormsMessage)
     EXPECT_EQ(Positions, 0);
 }
 
+TEST_F(PositionFrame, TheAnchorListsOfferTheMarksFirstAndTheAbsolutePositionLast)
+{
+    for (TDataComboBox* list : {Frame.HAnchorList(), Frame.VAnchorList()}) {
+        std::vector<int> values;
+        for (int i = 0; i < list->count(); ++i)
+            values.push_back(int(list->ItemObject(i)));
+        EXPECT_EQ(values, (std::vector<int>{1, 2, 3, 0}));
+        EXPECT_EQ(list->itemText(3), "Absolute Position im Bereich");
+    }
+    EXPECT_EQ(Frame.HAnchorList()->itemText(0), "von der linken Rand-Markierung");
+    EXPECT_EQ(Frame.VAnchorList()->itemText(2), "von der unteren Rand-Markierung");
+}
+
 TEST_F(PositionFrame, TheAreaListNeedsTwoAreas)
 {
     Frame.LoadField(*Field);

@@ -278,3 +278,41 @@ TEST_F(ProtocolOnWindow, PositionIsRememberedExceptALeftOfZero)
     EXPECT_EQ(opened, bottomRight) << "opens where it was closed";
     EXPECT_EQ(cornered, QPoint(bottomRight.x(), work.y()));
 }
+
+TEST(ButtonBar, CaptionsHintsAndCodes)
+{
+    TFraDlgButtons bar;
+    const struct {
+        int code;
+        const char* name;
+        const char* caption;
+        const char* hint;
+    } rows[] = {
+        {0, "BtnVorschau", "Vorschau", "Vorschau"},
+        {1, "BtnZuweisen", "Zuweisen", "Zuweisen"},
+        {2, "BtnReset", "Zurücksetzen", "Zurücksetzen"},
+        {3, "BtnUebernehmen", "Übernehmen", "Übernehmen und\r\nFenster schließen"},
+        {4, "BtnVerwerfen", "Verwerfen", "Verwerfen und\r\nFenster schließen"},
+        {5, "BtnHilfe", "Hilfe", "Hilfe"},
+    };
+    std::vector<int> reported;
+    bar.OnAction = [&](TFraDlgButtons* sender, int code) {
+        EXPECT_EQ(sender, &bar);
+        reported.push_back(code);
+    };
+    bar.show();
+    for (const auto& r : rows) {
+        auto* button = bar.findChild<TImgSpeedBtn*>(r.name);
+        ASSERT_EQ(button, bar.Button(r.code)) << r.name;
+        EXPECT_EQ(button->Caption(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(button->property("Hint").toString(), QString::fromUtf8(r.hint));
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+    EXPECT_EQ(reported, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    for (const char* corner : {"BtnTopLeft", "BtnTopRight", "BtnButtomLeft", "BtnButtonRight"}) {
+        auto* button = bar.findChild<TCustomSpeedBtn*>(corner);
+        ASSERT_NE(button, nullptr) << corner;
+        EXPECT_EQ(button->property("Hint").toString(), "Verschiebt das Fenster\r\nin die entsprechende Ecke");
+    }
+    EXPECT_EQ(reported.size(), 6u) << "the corner buttons report nothing";
+}
