@@ -112,12 +112,14 @@ inline QString ControlPath(QWidget* w, QWidget* dialog)
             continue;
         }
         int index = 0;
-        if (QWidget* parent = p->parentWidget())
-            for (QObject* sibling : parent->children())
+        if (QWidget* parent = p->parentWidget()) {
+            for (QObject* sibling : parent->children()) {
                 if (sibling == p)
                     break;
-                else if (sibling->metaObject() == p->metaObject())
+                if (sibling->metaObject() == p->metaObject())
                     ++index;
+            }
+        }
         parts.prepend(QString::fromLatin1(p->metaObject()->className()) + "#" + QString::number(index));
     }
     return parts.join(u'>');

@@ -163,12 +163,18 @@ TEST_P(Harness, ExitsOnAFieldJustPlaced)
         ASSERT_TRUE(run.Opened) << "placing opens the dialog";
         ExpectReport(run.Report);
         TFeldBasis* field = T.Doc.Felder().GetCount() == 1 ? T.Doc.Felder().GetItem(0) : nullptr;
+        // The placing's snapshot, and the dialog's own when the kind takes one for a new field.
+        const int kept = info->SnapshotWhenNew ? 2 : 1;
         switch (exit) {
         case TExit::Uebernehmen:
             ASSERT_NE(field, nullptr);
             EXPECT_FALSE(field->IsNewField());
             EXPECT_NE(T.Data(), run.AtStart);
             EXPECT_TRUE(T.Doc.Modified());
+            ASSERT_EQ(T.Doc.UndoCount(), kept);
+            if (info->SnapshotWhenNew) {
+                EXPECT_EQ(T.Doc.UndoActionName(), QString::fromUtf16(info->UndoName));
+            }
             T.Doc.PopUndo();
             EXPECT_EQ(T.Data(), info->SnapshotWhenNew ? run.AtStart : empty) << "one undo";
             break;
@@ -177,6 +183,7 @@ TEST_P(Harness, ExitsOnAFieldJustPlaced)
             EXPECT_FALSE(field->IsNewField());
             EXPECT_EQ(T.Data(), run.AtZuweisen);
             EXPECT_TRUE(T.Doc.Modified());
+            ASSERT_EQ(T.Doc.UndoCount(), kept) << "the dialog's snapshot stays";
             T.Doc.PopUndo();
             EXPECT_EQ(T.Data(), info->SnapshotWhenNew ? run.AtStart : empty) << "one undo";
             break;
@@ -184,6 +191,7 @@ TEST_P(Harness, ExitsOnAFieldJustPlaced)
         case TExit::CloseBox:
             EXPECT_EQ(field, nullptr) << "a cancelled new field goes";
             EXPECT_EQ(T.Data(), empty);
+            EXPECT_NE(T.Doc.UndoActionName(), QString::fromUtf16(info->UndoName)) << "the dialog's snapshot is dropped";
             break;
         }
     }
