@@ -97,7 +97,9 @@ void CreateLookups(const std::vector<TLookupDef>& lists, TSiblingImport& data)
 {
     data.Lookups.clear();
     for (const TLookupDef& list : lists)
-        data.Lookups.push_back(std::make_unique<TLookupClass>(list.Table, list.DefaultData, QString(), list.RangeKey));
+        data.Lookups.push_back(list.Table.isEmpty() ? nullptr
+                                                    : std::make_unique<TLookupClass>(list.Table, list.DefaultData,
+                                                                                     QString(), list.RangeKey));
 }
 
 QString LookupName(const TSiblingImport& data, int slot, int number)

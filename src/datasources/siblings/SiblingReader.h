@@ -51,7 +51,8 @@ void LoadSiblingLocations(const QString& tableName, TSiblingImport& data);
 QString GetDBFieldText(TMyTable& table, int field);
 
 // The lookup lists of a reader, created in slot order: table name, default data value and the
-// range key of tables that hold several lists (-1: none given).
+// range key of tables that hold several lists (-1: none given). An empty table name leaves
+// the slot empty.
 struct TLookupDef {
     QString Table;
     int DefaultData = 0;

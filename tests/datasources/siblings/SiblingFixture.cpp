@@ -346,3 +346,39 @@ bool WriteZfr5Database(const QString& folder)
     ok = ok && PersonFunctions(db, "ZFR5-Pers_Fkts");
     return ok && Groups(db, "ZFR5-");
 }
+
+bool WriteZba1Database(const QString& folder)
+{
+    bool ok = Table(folder, "ZBA_Kassetten",
+                    {"LfdNr:I", "Praefix:A5", "Nummer:I", "Titel:A60", "Laenge:I", "Videonorm:I", "Standort:I"},
+                    {{1, "T", 5, "Band fünf", 0, 1, 1}, {2, "T", 6, "Band sechs", 240, 9, 0}});
+    const auto date = [](int day, int month, int year) {
+        return int(std::uint32_t(day) | (month << 8) | (year << 16));
+    };
+    // LfdNr KassNr Position Loeschen TimeCode VonDatum BisDatum Laenge LongPlay TonInfo AufnGeraet
+    // Titel Kategorie Klasse BildQualitaet TonQualitaet Generation Inhalt Kommentar
+    ok = ok
+        && Table(folder, "ZBA_Aufnahme",
+                 {"LfdNr:I", "KassNr:I", "Position:I", "Loeschen:L", "TimeCode:I", "VonDatum:I", "BisDatum:I",
+                  "Laenge:I", "LongPlay:L", "TonInfo:I", "AufnGeraet:I", "Titel:A60", "Kategorie:S", "Klasse:I",
+                  "BildQualitaet:I", "TonQualitaet:I", "Generation:S", "Inhalt:M20", "Kommentar:M20"},
+                 {{12, 1, 2, 0, 3600, date(1, 2, 1990), date(3, 4, 1991), 1800, 0, 2, 0, "Zwei", 1, 1, 2, 1, 1, "", ""},
+                  {11, 1, 1, 0, 0, date(24, 12, 1989), date(24, 12, 1989), 3600, 1, 1, 0, "Eins", 1, 2, 1, 9, 1,
+                   "Inhalt eins", ""},
+                  {13, 1, 3, 0, 5400, 0, 0, 60, 0, 0, 0, "Ohne Kategorie", 0, 0, 0, 0, 0, "", ""}});
+    std::vector<std::vector<QVariant>> categories{
+        {1, 1, "Spielfilm", "SF", "Titel", "Klasse", 0, 0, 1, 0, 0, 0, 1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+    ok = ok
+        && Table(folder, "ZBA_Kategorien",
+                 {"LfdNr:I",     "Rang:I",     "Name:A30",    "Kurz:A10",   "LbTitel:A20", "LbKlasse:A20",
+                  "PicNr:I",     "System:I",   "StwArt1:I",   "StwArt2:I",  "StwArt3:I",   "StwArt4:I",
+                  "PersInfo1:I", "PersFkt1:I", "PersInfo2:I", "PersFkt2:I", "PersInfo3:I", "PersFkt3:I",
+                  "PersInfo4:I", "PersFkt4:I", "PersInfo5:I", "PersFkt5:I", "PersInfo6:I", "PersFkt6:I"},
+                 categories);
+    ok = ok && Table(folder, "ZBA_Standorte", {"LfdNr:I", "Name:A30"}, {{1, "Schrank"}});
+    for (const char* name :
+         {"ZBA_Videonorm", "ZBA_Klassifizierung", "ZBA_TonInfo", "ZBA_QualitaetBild", "ZBA_QualitaetTon"})
+        ok = ok && Lookup(folder, QString::fromLatin1(name), 3);
+    ok = ok && PersonFunctions(folder, "ZBA_Pers_Fkts");
+    return ok && Groups(folder, "ZBA_");
+}

@@ -28,3 +28,7 @@ bool WriteZfr4Database(const QString& folder);
 //   base kind 12, options 0x0208);
 // - pictures of title 101: "bild1.bmp", "Unter\\bild2.bmp", "..\\geheim.bmp".
 bool WriteZfr5Database(const QString& folder);
+
+// Video tape organiser version 1: cassettes 1 "T" 5 (length 0) with recordings 11 (dates equal,
+// sound quality absent), 12 (dates differ), 13 (category 0, skipped); 2 "T" 6 (length 240).
+bool WriteZba1Database(const QString& folder);
