@@ -35,15 +35,7 @@ void TDatabaseZBA1::Close()
 
 bool TDatabaseZBA1::Find()
 {
-    TSiblingLocation location;
-    if (!FindSiblingDatabase(TSiblingVersion::ZBA1, location))
-        return false;
-    TSiblingImport& data = Data();
-    data.DatabaseFolder = location.DatabaseFolder;
-    data.Numbers = location.Numbers;
-    data.TimeCodeFormat = location.TimeCodeFormat;
-    data.LengthFormat = location.LengthFormat;
-    return !data.DatabaseFolder.isEmpty();
+    return FindSiblingInto(TSiblingVersion::ZBA1);
 }
 
 int TDatabaseZBA1::Setup()

@@ -58,15 +58,7 @@ void TDatabaseZFR4::Close()
 
 bool TDatabaseZFR4::Find()
 {
-    TSiblingLocation location;
-    if (!FindSiblingDatabase(TSiblingVersion::ZFR4, location))
-        return false;
-    TSiblingImport& data = Data();
-    data.DatabaseFolder = location.DatabaseFolder;
-    data.Numbers = location.Numbers;
-    data.TimeCodeFormat = location.TimeCodeFormat;
-    data.LengthFormat = location.LengthFormat;
-    return !data.DatabaseFolder.isEmpty();
+    return FindSiblingInto(TSiblingVersion::ZFR4);
 }
 
 int TDatabaseZFR4::Setup()

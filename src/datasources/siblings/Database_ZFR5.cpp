@@ -61,18 +61,7 @@ void TDatabaseZFR5::Close()
 
 bool TDatabaseZFR5::Find()
 {
-    TSiblingLocation location;
-    if (!FindSiblingDatabase(TSiblingVersion::ZFR5, location))
-        return false;
-    TSiblingImport& data = Data();
-    data.DatabaseFolder = location.DatabaseFolder;
-    data.DatabaseName = location.DatabaseName;
-    data.BaseFolder = location.BaseFolder;
-    data.PictureFolder = location.PictureFolder;
-    data.Numbers = location.Numbers;
-    data.TimeCodeFormat = location.TimeCodeFormat;
-    data.LengthFormat = location.LengthFormat;
-    return !data.DatabaseFolder.isEmpty();
+    return FindSiblingInto(TSiblingVersion::ZFR5);
 }
 
 int TDatabaseZFR5::Setup()

@@ -202,6 +202,22 @@ bool FindSiblingDatabase(TSiblingVersion version, TSiblingLocation& location)
     return !location.DatabaseFolder.isEmpty();
 }
 
+bool FindSiblingInto(TSiblingVersion version)
+{
+    TSiblingLocation location;
+    if (!FindSiblingDatabase(version, location) || location.DatabaseFolder.isEmpty())
+        return false;
+    TSiblingImport& data = SiblingImportOf(version);
+    data.DatabaseFolder = location.DatabaseFolder;
+    data.DatabaseName = location.DatabaseName;
+    data.BaseFolder = location.BaseFolder;
+    data.PictureFolder = location.PictureFolder;
+    data.Numbers = location.Numbers;
+    data.TimeCodeFormat = location.TimeCodeFormat;
+    data.LengthFormat = location.LengthFormat;
+    return true;
+}
+
 int SetupSiblingEngine(TSiblingVersion version, const QString& databaseFolder)
 {
     static const int limits[] = {1, 3, 1, 2};

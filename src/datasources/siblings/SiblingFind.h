@@ -44,6 +44,10 @@ struct TSiblingLocation {
 // True when the product and its database are present; fills the location.
 bool FindSiblingDatabase(TSiblingVersion version, TSiblingLocation& location);
 
+// Finds the version's database and hands folder and settings to its product's shared data
+// (SiblingImportOf); false when absent.
+bool FindSiblingInto(TSiblingVersion version);
+
 // The step before the open: the keyword-group counter of the categories table must not exceed
 // the version's limit (1, 3, 1, 2). 0 to go on; anything else ends the attempt silently (an
 // exception of the table access gives 1). The database engine's table passwords and network

@@ -135,6 +135,13 @@ TEST_F(SiblingFindTest, Version5MovesItsInfoFileOnce)
     SetKey(HKEY_LOCAL_MACHINE, 4, QString(), {{"Path", QString()}});
     ASSERT_TRUE(FindSiblingDatabase(TSiblingVersion::ZFR5, location));
     EXPECT_EQ(location.DatabaseName, QStringLiteral("Meine Filme"));
+    // The readers hand what they found to the product's shared data.
+    ImportZFR().Clear();
+    ASSERT_TRUE(FindSiblingInto(TSiblingVersion::ZFR5));
+    EXPECT_EQ(ImportZFR().PictureFolder, Drive("Filme/Bilder/"));
+    EXPECT_EQ(ImportZFR().Numbers.Digits, 4);
+    EXPECT_FALSE(FindSiblingInto(TSiblingVersion::ZBA2));
+    ImportZFR().Clear();
 }
 
 TEST_F(SiblingFindTest, Version5AbsentCases)
