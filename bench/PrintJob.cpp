@@ -37,6 +37,7 @@
 #include "text/TextInfo.h"
 
 #include "BenchMain.h"
+#include "QuietLayoutUi.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -139,17 +140,6 @@ void AddExtraFields(TLayoutDokument& document)
     shape.SetShapeKind(5);
 }
 
-class TQuietUi : public TLayoutFileUi {
-public:
-    int Message(const QString&, TMsgDlgType, const QStringList&, TBtnSystemSet, const QVariantList&) override
-    {
-        return mrOk;
-    }
-    void SelectSheetPrinter(const TLayoutBlatt&) override {}
-    void ShowStatus(const QString&, int) override {}
-    void StepStatus() override {}
-    void HideStatus() override {}
-};
 
 double PeakMegabytes()
 {
@@ -170,7 +160,7 @@ void SerialPrintToPdf(benchmark::State& state)
     Printing::SetPdfOutputFolder(dir.path());
     SetPrinterBackend(Printing::CreateSystemPrintBackend(false));
     TWK_SeriendruckStart();
-    TQuietUi ui;
+    TQuietLayoutUi ui;
     const QString layout = dir.path() + QStringLiteral("/Adressen");
 
     // The layout made and saved, as a user does once.

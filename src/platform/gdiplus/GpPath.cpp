@@ -594,8 +594,21 @@ TStatus TGPGraphicsPath::Transform(const TGPMatrix* matrix)
     if (!matrix)
         return SetStatus(TStatus::Ok);
     const QTransform& t = matrix->ToQTransform();
-    for (auto& p : FPoints)
-        p = FromQPointF(t.map(ToQPointF(p)));
+    switch (t.type()) {
+    case QTransform::TxNone: return SetStatus(TStatus::Ok);
+    case QTransform::TxTranslate: {
+        // What QTransform::map computes for a move, without its dispatch per point (text
+        // layout moves every glyph).
+        const double dx = t.dx(), dy = t.dy();
+        for (auto& p : FPoints)
+            p = TGPPointF{float(p.X + dx), float(p.Y + dy)};
+        break;
+    }
+    default:
+        for (auto& p : FPoints)
+            p = FromQPointF(t.map(ToQPointF(p)));
+        break;
+    }
     TransformGlyphs(t);
     return SetStatus(TStatus::Ok);
 }
