@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -327,6 +328,36 @@ TEST_F(SerialTextToPdf, TextLandsWhereTheLayoutWindowDrawsIt)
     EXPECT_LE(std::abs(a.bottom() - b.bottom()), tolerance) << a.bottom() << " " << b.bottom();
     const TAgreement agree = Agreement(screen, printed);
     EXPECT_LT(agree.Fraction(), 0.002) << agree.Uncovered << " and " << agree.Recoloured << " of " << agree.Ink;
+}
+
+// CUPS printers are driven through Qt's printer, whose engine hands the printing system a PDF
+// stream: the label's text reaches it as text too.
+TEST_F(SerialTextToPdf, TheQtPrinterOfCupsPrintersGetsTextAsText)
+{
+    const QString file = Dir.filePath(QStringLiteral("cups.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        // One device unit a tenth of a millimetre, as the print engine sees a printer.
+        class TTenthMM : public TPagedPrintTarget {
+        public:
+            using TPagedPrintTarget::TPagedPrintTarget;
+            QTransform PageTransform() const override
+            {
+                return QTransform::fromScale(ResolutionX() / 254.0, ResolutionY() / 254.0);
+            }
+        } target(&printer);
+        auto g = TMyGraphics::CreatePrinter(target, true);
+        ASSERT_TRUE(g);
+        SeriendruckInfo->ShowFieldNames = false;
+        SeriendruckInfo->SetCurrentPos(6);
+        Document.Felder().Paint(*g, Document.Sheet().GetFirstBereich());
+    }
+    const QString text = Poppler("pdftotext", {file, "-"});
+    EXPECT_TRUE(text.contains(QStringLiteral("Kunde 7\nWeg 7\n50607 Köln"))) << text.toStdString();
+    EXPECT_EQ(Poppler("pdffonts", {file}).split('\n', Qt::SkipEmptyParts).size(), 3);
+    EXPECT_EQ(PdfContent::CountOperator(PdfContent::Pages(file).Contents.value(0), "c"), 0) << "no glyph outlines";
 }
 
 // --- the case table of text effects --------------------------------------------------------------
