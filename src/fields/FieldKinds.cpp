@@ -12,6 +12,8 @@
 #include "fields/FeldObjekt.h"
 #include "fields/FeldShape.h"
 #include "fields/FeldText.h"
+#include "fields/graphictext/FeldGrafikText.h"
+#include "fields/ghs/TWK_FeldCLP_GHS.h"
 
 void RegisterFieldKinds()
 {
@@ -25,5 +27,7 @@ void RegisterFieldKinds()
     RegisterFieldKind(ftObjekt, &TFeldObjekt::CreateEmpty);
     RegisterFieldKind(ftMengenText, &TFeldMengenText::CreateEmpty);
     RegisterFieldKind(ftShape, &TFeldShape::CreateEmpty);
+    RegisterFieldKind(ftGrafikText, &TFeldGrafikText::CreateEmpty);
+    RegisterFieldKind(ftCLP_GHS, &TFeldCLP_GHS::CreateEmpty);
     ReplaceOldTextFieldProc = &TFeldMengenText::ReplaceOldTextField;
 }

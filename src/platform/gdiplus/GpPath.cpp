@@ -484,30 +484,61 @@ TStatus TGPGraphicsPath::AddPath(const TGPGraphicsPath& path, bool connect)
 {
     if (path.FPoints.empty())
         return SetStatus(TStatus::Ok);
-    const std::vector<TGPPointF> pts = path.FPoints; // the path may be this one
-    std::vector<std::uint8_t> types = path.FTypes;
-    const bool join = connect && FigureOpen() && !(types[0] & CloseSubpath);
-    if (join)
-        types[0] = (types[0] & ~TypeMask) | Line;
-    const bool glyphs = !join && FOnlyGlyphs && path.FOnlyGlyphs;
-    if (glyphs) {
-        const int shift = int(FPoints.size());
-        const std::vector<TGPPathGlyph> added = path.FGlyphs;
-        for (TGPPathGlyph g : added) {
-            if (g.First >= 0) {
-                g.First += shift;
-                g.End += shift;
-            }
-            FGlyphs.push_back(std::move(g));
-        }
+    if (&path == this) {
+        const TGPGraphicsPath copy(path);
+        return AddPath(copy, connect);
     }
-    FPoints.insert(FPoints.end(), pts.begin(), pts.end());
-    FTypes.insert(FTypes.end(), types.begin(), types.end());
-    if (!glyphs)
-        EndGlyphs();
+    const size_t first = FTypes.size();
+    const bool join = connect && FigureOpen() && !(path.FTypes[0] & CloseSubpath);
+    AppendGlyphsOf(path, join, nullptr);
+    FPoints.insert(FPoints.end(), path.FPoints.begin(), path.FPoints.end());
+    FTypes.insert(FTypes.end(), path.FTypes.begin(), path.FTypes.end());
+    if (join)
+        FTypes[first] = std::uint8_t((FTypes[first] & ~TypeMask) | Line);
     FDisjointFigures = false;
     FNewFigure = (FTypes.back() & CloseSubpath) != 0 || path.FNewFigure;
     return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::AddPathOffset(const TGPGraphicsPath& path, double dx, double dy)
+{
+    if (&path == this || !std::isfinite(dx) || !std::isfinite(dy)) {
+        TGPGraphicsPath moved(path);
+        TGPMatrix move;
+        move.Translate(float(dx), float(dy));
+        moved.Transform(&move);
+        return AddPath(moved, false);
+    }
+    if (path.FPoints.empty())
+        return SetStatus(TStatus::Ok);
+    const QTransform move = QTransform::fromTranslate(dx, dy);
+    AppendGlyphsOf(path, false, &move);
+    for (const TGPPointF& p : path.FPoints)
+        FPoints.push_back(TGPPointF{float(p.X + dx), float(p.Y + dy)});
+    FTypes.insert(FTypes.end(), path.FTypes.begin(), path.FTypes.end());
+    FDisjointFigures = false;
+    FNewFigure = (FTypes.back() & CloseSubpath) != 0 || path.FNewFigure;
+    return SetStatus(TStatus::Ok);
+}
+
+void TGPGraphicsPath::AppendGlyphsOf(const TGPGraphicsPath& path, bool join, const QTransform* move)
+{
+    if (join || !FOnlyGlyphs || !path.FOnlyGlyphs) {
+        // Called before the points are added: the path then holds points beyond any glyph.
+        FGlyphs.clear();
+        FOnlyGlyphs = false;
+        return;
+    }
+    const int shift = int(FPoints.size());
+    for (TGPPathGlyph g : path.FGlyphs) {
+        if (g.First >= 0) {
+            g.First += shift;
+            g.End += shift;
+        }
+        if (move)
+            g.Place = g.Place * *move;
+        FGlyphs.push_back(std::move(g));
+    }
 }
 
 TStatus TGPGraphicsPath::AddQPainterPath(const QPainterPath& path, bool connect)

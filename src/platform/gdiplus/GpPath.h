@@ -99,6 +99,9 @@ public:
     TStatus AddRoundRect(const TGPRectF& rect, float radiusX, float radiusY);
     // With connect, the first figure of the added path continues the current open figure.
     TStatus AddPath(const TGPGraphicsPath& path, bool connect);
+    // AddPath of another path moved by (dx, dy), not connected: the same points as a copy
+    // transformed by the translation, without making the copy.
+    TStatus AddPathOffset(const TGPGraphicsPath& path, double dx, double dy);
     // Figures of a Qt path; closed subpaths stay closed.
     TStatus AddQPainterPath(const QPainterPath& path, bool connect = false);
 
@@ -170,6 +173,9 @@ private:
     void AppendArcBeziers(const TGPRectF& rect, double startAngle, double sweepAngle, bool joinFirst);
     void AppendCardinal(const std::vector<TGPPointF>& pts, float tension, bool closed);
     bool FigureOpen() const { return !FNewFigure && !FPoints.empty(); }
+    // The glyphs of a path about to be appended (moved as given), or the end of the glyph text
+    // when the path's points will not all be glyphs.
+    void AppendGlyphsOf(const TGPGraphicsPath& path, bool join, const QTransform* move);
     // The points no longer follow the glyphs one by one; the area stays theirs.
     void UnalignGlyphs();
     // Points were added or changed otherwise than by glyphs: the record ends.
