@@ -3,7 +3,9 @@
 #include "platform/gdiplus/GpFontFace.h"
 #include "platform/gdiplus/GpPath.h"
 
+#include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QPainter>
 
@@ -84,6 +86,24 @@ bool SameRun(const TRunGlyph& a, const TRunGlyph& b)
         && Close(a.Turn.m21(), b.Turn.m21()) && Close(a.Turn.m22(), b.Turn.m22());
 }
 
+// The font Qt finds by the face's family and style name, when it is the face's own file (its
+// 'head' table is the same). A font Qt reads from a file of its own is one its PDF writer embeds;
+// one loaded from bytes it would write as outlines.
+std::optional<QRawFont> QtFontOfFace(FT_Face ft, const QByteArray& head)
+{
+    QFont font;
+    font.setFamilies({QString::fromUtf8(ft->family_name)});
+    if (ft->style_name)
+        font.setStyleName(QString::fromUtf8(ft->style_name));
+    font.setPixelSize(100);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    QRawFont raw = QRawFont::fromFont(font);
+    if (raw.isValid() && raw.fontTable("head") == head)
+        return raw;
+    return std::nullopt;
+}
+
 } // namespace
 
 const std::optional<QRawFont>& PrintableFont(const TFontFace& face)
@@ -95,18 +115,14 @@ const std::optional<QRawFont>& PrintableFont(const TFontFace& face)
         return it->second;
     std::optional<QRawFont> result;
     FT_Face ft = face.FreeTypeFace();
-    if (ft && ft->family_name && !face.SimulateBold && !face.SimulateItalic) {
-        QFont font;
-        font.setFamilies({QString::fromUtf8(ft->family_name)});
-        if (ft->style_name)
-            font.setStyleName(QString::fromUtf8(ft->style_name));
-        font.setPixelSize(100);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        font.setStyleStrategy(QFont::NoFontMerging);
-        QRawFont raw = QRawFont::fromFont(font);
-        const QByteArray head = HeadTable(ft);
-        if (raw.isValid() && !head.isEmpty() && raw.fontTable("head") == head)
-            result = raw;
+    const QByteArray head = ft ? HeadTable(ft) : QByteArray();
+    if (ft && ft->family_name && !head.isEmpty() && !face.SimulateBold && !face.SimulateItalic) {
+        result = QtFontOfFace(ft, head);
+        // Two versions of a family installed side by side (fonts-liberation beside
+        // fonts-liberation2): Qt may take the other file for a style. The face's file, made
+        // known to Qt, is then the one it takes for the family and style.
+        if (!result && !face.File().isEmpty() && QFontDatabase::addApplicationFont(QFile::decodeName(face.File())) >= 0)
+            result = QtFontOfFace(ft, head);
     }
     return known->emplace(key, std::move(result)).first->second;
 }

@@ -20,6 +20,9 @@
 #include "editor/print/PrintJobWindow.h"
 #include "editor/print/ZanPrinters.h"
 #include "fields/FeldFlaeche.h"
+#include "fields/FeldForm.h"
+#include "fields/FeldMengenText.h"
+#include "fields/FeldShape.h"
 #include "fields/FeldText.h"
 #include "fields/FieldKinds.h"
 #include "platform/printing/PrintBackend.h"
@@ -148,6 +151,20 @@ QRect DarkBox(const QImage& image, int level = 100)
     return box;
 }
 
+// A text field that tells when its glyphs are laid out anew: a layout is kept until the cache is
+// reset (the field resets it itself when the text to draw changes).
+class TProbeText : public TFeldText {
+public:
+    using TFeldText::TFeldText;
+    void ResetTextCache() override
+    {
+        ++Resets;
+        TFeldText::ResetTextCache();
+    }
+    const TGPTextCharPaths* Glyphs() const { return GlyphPaths(); }
+    int Resets = 0;
+};
+
 class PrintTextToPdf : public ::testing::Test {
 protected:
     void SetUp() override
@@ -184,20 +201,27 @@ protected:
         Document.Sheet().UpdateBereiche(true);
     }
 
-    TFeldText& AddText(const TGPRectF& r, float size, ARGB colour)
+    template <class T>
+    T& Place(std::unique_ptr<T> field, const TGPRectF& r)
     {
-        auto field = std::make_unique<TFeldText>(Document.Sheet().GetFirstBereich(), TGPPointF{r.X, r.Y}, nullptr);
         field->SetBoundsLeft(r.X);
         field->SetBoundsTop(r.Y);
         field->SetBoundsWidth(r.Width);
         field->SetBoundsHeight(r.Height);
-        field->SetUseAreaFont(false);
-        TFontInfo& font = field->OwnFont();
+        T& placed = *field;
+        Document.Felder().Add(std::move(field));
+        return placed;
+    }
+
+    template <class T = TFeldText>
+    T& AddText(const TGPRectF& r, float size, ARGB colour)
+    {
+        T& text = Place(std::make_unique<T>(Document.Sheet().GetFirstBereich(), TGPPointF{r.X, r.Y}, nullptr), r);
+        text.SetUseAreaFont(false);
+        TFontInfo& font = text.OwnFont();
         font.SetName(QStringLiteral("Liberation Sans"));
         font.Size = size;
         font.Color = colour;
-        TFeldText& text = *field;
-        Document.Felder().Add(std::move(field));
         return text;
     }
 
@@ -241,7 +265,8 @@ protected:
         rect->Line().Assign(TLineInfo(bfColor1, 0xFFC04040, 0xFFC04040, 4));
         rect->SetOutlineOn(true);
         Document.Felder().Add(std::move(rect));
-        TFeldText& text = AddText(TGPRectF{60, 50, 580, 270}, 11, 0xFF000000);
+        TProbeText& text = AddText<TProbeText>(TGPRectF{60, 50, 580, 270}, 11, 0xFF000000);
+        Placeholders = &text;
         text.OwnFont().SetBold(true);
         text.SetMode(tmSerialData);
         text.SetDataText(QStringLiteral("»Name«\r\n»Strasse«\r\n»Ort«"));
@@ -259,6 +284,7 @@ protected:
     }
 
     static constexpr int Records = 30;
+    TProbeText* Placeholders = nullptr;
 };
 
 TEST_F(SerialTextToPdf, PlaceholdersPrintAsTextInOneEmbeddedFontRecordByRecord)
@@ -328,6 +354,47 @@ TEST_F(SerialTextToPdf, TextLandsWhereTheLayoutWindowDrawsIt)
     EXPECT_LE(std::abs(a.bottom() - b.bottom()), tolerance) << a.bottom() << " " << b.bottom();
     const TAgreement agree = Agreement(screen, printed);
     EXPECT_LT(agree.Fraction(), 0.002) << agree.Uncovered << " and " << agree.Recoloured << " of " << agree.Ink;
+}
+
+// A serial print lays out per record only the text that changes with it: a constant text is laid
+// out once, here by the layout window before the job, and its layout serves every label; the
+// placeholder text is laid out anew for each record. Both reach the PDF as text.
+TEST_F(SerialTextToPdf, OnlyTheTextOfTheRecordIsLaidOutPerLabel)
+{
+    TProbeText& constant = AddText<TProbeText>(TGPRectF{60, 240, 580, 100}, 8, 0xFF203060);
+    constant.SetText(QStringLiteral("Absender: Tafelwerk, Postfach 12"));
+    constant.Layout().NewHorzAlignment = 2;
+    SeriendruckInfo->ShowFieldNames = false;
+    ScreenLabel(Document.Sheet(), Document, QSizeF(700, 370));
+    const TGPTextCharPaths* onScreen = constant.Glyphs();
+    ASSERT_NE(onScreen, nullptr);
+    constant.Resets = 0;
+    Placeholders->Resets = 0;
+
+    struct TLabel {
+        const TGPTextCharPaths* Constant;
+        int ConstantResets, PlaceholderResets;
+        bool PlaceholderLaidOut;
+    };
+    std::vector<TLabel> labels;
+    const auto fields = [&](TGPGraphics& g, const TLayoutBereich* area) {
+        Document.Felder().Paint(g, area);
+        labels.push_back({constant.Glyphs(), constant.Resets, Placeholders->Resets, Placeholders->Glyphs() != nullptr});
+    };
+    TPrintJobHost host;
+    ASSERT_TRUE(PrintSerialOutput(Document.Sheet(), fields, host, false, false));
+    ASSERT_EQ(int(labels.size()), Records);
+    for (int i = 0; i < Records; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(labels[size_t(i)].Constant, onScreen) << "the layout of the layout window";
+        EXPECT_EQ(labels[size_t(i)].ConstantResets, 0);
+        // The window showed the first record: its layout serves the first label.
+        EXPECT_EQ(labels[size_t(i)].PlaceholderResets, i) << "one layout a further record";
+        EXPECT_TRUE(labels[size_t(i)].PlaceholderLaidOut);
+    }
+    const QString text = Poppler("pdftotext", {Printing::LastPdfFile(), "-"});
+    EXPECT_EQ(text.count(QStringLiteral("Absender: Tafelwerk, Postfach 12")), Records) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Kunde ")), Records);
 }
 
 // CUPS printers are driven through Qt's printer, whose engine hands the printing system a PDF
@@ -479,6 +546,92 @@ TEST_F(PrintTextToPdf, TextEffectsReachThePdfAsTextOrOutlinesAsTheyMust)
         if (HasFailure()) {
             screen.save(TestSupport::OutputPath(QStringLiteral("print/effect_screen.png")));
             printed.save(TestSupport::OutputPath(QStringLiteral("print/effect_pdf.png")));
+            break;
+        }
+    }
+}
+
+// --- the texts of other kinds ----------------------------------------------------------------------
+
+struct TKindCase {
+    const char* Name;
+    std::function<std::unique_ptr<TFeldBasis>(TLayoutBereich*)> Make;
+    const char* Text; // as pdftotext reads it
+    // The page shows what the layout window shows. Not so for rich text: the window lays it out
+    // at one twip a screen pixel's 1440th of an inch, the printer at the label's size.
+    bool LikeTheWindow = true;
+};
+
+const std::vector<TKindCase>& KindCases()
+{
+    static const std::vector<TKindCase> cases = {
+        {"form field",
+         [](TLayoutBereich* area) {
+             auto f = std::make_unique<TFeldForm>(area, TGPPointF{50, 50}, nullptr);
+             f->SetText(QStringLiteral("Porto zahlt Empfänger"));
+             f->OwnFont().Size = 20;
+             f->SetUseAreaFont(false);
+             return std::unique_ptr<TFeldBasis>(std::move(f));
+         },
+         "Porto zahlt Empfänger"},
+        {"shape field",
+         [](TLayoutBereich* area) {
+             auto f = std::make_unique<TFeldShape>(area, TGPPointF{50, 50}, nullptr);
+             f->SetShapeKind(5);
+             f->SetText(QStringLiteral("Formtext"));
+             f->OwnFont().Size = 20;
+             f->SetUseAreaFont(false);
+             return std::unique_ptr<TFeldBasis>(std::move(f));
+         },
+         "Formtext"},
+        {"rich text field",
+         [](TLayoutBereich* area) {
+             auto f = std::make_unique<TFeldMengenText>(area, TGPPointF{50, 50}, nullptr);
+             f->SetRTF(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs40 Mengentext "
+                                      "\\b fett\\b0  und \\i schr\\'e4g\\i0\\par}"));
+             return std::unique_ptr<TFeldBasis>(std::move(f));
+         },
+         "Mengentext fett und schräg", false},
+    };
+    return cases;
+}
+
+// The texts of form, shape and rich text fields reach the PDF as text in their embedded fonts (the
+// italic of the rich text too, though Debian installs two versions of its family), and the page
+// shows what the layout window shows.
+TEST_F(PrintTextToPdf, TextsOfOtherKindsReachThePdfAsText)
+{
+    UseFormat(2, 2, 1000, 600);
+    for (const TKindCase& c : KindCases()) {
+        SCOPED_TRACE(c.Name);
+        Document.Felder().Clear();
+        Place(c.Make(Document.Sheet().GetFirstBereich()), TGPRectF{50, 50, 900, 500});
+        ASSERT_TRUE(PrintSame(1));
+        const QString pdf = Printing::LastPdfFile();
+        const QByteArray content = PdfContent::Pages(pdf).Contents.value(0);
+        EXPECT_GT(PdfContent::CountOperator(content, "BT"), 0);
+        // Glyph outlines would be curves by the dozen; a shape's edges are a few curves and the
+        // flattened lines of its text area.
+        EXPECT_LT(PdfContent::CountOperator(content, "c"), 40) << "no glyph outlines";
+        const QString text = Poppler("pdftotext", {pdf, "-"}).simplified();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.Text))) << text.toStdString();
+        const QStringList fonts = Poppler("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
+        ASSERT_GE(fonts.size(), 3);
+        for (int i = 2; i < fonts.size(); ++i)
+            EXPECT_TRUE(fonts[i].contains(QRegularExpression(QStringLiteral("\\byes\\s+\\w+\\s+yes\\s+\\d+"))))
+                << "embedded as a subset with a Unicode map: " << fonts[i].toStdString();
+
+        if (!c.LikeTheWindow)
+            continue;
+        const QImage screen = ScreenLabel(Document.Sheet(), Document, QSizeF(1000, 600));
+        const QImage printed = PdfPart(pdf, 1, QRectF(0, 0, 1000, 600), Dir.path());
+        ASSERT_EQ(printed.size(), screen.size());
+        const TAgreement agree = Agreement(screen, printed);
+        EXPECT_GT(agree.Ink, 500);
+        EXPECT_LT(agree.Fraction(), 0.002) << agree.Uncovered << " and " << agree.Recoloured << " of " << agree.Ink;
+        if (HasFailure()) {
+            screen.save(TestSupport::OutputPath(QStringLiteral("print/kind_screen.png")));
+            printed.save(TestSupport::OutputPath(QStringLiteral("print/kind_pdf.png")));
             break;
         }
     }
