@@ -142,6 +142,8 @@ public:
     TStatus FillPie(const TGPBrush* brush, const TGPRectF& rect, float startAngle, float sweepAngle);
     TStatus FillClosedCurve(const TGPBrush* brush, const TGPPointF* points, int count,
                             TFillMode fillMode = TFillMode::Alternate, float tension = 0.5f);
+    // On a vector device a path of glyph text (IsGlyphText, FillsLikeGlyphs) filled with a solid
+    // brush is drawn as the glyphs in their fonts, when the fonts can be written as text.
     TStatus FillPath(const TGPBrush* brush, const TGPGraphicsPath* path);
     TStatus FillRegion(const TGPBrush* brush, const TGPRegion* region);
 
@@ -205,6 +207,9 @@ public:
     bool StrokeAsVector(const TGPPen& pen, const TGPGraphicsPath& path, double scale);
     // The device surface in device coordinates.
     QRectF DeviceBounds() const;
+    // A printer or PDF page (any device that keeps vectors): a path of glyph text filled in one
+    // colour reaches it as text in its font (TGPGraphicsPath::IsGlyphText), and so does a string.
+    bool IsVectorDevice() const { return FPrinterLike; }
 
 protected:
     // The resolution the page units are measured against (by default that of the device).
@@ -240,6 +245,8 @@ private:
     TStatus CombineClip(const QPainterPath& deviceArea, bool infinite, TCombineMode mode);
     TStatus StrokePath(const TGPPen* pen, const TGPGraphicsPath& path);
     TStatus FillWorldPath(const TGPBrush* brush, const TGPGraphicsPath& path);
+    // The glyphs of a path of glyph text drawn as text on a vector device; false when they cannot be.
+    bool FillGlyphText(const TGPBrush& brush, const TGPGraphicsPath& path);
     TStatus FillDevicePaths(const TGPBrush* brush, const QPainterPath* devicePaths, size_t count);
     TStatus DrawImageMapped(const TGPImage* image, const QTransform& imageToWorld, const QRectF& srcPixels,
                             const TGPImageAttributes* attributes);

@@ -3,6 +3,7 @@
 #include "platform/gdiplus/GpGraphics.h"
 
 #include "platform/gdiplus/GpBrush.h"
+#include "platform/gdiplus/GpFontFace.h"
 #include "platform/gdiplus/GpInternal.h"
 #include "platform/gdiplus/GpPath.h"
 #include "platform/gdiplus/GpRegion.h"
@@ -289,7 +290,21 @@ TStatus TGPGraphics::FillPath(const TGPBrush* brush, const TGPGraphicsPath* path
 {
     if (!path)
         return SetStatus(TStatus::InvalidParameter);
+    if (FPrinterLike && brush && path->FillsLikeGlyphs() && FillGlyphText(*brush, *path))
+        return SetStatus(TStatus::Ok);
     return FillWorldPath(brush, *path);
+}
+
+bool TGPGraphics::FillGlyphText(const TGPBrush& brush, const TGPGraphicsPath& path)
+{
+    if (brush.GetType() != TBrushType::SolidColor || !Ready() || !GpInternal::GlyphsPrintable(path.Glyphs()))
+        return false;
+    const QTransform w2d = WorldToDevice();
+    const QRectF bounds = w2d.mapRect(GpInternal::GlyphBounds(path.Glyphs()));
+    if (!PreparePainter(true, &bounds))
+        return false;
+    return GpInternal::DrawGlyphRuns(*FPainter, w2d * FBaseTransform, path.Glyphs(),
+                                     QColor::fromRgba(static_cast<const TGPSolidBrush&>(brush).GetColor()));
 }
 
 TStatus TGPGraphics::FillRegion(const TGPBrush* brush, const TGPRegion* region)
