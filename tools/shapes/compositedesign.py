@@ -226,8 +226,8 @@ class Composite:
         row = f'    {{{self.number}, {{\n{body}}}}}'
         if self.rect is None:
             return row + ','
-        x, y, w, h = self.rect
-        return f'    WithTextRect({row.strip()}, {x}f, {y}f, {w}f, {h}f),'
+        x, y, w, h = (f'{float(v)}f' for v in self.rect)
+        return f'    WithTextRect({row.strip()}, {x}, {y}, {w}, {h}),'
 
 
 def write_composites(rows, function, script, path):

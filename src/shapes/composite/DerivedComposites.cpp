@@ -106,12 +106,43 @@ std::vector<TCompositeRow> DerivedComposites(const TCompositeTable& bases)
     const TShapeRow drop = GivenRaindrop();
     const TShapeRow splitDrop = Mapped(WithPartSplit(drop, 0), Moved(-0.255, 0));
     const TUnitMap lowerRow = Moved(-0.133, 0.194);
-    return {
+    // The lower left drop begins at (0.242, 0.838): the upper left one moved a thousandth further.
+    const TUnitMap lowerLeft = Moved(-0.134, 0.194);
+    std::vector<TCompositeRow> rows{
         LeftThoughtBubble(bases),
         WeatherCloud(bases, 379, 0.516,
                      {flake, Mapped(flake, Moved(-0.253, 0)), lowerFlake, Mapped(lowerFlake, Moved(-0.253, 0))}),
-        WeatherCloud(bases, 380, 0.525, {drop, splitDrop, Mapped(drop, lowerRow), Mapped(splitDrop, lowerRow)}),
+        WeatherCloud(bases, 380, 0.525, {drop, splitDrop, Mapped(drop, lowerRow), Mapped(splitDrop, lowerLeft)}),
     };
+    // The ornaments: the members made from each drawing (362 the scroll, 366 the swirl, 370 the
+    // bold scroll, 374 the slender swirl).
+    const auto members = [&](int drawing, const auto& make) {
+        if (!bases.Row(drawing))
+            return;
+        for (TCompositeRow& member : make(Base(bases, drawing)))
+            rows.push_back(std::move(member));
+    };
+    members(362, [&](const TCompositeRow& scroll) {
+        const TCompositeRow turned = TurnedScroll(bases);
+        return std::vector<TCompositeRow>{MirroredMember(scroll, 363, MirrorX, true, true), turned,
+                                          MirroredMember(turned, 365, MirrorX, true, true)};
+    });
+    members(366, [&](const TCompositeRow& swirl) {
+        return std::vector<TCompositeRow>{MirroredMember(swirl, 367, MirrorX, false, false),
+                                          TurnedMember(bases, 368, 366),
+                                          MirroredMember(swirl, 369, MirrorY, false, false)};
+    });
+    members(370, [&](const TCompositeRow& scroll) {
+        const TCompositeRow turned = TurnedMember(bases, 372, 370);
+        return std::vector<TCompositeRow>{MirroredMember(scroll, 371, MirrorX, true, false), turned,
+                                          MirroredMember(turned, 373, MirrorX, true, false)};
+    });
+    members(374, [&](const TCompositeRow& swirl) {
+        return std::vector<TCompositeRow>{MirroredMember(swirl, 375, MirrorX, false, false),
+                                          TurnedMember(bases, 376, 374),
+                                          MirroredMember(swirl, 377, MirrorY, false, false)};
+    });
+    return rows;
 }
 
 } // namespace CompositeRows
