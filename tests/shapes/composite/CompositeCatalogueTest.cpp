@@ -26,6 +26,7 @@ struct TOutlineRow {
     std::optional<TGPPointF> First;
     std::optional<std::pair<float, float>> X, Y;
     std::vector<int> Straight; // positions from 1; empty: not stated
+    float Within = 0;          // how far a derived member's points may lie from the table's
 };
 
 struct TShapeRowSpec {
@@ -72,9 +73,13 @@ const std::map<int, TShapeRowSpec>& Catalogue()
                 at += o.X ? 3 : 2;
                 o.Y = Range(f, at + 1);
                 at += o.Y ? 3 : 2;
-                if (f.value(at) == QLatin1String("straight"))
+                if (f.value(at) == QLatin1String("straight")) {
                     for (const QString& p : f.value(at + 1).split(QLatin1Char(',')))
                         o.Straight.push_back(p.toInt());
+                    at += 2;
+                }
+                if (f.value(at) == QLatin1String("within"))
+                    o.Within = f.value(at + 1).toFloat();
                 row.Outlines.push_back(o);
             } else if (what == QLatin1String("rect")) {
                 row.HasRect = f.value(2) != QLatin1String("none");
@@ -169,18 +174,18 @@ void CheckOutline(const TGPExtPolygon& o, const TOutlineRow& row, bool first, co
         EXPECT_EQ(straight, row.Straight);
     }
     if (row.First) {
-        EXPECT_TRUE(PointNear(o.Parts(0)->StartPoint(), row.First->X, row.First->Y, 0.0005f));
+        EXPECT_TRUE(PointNear(o.Parts(0)->StartPoint(), row.First->X, row.First->Y, 0.0005f + row.Within));
     }
     const double area = SignedArea(Flat(o.Path(), 0.0002f));
     EXPECT_EQ(area < 0, row.Hole) << "area " << area;
     const TGPRectF bounds = FlatBounds(o.Path());
     if (row.X) {
-        EXPECT_NEAR(bounds.X, row.X->first, 0.0025);
-        EXPECT_NEAR(bounds.X + bounds.Width, row.X->second, 0.0025);
+        EXPECT_NEAR(bounds.X, row.X->first, 0.0025 + row.Within);
+        EXPECT_NEAR(bounds.X + bounds.Width, row.X->second, 0.0025 + row.Within);
     }
     if (row.Y) {
-        EXPECT_NEAR(bounds.Y, row.Y->first, 0.0025);
-        EXPECT_NEAR(bounds.Y + bounds.Height, row.Y->second, 0.0025);
+        EXPECT_NEAR(bounds.Y, row.Y->first, 0.0025 + row.Within);
+        EXPECT_NEAR(bounds.Y + bounds.Height, row.Y->second, 0.0025 + row.Within);
     }
     // Three decimals, inside the unit square.
     for (const TGPPointF& p : o.Path().Points()) {
