@@ -28,6 +28,35 @@ def polygon(points):
     return [line(a, b) for a, b in zip(points, points[1:] + points[:1])]
 
 
+# --- 352 the cherries --------------------------------------------------------------------------------------
+
+def shape352():
+    leaf = draw((0.903, 0.41), ('s', [(0.79, 0.355), (0.67, 0.25), (0.6, 0.13), (0.591, 0.02)], 200, -80),
+                ('c', 0.75, -0.0 + 0.01, 0.9, 0.17, 0.903, 0.41))
+    right_c, right_r = (0.782, 0.779), (0.218, 0.221)
+    left_c, left_r = (0.218, 0.791), (0.218, 0.209)
+    cherries = arc_stops(right_c, *right_r, (1, 0.779), (0.634, 0.71), [90, 180], (2, 3, 1))
+    cherries += draw((0.634, 0.71), ('s', [(0.48, 0.59), (0.42, 0.38), (0.413, 0.13)], 200, -95),
+                     ('s', [(0.3, 0.26), (0.195, 0.44), (0.207, 0.624)], 150, 80))
+    def at(c, r, angle):
+        t = math.radians(angle)
+        return (c[0] + r[0] * math.cos(t), c[1] + r[1] * math.sin(t))
+    # the left cherry: a dimple where the stem joins, then its round body
+    body0, body1 = (0.293, 0.582), at(left_c, left_r, 235)
+    cherries += draw((0.207, 0.624), ('t', -40, -10, *body0, 0.4, 0.4))
+    cherries += arc_stops(left_c, *left_r, body0, body1, [0, 90, 180], (2, 2, 2, 2))
+    cherries += draw(body1, ('t', -55, 60, 0.141, 0.649, 0.4, 0.4))
+    cherries += draw((0.141, 0.649), ('s', [(0.122, 0.514), (0.22, 0.24), (0.465, 0.028)], -110, -30), (0.545, 0),
+                     ('s', [(0.5, 0.13), (0.505, 0.3), (0.535, 0.5), (0.691, 0.66)], 110, 20),
+                     ('t', -60, -10, *at(right_c, right_r, -110), 0.4, 0.4))
+    cherries += arc_stops(right_c, *right_r, at(right_c, right_r, -110), (1, 0.779), [-90, -45], (1, 1, 1))
+    cherries = clamp(cherries)
+    return Composite(352, [Outline('leaf', leaf, 0, 5, first=(0.903, 0.41), extents=(0.586, 0.02, 0.903, 0.41)),
+                           Outline('cherries with their stems', cherries, 1, 33, first=(1, 0.779),
+                                   landmarks=[(0.293, 0.582, 0.003), (0.122, 0.514, 0.003), (0.413, 0.13)])],
+                     filled=[(0.75, 0.2), (0.2, 0.8), (0.8, 0.8)], empty=[(0.3, 0.4), (0.6, 0.45)])
+
+
 # --- 353 the fish hook and 354 the anchor -------------------------------------------------------------
 
 def shape353():
@@ -135,6 +164,118 @@ def shape355():
                                    extents=(0, 0.055, 0.773, 1), landmarks=[(0.261, 1)])] + sparks,
                      rect=(0.075, 0.403, 0.359, 0.514),
                      filled=[(0.26, 0.66), (0.49, 0.18), (0.634, 0.076)], empty=[(0.79, 0.27), (0.9, 0.8)])
+
+
+# --- 356 the skull and crossbones ------------------------------------------------------------------------
+
+BONE_R, BONE_D = 0.05, 0.04  # knob radius, knob centre off the bone's axis
+
+
+def unit(v):
+    n = math.hypot(*v)
+    return (v[0] / n, v[1] / n)
+
+
+def bone_end(crossing, end):
+    """The two knob centres of a bone end: the end point on the axis from the crossing, the
+    knobs BONE_D to either side; first the knob to the left of the way out (on screen)."""
+    u = unit((end[0] - crossing[0], end[1] - crossing[1]))
+    n = (u[1], -u[0])  # left of the way out, on screen
+    return (end[0] + BONE_D * n[0], end[1] + BONE_D * n[1]), (end[0] - BONE_D * n[0], end[1] - BONE_D * n[1]), u
+
+
+def solve_end(crossing, guess, condition):
+    """The end point (near guess) whose knobs meet the two conditions (functions of the knobs
+    that should be zero), by Newton steps with numeric slopes."""
+    e = list(guess)
+    for _ in range(40):
+        f = condition(*bone_end(crossing, e)[:2])
+        jac = []
+        for k in range(2):
+            d = list(e)
+            d[k] += 1e-6
+            g = condition(*bone_end(crossing, d)[:2])
+            jac.append(((g[0] - f[0]) / 1e-6, (g[1] - f[1]) / 1e-6))
+        (a, c), (b, d2) = jac  # columns
+        det = a * d2 - b * c
+        e[0] -= (f[0] * d2 - b * f[1]) / det
+        e[1] -= (a * f[1] - c * f[0]) / det
+    return tuple(e)
+
+
+def circle_meet_pt(c0, c1, r, away):
+    """Where two circles of radius r meet, on the side of the point away."""
+    from shapedesign import circle_meet
+    return circle_meet(c0, r, c1, r, away)
+
+
+def arm(crossing, end, notch_out, notch_back, split_edge=False):
+    """One arm of the crossed bones, clockwise: along its edge from notch_out to the first
+    knob, round both knobs (four curves each), back along the other edge to notch_back."""
+    left, right, u = bone_end(crossing, end)
+    # the knob met first runs clockwise: it is the one to the right of the way out... the
+    # outline runs out along the edge on the left-hand side of the arm? decide by distance
+    first, second = (left, right) if math.dist(left, notch_out) < math.dist(right, notch_out) else (right, left)
+    tip = circle_meet_pt(first, second, BONE_R, (end[0] + u[0], end[1] + u[1]))
+
+    def touch(knob, notch):
+        """The point of the knob where the edge from the notch meets it: the knob point nearest
+        the notch's side of the axis, BONE_R behind the knob's centre along the arm."""
+        a = math.degrees(math.atan2(notch[1] - knob[1], notch[0] - knob[0]))
+        return (knob[0] + BONE_R * math.cos(math.radians(a)), knob[1] + BONE_R * math.sin(math.radians(a)))
+    p_out, p_back = touch(first, notch_out), touch(second, notch_back)
+    out_dir = math.degrees(math.atan2(p_out[1] - notch_out[1], p_out[0] - notch_out[0]))
+    if split_edge:
+        mid = ((notch_out[0] + p_out[0]) / 2, (notch_out[1] + p_out[1]) / 2)
+        edge = draw(notch_out, ('s', [mid, p_out], out_dir, out_dir))
+    else:
+        edge = draw(notch_out, ('s', [p_out], out_dir, out_dir))
+    knobs = arc_from_to(first, BONE_R, BONE_R, p_out, tip, 4) + arc_from_to(second, BONE_R, BONE_R, tip, p_back, 4)
+    back_dir = math.degrees(math.atan2(notch_back[1] - p_back[1], notch_back[0] - p_back[0]))
+    edge_back = draw(p_back, ('s', [notch_back], back_dir, back_dir))
+    return edge + knobs + edge_back
+
+
+def shape356():
+    cranium = [line((0.623, 0.458), (0.603, 0.491))]
+    cranium += draw((0.603, 0.491), ('b', 0.535, 0.491, 0.118), ('b', 0.467, 0.491, 0.118), ('b', 0.399, 0.491, 0.118))
+    cranium += polygon([(0.399, 0.491), (0.379, 0.458), (0.239, 0.415), (0.226, 0.361)])[:-1]
+    cranium += draw((0.226, 0.361), ('s', [(0.153, 0.19), (0.22, 0.06), (0.36, 0.008), (0.501, 0), (0.64, 0.008),
+                                           (0.78, 0.06), (0.848, 0.19), (0.775, 0.361)], -120, 120))
+    cranium += polygon([(0.775, 0.361), (0.762, 0.415), (0.623, 0.458)])[:-1]
+    cranium = clamp(cranium)
+    jaw = polygon([(0.688, 0.473), (0.664, 0.537), (0.603, 0.571)])[:-1]
+    jaw += draw((0.603, 0.571), ('t', 150, 165, 0.56, 0.6, 0.4, 0.4), ('c', 0.53, 0.613, 0.47, 0.613, 0.44, 0.6),
+                ('t', 195, 210, 0.395, 0.571, 0.4, 0.4))
+    jaw += polygon([(0.395, 0.571), (0.334, 0.537), (0.309, 0.473), (0.345, 0.467)])[:-1]
+    jaw += draw((0.345, 0.467), ('s', [(0.38, 0.5), (0.43, 0.527), (0.495, 0.538), (0.56, 0.527), (0.615, 0.5),
+                                       (0.652, 0.467)], 50, -50))
+    jaw += [line((0.652, 0.467), (0.688, 0.473))]
+    crossing = (0.5, 0.774)
+    top, right, bottom, left = (0.504, 0.739), (0.591, 0.775), (0.497, 0.809), (0.412, 0.775)
+    ul = solve_end(crossing, (0.07, 0.66), lambda a, b: (min(a[1], b[1]) - BONE_R - 0.582, min(a[0], b[0]) - BONE_R))
+    ur = solve_end(crossing, (0.93, 0.66), lambda a, b: (min(a[1], b[1]) - BONE_R - 0.584, max(a[0], b[0]) + BONE_R - 1))
+    lr = solve_end(crossing, (0.8, 0.92), lambda a, b: (max(a[1], b[1]) + BONE_R - 1, a[0] + b[0] - 2 * 0.8))
+    ll = solve_end(crossing, (0.2, 0.92), lambda a, b: (max(a[1], b[1]) + BONE_R - 1, a[0] + b[0] - 2 * 0.2))
+    bones = arm(crossing, ur, top, right) + arm(crossing, lr, right, bottom) + arm(crossing, ll, bottom, left) + \
+        arm(crossing, ul, left, top, split_edge=True)
+    bones = clamp(bones)
+    eye_l = draw((0.273, 0.298), ('s', [(0.34, 0.36), (0.44, 0.3)], 90, -90),
+                 ('s', [(0.37, 0.239), (0.295, 0.254)], -110, 160), ('t', 130, 90, 0.273, 0.298))
+    eye_r = draw((0.567, 0.298), ('s', [(0.634, 0.36), (0.734, 0.3)], 90, -90),
+                 ('t', -90, 230, 0.714, 0.252), ('s', [(0.64, 0.239)], 200, 180), ('t', 180, 90, 0.567, 0.298))
+    nose = draw((0.501, 0.35), ('s', [(0.465, 0.372), (0.441, 0.402), (0.452, 0.428), (0.48, 0.432), (0.501, 0.427),
+                                      (0.522, 0.432), (0.55, 0.428), (0.562, 0.402), (0.501, 0.35)], 150, 210))
+    return Composite(356, [Outline('cranium', cranium, 6, 11, first=(0.623, 0.458), extents=(0.153, 0, 0.848, 0.499)),
+                           Outline('lower jaw', jaw, 6, 9, first=(0.688, 0.473), extents=(0.309, 0.467, 0.688, 0.611)),
+                           Outline('crossed bones', bones, 0, 41, first=top, extents=(0, 0.582, 1, 1)),
+                           Outline('left eye', eye_l, 0, 5, hole=True, first=(0.273, 0.298),
+                                   extents=(0.273, 0.239, 0.44, 0.36)),
+                           Outline('right eye', eye_r, 0, 5, hole=True, first=(0.567, 0.298),
+                                   extents=(0.567, 0.239, 0.734, 0.36)),
+                           Outline('nose', nose, 0, 9, hole=True, first=(0.501, 0.35), extents=(0.441, 0.35, 0.562, 0.432))],
+                     filled=[(0.5, 0.15), (0.5, 0.57), (0.5, 0.775)],
+                     empty=[(0.356, 0.3), (0.65, 0.3), (0.5, 0.4), (0.5, 0.52), (0.5, 0.9)])
 
 
 # --- 358 the seventeen-ray sun -----------------------------------------------------------------------
@@ -323,7 +464,7 @@ def shape361():
 
 
 def rows():
-    return [shape353, shape354, shape355, shape358, shape359, shape360, shape361]
+    return [shape352, shape353, shape354, shape355, shape356, shape358, shape359, shape360, shape361]
 
 
 if __name__ == '__main__':

@@ -117,8 +117,6 @@ std::vector<TCompositeRow> DerivedComposites(const TCompositeTable& bases)
     // The ornaments: the members made from each drawing (362 the scroll, 366 the swirl, 370 the
     // bold scroll, 374 the slender swirl).
     const auto members = [&](int drawing, const auto& make) {
-        if (!bases.Row(drawing))
-            return;
         for (TCompositeRow& member : make(Base(bases, drawing)))
             rows.push_back(std::move(member));
     };

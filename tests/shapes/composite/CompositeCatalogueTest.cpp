@@ -97,6 +97,7 @@ const std::map<int, TShapeRowSpec>& Catalogue()
     return rows;
 }
 
+// The lookup answers a composite builder for the number.
 bool IsBuilt(int n)
 {
     return CompositeShapeEntry(n).BuildComposite != nullptr;
@@ -133,6 +134,20 @@ bool Filled(const TGPExtPolygons& shape, const TGPPointF& q)
     for (int k = 0; k < shape.OutlineCount(); ++k)
         count += Encloses(Flat(shape.Outlines(k)->Path(), 0.0002f), q);
     return count % 2 == 1;
+}
+
+// The bounds of the curves themselves (not of their control points), flattened finely.
+TGPRectF CurveBounds(const TGPGraphicsPath& path)
+{
+    const std::vector<TGPPointF> pts = Flat(path, 0.0001f);
+    float x0 = pts.at(0).X, y0 = pts.at(0).Y, x1 = x0, y1 = y0;
+    for (const TGPPointF& p : pts) {
+        x0 = std::min(x0, p.X);
+        y0 = std::min(y0, p.Y);
+        x1 = std::max(x1, p.X);
+        y1 = std::max(y1, p.Y);
+    }
+    return MakeRectF(x0, y0, x1 - x0, y1 - y0);
 }
 
 std::vector<float> AllCoordinates(const TGPExtPolygons& shape)
@@ -178,7 +193,7 @@ void CheckOutline(const TGPExtPolygon& o, const TOutlineRow& row, bool first, co
     }
     const double area = SignedArea(Flat(o.Path(), 0.0002f));
     EXPECT_EQ(area < 0, row.Hole) << "area " << area;
-    const TGPRectF bounds = FlatBounds(o.Path());
+    const TGPRectF bounds = CurveBounds(o.Path());
     if (row.X) {
         EXPECT_NEAR(bounds.X, row.X->first, 0.0025 + row.Within);
         EXPECT_NEAR(bounds.X + bounds.Width, row.X->second, 0.0025 + row.Within);
@@ -228,9 +243,8 @@ TEST(CompositeCatalogue, TheTableNamesEachCompositeNumberOnce)
 TEST(CompositeCatalogue, EveryShapeHasTheOutlinesOfTheTable)
 {
     for (const auto& [n, row] : Catalogue()) {
-        if (!IsBuilt(n))
-            continue;
         SCOPED_TRACE(n);
+        ASSERT_TRUE(IsBuilt(n));
         const TGPExtPolygons shape(n);
         ASSERT_EQ(shape.OutlineCount(), int(row.Outlines.size()));
         for (int k = 0; k < shape.OutlineCount(); ++k) {
@@ -248,7 +262,7 @@ TEST(CompositeCatalogue, EveryShapeHasTheOutlinesOfTheTable)
         // Together the outlines span the unit square.
         float x0 = 1, y0 = 1, x1 = 0, y1 = 0;
         for (int k = 0; k < shape.OutlineCount(); ++k) {
-            const TGPRectF b = FlatBounds(shape.Outlines(k)->Path());
+            const TGPRectF b = CurveBounds(shape.Outlines(k)->Path());
             x0 = std::min(x0, b.X);
             y0 = std::min(y0, b.Y);
             x1 = std::max(x1, b.X + b.Width);
@@ -265,8 +279,6 @@ TEST(CompositeCatalogue, ProbePointsAreFilledOrEmpty)
 {
     int probes = 0;
     for (const auto& [n, row] : Catalogue()) {
-        if (!IsBuilt(n))
-            continue;
         SCOPED_TRACE(n);
         const TGPExtPolygons shape(n);
         for (const TGPPointF& q : row.Filled) {
@@ -284,8 +296,6 @@ TEST(CompositeCatalogue, ProbePointsAreFilledOrEmpty)
 TEST(CompositeCatalogue, BuildingTwiceGivesTheSameOutlines)
 {
     for (const auto& [n, row] : Catalogue()) {
-        if (!IsBuilt(n))
-            continue;
         SCOPED_TRACE(n);
         TGPExtPolygons shape(n);
         const std::vector<float> first = AllCoordinates(shape);
