@@ -15,7 +15,7 @@ every coordinate to three decimals and check, before anything is written:
 import math
 import sys
 
-from shapedesign import Part, bounds, r3, signed_area
+from shapedesign import Part, arc_parts, bounds, mirror_x, r3, reverse, signed_area
 
 
 def _flat(parts, n=16):
@@ -276,7 +276,6 @@ def main(makers, function, script, path):
 def ellipse(cx, cy, rx, ry, start, pieces=8, ccw=False):
     """An ellipse from the angle start (degrees, clockwise on screen) all the way round in equal
     curves, clockwise or counter-clockwise."""
-    from shapedesign import arc_parts
     sweep = -360 if ccw else 360
     return arc_parts(cx, cy, rx, ry, start, start + sweep, pieces)
 
@@ -397,4 +396,62 @@ def draw(start, *steps):
             new = path(at, s)
         parts += new
         at = new[-1].end
+    return parts
+
+
+def m(parts):
+    """The mirror image about x = 0.5 that keeps the sense."""
+    return reverse(mirror_x(parts))
+
+
+def circle_through(a, b, c):
+    """Centre and radius of the circle through three points."""
+    (ax, ay), (bx, by), (cx, cy) = a, b, c
+    d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by))
+    ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d
+    uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d
+    return (ux, uy), ((ax - ux) ** 2 + (ay - uy) ** 2) ** 0.5
+
+
+def arc_through(a, via, b, pieces):
+    """The circular arc from a through via to b in that many curves."""
+    (cx, cy), r = circle_through(a, via, b)
+    a0 = math.degrees(math.atan2(a[1] - cy, a[0] - cx))
+    av = math.degrees(math.atan2(via[1] - cy, via[0] - cx))
+    a1 = math.degrees(math.atan2(b[1] - cy, b[0] - cx))
+    # the sweep that passes via
+    cw = (a1 - a0) % 360
+    if (av - a0) % 360 < cw:
+        sweep = cw
+    else:
+        sweep = cw - 360
+    parts = arc_parts(cx, cy, r, r, a0, a0 + sweep, pieces)
+    return snap(snap(parts, parts[0].start, a), parts[-1].end, b)
+
+
+def arc_from_to(c, rx, ry, a, b, pieces, ccw=False):
+    """The elliptical arc about c from the point a to the point b (both snapped), clockwise on
+    screen or counter-clockwise, in that many curves."""
+    a0 = math.degrees(math.atan2((a[1] - c[1]) / ry, (a[0] - c[0]) / rx))
+    a1 = math.degrees(math.atan2((b[1] - c[1]) / ry, (b[0] - c[0]) / rx))
+    sweep = (a1 - a0) % 360
+    if ccw:
+        sweep -= 360
+    if abs(sweep) < 1e-9:
+        sweep = -360 if ccw else 360
+    parts = arc_parts(c[0], c[1], rx, ry, a0, a0 + sweep, pieces)
+    return snap(snap(parts, parts[0].start, a), parts[-1].end, b)
+
+
+
+def arc_stops(c, rx, ry, a, b, stops, pieces, ccw=False):
+    """arc_from_to in sections: through the points at the angles in stops (degrees, on the way),
+    each section in its count of curves, so that extreme points are part ends."""
+    def at(angle):
+        t = math.radians(angle)
+        return (c[0] + rx * math.cos(t), c[1] + ry * math.sin(t))
+    points = [a] + [at(s) for s in stops] + [b]
+    parts = []
+    for p, q, n in zip(points, points[1:], pieces):
+        parts += arc_from_to(c, rx, ry, p, q, n, ccw)
     return parts

@@ -9,42 +9,12 @@ python3 tools/shapes/design_composite126.py --write   and writes DesignedComposi
 """
 import os
 
-from compositedesign import Composite, Outline, begin_at, circle_ring, draw, ellipse, line, main, snap
+from compositedesign import (Composite, Outline, arc_through, begin_at, circle_ring, draw, ellipse, line, m, main,
+                             snap)
 from shapedesign import Part, arc_parts, fill, fit, mirror, mirror_x, path, reverse, start_at
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, '..', '..', 'src', 'shapes', 'composite', 'DesignedComposites126.cpp')
-
-
-def m(parts):
-    """The mirror image about x = 0.5 that keeps the sense."""
-    return reverse(mirror_x(parts))
-
-
-def circle_through(a, b, c):
-    """Centre and radius of the circle through three points."""
-    (ax, ay), (bx, by), (cx, cy) = a, b, c
-    d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by))
-    ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d
-    uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d
-    return (ux, uy), ((ax - ux) ** 2 + (ay - uy) ** 2) ** 0.5
-
-
-def arc_through(a, via, b, pieces):
-    """The circular arc from a through via to b in that many curves."""
-    import math
-    (cx, cy), r = circle_through(a, via, b)
-    a0 = math.degrees(math.atan2(a[1] - cy, a[0] - cx))
-    av = math.degrees(math.atan2(via[1] - cy, via[0] - cx))
-    a1 = math.degrees(math.atan2(b[1] - cy, b[0] - cx))
-    # the sweep that passes via
-    cw = (a1 - a0) % 360
-    if (av - a0) % 360 < cw:
-        sweep = cw
-    else:
-        sweep = cw - 360
-    parts = arc_parts(cx, cy, r, r, a0, a0 + sweep, pieces)
-    return snap(snap(parts, parts[0].start, a), parts[-1].end, b)
 
 
 # --- 163 the smiley --------------------------------------------------------------------------------

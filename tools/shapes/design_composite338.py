@@ -12,63 +12,12 @@ python3 tools/shapes/design_composite338.py --write   and writes DesignedComposi
 import math
 import os
 
-from compositedesign import Composite, Outline, draw, ellipse, line, main, snap
+from compositedesign import (Composite, Outline, arc_from_to, arc_stops, arc_through, circle_through, draw, ellipse,
+                             line, m, main, snap)
 from shapedesign import Part, arc_parts, mirror_x, reverse, start_at
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, '..', '..', 'src', 'shapes', 'composite', 'DesignedComposites338.cpp')
-
-
-def m(parts):
-    """The mirror image about x = 0.5 that keeps the sense."""
-    return reverse(mirror_x(parts))
-
-
-def circle_through(a, b, c):
-    (ax, ay), (bx, by), (cx, cy) = a, b, c
-    d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by))
-    ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d
-    uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d
-    return (ux, uy), math.dist(a, (ux, uy))
-
-
-def screen_angle(c, p):
-    return math.degrees(math.atan2(p[1] - c[1], p[0] - c[0]))
-
-
-def arc_from_to(c, rx, ry, a, b, pieces, ccw=False):
-    """The elliptical arc about c from the point a to the point b (both snapped), clockwise on
-    screen or counter-clockwise, in that many curves."""
-    a0 = math.degrees(math.atan2((a[1] - c[1]) / ry, (a[0] - c[0]) / rx))
-    a1 = math.degrees(math.atan2((b[1] - c[1]) / ry, (b[0] - c[0]) / rx))
-    sweep = (a1 - a0) % 360
-    if ccw:
-        sweep -= 360
-    if abs(sweep) < 1e-9:
-        sweep = -360 if ccw else 360
-    parts = arc_parts(c[0], c[1], rx, ry, a0, a0 + sweep, pieces)
-    return snap(snap(parts, parts[0].start, a), parts[-1].end, b)
-
-
-def arc_stops(c, rx, ry, a, b, stops, pieces, ccw=False):
-    """arc_from_to in sections: through the points at the angles in stops (degrees, on the way),
-    each section in its count of curves, so that extreme points are part ends."""
-    def at(angle):
-        t = math.radians(angle)
-        return (c[0] + rx * math.cos(t), c[1] + ry * math.sin(t))
-    points = [a] + [at(s) for s in stops] + [b]
-    parts = []
-    for p, q, n in zip(points, points[1:], pieces):
-        parts += arc_from_to(c, rx, ry, p, q, n, ccw)
-    return parts
-
-
-def arc_through(a, via, b, pieces):
-    c, r = circle_through(a, via, b)
-    a0, av, a1 = screen_angle(c, a), screen_angle(c, via), screen_angle(c, b)
-    cw = (a1 - a0) % 360
-    ccw = not ((av - a0) % 360 < cw)
-    return arc_from_to(c, r, r, a, b, pieces, ccw)
 
 
 # --- 338 the flower --------------------------------------------------------------------------------

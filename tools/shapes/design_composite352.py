@@ -12,8 +12,7 @@ python3 tools/shapes/design_composite352.py --write   and writes DesignedComposi
 import math
 import os
 
-from compositedesign import Composite, Outline, draw, ellipse, line, main, snap
-from design_composite338 import arc_from_to, arc_stops, m
+from compositedesign import Composite, Outline, arc_from_to, arc_stops, draw, ellipse, line, m, main, snap
 from shapedesign import Part, mirror_x, mirror_y, reverse, rotate_about, start_at
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -322,8 +321,8 @@ def knob_quarter(centre, a0, a1):
 def neck(rim_point, knob_point, out_direction, knob_direction):
     """A neck from the rim out to the knob (or back, with the directions turned)."""
     a, b = math.radians(out_direction), math.radians(knob_direction)
-    c1 = (rim_point[0] + 0.022 * math.cos(a), rim_point[1] + 0.022 * math.sin(a))
-    c2 = (knob_point[0] - 0.02 * math.cos(b), knob_point[1] - 0.02 * math.sin(b))
+    c1 = (rim_point[0] + 0.021 * math.cos(a), rim_point[1] + 0.021 * math.sin(a))
+    c2 = (knob_point[0] - 0.021 * math.cos(b), knob_point[1] - 0.021 * math.sin(b))
     return Part('C', [rim_point, c1, c2, knob_point])
 
 

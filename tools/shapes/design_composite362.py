@@ -11,8 +11,7 @@ python3 tools/shapes/design_composite362.py --write   and writes DesignedComposi
 import math
 import os
 
-from compositedesign import Composite, Outline, draw, ellipse, line, main, snap
-from design_composite338 import arc_stops
+from compositedesign import Composite, Outline, arc_stops, draw, ellipse, line, main, snap
 from shapedesign import Part, signed_area
 
 HERE = os.path.dirname(os.path.abspath(__file__))

@@ -103,18 +103,6 @@ bool IsBuilt(int n)
     return CompositeShapeEntry(n).BuildComposite != nullptr;
 }
 
-// Twice the signed area of the flattened path: positive runs clockwise on screen (y down).
-double SignedArea(const std::vector<TGPPointF>& pts)
-{
-    double a = 0;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const TGPPointF& p = pts[i];
-        const TGPPointF& q = pts[(i + 1) % pts.size()];
-        a += double(p.X) * q.Y - double(q.X) * p.Y;
-    }
-    return a;
-}
-
 bool Encloses(const std::vector<TGPPointF>& pts, const TGPPointF& q)
 {
     bool inside = false;
@@ -134,20 +122,6 @@ bool Filled(const TGPExtPolygons& shape, const TGPPointF& q)
     for (int k = 0; k < shape.OutlineCount(); ++k)
         count += Encloses(Flat(shape.Outlines(k)->Path(), 0.0002f), q);
     return count % 2 == 1;
-}
-
-// The bounds of the curves themselves (not of their control points), flattened finely.
-TGPRectF CurveBounds(const TGPGraphicsPath& path)
-{
-    const std::vector<TGPPointF> pts = Flat(path, 0.0001f);
-    float x0 = pts.at(0).X, y0 = pts.at(0).Y, x1 = x0, y1 = y0;
-    for (const TGPPointF& p : pts) {
-        x0 = std::min(x0, p.X);
-        y0 = std::min(y0, p.Y);
-        x1 = std::max(x1, p.X);
-        y1 = std::max(y1, p.Y);
-    }
-    return MakeRectF(x0, y0, x1 - x0, y1 - y0);
 }
 
 std::vector<float> AllCoordinates(const TGPExtPolygons& shape)
@@ -191,9 +165,9 @@ void CheckOutline(const TGPExtPolygon& o, const TOutlineRow& row, bool first, co
     if (row.First) {
         EXPECT_TRUE(PointNear(o.Parts(0)->StartPoint(), row.First->X, row.First->Y, 0.0005f + row.Within));
     }
-    const double area = SignedArea(Flat(o.Path(), 0.0002f));
+    const double area = SignedArea(o.Path(), 0.0002f);
     EXPECT_EQ(area < 0, row.Hole) << "area " << area;
-    const TGPRectF bounds = CurveBounds(o.Path());
+    const TGPRectF bounds = TightBounds(o.Path());
     if (row.X) {
         EXPECT_NEAR(bounds.X, row.X->first, 0.0025 + row.Within);
         EXPECT_NEAR(bounds.X + bounds.Width, row.X->second, 0.0025 + row.Within);
@@ -262,7 +236,7 @@ TEST(CompositeCatalogue, EveryShapeHasTheOutlinesOfTheTable)
         // Together the outlines span the unit square.
         float x0 = 1, y0 = 1, x1 = 0, y1 = 0;
         for (int k = 0; k < shape.OutlineCount(); ++k) {
-            const TGPRectF b = CurveBounds(shape.Outlines(k)->Path());
+            const TGPRectF b = TightBounds(shape.Outlines(k)->Path());
             x0 = std::min(x0, b.X);
             y0 = std::min(y0, b.Y);
             x1 = std::max(x1, b.X + b.Width);
