@@ -15,7 +15,7 @@ every coordinate to three decimals and check, before anything is written:
 import math
 import sys
 
-from shapedesign import Part, arc_parts, bounds, mirror_x, r3, reverse, signed_area
+from shapedesign import Part, arc_parts, bounds, cpp_num, cpp_steps, mirror_x, r3, reverse, signed_area, wrap_steps
 
 
 def _flat(parts, n=16):
@@ -155,28 +155,10 @@ class Outline:
             fail(f'crosses itself near {hit[0]}')
 
     def cpp(self, number):
-        def num(v):
-            s = f'{v:.3f}'.rstrip('0').rstrip('.')
-            return '0' if s in ('-0', '') else s
-
-        steps = []
-        for p in self.parts:
-            if p.kind == 'L':
-                steps.append(f'L({num(p.end[0])}, {num(p.end[1])})')
-            else:
-                c1, c2, e = p.pts[1], p.pts[2], p.pts[3]
-                steps.append(f'C({num(c1[0])}, {num(c1[1])}, {num(c2[0])}, {num(c2[1])}, {num(e[0])}, {num(e[1])})')
         s = self.parts[0].start
-        lines = []
-        line = f'        {{{number}, {{{num(s[0])}, {num(s[1])}}}, {{'
-        for k, st in enumerate(steps):
-            piece = st + (', ' if k + 1 < len(steps) else '')
-            if len(line) + len(piece) > 118:
-                lines.append(line.rstrip())
-                line = '            '
-            line += piece
-        line += '}, 0, {}, Whole}'
-        lines.append(line)
+        lines = wrap_steps(f'        {{{number}, {{{cpp_num(s[0])}, {cpp_num(s[1])}}}, {{', cpp_steps(self.parts),
+                           '            ')
+        lines[-1] += '}, 0, {}, Whole}'
         return '\n'.join(lines)
 
 
