@@ -59,15 +59,11 @@ protected:
     }
 };
 
-TFeldShape* OnlyShapeField(TFelder& list)
+// The document's one field, a shape field.
+TFeldShape* TheShapeField(TFelder& list)
 {
-    TFeldShape* found = nullptr;
-    for (int i = 0; i < list.GetCount(); ++i)
-        if (auto* f = dynamic_cast<TFeldShape*>(list.GetItem(i))) {
-            EXPECT_EQ(found, nullptr) << "one shape field";
-            found = f;
-        }
-    return found;
+    EXPECT_EQ(list.GetCount(), 1);
+    return list.GetCount() == 1 ? dynamic_cast<TFeldShape*>(list.GetItem(0)) : nullptr;
 }
 
 } // namespace
@@ -184,7 +180,7 @@ TEST(FeldShapeCompositeDocument, ShipsWheelSurvivesSaveClipboardAndUndo)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         DocFakes::TestDocument target(1000, 600);
         ASSERT_EQ(ReadLayoutDocument(file, target.Doc), TLayoutReadResult::Read);
-        TFeldShape* read = OnlyShapeField(target.Doc.Felder());
+        TFeldShape* read = TheShapeField(target.Doc.Felder());
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->Shape().OutlineCount(), 10);
         EXPECT_EQ(Record(*read), record);
@@ -196,7 +192,7 @@ TEST(FeldShapeCompositeDocument, ShipsWheelSurvivesSaveClipboardAndUndo)
         source.Doc.CopySelectionToClipboard();
         DocFakes::TestDocument target(1000, 600);
         ASSERT_TRUE(target.Doc.PasteFromClipboard(nullptr));
-        TFeldShape* pasted = OnlyShapeField(target.Doc.Felder());
+        TFeldShape* pasted = TheShapeField(target.Doc.Felder());
         ASSERT_NE(pasted, nullptr);
         EXPECT_EQ(Record(*pasted), record);
     }
@@ -206,7 +202,7 @@ TEST(FeldShapeCompositeDocument, ShipsWheelSurvivesSaveClipboardAndUndo)
         field->SetShapeKind(1);
         ASSERT_EQ(field->Shape().OutlineCount(), 1);
         source.Doc.PopUndo();
-        TFeldShape* undone = OnlyShapeField(source.Doc.Felder());
+        TFeldShape* undone = TheShapeField(source.Doc.Felder());
         ASSERT_NE(undone, nullptr);
         EXPECT_EQ(undone->Shape().OutlineCount(), 10);
         EXPECT_EQ(Record(*undone), record);

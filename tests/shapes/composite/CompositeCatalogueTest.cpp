@@ -115,12 +115,21 @@ bool Encloses(const std::vector<TGPPointF>& pts, const TGPPointF& q)
     return inside;
 }
 
+// The shape's outlines, flattened finely.
+std::vector<std::vector<TGPPointF>> FlatOutlines(const TGPExtPolygons& shape)
+{
+    std::vector<std::vector<TGPPointF>> outlines;
+    for (int k = 0; k < shape.OutlineCount(); ++k)
+        outlines.push_back(Flat(shape.Outlines(k)->Path(), 0.0002f));
+    return outlines;
+}
+
 // Filled under the alternate rule: an odd number of the shape's outlines enclose the point.
-bool Filled(const TGPExtPolygons& shape, const TGPPointF& q)
+bool Filled(const std::vector<std::vector<TGPPointF>>& outlines, const TGPPointF& q)
 {
     int count = 0;
-    for (int k = 0; k < shape.OutlineCount(); ++k)
-        count += Encloses(Flat(shape.Outlines(k)->Path(), 0.0002f), q);
+    for (const auto& o : outlines)
+        count += Encloses(o, q);
     return count % 2 == 1;
 }
 
@@ -254,13 +263,13 @@ TEST(CompositeCatalogue, ProbePointsAreFilledOrEmpty)
     int probes = 0;
     for (const auto& [n, row] : Catalogue()) {
         SCOPED_TRACE(n);
-        const TGPExtPolygons shape(n);
+        const auto outlines = FlatOutlines(TGPExtPolygons(n));
         for (const TGPPointF& q : row.Filled) {
-            EXPECT_TRUE(Filled(shape, q)) << "(" << q.X << ", " << q.Y << ") should be filled";
+            EXPECT_TRUE(Filled(outlines, q)) << "(" << q.X << ", " << q.Y << ") should be filled";
             ++probes;
         }
         for (const TGPPointF& q : row.Empty) {
-            EXPECT_FALSE(Filled(shape, q)) << "(" << q.X << ", " << q.Y << ") should be empty";
+            EXPECT_FALSE(Filled(outlines, q)) << "(" << q.X << ", " << q.Y << ") should be empty";
             ++probes;
         }
     }
