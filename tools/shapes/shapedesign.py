@@ -446,35 +446,49 @@ class Row:
                 self.fail(f'border {name} runs the wrong way ({first} to {last})')
 
     def cpp(self):
-        def num(v):
-            s = f'{v:.3f}'.rstrip('0').rstrip('.')
-            return '0' if s in ('-0', '') else s
-
-        steps = []
-        for i, p in enumerate(self.parts):
-            if i in self.joins and i > 0:
-                # The part starts away from the previous end: the path joins them by a line.
-                steps.append(f'M({num(p.start[0])}, {num(p.start[1])})')
-            if p.kind == 'L':
-                steps.append(f'L({num(p.end[0])}, {num(p.end[1])})')
-            else:
-                c1, c2, e = p.pts[1], p.pts[2], p.pts[3]
-                steps.append(f'C({num(c1[0])}, {num(c1[1])}, {num(c2[0])}, {num(c2[1])}, {num(e[0])}, {num(e[1])})')
-        s = self.parts[0].start
-        lines = []
-        line = f'    {{{self.number}, {{{num(s[0])}, {num(s[1])}}}, {{'
-        for k, st in enumerate(steps):
-            piece = st + (', ' if k + 1 < len(steps) else '')
-            if len(line) + len(piece) > 118:
-                lines.append(line.rstrip())
-                line = '        '
-            line += piece
-        line += '},'
-        lines.append(line)
+        lines = wrap_steps(f'    {{{self.number}, {{{cpp_num(self.parts[0].start[0])}, {cpp_num(self.parts[0].start[1])}}}, {{',
+                           cpp_steps(self.parts, self.joins), '        ')
+        lines[-1] += '},'
         borders = ', '.join('{' + ', '.join(str(k) for k in side) + '}' for side in self.borders)
-        rect = 'Whole' if self.rect is None else 'Rect(' + ', '.join(num(v) for v in self.rect) + ')'
+        rect = 'Whole' if self.rect is None else 'Rect(' + ', '.join(cpp_num(v) for v in self.rect) + ')'
         lines.append(f'        {self.envelope}, {{{borders}}}, {rect}}},')
         return '\n'.join(lines)
+
+
+def cpp_num(v):
+    """A coordinate as the rows write it: three decimals at most, no trailing zeros."""
+    s = f'{v:.3f}'.rstrip('0').rstrip('.')
+    return '0' if s in ('-0', '') else s
+
+
+def cpp_steps(parts, joins=()):
+    """The steps of ShapeRows.h for the parts: L, C, and M before a part that starts away from
+    the previous end (a join)."""
+    steps = []
+    for i, p in enumerate(parts):
+        if i in joins and i > 0:
+            # The part starts away from the previous end: the path joins them by a line.
+            steps.append(f'M({cpp_num(p.start[0])}, {cpp_num(p.start[1])})')
+        if p.kind == 'L':
+            steps.append(f'L({cpp_num(p.end[0])}, {cpp_num(p.end[1])})')
+        else:
+            c1, c2, e = p.pts[1], p.pts[2], p.pts[3]
+            steps.append(f'C({cpp_num(c1[0])}, {cpp_num(c1[1])}, {cpp_num(c2[0])}, {cpp_num(c2[1])}, '
+                         f'{cpp_num(e[0])}, {cpp_num(e[1])})')
+    return steps
+
+
+def wrap_steps(head, steps, indent):
+    """The head and the steps, comma-separated, in lines of at most 118 characters."""
+    lines, line = [], head
+    for k, st in enumerate(steps):
+        piece = st + (', ' if k + 1 < len(steps) else '')
+        if len(line) + len(piece) > 118:
+            lines.append(line.rstrip())
+            line = indent
+        line += piece
+    lines.append(line)
+    return lines
 
 
 def write_rows(rows, function, script, path):

@@ -140,33 +140,6 @@ std::unique_ptr<TGPExtPolygons> Build(int n)
     return std::make_unique<TGPExtPolygons>(n);
 }
 
-// Twice the signed area of the flattened path: positive runs clockwise on screen (y down).
-double SignedArea(const TGPGraphicsPath& path)
-{
-    const auto pts = Flat(path);
-    double a = 0;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const TGPPointF& p = pts[i];
-        const TGPPointF& q = pts[(i + 1) % pts.size()];
-        a += double(p.X) * q.Y - double(q.X) * p.Y;
-    }
-    return a / 2;
-}
-
-// Bounds of the curves, flattened finely (the outlines live in the unit box).
-TGPRectF TightBounds(const TGPGraphicsPath& path)
-{
-    const auto pts = Flat(path, 0.0001f);
-    float x0 = pts.front().X, y0 = pts.front().Y, x1 = x0, y1 = y0;
-    for (const TGPPointF& p : pts) {
-        x0 = std::min(x0, p.X);
-        y0 = std::min(y0, p.Y);
-        x1 = std::max(x1, p.X);
-        y1 = std::max(y1, p.Y);
-    }
-    return TGPRectF{x0, y0, x1 - x0, y1 - y0};
-}
-
 // The shapes whose outline closes by the path's joins, not by their parts.
 bool ClosesByJoins(int n)
 {
