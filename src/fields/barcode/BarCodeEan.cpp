@@ -50,14 +50,15 @@ TEanFrame MakeFrame(const TGPRectF& barRect, double leftQuiet, double rightQuiet
     return f;
 }
 
-// A fault for a width outside the limits, else none.
+// A fault for a width outside the limits, else none. The width is a Single: the limits are
+// compared as Singles too, so that a rectangle exactly as wide as a limit passes.
 TBarcodeFault CheckWidth(const TGPRectF& barRect, const TWidthLimits& limits)
 {
     TBarcodeFault fault;
-    if (barRect.Width < limits.Min) {
+    if (barRect.Width < float(limits.Min)) {
         fault.Kind = TBarcodeError::TooSmall;
         fault.Limit = limits.Min;
-    } else if (barRect.Width > limits.Max) {
+    } else if (barRect.Width > float(limits.Max)) {
         fault.Kind = TBarcodeError::TooLarge;
         fault.Limit = limits.Max;
     }

@@ -338,7 +338,9 @@ void DrawITF14(TMyGraphics& graphics, TGPSolidBrush& barBrush, TGPRectF& outRect
             InflateRectF(r, -c, 0);
         }
     }
-    const double quiet = 10.0 * r.Width / 215;
+    // Quiet zones of 10 / 215 of the width. Between the side bearers they are 10 modules, the
+    // least a reader needs beside a bar (10 / 215 of the width would be 6.9 modules there).
+    const double quiet = kind == bkITF14Frame ? 10.0 * r.Width / (symbol.ModuleCount() + 20) : 10.0 * r.Width / 215;
     const double module = (r.Width - 2 * quiet) / symbol.ModuleCount();
     DrawRuns(graphics, barBrush, symbol.Runs, r.X + quiet, module, r);
 }

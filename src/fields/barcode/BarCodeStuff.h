@@ -123,7 +123,8 @@ void DrawCode128(TMyGraphics& graphics, TGPSolidBrush& barBrush, TGPRectF& outRe
 void DrawGS1128(TMyGraphics& graphics, TGPSolidBrush& barBrush, TGPRectF& outRect, const QString& data,
                 const TGPRectF& barRect, const TGPFontInfo* font);
 // kind is 12 to 14: no bearers, bearers at top and bottom (c = 2 * width / 223 thick), bearers
-// on all sides.
+// on all sides. The 14 digits are drawn as 2 of 5 Interleaved between quiet zones of 10 / 215 of
+// the width inside the bearers; with bearers on all sides the quiet zones are 10 modules wide.
 void DrawITF14(TMyGraphics& graphics, TGPSolidBrush& barBrush, TGPRectF& outRect, int kind, QString& data,
                const TGPRectF& barRect, const TGPFontInfo* font);
 

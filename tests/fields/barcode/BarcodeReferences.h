@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace BarcodeRefs {
 
@@ -95,6 +96,33 @@ inline TDecoded Decode(const QImage& picture, ZXing::BarcodeFormats formats, boo
     decoded.SymbologyId = QString::fromStdString(result.symbologyIdentifier());
     decoded.Format = QString::fromLatin1(ZXing::ToString(result.format()));
     return decoded;
+}
+
+// The runs of a pixel row from its first dark pixel: widths in pixels, dark (below half
+// brightness) and light alternating, the light run after the last dark one left out.
+inline std::vector<int> RowRuns(const QImage& picture, int y)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    std::vector<int> runs;
+    if (y < 0 || y >= grey.height())
+        return runs;
+    const uchar* row = grey.constScanLine(y);
+    bool dark = true;
+    int x = 0;
+    while (x < grey.width() && row[x] >= 128)
+        ++x;
+    while (x < grey.width()) {
+        int n = 0;
+        while (x < grey.width() && (row[x] < 128) == dark) {
+            ++n;
+            ++x;
+        }
+        if (x >= grey.width() && !dark)
+            break;
+        runs.push_back(n);
+        dark = !dark;
+    }
+    return runs;
 }
 
 } // namespace BarcodeRefs
