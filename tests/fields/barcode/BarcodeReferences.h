@@ -98,29 +98,30 @@ inline TDecoded Decode(const QImage& picture, ZXing::BarcodeFormats formats, boo
     return decoded;
 }
 
-// The runs of a pixel row from its first dark pixel: widths in pixels, dark (below half
-// brightness) and light alternating, the light run after the last dark one left out.
+// The runs of a pixel row from its first dark pixel: widths in pixels, dark (qGray below half
+// brightness, so red bars count too) and light alternating, the light run after the last dark
+// one left out.
 inline std::vector<int> RowRuns(const QImage& picture, int y)
 {
-    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
     std::vector<int> runs;
-    if (y < 0 || y >= grey.height())
+    if (y < 0 || y >= picture.height())
         return runs;
-    const uchar* row = grey.constScanLine(y);
-    bool dark = true;
+    const int width = picture.width();
+    auto dark = [&](int x) { return qGray(picture.pixel(x, y)) < 128; };
     int x = 0;
-    while (x < grey.width() && row[x] >= 128)
+    while (x < width && !dark(x))
         ++x;
-    while (x < grey.width()) {
+    bool inDark = true;
+    while (x < width) {
         int n = 0;
-        while (x < grey.width() && (row[x] < 128) == dark) {
+        while (x < width && dark(x) == inDark) {
             ++n;
             ++x;
         }
-        if (x >= grey.width() && !dark)
+        if (x >= width && !inDark)
             break;
         runs.push_back(n);
-        dark = !dark;
+        inDark = !inDark;
     }
     return runs;
 }
