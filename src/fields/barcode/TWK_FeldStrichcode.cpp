@@ -198,6 +198,7 @@ void TFeldStrichcode::DrawBarcode(TGPGraphics& graphics, const TGPRectF& rect) c
     auto* g = dynamic_cast<TMyGraphics*>(&graphics);
     if (!g)
         return;
+    FLastLine.clear();
     const QString display = DisplayText();
     const QString encoded = EncodedText(display);
     const TGPSolidBrush back(BackColour);
@@ -290,6 +291,7 @@ void TFeldStrichcode::DrawLinear(TMyGraphics& graphics, TGPSolidBrush& bars, TGP
     }
     if (!line)
         return;
+    FLastLine = shown;
     bars.SetColor(font.Color);
     TGPStringFormat format(StringFormatFlags::NoWrap | StringFormatFlags::NoClip);
     format.SetAlignment(Alignment(TextAlign));

@@ -72,6 +72,8 @@ public:
     // The background, bars and line into the rectangle (BeginPaint's coordinates), turned by
     // the field's angle.
     void DrawBarcode(TGPGraphics& graphics, const TGPRectF& rect) const;
+    // The human-readable line the last paint drew (empty when it drew none).
+    const QString& LastLineText() const { return FLastLine; }
 
     // --- the settings ----------------------------------------------------------------------------
     QString CodeText;             // the data text with placeholders
@@ -101,4 +103,5 @@ private:
                     const QString& encoded) const;
 
     std::unique_ptr<TFontInfo> FBarcodeFont;
+    mutable QString FLastLine;
 };
