@@ -108,6 +108,8 @@ TDigitText::TDigitText(TMyGraphics& graphics, const TGPFontInfo* font)
       FFormat(StringFormatFlags::NoFitBlackBox | StringFormatFlags::NoClip | StringFormatFlags::NoWrap)
 {
     FFormat.SetLineAlignment(TStringAlignment::Near);
+    // A digit wider than its cell of 7 modules (a large font on a small symbol) still shows.
+    FFormat.SetTrimming(TStringTrimming::None);
 }
 
 TDigitText::~TDigitText() = default;
