@@ -213,6 +213,31 @@ bool Prepare(TMyGraphics& graphics, const TGPFontInfo* font, const TGPRectF& bar
     return true;
 }
 
+// The module counts of a UPC symbol without and with a two- or five-digit add-on, and where its
+// check digit stands: right-aligned after the symbol, or (UPC-A with an add-on) left-aligned.
+struct TUpcForm {
+    int Modules, Modules2, Modules5;
+    bool CheckAlwaysRight;
+};
+
+// UPC-A and UPC-E: quiet zones of 29.7 at scale 1 on both sides, the number system's digit at
+// the left edge, the check digit after the symbol, then the add-on.
+void DrawUpc(TMyGraphics& graphics, TGPSolidBrush& barBrush, bool quietZoneMarks, bool addOnAbove, const QString& addOn,
+             const TGPRectF& barRect, const TGPFontInfo* font, const TEanSymbol& symbol, const TUpcForm& form)
+{
+    const double s = barRect.Width / 372.9;
+    const double quiet = std::max(29.7 * s, 29.7);
+    const int variant = AddOnVariant(addOn);
+    const TEanFrame frame =
+        MakeFrame(barRect, quiet, quiet, 259.1 * s, variant, form.Modules, form.Modules2, form.Modules5);
+    TEanPainter painter(graphics, barBrush, font, frame, addOnAbove);
+    painter.Text(DigitText(symbol.Digits[0]), barRect.X, 0, AlignNear);
+    const double x = painter.Elements(symbol.Elements, frame.Symbol.X);
+    painter.Text(DigitText(symbol.Digits[11]), x, quiet, form.CheckAlwaysRight || variant == 0 ? AlignFar : AlignNear);
+    if (variant != 0)
+        painter.AddOn(addOn, x + quiet, quietZoneMarks);
+}
+
 } // namespace
 
 void DrawEAN13(TMyGraphics& graphics, TGPSolidBrush& barBrush, TGPRectF& outRect, bool quietZoneMarks, bool addOnAbove,
@@ -261,18 +286,8 @@ void DrawUPCA(TMyGraphics& graphics, TGPSolidBrush& barBrush, TGPRectF& outRect,
 {
     outRect = barRect;
     TEanSymbol symbol;
-    if (!Prepare(graphics, font, barRect, WidthLimitsEAN13(addOn), data, &EncodeUPCA, symbol))
-        return;
-    const double s = barRect.Width / 372.9;
-    const double quiet = std::max(29.7 * s, 29.7);
-    const int variant = AddOnVariant(addOn);
-    const TEanFrame frame = MakeFrame(barRect, quiet, quiet, 259.1 * s, variant, 95, 115, 142);
-    TEanPainter painter(graphics, barBrush, font, frame, addOnAbove);
-    painter.Text(DigitText(symbol.Digits[0]), barRect.X, 0, AlignNear);
-    const double x = painter.Elements(symbol.Elements, frame.Symbol.X);
-    painter.Text(DigitText(symbol.Digits[11]), x, quiet, variant == 0 ? AlignFar : AlignNear);
-    if (variant != 0)
-        painter.AddOn(addOn, x + quiet, quietZoneMarks);
+    if (Prepare(graphics, font, barRect, WidthLimitsEAN13(addOn), data, &EncodeUPCA, symbol))
+        DrawUpc(graphics, barBrush, quietZoneMarks, addOnAbove, addOn, barRect, font, symbol, {95, 115, 142, false});
 }
 
 void DrawUPCE(TMyGraphics& graphics, TGPSolidBrush& barBrush, TGPRectF& outRect, bool quietZoneMarks, bool addOnAbove,
@@ -280,16 +295,6 @@ void DrawUPCE(TMyGraphics& graphics, TGPSolidBrush& barBrush, TGPRectF& outRect,
 {
     outRect = barRect;
     TEanSymbol symbol;
-    if (!Prepare(graphics, font, barRect, WidthLimitsUPCE(addOn), data, &EncodeUPCE, symbol))
-        return;
-    const double s = barRect.Width / 372.9;
-    const double quiet = std::max(29.7 * s, 29.7);
-    const int variant = AddOnVariant(addOn);
-    const TEanFrame frame = MakeFrame(barRect, quiet, quiet, 259.1 * s, variant, 51, 71, 98);
-    TEanPainter painter(graphics, barBrush, font, frame, addOnAbove);
-    painter.Text(QStringLiteral("0"), barRect.X, 0, AlignNear);
-    const double x = painter.Elements(symbol.Elements, frame.Symbol.X);
-    painter.Text(DigitText(symbol.Digits[11]), x, quiet, AlignFar);
-    if (variant != 0)
-        painter.AddOn(addOn, x + quiet, quietZoneMarks);
+    if (Prepare(graphics, font, barRect, WidthLimitsUPCE(addOn), data, &EncodeUPCE, symbol))
+        DrawUpc(graphics, barBrush, quietZoneMarks, addOnAbove, addOn, barRect, font, symbol, {51, 71, 98, true});
 }

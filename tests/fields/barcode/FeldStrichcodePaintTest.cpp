@@ -8,8 +8,8 @@
 #include "DocTestSupport.h"
 #include "FieldFakes.h"
 #include "FieldPaintSupport.h"
+#include "SerialSource.h"
 #include "TestSupport.h"
-#include "datasources/TWK_Seriendruck.h"
 #include "document/DocumentState.h"
 #include "fields/FieldKinds.h"
 #include "fields/barcode/BarCodeStuff.h"
@@ -80,19 +80,6 @@ protected:
     }
 };
 
-// A serial-print source with one field "Artikel" and its records, for the lifetime of a test.
-class SerialSource {
-public:
-    explicit SerialSource(const QStringList& records)
-    {
-        TWK_SeriendruckStart();
-        SeriendruckInfo->InitTextSource({"Artikel"});
-        SeriendruckInfo->NamesInFirstLine = false;
-        SeriendruckInfo->LoadRecords(records);
-        SeriendruckInfo->SetCurrentPos(0);
-    }
-    ~SerialSource() { TWK_SeriendruckEnd(); }
-};
 
 } // namespace
 

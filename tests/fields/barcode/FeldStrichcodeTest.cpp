@@ -10,7 +10,6 @@
 #include "FieldPaintSupport.h"
 #include "RecordBytes.h"
 #include "TestSupport.h"
-#include "datasources/TWK_Seriendruck.h"
 #include "document/DocumentState.h"
 #include "document/LayoutBasis.h"
 #include "fields/FieldKinds.h"
@@ -129,19 +128,6 @@ protected:
     }
 };
 
-// A serial-print source with one field "Artikel" and its records, for the lifetime of a test.
-class SerialSource {
-public:
-    explicit SerialSource(const QStringList& records)
-    {
-        TWK_SeriendruckStart();
-        SeriendruckInfo->InitTextSource({"Artikel"});
-        SeriendruckInfo->NamesInFirstLine = false;
-        SeriendruckInfo->LoadRecords(records);
-        SeriendruckInfo->SetCurrentPos(0);
-    }
-    ~SerialSource() { TWK_SeriendruckEnd(); }
-};
 
 } // namespace
 
