@@ -7,6 +7,7 @@
 #include "FieldPaintSupport.h"
 #include "TestSupport.h"
 #include "fields/barcode/BarCodeStuff.h"
+#include "platform/vcl/Classes.h"
 
 #include <gtest/gtest.h>
 
@@ -271,4 +272,23 @@ TEST(BarcodeDraw, NothingWithoutAFiniteRectangleAndNoDigitsWithoutAFont)
     EXPECT_EQ(BarcodeRefs::RowRuns(bare, 200).size(), 59u);
     EXPECT_EQ(BarcodeRefs::RowRuns(bare, 330).size(), 11u) << "only the guards' six bars on the digit line";
     EXPECT_EQ(CountIn(bare, QRect(0, 350, 900, 110), &Dark), 0);
+}
+
+TEST(BarcodeDraw, KindListInDisplayOrderWithNumbers)
+{
+    TStringList list;
+    list.Add(QStringLiteral("schon da"));
+    FillBarcodeKinds(list);
+    ASSERT_EQ(list.Count(), 16) << "nothing cleared";
+    const int order[] = {0, 1, 9, 10, 11, 12, 13, 14, 2, 3, 4, 5, 6, 7, 8};
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(reinterpret_cast<std::intptr_t>(list.GetObject(i + 1)), order[i]);
+        EXPECT_EQ(list.Get(i + 1), BarcodeKindName(order[i]));
+    }
+    EXPECT_EQ(list.Get(1), QStringLiteral("EAN-Code 13"));
+    EXPECT_EQ(list.Get(8), QStringLiteral("ITF-14 (Trägerbalken an allen Seiten)"));
+    EXPECT_EQ(list.Get(15), QStringLiteral("Code 128 Charset B, bei nur Ziffern autom. Charset C"));
+    EXPECT_EQ(BarcodeKindName(15), QString());
+    EXPECT_EQ(BarcodeKindName(-1), QString());
+    EXPECT_EQ(ListBarcodeKinds().size(), 15u);
 }
