@@ -19,6 +19,8 @@
 #include "shapes/GdiPExtPolygons.h"
 #include "fields/FeldText.h"
 #include "fields/barcode/TWK_FeldStrichcode.h"
+#include "fields/graphictext/FeldGrafikText.h"
+#include "text/TextInfo.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -74,6 +76,13 @@ void GiveContent(TFeldBasis& field)
         code->MarginH = float(serial);
         code->BarColour = 0xFF000000u + quint32(serial);
         code->BarcodeFont().Size = float(8 + serial % 5);
+    } else if (auto* graphicText = dynamic_cast<TFeldGrafikText*>(&field)) {
+        graphicText->SetGraphicText(QStringLiteral("Grafik %1").arg(serial));
+        graphicText->SetCharHeight(float(100 + serial));
+        graphicText->TextLayout().Mode = TTextMode(serial % 7);
+        graphicText->SetRotateChars(serial % 2 == 0);
+        graphicText->AddRotation(float(serial));
+        graphicText->AddOffset({float(serial), -1});
     } else if (auto* rich = dynamic_cast<TFeldMengenText*>(&field)) {
         rich->SetRTF(QStringLiteral("{\\rtf1\\ansi Text %1\\par}").arg(serial));
         rich->SetVertAlignment(serial % 3);
