@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchFields.h"
+#include "BenchLayout.h"
 #include "BenchMain.h"
 #include "base/DataFolders.h"
 #include "base/Optionen.h"
@@ -32,18 +33,6 @@
 #include <memory>
 
 namespace {
-
-class TQuietUi : public TLayoutFileUi {
-public:
-    int Message(const QString&, TMsgDlgType, const QStringList&, TBtnSystemSet, const QVariantList&) override
-    {
-        return mrOk;
-    }
-    void SelectSheetPrinter(const TLayoutBlatt&) override {}
-    void ShowStatus(const QString&, int) override {}
-    void StepStatus() override {}
-    void HideStatus() override {}
-};
 
 struct TDocument {
     // Opening adds the document's sheet format to the user's catalogue: a private one here.
@@ -78,7 +67,7 @@ void OpenAndSaveThousandFields(benchmark::State& state)
     OptBackupFile = true;
     // The label's width and height (tenths of a millimetre) decide the preview picture's size.
     TDocument d(int(state.range(0)), float(state.range(1)), float(state.range(2)));
-    TQuietUi ui;
+    TQuietLayoutUi ui;
     TLayoutFile file(d.Doc, ui);
     TLabelPainter painter(d.Doc.Sheet(),
                           [&](TGPGraphics& g, const TLayoutBereich* area) { d.Doc.Felder().Paint(g, area); });

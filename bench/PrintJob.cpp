@@ -21,6 +21,7 @@
 #include "platform/gdiplus/GpFont.h"
 #include "platform/printing/PrintBackend.h"
 
+#include "BenchLayout.h"
 #include "BenchMain.h"
 
 #include <QFile>
@@ -54,23 +55,6 @@ QString WriteRecords(const QString& folder, int count)
     return file;
 }
 
-// The standard A4 sheet of 3 x 8 labels of 70 x 37 mm.
-void SetUpFormat(TEtikettenBlatt& format)
-{
-    format.PapierArt = paA4;
-    format.BlattBreite = 2100;
-    format.BlattHoehe = 2970;
-    TEtikettenInfo& e = *format.Etikett1;
-    e.Breite = 700;
-    e.Hoehe = 370;
-    e.Spalten = 3;
-    e.Reihen = 8;
-    e.RandLinks = 0;
-    e.RandOben = 5;
-    e.SpAbst = 0;
-    e.ReiAbst = 0;
-}
-
 double PeakMegabytes()
 {
     rusage usage{};
@@ -97,7 +81,7 @@ void SerialPrintToPdf(benchmark::State& state)
     }
 
     TEtikettenBlatt format;
-    SetUpFormat(format);
+    SetUpA4ThreeByEight(format);
     TLayoutDokument document;
     TLayoutBlatt& sheet = document.Sheet();
     sheet.SetFormat(&format);

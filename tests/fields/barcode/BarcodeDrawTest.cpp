@@ -39,11 +39,6 @@ bool Red(unsigned argb)
     return qRed(argb) > 200 && qGreen(argb) < 80 && qBlue(argb) < 80;
 }
 
-bool Light(unsigned argb)
-{
-    return qRed(argb) > 200 && qGreen(argb) > 200 && qBlue(argb) > 200;
-}
-
 int CountIn(const QImage& picture, const QRect& r, bool (*test)(unsigned))
 {
     return FieldTest::CountPixels(picture, TGPRectF{float(r.x()), float(r.y()), float(r.width()), float(r.height())},
