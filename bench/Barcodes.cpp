@@ -9,7 +9,8 @@
 //  - SerialPrintCode128: the print command's job on the built-in PDF printer, a serial print of
 //    10,000 labels of 70 x 37 mm (A4, 3 x 8) whose one barcode field encodes the placeholder
 //    »Nummer« of the layout's serial-print file of 10,000 records (loaded by the open), with
-//    the window's print host (status window, hourglass).
+//    the window's print host (status window, hourglass; the start dialog answered with the first
+//    label).
 #include <benchmark/benchmark.h>
 
 #include "BenchLayout.h"
@@ -76,6 +77,17 @@ struct TSavedLayout {
         Opened = File.SaveLayout(false) && File.OpenLayout(folder + QStringLiteral("/Strichcodes.twl"));
     }
     ~TSavedLayout() { Doc.Sheet().SetFormat(nullptr); }
+};
+
+// The window's print host; its start dialog answered as a user does for a full sheet: OK on the
+// first label.
+class TStartAtFirstLabel : public TWindowPrintJobHost {
+public:
+    bool AskStartPosition(const TEtikettenBlatt&, int& start) override
+    {
+        start = 0;
+        return true;
+    }
 };
 
 std::unique_ptr<TFeldStrichcode> Code128Field(TLayoutBereich* area, TGPPointF at, float w, float h, const QString& text)
@@ -163,7 +175,7 @@ void SerialPrintCode128(benchmark::State& state)
         PrintSettings.Mode = pkSeriendruck;
         PrintSettings.FirstRecord = 0;
         PrintSettings.LastRecord = records - 1;
-        TWindowPrintJobHost host;
+        TStartAtFirstLabel host;
         host.OnDocumentName = [&] { return layout.File.DocumentName(); };
         host.OnFieldCount = [&] { return layout.Doc.Felder().GetCount(); };
         qint64 bytes = 0;
