@@ -7,7 +7,7 @@
 
 #include "BenchFields.h"
 #include "BenchMain.h"
-#include "QuietLayoutUi.h"
+#include "BenchLayout.h"
 #include "base/DataFolders.h"
 #include "base/Optionen.h"
 #include "base/Zentral.h"

@@ -37,7 +37,7 @@
 #include "text/TextInfo.h"
 
 #include "BenchMain.h"
-#include "QuietLayoutUi.h"
+#include "BenchLayout.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,23 +70,6 @@ QString WriteRecords(const QString& folder, int count)
     if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
         std::abort();
     return file;
-}
-
-// The standard A4 sheet of 3 x 8 labels of 70 x 37 mm.
-void SetUpFormat(TEtikettenBlatt& format)
-{
-    format.PapierArt = paA4;
-    format.BlattBreite = 2100;
-    format.BlattHoehe = 2970;
-    TEtikettenInfo& e = *format.Etikett1;
-    e.Breite = 700;
-    e.Hoehe = 370;
-    e.Spalten = 3;
-    e.Reihen = 8;
-    e.RandLinks = 0;
-    e.RandOben = 5;
-    e.SpAbst = 0;
-    e.ReiAbst = 0;
 }
 
 template <class T>
@@ -166,7 +149,7 @@ void SerialPrintToPdf(benchmark::State& state)
     // The layout made and saved, as a user does once.
     {
         TEtikettenBlatt format;
-        SetUpFormat(format);
+        SetUpA4ThreeByEight(format);
         TLayoutDokument document;
         document.Sheet().SetFormat(&format);
         document.Sheet().UpdateBereiche(true);

@@ -1,10 +1,12 @@
-// Reads the records of the picture, form, line, graphic, object, text, rich text and shape fields (the
-// common field record and the kind's own items, without the file tag) and the side data of
-// graphic and object fields from arbitrary bytes, then paints, hit-tests and edits the field.
+// Reads the records of the picture, form, line, graphic, object, text, rich text, shape and
+// barcode fields (the common field record and the kind's own items, without the file tag) and the
+// side data of graphic and object fields from arbitrary bytes, then paints, hit-tests and edits
+// the field.
 //
 // The first input byte is the major version being read (taken modulo 20), the second the minor
-// version (modulo 28), the third picks the kind (modulo 8: picture, form, line, graphic, object,
-// text, rich text, shape);
+// version (modulo 28), the third picks the kind: 0x80 plus a field type names that type when it
+// is one of the kinds below, any other value picks by its index (modulo their number: picture,
+// form, line, graphic, object, text, rich text, shape, barcode);
 // the rest is the record, followed by the side data that the document would carry after its
 // typed data (the metafile of a graphic field of minor version 16 and below, the saved object of
 // an object field), read and written by the field list as in a document. A record that reads
@@ -33,7 +35,16 @@
 
 namespace {
 
-const int Kinds[] = {ftBild, ftForm, ftLinie, ftGrafik, ftObjekt, ftText, ftMengenText, ftShape};
+const int Kinds[] = {ftBild, ftForm, ftLinie, ftGrafik, ftObjekt, ftText, ftMengenText, ftShape, ftStrichcode};
+
+int KindOf(std::uint8_t b)
+{
+    if (b >= 0x80)
+        for (int kind : Kinds)
+            if (kind == b - 0x80)
+                return kind;
+    return Kinds[b % std::size(Kinds)];
+}
 
 TLayoutBlatt& Sheet()
 {
@@ -102,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     ReadMajorVersion = data[0] % 20;
     ReadMinorVersion = data[1] % 28;
-    const int type = Kinds[data[2] % std::size(Kinds)];
+    const int type = KindOf(data[2]);
     QByteArray input(reinterpret_cast<const char*>(data + 3), qsizetype(size - 3));
 
     auto field = CreateFieldOfType(type, nullptr);

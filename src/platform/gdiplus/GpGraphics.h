@@ -134,6 +134,8 @@ public:
     TStatus FillRectangle(const TGPBrush* brush, const TGPRectF& rect);
     TStatus FillRectangle(const TGPBrush* brush, float x, float y, float width, float height);
     TStatus FillRectangle(const TGPBrush* brush, const TGPRect& rect);
+    // Each rectangle is filled by itself, in order (where two overlap, a half-transparent brush
+    // paints twice).
     TStatus FillRectangles(const TGPBrush* brush, const TGPRectF* rects, int count);
     TStatus FillPolygon(const TGPBrush* brush, const TGPPointF* points, int count,
                         TFillMode fillMode = TFillMode::Alternate);
@@ -248,6 +250,8 @@ private:
     // The glyphs of a path of glyph text drawn as text on a vector device; false when they cannot be.
     bool FillGlyphText(const TGPBrush& brush, const TGPGraphicsPath& path);
     TStatus FillDevicePaths(const TGPBrush* brush, const QPainterPath* devicePaths, size_t count);
+    // No rotation but by quarter turns, no shear, no perspective.
+    static bool AxisAlignedOnDevice(const QTransform& transform);
     TStatus DrawImageMapped(const TGPImage* image, const QTransform& imageToWorld, const QRectF& srcPixels,
                             const TGPImageAttributes* attributes);
     bool Ready() const { return FPainter != nullptr; }
