@@ -86,7 +86,8 @@ void SelectFileDialogFilter(QFileDialog& dialog, int index)
     dialog.selectNameFilter(filters[index - 1]);
     // Entries of one description look alike once their patterns are hidden: the dialog would
     // take the first of them. The list chooses by place, as a user's click does.
-    if (QComboBox* box = FileTypeBox(dialog); box && box->count() == filters.size() && box->currentIndex() != index - 1) {
+    if (QComboBox* box = FileTypeBox(dialog);
+        box && box->count() == filters.size() && box->currentIndex() != index - 1) {
         box->setCurrentIndex(index - 1);
         emit box->activated(index - 1);
     }

@@ -639,9 +639,27 @@ TEST_F(WindowEditing, UndoThatTakesTheShownLabelKindAwayLeavesNoFreedArea)
 
 // Every kind of field placed by mouse lies under the drag: its rectangle reaches from where the
 // button went down to where it came up (within a pixel), at 100 % and at 200 % with the page
-// scrolled.
+// scrolled. A line dragged flat runs along the drag, not across the middle of the 50 mm that a
+// new field of no height gets (which the label's height cuts and pushes up).
 TEST_F(WindowEditing, AFieldPlacedByMouseLiesUnderTheDrag)
 {
+    // The middle row of the line's band (red into yellow) in the column.
+    auto bandMiddle = [this](int column) {
+        Window.LayoutWindow().InvalidatePage();
+        View()->PaintNow();
+        const QImage screen = View()->ScreenImage().convertToFormat(QImage::Format_ARGB32);
+        int top = -1, bottom = -1;
+        for (int y = 0; y < screen.height(); ++y) {
+            const QRgb c = screen.pixel(column, y);
+            if (qRed(c) > 200 && qBlue(c) < 100 && std::abs(qRed(c) - qGreen(c)) > 20) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        }
+        EXPECT_GE(top, 0) << "the band is drawn";
+        return (top + bottom) / 2.0;
+    };
     struct TViewCase {
         int Zoom;
         int Scroll;
@@ -662,7 +680,13 @@ TEST_F(WindowEditing, AFieldPlacedByMouseLiesUnderTheDrag)
         for (const TNewFieldEntry& entry : NewFieldEntries) {
             const QString caption = QString::fromUtf16(entry.Caption);
             SCOPED_TRACE(testing::Message() << caption.toStdString() << " at " << v.Zoom << " %");
-            MenuEntry("&Felder", caption)->trigger();
+            QAction* action = MenuEntry("&Felder", caption);
+            ASSERT_NE(action, nullptr);
+            // Kinds still missing from this build are offered disabled.
+            ASSERT_EQ(action->isEnabled(), FieldKindFactory(entry.Type) != nullptr);
+            if (!action->isEnabled())
+                continue;
+            action->trigger();
             ASSERT_EQ(Window.State().ArmedType(), entry.Type);
             Drag(a, b);
             TFeldBasis* placed = Doc().Selection().Current();
@@ -673,8 +697,21 @@ TEST_F(WindowEditing, AFieldPlacedByMouseLiesUnderTheDrag)
             EXPECT_NEAR(r.Y, from.y(), pixel);
             EXPECT_NEAR(r.X + r.Width, to.x(), pixel);
             EXPECT_NEAR(r.Y + r.Height, to.y(), pixel);
+            if (entry.Type == ftLinie)
+                EXPECT_NEAR(bandMiddle((a.x() + b.x()) / 2), (a.y() + b.y()) / 2.0, 2.0);
             MenuEntry("&Bearbeiten", "&Rückgängig")->trigger();
             ASSERT_EQ(Doc().Felder().GetCount(), 0);
         }
+
+        // A line dragged flat, 30 mm below the label's top.
+        SCOPED_TRACE(testing::Message() << "flat line at " << v.Zoom << " %");
+        const QPoint flat = Pixel(QPoint(int(area.X) + 120, int(area.Y) + 300));
+        MenuEntry("&Felder", "Neues &Linienfeld")->trigger();
+        Drag(flat, flat + QPoint(v.Zoom, 1));
+        TFeldBasis* line = Doc().Selection().Current();
+        ASSERT_NE(line, nullptr);
+        EXPECT_NEAR(line->FieldRect().Y + line->FieldRect().Height / 2, View()->PixelToSheetY(flat.y()), 2 * pixel);
+        EXPECT_NEAR(bandMiddle(flat.x() + v.Zoom / 2), flat.y(), 2.0);
+        MenuEntry("&Bearbeiten", "&Rückgängig")->trigger();
     }
 }
