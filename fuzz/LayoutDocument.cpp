@@ -71,7 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Formats read join the catalogue of a private folder.
     static QTemporaryDir folder;
     EtikettenPool().SetFolder(folder.path());
-    static TLayoutDokument document;
+    // Kept to the end of the process and never destroyed: its fields hold pictures of the memory
+    // picture pool, a static made after it and so gone before it at exit.
+    static TLayoutDokument& document = *new TLayoutDokument;
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
 
     ReadPreview(input);

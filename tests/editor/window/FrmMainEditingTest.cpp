@@ -19,6 +19,8 @@
 #include "editor/view/Preview.h"
 #include "fields/FeldBild.h"
 #include "fields/FieldKinds.h"
+#include "fields/graphictext/GraphicFontsPool.h"
+#include "platform/shell/InstallPaths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -660,6 +662,12 @@ TEST_F(WindowEditing, AFieldPlacedByMouseLiesUnderTheDrag)
         EXPECT_GE(top, 0) << "the band is drawn";
         return (top + bottom) / 2.0;
     };
+    // The graphic-text tool wants a graphic font: the ones the program ships.
+    struct TShippedFonts {
+        TShippedFonts() { GraphicFontsPool().LoadAll(ResourceFolder() + QStringLiteral("/Grafik-Schriften/")); }
+        ~TShippedFonts() { GraphicFontsPool().Clear(); }
+    } fonts;
+    ASSERT_TRUE(GraphicFontsExist());
     struct TViewCase {
         int Zoom;
         int Scroll;
