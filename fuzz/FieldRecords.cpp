@@ -12,6 +12,7 @@
 // an object field), read and written by the field list as in a document. A record that reads
 // must write again, and that writing read back must give the same bytes; a damaged one may only
 // raise the stream's read error.
+#include "FuzzApp.h"
 #include "FieldFuzzSheet.h"
 #include "FuzzCheck.h"
 #include "base/TypedStream.h"
@@ -26,7 +27,6 @@
 #include "fields/FieldKinds.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <iterator>
@@ -99,13 +99,7 @@ void Exercise(TFeldBasis& field)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_FieldRecords";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
-    }
+    StartFuzzApplication();
     TexturesStart(); // runs once
     RegisterFieldKinds();
     SetLayoutBlatt(&Sheet());

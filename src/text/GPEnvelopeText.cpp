@@ -448,7 +448,9 @@ int TGPBlockText::TLayoutRun::Run(TGPGraphicsPath& path, bool& hasDescender)
             DrawLine(path, line, slot, hasDescender);
             SkipAfterBreak();
         } else if (!FStrips) {
-            ++FPos;
+            // A character too wide for the line is passed over; at the end of the text (a line
+            // feed was its last character) there is none.
+            FPos = std::min(FPos + 1, FLen);
             FIndent = 0;
         }
         if (FStrips ? FPos >= FLen && !FRepeat : !NextBaseline())
