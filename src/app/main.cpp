@@ -36,7 +36,7 @@ int main(int argc, char** argv)
         [](const QString& message) { QMessageBox::warning(nullptr, QStringLiteral("Fehler!"), message); });
 
     // Numbers and dates are German in every input and display, whatever the desktop's locale.
-    FormatSettings = TFormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany));
+    FormatSettings = TFormatSettings::ForProgram(QLocale(QLocale::German, QLocale::Germany));
     // The starts of the units, in their order; the ends run in reverse. The controls come first:
     // the message dialog and the status window are built from them.
     StartControls();
