@@ -3,6 +3,7 @@
 
 #include "dialogs/common/FieldDialog.h"
 #include "dialogs/line/DlgFeldLinie.h"
+#include "dialogs/picture/DlgFeldBild.h"
 #include "document/FeldTypes.h"
 
 #include <array>
@@ -21,6 +22,7 @@ std::vector<TMakerRow> Makers()
 {
     return {
         {ftLinie, [] { return new TDlgFeldLinie; }},
+        {ftBild, [] { return new TDlgFeldBild; }},
     };
 }
 
