@@ -176,6 +176,11 @@ TDlgBilder* TDlgBilder::Instance()
     return TheDialog();
 }
 
+void TDlgBilder::FreeInstance()
+{
+    delete TheDialog().data();
+}
+
 bool TDlgBilder::Execute(TBild& picture, bool frameOptions)
 {
     return Instance()->Run(picture, frameOptions);

@@ -75,6 +75,8 @@ public:
     // The dialog of the program run on the picture; true when left with "&Übernehmen".
     static bool Execute(TBild& picture, bool frameOptions);
     static TDlgBilder* Instance();
+    // Frees the dialog of the program run (at the end of the program).
+    static void FreeInstance();
     // The file chooser (tests replace it): title, folder, name, filter → the chosen file or "".
     static std::function<QString(const QString&, const QString&, const QString&, const QString&)> ChooseFile;
 
