@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -87,6 +88,73 @@ QPointer<TDlgBilder>& TheDialog()
 {
     static QPointer<TDlgBilder> dialog;
     return dialog;
+}
+
+// The part of the picture through the colour matrix (row vectors r, g, b, a, 1 in units of 1), as
+// the image attributes apply it, with fixed-point tables: a 4000 × 3000 photo in well under the
+// time the attributes' general path takes.
+// The contrast (as AdjustBitmapContrast) follows in the same pass.
+std::unique_ptr<TGPBitmap> ApplyMatrix(const TGPBitmap& picture, const TGPRect& rect, const TColorMatrix& matrix,
+                                       int contrast)
+{
+    const QImage& source = picture.Image();
+    QImage image = rect.X == 0 && rect.Y == 0 && rect.Width == source.width() && rect.Height == source.height()
+        ? source.convertToFormat(QImage::Format_ARGB32)
+        : source.copy(rect.X, rect.Y, rect.Width, rect.Height).convertToFormat(QImage::Format_ARGB32);
+    if (image.constBits() == source.constBits())
+        image.detach();
+    std::uint8_t spread[256];
+    for (int i = 0; i < 256; ++i) {
+        const int d = int(std::int64_t(std::abs(128 - i)) * contrast / 256);
+        spread[i] = ClampByte(i < 127 ? i - d : i + d);
+    }
+    if (image.isNull())
+        return nullptr;
+    static thread_local std::vector<int> tables;
+    tables.assign(16 * 256, 0);
+    int offsets[4];
+    for (int j = 0; j < 4; ++j) {
+        offsets[j] = int(std::lround(double(matrix.m[4][j]) * 255 * 256)) + 128;
+        for (int i = 0; i < 4; ++i)
+            for (int v = 0; v < 256; ++v)
+                tables[std::size_t((i * 4 + j) * 256 + v)] = int(std::lround(v * double(matrix.m[i][j]) * 256));
+    }
+    const int* t = tables.data();
+    // The usual case: alpha neither changes nor tints the colours.
+    const bool plainAlpha = matrix.m[3][0] == 0 && matrix.m[3][1] == 0 && matrix.m[3][2] == 0 && matrix.m[0][3] == 0
+        && matrix.m[1][3] == 0 && matrix.m[2][3] == 0 && matrix.m[4][3] == 0 && matrix.m[3][3] == 1;
+    if (plainAlpha) {
+        const int *r0 = t, *r1 = t + 256, *r2 = t + 512, *g0 = t + 1024, *g1 = t + 1280, *g2 = t + 1536, *b0 = t + 2048,
+                  *b1 = t + 2304, *b2 = t + 2560;
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = row[x];
+                const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+                const int outR = spread[std::clamp((offsets[0] + r0[r] + g0[g] + b0[b]) >> 8, 0, 255)];
+                const int outG = spread[std::clamp((offsets[1] + r1[r] + g1[g] + b1[b]) >> 8, 0, 255)];
+                const int outB = spread[std::clamp((offsets[2] + r2[r] + g2[g] + b2[b]) >> 8, 0, 255)];
+                row[x] = qRgba(outR, outG, outB, qAlpha(c));
+            }
+        }
+        return std::make_unique<TGPBitmap>(std::move(image));
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = row[x];
+            const int in[4] = {qRed(c), qGreen(c), qBlue(c), qAlpha(c)};
+            int out[4];
+            for (int j = 0; j < 4; ++j) {
+                int sum = offsets[j];
+                for (int i = 0; i < 4; ++i)
+                    sum += t[(i * 4 + j) * 256 + in[i]];
+                out[j] = std::clamp(sum >> 8, 0, 255);
+            }
+            row[x] = qRgba(spread[out[0]], spread[out[1]], spread[out[2]], out[3]);
+        }
+    }
+    return std::make_unique<TGPBitmap>(std::move(image));
 }
 
 } // namespace
@@ -892,10 +960,8 @@ void TDlgBilder::RebuildWorkBitmap()
             if (right > left && bottom > top)
                 source = TGPRect{left, top, right - left, bottom - top};
         }
-        FWork = FMatrix.ApplyToRect(*FPicture, source, TPixelFormat::Format32bppARGB);
+        FWork = ApplyMatrix(*FPicture, source, FMatrix.Result, FContrast);
         if (FWork) {
-            if (FContrast != 0)
-                AdjustBitmapContrast(FWork.get(), FContrast);
             const int page = FPCBild->currentIndex();
             if (FEffect != 0 && page <= 2)
                 ApplyPictureEffect(FEffect, *FWork, FStrength);
