@@ -3,7 +3,11 @@
 
 #include "dialogs/common/FieldDialog.h"
 #include "dialogs/line/DlgFeldLinie.h"
+#include "dialogs/picture/DlgFeldBild.h"
+#include "dialogs/picture/DlgBilder.h"
 #include "document/FeldTypes.h"
+#include "drawing/BildInfo.h"
+#include "fields/FeldBild.h"
 
 #include <array>
 #include <memory>
@@ -21,6 +25,7 @@ std::vector<TMakerRow> Makers()
 {
     return {
         {ftLinie, [] { return new TDlgFeldLinie; }},
+        {ftBild, [] { return new TDlgFeldBild; }},
     };
 }
 
@@ -40,10 +45,19 @@ void RegisterFieldDialogs()
             entry = std::make_unique<TFieldDialogEntry>(std::move(row.Maker));
         RegisterFieldPropertyDialog(row.Type, entry.get());
     }
+    PictureDialogHook = [](TFeldBasis& field) {
+        auto& pictureField = static_cast<TFeldBild&>(field);
+        if (!TDlgBilder::Execute(pictureField.Picture(), true))
+            return false;
+        pictureField.UpdateTreeNode();
+        return true;
+    };
 }
 
 void UnregisterFieldDialogs()
 {
+    PictureDialogHook = nullptr;
+    TDlgBilder::FreeInstance();
     for (int type = 0; type < FieldTypeCount; ++type) {
         auto& entry = Entries()[std::size_t(type)];
         if (!entry)

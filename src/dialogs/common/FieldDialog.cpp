@@ -140,10 +140,12 @@ bool TFieldDialog::Execute(TFeldBasis& field, TLayoutView* preview, int page, TF
     FPages->SetActivePage(shown);
     PageChanged();
     BuildTabMenu();
+    BeforeShow();
 
     const int result = ShowModalForm(*this);
     if (isVisible())
         hide();
+    Leaving(result);
     memory.Page = ActivePageIndex();
     if (result == mrUebernehmen) {
         field.ClearNewField();

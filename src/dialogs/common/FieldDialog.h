@@ -122,6 +122,11 @@ protected:
     // Called at the start of every run before the controls are loaded: show or hide pages by
     // the field (the position page is hidden for a field without area).
     virtual void PreparePages();
+    // Called after the controls are loaded, just before the dialog is shown.
+    virtual void BeforeShow() {}
+    // Called when the dialog has closed, before its result is handled (the backup copied back
+    // or the field kept): stop timers, store what only "Übernehmen" stores.
+    virtual void Leaving(int result) { (void)result; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

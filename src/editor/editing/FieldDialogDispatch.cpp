@@ -90,6 +90,30 @@ TFieldDialogDispatch::TOutcome TFieldDialogDispatch::EditCurrentField(int page)
     return current ? EditFieldProperties(current->GetType(), page) : NoDialog;
 }
 
+std::function<bool(TFeldBasis& field)> PictureDialogHook;
+
+TFieldDialogDispatch::TOutcome TFieldDialogDispatch::EditCurrentPicture()
+{
+    TFeldBasis* field = FDocument.Selection().Current();
+    const TPropertyDialogInfo* info = PropertyDialogInfo(ftBild);
+    if (!field || field->GetType() != ftBild || !PictureDialogHook || !info)
+        return NoDialog;
+    if (OnDefaultCursor)
+        OnDefaultCursor();
+    FDocument.PushUndo(QString::fromUtf16(info->UndoName));
+    const bool accepted = PictureDialogHook(*field);
+    if (accepted) {
+        FDocument.SetModified();
+        if (OnAccepted)
+            OnAccepted();
+    } else {
+        FDocument.DropLastUndo();
+    }
+    if (OnRepaint)
+        OnRepaint();
+    return accepted ? Accepted : Cancelled;
+}
+
 QStringList TFieldDialogDispatch::CurrentPageCaptions() const
 {
     const TFeldBasis* current = FDocument.Selection().Current();

@@ -59,6 +59,10 @@ const TPropertyDialogInfo* PropertyDialogInfo(int type);
 // page used last); a caption whose letters are all taken stays without.
 QStringList PageMenuCaptions(const QStringList& captions);
 
+// The picture dialog on the picture of a picture field ("&Bild-Eigenschaften"), set by the
+// registration of the dialogs: true when it was left with "&Übernehmen".
+extern std::function<bool(TFeldBasis& field)> PictureDialogHook;
+
 class TFieldDialogDispatch {
 public:
     // Assigned: left with the cancel button after "Zuweisen" (the assigned state stays).
@@ -70,6 +74,9 @@ public:
     TOutcome EditFieldProperties(int type, int page);
     // The dialog of the current field, whatever its type.
     TOutcome EditCurrentField(int page = -1);
+    // The picture dialog on the current picture field, under an undo snapshot that stays only
+    // when the dialog was left with "&Übernehmen"; NoDialog for any other current field.
+    TOutcome EditCurrentPicture();
     // The page captions of the current field's dialog (empty without one).
     QStringList CurrentPageCaptions() const;
 

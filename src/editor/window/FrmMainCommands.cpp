@@ -388,9 +388,8 @@ void TFrmMain::TEditing::BuildFieldMenu()
         arrange->addAction(action);
     FieldMenu->addActions({W.FActions->MoveToLabel1, W.FActions->MoveToLabel2});
     PropertiesMenu = FieldMenu->addMenu(QStringLiteral("&Eigenschaften"));
-    PictureProperties = FieldMenu->addAction(QStringLiteral("&Bild-Eigenschaften"));
-    // The picture dialog is not there yet: the entry shows, but offers nothing.
-    PictureProperties->setEnabled(false);
+    PictureProperties =
+        FieldMenu->addAction(QStringLiteral("&Bild-Eigenschaften"), &W, [this] { Dialogs->EditCurrentPicture(); });
     QObject::connect(FieldMenu, &QMenu::aboutToShow, &Context, [this] { UpdateFieldMenu(); });
     QObject::connect(PropertiesMenu, &QMenu::aboutToShow, &Context, [this] {
         // Refilled on every opening, for the current field's dialog: the page used last, then

@@ -25,6 +25,9 @@ struct TDialogRow {
 
 const TDialogRow Rows[] = {
     {"Linie", ftLinie, {}},
+    // The picture dialog behind "Bild-Infos" is cancelled; the align-to-picture box reaches the
+    // field only with Übernehmen.
+    {"Bild", ftBild, {"FraBild>BtnBild", "TSBildLage>CBAlignPic"}},
 };
 
 enum class TExit { Uebernehmen, Verwerfen, ZuweisenVerwerfen, CloseBox };
