@@ -12,6 +12,7 @@
 #include "fields/FeldObjekt.h"
 #include "fields/FeldShape.h"
 #include "fields/FeldText.h"
+#include "fields/frame/FeldRahmen.h"
 
 void RegisterFieldKinds()
 {
@@ -25,5 +26,6 @@ void RegisterFieldKinds()
     RegisterFieldKind(ftObjekt, &TFeldObjekt::CreateEmpty);
     RegisterFieldKind(ftMengenText, &TFeldMengenText::CreateEmpty);
     RegisterFieldKind(ftShape, &TFeldShape::CreateEmpty);
+    RegisterFieldKind(ftRahmen, &TFeldRahmen::CreateEmpty);
     ReplaceOldTextFieldProc = &TFeldMengenText::ReplaceOldTextField;
 }
