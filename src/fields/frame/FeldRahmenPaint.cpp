@@ -187,9 +187,12 @@ void TFeldRahmen::PaintPictureBand(TGPGraphics& graphics, const TGPRectF& rect)
 void TFeldRahmen::FillBand(TGPGraphics& graphics, const std::array<std::array<TGPPointF, 4>, 4>& pieces) const
 {
     if (BandFill == 1) {
+        // One fill for the four pieces, so that no seams show along the mitres.
         const TGPSolidBrush brush(MakeARGB(255, ColorToRGB(BandColour)));
+        TGPGraphicsPath band(TFillMode::Winding);
         for (const auto& piece : pieces)
-            graphics.FillPolygon(&brush, piece.data(), 4);
+            band.AddPolygon(piece.data(), 4);
+        graphics.FillPath(&brush, &band);
     } else if (BandFill == 2 && FTextureImage) {
         // Top and bottom with the texture as it is; left and right turned by a quarter.
         TGPTextureBrush brush(FTextureImage, TWrapMode::Tile);

@@ -5,6 +5,8 @@
 #include "drawing/GdiPStuff.h"
 #include "fields/frame/FrameElements.h"
 #include "platform/gdi/GdiCanvas.h"
+#include "platform/gdiplus/GpBrush.h"
+#include "platform/gdiplus/GpGraphics.h"
 #include "platform/gdiplus/GpImage.h"
 #include "platform/gdiplus/GpPath.h"
 #include "platform/gdiplus/GpPen.h"
@@ -13,6 +15,11 @@
 #include <cmath>
 
 namespace {
+
+// Rows turn back on themselves (where a side's lead is shorter than the thickness, and at
+// transitions of no length): sharp corners keep their points, but a turn that would need a
+// miter longer than the limit is bevelled instead of sending a spike across the frame.
+constexpr TLineJoin RowJoin = TLineJoin::MiterClipped;
 
 // The sink of edge patterns on a canvas, from its pen position.
 struct TCanvasSink {
@@ -259,7 +266,8 @@ void TFeldRahmen::PaintPatterns(TGPGraphics& graphics, const TGPRectF& rect)
             AddEdgePatternH(path, r, true, row, O, I, L, t);
             AddEdgePatternV(path, r, true, row, O, I, L, t);
             path.CloseFigure();
-            const TGPPen pen(MakeARGB(255, ColorToRGB(row.Colour)), t);
+            TGPPen pen(MakeARGB(255, ColorToRGB(row.Colour)), t);
+            pen.SetLineJoin(RowJoin);
             graphics.DrawPath(&pen, &path);
         }
         const int step = row.Gap + row.Thickness;
@@ -302,13 +310,28 @@ bool TFeldRahmen::PaintPatternRowColours(TGPGraphics& graphics, const TRMusterIn
             const TGPPointF start = StripStart(side, strip.Width, strip.Height, O, t);
             path.AddLines(&start, 1);
             AddEdgePattern(path, strip, side, row, O, I, row.PatternLength, t);
-            const TGPPen pen(0xFF000000, t);
+            TGPPen pen(0xFF000000, t);
+            pen.SetLineJoin(RowJoin);
             g->DrawPath(&pen, &path);
         }
         const float o = O * k;
         const TGPRectF band = vertical ? TGPRectF{0, o, float(bw), float(bh) - 2 * o}
                                        : TGPRectF{o, 0, float(bw) - 2 * o, float(bh)};
         const float segment = steps.Step * k;
+        // The ends of the strip beyond the band take the colours the band begins and ends with, so
+        // that the line keeps its colour where it reaches past the band.
+        {
+            const int count = steps.Sides[size_t(side)];
+            const int n = int(sequence.size());
+            const ARGB first = ColorToARGB(sequence[size_t(cursor % n)]);
+            const ARGB last = ColorToARGB(sequence[size_t((cursor + std::max(count, 0)) % n)]);
+            const bool reversed = side == fsBottom || side == fsLeft;
+            const TGPSolidBrush nearEnd(reversed ? last : first), farEnd(reversed ? first : last);
+            TGPGraphics g(&colours);
+            g.FillRectangle(&nearEnd, vertical ? TGPRectF{0, 0, float(bw), o} : TGPRectF{0, 0, o, float(bh)});
+            g.FillRectangle(&farEnd, vertical ? TGPRectF{0, float(bh) - o, float(bw), o}
+                                              : TGPRectF{float(bw) - o, 0, o, float(bh)});
+        }
         switch (side) {
         case fsTop: PaintColorListBitmapH(colours, band, sequence, segment, steps.Sides[0], cursor); break;
         case fsRight: PaintColorListBitmapV(colours, band, sequence, segment, steps.Sides[1], cursor); break;

@@ -77,17 +77,24 @@ inline int InkIn(const QImage& image, const QRect& r)
     return n;
 }
 
-// A placeable Windows metafile of one inch square (1000 units), its upper half red and its lower
-// half blue.
-inline QByteArray RedOverBlueWmf()
+// A placeable Windows metafile of one inch square (1000 units), red in its upper half and blue in
+// its lower half, or red in its left half and blue in its right half.
+inline QByteArray TwoToneWmf(bool leftRight)
 {
     using namespace MetafileBytes;
-    auto fill = [](int r, int g, int b, int top, int bottom) {
+    auto fill = [](int r, int g, int b, int left, int top, int right, int bottom) {
         return WmfRecord(0x02FC, {0, ColorLow(r, g), ColorHigh(b), 0}) + WmfRecord(0x012D, {0})
-            + WmfRecord(0x02FA, {5, 0, 0, 0, 0}) + WmfRecord(0x012D, {1}) + WmfRecord(0x041B, {bottom, 1000, top, 0})
-            + WmfRecord(0x01F0, {0}) + WmfRecord(0x01F0, {1});
+            + WmfRecord(0x02FA, {5, 0, 0, 0, 0}) + WmfRecord(0x012D, {1})
+            + WmfRecord(0x041B, {bottom, right, top, left}) + WmfRecord(0x01F0, {0}) + WmfRecord(0x01F0, {1});
     };
-    return Wmf(fill(255, 0, 0, 0, 500) + fill(0, 0, 255, 500, 1000), TPlaceable{0, 0, 1000, 1000, 1000});
+    const QByteArray records = leftRight ? fill(255, 0, 0, 0, 0, 500, 1000) + fill(0, 0, 255, 500, 0, 1000, 1000)
+                                         : fill(255, 0, 0, 0, 0, 1000, 500) + fill(0, 0, 255, 0, 500, 1000, 1000);
+    return Wmf(records, TPlaceable{0, 0, 1000, 1000, 1000});
+}
+
+inline QByteArray RedOverBlueWmf()
+{
+    return TwoToneWmf(false);
 }
 
 // A small enhanced metafile (a green square).
