@@ -1,10 +1,11 @@
-// Reads the records of the picture, form, line, graphic, object, text, rich text and shape fields (the
-// common field record and the kind's own items, without the file tag) and the side data of
-// graphic and object fields from arbitrary bytes, then paints, hit-tests and edits the field.
+// Reads the records of the picture, form, line, graphic, object, text, rich text and shape fields and
+// of every other registered kind (the common field record and the kind's own items, without the
+// file tag) and the side data of graphic and object fields from arbitrary bytes, then paints,
+// hit-tests and edits the field.
 //
 // The first input byte is the major version being read (taken modulo 20), the second the minor
-// version (modulo 28), the third picks the kind (modulo 8: picture, form, line, graphic, object,
-// text, rich text, shape);
+// version (modulo 28), the third picks the kind: below 0x40 modulo 8 (picture, form, line, graphic,
+// object, text, rich text, shape), 0x40 + t the registered field type t (the frame: 0x4A);
 // the rest is the record, followed by the side data that the document would carry after its
 // typed data (the metafile of a graphic field of minor version 16 and below, the saved object of
 // an object field), read and written by the field list as in a document. A record that reads
@@ -102,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     ReadMajorVersion = data[0] % 20;
     ReadMinorVersion = data[1] % 28;
-    const int type = Kinds[data[2] % std::size(Kinds)];
+    const int type = data[2] >= 0x40 ? data[2] - 0x40 : Kinds[data[2] % std::size(Kinds)];
+    if (type == ftGruppe || !IsFieldType(type) || !FieldKindFactory(type))
+        return 0;
     QByteArray input(reinterpret_cast<const char*>(data + 3), qsizetype(size - 3));
 
     auto field = CreateFieldOfType(type, nullptr);
