@@ -56,9 +56,11 @@ TSymbolValues BoundedSymbolValues(const TFeldRahmen& frame)
     return v;
 }
 
+// A stored cell size at most the dialog's 30 mm; a cell of no size (with no distance) leaves its
+// sides empty.
 float CellExtent(std::int32_t stored)
 {
-    return float(std::clamp(stored, 20, 300));
+    return float(std::clamp(stored, 0, 300));
 }
 
 } // namespace

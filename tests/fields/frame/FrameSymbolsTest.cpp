@@ -317,6 +317,13 @@ TEST_F(FrameSymbolPaint, GraphicCellsVaryAndAMissingGraphicFallsBackToTheCharact
         previous = ink;
     }
     EXPECT_GT(previous, 0);
+    // Graphic cells of no size with no distance between them leave their sides empty.
+    f->SetSymbolGrafikH(FrameTest::GreenEmf(), 0, 0);
+    f->SetSymbolGrafikV(FrameTest::GreenEmf(), 60, 60);
+    f->SizeVariation = rsvGleich;
+    const QImage empty = PaintedFrame(*f, box, 400, 400);
+    EXPECT_EQ(FrameTest::InkIn(empty, QRect(80, 0, 200, 80)), 0) << "top";
+    EXPECT_GT(FrameTest::InkIn(empty, QRect(20, 80, 60, 200)), 1000) << "the sides have their own graphic";
     // A graphic frame without its graphic draws the character instead.
     auto g = Frame(raSymbole);
     g->SymbolKind = 1;
