@@ -4,6 +4,7 @@
 //   - PatternFrameTwoColourRows: a pattern frame of two rows in their colour sequences (waves of
 //     curved transitions, each row rasterised in its four strips at 10 pixels a millimetre);
 //   - LineFrameFiveRows: a line frame of five rows with shaped corners over an inner fill.
+#include "BenchLayoutFileUi.h"
 #include "BenchMain.h"
 #include "base/DataFolders.h"
 #include "base/Optionen.h"
@@ -27,18 +28,6 @@
 #include <memory>
 
 namespace {
-
-class TQuietUi : public TLayoutFileUi {
-public:
-    int Message(const QString&, TMsgDlgType, const QStringList&, TBtnSystemSet, const QVariantList&) override
-    {
-        return mrOk;
-    }
-    void SelectSheetPrinter(const TLayoutBlatt&) override {}
-    void ShowStatus(const QString&, int) override {}
-    void StepStatus() override {}
-    void HideStatus() override {}
-};
 
 void MakePatternFrame(TFeldRahmen& f)
 {

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchFields.h"
+#include "BenchLayoutFileUi.h"
 #include "BenchMain.h"
 #include "base/DataFolders.h"
 #include "base/Optionen.h"
@@ -32,18 +33,6 @@
 #include <memory>
 
 namespace {
-
-class TQuietUi : public TLayoutFileUi {
-public:
-    int Message(const QString&, TMsgDlgType, const QStringList&, TBtnSystemSet, const QVariantList&) override
-    {
-        return mrOk;
-    }
-    void SelectSheetPrinter(const TLayoutBlatt&) override {}
-    void ShowStatus(const QString&, int) override {}
-    void StepStatus() override {}
-    void HideStatus() override {}
-};
 
 struct TDocument {
     // Opening adds the document's sheet format to the user's catalogue: a private one here.

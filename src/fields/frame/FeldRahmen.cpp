@@ -3,10 +3,8 @@
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
 #include "document/DocumentState.h"
-#include "drawing/BlendRec.h"
 #include "drawing/FillTypes.h"
 #include "drawing/Fuellungen.h"
-#include "drawing/GPHatchInfo.h"
 #include "drawing/GPTextures.h"
 #include "drawing/SymbolFonts.h"
 #include "drawing/TWK_Bilder.h"
@@ -405,20 +403,11 @@ void TFeldRahmen::ReadFromReader(TReader& r)
 void TFeldRahmen::ReadOldRecord(TReader& r)
 {
     Kind = RecordByte(r.ReadInteger());
-    const int fillKind = ConvertOldFillKind(r.ReadInteger());
-    TBlendRec blend;
-    if (ReadMinorVersion < 10)
-        ReadBlendV2(r, blend);
-    else
-        ReadBlendV3(r, blend);
-    const QString textureName = r.ReadString();
-    THatchRec hatch;
-    const bool withHatch = ReadMinorVersion > 9;
-    if (withHatch)
-        ReadHatchRecord(r, hatch);
+    const TOldFillParts parts = ReadOldFillParts(r);
+    const int fillKind = parts.Kind;
     // A picture "fill" of these records is the frame's picture, not a fill.
-    FFill->SetFromOldKind(fillKind == fkImage ? fkNone : fillKind, blend, textureName, withHatch ? &hatch : nullptr,
-                          nullptr);
+    FFill->SetFromOldKind(fillKind == fkImage ? fkNone : fillKind, parts.Blend, parts.TextureName,
+                          parts.HatchOrNone(), nullptr);
     FFill->Active = &FFill->BaseFill() != &EmptyFill();
     FPicture->ReadFromReader(r, ReadMinorVersion, false);
     if (ReadMajorVersion > 7) {
