@@ -162,8 +162,8 @@ TRMusterInfo BoundedPatternRow(const TRMusterInfo& row)
     b.PatternLength = Clamped(row.PatternLength, 10, 500);
     b.PartPercent[0] = Clamped(row.PartPercent[0], 0, 50);
     for (int i = 1; i < 8; ++i)
-        b.PartPercent[size_t(i)] = i % 2 ? Clamped(row.PartPercent[size_t(i)], -90, 150)
-                                         : Clamped(row.PartPercent[size_t(i)], -50, 70);
+        b.PartPercent[size_t(i)] =
+            i % 2 ? Clamped(row.PartPercent[size_t(i)], -90, 150) : Clamped(row.PartPercent[size_t(i)], -50, 70);
     for (std::uint8_t& slope : b.Slopes)
         slope = std::min<std::uint8_t>(slope, 10);
     b.ColourDistance = Clamped(row.ColourDistance, 10, 500);
@@ -406,8 +406,8 @@ void TFeldRahmen::ReadOldRecord(TReader& r)
     const TOldFillParts parts = ReadOldFillParts(r);
     const int fillKind = parts.Kind;
     // A picture "fill" of these records is the frame's picture, not a fill.
-    FFill->SetFromOldKind(fillKind == fkImage ? fkNone : fillKind, parts.Blend, parts.TextureName,
-                          parts.HatchOrNone(), nullptr);
+    FFill->SetFromOldKind(fillKind == fkImage ? fkNone : fillKind, parts.Blend, parts.TextureName, parts.HatchOrNone(),
+                          nullptr);
     FFill->Active = &FFill->BaseFill() != &EmptyFill();
     FPicture->ReadFromReader(r, ReadMinorVersion, false);
     if (ReadMajorVersion > 7) {

@@ -79,7 +79,7 @@ struct TRLinienInfo {
 };
 using TRLinienInfos = std::vector<TRLinienInfo>;
 
-// The row within the dialog's ranges: thickness 1..50, gap 0..100, corner size 0..500.
+// The row within the dialog's ranges: thickness 1..50, gap 0..100, corner size 10..500.
 TRLinienInfo BoundedLineRow(const TRLinienInfo& row);
 
 using TColors = std::vector<TColor>;

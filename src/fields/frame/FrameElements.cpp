@@ -205,9 +205,9 @@ void RoundedRectangle(TGPGraphicsPath& path, const TGPRectF& rect, float s)
 void CrossingLines(TGPGraphicsPath& path, const TGPRectF& rect, float s)
 {
     const TRectEdges e(rect);
-    const TGPPointF points[13] = {{e.L, e.T},     {e.L, e.T + s}, {e.R, e.T + s}, {e.R, e.T}, {e.R - s, e.T},
-                                  {e.R - s, e.B}, {e.R, e.B},     {e.R, e.B - s}, {e.L, e.B - s},
-                                  {e.L, e.B},     {e.L + s, e.B}, {e.L + s, e.T}, {e.L, e.T}};
+    const TGPPointF points[13] = {{e.L, e.T},     {e.L, e.T + s}, {e.R, e.T + s}, {e.R, e.T},     {e.R - s, e.T},
+                                  {e.R - s, e.B}, {e.R, e.B},     {e.R, e.B - s}, {e.L, e.B - s}, {e.L, e.B},
+                                  {e.L + s, e.B}, {e.L + s, e.T}, {e.L, e.T}};
     path.StartFigure();
     path.AddLines(points, 13);
 }
@@ -285,9 +285,7 @@ void BuildCornerPath(TGPGraphicsPath& path, const TGPRectF& rect, int style, flo
     const TGPRectF inner = DeflateRectF(rect, s, s);
     const TGPRectF half = DeflateRectF(rect, s / 2, s / 2);
     switch (style) {
-    case 0:
-        path.AddRectangle(rect);
-        break;
+    case 0: path.AddRectangle(rect); break;
     case 1: AddCornersClockwise(path, rect, inner, Bevel); break;
     case 2: RoundedRectangle(path, rect, s); break;
     case 3:
@@ -418,8 +416,7 @@ void DrawSymbolPath(TGPGraphics& graphics, const TGPGraphicsPath& path, const TG
     graphics.FillPath(&brush, &copy);
 }
 
-void DrawSymbolMetafile(TGPGraphics& graphics, const TGPImage& metafile, const TGPRectF& cell, bool flipH,
-                        bool flipV)
+void DrawSymbolMetafile(TGPGraphics& graphics, const TGPImage& metafile, const TGPRectF& cell, bool flipH, bool flipV)
 {
     const float left = flipH ? cell.X + cell.Width : cell.X;
     const float top = flipV ? cell.Y + cell.Height : cell.Y;

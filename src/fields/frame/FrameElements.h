@@ -193,5 +193,4 @@ using TEdgePatternState = TEdgePatternBuilder<float, TPathSink>;
 void DrawSymbolPath(TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPBrush& brush, int turn,
                     const TGPRectF& cell, float scale);
 // The metafile stretched into the cell, mirrored left to right (flipH) and top to bottom (flipV).
-void DrawSymbolMetafile(TGPGraphics& graphics, const TGPImage& metafile, const TGPRectF& cell, bool flipH,
-                        bool flipV);
+void DrawSymbolMetafile(TGPGraphics& graphics, const TGPImage& metafile, const TGPRectF& cell, bool flipH, bool flipV);

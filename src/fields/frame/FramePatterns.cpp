@@ -53,8 +53,7 @@ int PieceLength(std::int32_t part, int length, int)
 // One side of the row's pattern in the rectangle (X, Y, W, H), starting at the sink's last
 // point whose cross level is `level`.
 template <class T, class TSink>
-bool BuildEdge(TSink& sink, T level, T X, T Y, T W, T H, TFrameSide side, const TRMusterInfo& row, T O, T I, int L,
-               T t)
+bool BuildEdge(TSink& sink, T level, T X, T Y, T W, T H, TFrameSide side, const TRMusterInfo& row, T O, T I, int L, T t)
 {
     const bool vertical = side == fsRight || side == fsLeft;
     const bool backwards = side == fsBottom || side == fsLeft;
@@ -84,8 +83,8 @@ bool BuildEdge(TSink& sink, T level, T X, T Y, T W, T H, TFrameSide side, const 
     const TEdgeRepeats repeats = EdgeRepeats(double(bandLength), L, row.Dynamic);
     if (repeats.Overflow)
         return false;
-    TEdgePatternBuilder<T, TSink> b{sink, vertical, base, backwards ? -1 : 1,
-                                    backwards ? bandStart + bandLength : bandStart, level};
+    TEdgePatternBuilder<T, TSink> b{
+        sink, vertical, base, backwards ? -1 : 1, backwards ? bandStart + bandLength : bandStart, level};
     if (repeats.Count > 0) {
         T level1 = base, level2 = base;
         switch (row.PatternType) {
@@ -184,8 +183,8 @@ bool AddEdgePattern(TGPGraphicsPath& path, const TGPRectF& rect, TFrameSide side
                             L, t);
 }
 
-void DrawEdgePatternCanvas(TGdiCanvas& canvas, const TRect& rect, bool backwards, const TRMusterInfo& row, int O,
-                           int I, int L, int t)
+void DrawEdgePatternCanvas(TGdiCanvas& canvas, const TRect& rect, bool backwards, const TRMusterInfo& row, int O, int I,
+                           int L, int t)
 {
     TCanvasSink sink{canvas};
     BuildEdge<int>(sink, canvas.PenPos().Y, rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top,
@@ -315,8 +314,8 @@ bool TFeldRahmen::PaintPatternRowColours(TGPGraphics& graphics, const TRMusterIn
             g->DrawPath(&pen, &path);
         }
         const float o = O * k;
-        const TGPRectF band = vertical ? TGPRectF{0, o, float(bw), float(bh) - 2 * o}
-                                       : TGPRectF{o, 0, float(bw) - 2 * o, float(bh)};
+        const TGPRectF band =
+            vertical ? TGPRectF{0, o, float(bw), float(bh) - 2 * o} : TGPRectF{o, 0, float(bw) - 2 * o, float(bh)};
         const float segment = steps.Step * k;
         // The ends of the strip beyond the band take the colours the band begins and ends with, so
         // that the line keeps its colour where it reaches past the band.
@@ -329,8 +328,9 @@ bool TFeldRahmen::PaintPatternRowColours(TGPGraphics& graphics, const TRMusterIn
             const TGPSolidBrush nearEnd(reversed ? last : first), farEnd(reversed ? first : last);
             TGPGraphics g(&colours);
             g.FillRectangle(&nearEnd, vertical ? TGPRectF{0, 0, float(bw), o} : TGPRectF{0, 0, o, float(bh)});
-            g.FillRectangle(&farEnd, vertical ? TGPRectF{0, float(bh) - o, float(bw), o}
-                                              : TGPRectF{float(bw) - o, 0, o, float(bh)});
+            g.FillRectangle(&farEnd,
+                            vertical ? TGPRectF{0, float(bh) - o, float(bw), o}
+                                     : TGPRectF{float(bw) - o, 0, o, float(bh)});
         }
         switch (side) {
         case fsTop: PaintColorListBitmapH(colours, band, sequence, segment, steps.Sides[0], cursor); break;

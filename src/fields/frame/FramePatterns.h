@@ -63,8 +63,8 @@ inline bool AddEdgePatternV(TGPGraphicsPath& path, const TGPRectF& rect, bool ba
 // The same in whole pixels on a canvas, from the canvas's pen position (the preview of the frame
 // dialog): piece lengths L x part div 100, straight pieces as lines, slopes 1 and 2 as polylines,
 // 3 to 10 as Béziers.
-void DrawEdgePatternCanvas(TGdiCanvas& canvas, const TRect& rect, bool backwards, const TRMusterInfo& row, int O,
-                           int I, int L, int t);
+void DrawEdgePatternCanvas(TGdiCanvas& canvas, const TRect& rect, bool backwards, const TRMusterInfo& row, int O, int I,
+                           int L, int t);
 
 // The colour sequence of a row: its colours, run forth and back without repeating the ends when
 // it oscillates and has more than two.
@@ -74,9 +74,9 @@ TColors ColourSequence(const TRMusterInfo& row);
 struct TColourSteps {
     int Entries = 0;
     int Cycles = 0;
-    int Count = 0;                // N = Cycles x Entries
-    float Step = 0;               // length of one step
-    std::array<int, 4> Sides{};   // steps on top, right, bottom, left
+    int Count = 0;              // N = Cycles x Entries
+    float Step = 0;             // length of one step
+    std::array<int, 4> Sides{}; // steps on top, right, bottom, left
 };
 // False when the perimeter holds no whole cycle (the row is then left out).
 bool ColourStepsOf(const TRMusterInfo& row, float width, float height, TColourSteps& steps);

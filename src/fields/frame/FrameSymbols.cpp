@@ -194,7 +194,8 @@ void TFeldRahmen::PaintCharSymbols(TGPGraphics& graphics, const TGPRectF& rect)
     const float D = v.Settings.Distance;
     // The glyph at the origin, em = points x 254 / 72 tenths of a millimetre.
     const QString face = SymbolFont.FaceName;
-    const QChar code = IsMappedSymbolFace(face) ? QChar(SymbolFont.Char) : QChar(CodePage::Cp1252ToUnicode(SymbolFont.Char));
+    const QChar code =
+        IsMappedSymbolFace(face) ? QChar(SymbolFont.Char) : QChar(CodePage::Cp1252ToUnicode(SymbolFont.Char));
     const TGPFontFamily family(StandInFace(face));
     const std::unique_ptr<TGPStringFormat> format = TGPStringFormat::GenericTypographic();
     TGPGraphicsPath glyph;

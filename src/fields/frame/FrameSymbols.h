@@ -20,7 +20,7 @@ constexpr int MaxSymbolsPerSide = 10000;
 struct TSymbolSettings {
     float Distance = 5; // D
     bool Fixed = false;
-    int Variation = 0;  // 0..6
+    int Variation = 0; // 0..6
 };
 
 struct TSymbolSlot {

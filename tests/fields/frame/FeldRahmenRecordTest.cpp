@@ -135,6 +135,8 @@ TEST_F(FeldRahmenRecord, EveryKindRoundTripsByteForByte)
         std::function<void(TFeldRahmen&)> set;
         QByteArray data;
     };
+    // The fixtures keep one line per row of the record.
+    // clang-format off
     const TCase cases[] = {
         {raLinien,
          [](TFeldRahmen& f) {
@@ -206,6 +208,7 @@ TEST_F(FeldRahmenRecord, EveryKindRoundTripsByteForByte)
              .Bytes()},
         {raSchmuck, [](TFeldRahmen&) {}, QByteArray()},
     };
+    // clang-format on
     const QString shared = QStringLiteral(TAFELWERK_RESOURCE_DIR) + "/Gemeinsame Dateien/";
     GPTextures().LoadFolder(shared + QString::fromUtf8("Füllmuster"), {"png", "bmp"});
     for (const TCase& c : cases) {

@@ -23,7 +23,8 @@ constexpr float Size = 40;
 bool Inside(const TGPRectF& bounds, const TGPRectF& r, float tolerance = 0.01f)
 {
     return bounds.X >= r.X - tolerance && bounds.Y >= r.Y - tolerance
-        && bounds.X + bounds.Width <= r.X + r.Width + tolerance && bounds.Y + bounds.Height <= r.Y + r.Height + tolerance;
+        && bounds.X + bounds.Width <= r.X + r.Width + tolerance
+        && bounds.Y + bounds.Height <= r.Y + r.Height + tolerance;
 }
 
 bool Near(const TGPRectF& a, const TGPRectF& b, float tolerance = 0.01f)
@@ -61,8 +62,8 @@ TEST(FrameElements, EveryCornerStyleStaysInsideItsRectangle)
         bool outerCornerIn;
         bool squareMiddleIn;
     };
-    const TCase cases[] = {{0, true, true},   {1, false, true},  {2, false, true},  {3, false, false},
-                           {4, false, false}, {5, false, true},  {6, false, true},  {7, false, true},
+    const TCase cases[] = {{0, true, true},   {1, false, true},  {2, false, true},   {3, false, false},
+                           {4, false, false}, {5, false, true},  {6, false, true},   {7, false, true},
                            {8, false, false}, {9, false, false}, {12, false, false}, {13, false, true},
                            {14, false, true}, {15, false, true}, {16, false, true}};
     // The probe of the square: 0.6 s from the outer corner on both axes.
@@ -209,9 +210,8 @@ TEST(FrameElements, CornerMarks)
 {
     const TGPRectF r{50, 40, 200, 120};
     const float s = 30, m = 0.66f * s;
-    const QImage squares = DocTest::Render(300, 200, [&](TMyGraphics& g) {
-        FillCornerMarks(g, r, TGPSolidBrush(0xFF0000FF), false, s);
-    });
+    const QImage squares =
+        DocTest::Render(300, 200, [&](TMyGraphics& g) { FillCornerMarks(g, r, TGPSolidBrush(0xFF0000FF), false, s); });
     const QImage discs = DocTest::Render(300, 200, [&](TMyGraphics& g) {
         g.SetSmoothingMode(TSmoothingMode::AntiAlias);
         FillCornerMarks(g, r, TGPSolidBrush(0xFF0000FF), true, s);
@@ -276,14 +276,11 @@ TEST(FrameElements, SlopesOutAndBack)
         EXPECT_EQ(same, shape >= 7);
     }
     // The shapes' own points: "B" out is the polyline (p, m), (p + h, y1), E.
-    EXPECT_EQ(SlopePoints(1, {0, 0}, 10, 1, 0, 6),
-              (std::vector<TGPPointF>{{0, 0}, {0, 3}, {5, 6}, {10, 6}}));
+    EXPECT_EQ(SlopePoints(1, {0, 0}, 10, 1, 0, 6), (std::vector<TGPPointF>{{0, 0}, {0, 3}, {5, 6}, {10, 6}}));
     // "K" runs its control points beyond both ends.
-    EXPECT_EQ(SlopePoints(10, {0, 0}, 10, 1, 0, 6),
-              (std::vector<TGPPointF>{{0, 0}, {20, 0}, {-10, 6}, {10, 6}}));
+    EXPECT_EQ(SlopePoints(10, {0, 0}, 10, 1, 0, 6), (std::vector<TGPPointF>{{0, 0}, {20, 0}, {-10, 6}, {10, 6}}));
     // Backwards (bottom and left sides) the shape runs the other way.
-    EXPECT_EQ(SlopePoints(1, {100, 0}, 10, -1, 0, 6),
-              (std::vector<TGPPointF>{{100, 0}, {100, 3}, {95, 6}, {90, 6}}));
+    EXPECT_EQ(SlopePoints(1, {100, 0}, 10, -1, 0, 6), (std::vector<TGPPointF>{{100, 0}, {100, 3}, {95, 6}, {90, 6}}));
     // A slope of no length is a straight jump to the new level.
     EXPECT_EQ(SlopePoints(5, {4, 0}, 0, 1, 0, 6), (std::vector<TGPPointF>{{4, 0}, {4, 6}}));
     // On vertical sides the position runs along y.
@@ -311,17 +308,14 @@ TEST(FrameElements, SymbolPathsSitCentredInTheirCellTurnedAndScaled)
         QRect ink; // expected bounds
     };
     const TCase cases[] = {
-        {0, 1, QRect(110, 117, 20, 6)},
-        {1, 1, QRect(117, 110, 6, 20)},
-        {2, 1, QRect(110, 117, 20, 6)},
-        {3, 1, QRect(117, 110, 6, 20)},
-        {0, 0.5f, QRect(115, 118, 10, 3)},
-        {1, 2, QRect(114, 100, 12, 40)},
+        {0, 1, QRect(110, 117, 20, 6)}, {1, 1, QRect(117, 110, 6, 20)},    {2, 1, QRect(110, 117, 20, 6)},
+        {3, 1, QRect(117, 110, 6, 20)}, {0, 0.5f, QRect(115, 118, 10, 3)}, {1, 2, QRect(114, 100, 12, 40)},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.turn << " " << c.scale);
-        const QImage image = DocTest::Render(
-            240, 240, [&](TMyGraphics& g) { DrawSymbolPath(g, bar, TGPSolidBrush(0xFF000000), c.turn, cell, c.scale); });
+        const QImage image = DocTest::Render(240, 240, [&](TMyGraphics& g) {
+            DrawSymbolPath(g, bar, TGPSolidBrush(0xFF000000), c.turn, cell, c.scale);
+        });
         const QRect ink = FieldTest::InkBounds(image, FrameTest::IsInk);
         EXPECT_LE(std::abs(ink.left() - c.ink.left()), 1);
         EXPECT_LE(std::abs(ink.top() - c.ink.top()), 1);

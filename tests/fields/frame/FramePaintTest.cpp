@@ -52,10 +52,10 @@ TEST_F(FramePaint, LineRowsLieInsideTheirOutlineRowAfterRow)
         int x;
         std::function<bool(unsigned)> test;
     };
-    const TProbe probes[] = {{49, FrameTest::IsWhite}, {50, FrameTest::IsBluish}, {51, FrameTest::IsBluish},
-                             {52, FrameTest::IsWhite}, {56, FrameTest::IsWhite},  {57, FrameTest::IsReddish},
-                             {60, FrameTest::IsReddish}, {61, FrameTest::IsWhite}, {66, FrameTest::IsBluish},
-                             {67, FrameTest::IsBluish}, {68, FrameTest::IsWhite}, {200, FrameTest::IsWhite}};
+    const TProbe probes[] = {{49, FrameTest::IsWhite},   {50, FrameTest::IsBluish}, {51, FrameTest::IsBluish},
+                             {52, FrameTest::IsWhite},   {56, FrameTest::IsWhite},  {57, FrameTest::IsReddish},
+                             {60, FrameTest::IsReddish}, {61, FrameTest::IsWhite},  {66, FrameTest::IsBluish},
+                             {67, FrameTest::IsBluish},  {68, FrameTest::IsWhite},  {200, FrameTest::IsWhite}};
     for (const TProbe& p : probes)
         EXPECT_TRUE(p.test(PixelAt(image, p.x, 150))) << p.x << ": " << std::hex << PixelAt(image, p.x, 150);
     // The bottom side likewise, mirrored.
@@ -78,7 +78,8 @@ TEST_F(FramePaint, StyleTwelveIsFourLinesAndFourCircles)
     SolidFill(*f);
     const QImage image = PaintedFrame(*f, Box);
     // A circle of diameter 40 in each corner square, drawn inside its outline.
-    for (const auto& [cx, cy] : std::initializer_list<std::pair<int, int>>{{70, 70}, {330, 70}, {330, 230}, {70, 230}}) {
+    for (const auto& [cx, cy] :
+         std::initializer_list<std::pair<int, int>>{{70, 70}, {330, 70}, {330, 230}, {70, 230}}) {
         SCOPED_TRACE(testing::Message() << cx << "," << cy);
         EXPECT_TRUE(FrameTest::IsInk(PixelAt(image, cx, cy - 19)));
         EXPECT_TRUE(FrameTest::IsInk(PixelAt(image, cx - 19, cy)));
@@ -103,7 +104,8 @@ TEST_F(FramePaint, TheFillUnderTheFrameStaysInsideItsCorners)
         f->LineRows = {{0x000000, 255, 2, 6, std::uint8_t(style), 40}};
         SolidFill(*f);
         const QImage image = PaintedFrame(*f, Box);
-        for (const auto& [x, y] : std::initializer_list<std::pair<int, int>>{{54, 54}, {345, 54}, {345, 245}, {54, 245}})
+        for (const auto& [x, y] :
+             std::initializer_list<std::pair<int, int>>{{54, 54}, {345, 54}, {345, 245}, {54, 245}})
             EXPECT_TRUE(FrameTest::IsWhite(PixelAt(image, x, y))) << x << "," << y;
         EXPECT_TRUE(IsGreen(PixelAt(image, 200, 150)));
         EXPECT_TRUE(IsGreen(PixelAt(image, 53, 150))) << "under the whole frame, between row and edge";
@@ -139,9 +141,8 @@ TEST_F(FramePaint, PictureBandColoursAndBevels)
         std::uint8_t bevel;
         int left, top, right, bottom;
     };
-    const TCase cases[] = {{0, 192, 192, 192, 192},
-                           {1, light48, light64, dark48, dark64},
-                           {2, dark48, dark64, light48, light64}};
+    const TCase cases[] = {
+        {0, 192, 192, 192, 192}, {1, light48, light64, dark48, dark64}, {2, dark48, dark64, light48, light64}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(int(c.bevel));
         auto f = Frame(raBilder);

@@ -34,15 +34,13 @@ TEST(FramePatterns, RepeatsOfABand)
         bool overflow;
     };
     const TCase cases[] = {
-        {155, 50, true, 3, 51, 1, false},  // r = 5: L grows by 5 div 3, 2 remain, 1 leads
-        {155, 50, false, 3, 50, 2, false}, // r = 5, half of it leads
-        {152, 50, true, 3, 50, 1, false},  // r = 2 is not stretched
+        {155, 50, true, 3, 51, 1, false},   // r = 5: L grows by 5 div 3, 2 remain, 1 leads
+        {155, 50, false, 3, 50, 2, false},  // r = 5, half of it leads
+        {152, 50, true, 3, 50, 1, false},   // r = 2 is not stretched
         {154.6, 50, true, 3, 51, 1, false}, // round(154.6) = 155; the rest from the unrounded band
-        {49, 50, true, 0, 50, 0, false},   // shorter than one repeat: straight
-        {-20, 50, false, 0, 50, 0, false},
-        {100, 0, false, 0, 0, 0, false},
-        {655350, 10, false, 65535, 10, 0, false},
-        {655360, 10, false, 0, 10, 0, true},
+        {49, 50, true, 0, 50, 0, false},    // shorter than one repeat: straight
+        {-20, 50, false, 0, 50, 0, false},        {100, 0, false, 0, 0, 0, false},
+        {655350, 10, false, 65535, 10, 0, false}, {655360, 10, false, 0, 10, 0, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.band << " / " << c.length);
@@ -80,8 +78,8 @@ TEST(FramePatterns, LevelsPiecesAndTheEndOfASide)
         std::uint8_t type;
         float level1, level2;
     };
-    for (const TCase& c : {TCase{0, 4, 34}, TCase{1, 34, 4}, TCase{2, 4, 4}, TCase{3, 34, 34}, TCase{4, 24, 24},
-                           TCase{9, 24, 24}}) {
+    for (const TCase& c :
+         {TCase{0, 4, 34}, TCase{1, 34, 4}, TCase{2, 4, 4}, TCase{3, 34, 34}, TCase{4, 24, 24}, TCase{9, 24, 24}}) {
         SCOPED_TRACE(int(c.type));
         row.PatternType = c.type;
         const TGPGraphicsPath path = TopSide(row, r);
@@ -226,8 +224,7 @@ TEST(FramePatterns, RowsThatCannotBeDrawnAreLeftOut)
     const QImage one = PaintedFrame(*f, box, 540, 400);
     // A damaged row first: nothing of it shows, the good row takes the outermost place.
     for (const auto& spoil : std::vector<std::function<void(TRMusterInfo&)>>{
-             [](TRMusterInfo& r) { r.PatternLength = 0; },
-             [](TRMusterInfo& r) { r.PatternLength = -40; },
+             [](TRMusterInfo& r) { r.PatternLength = 0; }, [](TRMusterInfo& r) { r.PatternLength = -40; },
              [](TRMusterInfo& r) { r.Gradient = true, r.ColourDistance = 0; },
              [](TRMusterInfo& r) { r.Gradient = true, r.Colours.clear(); },
              [](TRMusterInfo& r) { r.Gradient = true, r.ColourDistance = 500, r.Colours = TColors(40, 0x0000FF); }}) {

@@ -101,9 +101,10 @@ TEST_F(FrameReference, SymbolFramesWithSizeVariations)
     discs->SizeVariation = rsvIGroesser;
     discs->MinSizePercent = 40;
     discs->FixedDistance = true;
-    const QImage image = Sheet(940, 330, {{flowers.get(), TGPRectF{10, 10, 300, 310}},
-                                          {stars.get(), TGPRectF{320, 10, 300, 310}},
-                                          {discs.get(), TGPRectF{630, 10, 300, 310}}});
+    const QImage image = Sheet(940, 330,
+                               {{flowers.get(), TGPRectF{10, 10, 300, 310}},
+                                {stars.get(), TGPRectF{320, 10, 300, 310}},
+                                {discs.get(), TGPRectF{630, 10, 300, 310}}});
     EXPECT_TRUE(TestSupport::MatchesReference(image, QStringLiteral("fields/frame_symbols")));
 }
 

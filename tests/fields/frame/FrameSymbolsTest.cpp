@@ -49,9 +49,9 @@ void ExpectScales(const std::vector<float>& actual, const std::vector<float>& ex
 
 TEST(FrameSymbols, CountsAndDistances)
 {
-    EXPECT_EQ(SymbolCount(200, 20, 5), 8);   // round(205) div 25
+    EXPECT_EQ(SymbolCount(200, 20, 5), 8);    // round(205) div 25
     EXPECT_EQ(SymbolCount(199.4f, 20, 5), 8); // round(204.4) = 204
-    EXPECT_EQ(SymbolCount(10, 20, 5), 0);    // shorter than one symbol
+    EXPECT_EQ(SymbolCount(10, 20, 5), 0);     // shorter than one symbol
     EXPECT_EQ(SymbolCount(200, 0, 0), 0) << "a blank glyph without distance";
     EXPECT_EQ(SymbolCount(200, 0.4f, 0), 0);
     EXPECT_EQ(SymbolCount(200, 0, 5), 41);
@@ -99,7 +99,7 @@ TEST(FrameSymbols, SizeVariationsAlongTheSides)
     const float tSym = (1 - m) / 2.5f, tDir = (1 - m) / 5;
     struct TCase {
         int variation;
-        bool vertical, farSide; // bottom or right
+        bool vertical, farSide;    // bottom or right
         std::vector<float> scales; // by position, left to right or top to bottom
     };
     const TCase cases[] = {

@@ -102,9 +102,9 @@ inline QByteArray GreenEmf()
 {
     using namespace MetafileBytes;
     const QByteArray records = EmfRecord(39, {1, 0, Rgb(0, 160, 0), 0}) // create brush 1
-        + EmfRecord(37, {1})                                               // select it
-        + EmfRecord(37, {0x80000008})                                      // the null pen
-        + EmfRecord(43, {0, 0, 100, 100});                                 // rectangle
+        + EmfRecord(37, {1})                                            // select it
+        + EmfRecord(37, {0x80000008})                                   // the null pen
+        + EmfRecord(43, {0, 0, 100, 100});                              // rectangle
     return Emf96(records, 100, 100);
 }
 
