@@ -11,6 +11,9 @@
 #include "platform/gdiplus/GpPath.h"
 #include "platform/gdiplus/GpPen.h"
 
+#include <QPainter>
+#include <QPen>
+
 #include <algorithm>
 #include <cmath>
 
@@ -297,21 +300,23 @@ bool TFeldRahmen::PaintPatternRowColours(TGPGraphics& graphics, const TRMusterIn
         const float k = length > MaxStripPixels ? float(MaxStripPixels) / float(length) : 1.0f;
         const int pixels = std::max(1, GpRound(float(length) * k));
         const int bw = vertical ? across : pixels, bh = vertical ? pixels : across;
-        TGPBitmap mask(bw, bh, TPixelFormat::Format32bppARGB);
+        TGPBitmap mask(bw, bh, TPixelFormat::Format32bppPARGB);
         TGPBitmap colours(bw, bh, TPixelFormat::Format32bppARGB);
         {
-            const std::unique_ptr<TMyGraphics> g = TMyGraphics::CreateBitmap(&mask);
-            g->SetSmoothingMode(TSmoothingMode::AntiAlias);
-            if (k != 1)
-                g->ScaleTransform(vertical ? 1 : k, vertical ? k : 1);
             const TGPRectF strip{0, 0, float(vertical ? across : w), float(vertical ? h : across)};
             TGPGraphicsPath path;
             const TGPPointF start = StripStart(side, strip.Width, strip.Height, O, t);
             path.AddLines(&start, 1);
             AddEdgePattern(path, strip, side, row, O, I, row.PatternLength, t);
-            TGPPen pen(0xFF000000, t);
-            pen.SetLineJoin(RowJoin);
-            g->DrawPath(&pen, &path);
+            // The mask is a bitmap of our own: its plain stroke (solid, flat ends, the row's joins)
+            // goes straight to Qt's stroker, many times faster than the drawing layer's general pen,
+            // whose other powers it does not need.
+            QPainter painter(&mask.ImageRef());
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(vertical ? 1 : k, vertical ? k : 1);
+            QPen pen(Qt::black, double(t), Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
+            pen.setMiterLimit(10);
+            painter.strokePath(path.ToQPainterPath(), pen);
         }
         const float o = O * k;
         const TGPRectF band =
