@@ -213,7 +213,7 @@ bool ColourStepsOf(const TRMusterInfo& row, float width, float height, TColourSt
         return false;
     const qint64 B = GpRound(2.0 * (double(width) + double(height)) - double(A));
     const qint64 cycles = B / (entries * A);
-    if (cycles <= 0)
+    if (cycles <= 0 || cycles * entries > MaxColourSteps)
         return false;
     steps.Entries = int(entries);
     steps.Cycles = int(cycles);

@@ -7,10 +7,12 @@
 // The outer level lies O (OuterHeight) outside the base line, the inner one I (InnerHeight)
 // inside. Piece lengths are part x L (whole numbers) / 100; the rest is L minus their sum.
 //
-// A side's band runs O in from both ends of the side; it holds n = round(band) div L repeats
-// (a side that would need more than 65535 is not drawn: the row is left out); with Dynamic and a
-// remainder r above 2, L grows by r div n and r becomes what is then left; r / 2 (whole) goes
-// before the first repeat. A side shorter than L is straight.
+// A side's band runs O in from both ends of the side; it holds n = round(band) div L repeats;
+// with Dynamic and a remainder r above 2, L grows by r div n and r becomes what is then left;
+// r / 2 (whole) goes before the first repeat. A side shorter than L is straight. A side that would
+// need more than MaxPatternRepeats (2 m at the shortest pattern length of 1 mm; far below the
+// 16-bit count the stored form could ask for) is not drawn: its row is left out, and so is a
+// row whose colour sequence would take more than MaxColourSteps steps.
 //
 // A row in one colour is a vector path. A row with its colour sequence is drawn side by side into
 // strip bitmaps at one pixel per tenth of a millimetre (at most MaxStripPixels long; longer
@@ -27,7 +29,8 @@ class TGPGraphicsPath;
 
 enum TFrameSide : int { fsTop = 0, fsRight = 1, fsBottom = 2, fsLeft = 3 };
 
-constexpr int MaxPatternRepeats = 65535;
+constexpr int MaxPatternRepeats = 2048;
+constexpr int MaxColourSteps = 8192;
 constexpr int MaxStripPixels = 16384;
 
 // Repeats of a band: their count, the (possibly grown) repeat length and the straight lead.
@@ -35,7 +38,7 @@ struct TEdgeRepeats {
     int Count = 0;
     int Length = 0;
     int Lead = 0;
-    bool Overflow = false; // more than MaxPatternRepeats: the side cannot be drawn
+    bool Overflow = false; // more than MaxPatternRepeats: the side is not drawn
 };
 TEdgeRepeats EdgeRepeats(double bandLength, int length, bool dynamic);
 
@@ -78,5 +81,6 @@ struct TColourSteps {
     float Step = 0;             // length of one step
     std::array<int, 4> Sides{}; // steps on top, right, bottom, left
 };
-// False when the perimeter holds no whole cycle (the row is then left out).
+// False when the perimeter holds no whole cycle, or more than MaxColourSteps steps (the row is
+// then left out).
 bool ColourStepsOf(const TRMusterInfo& row, float width, float height, TColourSteps& steps);

@@ -14,8 +14,8 @@
 
 #include <vector>
 
-// More symbols than this on one side leave that side empty.
-constexpr int MaxSymbolsPerSide = 10000;
+// More symbols than this on one side (far more than a real label holds) leave that side empty.
+constexpr int MaxSymbolsPerSide = 2048;
 
 struct TSymbolSettings {
     float Distance = 5; // D

@@ -39,8 +39,9 @@ TEST(FramePatterns, RepeatsOfABand)
         {152, 50, true, 3, 50, 1, false},   // r = 2 is not stretched
         {154.6, 50, true, 3, 51, 1, false}, // round(154.6) = 155; the rest from the unrounded band
         {49, 50, true, 0, 50, 0, false},    // shorter than one repeat: straight
-        {-20, 50, false, 0, 50, 0, false},        {100, 0, false, 0, 0, 0, false},
-        {655350, 10, false, 65535, 10, 0, false}, {655360, 10, false, 0, 10, 0, true},
+        {-20, 50, false, 0, 50, 0, false},      {100, 0, false, 0, 0, 0, false},
+        {20480, 10, false, 2048, 10, 0, false},                                   // the most a side takes
+        {20490, 10, false, 0, 10, 0, true},     {1e6, 10, false, 0, 10, 0, true}, // beyond 16 bits as well
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.band << " / " << c.length);
@@ -183,6 +184,10 @@ TEST(FramePatterns, SequencesAndTheirSteps)
         // 800 holds no cycle of 8 x 200; no colours, no cycle.
         {{1, 2, 3, 4, 5}, true, 200, 300, 200, false, 0, {}},
         {{}, true, 100, 300, 200, false, 0, {}},
+        // 2 (20000 + 21000) - 10 = 81990 over 20: 4099 cycles of 2, more steps than are drawn;
+        // 79990 gives 3999 cycles, 7998 steps.
+        {{1, 2}, true, 10, 20000, 21000, false, 0, {}},
+        {{1, 2}, true, 10, 20000, 20000, true, 3999, {2000, 1999, 2000, 1999}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " " << c.colours.size());
@@ -246,6 +251,10 @@ TEST(FramePatterns, RowsThatCannotBeDrawnAreLeftOut)
     EXPECT_EQ(TestSupport::CompareImages(PaintedFrame(*tiny, box, 540, 400), PaintedFrame(*ten, box, 540, 400), 0)
                   .differingPixels,
               0);
+    // A field of 100 m asks for more repeats a side than any label has: its rows are left out
+    // rather than painted for minutes.
+    const QImage tall = PaintedFrame(*PatternFrame(), TGPRectF{20, 20, 500, 1e6f}, 540, 400);
+    EXPECT_EQ(FrameTest::InkIn(tall, QRect(0, 0, 540, 400)), 0);
     // Without rows: no frame, the fill covers the rectangle.
     auto none = Frame(raMuster);
     none->PatternRows.clear();

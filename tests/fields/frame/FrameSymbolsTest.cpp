@@ -55,7 +55,8 @@ TEST(FrameSymbols, CountsAndDistances)
     EXPECT_EQ(SymbolCount(200, 0, 0), 0) << "a blank glyph without distance";
     EXPECT_EQ(SymbolCount(200, 0.4f, 0), 0);
     EXPECT_EQ(SymbolCount(200, 0, 5), 41);
-    EXPECT_EQ(SymbolCount(1e7f, 1, 0), 0) << "too many for one side";
+    EXPECT_EQ(SymbolCount(2048, 1, 0), 2048);
+    EXPECT_EQ(SymbolCount(2049, 1, 0), 0) << "too many for one side";
 
     const TGPRectF q{0, 0, 200, 100};
     TSymbolSettings s;
