@@ -20,7 +20,7 @@ void DrawCornerSketch(QPainter& canvas, const QRect& rect, int style, const QCol
     const int side = std::min(rect.height(), rect.width());
     const QRect square = QRect(rect.x() + (rect.width() - side) / 2, rect.y(), side, side).adjusted(1, 1, -1, -1);
     // The frame's top-left corner at the square's middle; its other corners lie beyond the square.
-    const int s = std::max(2, (square.width() * 3 / 10) / 2 * 2);
+    const int s = std::max(2, (square.width() * 4 / 10) / 2 * 2);
     const float cx = float(square.x() + square.width() / 2), cy = float(square.y() + square.height() / 2);
     const TGPRectF frame{cx, cy, float(2 * square.width()), float(2 * square.height())};
     TGPGraphicsPath path;

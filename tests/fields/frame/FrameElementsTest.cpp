@@ -5,9 +5,12 @@
 #include "FieldPaintSupport.h"
 
 #include "fields/frame/FrameElements.h"
+#include "fields/frame/FrameSketches.h"
 #include "platform/gdiplus/GpBrush.h"
 #include "platform/gdiplus/GpMetafile.h"
 #include "platform/gdiplus/GpPath.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -357,6 +360,50 @@ TEST(FrameElements, SymbolMetafilesFillTheirCellMirroredOnDemand)
             EXPECT_EQ(FrameTest::IsBluish(lower), !flipV);
             EXPECT_EQ(FrameTest::IsReddish(lower), flipV);
         }
+}
+
+// --- the corner-style list's sketches ------------------------------------------------------------------
+
+TEST(FrameElements, CornerSketchesOfTheStyleList)
+{
+    // An item of 120 x 30: the square of 30 centred in it, 1 pixel in, the corner at its middle.
+    const QRect item(0, 0, 120, 30);
+    auto sketch = [&](int style) {
+        QImage image(130, 40, QImage::Format_RGB32);
+        image.fill(0xFF808080);
+        QPainter painter(&image);
+        DrawCornerSketch(painter, item, style, Qt::white, Qt::black);
+        return image;
+    };
+    auto dark = [](const QImage& image, int x, int y) { return FrameTest::Red(PixelAt(image, x, y)) < 100; };
+    const int cx = 60, cy = 15;
+    for (int style = 0; style < CornerStyleCount; ++style) {
+        SCOPED_TRACE(style);
+        const QImage image = sketch(style);
+        EXPECT_EQ(PixelAt(image, 2, 2), 0xFFFFFFFFu) << "the item is filled";
+        EXPECT_EQ(PixelAt(image, 125, 35), 0xFF808080u) << "and nothing beyond it";
+        // Nothing above or left of the corner, nothing outside the square.
+        EXPECT_EQ(FrameTest::InkIn(image, QRect(46, 1, 12, 12)), 0);
+        EXPECT_EQ(FrameTest::InkIn(image, QRect(0, 0, 44, 30)), 0);
+        EXPECT_EQ(FrameTest::InkIn(image, QRect(76, 0, 44, 30)), 0);
+        // Every style draws something: the sides leave towards the bottom and the right.
+        EXPECT_GT(FrameTest::InkIn(image, QRect(45, 1, 30, 28)), 10);
+    }
+    // The plain corner is a right angle at the middle; the bevel cuts it.
+    const QImage plain = sketch(0), bevel = sketch(1), marks = sketch(8);
+    for (int i = 2; i < 13; ++i) {
+        EXPECT_TRUE(dark(plain, cx, cy + i)) << "left side down to the bottom middle";
+        EXPECT_TRUE(dark(plain, cx + i, cy)) << "top side to the right middle";
+    }
+    EXPECT_TRUE(dark(plain, cx, cy));
+    EXPECT_FALSE(dark(bevel, cx, cy));
+    EXPECT_TRUE(dark(bevel, cx, cy + 12));
+    // Style 8 fills its square mark in the corner.
+    EXPECT_TRUE(dark(marks, cx + 1, cy + 1));
+    EXPECT_FALSE(dark(sketch(3), cx + 1, cy + 1));
+    // An unknown style shows the filled item only.
+    const QImage none = sketch(17);
+    EXPECT_EQ(FrameTest::InkIn(none, QRect(0, 0, 120, 30)), 0);
 }
 
 } // namespace
