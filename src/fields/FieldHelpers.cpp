@@ -8,6 +8,7 @@
 #include "platform/gdiplus/GpPath.h"
 #include "platform/gdiplus/GpRegion.h"
 #include "platform/gdiplus/GpStringFormat.h"
+#include "text/TextInfo.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -41,4 +42,44 @@ void XorOutlineOnView(TLayoutView* view, const TGPGraphicsPath& path, bool dashe
     canvas->setBrush(Qt::NoBrush);
     canvas->drawPath(gdi);
     canvas->restore();
+}
+
+double FieldViewZoom(const TLayoutView* view)
+{
+    const double zoom = view ? view->ZoomedPixelsPerMM() : 1.0;
+    return std::isfinite(zoom) && zoom > 0 ? zoom : 1.0;
+}
+
+int TextPathCursor(const TTextInfo& layout, const TGPPointF& local, const TGPRectF& rect, int handle, bool add,
+                   bool remove)
+{
+    const bool innerPoint = handle > 0;
+    const bool endPoint = handle == 0 || handle == -1;
+    if (layout.PathType == tpFreeCurve) {
+        if (innerPoint)
+            return remove && layout.FreeCurvePoints.size() > 3 ? crTextPathDelete : crTextPathMove;
+        if (endPoint)
+            return crTextPathEnd;
+        return add && layout.PathHitTest(local, rect) ? crTextPathAdd : 0;
+    }
+    if (innerPoint)
+        return crTextPathMove;
+    return endPoint ? crTextPathEnd : 0;
+}
+
+bool TextPathPress(TTextInfo& layout, const TGPPointF& local, const TGPRectF& rect, int handle, bool add, bool remove,
+                   bool& changed)
+{
+    changed = false;
+    if (add && handle == -2) {
+        changed = layout.InsertPathPoint(local, rect) >= 0;
+        return true;
+    }
+    if (remove && handle > 0) {
+        const size_t before = layout.FreeCurvePoints.size();
+        layout.DeletePathPoint(handle);
+        changed = layout.FreeCurvePoints.size() != before;
+        return true;
+    }
+    return false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces the field kinds share: the guard that restores the state a field's BeginPaint
-// saved, narrowing the clip to a path, the caption of the draft view, and the checks of values
-// read from records.
+// saved, narrowing the clip to a path, the caption of the draft view, the decisions of the
+// text-path editor, and the checks of values read from records.
 #include "document/EtikettenInfos.h"
 #include "platform/gdiplus/GpGraphics.h"
 
@@ -13,6 +13,15 @@
 
 class TGPGraphicsPath;
 class TLayoutView;
+class TTextInfo;
+
+// Cursor ids of the text-path editor.
+enum : int {
+    crTextPathAdd = 202,
+    crTextPathDelete = 203,
+    crTextPathMove = 204,
+    crTextPathEnd = 205,
+};
 
 // Restores a saved graphics state on every way out.
 class TStateGuard {
@@ -38,6 +47,22 @@ void DrawDraftCaption(TGPGraphics& graphics, const QString& text, const TGPRectF
 // NOT-XOR raster operation: drawing it twice leaves the view as it was. Nothing without a view
 // or when the view cannot be drawn on now.
 void XorOutlineOnView(TLayoutView* view, const TGPGraphicsPath& path, bool dashed = false);
+
+// The view's zoom (pixels per millimetre); 1 without a view or for a zoom that is no number.
+double FieldViewZoom(const TLayoutView* view);
+
+// The text-path editor's cursor for a point (field coordinates) over the layout's curve in the
+// rectangle, given the handle HitTestHandle found there: on the free curve 203 for an inner point
+// when removing is allowed and more than 3 points are left (else 204), 205 for an end point, 202
+// where adding is allowed and the point lies on the curve; on the other curves 204 for an inner
+// point, 205 for an end point; 0 otherwise.
+int TextPathCursor(const TTextInfo& layout, const TGPPointF& local, const TGPRectF& rect, int handle, bool add,
+                   bool remove);
+// A press of the text-path editor: with add and no handle a point is inserted where the point
+// lies on the free curve, with remove and an inner handle that point is deleted. Answers whether
+// the press was taken; changed tells whether the curve changed.
+bool TextPathPress(TTextInfo& layout, const TGPPointF& local, const TGPRectF& rect, int handle, bool add, bool remove,
+                   bool& changed);
 
 // A length of a record that cannot be negative (a margin, a width): not a number and below 0
 // read as 0, beyond 100 m as 100 m.

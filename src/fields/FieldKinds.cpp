@@ -13,6 +13,7 @@
 #include "fields/FeldShape.h"
 #include "fields/FeldText.h"
 #include "fields/frame/FeldRahmen.h"
+#include "fields/graphictext/FeldGrafikText.h"
 
 void RegisterFieldKinds()
 {
@@ -27,5 +28,6 @@ void RegisterFieldKinds()
     RegisterFieldKind(ftMengenText, &TFeldMengenText::CreateEmpty);
     RegisterFieldKind(ftShape, &TFeldShape::CreateEmpty);
     RegisterFieldKind(ftRahmen, &TFeldRahmen::CreateEmpty);
+    RegisterFieldKind(ftGrafikText, &TFeldGrafikText::CreateEmpty);
     ReplaceOldTextFieldProc = &TFeldMengenText::ReplaceOldTextField;
 }

@@ -18,6 +18,8 @@
 #include "fields/FeldShape.h"
 #include "shapes/GdiPExtPolygons.h"
 #include "fields/FeldText.h"
+#include "fields/graphictext/FeldGrafikText.h"
+#include "text/TextInfo.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -66,6 +68,13 @@ void GiveContent(TFeldBasis& field)
         shape->SecondOutlineFlag = serial % 3 != 0;
         shape->SecondLine().Width = float(serial);
         shape->SecondFill().SetSolidColor(0xFF000000u + quint32(serial));
+    } else if (auto* graphicText = dynamic_cast<TFeldGrafikText*>(&field)) {
+        graphicText->SetGraphicText(QStringLiteral("Grafik %1").arg(serial));
+        graphicText->SetCharHeight(float(100 + serial));
+        graphicText->TextLayout().Mode = TTextMode(serial % 7);
+        graphicText->SetRotateChars(serial % 2 == 0);
+        graphicText->AddRotation(float(serial));
+        graphicText->AddOffset({float(serial), -1});
     } else if (auto* rich = dynamic_cast<TFeldMengenText*>(&field)) {
         rich->SetRTF(QStringLiteral("{\\rtf1\\ansi Text %1\\par}").arg(serial));
         rich->SetVertAlignment(serial % 3);
