@@ -1,8 +1,11 @@
 #include "fields/FieldHelpers.h"
 
+#include "base/TypedStream.h"
 #include "document/FieldResources.h"
 #include "document/LayoutView.h"
+#include "drawing/GPImages.h"
 #include "drawing/GdiPStuff.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/gdiplus/GpBrush.h"
 #include "platform/gdiplus/GpFont.h"
 #include "platform/gdiplus/GpPath.h"
@@ -10,6 +13,7 @@
 #include "platform/gdiplus/GpStringFormat.h"
 #include "text/TextInfo.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -42,6 +46,28 @@ void XorOutlineOnView(TLayoutView* view, const TGPGraphicsPath& path, bool dashe
     canvas->setBrush(Qt::NoBrush);
     canvas->drawPath(gdi);
     canvas->restore();
+}
+
+void DrawOptionSymbol(TGPGraphics& graphics, const QImage& symbol, const TGPRectF& square)
+{
+    if (symbol.isNull())
+        return;
+    TBitmap bitmap;
+    bitmap.SetSize(symbol.width(), symbol.height());
+    bitmap.Paint([&](QPainter& painter) { painter.drawImage(0, 0, symbol); });
+    bitmap.Transparent = true;
+    DrawVclBitmap(graphics, bitmap, square);
+}
+
+qint32 ReadRecordCount(TReader& reader, qint64 minBytesEach)
+{
+    const qint32 count = reader.ReadInteger();
+    if (count < 0)
+        throw EReadError(SInvalidPropertyValue.toString());
+    const qint64 left = reader.BytesLeft();
+    if (left >= 0 && minBytesEach > 0 && count > left / minBytesEach)
+        throw EReadError(SReadError.toString());
+    return count;
 }
 
 double FieldViewZoom(const TLayoutView* view)

@@ -1,7 +1,8 @@
 #pragma once
 // Small pieces the field kinds share: the guard that restores the state a field's BeginPaint
-// saved, narrowing the clip to a path, the caption of the draft view, the decisions of the
-// text-path editor, and the checks of values read from records.
+// saved, narrowing the clip to a path, the caption of the draft view, the option symbols of
+// recordings, the decisions of the text-path editor, and the checks of values and counts read
+// from records.
 #include "document/EtikettenInfos.h"
 #include "platform/gdiplus/GpGraphics.h"
 
@@ -11,8 +12,10 @@
 #include <cmath>
 #include <cstdint>
 
+class QImage;
 class TGPGraphicsPath;
 class TLayoutView;
+class TReader;
 class TTextInfo;
 
 // Cursor ids of the text-path editor.
@@ -42,6 +45,10 @@ void IntersectClipPath(TGPGraphics& graphics, const TGPGraphicsPath& path);
 // The caption of the draft view: the text centred in the rectangle with the shared caption
 // font, brush and format.
 void DrawDraftCaption(TGPGraphics& graphics, const QString& text, const TGPRectF& rect);
+
+// A recording's option symbol stretched into the square, its transparent colour keyed out;
+// nothing for a null picture.
+void DrawOptionSymbol(TGPGraphics& graphics, const QImage& symbol, const TGPRectF& square);
 
 // Strokes the path (in sheet units) green, dotted or dashed, on the view's back buffer with the
 // NOT-XOR raster operation: drawing it twice leaves the view as it was. Nothing without a view
@@ -73,8 +80,21 @@ inline float RecordWidth(double v)
     return float(std::min(v, double(MaxLength)));
 }
 
+// A fraction of a record (a length share, an opacity): not a number reads as 0, the rest is kept
+// within 0 to 1.
+inline float RecordFraction(double v)
+{
+    return std::isfinite(v) ? float(std::clamp(v, 0.0, 1.0)) : 0.0f;
+}
+
 // The low byte of an integer of a record, as the byte fields of the older records were.
 inline std::uint8_t RecordByte(qint64 v)
 {
     return std::uint8_t(v & 0xFF);
 }
+
+// A count of a record (items, columns, rows) whose entries take at least minBytesEach bytes of
+// the stream each: a negative count raises the read error "Ungültiger Eigenschaftswert", one
+// that more than the rest of the stream would have to hold raises "Stream-Lesefehler", before
+// anything is allocated for it.
+qint32 ReadRecordCount(TReader& reader, qint64 minBytesEach);

@@ -13,7 +13,10 @@
 #include "fields/FeldShape.h"
 #include "fields/FeldText.h"
 #include "fields/frame/FeldRahmen.h"
+#include "fields/tables/TWK_FeldSammel.h"
+#include "fields/tables/TWK_FeldTabelle.h"
 #include "fields/graphictext/FeldGrafikText.h"
+#include "fields/ghs/TWK_FeldCLP_GHS.h"
 
 void RegisterFieldKinds()
 {
@@ -28,6 +31,9 @@ void RegisterFieldKinds()
     RegisterFieldKind(ftMengenText, &TFeldMengenText::CreateEmpty);
     RegisterFieldKind(ftShape, &TFeldShape::CreateEmpty);
     RegisterFieldKind(ftRahmen, &TFeldRahmen::CreateEmpty);
+    RegisterFieldKind(ftSammel, &TFeldSammel::CreateEmpty);
+    RegisterFieldKind(ftTabelle, &TTWK_FeldTabelle::CreateEmpty);
     RegisterFieldKind(ftGrafikText, &TFeldGrafikText::CreateEmpty);
+    RegisterFieldKind(ftCLP_GHS, &TFeldCLP_GHS::CreateEmpty);
     ReplaceOldTextFieldProc = &TFeldMengenText::ReplaceOldTextField;
 }
