@@ -1,13 +1,18 @@
 // Frames compared with reference pictures that a person has looked at: the 17 corner styles, the
 // picture bands (flat, raised, sunk; coloured and textured), character and metafile symbol frames
-// with size variations, and a pattern frame whose colour sequence runs round the corners.
+// with size variations, a pattern frame whose colour sequence runs round the corners, and the
+// sketches of the frame dialog's lists (corner styles, pattern rows).
 #include "FrameTestSupport.h"
 
 #include "BuildPaths.h"
 #include "FieldFakes.h"
 #include "drawing/Fuellungen.h"
 #include "drawing/GPTextures.h"
+#include "drawing/ZanCanvas.h"
 #include "fields/frame/FrameElements.h"
+#include "fields/frame/FrameSketches.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +141,50 @@ TEST_F(FrameReference, PatternFrameWithAColourSequence)
     f->PatternRows = {wave, zigzag};
     EXPECT_TRUE(TestSupport::MatchesReference(Sheet(520, 380, {{f.get(), TGPRectF{10, 10, 500, 360}}}),
                                               QStringLiteral("fields/frame_pattern_colours")));
+}
+
+TEST_F(FrameReference, TheDialogSketches)
+{
+    // The corner-style list: 17 items of 96 x 22 in two columns, the selected look (white on
+    // dark blue) on style 5.
+    QImage image(420, 270, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0xFFD0D0D0);
+    {
+        QPainter painter(&image);
+        for (int style = 0; style < CornerStyleCount; ++style) {
+            const QRect item(4 + style / 9 * 100, 4 + style % 9 * 24, 96, 22);
+            const bool selected = style == 5;
+            DrawCornerSketch(painter, item, style, selected ? QColor(0, 0, 128) : QColor(Qt::white),
+                             selected ? QColor(Qt::white) : QColor(Qt::black));
+        }
+        // The pattern rows' samples: 60 x 12 mm drawn into 200 x 40 pixels each.
+        TRMusterInfo wave; // the default row: steps out and in
+        TRMusterInfo curves;
+        curves.Colour = 0xC00000;
+        curves.Thickness = 4;
+        curves.OuterHeight = curves.InnerHeight = 20;
+        curves.PatternLength = 120;
+        curves.PartPercent = {5, 20, 5, 20, 5, 20, 5, 20};
+        curves.Slopes = {3, 4, 9, 9};
+        TRMusterInfo teeth;
+        teeth.PatternType = 2;
+        teeth.Colour = 0x0080FF;
+        teeth.Thickness = 6;
+        teeth.OuterHeight = 30;
+        teeth.InnerHeight = 0;
+        teeth.PatternLength = 80;
+        teeth.PartPercent = {10, 15, 10, 15, 10, 15, 10, 15};
+        teeth.Slopes = {1, 1, 2, 2};
+        int y = 4;
+        for (const TRMusterInfo* row : {&wave, &curves, &teeth}) {
+            TZanCanvas canvas(1);
+            canvas.BeginDraw(600, 120, 254, clWhite);
+            DrawMusterPreview(canvas, TGPRectF{0, 0, 600, 120}, *row);
+            canvas.DrawTo(painter, TRect{210, y, 410, y + 40});
+            y += 48;
+        }
+    }
+    EXPECT_TRUE(TestSupport::MatchesReference(image, QStringLiteral("fields/frame_sketches")));
 }
 
 } // namespace
