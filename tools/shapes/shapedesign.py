@@ -288,12 +288,65 @@ def split_to(parts, beziers, lines=None, only=None):
     return parts
 
 
+def kinds(spec):
+    """'2L 4C (L C C)x5' spelt out: 'LLCCCCLCCLCC...'."""
+    out, rest = '', spec.strip()
+    while rest:
+        if rest[0] == '(':
+            close = rest.index(')')
+            group = kinds(rest[1:close])
+            count = ''
+            k = close + 2
+            while k < len(rest) and rest[k].isdigit():
+                count += rest[k]
+                k += 1
+            out += group * int(count)
+            rest = rest[k:].strip()
+            continue
+        token, _, rest = rest.partition(' ')
+        rest = rest.strip()
+        out += token[-1] * (int(token[:-1]) if len(token) > 1 else 1)
+    return out
+
+
+def nudge(parts, point, to, radius=1e-9):
+    """Moves the joint at point (where one part ends and the next begins) to another place,
+    the control points beside it with it, so that the joint keeps its tangents."""
+    dx, dy = to[0] - point[0], to[1] - point[1]
+    out = []
+    for p in parts:
+        pts = list(p.pts)
+        if math.dist(p.start, point) <= radius:
+            pts[0] = to
+            if p.kind == 'C':
+                pts[1] = (pts[1][0] + dx, pts[1][1] + dy)
+        if math.dist(p.end, point) <= radius:
+            pts[-1] = to
+            if p.kind == 'C':
+                pts[2] = (pts[2][0] + dx, pts[2][1] + dy)
+        out.append(Part(p.kind, pts))
+    return out
+
+
 def straight(p0, p1):
     """A Bezier that draws a straight line (for joins in a curved run)."""
     return Part('C', [p0, lerp(p0, p1, 1 / 3), lerp(p0, p1, 2 / 3), p1])
 
 
 # --- checks --------------------------------------------------------------------------------------
+
+def distance_to(parts, q):
+    """The distance of the point from the drawn outline."""
+    best = math.inf
+    for p in parts:
+        f = p.flat(64)
+        for a, b in zip(f, f[1:]):
+            dx, dy = b[0] - a[0], b[1] - a[1]
+            n = dx * dx + dy * dy
+            t = 0 if n == 0 else max(0.0, min(1.0, ((q[0] - a[0]) * dx + (q[1] - a[1]) * dy) / n))
+            best = min(best, math.dist(q, (a[0] + t * dx, a[1] + t * dy)))
+    return best
+
 
 def signed_area(parts):
     pts = []
@@ -316,7 +369,7 @@ class Row:
     """One shape: its number, parts and text data, checked against the catalogue's demands."""
 
     def __init__(self, number, parts, lines, beziers, rect=None, envelope=0, borders=None, ccw=False,
-                 extents=None, joins=(), tolerance=0.002):
+                 extents=None, joins=(), tolerance=0.002, first=None, kinds=None, landmarks=(), inside=False):
         self.number = number
         self.parts = [p.map(lambda q: (r3(q[0]), r3(q[1]))) for p in parts]
         self.lines, self.beziers = lines, beziers
@@ -327,6 +380,10 @@ class Row:
         self.extents = extents or (0, 0, 1, 1)
         self.joins = set(joins)  # part indices i whose start may differ from the previous end
         self.tolerance = tolerance
+        self.first = first  # the catalogue's first point
+        self.kinds = kinds  # the catalogue's sequence of kinds, 'L' and 'C'
+        self.landmarks = landmarks  # points (x, y[, tolerance]) the outline passes, within 0.002
+        self.inside = inside  # every point, control points included, lies in the unit box
         self.check()
 
     def fail(self, what):
@@ -338,6 +395,15 @@ class Row:
         nc = sum(p.kind == 'C' for p in parts)
         if (nl, nc) != (self.lines, self.beziers):
             self.fail(f'{nl} lines and {nc} Beziers, not {self.lines} and {self.beziers}')
+        if self.kinds is not None and ''.join(p.kind for p in parts) != self.kinds:
+            self.fail(f"kinds {''.join(p.kind for p in parts)}, not {self.kinds}")
+        if self.first is not None and math.dist(parts[0].start, self.first) > 1e-9:
+            self.fail(f'first point {parts[0].start}, not {self.first}')
+        for mark in self.landmarks:
+            q, limit = mark[:2], (mark[2] if len(mark) > 2 else 0.002)
+            d = distance_to(parts, q)
+            if d > limit:
+                self.fail(f'passes {d:.4f} from the landmark {q}')
         for i, p in enumerate(parts):
             prev = parts[i - 1]
             if i not in self.joins and prev.end != p.start:
@@ -357,6 +423,10 @@ class Row:
                 self.fail(f'{name} extent {got:.4f}, not {want}')
         if x0 < -0.0005 or y0 < -0.0005 or x1 > 1.0005 or y1 > 1.0005:
             self.fail('leaves the unit box')
+        if self.inside:
+            for i, p in enumerate(parts):
+                if any(not (0 <= c <= 1) for q in p.pts for c in q):
+                    self.fail(f'part {i} has a point outside the unit box: {p.pts}')
         for side, name in zip(self.borders, 'TRBL'):
             for k in side:
                 if not 0 <= k < len(parts):
