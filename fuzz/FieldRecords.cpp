@@ -1,12 +1,13 @@
 // Reads the records of the picture, form, line, graphic, object, text, rich text, shape and
-// barcode fields (the common field record and the kind's own items, without the file tag) and the
-// side data of graphic and object fields from arbitrary bytes, then paints, hit-tests and edits
-// the field.
+// barcode fields and of every other registered kind (the common field record and the kind's own
+// items, without the file tag) and the side data of graphic and object fields from arbitrary
+// bytes, then paints, hit-tests and edits the field.
 //
 // The first input byte is the major version being read (taken modulo 20), the second the minor
 // version (modulo 28), the third picks the kind: 0x80 plus a field type names that type when it
-// is one of the kinds below, any other value picks by its index (modulo their number: picture,
-// form, line, graphic, object, text, rich text, shape, barcode);
+// is one of the kinds below, 0x40 + t the registered field type t (the frame: 0x4A), any other
+// value picks by its index (modulo their number: picture, form, line, graphic, object, text, rich
+// text, shape, barcode);
 // the rest is the record, followed by the side data that the document would carry after its
 // typed data (the metafile of a graphic field of minor version 16 and below, the saved object of
 // an object field), read and written by the field list as in a document. A record that reads
@@ -43,6 +44,8 @@ int KindOf(std::uint8_t b)
         for (int kind : Kinds)
             if (kind == b - 0x80)
                 return kind;
+    if (b >= 0x40 && b < 0x80)
+        return b - 0x40;
     return Kinds[b % std::size(Kinds)];
 }
 
@@ -108,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadMajorVersion = data[0] % 20;
     ReadMinorVersion = data[1] % 28;
     const int type = KindOf(data[2]);
+    if (type == ftGruppe || !IsFieldType(type) || !FieldKindFactory(type))
+        return 0;
     QByteArray input(reinterpret_cast<const char*>(data + 3), qsizetype(size - 3));
 
     auto field = CreateFieldOfType(type, nullptr);

@@ -13,6 +13,7 @@
 #include "fields/FeldShape.h"
 #include "fields/FeldText.h"
 #include "fields/barcode/TWK_FeldStrichcode.h"
+#include "fields/frame/FeldRahmen.h"
 #include "fields/tables/TWK_FeldSammel.h"
 #include "fields/tables/TWK_FeldTabelle.h"
 #include "fields/graphictext/FeldGrafikText.h"
@@ -31,6 +32,7 @@ void RegisterFieldKinds()
     RegisterFieldKind(ftMengenText, &TFeldMengenText::CreateEmpty);
     RegisterFieldKind(ftShape, &TFeldShape::CreateEmpty);
     RegisterFieldKind(ftStrichcode, &TFeldStrichcode::CreateEmpty);
+    RegisterFieldKind(ftRahmen, &TFeldRahmen::CreateEmpty);
     RegisterFieldKind(ftSammel, &TFeldSammel::CreateEmpty);
     RegisterFieldKind(ftTabelle, &TTWK_FeldTabelle::CreateEmpty);
     RegisterFieldKind(ftGrafikText, &TFeldGrafikText::CreateEmpty);
