@@ -7,6 +7,7 @@
 #include "base/DataFolders.h"
 #include "editor/data/DataSourceCommands.h"
 #include "editor/print/PrintEngine.h"
+#include "platform/gdiplus/GpImage.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -5,8 +5,10 @@
 #include "base/ControlServices.h"
 #include "base/ModalForm.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QStringList>
 
 #include <deque>
@@ -39,10 +41,17 @@ private:
             if (!Files.empty())
                 Files.pop_front();
             if (file.isEmpty()) {
-                files->done(QDialog::Rejected);
+                files->reject();
             } else {
                 files->selectFile(file);
+                QCoreApplication::processEvents();
+                // The name as typed, whatever the folder model has loaded by now.
+                if (auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    edit->setText(file);
                 QMetaObject::invokeMethod(files, "accept");
+                // The dialog's own checks may wait for its folder model: the choice stands.
+                if (files->isVisible())
+                    static_cast<QDialog*>(files)->done(QDialog::Accepted);
             }
             return;
         }

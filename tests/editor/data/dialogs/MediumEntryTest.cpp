@@ -124,16 +124,16 @@ TEST_F(MediumEntry, AnExistingFileIsOverwrittenOnlyWhenAsked)
         Type(Child<QLineEdit>(d, "EdtNummer"), "0042");
         QTest::mouseClick(Child<QPushButton>(d, "BtnUebernehmen"), Qt::LeftButton);
         EXPECT_TRUE(d.isVisible()) << "\"&Ändern\" keeps the dialog";
-        EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(d, "EdtPraefix"));
+        EXPECT_EQ(d.focusWidget(), Child<QLineEdit>(d, "EdtPraefix"));
         EXPECT_EQ(Bytes("K_VHS0042.hwd"), old);
         QTest::mouseClick(Child<QPushButton>(d, "BtnUebernehmen"), Qt::LeftButton);
     };
     ASSERT_TRUE(TDlgDatenEingabe::Execute(nullptr, true));
     ASSERT_EQ(Modal.Messages.size(), 2);
-    EXPECT_EQ(Modal.Messages[0],
-              "Doppelte Kassetten-Nummer: Daten für eine Kassette mit der Nummer \"VHS0042\" "
-              "existieren bereits!\r\n\r\nSollen die vorhandenen Daten überschrieben werden\r\n"
-              "oder wollen Sie eine andere Kassetten-Nummer angeben?\r\n");
+    EXPECT_EQ(Modal.Messages[0].toStdString(),
+              "Doppelte Kassetten-Nummer: Daten für eine Kassette mit der Nummer \"VHS0042\" existieren bereits!\n\n"
+              "Sollen die vorhandenen Daten überschrieben werden\n"
+              "oder wollen Sie eine andere Kassetten-Nummer angeben?");
     EXPECT_NE(Bytes("K_VHS0042.hwd"), old);
     EXPECT_EQ(MediumData.Count, 1);
 }

@@ -64,6 +64,8 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         f.close();
+        // The names are the layout's; the file's first line repeats them.
+        Source().InitTextSource(QString::fromUtf8(bytes.left(bytes.indexOf('\r'))).split(u'\t'));
         Source().SetDefaultTextFormat();
         Source().SourceKind = skOwnText;
         Source().SourceFile = file;
@@ -120,7 +122,7 @@ TEST_F(SourceDialogs, NewSourceTakesTheDefaultNamesAndItsFileOnlyWhenOneIsChosen
     ASSERT_TRUE(TDlgDQStruktur::Execute(nullptr, true, &T.Doc));
     EXPECT_EQ(Modal.FileDialogs, 2);
     EXPECT_EQ(Source().SourceKind, skOwnText);
-    EXPECT_EQ(Source().SourceFile, file);
+    EXPECT_EQ(Source().SourceFile.toStdString(), file.toStdString());
     EXPECT_EQ(Source().GetFieldNames(),
               (QStringList{"Anrede", "Vorname", "Name", "Adresse", "Land", "Postleitzahl", "Ort", "Grußformel"}));
     EXPECT_EQ(Source().GetRecordCount(), 0);

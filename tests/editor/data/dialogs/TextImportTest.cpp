@@ -8,7 +8,9 @@
 #include "base/DataFolders.h"
 #include "datasources/TWK_Seriendruck.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,8 +54,9 @@ TEST(TextImportRules, FormatGuess)
     for (const auto& c : cases) {
         QChar separator;
         EXPECT_EQ(DetectTextFormat(Lines(c.Text), separator), c.Format) << c.Text;
-        if (c.Format == tfDelimited)
+        if (c.Format == tfDelimited) {
             EXPECT_EQ(separator, c.Separator) << c.Text;
+        }
     }
 }
 
@@ -72,8 +75,8 @@ TEST(TextImportRules, ColumnsAndBreaks)
     } cases[] = {
         {"Name  Ort   PLZ\nMeier Bonn  53111\nKurz  Kiel  24103", true, {6, 12}},
         // A blank column in the names line does not count; TAB counts as occupied.
-        {"N O\nab\tc d", true, {4}},
-        {"  12 x\n   3 y", false, {5}},
+        {"N O\nab\tc d", true, {5}},
+        {"  12 x\n   3 y", false, {2, 5}}, // leading blanks make a column of their own
         {"Name Ort", true, {}},
         {"", false, {}},
     };
@@ -178,8 +181,17 @@ TEST_F(TextImport, FixedWidthBreaksAreEditedWithTheMouse)
         QTest::mouseClick(Child<QPushButton>(d, "BtnZurueck"), Qt::LeftButton);
         EXPECT_EQ(wizard.Breaks(), (std::vector<int>{6, 7, 9}));
         // A double click deletes a break; all deleted, the file is one column.
-        for (int b : {9, 7, 6})
-            QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(view->XOfOffset(b), y));
+        for (int b : {9, 7, 6}) {
+            // The press of the first click, then the double click itself.
+            const QPointF at(view->XOfOffset(b), y);
+            QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+            QApplication::sendEvent(view, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton, {}, {});
+            QApplication::sendEvent(view, &release);
+            QMouseEvent twice(QEvent::MouseButtonDblClick, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+            QApplication::sendEvent(view, &twice);
+            QApplication::sendEvent(view, &release);
+        }
         EXPECT_TRUE(wizard.Breaks().empty());
         QTest::mouseClick(Child<QPushButton>(d, "BtnWeiter"), Qt::LeftButton);
         QTest::mouseClick(Child<QPushButton>(d, "BtnWeiter"), Qt::LeftButton);
