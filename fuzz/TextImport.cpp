@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const QChar quotes[] = {QChar(0), QChar(u'"'), QChar(u'\''), QChar(data[1])};
     const QChar quote = quotes[data[0] % 4];
-    const QString text = DecodeDataSourceText(QByteArrayView(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2)));
+    const QString text =
+        DecodeDataSourceText(QByteArrayView(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2)));
     QStringList lines;
     for (const QStringView line : SplitTextLines(text))
         lines << line.toString();

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -60,6 +61,12 @@ QListWidget* MakeCassetteList(QWidget* parent, QAbstractItemView::SelectionMode 
     list->setResizeMode(QListView::Adjust);
     list->setSelectionMode(mode);
     list->setMinimumSize(400, 230);
+    // The selection stays visible while the list has no focus.
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    list->setPalette(palette);
     return list;
 }
 
@@ -188,7 +195,9 @@ TDlgKassetten::TDlgKassetten(int sourceKind, const TCassetteDatabase* database, 
     layout->addWidget(info);
     FList = MakeCassetteList(this, QAbstractItemView::ExtendedSelection);
     // Grid lines between the items.
-    FList->setStyleSheet(QStringLiteral("QListWidget::item { border: 1px solid palette(mid); }"));
+    FList->setStyleSheet(QStringLiteral("QListWidget::item { border: 1px solid palette(mid); }"
+                                        "QListWidget::item:selected { background: palette(highlight);"
+                                        " color: palette(highlighted-text); }"));
     layout->addWidget(FList, 1);
     auto* buttons = new QHBoxLayout;
     auto* all = MakeDialogButton(this, QStringLiteral("BtnAlle"), QStringLiteral("Alles auswählen "), 0);

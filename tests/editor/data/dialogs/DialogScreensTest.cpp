@@ -66,6 +66,7 @@ TEST(DataDialogScreens, Child)
     TSeriendruckInfo& source = *SeriendruckInfo;
     Write(DataFolder + "adressen.txt",
           "Anrede\tVorname\tName\tOrt\r\nHerr\tMax\tMeier\tBonn\r\nFrau\tEva\tKurz\tKiel\r\n");
+    source.InitTextSource({"Anrede", "Vorname", "Name", "Ort"});
     source.SetDefaultTextFormat();
     source.SourceKind = skOwnText;
     source.SourceFile = DataFolder + "adressen.txt";

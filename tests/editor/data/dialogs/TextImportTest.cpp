@@ -188,7 +188,8 @@ TEST_F(TextImport, FixedWidthBreaksAreEditedWithTheMouse)
             QApplication::sendEvent(view, &press);
             QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton, {}, {});
             QApplication::sendEvent(view, &release);
-            QMouseEvent twice(QEvent::MouseButtonDblClick, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+            QMouseEvent twice(QEvent::MouseButtonDblClick, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              {});
             QApplication::sendEvent(view, &twice);
             QApplication::sendEvent(view, &release);
         }
