@@ -20,7 +20,8 @@ namespace MixedLayout {
 inline constexpr int Kinds[] = {ftText, ftFlaeche, ftLinie, ftForm, ftStrichcode};
 
 // Adds count fields to the area of the document, varied by their number (from first on); the
-// area must be at least 300 x 200 (tenths of a millimetre).
+// area must be at least 500 x 200 (tenths of a millimetre). Barcodes are EAN-13 of 40 mm, wide enough
+// for their smallest size.
 inline void AddFields(TLayoutDokument& doc, TLayoutBereich* area, int count, int first = 0)
 {
     const int width = int(area->GetWidth()), height = int(area->GetHeight());
@@ -28,9 +29,9 @@ inline void AddFields(TLayoutDokument& doc, TLayoutBereich* area, int count, int
         const int kind = Kinds[n % 5];
         std::unique_ptr<TFeldBasis> field = CreateFieldOfType(kind, doc.View());
         field->SetArea(area);
-        field->SetLeft(float(20 + (n * 37) % (width - 260)));
+        field->SetLeft(float(20 + (n * 37) % (width - 440)));
         field->SetTop(float(20 + (n * 53) % (height - 180)));
-        field->SetWidth(float(kind == ftStrichcode ? 220 : 40 + n % 150));
+        field->SetWidth(float(kind == ftStrichcode ? 400 : 40 + n % 150));
         field->SetHeight(float(kind == ftLinie ? 5 : 30 + n % 120));
         if (kind == ftText)
             static_cast<TFeldTextBasis*>(field.get())
