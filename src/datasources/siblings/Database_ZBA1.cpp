@@ -11,10 +11,6 @@ namespace {
 
 constexpr int MaxRecordingsZBA1 = 14;
 
-TSiblingImport& Data()
-{
-    return ImportZBA();
-}
 
 } // namespace
 
@@ -28,27 +24,10 @@ std::vector<TKeptTable> TDatabaseZBA1::KeptTables()
     return {{"ZBA_Aufnahme", "IdxKassNr", &FAufnahme}, {"ZBA_Kassetten", "", &FKassetten}};
 }
 
-void TDatabaseZBA1::Close()
+QStringList TDatabaseZBA1::SideTables() const
 {
-    FreeSiblingTables(KeptTables());
-}
-
-bool TDatabaseZBA1::Find()
-{
-    return FindSiblingInto(TSiblingVersion::ZBA1);
-}
-
-int TDatabaseZBA1::Setup()
-{
-    return SetupSiblingEngine(TSiblingVersion::ZBA1, Data().DatabaseFolder);
-}
-
-bool TDatabaseZBA1::Open()
-{
-    CurrentDatabaseFolder = Data().DatabaseFolder;
-    const QStringList side{"ZBA_Kategorien", "ZBA_Klassifizierung", "ZBA_Standorte",    "ZBA_Videonorm",
+    return {"ZBA_Kategorien", "ZBA_Klassifizierung", "ZBA_Standorte",    "ZBA_Videonorm",
                            "ZBA_TonInfo",    "ZBA_QualitaetBild",   "ZBA_QualitaetTon", "ZBA_Pers_Fkts"};
-    return OpenSiblingTables(KeptTables(), side, Data());
 }
 
 void TDatabaseZBA1::Load()
@@ -74,15 +53,7 @@ void TDatabaseZBA1::Load()
     LoadSiblingLocations(QStringLiteral("ZBA_Standorte"), data);
     TMyTable& k = *FKassetten;
     for (k.First(); !k.Eof(); k.Next()) {
-        auto info = std::make_unique<TKassInfo>();
-        info->RecordNumber = k.AsInteger(FK["LfdNr"]);
-        info->Number = k.AsInteger(FK["Nummer"]);
-        info->Prefix = k.AsString(FK["Praefix"]);
-        info->Title = k.AsString(FK["Titel"]);
-        info->Length = k.AsInteger(FK["Laenge"]) * 60;
-        info->VideoNorm = k.AsInteger(FK["Videonorm"]);
-        info->Location = k.AsInteger(FK["Standort"]);
-        data.AddCassette(std::move(info));
+        data.AddCassette(ReadKassInfo(k, FK));
     }
     data.EndLoad();
 }
@@ -91,18 +62,8 @@ void TDatabaseZBA1::LoadKassette(const TKassInfo* info)
 {
     if (!info)
         return;
-    const TSiblingImport& data = Data();
-    TMediumInfo& m = MediumData.Medium;
-    m.Praefix = info->Prefix;
-    m.Trenner = data.Numbers.Separator;
-    m.Nummer = data.Numbers.LeadingZeros
-        ? QStringLiteral("%1").arg(info->Number, data.Numbers.Digits, 10, QLatin1Char('0'))
-        : QString::number(info->Number);
-    m.Titel = info->Title;
-    m.Laenge = QString::number(info->Length / 60);
-    m.Videonorm = LookupName(data, blVideonorm, info->VideoNorm);
-    data.GetStandort(info->Location, m.Standort);
-    MediumData.SourceKind = msTapeOrganiser;
+    FillMediumItems(Data(), *info, blVideonorm, msTapeOrganiser);
+    MediumData.Medium.Laenge = QString::number(info->Length / 60);
     MediumData.Count = 0;
     TMyTable& a = *FAufnahme;
     a.SetRange({info->RecordNumber}, {info->RecordNumber});

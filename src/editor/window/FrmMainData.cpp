@@ -10,6 +10,7 @@
 #include "document/LayoutBlatt.h"
 #include "drawing/BilderBasis.h"
 #include "editor/data/DataSourceCommands.h"
+#include "editor/data/SiblingDatabases.h"
 #include "editor/print/LabelPainting.h"
 #include "editor/view/LayoutWindow.h"
 #include "editor/view/MainState.h"
@@ -151,7 +152,13 @@ void TFrmMain::BuildDataSources()
     parts.Cassettes = [this]() -> TPrintCassettes* {
         if (!FDataCommands->HasCassetteSource())
             return nullptr;
-        if (!FPrintCassettes)
+        // The chosen cassettes come from the database in use, else from cassette files.
+        TSiblingReader* reader =
+            FDataCommands->Database(FDataCommands->SourceKind()) ? SiblingConnections().Reader(FDataCommands->SourceKind())
+                                                                 : nullptr;
+        if (reader)
+            FPrintCassettes = std::make_unique<TSiblingPrintCassettes>(*reader);
+        else
             FPrintCassettes = std::make_unique<TCassetteFilePrintSource>();
         return FPrintCassettes.get();
     };
