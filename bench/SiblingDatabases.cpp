@@ -9,6 +9,7 @@
 // from a saved layout file opened again.
 #include "base/Basics.h"
 #include "datasources/TWK_Daten.h"
+#include "datasources/TWK_Zentral.h"
 #include "datasources/siblings/SiblingReader.h"
 #include "document/Felder.h"
 #include "document/LayoutBlatt.h"
@@ -140,6 +141,8 @@ void VideoLabelsToPdf(benchmark::State& state)
         return;
     }
     database->OpenGroupTables(QStringLiteral("ZFR5-"), false);
+    // The data-field catalogue with the connected database, as the window builds it.
+    BuildDataIDCatalogue();
     database->ResolveLookups();
     Printing::SetPdfOutputFolder(dir.path());
     SetPrinterBackend(Printing::CreateSystemPrintBackend(false));
@@ -151,8 +154,8 @@ void VideoLabelsToPdf(benchmark::State& state)
         TLayoutDokument document;
         document.Sheet().SetFormat(&format);
         document.Sheet().UpdateBereiche(true);
-        AddText(document, 20, 60, tmCassette, 0xF101, 10);  // "VHS-101"
-        AddText(document, 80, 60, tmCassette, 0xF104, 10);  // the title
+        AddText(document, 20, 60, tmCassette, 0xF101, 10);    // "VHS-101"
+        AddText(document, 80, 60, tmCassette, 0xF104, 10);    // the title
         AddText(document, 140, 220, tmRecordings, 0xF201, 7); // the recordings' titles
         TLayoutFile file(document, layoutUi);
         file.SetDocumentPath(layout);

@@ -49,7 +49,8 @@ protected:
         QStringList env{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + X.Display(),
                         "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"};
         if (!screenshot.isEmpty())
-            env << "TAFELWERK_QUIT_WHEN_SHOWN=0" << "TAFELWERK_SCREENSHOT=" + screenshot;
+            env << "TAFELWERK_QUIT_WHEN_SHOWN=0"
+                << "TAFELWERK_SCREENSHOT=" + screenshot;
         QString errors;
         EXPECT_EQ(RunProgram(Home.path(), {}, ProgramPath(), env, &errors), 0);
         return errors;

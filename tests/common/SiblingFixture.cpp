@@ -288,6 +288,25 @@ bool SaveBmp(const QString& path, QRgb colour)
     return file.open(QIODevice::WriteOnly) && file.write(FixtureBmp(colour)) > 0;
 }
 
+// The categories (with base kinds and group fields), one location and the symbol table of
+// optionCount named options of versions 5 and 2.
+bool NewVersionLists(const QString& folder, const QString& prefix, const std::vector<std::vector<QVariant>>& categories,
+                     const QString& location, int optionCount)
+{
+    bool ok =
+        Table(folder, prefix + "Kategorien",
+              {"LfdNr:I",    "Basis:I",    "Rang:I",     "Name:A30",   "Kurz:A10",   "LbTitel:A20", "LbKlasse:A20",
+               "PicNr:I",    "System:I",   "StwGrp1:I",  "StwGrp2:I",  "StwGrp3:I",  "StwGrp4:I",   "PersGrp1:I",
+               "PersFkt1:I", "PersGrp2:I", "PersFkt2:I", "PersGrp3:I", "PersFkt3:I", "PersGrp4:I",  "PersFkt4:I",
+               "PersGrp5:I", "PersFkt5:I", "PersGrp6:I", "PersFkt6:I"},
+              categories);
+    ok = ok && Table(folder, prefix + "Standorte", {"LfdNr:I", "Name:A30"}, {{1, location}});
+    std::vector<std::vector<QVariant>> options;
+    for (int r = 1; r <= optionCount; ++r)
+        options.push_back({r, QStringLiteral("Option %1").arg(r), 2, QVariant()});
+    return ok && Table(folder, prefix + "AufnOpts", {"LfdNr:I", "Text:A30", "System:I", "Symbol:G10"}, options);
+}
+
 } // namespace
 
 bool WriteZfr5Database(const QString& folder, int extraMedia, int titlesPerMedium)
@@ -367,18 +386,7 @@ bool WriteZfr5Database(const QString& folder, int extraMedia, int titlesPerMediu
                               0,      0,    0,      0,
                               0,      0,    0,      0,
                               0});
-    ok = ok
-        && Table(db, "ZFR5-Kategorien",
-                 {"LfdNr:I",    "Basis:I",    "Rang:I",     "Name:A30",   "Kurz:A10",   "LbTitel:A20", "LbKlasse:A20",
-                  "PicNr:I",    "System:I",   "StwGrp1:I",  "StwGrp2:I",  "StwGrp3:I",  "StwGrp4:I",   "PersGrp1:I",
-                  "PersFkt1:I", "PersGrp2:I", "PersFkt2:I", "PersGrp3:I", "PersFkt3:I", "PersGrp4:I",  "PersFkt4:I",
-                  "PersGrp5:I", "PersFkt5:I", "PersGrp6:I", "PersFkt6:I"},
-                 categories);
-    ok = ok && Table(db, "ZFR5-Standorte", {"LfdNr:I", "Name:A30"}, {{1, "Keller"}});
-    std::vector<std::vector<QVariant>> options;
-    for (int r = 1; r <= 28; ++r)
-        options.push_back({r, QStringLiteral("Option %1").arg(r), 2, QVariant()});
-    ok = ok && Table(db, "ZFR5-AufnOpts", {"LfdNr:I", "Text:A30", "System:I", "Symbol:G10"}, options);
+    ok = ok && NewVersionLists(db, "ZFR5-", categories, "Keller", 28);
     std::vector<std::vector<QVariant>> kinds;
     for (int id : {1, 2, 3, 4, 5, 6, 8})
         for (int i = 1; i <= 2; ++i)
@@ -451,18 +459,7 @@ bool WriteZba2Database(const QString& folder)
                   TapeRecording(21, 2, 1, 1, 0)});
     std::vector<std::vector<QVariant>> categories{
         {1, 1, 1, "Film", "F", "T", "K", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
-    ok = ok
-        && Table(folder, "ZBA2-Kategorien",
-                 {"LfdNr:I",    "Basis:I",    "Rang:I",     "Name:A30",   "Kurz:A10",   "LbTitel:A20", "LbKlasse:A20",
-                  "PicNr:I",    "System:I",   "StwGrp1:I",  "StwGrp2:I",  "StwGrp3:I",  "StwGrp4:I",   "PersGrp1:I",
-                  "PersFkt1:I", "PersGrp2:I", "PersFkt2:I", "PersGrp3:I", "PersFkt3:I", "PersGrp4:I",  "PersFkt4:I",
-                  "PersGrp5:I", "PersFkt5:I", "PersGrp6:I", "PersFkt6:I"},
-                 categories);
-    ok = ok && Table(folder, "ZBA2-Standorte", {"LfdNr:I", "Name:A30"}, {{1, "Archiv"}});
-    std::vector<std::vector<QVariant>> options;
-    for (int r = 1; r <= 26; ++r)
-        options.push_back({r, QStringLiteral("Option %1").arg(r), 2, QVariant()});
-    ok = ok && Table(folder, "ZBA2-AufnOpts", {"LfdNr:I", "Text:A30", "System:I", "Symbol:G10"}, options);
+    ok = ok && NewVersionLists(folder, "ZBA2-", categories, "Archiv", 26);
     for (const char* name : {"ZBA2-Videonormen", "ZBA2-Klassen", "ZBA2-BildInfos", "ZBA2-TonInfos",
                              "ZBA2-QualitaetBild", "ZBA2-QualitaetTon", "ZBA2-Pers_Fkts"}) {
         std::vector<std::vector<QVariant>> rows;

@@ -14,6 +14,20 @@ constexpr int MaxRecordingsZBA1 = 14;
 
 } // namespace
 
+void FillTapeRecordingItems(TAufnInfo& r, TMyTable& a, const TFieldMap& fields, const TSiblingImport& data,
+                            const TKategorie& category)
+{
+    r.Titel = a.AsString(fields["Titel"]);
+    r.Kategorie = category.Name;
+    r.Klassifizierung = LookupName(data, blKlassen, a.AsInteger(fields["Klasse"]));
+    r.Laenge = FormatTimeCode(a.AsInteger(fields["Laenge"]), data.LengthFormat, 0, false);
+    r.ZeitIndex = FormatTimeCode(a.AsInteger(fields["TimeCode"]), data.TimeCodeFormat, 4, false);
+    r.Inhalt = a.AsString(fields["Inhalt"]);
+    r.Kommentar = a.AsString(fields["Kommentar"]);
+    r.Datum = PartialDateRangeToStr(TPartialDate::FromInteger(std::uint32_t(a.AsInteger(fields["VonDatum"]))),
+                                    TPartialDate::FromInteger(std::uint32_t(a.AsInteger(fields["BisDatum"]))), true);
+}
+
 TDatabaseZBA1::~TDatabaseZBA1()
 {
     Close();
@@ -27,7 +41,7 @@ std::vector<TKeptTable> TDatabaseZBA1::KeptTables()
 QStringList TDatabaseZBA1::SideTables() const
 {
     return {"ZBA_Kategorien", "ZBA_Klassifizierung", "ZBA_Standorte",    "ZBA_Videonorm",
-                           "ZBA_TonInfo",    "ZBA_QualitaetBild",   "ZBA_QualitaetTon", "ZBA_Pers_Fkts"};
+            "ZBA_TonInfo",    "ZBA_QualitaetBild",   "ZBA_QualitaetTon", "ZBA_Pers_Fkts"};
 }
 
 void TDatabaseZBA1::Load()
@@ -83,16 +97,8 @@ void TDatabaseZBA1::LoadRecording(int slot)
     ClearAufnInfo(r);
     const int recordNumber = a.AsInteger(FA["LfdNr"]);
     const TKategorie& category = data.GetKategorie(a.AsInteger(FA["Kategorie"]));
-    r.Titel = a.AsString(FA["Titel"]);
-    r.Kategorie = category.Name;
-    r.Klassifizierung = LookupName(data, blKlassen, a.AsInteger(FA["Klasse"]));
-    r.Laenge = FormatTimeCode(a.AsInteger(FA["Laenge"]), data.LengthFormat, 0, false);
-    r.ZeitIndex = FormatTimeCode(a.AsInteger(FA["TimeCode"]), data.TimeCodeFormat, 4, false);
+    FillTapeRecordingItems(r, a, FA, data, category);
     r.LongPlay = a.AsBoolean(FA["LongPlay"]);
-    r.Inhalt = a.AsString(FA["Inhalt"]);
-    r.Kommentar = a.AsString(FA["Kommentar"]);
-    r.Datum = PartialDateRangeToStr(TPartialDate::FromInteger(std::uint32_t(a.AsInteger(FA["VonDatum"]))),
-                                    TPartialDate::FromInteger(std::uint32_t(a.AsInteger(FA["BisDatum"]))), true);
     r.BildInfos = LookupName(data, blBildQualitaet, a.AsInteger(FA["BildQualitaet"]));
     r.TonInfos = LookupName(data, blTonInfos, a.AsInteger(FA["TonInfo"])) + QStringLiteral(" / ")
         + LookupName(data, blTonQualitaet, a.AsInteger(FA["TonQualitaet"]));

@@ -29,3 +29,9 @@ private:
     TMyTable* FKassetten = nullptr;
     TFieldMap FA, FK;
 };
+
+// The items of a tape recording both versions share, from the current record of its table:
+// title, category name, class name, length and time index in the database's formats, contents,
+// comment and the date range ("VonDatum" to "BisDatum", one date when both are equal).
+void FillTapeRecordingItems(TAufnInfo& r, TMyTable& a, const TFieldMap& fields, const TSiblingImport& data,
+                            const TKategorie& category);

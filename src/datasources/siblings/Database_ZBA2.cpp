@@ -1,4 +1,5 @@
 #include "datasources/siblings/Database_ZBA2.h"
+#include "datasources/siblings/Database_ZBA1.h"
 
 #include "base/MyDate.h"
 #include "datasources/TWK_Daten.h"
@@ -44,9 +45,8 @@ std::vector<TKeptTable> TDatabaseZBA2::KeptTables()
 
 QStringList TDatabaseZBA2::SideTables() const
 {
-    return {"ZBA2-Kategorien",    "ZBA2-Klassen",      "ZBA2-Standorte",
-                           "ZBA2-Videonormen",   "ZBA2-BildInfos",    "ZBA2-TonInfos",
-                           "ZBA2-QualitaetBild", "ZBA2-QualitaetTon", "ZBA2-Pers_Fkts"};
+    return {"ZBA2-Kategorien", "ZBA2-Klassen",       "ZBA2-Standorte",    "ZBA2-Videonormen", "ZBA2-BildInfos",
+            "ZBA2-TonInfos",   "ZBA2-QualitaetBild", "ZBA2-QualitaetTon", "ZBA2-Pers_Fkts"};
 }
 
 void TDatabaseZBA2::Load()
@@ -123,15 +123,7 @@ bool TDatabaseZBA2::LoadRecording(int slot, int recordNumber)
     TAufnInfo& r = MediumData.Aufn[size_t(slot)];
     ClearAufnInfo(r);
     const TKategorie& category = data.GetKategorie(a.AsInteger(FA["Kategorie"]));
-    r.Titel = a.AsString(FA["Titel"]);
-    r.Kategorie = category.Name;
-    r.Klassifizierung = LookupName(data, blKlassen, a.AsInteger(FA["Klasse"]));
-    r.Laenge = FormatTimeCode(a.AsInteger(FA["Laenge"]), data.LengthFormat, 0, false);
-    r.ZeitIndex = FormatTimeCode(a.AsInteger(FA["TimeCode"]), data.TimeCodeFormat, 4, false);
-    r.Inhalt = a.AsString(FA["Inhalt"]);
-    r.Kommentar = a.AsString(FA["Kommentar"]);
-    r.Datum = PartialDateRangeToStr(TPartialDate::FromInteger(std::uint32_t(a.AsInteger(FA["VonDatum"]))),
-                                    TPartialDate::FromInteger(std::uint32_t(a.AsInteger(FA["BisDatum"]))), true);
+    FillTapeRecordingItems(r, a, FA, data, category);
     FillCategoryGroups(r, category, recordNumber);
     SetTapeOptionBits(r, unsigned(a.AsInteger(FA["AufnOpts"])));
     // The sound-info text is built from the flags alone; the picture-info text starts from the

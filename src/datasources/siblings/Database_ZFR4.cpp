@@ -49,10 +49,9 @@ std::vector<TKeptTable> TDatabaseZFR4::KeptTables()
 
 QStringList TDatabaseZFR4::SideTables() const
 {
-    return {"ZFR_GenresB",  "ZFR_GenresS",    "ZFR_ArtDoku",         "ZFR_ArtKinder", "ZFR_ArtReport",
-                           "ZFR_ArtSport", "ZFR_ArtSonst",   "ZFR_ArtUnterhaltung", "ZFR_ArtBuehne", "ZFR_AufnOpts",
-                           "ZFR_Fassung",  "ZFR_Kategorien", "ZFR_Klassen",         "ZFR_Pers_Fkts", "ZFR_Standorte",
-                           "ZFR_TVSender", "ZFR_Videonorm"};
+    return {"ZFR_GenresB",  "ZFR_GenresS",         "ZFR_ArtDoku",   "ZFR_ArtKinder", "ZFR_ArtReport", "ZFR_ArtSport",
+            "ZFR_ArtSonst", "ZFR_ArtUnterhaltung", "ZFR_ArtBuehne", "ZFR_AufnOpts",  "ZFR_Fassung",   "ZFR_Kategorien",
+            "ZFR_Klassen",  "ZFR_Pers_Fkts",       "ZFR_Standorte", "ZFR_TVSender",  "ZFR_Videonorm"};
 }
 
 void TDatabaseZFR4::Load()

@@ -46,9 +46,8 @@ std::vector<TKeptTable> TDatabaseZFR5::KeptTables()
 
 QStringList TDatabaseZFR5::SideTables() const
 {
-    return {"ZFR5-GenresB",   "ZFR5-GenresS",    "ZFR5-Arten",      "ZFR5-AufnOpts",
-                           "ZFR5-Fassungen", "ZFR5-Kategorien", "ZFR5-Klassen",    "ZFR5-Pers_Fkts",
-                           "ZFR5-Standorte", "ZFR5-TVSender",   "ZFR5-Videonormen"};
+    return {"ZFR5-GenresB", "ZFR5-GenresS",   "ZFR5-Arten",     "ZFR5-AufnOpts", "ZFR5-Fassungen",  "ZFR5-Kategorien",
+            "ZFR5-Klassen", "ZFR5-Pers_Fkts", "ZFR5-Standorte", "ZFR5-TVSender", "ZFR5-Videonormen"};
 }
 
 void TDatabaseZFR5::Load()

@@ -106,10 +106,7 @@ public:
     virtual int PictureRecording(const TKassInfo* /*info*/, int /*n*/) { return -1; }
     // The n-th picture (from 1) of a recording or title; false, the picture untouched, when there
     // is none.
-    virtual bool LoadPicture(int /*recordNumber*/, int /*n*/, std::unique_ptr<TGPBitmap>& /*picture*/)
-    {
-        return false;
-    }
+    virtual bool LoadPicture(int /*recordNumber*/, int /*n*/, std::unique_ptr<TGPBitmap>& /*picture*/) { return false; }
 
 protected:
     // The tables kept open for the run and the side tables only test-opened.

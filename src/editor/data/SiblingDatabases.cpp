@@ -306,7 +306,9 @@ void UninstallSiblingDatabases()
 
 // --- printing chosen cassettes ---------------------------------------------------------------------------
 
-TSiblingPrintCassettes::TSiblingPrintCassettes(TSiblingReader& reader) : FReader(reader) {}
+TSiblingPrintCassettes::TSiblingPrintCassettes(TSiblingReader& reader) : FReader(reader)
+{
+}
 
 TSiblingPrintCassettes::~TSiblingPrintCassettes() = default;
 

@@ -153,9 +153,9 @@ void TFrmMain::BuildDataSources()
         if (!FDataCommands->HasCassetteSource())
             return nullptr;
         // The chosen cassettes come from the database in use, else from cassette files.
-        TSiblingReader* reader =
-            FDataCommands->Database(FDataCommands->SourceKind()) ? SiblingConnections().Reader(FDataCommands->SourceKind())
-                                                                 : nullptr;
+        TSiblingReader* reader = FDataCommands->Database(FDataCommands->SourceKind())
+            ? SiblingConnections().Reader(FDataCommands->SourceKind())
+            : nullptr;
         if (reader)
             FPrintCassettes = std::make_unique<TSiblingPrintCassettes>(*reader);
         else

@@ -1,7 +1,7 @@
 // The picture dialog on real pictures: untouched values survive, the write-back branches, the
 // sources (files of the pictures folder and of others, damaged files, the clipboard, SANE's test
-// scanner, the home video database), transparency and the crop editor, and the command "&Bild-Eigenschaften" with its own
-// undo step.
+// scanner, the home video database), transparency and the crop editor, and the command "&Bild-Eigenschaften" with its
+// own undo step.
 #include "DialogFixture.h"
 #include "TestSupport.h"
 #include "base/Optionen.h"

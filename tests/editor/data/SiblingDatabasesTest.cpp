@@ -40,6 +40,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace DocFakes;
 
 namespace {
@@ -69,6 +73,17 @@ public:
     }
 };
 
+// Another program's exclusive lock on a table file; the descriptor (-1 when it failed).
+int HoldTable(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 QString Status(const char* product)
 {
     return QStringLiteral("Verbindung zur Datenbank von Zandt's %1 wird aufgebaut ...").arg(QLatin1String(product));
@@ -78,7 +93,9 @@ class SiblingDatabases : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegistryStore::SetFileName(Dir.filePath(QStringLiteral("Registry.ini")));
+        // A fresh folder each time: the registry, the maker folder and the databases.
+        FDir = std::make_unique<QTemporaryDir>();
+        RegistryStore::SetFileName(FDir->filePath(QStringLiteral("Registry.ini")));
         SavedUserDataDir = UserDataDir;
         UserDataDir = Maker() + QLatin1Char('/');
         DataSourceFlags = TDataSourceFlags();
@@ -96,8 +113,8 @@ protected:
         RegistryStore::SetFileName(QString());
         UserDataDir = SavedUserDataDir;
     }
-    QString Maker() const { return Dir.filePath(QStringLiteral("maker")); }
-    QString Base(int code) const { return Dir.filePath(QStringLiteral("db%1").arg(code)); }
+    QString Maker() const { return FDir->filePath(QStringLiteral("maker")); }
+    QString Base(int code) const { return FDir->filePath(QStringLiteral("db%1").arg(code)); }
     void Install(std::initializer_list<int> codes)
     {
         for (int code : codes)
@@ -111,7 +128,7 @@ protected:
         return texts;
     }
 
-    QTemporaryDir Dir;
+    std::unique_ptr<QTemporaryDir> FDir;
     QString SavedUserDataDir;
     TRecordingConnectUi Ui;
 };
@@ -143,8 +160,9 @@ TEST_F(SiblingDatabases, OlderVersionsOnlyWhenTheNewerIsNotInUse)
             const std::unique_ptr<TCassetteDatabase> database = CassetteDatabaseOf(product, version);
             EXPECT_EQ(reader != nullptr, version != 0) << product;
             EXPECT_EQ(database != nullptr, version != 0) << product;
-            if (database)
+            if (database) {
                 EXPECT_EQ(database->Version(), version);
+            }
         }
         EXPECT_EQ(DataSourceFlags.ZFR5Connected, c.filmregal == 5);
         EXPECT_EQ(DataSourceFlags.ZFR4Connected, c.filmregal == 4);
@@ -161,12 +179,14 @@ TEST_F(SiblingDatabases, LockedDatabaseAsksAndConnectsOnRetry)
 {
     Install({3});
     // Another program holds a table of the database.
-    TMyTable* held = OpenTable(Base(3), QStringLiteral("ZFR_Kassetten"), QString(), false, false);
-    ASSERT_NE(held, nullptr);
+    int held = HoldTable(Base(3) + QStringLiteral("/ZFR_Kassetten.DB"));
+    ASSERT_GE(held, 0);
     int asked = 0;
     Ui.OnLocked = [&] {
-        if (++asked == 2)
-            FreeTable(held); // the other program ends; the user tries again
+        if (++asked == 2) {
+            ::close(held); // the other program ends; the user tries again
+            held = -1;
+        }
         return 1;
     };
     ConnectSiblingDatabases(Ui);
@@ -180,22 +200,23 @@ TEST_F(SiblingDatabases, LockedDatabaseAsksAndConnectsOnRetry)
 TEST_F(SiblingDatabases, LockedDatabaseLeftWithoutConnection)
 {
     Install({3});
-    TMyTable* held = OpenTable(Base(3), QStringLiteral("ZFR_Aufnahmen"), QString(), false, false);
+    const int held = HoldTable(Base(3) + QStringLiteral("/ZFR_Aufnahmen.DB"));
+    ASSERT_GE(held, 0);
     ConnectSiblingDatabases(Ui); // answered "&Weiter (ohne Verbindung)"
     EXPECT_EQ(Ui.Log, QStringList({Status("Filmregal 4"), "Datenbank gesperrt! Zandt's Filmregal 4"}));
     EXPECT_EQ(SiblingConnections().Reader(cdFilmregal), nullptr);
     EXPECT_FALSE(DataSourceFlags.ZFR4Connected);
     EXPECT_EQ(CassetteDatabaseOf(cdFilmregal, 4), nullptr);
-    FreeTable(held);
+    ::close(held);
 }
 
 TEST_F(SiblingDatabases, DamagedIndexGivesDatabaseErrorAndNoConnection)
 {
     Install({3, 5});
-    ASSERT_TRUE(QFile::remove(Base(3) + QStringLiteral("/ZFR_Aufnahmen.PX")));
+    ASSERT_TRUE(QFile::remove(Base(3) + QStringLiteral("/ZFR_Kassetten.PX")));
     ConnectSiblingDatabases(Ui);
-    EXPECT_EQ(Ui.Log, QStringList({Status("Filmregal 4"), "Datenbank-Fehler! Zandt's Filmregal 4",
-                                   Status("Bandarchiv 1")}));
+    EXPECT_EQ(Ui.Log,
+              QStringList({Status("Filmregal 4"), "Datenbank-Fehler! Zandt's Filmregal 4", Status("Bandarchiv 1")}));
     EXPECT_EQ(SiblingConnections().Reader(cdFilmregal), nullptr);
     EXPECT_FALSE(DataSourceFlags.ZFR4Connected);
     EXPECT_TRUE(DataSourceFlags.ZBA1Connected);
@@ -207,7 +228,7 @@ TEST_F(SiblingDatabases, DamagedIndexGivesDatabaseErrorAndNoConnection)
 TEST_F(SiblingDatabases, RememberedCassettesFromTheOptions)
 {
     Install({3, 6});
-    const QString file = Dir.filePath(QStringLiteral("optionen.ini"));
+    const QString file = FDir->filePath(QStringLiteral("optionen.ini"));
     QFile ini(file);
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[Status]\r\nZFR-Kass-Nr=5\r\nZBA-Kass-Nr=77\r\n");
@@ -299,9 +320,10 @@ TEST_F(SiblingSource, TheConnectedReaderServesTheCassetteSource)
     EXPECT_EQ(MediumData.Medium.Titel, "Kassette");
     ASSERT_EQ(MediumData.Count, 3);
     EXPECT_EQ(MediumData.Aufn[0].Titel, "Aufnahme 11");
-    // Back to the home video: the medium shown there is remembered by its record number.
+    // Back to the home video: the medium shown there last is remembered by its record number.
     Commands.UseDatabase(cdFilmregal);
-    EXPECT_EQ(MediumData.Medium.Titel, "Kategorien");
+    EXPECT_EQ(CurKassNrZBA, 1);
+    EXPECT_EQ(MediumData.Medium.Titel, "Drei");
 }
 
 // The picture of a database field: recording 1, picture n of the current medium.
@@ -353,8 +375,10 @@ TEST_F(SiblingDatabases, ThreeChosenCassettesPrintThreeVideoLabelsToPdf)
     TSiblingReader* reader = SiblingConnections().Reader(cdFilmregal);
     ASSERT_NE(reader, nullptr);
     TexturesStart();
+    // The data-field catalogue with the connected database, as the window builds it.
+    BuildDataIDCatalogue();
     RegisterFieldKinds();
-    Printing::SetPdfOutputFolder(Dir.path());
+    Printing::SetPdfOutputFolder(FDir->path());
     SetPrinterBackend(Printing::CreateSystemPrintBackend(false));
     // A4, 2 x 2 labels of 100 x 100 mm; the medium's title in each.
     TEtikettenBlatt format;
@@ -389,8 +413,8 @@ TEST_F(SiblingDatabases, ThreeChosenCassettesPrintThreeVideoLabelsToPdf)
     TSiblingPrintCassettes cassettes(*reader);
     TPrinterPageSink sink(Printer());
     TPrintJobHost host;
-    TPrintEngine engine(sheet, [&](TGPGraphics& g, const TLayoutBereich* area) { document.Felder().Paint(g, area); },
-                        sink, host);
+    TPrintEngine engine(
+        sheet, [&](TGPGraphics& g, const TLayoutBereich* area) { document.Felder().Paint(g, area); }, sink, host);
     engine.SetCassettes(&cassettes);
     const bool printed = engine.RunPrintJob();
     sheet.SetFormat(nullptr);
@@ -398,9 +422,15 @@ TEST_F(SiblingDatabases, ThreeChosenCassettesPrintThreeVideoLabelsToPdf)
     FreePrinter();
     ASSERT_TRUE(printed);
     const QString pdf = Printing::LastPdfFile();
-    const QString words = TestSupport::ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const QString shown =
+        TestSupport::ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QFile::remove(pdf);
-    EXPECT_EQ(words.simplified(), QStringLiteral("Drei Kategorien Filme 1")) << words.toStdString();
+    // In label order: the first row holds the first two cassettes, the second row the third.
+    QStringList lines;
+    for (const QString& line : shown.split(QLatin1Char('\n')))
+        if (!line.simplified().isEmpty())
+            lines << line.simplified();
+    EXPECT_EQ(lines, QStringList({"Drei Kategorien", "Filme 1"})) << shown.toStdString();
     EXPECT_EQ(MediumData.Medium.Nummer, "003") << "the cassette shown before comes back";
 }
 
