@@ -126,6 +126,17 @@ QString DefaultRootPath()
 
 // The values of "Status" (the registry has no "GSPath" and no "Dat-Kass-Nr" to take over, and
 // keeps "History" as lines).
+// The remembered cassettes of the sibling databases whose hooks are installed.
+void LoadCassetteNumbers(TOptionSource& src)
+{
+    if (KassDatabaseZFR.Installed)
+        CurKassNrZFR =
+            CurrentCassette(KassDatabaseZFR, src.Int(StatusSection, QStringLiteral("ZFR-Kass-Nr"), -1), CurKassNrZFR);
+    if (KassDatabaseZBA.Installed)
+        CurKassNrZBA =
+            CurrentCassette(KassDatabaseZBA, src.Int(StatusSection, QStringLiteral("ZBA-Kass-Nr"), -1), CurKassNrZBA);
+}
+
 void LoadStatus(TOptionSource& src, bool fromFile)
 {
     if (fromFile) {
@@ -155,12 +166,7 @@ void LoadStatus(TOptionSource& src, bool fromFile)
     CurDatenQuelle = OptDatenQuelleStart;
     if (fromFile)
         OptDatKassNr = src.Str(StatusSection, QStringLiteral("Dat-Kass-Nr"), QString());
-    if (KassDatabaseZFR.Installed)
-        CurKassNrZFR =
-            CurrentCassette(KassDatabaseZFR, src.Int(StatusSection, QStringLiteral("ZFR-Kass-Nr"), -1), CurKassNrZFR);
-    if (KassDatabaseZBA.Installed)
-        CurKassNrZBA =
-            CurrentCassette(KassDatabaseZBA, src.Int(StatusSection, QStringLiteral("ZBA-Kass-Nr"), -1), CurKassNrZBA);
+    LoadCassetteNumbers(src);
     OptAltDataPath = src.Bool(StatusSection, QStringLiteral("AltDataPath"), false);
     OptMarkDruBereich = src.Bool(StatusSection, QStringLiteral("Mark-DruBereich"), true);
     OptMarkSchnittM = src.Bool(StatusSection, QStringLiteral("Mark-SchnittM"), false);
@@ -277,6 +283,14 @@ void LoadOptions()
     LoadStatus(src, true);
     LoadAutoBackup(src);
     Printing::SetPdfOutputFolder(NativePath(src.Str(StatusSection, PdfFolderKey, QString())));
+}
+
+void LoadRememberedCassettes()
+{
+    if (!OptionsIni || !OptionsIni->FileWasRead())
+        return;
+    TFileSource src(*OptionsIni);
+    LoadCassetteNumbers(src);
 }
 
 void SaveOptions()

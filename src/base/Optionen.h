@@ -83,6 +83,9 @@ bool OpenOptions(const QString& fileName);
 bool StartOptions(QWidget* mainForm);
 
 void LoadOptions();
+// Reads the remembered cassettes ("ZFR-Kass-Nr", "ZBA-Kass-Nr") from the options file again, for
+// the databases whose hooks are installed now (they connect after the options were loaded).
+void LoadRememberedCassettes();
 void SaveOptions();
 void SaveRootPath();
 int ReadNewFunc();

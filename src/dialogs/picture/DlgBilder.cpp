@@ -7,6 +7,7 @@
 #include "controls/DlgSelectDirectory.h"
 #include "controls/ZanColorBox.h"
 #include "datasources/TWK_Seriendruck.h"
+#include "datasources/TWK_Zentral.h"
 #include "dialogs/common/DialogTools.h"
 #include "controls/PaintBox.h"
 #include "drawing/ColorStuff.h"
@@ -298,8 +299,13 @@ void TDlgBilder::BuildSourcePages()
     FTSZFR = page("TSZFR", QStringLiteral("Zandt's Filmregal"));
     {
         TPageBuilder b(FBinder, FTSZFR);
-        b.Int({"NUDBQAufnNr", QStringLiteral("Aufnahme-Nr.:"), QString(), 1, 999999, 1, 0});
-        b.Int({"NUDBQBildNr", QStringLiteral("Bild-Nr.:"), QString(), 1, 999999, 1, 0});
+        // A changed number shows that picture of the current medium at once.
+        const auto load = [this](int) {
+            if (!FBinder.Loading())
+                LoadFromSource();
+        };
+        FNUDBQAufnNr = b.Int({"NUDBQAufnNr", QStringLiteral("Aufnahme-Nr.:"), QString(), 1, 999999, 1, 0}, {}, load);
+        FNUDBQBildNr = b.Int({"NUDBQBildNr", QStringLiteral("Bild-Nr.:"), QString(), 1, 999999, 1, 0}, {}, load);
     }
     FTSSerD = page("TSSerD", QStringLiteral("Seriendruck-Datei"));
     {
@@ -619,7 +625,13 @@ void TDlgBilder::LoadValues(TBild& picture)
     FIIEffektStaerke->SetValue(FStrength);
     FPnEffektStaerke->setEnabled(FEffect != 0 && FEffect != 3);
 
-    FPCBildQuelle->setTabVisible(FPCBildQuelle->indexOf(FTSZFR), false);
+    // The home video page while a home video database is connected, with the picture's numbers.
+    const bool homeVideo = HomeVideoConnected();
+    FPCBildQuelle->setTabVisible(FPCBildQuelle->indexOf(FTSZFR), homeVideo);
+    if (homeVideo) {
+        FNUDBQAufnNr->SetValue(std::max(1, picture.RecordingNo));
+        FNUDBQBildNr->SetValue(std::max(1, picture.PictureNo));
+    }
     FGBKeinBild->setVisible(true);
     FDataField = picture.DataField;
     FDataFolder = picture.DataFolder;
@@ -633,6 +645,8 @@ void TDlgBilder::LoadValues(TBild& picture)
     QWidget* sourcePage = FTSDatei;
     if (FSourceKind == psDataField && FPCBildQuelle->isTabVisible(FPCBildQuelle->indexOf(FTSSerD)))
         sourcePage = FTSSerD;
+    else if (FSourceKind == psDatabase && homeVideo)
+        sourcePage = FTSZFR;
     else if (FSourceKind == psGallery)
         sourcePage = FTSZMT;
     FPCBildQuelle->setCurrentWidget(sourcePage);
@@ -682,6 +696,10 @@ void TDlgBilder::LoadValues(TBild& picture)
 
 void TDlgBilder::StoreValues(TBild& picture)
 {
+    if (HomeVideoConnected()) {
+        picture.RecordingNo = FNUDBQAufnNr->Value();
+        picture.PictureNo = FNUDBQBildNr->Value();
+    }
     picture.DataField = FDataField;
     picture.DataFolder = FDataFolder;
     picture.SourceKind = std::uint8_t(SourcePageKind());
@@ -734,6 +752,11 @@ void TDlgBilder::StoreValues(TBild& picture)
     }
 }
 
+bool TDlgBilder::HomeVideoConnected()
+{
+    return DataSourceFlags.ZFR4Connected || DataSourceFlags.ZFR5Connected;
+}
+
 int TDlgBilder::SourcePageKind() const
 {
     QWidget* page = FPCBildQuelle->currentWidget();
@@ -772,7 +795,10 @@ void TDlgBilder::LoadFromSource()
     QWidget* page = FPCBildQuelle->currentWidget();
     std::unique_ptr<TGPBitmap> bitmap;
     if (page == FTSZFR) {
+        // The picture of the current medium of the home video database.
         FStoreData = false;
+        if (CurrentMediumProc && CurrentMediumProc() && MediumPictureProc)
+            bitmap = MediumPictureProc(FNUDBQAufnNr->Value(), FNUDBQBildNr->Value());
         FGBKeinBild->setEnabled(true);
     } else if (page == FTSSerD) {
         FStoreData = false;
