@@ -144,6 +144,7 @@ public:
     TExpandBox* Box() const { return FBox; }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
