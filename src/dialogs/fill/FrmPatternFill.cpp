@@ -361,31 +361,29 @@ void TFraPatternFill::ColumnMoved(int from, int to)
     DoChange();
 }
 
-void TFraPatternFill::BtnColorAppendClick()
+void TFraPatternFill::AddChosenColour(bool insert)
 {
     if (!FFill)
         return;
+    // The colour dialog starts from opaque black.
     TColor colour = clBlack;
     std::uint8_t alpha = 255;
     if (!ChooseColour(colour, alpha))
         return;
-    FFill->AddColor(MakeARGB(alpha, colour));
-    FillGrid(FFill->ColorCount() - 1);
+    const int at = insert ? std::max(CurrentColumn(), 0) : FFill->ColorCount();
+    FFill->InsertColor(at, MakeARGB(alpha, colour));
+    FillGrid(at);
     DoChange();
+}
+
+void TFraPatternFill::BtnColorAppendClick()
+{
+    AddChosenColour(false);
 }
 
 void TFraPatternFill::BtnColorInsertClick()
 {
-    if (!FFill)
-        return;
-    TColor colour = clBlack;
-    std::uint8_t alpha = 255;
-    if (!ChooseColour(colour, alpha))
-        return;
-    const int at = std::max(CurrentColumn(), 0);
-    FFill->InsertColor(at, MakeARGB(alpha, colour));
-    FillGrid(at);
-    DoChange();
+    AddChosenColour(true);
 }
 
 void TFraPatternFill::BtnColorDeleteClick()

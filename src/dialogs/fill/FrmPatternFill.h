@@ -90,6 +90,8 @@ private:
     void BuildControls();
     void BuildColourList();
     void FillGrid(int current);
+    // The colour dialog from black; the chosen colour appended or inserted at the cursor.
+    void AddChosenColour(bool insert);
     void Write(const std::function<void()>& write);
 
     TPatternFill* FFill = nullptr;
