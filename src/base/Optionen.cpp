@@ -334,6 +334,9 @@ void WriteNewFunc(int value)
 void MigrateRegistryOptions()
 {
     ProgRegistry.SetRootKey(HKEY_CURRENT_USER);
+    // Settings of an earlier version, looked for before any read creates the key.
+    ProgRegistry.CloseKey();
+    const bool earlierVersion = ProgRegistry.KeyExists(ProgRegKey);
     TRegistrySource src;
     LoadStatus(src, false);
     const QString root = RegReadString(QString(), RootPathKey, QString());
@@ -345,7 +348,9 @@ void MigrateRegistryOptions()
         SaveRootPath();
     }
     LoadAutoBackup(src);
-    WriteNewFunc(RegReadInteger(QString(), NewFuncKey, 0));
+    // The notices about changes since older versions concern only their users: a first
+    // installation starts as if both had been ticked away.
+    WriteNewFunc(earlierVersion ? RegReadInteger(QString(), NewFuncKey, 0) : 2);
 }
 
 bool ImportRegFile(const QString& fileName)

@@ -87,6 +87,8 @@ void SaveOptions();
 void SaveRootPath();
 int ReadNewFunc();
 void WriteNewFunc(int value);
+// Takes the settings of an earlier version from the registry into the options. Without any
+// (a first installation) the notices for users of older versions are marked as seen.
 void MigrateRegistryOptions();
 // Imports a registry export (UTF-16) into the options, writes the options file and loads the
 // options again. False when the options file could not be written.

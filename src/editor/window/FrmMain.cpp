@@ -1,4 +1,5 @@
 #include "editor/window/FrmMain.h"
+#include "editor/print/TWK_DruckenDlg.h"
 #include "editor/print/PrintEngine.h"
 
 #include "base/ControlServices.h"
@@ -93,6 +94,8 @@ TFrmMain::TFrmMain(QStringList params, QWidget* parent)
 TFrmMain::~TFrmMain()
 {
     qApp->removeEventFilter(FNudge);
+    TDlgDrucken::ChooseCassettes = nullptr;
+    TDlgDrucken::SerialOptions = nullptr;
     FDataCommands->RememberState();
     MainWindowEnd(*this, FShown, [this] { FView->StoreToOptions(); });
     OptProgrammStart = FStartChoice;

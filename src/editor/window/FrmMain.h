@@ -198,6 +198,7 @@ private:
     std::unique_ptr<TSheetMediaSource> FSheetMedia;
     // The chosen cassettes of video labels from cassette files, made when a print asks.
     std::unique_ptr<TPrintCassettes> FPrintCassettes;
+    std::unique_ptr<TPrintCassettes> FPrintDatabaseCassettes;
 
     // --- editing (FrmMainCommands.cpp): the editing commands with their menus, tool bars and
     // context menus, the mouse editing of the layout window, the property dialogs, the field
