@@ -2,6 +2,7 @@
 #include "dialogs/FieldDialogs.h"
 
 #include "dialogs/common/FieldDialog.h"
+#include "dialogs/frame/DlgFeldRahmen.h"
 #include "dialogs/line/DlgFeldLinie.h"
 #include "dialogs/picture/DlgFeldBild.h"
 #include "dialogs/picture/DlgBilder.h"
@@ -26,6 +27,7 @@ std::vector<TMakerRow> Makers()
     return {
         {ftLinie, [] { return new TDlgFeldLinie; }},
         {ftBild, [] { return new TDlgFeldBild; }},
+        {ftRahmen, [] { return new TDlgFeldRahmen; }},
     };
 }
 
