@@ -116,6 +116,13 @@ void TDlgFeldRahmen::BuildKindPage()
     BuildPictureTab(FPCRahmen->Page(raBilder));
     BuildSymbolTab(FPCRahmen->Page(raSymbole));
     BuildPatternTab(FPCRahmen->Page(raMuster));
+    // The kind tabs take the size of the largest one.
+    QSize largest;
+    for (int kind = 0; kind < FrameKindCount; ++kind)
+        largest = largest.expandedTo(FPCRahmen->Page(kind)->sizeHint());
+    const QMargins frame = FPCRahmen->contentsMargins();
+    FPCRahmen->setMinimumSize(largest.width() + frame.left() + frame.right(),
+                              largest.height() + frame.top() + frame.bottom());
     connect(FPCRahmen, &TZanCustomTabControl::OnChange, this, [this] {
         if (Field() && !Binder().Loading())
             KindChanged();

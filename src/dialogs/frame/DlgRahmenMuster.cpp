@@ -26,6 +26,7 @@ constexpr int ColumnWidth = 48;
 constexpr int DiagramLeft = 12;
 constexpr int TopLine = 40, MiddleLine = 75, BottomLine = 110;
 constexpr int SegmentInputWidth = 46;
+constexpr int FlankListWidth = 70;
 const char* const SegmentNames[8] = {"IntInputA", "IntInputB", "IntInputC", "IntInputD",
                                      "IntInputE", "IntInputF", "IntInputG", "IntInputH"};
 const char* const FlankNames[4] = {"CBSteigB", "CBSteigD", "CBSteigF", "CBSteigH"};
@@ -116,7 +117,7 @@ TDlgRahmenMuster::TDlgRahmenMuster(const TRMusterInfo& row, QWidget* parent) : T
 
     auto* diagram = new TPaintBox(this);
     diagram->setObjectName(QStringLiteral("PnMTypeA"));
-    diagram->setFixedSize(DiagramLeft + 9 * ColumnWidth + 110, BottomLine + 40);
+    diagram->setFixedSize(DiagramLeft + 9 * ColumnWidth + 150, BottomLine + 40);
     diagram->OnPaint = [this, diagram](QPainter& p) { PaintDiagram(p, diagram->size()); };
     FDiagram = diagram;
     layout->addWidget(diagram);
@@ -146,7 +147,7 @@ TDlgRahmenMuster::TDlgRahmenMuster(const TRMusterInfo& row, QWidget* parent) : T
     FTxt1I->setGeometry(DiagramLeft + 8 * ColumnWidth + 1, 4, SegmentInputWidth, 22);
     FTxt1I->setAlignment(Qt::AlignCenter);
     auto* percent = new QLabel(QStringLiteral("in % der Muster-Länge"), diagram);
-    percent->setGeometry(DiagramLeft + 9 * ColumnWidth + 4, 4, 106, 22);
+    percent->setGeometry(DiagramLeft + 9 * ColumnWidth + 4, 4, 146, 22);
     for (int h = 0; h < 2; ++h) {
         TFloatInput* input = d.Float(
             {h == 0 ? "FIHoeheO" : "FIHoeheU", QString(), QString(), 0, 10, 0.1, 1},
@@ -157,7 +158,7 @@ TDlgRahmenMuster::TDlgRahmenMuster(const TRMusterInfo& row, QWidget* parent) : T
         input->setParent(diagram);
         input->move(DiagramLeft + 9 * ColumnWidth + 6, (h == 0 ? TopLine : BottomLine) - 11);
         auto* unit = new QLabel(QStringLiteral("mm"), diagram);
-        unit->move(DiagramLeft + 9 * ColumnWidth + 72, (h == 0 ? TopLine : BottomLine) - 8);
+        unit->move(input->x() + input->width() + 4, (h == 0 ? TopLine : BottomLine) - 8);
     }
     std::vector<std::pair<QString, int>> shapes;
     for (int shape = 0; shape <= 10; ++shape)
@@ -172,9 +173,9 @@ TDlgRahmenMuster::TDlgRahmenMuster(const TRMusterInfo& row, QWidget* parent) : T
         list->setParent(diagram);
         list->SetStyle(csOwnerDrawFixed);
         list->SetItemHeight(24);
-        list->setFixedSize(SegmentInputWidth, 26);
-        list->SetDropDownWidth(60);
-        list->move(DiagramLeft + (2 * f + 1) * ColumnWidth + 1, BottomLine + 8);
+        list->setFixedSize(FlankListWidth, 26);
+        list->SetDropDownWidth(FlankListWidth);
+        list->move(DiagramLeft + (2 * f + 1) * ColumnWidth + (ColumnWidth - FlankListWidth) / 2, BottomLine + 8);
         list->OnDrawItem = [this, list, f](QObject*, QPainter& p, int index, const QRect& r, TOwnerDrawState state) {
             if (index < 0)
                 return;
@@ -184,7 +185,7 @@ TDlgRahmenMuster::TDlgRahmenMuster(const TRMusterInfo& row, QWidget* parent) : T
             p.setPen(colour);
             p.drawText(r.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QString(QChar(u'A' + index)));
             const int side = r.height() - 6;
-            DrawFlankItem(p, QRect(r.right() - side - 3, r.top() + 3, side, side), FRow.PatternType, f, index, colour);
+            DrawFlankItem(p, QRect(r.left() + 16, r.top() + 3, side, side), FRow.PatternType, f, index, colour);
         };
         FFlanks[std::size_t(f)] = list;
     }

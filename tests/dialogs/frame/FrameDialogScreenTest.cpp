@@ -161,15 +161,16 @@ TEST(FrameDialogScreen, KindTabsAndEditors)
     }
 }
 
-// The samples of the corner list, in its order, black on white, 24 pixels high.
+// The samples of the corner list, in its order, black on white, at 48 pixels high so that their
+// shapes can be told apart in the reference picture.
 TEST(FrameDialogScreen, TheSeventeenCornerSamples)
 {
-    QImage image(CornerStyleCount * 26, 24, QImage::Format_ARGB32);
+    QImage image(CornerStyleCount * 50, 48, QImage::Format_ARGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
         for (int i = 0; i < CornerStyleCount; ++i)
-            DrawCornerSketch(painter, QRect(i * 26, 0, 26, 24), TDlgFeldRahmen::CornerOrder[i], Qt::white, Qt::black);
+            DrawCornerSketch(painter, QRect(i * 50, 0, 50, 48), TDlgFeldRahmen::CornerOrder[i], Qt::white, Qt::black);
     }
     EXPECT_TRUE(TestSupport::MatchesReference(image, "dialogs/frame-corner-samples", 0, 0));
 }
