@@ -10,6 +10,7 @@
 #include "controls/MyButtonControls.h"
 #include "controls/ZanColorBox.h"
 #include "controls/ZanPanel.h"
+#include "dialogs/common/FraFuellung3.h"
 #include "dialogs/common/Frame_LageGroesse.h"
 #include "dialogs/frame/FrameDialogTools.h"
 #include "dialogs/frame/FrameGrid.h"
@@ -294,6 +295,14 @@ void TDlgFeldRahmen::BuildInnerPage()
         if (Field())
             UpdatePicturePanel();
     });
+    FFraFuellung = new TFraFuellung3(page);
+    FFraFuellung->setObjectName(QStringLiteral("FraFuellung"));
+    FFraFuellung->setMinimumSize(260, 120);
+    FFraFuellung->OnFillChange = [this](TFraFuellung3*) {
+        if (!Binder().Loading())
+            ChangedLive();
+    };
+    layout->addWidget(FFraFuellung);
     layout->addStretch(1);
 }
 
@@ -306,6 +315,7 @@ void TDlgFeldRahmen::LoadControls()
 {
     TLoadingScope loading(Binder().LoadingFlag());
     TFeldRahmen& frame = Frame();
+    FFraFuellung->SetFill(&frame.Fill());
     FCBBildZeigen->SetChecked(frame.ShowPicture);
     FCBRahmenAnBild->SetChecked(frame.FitToPicture);
     FPnBild->SetEnabled(frame.ShowPicture);

@@ -34,6 +34,7 @@ class QLabel;
 class TCheckPageControl;
 class TDataComboBox;
 class TFloatInput;
+class TFraFuellung3;
 class TFrameGrid;
 class TGPMusterBox;
 class TIntInput;
@@ -138,6 +139,7 @@ private:
     QPushButton* FBtnLREntfernen = nullptr;
     TZanColorBox* FCBBRaFarbe = nullptr;
     TGPMusterBox* FMBBRaMuster = nullptr;
+    TFraFuellung3* FFraFuellung = nullptr;
     TMyCheckBox* FCBFuellInnen = nullptr;
     TMyCheckBox* FCBBildZeigen = nullptr;
     TZanPanel* FPnBild = nullptr;

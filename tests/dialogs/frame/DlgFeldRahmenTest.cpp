@@ -8,6 +8,7 @@
 #include "controls/DataComboBox.h"
 #include "controls/MyButtonControls.h"
 #include "controls/ZanPanel.h"
+#include "dialogs/common/FraFuellung3.h"
 #include "dialogs/frame/DlgFarbenMuster.h"
 #include "dialogs/frame/DlgFeldRahmen.h"
 #include "dialogs/frame/DlgRahmenMuster.h"
@@ -15,6 +16,7 @@
 #include "dialogs/frame/FrameDialogTools.h"
 #include "dialogs/frame/FrameGrid.h"
 #include "drawing/BildInfo.h"
+#include "drawing/Fuellungen.h"
 #include "drawing/GPTextures.h"
 #include "fields/frame/FeldRahmen.h"
 
@@ -464,5 +466,23 @@ TEST_F(FrameDialog, PatternRowsAndTheirEditorsCancelled)
         EXPECT_EQ(d.SelectedPatternRow(), 0);
         ClickBar(d, TFraDlgButtons::acVerwerfen);
     });
+    EXPECT_EQ(T.Data(), before);
+}
+
+TEST_F(FrameDialog, TheFillFrameEditsTheFieldsInnerFill)
+{
+    TFeldRahmen* frame = AddFrame();
+    const bool active = frame->Fill().Active;
+    const QByteArray before = T.Data();
+    Run([&](TDlgFeldRahmen& d) {
+        auto* fill = Child<TFraFuellung3>(d, "FraFuellung");
+        EXPECT_EQ(fill->Fill(), &frame->Fill()) << "bound to the field's own fill";
+        EXPECT_EQ(fill->CheckPanel()->Checked(), active);
+        fill->CheckPanel()->CheckBox()->click();
+        EXPECT_EQ(frame->Fill().Active, !active);
+        EXPECT_TRUE(d.Buttons()->Button(TFraDlgButtons::acUebernehmen)->isEnabled()) << "the change is reported";
+        ClickBar(d, TFraDlgButtons::acVerwerfen);
+    });
+    EXPECT_EQ(frame->Fill().Active, active);
     EXPECT_EQ(T.Data(), before);
 }

@@ -99,7 +99,14 @@ TEST(FrameEditors, SegmentsKeepTheirSumAboveFiveAndAtMostHundred)
         EXPECT_TRUE(TypeInto(d.SegmentInput(0), 6));
         EXPECT_EQ(d.Row().PartPercent[0], 6);
         EXPECT_EQ(rest->text(), QStringLiteral("94"));
-        // The spin buttons ask the same rule: one step down from 6 is refused.
+        // The spin step asks the same rule: one step down from 6 is refused.
+        QLineEdit* edit = d.SegmentInput(0)->Edit();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Down);
+        EXPECT_EQ(d.Row().PartPercent[0], 6);
+        EXPECT_EQ(d.SegmentInput(0)->Value(), 6);
+        QTest::keyClick(edit, Qt::Key_Up);
+        EXPECT_EQ(d.SegmentInput(0)->Value(), 7) << "a step the rule allows";
         EXPECT_FALSE(d.SegmentAllowed(0, 5));
         EXPECT_TRUE(d.SegmentAllowed(0, 50));
         Leave(d, "BtnVerwerfen");

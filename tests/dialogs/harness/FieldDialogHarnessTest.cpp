@@ -30,14 +30,16 @@ const TDialogRow Rows[] = {
     // The picture dialog behind "Bild-Infos" is cancelled; the align-to-picture box reaches the
     // field only with Übernehmen.
     {"Bild", ftBild, {"FraBild>BtnBild", "TSBildLage>CBAlignPic"}},
-    // The sub-dialogs (picture, symbol character, symbol graphic file, pattern and colour editors)
-    // are cancelled; "vertikal anders:" without a vertical picture creates nothing; the frame
+    // The sub-dialogs (picture, symbol character, symbol graphic file, pattern and colour editors,
+    // the pattern fill designer) are cancelled; "vertikal anders:" without a vertical picture creates nothing; the frame
     // record keeps no margin.
     {"Rahmen",
      ftRahmen,
      {"PnBild>BtnBild", "PnSRZeichen>BtnRSZeichen", "PnSRGrafik>BtnSRGrafikH", "PnSRGrafik>BtnSRGrafikV",
-      "PnSRGrafik>CBSRVertikal", "GBMuster>BtnMRMuster", "GBMuster>BtnMRFarbe", "PnAbstand>FIAbstand"},
-     {"PnSRGrafik>BtnSRGrafikH", "PnSRGrafik>BtnSRGrafikV", "GBMuster>BtnMRMuster", "GBMuster>BtnMRFarbe"}},
+      "PnSRGrafik>CBSRVertikal", "GBMuster>BtnMRMuster", "GBMuster>BtnMRFarbe", "PnAbstand>FIAbstand",
+      "PBPreview>BtnFuellung"},
+     {"PnSRGrafik>BtnSRGrafikH", "PnSRGrafik>BtnSRGrafikV", "GBMuster>BtnMRMuster", "GBMuster>BtnMRFarbe",
+      "PBPreview>BtnFuellung"}},
 };
 
 enum class TExit { Uebernehmen, Verwerfen, ZuweisenVerwerfen, CloseBox };
