@@ -427,46 +427,33 @@ void TDlgFeldRahmen::SelectLineRow(int index)
 
 void TDlgFeldRahmen::AddLineRow()
 {
-    Frame().ResizeLinienInfos(1);
-    Frame().LineRows.back() = DefaultLineRow();
-    FLineRow = int(Frame().LineRows.size()) - 1;
+    FLineRow = AppendRow(Frame().LineRows, DefaultLineRow());
     RefreshLineGrid();
     ChangedLive();
 }
 
 void TDlgFeldRahmen::InsertLineRow()
 {
-    TRLinienInfos& rows = Frame().LineRows;
-    const int at = std::clamp(FLineRow, 0, int(rows.size()));
-    Frame().ResizeLinienInfos(1);
-    std::move_backward(rows.begin() + at, rows.end() - 1, rows.end());
-    rows[std::size_t(at)] = DefaultLineRow();
-    FLineRow = at;
+    FLineRow = InsertRowAt(Frame().LineRows, FLineRow, DefaultLineRow());
     RefreshLineGrid();
     ChangedLive();
 }
 
 void TDlgFeldRahmen::RemoveLineRow()
 {
-    TRLinienInfos& rows = Frame().LineRows;
-    if (rows.size() < 2)
+    if (Frame().LineRows.size() < 2)
         return;
-    std::move(rows.begin() + FLineRow + 1, rows.end(), rows.begin() + FLineRow);
-    if (FLineRow == int(rows.size()) - 1)
-        --FLineRow;
-    Frame().ResizeLinienInfos(-1);
+    FLineRow = RemoveRowAt(Frame().LineRows, FLineRow);
     RefreshLineGrid();
     ChangedLive();
 }
 
 void TDlgFeldRahmen::MoveLineRow(int fromGridRow, int toGridRow)
 {
-    TRLinienInfos& rows = Frame().LineRows;
-    const int from = fromGridRow - 1, to = toGridRow - 1, count = int(rows.size());
-    if (from < 0 || to < 0 || from >= count || to >= count || from == to)
+    const int moved = MoveGridRow(Frame().LineRows, fromGridRow, toGridRow);
+    if (moved < 0)
         return;
-    MoveElement(rows, from, to);
-    FLineRow = to;
+    FLineRow = moved;
     RefreshLineGrid();
     ChangedLive();
 }

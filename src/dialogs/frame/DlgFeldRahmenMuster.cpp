@@ -96,46 +96,33 @@ void TDlgFeldRahmen::SelectPatternRow(int index)
 
 void TDlgFeldRahmen::AddPatternRow()
 {
-    Frame().ResizeMusterInfos(1);
-    Frame().PatternRows.back() = DefaultPatternRow();
-    FPatternRow = int(Frame().PatternRows.size()) - 1;
+    FPatternRow = AppendRow(Frame().PatternRows, DefaultPatternRow());
     RefreshPatternGrid();
     ChangedLive();
 }
 
 void TDlgFeldRahmen::InsertPatternRow()
 {
-    TRMusterInfos& rows = Frame().PatternRows;
-    const int at = std::clamp(FPatternRow, 0, int(rows.size()));
-    Frame().ResizeMusterInfos(1);
-    std::move_backward(rows.begin() + at, rows.end() - 1, rows.end());
-    rows[std::size_t(at)] = DefaultPatternRow();
-    FPatternRow = at;
+    FPatternRow = InsertRowAt(Frame().PatternRows, FPatternRow, DefaultPatternRow());
     RefreshPatternGrid();
     ChangedLive();
 }
 
 void TDlgFeldRahmen::RemovePatternRow()
 {
-    TRMusterInfos& rows = Frame().PatternRows;
-    if (rows.size() < 2)
+    if (Frame().PatternRows.size() < 2)
         return;
-    std::move(rows.begin() + FPatternRow + 1, rows.end(), rows.begin() + FPatternRow);
-    if (FPatternRow == int(rows.size()) - 1)
-        --FPatternRow;
-    Frame().ResizeMusterInfos(-1);
+    FPatternRow = RemoveRowAt(Frame().PatternRows, FPatternRow);
     RefreshPatternGrid();
     ChangedLive();
 }
 
 void TDlgFeldRahmen::MovePatternRow(int fromGridRow, int toGridRow)
 {
-    TRMusterInfos& rows = Frame().PatternRows;
-    const int from = fromGridRow - 1, to = toGridRow - 1, count = int(rows.size());
-    if (from < 0 || to < 0 || from >= count || to >= count || from == to)
+    const int moved = MoveGridRow(Frame().PatternRows, fromGridRow, toGridRow);
+    if (moved < 0)
         return;
-    MoveElement(rows, from, to);
-    FPatternRow = to;
+    FPatternRow = moved;
     RefreshPatternGrid();
     ChangedLive();
 }
