@@ -143,7 +143,10 @@ TDlgRahmenZeichen::TDlgRahmenZeichen(const TRahmenZeichen& record, QWidget* pare
     FIIFontSize = b.Int({"IIFontSize", QStringLiteral("Größe:"), QString(), 0, 100, 1, 0});
     FIIFontSize->SetValue(FRecord.Size);
     connect(FIIFontSize, &TCustomInput::OnChangeValue, this, [this] {
-        FRecord.Size = FIIFontSize->Value();
+        const int size = FIIFontSize->Value();
+        if (size < FIIFontSize->Min() || size > FIIFontSize->Max())
+            return;
+        FRecord.Size = size;
         UpdatePreview();
     });
 
