@@ -4,6 +4,7 @@
 #include "dialogs/common/FieldDialog.h"
 #include "dialogs/fill/DlgFuellung.h"
 #include "dialogs/fill/FrmPatternFill.h"
+#include "dialogs/frame/DlgFeldRahmen.h"
 #include "dialogs/line/DlgFeldLinie.h"
 #include "dialogs/picture/DlgFeldBild.h"
 #include "dialogs/picture/DlgBilder.h"
@@ -28,6 +29,7 @@ std::vector<TMakerRow> Makers()
     return {
         {ftLinie, [] { return new TDlgFeldLinie; }},
         {ftBild, [] { return new TDlgFeldBild; }},
+        {ftRahmen, [] { return new TDlgFeldRahmen; }},
     };
 }
 

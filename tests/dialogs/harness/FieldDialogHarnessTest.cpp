@@ -21,6 +21,8 @@ struct TDialogRow {
     int Type;
     // Controls whose change may leave the document as it was (by their report names).
     QStringList MayLeaveUnchanged;
+    // Controls that report nothing when the window they open is cancelled (and so change nothing).
+    QStringList MayStaySilent = {};
 };
 
 const TDialogRow Rows[] = {
@@ -28,6 +30,16 @@ const TDialogRow Rows[] = {
     // The picture dialog behind "Bild-Infos" is cancelled; the align-to-picture box reaches the
     // field only with Übernehmen.
     {"Bild", ftBild, {"FraBild>BtnBild", "TSBildLage>CBAlignPic"}},
+    // The sub-dialogs (picture, symbol character, symbol graphic file, pattern and colour editors,
+    // the pattern fill designer) are cancelled; "vertikal anders:" without a vertical picture creates nothing; the frame
+    // record keeps no margin.
+    {"Rahmen",
+     ftRahmen,
+     {"PnBild>BtnBild", "PnSRZeichen>BtnRSZeichen", "PnSRGrafik>BtnSRGrafikH", "PnSRGrafik>BtnSRGrafikV",
+      "PnSRGrafik>CBSRVertikal", "GBMuster>BtnMRMuster", "GBMuster>BtnMRFarbe", "PnAbstand>FIAbstand",
+      "PBPreview>BtnFuellung"},
+     {"PnSRGrafik>BtnSRGrafikH", "PnSRGrafik>BtnSRGrafikV", "GBMuster>BtnMRMuster", "GBMuster>BtnMRFarbe",
+      "PBPreview>BtnFuellung"}},
 };
 
 enum class TExit { Uebernehmen, Verwerfen, ZuweisenVerwerfen, CloseBox };
@@ -84,8 +96,9 @@ protected:
         for (const QString& name : report.Unchanged)
             EXPECT_TRUE(row.MayLeaveUnchanged.contains(name))
                 << row.Name << ": " << name.toStdString() << " changed nothing";
-        EXPECT_TRUE(report.Silent.isEmpty())
-            << row.Name << ": no change reported after " << report.Silent.join(", ").toStdString();
+        for (const QString& name : report.Silent)
+            EXPECT_TRUE(row.MayStaySilent.contains(name) && report.Unchanged.contains(name))
+                << row.Name << ": no change reported after " << name.toStdString();
     }
 };
 
