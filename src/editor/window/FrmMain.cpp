@@ -36,6 +36,7 @@
 #include <cstdio>
 
 TSheetDialogHook SheetDialogHook;
+TLabelDialogHook LabelDialogHook;
 
 namespace {
 
