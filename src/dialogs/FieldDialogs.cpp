@@ -5,6 +5,8 @@
 #include "dialogs/area/DlgBereichLayout.h"
 #include "dialogs/area/DlgFeldFlaeche.h"
 #include "dialogs/graphic/DlgFeldGrafik.h"
+#include "dialogs/fill/DlgFuellung.h"
+#include "dialogs/fill/FrmPatternFill.h"
 #include "dialogs/line/DlgFeldLinie.h"
 #include "dialogs/object/DlgFeldObjekt.h"
 #include "dialogs/picture/DlgFeldBild.h"
@@ -71,6 +73,8 @@ void UnregisterFieldDialogs()
     PictureDialogHook = nullptr;
     TDlgBilder::FreeInstance();
     TDlgBereichLayout::FreeInstance();
+    TDlgFuellung::FreeInstance();
+    TFrmPatternFill::FreeInstance();
     for (int type = 0; type < FieldTypeCount; ++type) {
         auto& entry = Entries()[std::size_t(type)];
         if (!entry)
