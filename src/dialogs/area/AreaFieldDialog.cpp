@@ -2,11 +2,11 @@
 
 #include "controls/CheckPageControl.h"
 #include "controls/MyButtonControls.h"
+#include "dialogs/common/FraFuellung3.h"
 #include "dialogs/common/FraRahmen3.h"
 #include "dialogs/common/FraSchatten.h"
 #include "fields/FeldFlaeche.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 TAreaFieldDialog::TAreaFieldDialog(QWidget* parent) : TFieldDialog(parent)
@@ -32,11 +32,15 @@ TCheckTabSheet* TAreaFieldDialog::AddFrameFillPage()
         ChangedLive();
     });
 
-    auto* frames = new QHBoxLayout;
+    FFraFuellung = new TFraFuellung3(page);
+    FFraFuellung->setObjectName(QStringLiteral("FraFuellung"));
+    FFraFuellung->setFixedHeight(120);
+    layout->addWidget(FFraFuellung);
+    FFraFuellung->OnFillChange = [this](TFraFuellung3*) { ChangedLive(); };
+
     FFraRahmen = new TFraRahmen3(page);
     FFraRahmen->setObjectName(QStringLiteral("FraRahmen"));
-    frames->addWidget(FFraRahmen, 1);
-    layout->addLayout(frames, 1);
+    layout->addWidget(FFraRahmen, 1);
     FFraRahmen->OnChange = [this] {
         AreaField().SetOutlineOn(FFraRahmen->Outline());
         ChangedLive();
@@ -61,6 +65,8 @@ void TAreaFieldDialog::LoadAreaControls()
     TFeldFlaeche& field = AreaField();
     if (FFraRahmen)
         FFraRahmen->LoadLine(field.OutlineOn(), field.Line());
+    if (FFraFuellung)
+        FFraFuellung->SetFill(&field.Fill(), 1, nullptr);
     if (FFraSchatten)
         FFraSchatten->LoadShadow(field.Shadow());
     if (FCBMitDrehen)

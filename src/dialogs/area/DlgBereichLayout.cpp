@@ -6,7 +6,9 @@
 #include "controls/FraSchrift.h"
 #include "controls/ImgButton.h"
 #include "controls/MyButtonControls.h"
+#include "controls/ZanPanel.h"
 #include "dialogs/common/DialogTools.h"
+#include "dialogs/common/FraFuellung3.h"
 #include "dialogs/common/PageBuilder.h"
 #include "document/DocumentState.h"
 #include "document/LayoutBasis.h"
@@ -56,7 +58,10 @@ TDlgBereichLayout::TDlgBereichLayout(QWidget* parent) : TModalForm(parent)
     rows.Stretch();
     left->addWidget(margins);
 
-    left->addStretch(1);
+    FFraFuellung = new TFraFuellung3(this);
+    FFraFuellung->setObjectName(QStringLiteral("FraFuellung"));
+    FFraFuellung->setMinimumHeight(120);
+    left->addWidget(FFraFuellung, 1);
 
     FFraSchrift = new TFraSchrift(this);
     FFraSchrift->setObjectName(QStringLiteral("FraSchrift"));
@@ -143,7 +148,8 @@ bool TDlgBereichLayout::Run(TLayoutBereich& area, const TCustomize& customize)
     for (int i = 0; i < 4; ++i)
         FMargins[i]->SetValue(*MarginOf(area, i) / 10.0);
 
-    std::unique_ptr<TFillInfo> fill = TFillInfo::CreateCopy(area.Fill());
+    FFraFuellung->CheckPanel()->SetCaption(QStringLiteral(" Hintergrund-Füllung: "));
+    FFraFuellung->SetOwnedFill(TFillInfo::CreateCopy(area.Fill()), 1, &area);
     FOwnFont = std::make_unique<TFontInfo>(area.OwnFont());
     FPageFont = std::make_unique<TFontInfo>(area.GetPageFont());
     FFraSchrift->Init(FOwnFont.get(), FPageFont.get(), QStringLiteral("Bereichsschrift auswählen:"), QString(),
@@ -157,10 +163,12 @@ bool TDlgBereichLayout::Run(TLayoutBereich& area, const TCustomize& customize)
     if (accepted) {
         for (int i = 0; i < 4; ++i)
             *MarginOf(area, i) = float(FMargins[i]->Value() * 10.0);
-        area.SetFill(std::move(fill));
+        FFraFuellung->StoreFillInArea(area);
         area.OwnFont() = *FOwnFont;
         area.UseSheetFont = FFraSchrift->UseAreaFont();
         DocumentModified = true;
+    } else {
+        FFraFuellung->FreeFill();
     }
     return accepted;
 }

@@ -12,6 +12,7 @@
 #include "controls/ZanPanel.h"
 #include "dialogs/area/DlgBereichLayout.h"
 #include "dialogs/area/DlgFeldFlaeche.h"
+#include "dialogs/common/FraFuellung3.h"
 #include "dialogs/common/FraRahmen3.h"
 #include "drawing/Fuellungen.h"
 #include "drawing/LineInfo.h"
@@ -143,6 +144,13 @@ TEST_F(LabelAreaDialog, VerwerfenKeepsMarginsAndTheSameFillObject)
         EXPECT_TRUE(TypeInto(dialog.MarginInput(0), 12.5));
         EXPECT_TRUE(TypeInto(dialog.MarginInput(3), 0));
         dialog.FontFrame()->OwnRadio()->click();
+        // The fill frame works on a copy of the area's fill.
+        ASSERT_NE(dialog.FillFrame()->Fill(), nullptr);
+        EXPECT_NE(dialog.FillFrame()->Fill(), fill);
+        EXPECT_EQ(dialog.FillFrame()->CheckPanel()->Caption(), " Hintergrund-Füllung: ");
+        dialog.FillFrame()->CheckPanel()->CheckBox()->click();
+        EXPECT_FALSE(dialog.FillFrame()->Fill()->Active);
+        EXPECT_TRUE(area.Fill().Active);
         QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
     });
     Cmd.DoLabel();
@@ -158,9 +166,13 @@ TEST_F(LabelAreaDialog, VerwerfenKeepsMarginsAndTheSameFillObject)
 TEST_F(LabelAreaDialog, UebernehmenWritesMarginsFontChoiceAndFillAndOneUndoRestoresThem)
 {
     TLayoutBereich& area = *T.Area();
+    area.Fill().Active = false;
+    T.Doc.MarkSaved();
+    const TFillInfo* oldFill = &area.Fill();
     const QByteArray before = T.Data();
     const TMargins old = MarginsOf(area);
     OnDialog([&](TDlgBereichLayout& dialog) {
+        dialog.FillFrame()->CheckPanel()->CheckBox()->click();
         EXPECT_TRUE(TypeInto(dialog.MarginInput(0), 12.5));
         EXPECT_TRUE(TypeInto(dialog.MarginInput(1), 30));
         EXPECT_TRUE(TypeInto(dialog.MarginInput(2), 0));
@@ -174,6 +186,8 @@ TEST_F(LabelAreaDialog, UebernehmenWritesMarginsFontChoiceAndFillAndOneUndoResto
     EXPECT_FLOAT_EQ(area.MarginTop, 0);
     EXPECT_FLOAT_EQ(area.MarginBottom, 1);
     EXPECT_FALSE(area.UseSheetFont);
+    EXPECT_NE(&area.Fill(), oldFill) << "the edited copy became the area's fill";
+    EXPECT_TRUE(area.Fill().Active);
     EXPECT_TRUE(T.Doc.Modified());
     ASSERT_EQ(T.Doc.UndoCount(), 1);
     EXPECT_EQ(T.Doc.UndoActionName(), "Änderungen Etikett");
@@ -184,6 +198,7 @@ TEST_F(LabelAreaDialog, UebernehmenWritesMarginsFontChoiceAndFillAndOneUndoResto
     EXPECT_FLOAT_EQ(restored.MarginTop, old.O);
     EXPECT_FLOAT_EQ(restored.MarginBottom, old.U);
     EXPECT_TRUE(restored.UseSheetFont);
+    EXPECT_FALSE(restored.Fill().Active);
     EXPECT_EQ(T.Data(), before);
 }
 

@@ -80,12 +80,16 @@ const TDialogRow Rows[] = {
     // field only with Übernehmen.
     {"Bild", ftBild, {"FraBild>BtnBild", "TSBildLage>CBAlignPic"}},
     // Moving a stripe of the frame line frame down may exchange it with the copy "Linie
-    // hinzufügen" made of it.
-    {"Flaeche", ftFlaeche, {"PnMultiLine>BtnMoveDown"}},
-    // A graphic field placed with a metafile on the clipboard has taken it already.
-    {"Grafik", ftGrafik, {"PnMultiLine>BtnMoveDown", "TSGrafik>BtnZwischenablage"}, GraphicSetUp, GraphicTearDown,
+    // hinzufügen" made of it; the fill designer is left with Übernehmen and no edits; a graphic
+    // field placed with a metafile on the clipboard has taken it already.
+    {"Flaeche", ftFlaeche, {"PnMultiLine>BtnMoveDown", "PBPreview>BtnFuellung"}},
+    {"Grafik",
+     ftGrafik,
+     {"PnMultiLine>BtnMoveDown", "PBPreview>BtnFuellung", "TSGrafik>BtnZwischenablage"},
+     GraphicSetUp,
+     GraphicTearDown,
      GraphicPrepare},
-    {"Objekt", ftObjekt, {"PnMultiLine>BtnMoveDown"}, nullptr, nullptr, ObjectPrepare},
+    {"Objekt", ftObjekt, {"PnMultiLine>BtnMoveDown", "PBPreview>BtnFuellung"}, nullptr, nullptr, ObjectPrepare},
 };
 
 enum class TExit { Uebernehmen, Verwerfen, ZuweisenVerwerfen, CloseBox };
