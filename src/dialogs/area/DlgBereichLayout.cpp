@@ -65,8 +65,10 @@ TDlgBereichLayout::TDlgBereichLayout(QWidget* parent) : TModalForm(parent)
 
     FFraSchrift = new TFraSchrift(this);
     FFraSchrift->setObjectName(QStringLiteral("FraSchrift"));
+    // The frame places its controls itself, at its own size.
+    FFraSchrift->setFixedSize(FFraSchrift->size());
     SetHelpContext(FFraSchrift, 8);
-    layout->addWidget(FFraSchrift);
+    layout->addWidget(FFraSchrift, 0, Qt::AlignTop);
 
     auto* buttons = new QVBoxLayout;
     FBtnUebernehmen = new QPushButton(QStringLiteral("&Übernehmen"), this);
