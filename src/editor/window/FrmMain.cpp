@@ -37,6 +37,7 @@
 #include <cstdio>
 
 TSheetDialogHook SheetDialogHook;
+TLabelDialogHook LabelDialogHook;
 
 namespace {
 

@@ -56,6 +56,10 @@ class TZoomTrackBar;
 using TSheetDialogHook =
     std::function<bool(TLayoutDokument& document, bool isNew, bool& formatChanged, QWidget* owner)>;
 extern TSheetDialogHook SheetDialogHook;
+// (area, owner): the dialog of the current label area ("&Einzelnes Etikett"); true when it
+// applied. Set by the dialogs' registration; without it the command does nothing.
+using TLabelDialogHook = std::function<bool(TLayoutBereich& area, QWidget* owner)>;
+extern TLabelDialogHook LabelDialogHook;
 
 class TFrmMain : public QMainWindow, public TProgramStartHost, private TMainPainter {
 public:
