@@ -10,6 +10,7 @@
 #include "controls/SpeedBtn.h"
 #include "controls/ZanPanel.h"
 #include "dialogs/common/FraFuellung.h"
+#include "dialogs/fill/FillPages.h"
 #include "drawing/FillTypes.h"
 #include "drawing/Fuellungen.h"
 #include "drawing/GPTextures.h"
@@ -181,6 +182,10 @@ TDlgFuellung::TDlgFuellung(QWidget* parent) : TModalForm(parent)
         tile = std::make_unique<TPatternTileRechteck>();
     BuildControls();
     FPageBinder.OnChange = [this] { PreviewChanged(); };
+    BuildRepeatPages(*this);
+    BuildStripesPages(*this);
+    BuildTilePages(*this);
+    BuildWebPages(*this);
 }
 
 TDlgFuellung::~TDlgFuellung() = default;
@@ -431,6 +436,8 @@ void TDlgFuellung::LoadWorkingObjects(const TFillInfo& fill)
 
 void TDlgFuellung::FreeWorkingObjects()
 {
+    FVichyDirty = FTartanDirty = false;
+    FTileDirty.fill(false);
     FFraBGFuellung->SetFill(fkNone, nullptr, nullptr, nullptr, nullptr, true);
     FFraPFFuellung->SetFill(fkNone, nullptr, nullptr, nullptr, nullptr, true);
     FBackground.Clear();
@@ -464,6 +471,7 @@ TPatternBasic* TDlgFuellung::WorkingPattern(int kind) const
 
 void TDlgFuellung::StoreBack(TFillInfo& fill)
 {
+    SettleTextures();
     auto store = [](TFillInfo& f, const TFillCandidates& c, bool second) {
         switch (c.Kind) {
         case fkImage: second ? f.SetSecondImage(*c.Picture) : f.SetImage(*c.Picture); break;
@@ -524,6 +532,45 @@ void TDlgFuellung::PreviewChanged()
     FPreview->update();
 }
 
+void TDlgFuellung::ThreadsChanged()
+{
+    if (FThreads)
+        FThreads->Generate();
+    PreviewChanged();
+}
+
+void TDlgFuellung::VichyChanged()
+{
+    FVichyDirty = true;
+    PreviewChanged();
+}
+
+void TDlgFuellung::TartanChanged()
+{
+    FTartanDirty = true;
+    PreviewChanged();
+}
+
+void TDlgFuellung::TileChanged(int tileKind)
+{
+    FTileDirty.at(std::size_t(tileKind)) = true;
+    PreviewChanged();
+}
+
+void TDlgFuellung::SettleTextures()
+{
+    if (FVichyDirty && FVichy)
+        FVichy->BuildTexture();
+    if (FTartanDirty && FTartan)
+        FTartan->BuildTexture();
+    FVichyDirty = FTartanDirty = false;
+    for (int kind = 0; kind < 6; ++kind)
+        if (FTileDirty[std::size_t(kind)]) {
+            FTiles[std::size_t(kind)]->UpdateCache();
+            FTileDirty[std::size_t(kind)] = false;
+        }
+}
+
 void TDlgFuellung::PaintPreview(QPainter& painter, const QSize& client)
 {
     if (FPainting)
@@ -538,6 +585,7 @@ void TDlgFuellung::PaintPreview(QPainter& painter, const QSize& client)
         auto graphics = TMyGraphics::CreateCanvas(&painter, false, true);
         graphics->FillRectangle(SharedCheckerBrush, rect);
         if (Running()) {
+            SettleTextures();
             if (const TFillBasic* background = FBackground.Of(FBackground.Kind))
                 background->Paint(*graphics, rect);
             const TFillBasic* element = FElement.Of(FElement.Kind);
