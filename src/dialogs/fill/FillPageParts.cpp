@@ -327,10 +327,9 @@ TRowList::TRowList(QWidget* parent) : QScrollArea(parent)
 
 void TRowList::Rebuild()
 {
-    for (TListRow* row : FRows) {
-        row->hide();
-        row->deleteLater();
-    }
+    // Called when the list is loaded, never from a row's own button.
+    for (TListRow* row : FRows)
+        delete row;
     FRows.clear();
     const int count = Count ? Count() : 0;
     for (int i = 0; i < count; ++i) {
@@ -367,6 +366,7 @@ void TRowList::RemoveLastRow()
     FRows.pop_back();
     FColumn->removeWidget(row);
     row->hide();
+    row->setObjectName(QString());
     // The click that asked for it may still be running in one of the row's buttons.
     row->deleteLater();
     Refresh();

@@ -151,7 +151,8 @@ public:
 
     int RowCount() const { return int(FRows.size()); }
     TListRow* Row(int index) const { return FRows.at(std::size_t(index)); }
-    // Frees every row and makes one per entry; the scroll step is the first row's height.
+    // Frees every row and makes one per entry (not from a row's own click); the scroll step is
+    // the first row's height.
     void Rebuild();
     // A row for the entry at index (the new last one), then every row bound anew.
     void AddRow();
