@@ -79,6 +79,17 @@ TCheckTabSheet* NewPage(TCheckPageControl* control, const TPageRow& row, int tag
     return page;
 }
 
+// A page control as large as its largest page (with room for the tabs).
+template <std::size_t N>
+void FitPages(TCheckPageControl* control, const std::array<TCheckTabSheet*, N>& pages)
+{
+    QSize needed = control->minimumSize();
+    for (TCheckTabSheet* page : pages)
+        if (page->layout())
+            needed = needed.expandedTo(page->layout()->sizeHint() + QSize(8, 34));
+    control->setMinimumSize(needed);
+}
+
 std::unique_ptr<TPatternTileBasic> WorkingTile(int tileKind, const TPatternTileBasic& source)
 {
     switch (tileKind) {
@@ -186,6 +197,9 @@ TDlgFuellung::TDlgFuellung(QWidget* parent) : TModalForm(parent)
     BuildStripesPages(*this);
     BuildTilePages(*this);
     BuildWebPages(*this);
+    // The page controls do not pass their pages' sizes on: they take the largest page's.
+    FitPages(FPCKacheln, FTilePages);
+    FitPages(FPCMuster, FPatternPages);
 }
 
 TDlgFuellung::~TDlgFuellung() = default;

@@ -2,6 +2,7 @@
 
 #include "controls/CustomInput.h"
 #include "controls/ExpandBox.h"
+#include "controls/ImgButton.h"
 #include "controls/LineStyleBox.h"
 #include "controls/SpeedBtn.h"
 #include "controls/ZanPanel.h"
@@ -253,6 +254,16 @@ TZanCheckPanel* MakeSamePanel(TControlBinder& binder, QWidget* parent, const cha
     return panel;
 }
 
+TImgButton* MakeTextButton(QWidget* parent, const char* name, TImgButtonKind kind, const QString& caption)
+{
+    auto* button = new TImgButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->SetKind(kind);
+    button->setText(caption);
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption) + 48);
+    return button;
+}
+
 // --- the row list --------------------------------------------------------------------------------
 
 TListRow::TListRow(QWidget* parent, bool hideMoves, bool lastDeletable)
@@ -356,6 +367,13 @@ void TRowList::Refresh()
     const int count = Count ? Count() : 0;
     for (int k = 0; k < int(FRows.size()) && k < count; ++k)
         BindRow(FRows[std::size_t(k)], k, count);
+}
+
+void TRowList::FitRowWidth(TListRow* prototype)
+{
+    const int rowWidth = prototype->sizeHint().width();
+    delete prototype;
+    setMinimumWidth(rowWidth + verticalScrollBar()->sizeHint().width() + 2 * frameWidth());
 }
 
 void TRowList::RemoveLastRow()

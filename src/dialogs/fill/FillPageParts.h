@@ -14,6 +14,7 @@
 //   - TRowList keeps one row per list entry, in list order. Rows are bound to their entries by
 //     index (Refresh); a row removed from the list is released later (deleteLater), never inside
 //     the click of one of its own buttons.
+#include "base/ControlServices.h"
 #include "dialogs/common/PageBuilder.h"
 
 #include <QScrollArea>
@@ -29,6 +30,7 @@ class TCustomSpeedBtn;
 class TExpandBox;
 class TFloatInput;
 class TFrmPatternFill;
+class TImgButton;
 class TImgSpeedBtn;
 class TLineStyle;
 class TLineStyleBox;
@@ -104,6 +106,9 @@ TButtonPicture HatchPicture(int hatchStyle);
 TZanCheckPanel* MakeSamePanel(TControlBinder& binder, QWidget* parent, const char* name, std::function<bool()> load,
                               std::function<void(bool)> write);
 
+// A button with a caption, as wide as its caption needs.
+TImgButton* MakeTextButton(QWidget* parent, const char* name, TImgButtonKind kind, const QString& caption);
+
 // --- the row list --------------------------------------------------------------------------------
 
 // One row: its own fields (built by the row) before the move and delete buttons.
@@ -158,6 +163,8 @@ public:
     void AddRow();
     // Binds row k to entry k for every k.
     void Refresh();
+    // The list is as wide as a row (the prototype, which it frees) with the scroll bar beside it.
+    void FitRowWidth(TListRow* prototype);
     // Drops the last row (released later) and binds the others anew.
     void RemoveLastRow();
 

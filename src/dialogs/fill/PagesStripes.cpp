@@ -166,12 +166,10 @@ void BuildStripesPage(TDlgFuellung& d)
     list->BindRow = [&d](TListRow* row, int index, int count) {
         static_cast<TFraFuellungStreifen*>(row)->SetStripe(d.Stripes().GetStripe(index), index, count);
     };
+    list->FitRowWidth(list->MakeRow(nullptr, 0));
     binder.AddLoad([list] { list->Rebuild(); });
 
-    auto* append = new TImgButton(page);
-    append->setObjectName(QStringLiteral("BtnStripesAppend"));
-    append->SetKind(bkNew);
-    append->setText(QStringLiteral("Weiteren Streifen hinzufügen"));
+    auto* append = MakeTextButton(page, "BtnStripesAppend", bkNew, QStringLiteral("Weiteren Streifen hinzufügen"));
     column->addWidget(append, 0, Qt::AlignLeft);
     QObject::connect(append, &QPushButton::clicked, append, [&d, list] {
         TPatternStripes& s = d.Stripes();
@@ -374,10 +372,7 @@ void BuildThreadsPage(TDlgFuellung& d)
 
     auto* colours = new TThreadsColours(d, page, column);
     binder.AddLoad([colours] { colours->Show(0); });
-    auto* update = new TImgButton(page);
-    update->setObjectName(QStringLiteral("BtnThreadsUpdate"));
-    update->SetKind(bkUndo);
-    update->setText(QStringLiteral("Muster neu erzeugen"));
+    auto* update = MakeTextButton(page, "BtnThreadsUpdate", bkUndo, QStringLiteral("Muster neu erzeugen"));
     column->addWidget(update, 0, Qt::AlignLeft);
     column->addStretch(1);
     QObject::connect(update, &QPushButton::clicked, update, [&d] { d.ThreadsChanged(); });

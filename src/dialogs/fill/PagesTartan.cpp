@@ -124,10 +124,8 @@ public:
         FList->BindRow = [this](TListRow* row, int i, int n) {
             static_cast<TFraFuellungTartanStripe*>(row)->SetStripe(FBand->GetStripe(i), i, n);
         };
-        auto* add = new TImgButton(this);
-        add->setObjectName(QStringLiteral("BtnStripeAdd"));
-        add->SetKind(bkNew);
-        add->setText(QStringLiteral("Weiteren Streifen hinzufügen"));
+        FList->FitRowWidth(FList->MakeRow(nullptr, 0));
+        auto* add = MakeTextButton(this, "BtnStripeAdd", bkNew, QStringLiteral("Weiteren Streifen hinzufügen"));
         column->addWidget(add, 0, Qt::AlignLeft);
 
         FBinder.OnChange = [this] { DoChange(); };
@@ -419,7 +417,11 @@ void BuildTartanPage(TDlgFuellung& d)
 
     auto* tabs = new TCheckPageControl(page);
     tabs->setObjectName(QStringLiteral("PCTartanBands"));
-    tabs->setMinimumHeight(280);
+    // The bands' pages are made in every run: the tab control takes the size of a band frame.
+    {
+        const std::unique_ptr<TFraFuellungTartanBand> prototype = std::make_unique<TFraFuellungTartanBand>(nullptr, 0);
+        tabs->setMinimumSize(prototype->sizeHint().expandedTo(QSize(0, 240)) + QSize(8, 34));
+    }
     column->addWidget(tabs, 1);
     auto* bands = new TTartanBands(d, tabs);
     binder.AddLoad([bands] { bands->Rebuild(); });

@@ -175,12 +175,11 @@ void BuildVichyStripes(TDlgFuellung& d, QWidget* tab, TVichyDirection dir)
     list->BindRow = [vichy, dir](TListRow* row, int index, int count) {
         static_cast<TFraFuellungStoffStreifen*>(row)->SetStripe(dir.Get(vichy(), index), index, count);
     };
+    list->FitRowWidth(list->MakeRow(nullptr, 0));
     binder.AddLoad([list] { list->Rebuild(); });
 
-    auto* append = new TImgButton(tab);
-    append->setObjectName(QLatin1String(dir.X ? "BtnVichyHAdd" : "BtnVichyAddV"));
-    append->SetKind(bkNew);
-    append->setText(QStringLiteral("Weiteren Streifen hinzufügen"));
+    auto* append = MakeTextButton(tab, dir.X ? "BtnVichyHAdd" : "BtnVichyAddV", bkNew,
+                                  QStringLiteral("Weiteren Streifen hinzufügen"));
     column->addWidget(append, 0, Qt::AlignLeft);
     QObject::connect(append, &QPushButton::clicked, append, [vichy, dir, list, changed] {
         TPatternVichy& v = vichy();
@@ -270,6 +269,8 @@ void BuildVichyPage(TDlgFuellung& d)
     tabs->setMinimumHeight(260);
     BuildVichyStripes(d, horizontal, {true});
     BuildVichyStripes(d, vertical, {false});
+    // The tab control takes the size of its larger page.
+    tabs->setMinimumSize(horizontal->layout()->sizeHint().expandedTo(vertical->layout()->sizeHint()) + QSize(8, 34));
 }
 
 } // namespace
