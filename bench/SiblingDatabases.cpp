@@ -36,6 +36,7 @@
 #include "BenchMain.h"
 #include "SiblingFixture.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 namespace {
@@ -228,5 +229,5 @@ BENCHMARK(VideoLabelsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarks(argc, argv);
+    return RunBenchmarks<QApplication>(argc, argv);
 }
