@@ -5,6 +5,7 @@
 #include "dialogs/line/DlgFeldLinie.h"
 #include "dialogs/picture/DlgFeldBild.h"
 #include "dialogs/picture/DlgBilder.h"
+#include "dialogs/text/SonderzeichenDlg.h"
 #include "document/FeldTypes.h"
 #include "drawing/BildInfo.h"
 #include "fields/FeldBild.h"
@@ -58,6 +59,7 @@ void UnregisterFieldDialogs()
 {
     PictureDialogHook = nullptr;
     TDlgBilder::FreeInstance();
+    TDlgSonderzeichen::FreeInstance();
     for (int type = 0; type < FieldTypeCount; ++type) {
         auto& entry = Entries()[std::size_t(type)];
         if (!entry)
