@@ -2,6 +2,7 @@
 // typing pause, the conditional hyphen, the style buttons, the area font and the symbol dialog.
 #include "DialogFixture.h"
 #include "controls/FraSchrift.h"
+#include "controls/MyButtonControls.h"
 #include "controls/PromptEdit.h"
 #include "controls/SpeedBtn.h"
 #include "dialogs/common/Frame_Text.h"

@@ -5,6 +5,7 @@
 #include "ControlDriver.h"
 #include "DialogFixture.h"
 #include "controls/FraSchrift.h"
+#include "controls/PromptEdit.h"
 #include "dialogs/common/Frame_SchriftEffekte.h"
 #include "dialogs/common/Frame_Text.h"
 #include "dialogs/common/Frame_TextInfos.h"
