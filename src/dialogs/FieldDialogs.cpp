@@ -2,6 +2,8 @@
 #include "dialogs/FieldDialogs.h"
 
 #include "dialogs/common/FieldDialog.h"
+#include "dialogs/fill/DlgFuellung.h"
+#include "dialogs/fill/FrmPatternFill.h"
 #include "dialogs/line/DlgFeldLinie.h"
 #include "dialogs/picture/DlgFeldBild.h"
 #include "dialogs/picture/DlgBilder.h"
@@ -60,6 +62,8 @@ void UnregisterFieldDialogs()
     PictureDialogHook = nullptr;
     TDlgBilder::FreeInstance();
     TDlgSonderzeichen::FreeInstance();
+    TDlgFuellung::FreeInstance();
+    TFrmPatternFill::FreeInstance();
     for (int type = 0; type < FieldTypeCount; ++type) {
         auto& entry = Entries()[std::size_t(type)];
         if (!entry)
