@@ -10,6 +10,7 @@
 #include "controls/ZanPanel.h"
 #include "dialogs/common/DialogTools.h"
 #include "dialogs/common/ValueListEditor.h"
+#include "dialogs/fill/DlgFuellung.h"
 #include "drawing/ColorStuff.h"
 #include "drawing/Fuellungen.h"
 #include "text/SchriftInfo.h"
@@ -489,6 +490,8 @@ void TFraSchriftEffekte::BuildFill()
     fillRow->addWidget(FPBPreview);
     auto* designer = NewButton(fill, "BtnFuellung", QStringLiteral("Füllung ..."));
     fillRow->addWidget(designer);
+    // The pattern fill designer on the own fill, without an area.
+    EditFill = [](TSchriftInfo& info) { return TDlgFuellung::Execute(info.OwnFill.get(), nullptr); };
     auto runDesigner = [this] {
         if (Loading() || !FInfo || !EditFill || !EditFill(*FInfo))
             return;

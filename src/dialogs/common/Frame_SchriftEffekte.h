@@ -69,7 +69,8 @@ public:
     std::function<void()> OnEditing;
     std::function<int()> OnGetCharCount;
     std::function<void(int context)> OnHelpContext;
-    // Runs the pattern fill designer on the own fill; true when it changed it.
+    // Runs the pattern fill designer on the own fill (set to the designer; tests may replace it);
+    // true when it changed the fill.
     std::function<bool(TSchriftInfo& info)> EditFill;
 
     QTabWidget* Pages() const { return FPCSchriftEffekte; }

@@ -9,6 +9,7 @@
 #include "controls/ZanPanel.h"
 #include "dialogs/common/Frame_SchriftEffekte.h"
 #include "dialogs/common/ValueListEditor.h"
+#include "dialogs/fill/DlgFuellung.h"
 #include "text/SchriftInfo.h"
 
 #include <QPushButton>
@@ -343,4 +344,25 @@ TEST_F(FontEffectsFrame, ThePageGivesTheHelpContext)
         EXPECT_EQ(Frame.HelpContext(), expected[page]);
         EXPECT_EQ(told, expected[page]);
     }
+}
+
+TEST_F(FontEffectsFrame, TheFillButtonRunsTheDesignerOnTheOwnFill)
+{
+    Radio("RBFuellung");
+    EXPECT_TRUE(Child<QPushButton>("BtnFuellung")->isEnabled());
+    int designers = 0, answer = TDlgFuellung::ResultDiscard;
+    SetModalHook([&](QDialog& window) {
+        designers += qobject_cast<TDlgFuellung*>(&window) != nullptr;
+        window.done(answer);
+    });
+    Changes = 0;
+    Click("BtnFuellung");
+    EXPECT_EQ(designers, 1);
+    EXPECT_EQ(Changes, 0) << "discarded";
+    answer = TDlgFuellung::ResultApply;
+    Click("BtnFuellung");
+    EXPECT_EQ(designers, 2);
+    EXPECT_EQ(Changes, 1);
+    SetModalHook(nullptr);
+    TDlgFuellung::FreeInstance();
 }
