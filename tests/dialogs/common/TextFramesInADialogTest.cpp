@@ -9,6 +9,7 @@
 #include "dialogs/common/Frame_SchriftEffekte.h"
 #include "dialogs/common/Frame_Text.h"
 #include "dialogs/common/Frame_TextInfos.h"
+#include "dialogs/fill/DlgFuellung.h"
 #include "dialogs/text/SonderzeichenDlg.h"
 #include "fields/FeldTextBasis.h"
 #include "text/FontInfo.h"
@@ -74,6 +75,7 @@ protected:
     {
         RegisterFieldPropertyDialog(GetParam(), nullptr);
         TDlgSonderzeichen::FreeInstance();
+        TDlgFuellung::FreeInstance();
     }
 
     TFieldDialogEntry Entry{[] { return new TTextHost; }};
