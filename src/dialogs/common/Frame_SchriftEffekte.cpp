@@ -130,6 +130,28 @@ TZanPanel* TFraSchriftEffekte::Panel(const char* name) const
     return findChild<TZanPanel*>(QLatin1String(name));
 }
 
+QWidget* TFraSchriftEffekte::AddPage(const char* name, const QString& caption)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    FPCSchriftEffekte->addTab(page, caption);
+    return page;
+}
+
+TValueListEditor* TFraSchriftEffekte::NewEditor(TValueGrid* grid, const std::array<QPushButton*, 5>& buttons,
+                                                TListOps ops)
+{
+    auto* editor = new TValueListEditor(grid, buttons[0], buttons[1], buttons[2], buttons[3], buttons[4],
+                                        std::move(ops), this);
+    editor->Loading = [this] { return Loading(); };
+    editor->CharCount = [this] { return OnGetCharCount ? OnGetCharCount() : 4; };
+    editor->OnChange = [this] {
+        if (OnChange)
+            OnChange();
+    };
+    return editor;
+}
+
 TMyRadioButton* TFraSchriftEffekte::KindRadio(QWidget* page, const char* name, const QString& caption, int value,
                                               std::function<std::uint8_t&()> field, std::function<void()> update)
 {
@@ -147,9 +169,7 @@ TMyRadioButton* TFraSchriftEffekte::KindRadio(QWidget* page, const char* name, c
 
 void TFraSchriftEffekte::BuildEffects()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TSEffekte"));
-    FPCSchriftEffekte->addTab(page, QStringLiteral("Effekte"));
+    QWidget* page = AddPage("TSEffekte", QStringLiteral("Effekte"));
     auto* grid = new QGridLayout(page);
     auto effect = [this]() -> std::uint8_t& { return FInfo->Effect; };
     auto update = [this] { UpdateEffectPanels(); };
@@ -355,13 +375,7 @@ TValueListEditor* TFraSchriftEffekte::ColourList(QWidget* panel, const char* pre
         const TGPColors& c = colours();
         current->SetARGB(index >= 0 && index < int(c.size()) ? c[std::size_t(index)] : 0);
     };
-    auto* editor = new TValueListEditor(values, insert, append, remove, count, random, std::move(ops), this);
-    editor->Loading = [this] { return Loading(); };
-    editor->CharCount = [this] { return OnGetCharCount ? OnGetCharCount() : 4; };
-    editor->OnChange = [this] {
-        if (OnChange)
-            OnChange();
-    };
+    auto* editor = NewEditor(values, {insert, append, remove, count, random}, std::move(ops));
     connect(current, &TZanColorBox::OnChanged, this, [this, colours, values, current] {
         const int at = values->Selected();
         if (at < 0 || at >= int(colours().size()))
@@ -391,9 +405,7 @@ TValueListEditor* TFraSchriftEffekte::ColourList(QWidget* panel, const char* pre
 
 void TFraSchriftEffekte::BuildOutlines()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TSUmriss"));
-    FPCSchriftEffekte->addTab(page, QStringLiteral("Umrisslinien"));
+    QWidget* page = AddPage("TSUmriss", QStringLiteral("Umrisslinien"));
     auto* grid = new QGridLayout(page);
     auto kind = [this]() -> std::uint8_t& { return FInfo->Outline; };
     auto update = [this] { UpdateOutlinePanels(); };
@@ -463,9 +475,7 @@ void TFraSchriftEffekte::UpdateOutlinePanels()
 
 void TFraSchriftEffekte::BuildFill()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TSFuellung"));
-    FPCSchriftEffekte->addTab(page, QStringLiteral("Füllung"));
+    QWidget* page = AddPage("TSFuellung", QStringLiteral("Füllung"));
     auto* grid = new QGridLayout(page);
     auto kind = [this]() -> std::uint8_t& { return FInfo->FillKind; };
     auto update = [this] { UpdateFillPanels(); };
@@ -531,9 +541,7 @@ void TFraSchriftEffekte::UpdateFillPanels()
 
 void TFraSchriftEffekte::BuildBackground()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TSHintergrunrd"));
-    FPCSchriftEffekte->addTab(page, QStringLiteral("Texthintergrund"));
+    QWidget* page = AddPage("TSHintergrunrd", QStringLiteral("Texthintergrund"));
     auto* grid = new QGridLayout(page);
     grid->addWidget(new QLabel(QStringLiteral("(Alle Angaben relativ zur aktuellen Schriftgröße)"), page), 0, 0, 1, 2);
     auto kind = [this]() -> std::uint8_t& { return FInfo->TextBackground; };
@@ -758,22 +766,14 @@ TValueListEditor* TFraSchriftEffekte::NumberList(QWidget* panel, TList list)
         }
         values->viewport()->update();
     };
-    auto* editor = new TValueListEditor(values, insert, append, remove, count, random, std::move(ops), this);
-    editor->Loading = [this] { return Loading(); };
-    editor->CharCount = [this] { return OnGetCharCount ? OnGetCharCount() : 4; };
-    editor->OnChange = [this] {
-        if (OnChange)
-            OnChange();
-    };
+    auto* editor = NewEditor(values, {insert, append, remove, count, random}, std::move(ops));
     FEditors[list] = editor;
     return editor;
 }
 
 void TFraSchriftEffekte::BuildDancing()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TSTanzende"));
-    FPCSchriftEffekte->addTab(page, QStringLiteral("Tanzende Zeichen"));
+    QWidget* page = AddPage("TSTanzende", QStringLiteral("Tanzende Zeichen"));
     auto* column = new QVBoxLayout(page);
     // The current value of a number list: loaded by the editor, written into the selected entry.
     auto current = [this](TFloatInput* input, TList list, std::function<void(int, double)> write) {

@@ -42,7 +42,9 @@ class TMyCheckBox;
 class TMyRadioButton;
 class TPaintBox;
 class TSchriftInfo;
+class TValueGrid;
 class TValueListEditor;
+struct TListOps;
 class TZanCheckPanel;
 class TZanColorBox;
 class TZanPanel;
@@ -86,6 +88,9 @@ public:
     void UpdateBackgroundPanels();
 
 private:
+    QWidget* AddPage(const char* name, const QString& caption);
+    // An editor of the frame: its loading flag, the character count and the change report.
+    TValueListEditor* NewEditor(TValueGrid* grid, const std::array<QPushButton*, 5>& buttons, TListOps ops);
     void BuildEffects();
     void BuildOutlines();
     void BuildFill();

@@ -145,7 +145,8 @@ TEST_F(FontEffectsFrame, EnablingFollowsTheKinds)
     EXPECT_EQ(Info.FillKind, tfMultiColour);
     EXPECT_FALSE(Frame.Panel("PnFuellung")->Enabled());
     EXPECT_TRUE(Frame.Panel("PnMehrfFuellung")->Enabled());
-    EXPECT_EQ(Changes, 6 + 5 + 4 + 2);
+    // A checked radio button clicked again changes nothing.
+    EXPECT_EQ(Changes, 5 + 4 + 3 + 2);
 }
 
 TEST_F(FontEffectsFrame, InputsConvertTheirUnits)

@@ -155,6 +155,9 @@ TEST_P(TextEntryFrame, TheAreaFontKeepsTheOwnFont)
 
 TEST_P(TextEntryFrame, WingdingsChosenInSymbolModeBecomesTheFieldsFont)
 {
+    QTextCursor end = Entry->Memo()->textCursor();
+    end.movePosition(QTextCursor::End);
+    Entry->Memo()->setTextCursor(end);
     int questions = 0;
     SetModalHook([&questions](QDialog& window) {
         if (auto* dialog = qobject_cast<TDlgSonderzeichen*>(&window)) {
