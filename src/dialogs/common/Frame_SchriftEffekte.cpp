@@ -1,6 +1,7 @@
 #include "dialogs/common/Frame_SchriftEffekte.h"
 
 #include "base/QlxCtrl.h"
+#include "controls/CheckPageControl.h"
 #include "controls/CustomInput.h"
 #include "controls/DataComboBox.h"
 #include "controls/DlgColors.h"
@@ -100,7 +101,7 @@ TFraSchriftEffekte::TFraSchriftEffekte(QWidget* parent) : QWidget(parent)
     };
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    FPCSchriftEffekte = new QTabWidget(this);
+    FPCSchriftEffekte = new TCheckPageControl(this);
     FPCSchriftEffekte->setObjectName(QStringLiteral("PCSchriftEffekte"));
     column->addWidget(FPCSchriftEffekte);
     BuildEffects();
@@ -108,10 +109,12 @@ TFraSchriftEffekte::TFraSchriftEffekte(QWidget* parent) : QWidget(parent)
     BuildFill();
     BuildBackground();
     BuildDancing();
-    for (int page = 0; page < FPCSchriftEffekte->count(); ++page)
-        SetHelpContext(FPCSchriftEffekte->widget(page), PageHelpContexts[std::size_t(page)]);
-    FPCSchriftEffekte->setCurrentIndex(0);
-    connect(FPCSchriftEffekte, &QTabWidget::currentChanged, this, [this](int page) {
+    for (int page = 0; page < FPCSchriftEffekte->PageCount(); ++page)
+        SetHelpContext(FPCSchriftEffekte->Page(page), PageHelpContexts[std::size_t(page)]);
+    FPCSchriftEffekte->SetActivePage(FPCSchriftEffekte->Page(0));
+    SetHelpContext(this, FrameHelpContext);
+    connect(FPCSchriftEffekte, &TCheckPageControl::OnChange, this, [this] {
+        const int page = FPCSchriftEffekte->ActivePage() ? FPCSchriftEffekte->ActivePage()->PageIndex() : -1;
         SetHelpContext(this, page >= 0 ? PageHelpContexts[std::size_t(page)] : FrameHelpContext);
         if (OnHelpContext)
             OnHelpContext(HelpContext());
@@ -132,9 +135,10 @@ TZanPanel* TFraSchriftEffekte::Panel(const char* name) const
 
 QWidget* TFraSchriftEffekte::AddPage(const char* name, const QString& caption)
 {
-    auto* page = new QWidget;
+    auto* page = new TCheckTabSheet(FPCSchriftEffekte);
     page->setObjectName(QLatin1String(name));
-    FPCSchriftEffekte->addTab(page, caption);
+    page->SetCaption(caption);
+    page->SetPageControl(FPCSchriftEffekte);
     return page;
 }
 

@@ -34,7 +34,7 @@
 class QAbstractButton;
 class QPushButton;
 class QStackedWidget;
-class QTabWidget;
+class TCheckPageControl;
 class TDataComboBox;
 class TFloatInput;
 class TIntInput;
@@ -75,7 +75,7 @@ public:
     // true when it changed the fill.
     std::function<bool(TSchriftInfo& info)> EditFill;
 
-    QTabWidget* Pages() const { return FPCSchriftEffekte; }
+    TCheckPageControl* Pages() const { return FPCSchriftEffekte; }
     int HelpContext() const;
     TValueListEditor* ListEditor(TList list) const { return FEditors[list]; }
     // The enabled panels by name (as the owner and tests see them).
@@ -106,7 +106,7 @@ private:
 
     TSchriftInfo* FInfo = nullptr;
     TControlBinder FBinder;
-    QTabWidget* FPCSchriftEffekte = nullptr;
+    TCheckPageControl* FPCSchriftEffekte = nullptr;
     QStackedWidget* FPCFormSize = nullptr;
     TPaintBox* FPBPreview = nullptr;
     TZanColorBox* FCBFarbeUl1 = nullptr;

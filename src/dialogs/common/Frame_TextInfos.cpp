@@ -1,5 +1,6 @@
 #include "dialogs/common/Frame_TextInfos.h"
 
+#include "controls/CheckPageControl.h"
 #include "controls/CustomInput.h"
 #include "controls/DataComboBox.h"
 #include "controls/MyButtonControls.h"
@@ -134,10 +135,12 @@ void TFraTextInfos::BuildDirections()
 
 void TFraTextInfos::BuildAlignment()
 {
-    FPCAusrichtung = new QTabWidget(this);
+    FPCAusrichtung = new TCheckPageControl(this);
     FPCAusrichtung->setObjectName(QStringLiteral("PCAusrichtung"));
-    FTSNeue = new QWidget;
+    FTSNeue = new TCheckTabSheet(FPCAusrichtung);
     FTSNeue->setObjectName(QStringLiteral("TSNeueAusrichtung"));
+    FTSNeue->SetCaption(QStringLiteral("Neue ..."));
+    FTSNeue->SetPageControl(FPCAusrichtung);
     auto* newGroup = new TZanGroupBox(QStringLiteral(" ... Text-Ausrichtung:"), FTSNeue);
     (new QVBoxLayout(FTSNeue))->addWidget(newGroup);
     TPageBuilder neu(FBinder, newGroup);
@@ -164,8 +167,10 @@ void TFraTextInfos::BuildAlignment()
         [this] { return FInfo->Descent; }, [this](bool on) { FInfo->Descent = on; });
     neu.Stretch();
 
-    FTSAlte = new QWidget;
+    FTSAlte = new TCheckTabSheet(FPCAusrichtung);
     FTSAlte->setObjectName(QStringLiteral("TSAlteAusrichtung"));
+    FTSAlte->SetCaption(QStringLiteral("Alte ..."));
+    FTSAlte->SetPageControl(FPCAusrichtung);
     auto* oldGroup = new TZanGroupBox(QStringLiteral(" ... Text-Ausrichtung:"), FTSAlte);
     (new QVBoxLayout(FTSAlte))->addWidget(oldGroup);
     TPageBuilder alt(FBinder, oldGroup);
@@ -196,13 +201,12 @@ void TFraTextInfos::BuildAlignment()
             UpdateSingleLineOptions();
         });
 
-    FPCAusrichtung->addTab(FTSNeue, QStringLiteral("Neue ..."));
-    FPCAusrichtung->addTab(FTSAlte, QStringLiteral("Alte ..."));
-    connect(FPCAusrichtung, &QTabWidget::currentChanged, this, [this] {
+    FPCAusrichtung->SetActivePage(FTSNeue);
+    connect(FPCAusrichtung, &TCheckPageControl::OnChange, this, [this] {
         if (Loading() || !FInfo)
             return;
         FBinder.Write([this] {
-            FInfo->NewAlignment = FPCAusrichtung->currentWidget() == FTSNeue;
+            FInfo->NewAlignment = FPCAusrichtung->ActivePage() == FTSNeue;
             UpdateControls();
         });
         UpdateSingleLineOptions();
@@ -354,7 +358,7 @@ void TFraTextInfos::InsertSpecialChar()
 
 bool TFraTextInfos::OldTabVisible() const
 {
-    return FPCAusrichtung->isTabVisible(FPCAusrichtung->indexOf(FTSAlte));
+    return FTSAlte->TabVisible();
 }
 
 void TFraTextInfos::ApplyLayout()
@@ -373,7 +377,7 @@ void TFraTextInfos::Load(TTextInfo& info, int options)
     const TLoadingScope loading(FBinder.LoadingFlag());
     FInfo = &info;
     FOptions = options;
-    FPCAusrichtung->setCurrentWidget(info.NewAlignment ? FTSNeue : FTSAlte);
+    FPCAusrichtung->SetActivePage(info.NewAlignment ? FTSNeue : FTSAlte);
     FBinder.Load();
     const int mode = std::clamp(int(info.Mode), 0, TextModeCount - 1);
     for (int m = 0; m < TextModeCount; ++m)
@@ -437,16 +441,15 @@ void TFraTextInfos::UpdateControls()
                              static_cast<QWidget*>(FCBNVertAusrichtung), static_cast<QWidget*>(FLbNVertAusrichtung)})
         control->setEnabled(vertical);
 
-    const int oldIndex = FPCAusrichtung->indexOf(FTSAlte);
     if (checked(tmFillShape)) {
         const QSignalBlocker quiet(FPCAusrichtung);
-        FPCAusrichtung->setCurrentWidget(FTSNeue);
+        FPCAusrichtung->SetActivePage(FTSNeue);
         FInfo->NewAlignment = true;
-        FPCAusrichtung->setTabVisible(oldIndex, false);
+        FTSAlte->SetTabVisible(false);
     } else {
         const QSignalBlocker quiet(FPCAusrichtung);
-        FPCAusrichtung->setTabVisible(oldIndex, true);
-        FPCAusrichtung->setCurrentWidget(FInfo->NewAlignment ? FTSNeue : FTSAlte);
+        FTSAlte->SetTabVisible(true);
+        FPCAusrichtung->SetActivePage(FInfo->NewAlignment ? FTSNeue : FTSAlte);
     }
 
     TLowerPage page = lpEmpty;
@@ -456,7 +459,7 @@ void TFraTextInfos::UpdateControls()
         page = lpCurve;
     else if (checked(tmFillShape))
         page = lpLineBreak;
-    else if (checked(tmVertical) || FPCAusrichtung->currentWidget() == FTSAlte)
+    else if (checked(tmVertical) || FPCAusrichtung->ActivePage() == FTSAlte)
         page = lpEmpty;
     else if (FCBTextFill->Checked())
         page = lpLineBreak;

@@ -39,7 +39,8 @@
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
-class QTabWidget;
+class TCheckPageControl;
+class TCheckTabSheet;
 class TDataComboBox;
 class TFloatInput;
 class TIntInput;
@@ -81,7 +82,9 @@ public:
     TFloatInput* AngleInput() const { return FFIGedreht; }
     TZanPanel* AnglePanel() const { return FPnGedreht; }
     QStackedWidget* LowerPages() const { return FPCTextRichtung; }
-    QTabWidget* AlignmentPages() const { return FPCAusrichtung; }
+    TCheckPageControl* AlignmentPages() const { return FPCAusrichtung; }
+    TCheckTabSheet* NewPage() const { return FTSNeue; }
+    TCheckTabSheet* OldPage() const { return FTSAlte; }
     bool OldTabVisible() const;
     TDataComboBox* NewHorz() const { return FCBNHorzAusrichtung; }
     TDataComboBox* NewVert() const { return FCBNVertAusrichtung; }
@@ -122,9 +125,9 @@ private:
     std::array<TMyRadioButton*, 9> FDirections{};
     TZanPanel* FPnGedreht = nullptr;
     TFloatInput* FFIGedreht = nullptr;
-    QTabWidget* FPCAusrichtung = nullptr;
-    QWidget* FTSNeue = nullptr;
-    QWidget* FTSAlte = nullptr;
+    TCheckPageControl* FPCAusrichtung = nullptr;
+    TCheckTabSheet* FTSNeue = nullptr;
+    TCheckTabSheet* FTSAlte = nullptr;
     TDataComboBox* FCBNHorzAusrichtung = nullptr;
     TDataComboBox* FCBNVertAusrichtung = nullptr;
     TDataComboBox* FCBAHorzAusrichtung = nullptr;

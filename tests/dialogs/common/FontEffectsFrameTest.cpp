@@ -14,7 +14,7 @@
 
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTabWidget>
+#include "controls/CheckPageControl.h"
 
 using namespace DialogTest;
 
@@ -301,6 +301,7 @@ TEST_F(FontEffectsFrame, EmptyListsFromAFileShowNoEntry)
     EXPECT_EQ(Info.CharOffsets.size(), 2u);
     EXPECT_TRUE(Child<QPushButton>("BtnOffDelete")->isEnabled());
     Info.CharRotations.clear();
+    Info.RotateChars = true;
     Frame.Load(Info);
     Click("BtnRotAnzahl");
     EXPECT_EQ(Info.CharRotations.size(), 4u);
@@ -341,7 +342,7 @@ TEST_F(FontEffectsFrame, ThePageGivesTheHelpContext)
     Frame.OnHelpContext = [&told](int context) { told = context; };
     const int expected[5] = {45, 56, 46, 55, 49};
     for (const int page : {1, 2, 3, 4, 0}) {
-        Frame.Pages()->setCurrentIndex(page);
+        Frame.Pages()->SetActivePage(Frame.Pages()->Page(page));
         EXPECT_EQ(Frame.HelpContext(), expected[page]);
         EXPECT_EQ(told, expected[page]);
     }

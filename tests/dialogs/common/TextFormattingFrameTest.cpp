@@ -13,7 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTabWidget>
+#include "controls/CheckPageControl.h"
 
 using namespace DialogTest;
 
@@ -51,7 +51,7 @@ protected:
 TEST_F(TextFormattingFrame, ANewLayoutShowsItsDefaults)
 {
     EXPECT_TRUE(Frame.Direction(tmNormal)->isChecked());
-    EXPECT_EQ(Frame.AlignmentPages()->tabText(Frame.AlignmentPages()->currentIndex()), "Neue ...");
+    EXPECT_EQ(Frame.AlignmentPages()->ActivePage()->Caption(), "Neue ...");
     EXPECT_EQ(Frame.NewHorz()->Text(), "Mitte");
     EXPECT_EQ(Frame.NewVert()->Text(), "Mitte");
     EXPECT_EQ(Frame.LineBreakEdit()->text(), QString("Þ") + QChar(0xB7) + "Þ");
@@ -193,13 +193,13 @@ TEST_F(TextFormattingFrame, TheLowerPagesFollowTheDirection)
 TEST_F(TextFormattingFrame, FillingTheShapeForcesTheNewScheme)
 {
     Frame.Load(Info, 0xE0);
-    Frame.AlignmentPages()->setCurrentIndex(1);
+    Frame.AlignmentPages()->SetActivePage(Frame.OldPage());
     EXPECT_FALSE(Info.NewAlignment);
     EXPECT_EQ(Frame.LowerPages()->currentIndex(), TFraTextInfos::lpEmpty) << "the old scheme has no lower page";
     Frame.Direction(tmFillShape)->click();
     EXPECT_TRUE(Info.NewAlignment);
     EXPECT_FALSE(Frame.OldTabVisible());
-    EXPECT_EQ(Frame.AlignmentPages()->currentIndex(), 0);
+    EXPECT_EQ(Frame.AlignmentPages()->ActivePage(), Frame.NewPage());
     EXPECT_EQ(Frame.LowerPages()->currentIndex(), TFraTextInfos::lpLineBreak);
     Frame.Direction(tmNormal)->click();
     EXPECT_TRUE(Frame.OldTabVisible());
@@ -210,7 +210,7 @@ TEST_F(TextFormattingFrame, OneVerticalAlignmentForBothSchemes)
     Choose("CBNVertAusrichtung", 2);
     EXPECT_EQ(Info.VertAlignment, 2);
     EXPECT_EQ(Frame.OldVert()->GetValue(), 2);
-    Frame.AlignmentPages()->setCurrentIndex(1);
+    Frame.AlignmentPages()->SetActivePage(Frame.OldPage());
     Choose("CBAVertAusrichtung", 0);
     EXPECT_EQ(Info.VertAlignment, 0);
     EXPECT_EQ(Frame.NewVert()->GetValue(), 0);

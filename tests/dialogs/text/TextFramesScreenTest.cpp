@@ -25,7 +25,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
-#include <QTabWidget>
+#include "controls/CheckPageControl.h"
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -84,7 +84,7 @@ TEST(TextFramesScreen, Child)
         frame->Load(effects);
         effectsWindow.resize(620, 470);
         for (int page = 0; page < 5; ++page) {
-            frame->Pages()->setCurrentIndex(page);
+            frame->Pages()->SetActivePage(frame->Pages()->Page(page));
             ASSERT_TRUE(Shoot(effectsWindow, folder + "/" + ShotNames[page] + ".png"));
         }
         effectsWindow.hide();
