@@ -138,6 +138,7 @@ QWidget* TFraSchriftEffekte::AddPage(const char* name, const QString& caption)
     auto* page = new TCheckTabSheet(FPCSchriftEffekte);
     page->setObjectName(QLatin1String(name));
     page->SetCaption(caption);
+    page->SetShowCheckbox(false);
     page->SetPageControl(FPCSchriftEffekte);
     return page;
 }
@@ -145,8 +146,8 @@ QWidget* TFraSchriftEffekte::AddPage(const char* name, const QString& caption)
 TValueListEditor* TFraSchriftEffekte::NewEditor(TValueGrid* grid, const std::array<QPushButton*, 5>& buttons,
                                                 TListOps ops)
 {
-    auto* editor = new TValueListEditor(grid, buttons[0], buttons[1], buttons[2], buttons[3], buttons[4],
-                                        std::move(ops), this);
+    auto* editor =
+        new TValueListEditor(grid, buttons[0], buttons[1], buttons[2], buttons[3], buttons[4], std::move(ops), this);
     editor->Loading = [this] { return Loading(); };
     editor->CharCount = [this] { return OnGetCharCount ? OnGetCharCount() : 4; };
     editor->OnChange = [this] {

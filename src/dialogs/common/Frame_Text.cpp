@@ -35,6 +35,7 @@ TFraText::TFraText(QWidget* parent) : QWidget(parent)
 
     FTimer = new QTimer(this);
     FTimer->setSingleShot(true);
+    FTimer->setTimerType(Qt::PreciseTimer);
     FTimer->setInterval(RedrawPause);
     connect(FTimer, &QTimer::timeout, this, [this] { TimerFired(); });
     connect(FMmText, &QPlainTextEdit::textChanged, this, [this] { MemoChanged(); });

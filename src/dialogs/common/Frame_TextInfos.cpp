@@ -140,6 +140,7 @@ void TFraTextInfos::BuildAlignment()
     FTSNeue = new TCheckTabSheet(FPCAusrichtung);
     FTSNeue->setObjectName(QStringLiteral("TSNeueAusrichtung"));
     FTSNeue->SetCaption(QStringLiteral("Neue ..."));
+    FTSNeue->SetShowCheckbox(false);
     FTSNeue->SetPageControl(FPCAusrichtung);
     auto* newGroup = new TZanGroupBox(QStringLiteral(" ... Text-Ausrichtung:"), FTSNeue);
     (new QVBoxLayout(FTSNeue))->addWidget(newGroup);
@@ -170,6 +171,7 @@ void TFraTextInfos::BuildAlignment()
     FTSAlte = new TCheckTabSheet(FPCAusrichtung);
     FTSAlte->setObjectName(QStringLiteral("TSAlteAusrichtung"));
     FTSAlte->SetCaption(QStringLiteral("Alte ..."));
+    FTSAlte->SetShowCheckbox(false);
     FTSAlte->SetPageControl(FPCAusrichtung);
     auto* oldGroup = new TZanGroupBox(QStringLiteral(" ... Text-Ausrichtung:"), FTSAlte);
     (new QVBoxLayout(FTSAlte))->addWidget(oldGroup);

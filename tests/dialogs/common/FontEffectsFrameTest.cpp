@@ -10,6 +10,7 @@
 #include "dialogs/common/Frame_SchriftEffekte.h"
 #include "dialogs/common/ValueListEditor.h"
 #include "dialogs/fill/DlgFuellung.h"
+#include "drawing/GPTextures.h"
 #include "text/SchriftInfo.h"
 
 #include <QPushButton>
@@ -19,6 +20,12 @@
 using namespace DialogTest;
 
 namespace {
+
+// The texture pools a fill needs, for the life of a test.
+struct TTexturePools {
+    TTexturePools() { TexturesStart(); }
+    ~TTexturePools() { TexturesEnd(); }
+};
 
 class FontEffectsFrame : public ::testing::Test {
 protected:
@@ -39,6 +46,7 @@ protected:
     void Radio(const char* name) { Child<TMyRadioButton>(name)->click(); }
     TValueListEditor& Editor(TFraSchriftEffekte::TList list) { return *Frame.ListEditor(list); }
 
+    TTexturePools Pools;
     TSchriftInfo Info;
     TFraSchriftEffekte Frame;
     int Changes = 0;

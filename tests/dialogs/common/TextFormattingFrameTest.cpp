@@ -7,6 +7,7 @@
 #include "controls/MyHint.h"
 #include "controls/ZanPanel.h"
 #include "dialogs/common/Frame_TextInfos.h"
+#include "dialogs/text/SonderzeichenDlg.h"
 #include "text/TextInfo.h"
 
 #include <QLineEdit>
@@ -28,6 +29,7 @@ protected:
         Frame.show();
         Frame.Load(Info, 0x60);
     }
+    ~TextFormattingFrame() override { TDlgSonderzeichen::FreeInstance(); }
     template <class T = QWidget>
     T* Child(const char* name)
     {
