@@ -13,6 +13,9 @@
 #include "dialogs/picture/DlgFeldBild.h"
 #include "dialogs/picture/DlgBilder.h"
 #include "dialogs/text/SonderzeichenDlg.h"
+#include "dialogs/barcode/DlgFeldStrichcode.h"
+#include "dialogs/ghs/CLP_GHS_SaetzeDlg.h"
+#include "dialogs/ghs/DlgFeldCLP_GHS.h"
 #include "document/FeldTypes.h"
 #include "drawing/BildInfo.h"
 #include "editor/window/FrmMain.h"
@@ -39,6 +42,8 @@ std::vector<TMakerRow> Makers()
         {ftFlaeche, [] { return new TDlgFeldFlaeche; }},
         {ftGrafik, [] { return new TDlgFeldGrafik; }},
         {ftObjekt, [] { return new TDlgFeldObjekt; }},
+        {ftStrichcode, [] { return new TDlgFeldStrichcode; }},
+        {ftCLP_GHS, [] { return new TDlgFeldCLP_GHS; }},
 
     };
 }
@@ -78,6 +83,7 @@ void UnregisterFieldDialogs()
     TDlgBilder::FreeInstance();
     TDlgSonderzeichen::FreeInstance();
     TDlgBereichLayout::FreeInstance();
+    TDlgCLP_GHS_Saetze::FreeInstance();
     TDlgFuellung::FreeInstance();
     TFrmPatternFill::FreeInstance();
     for (int type = 0; type < FieldTypeCount; ++type) {
