@@ -5,6 +5,7 @@
 #include "controls/DataComboBox.h"
 #include "controls/MyButtonControls.h"
 #include "controls/ZanPanel.h"
+#include "dialogs/common/Frame_DlgButtons.h"
 #include "fields/ghs/TWK_CLP_GHS_Saetze.h"
 #include "platform/vcl/Classes.h"
 
