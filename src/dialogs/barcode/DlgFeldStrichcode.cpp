@@ -308,6 +308,7 @@ void TDlgFeldStrichcode::BuildAddOnPage()
     FAddOnPage = AddPage("TSZusatz", QStringLiteral("Code-Zusatz"), 162);
     TPageBuilder b(Binder(), FAddOnPage);
     auto* group = new QGroupBox(QStringLiteral("Zusatztext:"), FAddOnPage);
+    group->setObjectName(QStringLiteral("GBZusText"));
     auto* column = new QVBoxLayout(group);
     FREZusText = NewTextEdit(group, "REZusText");
     column->addWidget(FREZusText);

@@ -212,6 +212,7 @@ void TDlgFeldCLP_GHS::BuildPictogramPage()
     FPVSymbole = new TPictureView(page);
     FPVSymbole->setObjectName(QStringLiteral("PVSymbole"));
     SetHelpContext(FPVSymbole, 151);
+    FPVSymbole->SetPicFormat(TPictureView::pfRectangle);
     FPVSymbole->SetPictureWidth(115);
     FPVSymbole->SetPictureHeight(150);
     FPVSymbole->SetMultiSelect(true);

@@ -109,6 +109,16 @@ const TDialogRow Rows[] = {
      nullptr,
      nullptr,
      ObjectPrepare},
+    // The AutoText dialog is cancelled.
+    {"Strichcode",
+     ftStrichcode,
+     {"GBText>BtnAutoText", "GBZusText>BtnZTAutoText"},
+     {"GBText>BtnAutoText", "GBZusText>BtnZTAutoText"}},
+    // The statement dialog is cancelled; the font dialogs are confirmed without a change.
+    {"CLP_GHS",
+     ftCLP_GHS,
+     {"GBHSaetze>BtnHSatz", "GBPSaetze>BtnPSatz"},
+     {"GBHSaetze>BtnHSatz", "GBPSaetze>BtnPSatz"}},
 
 };
 
