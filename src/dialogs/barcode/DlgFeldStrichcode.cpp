@@ -133,6 +133,14 @@ TFeldStrichcode& TDlgFeldStrichcode::Barcode() const
     return static_cast<TFeldStrichcode&>(*Field());
 }
 
+QStringList TDlgFeldStrichcode::PageCaptionsFor(const TFeldBasis& field) const
+{
+    QStringList captions = PageCaptions();
+    if (!BarcodeKindHasAddOn(static_cast<const TFeldStrichcode&>(field).BarcodeKind))
+        captions[FAddOnPage->PageIndex()].clear();
+    return captions;
+}
+
 // --- page "Eigenschaften des Strichcodes" ---------------------------------------------------------
 
 void TDlgFeldStrichcode::BuildMainPage()

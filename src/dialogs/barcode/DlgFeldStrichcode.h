@@ -51,6 +51,8 @@ public:
     explicit TDlgFeldStrichcode(QWidget* parent = nullptr);
 
     TFeldStrichcode& Barcode() const;
+    // The page menu leaves out "Code-Zusatz" unless the field's kind has an add-on.
+    QStringList PageCaptionsFor(const TFeldBasis& field) const override;
     // Inserts the placeholder of a data-source field at the caret of the text of the active page.
     void InsertDataField(int fieldIndex);
     // "AutoText...": the placeholder at the caret is edited, else one is inserted.

@@ -84,6 +84,16 @@ TFeldCLP_GHS& TDlgFeldCLP_GHS::Block() const
     return static_cast<TFeldCLP_GHS&>(*Field());
 }
 
+QStringList TDlgFeldCLP_GHS::PageCaptionsFor(const TFeldBasis& field) const
+{
+    QStringList captions = PageCaptions();
+    const int kind = static_cast<const TFeldCLP_GHS&>(field).LayoutKind;
+    if (kind < 1 || kind > 4)
+        for (const TCheckTabSheet* page : {FTextsPage, FStatementsPage})
+            captions[page->PageIndex()].clear();
+    return captions;
+}
+
 // --- "Grundeinstellungen" ----------------------------------------------------------------------
 
 void TDlgFeldCLP_GHS::BuildBasicsPage()

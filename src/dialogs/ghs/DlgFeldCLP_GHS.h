@@ -47,6 +47,8 @@ public:
     explicit TDlgFeldCLP_GHS(QWidget* parent = nullptr);
 
     TFeldCLP_GHS& Block() const;
+    // The page menu leaves out "Texte" and "H- + P-Sätze" for a block of kind 0.
+    QStringList PageCaptionsFor(const TFeldBasis& field) const override;
     // The kind-dependent controls (after loading and after each change of the kind).
     void UpdateKindControls();
     // The reference state of a statement memo (hazard: the H/EUH memo), after a selection change.

@@ -145,6 +145,18 @@ TEST_F(BarcodeDialog, TheKindDecidesTheBlockTheCode39BoxesAndTheAddOnPage)
     EXPECT_EQ(Opened, 1) << "the double click opened the dialog";
 }
 
+TEST_F(BarcodeDialog, ThePageMenuListsTheAddOnPageOnlyForItsKinds)
+{
+    for (int kind = 0; kind < BarcodeKindCount; ++kind) {
+        Field->BarcodeKind = std::uint8_t(kind);
+        const QStringList menu = Dispatch.CurrentPageCaptions();
+        ASSERT_EQ(menu.size(), 4);
+        EXPECT_EQ(menu[1].isEmpty(), kind != 0 && kind != 9 && kind != 10) << kind;
+        EXPECT_EQ(menu[0], "Eigenschaften des Strichcodes");
+        EXPECT_EQ(menu[3], "Lage + Größe des Feldes");
+    }
+}
+
 TEST_F(BarcodeDialog, NormHeightOffDisablesTheVerticalAlignment)
 {
     Open([&](TDlgFeldStrichcode& d) {

@@ -118,6 +118,18 @@ TEST_F(GHSDialog, KindZeroHidesTheTextPagesAndTheirMenuItems)
     });
 }
 
+TEST_F(GHSDialog, ThePageMenuLeavesOutTheTextPagesOfKindZero)
+{
+    for (int kind = 0; kind <= 4; ++kind) {
+        Block->LayoutKind = std::uint8_t(kind);
+        const QStringList menu = Dispatch.CurrentPageCaptions();
+        ASSERT_EQ(menu.size(), 7);
+        EXPECT_EQ(menu[pgTexts].isEmpty(), kind == 0);
+        EXPECT_EQ(menu[pgStatements].isEmpty(), kind == 0);
+        EXPECT_EQ(menu[pgSize], "Piktogrammgröße");
+    }
+}
+
 TEST_F(GHSDialog, TheKindRulesOfTheControls)
 {
     struct TCase {

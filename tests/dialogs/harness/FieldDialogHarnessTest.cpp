@@ -213,9 +213,14 @@ TEST_P(Harness, TheDialogIsRegisteredWithItsPages)
     EXPECT_EQ(FieldPropertyDialog(row.Type), entry);
     const QStringList pages = entry->PageCaptions();
     EXPECT_TRUE(pages.contains("Lage + Größe des Feldes")) << pages.join(", ").toStdString();
-    // The page menu of the editor lists them for a current field of the kind.
-    AddExisting(row.Type);
-    EXPECT_EQ(Dispatch.CurrentPageCaptions(), pages);
+    // The page menu of the editor lists them for a current field of the kind (leaving out, as an
+    // empty caption, a page the field does not get).
+    TFeldBasis* field = AddExisting(row.Type);
+    const QStringList menu = Dispatch.CurrentPageCaptions();
+    EXPECT_EQ(menu, entry->PageCaptionsFor(*field));
+    ASSERT_EQ(menu.size(), pages.size());
+    for (int i = 0; i < menu.size(); ++i)
+        EXPECT_TRUE(menu[i].isEmpty() || menu[i] == pages[i]) << menu[i].toStdString();
 }
 
 TEST_P(Harness, ExitsOnAnExistingField)
