@@ -167,8 +167,9 @@ void TDlgFeldStrichcode::BuildMainPage()
     b.Color("CBBackColor", QStringLiteral("Hintergrund:"), [this] { return Barcode().BackColour; },
             [this](ARGB c) { Barcode().BackColour = c; })
         ->OnBtnClick = opaque;
-    BuildTextGroup(page);
-    b.Widget(page->findChild<QGroupBox*>(QStringLiteral("GBText")));
+    FRecordBar = BuildRecordBar(page);
+    b.Widget(BuildTextGroup(page, {"GBText", QStringLiteral("Text:"), "REText", "TBSerInsert", "BtnAutoText"}, FREText,
+                            FInsert1, FRecordBar));
     b.Float({"FIHorzAbstand", QStringLiteral("Abstand zum Feldrand, horiz.:"), QStringLiteral("mm"), 0, 100, 0.1, 1},
             [this] { return Mm(Barcode().MarginH); }, [this](double mm) { Barcode().MarginH = Tenths(mm); });
     b.Float({"FIVertAbstand", QStringLiteral("vert.:"), QStringLiteral("mm"), 0, 100, 0.1, 1},
@@ -192,25 +193,26 @@ void TDlgFeldStrichcode::BuildMainPage()
     b.Stretch();
 }
 
-void TDlgFeldStrichcode::BuildTextGroup(QWidget* page)
+QGroupBox* TDlgFeldStrichcode::BuildTextGroup(QWidget* page, const TTextGroup& names, TMyRichEdit*& edit,
+                                              QToolButton*& insert, QWidget* bar)
 {
-    auto* group = new QGroupBox(QStringLiteral("Text:"), page);
-    group->setObjectName(QStringLiteral("GBText"));
+    auto* group = new QGroupBox(names.Caption, page);
+    group->setObjectName(QLatin1String(names.Group));
     auto* column = new QVBoxLayout(group);
-    FREText = NewTextEdit(group, "REText");
-    column->addWidget(FREText);
+    edit = NewTextEdit(group, names.Edit);
+    column->addWidget(edit);
     auto* row = new QHBoxLayout;
-    FInsert1 = NewInsertButton(group, "TBSerInsert");
-    FInsert1->setProperty("barName", QStringLiteral("TBSerDruck1"));
-    row->addWidget(FInsert1);
-    FRecordBar = BuildRecordBar(group);
-    row->addWidget(FRecordBar);
+    insert = NewInsertButton(group, names.Insert);
+    row->addWidget(insert);
+    if (bar)
+        row->addWidget(bar);
     row->addStretch();
     auto* autoText = new QPushButton(QStringLiteral("AutoText..."), group);
-    autoText->setObjectName(QStringLiteral("BtnAutoText"));
-    connect(autoText, &QPushButton::clicked, this, [this] { EditAutoText(FREText); });
+    autoText->setObjectName(QLatin1String(names.AutoText));
+    connect(autoText, &QPushButton::clicked, this, [this, &edit] { EditAutoText(edit); });
     row->addWidget(autoText);
     column->addLayout(row);
+    return group;
 }
 
 QWidget* TDlgFeldStrichcode::BuildRecordBar(QWidget* parent)
@@ -315,21 +317,9 @@ void TDlgFeldStrichcode::BuildAddOnPage()
 {
     FAddOnPage = AddPage("TSZusatz", QStringLiteral("Code-Zusatz"), 162);
     TPageBuilder b(Binder(), FAddOnPage);
-    auto* group = new QGroupBox(QStringLiteral("Zusatztext:"), FAddOnPage);
-    group->setObjectName(QStringLiteral("GBZusText"));
-    auto* column = new QVBoxLayout(group);
-    FREZusText = NewTextEdit(group, "REZusText");
-    column->addWidget(FREZusText);
-    auto* row = new QHBoxLayout;
-    FInsert3 = NewInsertButton(group, "TBZTSerInsert");
-    FInsert3->setProperty("barName", QStringLiteral("TBSerDruck3"));
-    row->addWidget(FInsert3);
-    row->addStretch();
-    auto* autoText = new QPushButton(QStringLiteral("AutoText..."), group);
-    autoText->setObjectName(QStringLiteral("BtnZTAutoText"));
-    connect(autoText, &QPushButton::clicked, this, [this] { EditAutoText(FREZusText); });
-    row->addWidget(autoText);
-    column->addLayout(row);
+    QGroupBox* group = BuildTextGroup(
+        FAddOnPage, {"GBZusText", QStringLiteral("Zusatztext:"), "REZusText", "TBZTSerInsert", "BtnZTAutoText"},
+        FREZusText, FInsert3, nullptr);
     b.Widget(group);
     b.Radios(QStringLiteral("Lage des Zusatztextes:"),
              {{"RBEANZusTextOben", QStringLiteral("oberhalb"), 1}, {"RBEANZusTextUnten", QStringLiteral("unterhalb"), 0}},

@@ -22,6 +22,7 @@
 //     to leave out are stored without surrounding blanks.
 #include "dialogs/common/FieldDialog.h"
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -71,7 +72,16 @@ protected:
 
 private:
     void BuildMainPage();
-    void BuildTextGroup(QWidget* page);
+    // The names of a text group: group, caption, edit, insert button, AutoText button.
+    struct TTextGroup {
+        const char* Group;
+        QString Caption;
+        const char* Edit;
+        const char* Insert;
+        const char* AutoText;
+    };
+    QGroupBox* BuildTextGroup(QWidget* page, const TTextGroup& names, TMyRichEdit*& edit, QToolButton*& insert,
+                              QWidget* bar);
     QWidget* BuildRecordBar(QWidget* parent);
     QWidget* BuildNormalBlock();
     QWidget* BuildEanBlock();

@@ -55,7 +55,11 @@ TGHSSymbol* FirstOfKind(bool transport)
 class GHSDialog : public DialogEditor {
 protected:
     GHSDialog() { Block = static_cast<TFeldCLP_GHS*>(AddExisting(ftCLP_GHS, 150, 120, 700, 400)); }
-    ~GHSDialog() override { SetModalHook(nullptr); }
+    ~GHSDialog() override
+    {
+        SetModalHook(nullptr);
+        TDlgCLP_GHS_Saetze::FreeInstance();
+    }
 
     // Opens the dialog by a double click on the block on a page and runs the steps; Verwerfen
     // unless the steps left. Statement dialogs are answered by the given steps.
