@@ -119,7 +119,8 @@ TDlgFeldStrichcode::TDlgFeldStrichcode(QWidget* parent) : TFieldDialog(parent), 
     BuildMainPage();
     BuildAddOnPage();
     BuildFontPage();
-    TFraLageGroesse* position = AddPositionPage(true);
+    // The barcode keeps margins of its own; the frame's text margin is not shown.
+    TFraLageGroesse* position = AddPositionPage(false);
     // A new area brings its font to the font frame.
     position->OnAreaChange = [this](TLayoutBereich* area) {
         if (area)

@@ -6,6 +6,8 @@
 #include "ToolOutput.h"
 #include "controls/CheckPageControl.h"
 #include "controls/DataComboBox.h"
+#include "controls/FraSchrift.h"
+#include "text/FontInfo.h"
 #include "controls/MyButtonControls.h"
 #include "datasources/TWK_Seriendruck.h"
 #include "dialogs/barcode/DlgFeldStrichcode.h"
@@ -246,7 +248,7 @@ TEST_F(BarcodeDialog, ATypedRecordNumberIsKeptWithinTheRecords)
             EXPECT_EQ(Child<QWidget>(d, "TBSDFirst")->isEnabled(), c.Position > 0);
             EXPECT_EQ(Child<QWidget>(d, "TBSDLast")->isEnabled(), c.Position < 2);
         }
-        EXPECT_TRUE(Child<QWidget>(d, "REText")->hasFocus()) << "Enter moves on to the text";
+        EXPECT_EQ(d.focusWidget(), Child<QWidget>(d, "REText")) << "Enter moves on to the text";
         Child<QToolButton>(d, "TBSDLast")->click();
         EXPECT_EQ(SeriendruckInfo->GetCurrentPos(), 2);
         Child<QToolButton>(d, "TBSDPrev")->click();
@@ -262,6 +264,7 @@ TEST_F(BarcodeDialog, TypingRedrawsOnceHalfASecondAfterTheLastKey)
     Open([&](TDlgFeldStrichcode& d) {
         auto* text = Child<TMyRichEdit>(d, "REText");
         text->setFocus();
+        text->moveCursor(QTextCursor::End);
         d.SetModified(false);
         QTest::keyClicks(text, "12");
         QTest::qWait(200);
@@ -274,6 +277,21 @@ TEST_F(BarcodeDialog, TypingRedrawsOnceHalfASecondAfterTheLastKey)
         QTest::qWait(400);
         EXPECT_EQ(d.TimerRedraws(), 1);
         EXPECT_TRUE(d.Buttons()->Button(TFraDlgButtons::acUebernehmen)->isEnabled());
+    });
+}
+
+TEST_F(BarcodeDialog, TheFontPageWritesTheFieldsOwnFont)
+{
+    Open([&](TDlgFeldStrichcode& d) {
+        d.Pages()->SetActivePage(d.Page(2));
+        auto* own = Child<TFraSchrift>(d, "FraSchrift")->OwnRadio();
+        own->click();
+        EXPECT_FALSE(Field->UseAreaFont);
+        auto* underline = Child<TFraSchrift>(d, "FraSchrift")->UnderlineBox();
+        ASSERT_TRUE(underline->isEnabled());
+        const bool before = Field->BarcodeFont().GetUnderline();
+        underline->click();
+        EXPECT_NE(Field->BarcodeFont().GetUnderline(), before);
     });
 }
 

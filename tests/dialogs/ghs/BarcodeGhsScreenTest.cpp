@@ -18,6 +18,7 @@
 #include "document/LayoutDokument.h"
 #include "editor/editing/FieldDialogDispatch.h"
 #include "editor/editing/MouseEditing.h"
+#include "editor/view/LayoutWindow.h"
 #include "editor/view/MainState.h"
 #include "editor/window/FrmMain.h"
 #include "fields/FieldKinds.h"

@@ -39,7 +39,7 @@ QStringList Categories(TDlgCLP_GHS_Saetze& d)
 }
 
 // Runs the dialog through Execute with the steps, then the button given (or none).
-bool Run(QString& reference, bool hazard, const std::function<void(TDlgCLP_GHS_Saetze&)>& steps,
+bool RunStatements(QString& reference, bool hazard, const std::function<void(TDlgCLP_GHS_Saetze&)>& steps,
          const char* button = "BtnUebernehmen")
 {
     SetModalHook([&](QDialog& shown) {
@@ -106,7 +106,7 @@ TEST(StatementRef, TheShownTextHasNoHyphenMarksAndItsValuesFilled)
 TEST_F(StatementDialog, AReferenceToP413OpensOnItsCategoryWithBothValues)
 {
     QString reference = "[P413|1000|25]";
-    ASSERT_TRUE(Run(reference, false, [](TDlgCLP_GHS_Saetze& d) {
+    ASSERT_TRUE(RunStatements(reference, false, [](TDlgCLP_GHS_Saetze& d) {
         EXPECT_EQ(d.windowTitle(), "P-Satz ändern ...");
         ASSERT_NE(d.Current(), nullptr);
         EXPECT_EQ(d.Current()->Code, "P413");
@@ -129,13 +129,13 @@ TEST_F(StatementDialog, AReferenceToP413OpensOnItsCategoryWithBothValues)
 TEST_F(StatementDialog, EmptyValuesDropTheSlashPlaceholderOrShowQuestionMarks)
 {
     QString reference = "[P220|]";
-    ASSERT_TRUE(Run(reference, false, [](TDlgCLP_GHS_Saetze& d) {
+    ASSERT_TRUE(RunStatements(reference, false, [](TDlgCLP_GHS_Saetze& d) {
         EXPECT_EQ(Child<QLabel>(d, "TxtSatz")->text(), "Von Kleidung/brennbaren Materialien fernhalten/entfernt lagern.");
         EXPECT_TRUE(Child<QWidget>(d, "PnZusatz2")->isHidden());
     }));
     EXPECT_EQ(reference, "[P220|]");
     reference = "[P378|]";
-    ASSERT_TRUE(Run(reference, false, [](TDlgCLP_GHS_Saetze& d) {
+    ASSERT_TRUE(RunStatements(reference, false, [](TDlgCLP_GHS_Saetze& d) {
         EXPECT_EQ(Child<QLabel>(d, "TxtSatz")->text(), "??? zum Löschen verwenden.");
     }));
     EXPECT_EQ(reference, "[P378|]") << "the empty value is still written";
@@ -144,7 +144,7 @@ TEST_F(StatementDialog, EmptyValuesDropTheSlashPlaceholderOrShowQuestionMarks)
 TEST_F(StatementDialog, HazardModeFollowsTheCodeAndOffersItsCategories)
 {
     QString reference = "[EUH014]";
-    ASSERT_TRUE(Run(reference, true, [](TDlgCLP_GHS_Saetze& d) {
+    ASSERT_TRUE(RunStatements(reference, true, [](TDlgCLP_GHS_Saetze& d) {
         EXPECT_EQ(d.windowTitle(), "H- bzw. EUH-Satz ändern ...");
         EXPECT_FALSE(Child<QWidget>(d, "PnHSaetze")->isHidden());
         EXPECT_TRUE(Child<QRadioButton>(d, "RBEUHSaetze")->isChecked());
@@ -154,13 +154,13 @@ TEST_F(StatementDialog, HazardModeFollowsTheCodeAndOffersItsCategories)
     EXPECT_EQ(reference, "[EUH014]");
     // The H table: its categories, and the choice stays for a call without a code.
     reference = "[H350]";
-    ASSERT_TRUE(Run(reference, true, [](TDlgCLP_GHS_Saetze& d) {
+    ASSERT_TRUE(RunStatements(reference, true, [](TDlgCLP_GHS_Saetze& d) {
         EXPECT_TRUE(Child<QRadioButton>(d, "RBHSaetze")->isChecked());
         EXPECT_EQ(Categories(d), QStringList({"Kategorie 2", "Kategorie 3", "Kategorie 4"}));
         EXPECT_EQ(Child<TDataComboBox>(d, "CBKategorien")->GetValue(), 3);
     }));
     reference.clear();
-    ASSERT_TRUE(Run(reference, true, [](TDlgCLP_GHS_Saetze& d) {
+    ASSERT_TRUE(RunStatements(reference, true, [](TDlgCLP_GHS_Saetze& d) {
         EXPECT_EQ(d.windowTitle(), "H- bzw. EUH-Satz einfügen ...");
         EXPECT_TRUE(Child<QRadioButton>(d, "RBHSaetze")->isChecked());
         EXPECT_EQ(d.Current(), nullptr);
@@ -171,7 +171,7 @@ TEST_F(StatementDialog, HazardModeFollowsTheCodeAndOffersItsCategories)
 TEST_F(StatementDialog, AnUnknownCodeGivesNoStatementAndAnEmptyReference)
 {
     QString reference = "[P999|a|b]";
-    ASSERT_TRUE(Run(reference, false, [](TDlgCLP_GHS_Saetze& d) {
+    ASSERT_TRUE(RunStatements(reference, false, [](TDlgCLP_GHS_Saetze& d) {
         EXPECT_EQ(d.Current(), nullptr);
         EXPECT_TRUE(Child<QLabel>(d, "TxtSatz")->text().isEmpty());
         EXPECT_TRUE(Child<QWidget>(d, "PnZusatz1")->isHidden());
@@ -183,7 +183,7 @@ TEST_F(StatementDialog, AnUnknownCodeGivesNoStatementAndAnEmptyReference)
 TEST_F(StatementDialog, AnotherCategoryKeepsTheStatement)
 {
     QString reference = "[P413|1000|25]";
-    ASSERT_TRUE(Run(reference, false, [](TDlgCLP_GHS_Saetze& d) {
+    ASSERT_TRUE(RunStatements(reference, false, [](TDlgCLP_GHS_Saetze& d) {
         QTest::mouseClick(Child<QRadioButton>(d, "RBNurKategorie"), Qt::LeftButton);
         auto* categories = Child<TDataComboBox>(d, "CBKategorien");
         EXPECT_TRUE(categories->isEnabled());
@@ -207,7 +207,7 @@ TEST_F(StatementDialog, AnotherCategoryKeepsTheStatement)
 TEST_F(StatementDialog, VerwerfenReturnsFalseAndLeavesTheText)
 {
     QString reference = "[P413|1000|25]";
-    EXPECT_FALSE(Run(
+    EXPECT_FALSE(RunStatements(
         reference, false,
         [](TDlgCLP_GHS_Saetze& d) {
             auto* edit = Child<QLineEdit>(d, "EdtZusatz1");
@@ -221,7 +221,7 @@ TEST_F(StatementDialog, VerwerfenReturnsFalseAndLeavesTheText)
 TEST_F(StatementDialog, ReservedCharactersNeverReachTheValues)
 {
     QString reference = "[P413|1000|25]";
-    ASSERT_TRUE(Run(reference, false, [](TDlgCLP_GHS_Saetze& d) {
+    ASSERT_TRUE(RunStatements(reference, false, [](TDlgCLP_GHS_Saetze& d) {
         auto* first = Child<QLineEdit>(d, "EdtZusatz1");
         first->setFocus();
         first->selectAll();

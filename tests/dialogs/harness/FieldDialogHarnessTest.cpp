@@ -9,6 +9,8 @@
 #include "ControlDriver.h"
 #include "DialogFixture.h"
 #include "MetafileBytes.h"
+#include "controls/AutoTextDlg.h"
+#include "controls/DlgSchriften.h"
 #include "dialogs/graphic/DlgFeldGrafik.h"
 #include "document/FeldTypes.h"
 #include "drawing/ExtClipbrd.h"
@@ -70,6 +72,13 @@ void GraphicPrepare(TFeldBasis& field)
     graphic.SetData(Wmf(WmfRecord(0x041B, {300, 300, 0, 0}), TPlaceable{0, 0, 300, 300, 1000}));
     graphic.Name = "alt.wmf";
 }
+// The kept forms the text dialogs open go before the application does.
+void FreeKeptDialogs()
+{
+    UnregisterFieldDialogs();
+    TDlgSchriften::FreeInstance();
+    TDlgAutoText::FreeInstance();
+}
 // An object a document brought: opaque bytes.
 void ObjectPrepare(TFeldBasis& field)
 {
@@ -113,12 +122,23 @@ const TDialogRow Rows[] = {
     {"Strichcode",
      ftStrichcode,
      {"GBText>BtnAutoText", "GBZusText>BtnZTAutoText"},
-     {"GBText>BtnAutoText", "GBZusText>BtnZTAutoText"}},
-    // The statement dialog is cancelled; the font dialogs are confirmed without a change.
+     {"GBText>BtnAutoText", "GBZusText>BtnZTAutoText"},
+     nullptr,
+     FreeKeptDialogs},
+    // The statement and font dialogs are cancelled; the special character dialog is confirmed
+    // without a character.
     {"CLP_GHS",
      ftCLP_GHS,
-     {"GBHSaetze>BtnHSatz", "GBPSaetze>BtnPSatz"},
-     {"GBHSaetze>BtnHSatz", "GBPSaetze>BtnPSatz"}},
+     {"GBHSaetze>BtnHSatz", "GBPSaetze>BtnPSatz", "GBHSaetze>BtnHSFont", "GBPSaetze>BtnPSFont",
+      "GBSignalwort>BtnSGFont", "PnText>BtnTxtFont", "TSTexte>BtnPNFont", "TSTexte>BtnUTFont", "TSTexte>BtnMeFont",
+      "TSTexte>BtnZuFont", "TSTexte>BtnFiFont", "GBHSaetze>BtnHSSonderZ", "GBPSaetze>BtnPSSonderZ",
+      "TSTexte>BtnPNSonderZ", "TSTexte>BtnUTSonderZ", "TSTexte>BtnMeSonderZ", "TSTexte>BtnZuSonderZ",
+      "TSTexte>BtnFiSonderZ"},
+     {"GBHSaetze>BtnHSatz", "GBPSaetze>BtnPSatz", "GBHSaetze>BtnHSFont", "GBPSaetze>BtnPSFont",
+      "GBSignalwort>BtnSGFont", "PnText>BtnTxtFont", "TSTexte>BtnPNFont", "TSTexte>BtnUTFont", "TSTexte>BtnMeFont",
+      "TSTexte>BtnZuFont", "TSTexte>BtnFiFont"},
+     nullptr,
+     FreeKeptDialogs},
 
 };
 
