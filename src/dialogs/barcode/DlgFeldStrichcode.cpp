@@ -338,6 +338,8 @@ void TDlgFeldStrichcode::BuildFontPage()
     auto* layout = new QVBoxLayout(page);
     FFontFrame = new TFraSchrift(page);
     FFontFrame->setObjectName(QStringLiteral("FraSchrift"));
+    // The frame places its controls itself: it keeps the size it was made with.
+    FFontFrame->setFixedSize(FFontFrame->size());
     SetHelpContext(FFontFrame, 8);
     layout->addWidget(FFontFrame, 0, Qt::AlignTop);
     layout->addStretch();

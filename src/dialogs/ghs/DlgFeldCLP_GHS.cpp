@@ -111,7 +111,8 @@ void TDlgFeldCLP_GHS::BuildBasicsPage()
         });
     FCBTyp->SetStyle(csOwnerDrawFixed);
     FCBTyp->SetItemHeight(135);
-    FCBTyp->setFixedWidth(GHSSketchWidth + 40);
+    // The closed box shows the chosen sketch whole, as the items of the list do.
+    FCBTyp->setFixedSize(GHSSketchWidth + 40, 135 + 6);
     FCBTyp->OnDrawItem = [this](QObject*, QPainter& canvas, int index, const QRect& rect, TOwnerDrawState state) {
         canvas.fillRect(rect, (state & odSelected) ? palette().highlight() : palette().base());
         if (index < 0)
