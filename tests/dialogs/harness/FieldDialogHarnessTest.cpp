@@ -118,10 +118,12 @@ const TDialogRow Rows[] = {
      nullptr,
      nullptr,
      ObjectPrepare},
-    // The AutoText dialog is cancelled.
+    // The AutoText and font dialogs are cancelled; the stored font record keeps bold and italic
+    // only, so the font frame's underline and strike-out boxes leave the record as it was.
     {"Strichcode",
      ftStrichcode,
-     {"GBText>BtnAutoText", "GBZusText>BtnZTAutoText"},
+     {"GBText>BtnAutoText", "GBZusText>BtnZTAutoText", "FraSchrift>QGroupBox#0>TZanPanel#0>TImgSpeedBtn#0",
+      "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#0", "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#1"},
      {"GBText>BtnAutoText", "GBZusText>BtnZTAutoText"},
      nullptr,
      FreeKeptDialogs},
