@@ -162,21 +162,26 @@ void TDlgFeldStrichcode::BuildMainPage()
     const TZCBBtnClick opaque = [](QObject*, TColor& color, std::uint8_t&, bool& changed) {
         changed = TDlgColors::Execute(color, false);
     };
-    b.Color("CBBarColor", QStringLiteral("Strichcode:"), [this] { return Barcode().BarColour; },
-            [this](ARGB c) { Barcode().BarColour = c; })
+    b.Color(
+         "CBBarColor", QStringLiteral("Strichcode:"), [this] { return Barcode().BarColour; },
+         [this](ARGB c) { Barcode().BarColour = c; })
         ->OnBtnClick = opaque;
-    b.Color("CBBackColor", QStringLiteral("Hintergrund:"), [this] { return Barcode().BackColour; },
-            [this](ARGB c) { Barcode().BackColour = c; })
+    b.Color(
+         "CBBackColor", QStringLiteral("Hintergrund:"), [this] { return Barcode().BackColour; },
+         [this](ARGB c) { Barcode().BackColour = c; })
         ->OnBtnClick = opaque;
     FRecordBar = BuildRecordBar(page);
     b.Widget(BuildTextGroup(page, {"GBText", QStringLiteral("Text:"), "REText", "TBSerInsert", "BtnAutoText"}, FREText,
                             FInsert1, FRecordBar));
-    b.Float({"FIHorzAbstand", QStringLiteral("Abstand zum Feldrand, horiz.:"), QStringLiteral("mm"), 0, 100, 0.1, 1},
-            [this] { return Mm(Barcode().MarginH); }, [this](double mm) { Barcode().MarginH = Tenths(mm); });
-    b.Float({"FIVertAbstand", QStringLiteral("vert.:"), QStringLiteral("mm"), 0, 100, 0.1, 1},
-            [this] { return Mm(Barcode().MarginV); }, [this](double mm) { Barcode().MarginV = Tenths(mm); });
-    b.Check("CBOhneBlanks", QStringLiteral("Ohne Leerzeichen"), [this] { return Barcode().RemoveSpaces; },
-            [this](bool on) { Barcode().RemoveSpaces = on; });
+    b.Float(
+        {"FIHorzAbstand", QStringLiteral("Abstand zum Feldrand, horiz.:"), QStringLiteral("mm"), 0, 100, 0.1, 1},
+        [this] { return Mm(Barcode().MarginH); }, [this](double mm) { Barcode().MarginH = Tenths(mm); });
+    b.Float(
+        {"FIVertAbstand", QStringLiteral("vert.:"), QStringLiteral("mm"), 0, 100, 0.1, 1},
+        [this] { return Mm(Barcode().MarginV); }, [this](double mm) { Barcode().MarginV = Tenths(mm); });
+    b.Check(
+        "CBOhneBlanks", QStringLiteral("Ohne Leerzeichen"), [this] { return Barcode().RemoveSpaces; },
+        [this](bool on) { Barcode().RemoveSpaces = on; });
     auto* strip = new QLineEdit(page);
     strip->setObjectName(QStringLiteral("EdtOhneTrenner"));
     b.Widget(strip, QStringLiteral("Ohne die folgenden Zeichen:"));
@@ -262,8 +267,9 @@ QWidget* TDlgFeldStrichcode::BuildNormalBlock()
     block->setObjectName(QStringLiteral("Normal"));
     TPageBuilder b(Binder(), block);
     b.Grid()->setContentsMargins(0, 0, 0, 0);
-    FCheckDigit = b.Check("CBCheckDigit", QStringLiteral("Prüfzeichen berechnen"),
-                          [this] { return Barcode().CheckChar; }, [this](bool on) { Barcode().CheckChar = on; });
+    FCheckDigit = b.Check(
+        "CBCheckDigit", QStringLiteral("Prüfzeichen berechnen"), [this] { return Barcode().CheckChar; },
+        [this](bool on) { Barcode().CheckChar = on; });
     auto* panel = new TZanCheckPanel(block);
     panel->setObjectName(QStringLiteral("CPKlartext"));
     panel->SetCaption(QStringLiteral("Klartext-Zeile:"));
@@ -272,19 +278,22 @@ QWidget* TDlgFeldStrichcode::BuildNormalBlock()
     Binder().AddLoad([this, panel] { panel->SetChecked(Barcode().ShowText); });
     connect(panel, &TZanCheckPanel::OnChecked, this,
             [this, panel] { Binder().Write([&] { Barcode().ShowText = panel->Checked(); }); });
-    p.Radios(QStringLiteral("Position:"),
-             {{"RBTextUnten", QStringLiteral("unterhalb"), 0}, {"RBTextOben", QStringLiteral("oberhalb"), 1}},
-             [this] { return int(Barcode().TextAbove); }, [this](int above) { Barcode().TextAbove = above != 0; });
-    p.Float({"FIVertTextAbst", QStringLiteral("Vert. Abstand:"), QStringLiteral("mm"), 0, 100, 0.1, 1},
-            [this] { return Mm(Barcode().TextDistance); }, [this](double mm) { Barcode().TextDistance = Tenths(mm); });
-    p.Choice("CBTextHorzAusr", QStringLiteral("Horiz. Ausrichtung:"),
-             {{QStringLiteral("Am Beginn des Strichcodes"), 0},
-              {QStringLiteral("Am Ende des Strichcodes"), 1},
-              {QStringLiteral("In der Mitte des Strichcodes"), 2}},
-             [this] { return int(Barcode().TextAlign); }, [this](int a) { Barcode().TextAlign = std::uint8_t(a); });
-    FShowStartStop = p.Check("CBShowStartStop", QStringLiteral("Start-/Stopp-Zeichen (*) anzeigen"),
-                             [this] { return Barcode().ShowStartStop; },
-                             [this](bool on) { Barcode().ShowStartStop = on; });
+    p.Radios(
+        QStringLiteral("Position:"),
+        {{"RBTextUnten", QStringLiteral("unterhalb"), 0}, {"RBTextOben", QStringLiteral("oberhalb"), 1}},
+        [this] { return int(Barcode().TextAbove); }, [this](int above) { Barcode().TextAbove = above != 0; });
+    p.Float(
+        {"FIVertTextAbst", QStringLiteral("Vert. Abstand:"), QStringLiteral("mm"), 0, 100, 0.1, 1},
+        [this] { return Mm(Barcode().TextDistance); }, [this](double mm) { Barcode().TextDistance = Tenths(mm); });
+    p.Choice(
+        "CBTextHorzAusr", QStringLiteral("Horiz. Ausrichtung:"),
+        {{QStringLiteral("Am Beginn des Strichcodes"), 0},
+         {QStringLiteral("Am Ende des Strichcodes"), 1},
+         {QStringLiteral("In der Mitte des Strichcodes"), 2}},
+        [this] { return int(Barcode().TextAlign); }, [this](int a) { Barcode().TextAlign = std::uint8_t(a); });
+    FShowStartStop = p.Check(
+        "CBShowStartStop", QStringLiteral("Start-/Stopp-Zeichen (*) anzeigen"),
+        [this] { return Barcode().ShowStartStop; }, [this](bool on) { Barcode().ShowStartStop = on; });
     b.Widget(panel);
     return block;
 }
@@ -295,20 +304,22 @@ QWidget* TDlgFeldStrichcode::BuildEanBlock()
     block->setObjectName(QStringLiteral("EAN"));
     TPageBuilder b(Binder(), block);
     b.Grid()->setContentsMargins(0, 0, 0, 0);
-    b.Check("CBEANNormHoehe", QStringLiteral("Normhöhe"), [this] { return Barcode().NormHeight; },
-            [this](bool on) {
-                Barcode().NormHeight = on;
-                FEanVertLage->setEnabled(on);
-                FLbEANVertLage->setEnabled(on);
-            });
+    b.Check(
+        "CBEANNormHoehe", QStringLiteral("Normhöhe"), [this] { return Barcode().NormHeight; },
+        [this](bool on) {
+            Barcode().NormHeight = on;
+            FEanVertLage->setEnabled(on);
+            FLbEANVertLage->setEnabled(on);
+        });
     FEanVertLage = b.Choice(
         "CBEANVertLage", QStringLiteral("Vertikale Ausrichtung:"),
         {{QStringLiteral("Oben"), 0}, {QStringLiteral("Mittig"), 1}, {QStringLiteral("Unten"), 2}},
         [this] { return int(Barcode().VertAlign); }, [this](int v) { Barcode().VertAlign = std::uint8_t(v); });
     FLbEANVertLage = b.LastCaption();
     FLbEANVertLage->setObjectName(QStringLiteral("LbEANVertLage"));
-    b.Check("CBHZIndikator", QStringLiteral("Hellzonen-Indikatoren in Klartextzeile ausgeben"),
-            [this] { return Barcode().QuietZoneMarks; }, [this](bool on) { Barcode().QuietZoneMarks = on; });
+    b.Check(
+        "CBHZIndikator", QStringLiteral("Hellzonen-Indikatoren in Klartextzeile ausgeben"),
+        [this] { return Barcode().QuietZoneMarks; }, [this](bool on) { Barcode().QuietZoneMarks = on; });
     return block;
 }
 
@@ -322,10 +333,10 @@ void TDlgFeldStrichcode::BuildAddOnPage()
         FAddOnPage, {"GBZusText", QStringLiteral("Zusatztext:"), "REZusText", "TBZTSerInsert", "BtnZTAutoText"},
         FREZusText, FInsert3, nullptr);
     b.Widget(group);
-    b.Radios(QStringLiteral("Lage des Zusatztextes:"),
-             {{"RBEANZusTextOben", QStringLiteral("oberhalb"), 1}, {"RBEANZusTextUnten", QStringLiteral("unterhalb"), 0}},
-             [this] { return int(Barcode().AddOnTextAbove); },
-             [this](int above) { Barcode().AddOnTextAbove = above != 0; });
+    b.Radios(
+        QStringLiteral("Lage des Zusatztextes:"),
+        {{"RBEANZusTextOben", QStringLiteral("oberhalb"), 1}, {"RBEANZusTextUnten", QStringLiteral("unterhalb"), 0}},
+        [this] { return int(Barcode().AddOnTextAbove); }, [this](int above) { Barcode().AddOnTextAbove = above != 0; });
     b.Widget(new QLabel(QStringLiteral("des Strichcodes"), FAddOnPage));
     b.Stretch();
 }

@@ -170,7 +170,7 @@ void TDlgCLP_GHS_Saetze::BuildControls()
     layout->addWidget(FTxtSatz);
 
     auto valuePanel = [this, layout](const char* panel, const char* label, const char* edit, QLabel*& lb,
-                                      QLineEdit*& ed) {
+                                     QLineEdit*& ed) {
         auto* pn = new QWidget(this);
         pn->setObjectName(QLatin1String(panel));
         auto* row = new QHBoxLayout(pn);
@@ -251,7 +251,8 @@ void TDlgCLP_GHS_Saetze::Prepare(const QString& reference, bool hazard)
     FHazard = hazard;
     const bool change = !reference.isEmpty();
     if (hazard)
-        setWindowTitle(change ? QStringLiteral("H- bzw. EUH-Satz ändern ...") : QStringLiteral("H- bzw. EUH-Satz einfügen ..."));
+        setWindowTitle(change ? QStringLiteral("H- bzw. EUH-Satz ändern ...")
+                              : QStringLiteral("H- bzw. EUH-Satz einfügen ..."));
     else
         setWindowTitle(change ? QStringLiteral("P-Satz ändern ...") : QStringLiteral("P-Satz einfügen ..."));
     FLoading = true;

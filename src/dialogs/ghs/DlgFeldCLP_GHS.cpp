@@ -102,7 +102,10 @@ void TDlgFeldCLP_GHS::BuildBasicsPage()
     TPageBuilder b(Binder(), page);
     FCBTyp = b.Choice(
         "CBTyp", QStringLiteral("Art und Aufteilung des Feldes:"),
-        {{QStringLiteral("Einfach"), 0}, {QStringLiteral("A"), 1}, {QStringLiteral("B"), 2}, {QStringLiteral("C"), 3},
+        {{QStringLiteral("Einfach"), 0},
+         {QStringLiteral("A"), 1},
+         {QStringLiteral("B"), 2},
+         {QStringLiteral("C"), 3},
          {QStringLiteral("D"), 4}},
         [this] { return int(Block().LayoutKind); },
         [this](int kind) {
@@ -122,8 +125,9 @@ void TDlgFeldCLP_GHS::BuildBasicsPage()
                            GHSSketchWidth, GHSSketchHeight);
         DrawGHSLayoutSketch(canvas, kind, sketch);
     };
-    b.Color("CBFuellung", QStringLiteral("Füllung:"), [this] { return Block().FillColour; },
-            [this](ARGB c) { Block().FillColour = c; });
+    b.Color(
+        "CBFuellung", QStringLiteral("Füllung:"), [this] { return Block().FillColour; },
+        [this](ARGB c) { Block().FillColour = c; });
     BuildFramePanels(page, b);
     BuildSignalWord(page, b);
     FPnText = NewPanel(page, "PnText");
@@ -150,12 +154,15 @@ void TDlgFeldCLP_GHS::BuildFramePanels(QWidget* page, TPageBuilder& b)
     Binder().AddLoad([this] { FCPRahmen->SetChecked(Block().FrameOn); });
     connect(FCPRahmen, &TZanCheckPanel::OnChecked, this,
             [this] { Binder().Write([&] { Block().FrameOn = FCPRahmen->Checked(); }); });
-    r.Color("CBRaFarbe", QStringLiteral("Farbe:"), [this] { return Block().FrameColour; },
-            [this](ARGB c) { Block().FrameColour = c; });
-    r.Float({"FIRaDicke", QStringLiteral("Liniendicke:"), QStringLiteral("mm"), 0.1, 1.0, 0.1, 1},
-            [this] { return Mm(Block().FrameWidth); }, [this](double mm) { Block().FrameWidth = Tenths(mm); });
-    r.Check("CBRaRundung", QStringLiteral("Abgerundete Ecken"), [this] { return Block().RoundCorners; },
-            [this](bool on) { Block().RoundCorners = on; });
+    r.Color(
+        "CBRaFarbe", QStringLiteral("Farbe:"), [this] { return Block().FrameColour; },
+        [this](ARGB c) { Block().FrameColour = c; });
+    r.Float(
+        {"FIRaDicke", QStringLiteral("Liniendicke:"), QStringLiteral("mm"), 0.1, 1.0, 0.1, 1},
+        [this] { return Mm(Block().FrameWidth); }, [this](double mm) { Block().FrameWidth = Tenths(mm); });
+    r.Check(
+        "CBRaRundung", QStringLiteral("Abgerundete Ecken"), [this] { return Block().RoundCorners; },
+        [this](bool on) { Block().RoundCorners = on; });
     rowLayout->addWidget(FCPRahmen);
 
     FCPILinien = NewCheckPanel(row, "CPILinien", QStringLiteral("Innere Linien:"));
@@ -164,10 +171,12 @@ void TDlgFeldCLP_GHS::BuildFramePanels(QWidget* page, TPageBuilder& b)
     Binder().AddLoad([this] { FCPILinien->SetChecked(Block().InnerLines); });
     connect(FCPILinien, &TZanCheckPanel::OnChecked, this,
             [this] { Binder().Write([&] { Block().InnerLines = FCPILinien->Checked(); }); });
-    l.Color("CBILFarbe", QStringLiteral("Farbe:"), [this] { return Block().InnerLineColour; },
-            [this](ARGB c) { Block().InnerLineColour = c; });
-    l.Float({"FIILDicke", QStringLiteral("Liniendicke:"), QStringLiteral("mm"), 0.1, 1.0, 0.1, 1},
-            [this] { return Mm(Block().InnerLineWidth); }, [this](double mm) { Block().InnerLineWidth = Tenths(mm); });
+    l.Color(
+        "CBILFarbe", QStringLiteral("Farbe:"), [this] { return Block().InnerLineColour; },
+        [this](ARGB c) { Block().InnerLineColour = c; });
+    l.Float(
+        {"FIILDicke", QStringLiteral("Liniendicke:"), QStringLiteral("mm"), 0.1, 1.0, 0.1, 1},
+        [this] { return Mm(Block().InnerLineWidth); }, [this](double mm) { Block().InnerLineWidth = Tenths(mm); });
     l.Stretch();
     rowLayout->addWidget(FCPILinien);
     b.Widget(row);
@@ -178,11 +187,12 @@ void TDlgFeldCLP_GHS::BuildSignalWord(QWidget* page, TPageBuilder& b)
     auto* group = new QGroupBox(QStringLiteral("Signalwort:"), page);
     group->setObjectName(QStringLiteral("GBSignalwort"));
     TPageBuilder s(Binder(), group);
-    s.Radios(QString(),
-             {{"RBSWOhne", QStringLiteral("Ohne"), 0},
-              {"RBSWAchtung", QStringLiteral("Achtung"), 1},
-              {"RBSWGefahr", QStringLiteral("Gefahr"), 2}},
-             [this] { return int(Block().SignalWord); }, [this](int word) { Block().SignalWord = std::uint8_t(word); });
+    s.Radios(
+        QString(),
+        {{"RBSWOhne", QStringLiteral("Ohne"), 0},
+         {"RBSWAchtung", QStringLiteral("Achtung"), 1},
+         {"RBSWGefahr", QStringLiteral("Gefahr"), 2}},
+        [this] { return int(Block().SignalWord); }, [this](int word) { Block().SignalWord = std::uint8_t(word); });
     FCBSGHorzAusr = s.Choice(
         "CBSGHorzAusr", QStringLiteral("Horiz. Ausrichtung:"),
         {{QStringLiteral("Links"), 0}, {QStringLiteral("Mitte"), 1}, {QStringLiteral("Rechts"), 2}},
@@ -232,7 +242,8 @@ void TDlgFeldCLP_GHS::BuildPictogramPage()
     FPVSymbole->OnPaintItem = [this](TPictureView*, QPainter& painter, const QRect& cell, void* item, bool selected) {
         PaintPictogramCell(painter, cell, item, selected);
     };
-    connect(FPVSymbole, &TPictureView::OnSelectItem, this, [this](int index, void* item) { PictogramSelected(index, item); });
+    connect(FPVSymbole, &TPictureView::OnSelectItem, this,
+            [this](int index, void* item) { PictogramSelected(index, item); });
     layout->addWidget(FPVSymbole, 1);
 }
 
@@ -285,12 +296,12 @@ void TDlgFeldCLP_GHS::BuildSizePage()
 {
     TCheckTabSheet* page = AddPage("TSPiktogrammgroesse", QStringLiteral("Piktogrammgröße"), 153);
     TPageBuilder b(Binder(), page);
-    b.Choice("CBAnordnung", QStringLiteral("Anordung:"),
-             {{QStringLiteral("Jedes Piktogramm einzeln"), 0},
-              {QStringLiteral("Ab drei Piktogramme: Piktogramme werden gekachelt"), 1},
-              {QStringLiteral("Ab vier Piktogramme: Piktogramme bilden ein Quadrat"), 2}},
-             [this] { return int(Block().Arrangement); },
-             [this](int a) { Block().Arrangement = std::uint8_t(a); });
+    b.Choice(
+        "CBAnordnung", QStringLiteral("Anordung:"),
+        {{QStringLiteral("Jedes Piktogramm einzeln"), 0},
+         {QStringLiteral("Ab drei Piktogramme: Piktogramme werden gekachelt"), 1},
+         {QStringLiteral("Ab vier Piktogramme: Piktogramme bilden ein Quadrat"), 2}},
+        [this] { return int(Block().Arrangement); }, [this](int a) { Block().Arrangement = std::uint8_t(a); });
 
     auto* group = new QGroupBox(QStringLiteral("Piktogrammgröße:"), page);
     auto* grid = new QGridLayout(group);
@@ -320,31 +331,37 @@ void TDlgFeldCLP_GHS::BuildSizePage()
     FPnFesteGroesse = NewPanel(group, "PnFesteGroesse");
     TPageBuilder f(Binder(), FPnFesteGroesse);
     f.Grid()->setContentsMargins(0, 0, 0, 0);
-    f.Float({"FIFesteGroesse", QString(), QStringLiteral("mm"), 0, 100, 1, 1}, [this] { return Mm(Block().FixedSize); },
-            [this](double mm) { Block().FixedSize = Tenths(mm); });
+    f.Float(
+        {"FIFesteGroesse", QString(), QStringLiteral("mm"), 0, 100, 1, 1}, [this] { return Mm(Block().FixedSize); },
+        [this](double mm) { Block().FixedSize = Tenths(mm); });
     grid->addWidget(FPnFesteGroesse, 1, 1);
     FPnRelativeGroesse = NewPanel(group, "PnRelativeGroesse");
     TPageBuilder r(Binder(), FPnRelativeGroesse);
     r.Grid()->setContentsMargins(0, 0, 0, 0);
-    r.Float({"FIRelativeGroesse", QString(), QStringLiteral("in % der Feldfläche"), 0, 100, 1, 1},
-            [this] { return double(Block().RelativeSize) * 100.0; },
-            [this](double percent) { Block().RelativeSize = float(percent / 100.0); });
-    r.Float({"FIMinGroesse", QStringLiteral("Mindestgröße:"), QStringLiteral("mm"), 0, 100, 1, 1},
-            [this] { return Mm(Block().MinSize); }, [this](double mm) { Block().MinSize = Tenths(mm); });
-    r.Float({"FIMaxGroesse", QStringLiteral("Maximalgröße:"), QStringLiteral("mm"), 0, 100, 1, 1},
-            [this] { return Mm(Block().MaxSize); }, [this](double mm) { Block().MaxSize = Tenths(mm); });
+    r.Float(
+        {"FIRelativeGroesse", QString(), QStringLiteral("in % der Feldfläche"), 0, 100, 1, 1},
+        [this] { return double(Block().RelativeSize) * 100.0; },
+        [this](double percent) { Block().RelativeSize = float(percent / 100.0); });
+    r.Float(
+        {"FIMinGroesse", QStringLiteral("Mindestgröße:"), QStringLiteral("mm"), 0, 100, 1, 1},
+        [this] { return Mm(Block().MinSize); }, [this](double mm) { Block().MinSize = Tenths(mm); });
+    r.Float(
+        {"FIMaxGroesse", QStringLiteral("Maximalgröße:"), QStringLiteral("mm"), 0, 100, 1, 1},
+        [this] { return Mm(Block().MaxSize); }, [this](double mm) { Block().MaxSize = Tenths(mm); });
     grid->addWidget(FPnRelativeGroesse, 2, 1);
     b.Widget(group);
 
-    b.Float({"FISymbAbstand", QStringLiteral("Mindestabstand der Piktogramme zum Breichsrand: "), QStringLiteral("mm"),
-             0, 100, 0.1, 1},
-            [this] { return Mm(Block().EdgeDistance); }, [this](double mm) { Block().EdgeDistance = Tenths(mm); });
+    b.Float(
+        {"FISymbAbstand", QStringLiteral("Mindestabstand der Piktogramme zum Breichsrand: "), QStringLiteral("mm"), 0,
+         100, 0.1, 1},
+        [this] { return Mm(Block().EdgeDistance); }, [this](double mm) { Block().EdgeDistance = Tenths(mm); });
     FPnSymbAreaSize = NewPanel(page, "PnSymbAreaSize");
     TPageBuilder a(Binder(), FPnSymbAreaSize);
     a.Grid()->setContentsMargins(0, 0, 0, 0);
-    a.Float({"FISymbAreaSize", QStringLiteral("-"), QStringLiteral("%"), 20, 60, 1, 1},
-            [this] { return double(Block().AreaShare) * 100.0; },
-            [this](double percent) { Block().AreaShare = float(percent / 100.0); });
+    a.Float(
+        {"FISymbAreaSize", QStringLiteral("-"), QStringLiteral("%"), 20, 60, 1, 1},
+        [this] { return double(Block().AreaShare) * 100.0; },
+        [this](double percent) { Block().AreaShare = float(percent / 100.0); });
     FFLSymbAreaSize = a.LastCaption();
     FFLSymbAreaSize->setObjectName(QStringLiteral("FLSymbAreaSize"));
     b.Widget(FPnSymbAreaSize);

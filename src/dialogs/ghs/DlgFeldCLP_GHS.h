@@ -84,12 +84,12 @@ private:
     void BuildStatementsPage();
     QWidget* BuildStatementGroup(QWidget* page, bool hazard);
     void BuildShadowPage();
-    TPromptMemo* NewMemo(QWidget* parent, const char* name, QString TFeldCLP_GHS::* text);
-    QPushButton* NewFontButton(QWidget* parent, const char* name, const QString& part, TFontInfo TFeldCLP_GHS::* font,
+    TPromptMemo* NewMemo(QWidget* parent, const char* name, QString TFeldCLP_GHS::*text);
+    QPushButton* NewFontButton(QWidget* parent, const char* name, const QString& part, TFontInfo TFeldCLP_GHS::*font,
                                QPlainTextEdit* memo);
-    QPushButton* NewSpecialCharButton(QWidget* parent, const char* name, TFontInfo TFeldCLP_GHS::* font,
+    QPushButton* NewSpecialCharButton(QWidget* parent, const char* name, TFontInfo TFeldCLP_GHS::*font,
                                       QPlainTextEdit* memo);
-    void EditFont(const QString& part, TFontInfo TFeldCLP_GHS::* font, const QString& sample);
+    void EditFont(const QString& part, TFontInfo TFeldCLP_GHS::*font, const QString& sample);
     void InsertIntoMemo(QPlainTextEdit* memo, const QString& text);
     void ApplySizeMode();
     void TransportChosen(bool transport);

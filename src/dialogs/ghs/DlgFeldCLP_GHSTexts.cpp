@@ -50,7 +50,7 @@ QString MemoSample(const QPlainTextEdit* memo)
 
 } // namespace
 
-TPromptMemo* TDlgFeldCLP_GHS::NewMemo(QWidget* parent, const char* name, QString TFeldCLP_GHS::* text)
+TPromptMemo* TDlgFeldCLP_GHS::NewMemo(QWidget* parent, const char* name, QString TFeldCLP_GHS::*text)
 {
     auto* memo = new TPromptMemo(parent);
     memo->setObjectName(QLatin1String(name));
@@ -68,7 +68,7 @@ TPromptMemo* TDlgFeldCLP_GHS::NewMemo(QWidget* parent, const char* name, QString
 }
 
 QPushButton* TDlgFeldCLP_GHS::NewFontButton(QWidget* parent, const char* name, const QString& part,
-                                            TFontInfo TFeldCLP_GHS::* font, QPlainTextEdit* memo)
+                                            TFontInfo TFeldCLP_GHS::*font, QPlainTextEdit* memo)
 {
     auto* button = SmallButton(parent, name, QStringLiteral("A"), QStringLiteral("Schrift / Attribute ändern ..."));
     QFont bold = button->font();
@@ -85,7 +85,7 @@ QPushButton* TDlgFeldCLP_GHS::NewFontButton(QWidget* parent, const char* name, c
     return button;
 }
 
-void TDlgFeldCLP_GHS::EditFont(const QString& part, TFontInfo TFeldCLP_GHS::* font, const QString& sample)
+void TDlgFeldCLP_GHS::EditFont(const QString& part, TFontInfo TFeldCLP_GHS::*font, const QString& sample)
 {
     TFontInfo copy = Block().*font;
     if (!TDlgSchriften::Execute(QStringLiteral("Schrift für \"%1\" auswählen:").arg(part), copy, sample))
@@ -95,7 +95,7 @@ void TDlgFeldCLP_GHS::EditFont(const QString& part, TFontInfo TFeldCLP_GHS::* fo
     ChangedLive();
 }
 
-QPushButton* TDlgFeldCLP_GHS::NewSpecialCharButton(QWidget* parent, const char* name, TFontInfo TFeldCLP_GHS::* font,
+QPushButton* TDlgFeldCLP_GHS::NewSpecialCharButton(QWidget* parent, const char* name, TFontInfo TFeldCLP_GHS::*font,
                                                    QPlainTextEdit* memo)
 {
     auto* button = SmallButton(parent, name, QStringLiteral("Ω"), QStringLiteral("Sonderzeichen auswählen ..."));
@@ -128,8 +128,8 @@ void TDlgFeldCLP_GHS::BuildTextsPage()
         const char* Memo;
         QString Caption;
         QString Part;
-        QString TFeldCLP_GHS::* Text;
-        TFontInfo TFeldCLP_GHS::* Font;
+        QString TFeldCLP_GHS::*Text;
+        TFontInfo TFeldCLP_GHS::*Font;
         const char* FontButton;
         const char* CharButton;
     };
@@ -171,8 +171,9 @@ void TDlgFeldCLP_GHS::BuildStatementsPage()
     layout->addWidget(BuildStatementGroup(FStatementsPage, false), 1);
     TPageBuilder b(Binder(), new QWidget(FStatementsPage));
     b.Grid()->setContentsMargins(0, 0, 0, 0);
-    b.Check("CBTrennlinie", QStringLiteral("Trennlinie zwischen den Satzarten anzeigen"),
-            [this] { return Block().ShowSeparator; }, [this](bool on) { Block().ShowSeparator = on; });
+    b.Check(
+        "CBTrennlinie", QStringLiteral("Trennlinie zwischen den Satzarten anzeigen"),
+        [this] { return Block().ShowSeparator; }, [this](bool on) { Block().ShowSeparator = on; });
     layout->addWidget(b.Container());
 }
 
@@ -184,11 +185,13 @@ QWidget* TDlgFeldCLP_GHS::BuildStatementGroup(QWidget* page, bool hazard)
     TPageBuilder b(Binder(), new QWidget(group));
     b.Grid()->setContentsMargins(0, 0, 0, 0);
     if (hazard)
-        b.Check("CBHUeberschrift", QStringLiteral("Überschrift \"Gefahrenhinweise\" anzeigen"),
-                [this] { return Block().ShowHHeading; }, [this](bool on) { Block().ShowHHeading = on; });
+        b.Check(
+            "CBHUeberschrift", QStringLiteral("Überschrift \"Gefahrenhinweise\" anzeigen"),
+            [this] { return Block().ShowHHeading; }, [this](bool on) { Block().ShowHHeading = on; });
     else
-        b.Check("CBPUeberschrift", QStringLiteral("Überschrift \"Sicherheitshinweise\" anzeigen"),
-                [this] { return Block().ShowPHeading; }, [this](bool on) { Block().ShowPHeading = on; });
+        b.Check(
+            "CBPUeberschrift", QStringLiteral("Überschrift \"Sicherheitshinweise\" anzeigen"),
+            [this] { return Block().ShowPHeading; }, [this](bool on) { Block().ShowPHeading = on; });
     grid->addWidget(b.Container(), 0, 0, 1, 2);
     TPromptMemo* memo = NewMemo(group, hazard ? "PMHSaetze" : "PMPSaetze",
                                 hazard ? &TFeldCLP_GHS::HStatements : &TFeldCLP_GHS::PStatements);
@@ -204,8 +207,8 @@ QWidget* TDlgFeldCLP_GHS::BuildStatementGroup(QWidget* page, bool hazard)
     buttons->addWidget(NewFontButton(group, hazard ? "BtnHSFont" : "BtnPSFont",
                                      hazard ? QStringLiteral("H-Sätze") : QStringLiteral("P-Sätze"), font, memo));
     buttons->addWidget(NewSpecialCharButton(group, hazard ? "BtnHSSonderZ" : "BtnPSSonderZ", font, memo));
-    QPushButton* hyphen = SmallButton(group, hazard ? "BtnHTrennstelle" : "BtnBTrennstelle", QString(HyphenMark),
-                                      StatementHint);
+    QPushButton* hyphen =
+        SmallButton(group, hazard ? "BtnHTrennstelle" : "BtnBTrennstelle", QString(HyphenMark), StatementHint);
     connect(hyphen, &QPushButton::clicked, this, [this, memo] {
         InsertIntoMemo(memo, QString(HyphenMark));
         ChangedLive();
@@ -239,16 +242,16 @@ void TDlgFeldCLP_GHS::UpdateStatementRef(bool hazard)
     const TPromptMemo* memo = StatementMemo(hazard);
     const QTextCursor cursor = memo->textCursor();
     TRefState& state = FRef[hazard ? 0 : 1];
-    state.Found = FindStatementRefAtCaret(memo->toPlainText(), cursor.selectionStart(),
-                                          cursor.selectionEnd() - cursor.selectionStart(),
-                                          hazard ? QStringLiteral("HE") : QStringLiteral("P"), state.Start, state.Length);
+    state.Found = FindStatementRefAtCaret(
+        memo->toPlainText(), cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(),
+        hazard ? QStringLiteral("HE") : QStringLiteral("P"), state.Start, state.Length);
     QPushButton* button = FBtnSatz[hazard ? 0 : 1];
     const QString kind = hazard ? QStringLiteral("H-/EUH-Satz") : QStringLiteral("P-Satz");
     button->setText(kind + (state.Found ? QStringLiteral(" ändern ...") : QStringLiteral(" einfügen ...")));
     // Images 14 (insert) and 15 (change).
     button->setProperty("imageIndex", state.Found ? 15 : 14);
-    button->setIcon(style()->standardIcon(state.Found ? QStyle::SP_FileDialogDetailedView
-                                                      : QStyle::SP_FileDialogNewFolder));
+    button->setIcon(
+        style()->standardIcon(state.Found ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileDialogNewFolder));
 }
 
 void TDlgFeldCLP_GHS::EditStatement(bool hazard)

@@ -119,8 +119,8 @@ TEST_F(BarcodeDialog, TheKindDecidesTheBlockTheCode39BoxesAndTheAddOnPage)
             bool Code39;
             bool AddOnPage;
         };
-        const TCase cases[] = {{10, "EAN", false, true},   {1, "EAN", false, false},  {4, "Normal", true, false},
-                               {0, "EAN", false, true},    {5, "Normal", true, false}, {9, "EAN", false, true},
+        const TCase cases[] = {{10, "EAN", false, true},    {1, "EAN", false, false},    {4, "Normal", true, false},
+                               {0, "EAN", false, true},     {5, "Normal", true, false},  {9, "EAN", false, true},
                                {6, "Normal", false, false}, {12, "Normal", false, false}};
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.Kind);
@@ -373,8 +373,9 @@ TEST(BarcodeDialogPrint, AnEan13AndACode39WithoutSpacesReadBack)
     }
     // The label at 300 dpi: 1181 x 1181 pixels from (5, 5) mm.
     const QString base = dir.path() + QStringLiteral("/label");
-    TestSupport::ToolOutput(QStringLiteral("pdftoppm"), {"-r", "300", "-x", "59", "-y", "59", "-W", "1181", "-H", "1181",
-                                                         "-gray", "-png", "-singlefile", Printing::LastPdfFile(), base});
+    TestSupport::ToolOutput(QStringLiteral("pdftoppm"),
+                            {"-r", "300", "-x", "59", "-y", "59", "-W", "1181", "-H", "1181", "-gray", "-png",
+                             "-singlefile", Printing::LastPdfFile(), base});
     const QImage page(base + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
     EXPECT_EQ(BarcodeRefs::Decode(page, ZXing::BarcodeFormat::EAN13).Text, "4006381333931");

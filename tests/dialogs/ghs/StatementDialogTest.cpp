@@ -40,7 +40,7 @@ QStringList Categories(TDlgCLP_GHS_Saetze& d)
 
 // Runs the dialog through Execute with the steps, then the button given (or none).
 bool RunStatements(QString& reference, bool hazard, const std::function<void(TDlgCLP_GHS_Saetze&)>& steps,
-         const char* button = "BtnUebernehmen")
+                   const char* button = "BtnUebernehmen")
 {
     SetModalHook([&](QDialog& shown) {
         auto& d = static_cast<TDlgCLP_GHS_Saetze&>(shown);
@@ -93,8 +93,9 @@ TEST(StatementRef, TheShownTextHasNoHyphenMarksAndItsValuesFilled)
     const TGHSSatz* p220 = FindStatement("P220");
     const TGHSSatz* p378 = FindStatement("P378");
     ASSERT_TRUE(p413 && p220 && p378);
-    EXPECT_EQ(ExpandStatementText(*p413, "1000", "25"),
-              QString::fromUtf8("Schüttgut in Mengen von mehr als 1000 kg bei Temperaturen nicht über 25\u00A0°C lagern."));
+    EXPECT_EQ(
+        ExpandStatementText(*p413, "1000", "25"),
+        QString::fromUtf8("Schüttgut in Mengen von mehr als 1000 kg bei Temperaturen nicht über 25\u00A0°C lagern."));
     EXPECT_EQ(ExpandStatementText(*p220, "", ""),
               QString::fromUtf8("Von Kleidung/brennbaren Materialien fernhalten/entfernt lagern."))
         << "\"/%s\" goes with an empty value, the slash after it stays";
@@ -114,7 +115,8 @@ TEST_F(StatementDialog, AReferenceToP413OpensOnItsCategoryWithBothValues)
         auto* categories = Child<TDataComboBox>(d, "CBKategorien");
         EXPECT_FALSE(categories->isEnabled());
         EXPECT_EQ(categories->GetValue(), 4);
-        EXPECT_EQ(Categories(d), QStringList({"Kategorie 1", "Kategorie 2", "Kategorie 3", "Kategorie 4", "Kategorie 5"}));
+        EXPECT_EQ(Categories(d),
+                  QStringList({"Kategorie 1", "Kategorie 2", "Kategorie 3", "Kategorie 4", "Kategorie 5"}));
         EXPECT_TRUE(Child<QWidget>(d, "PnHSaetze")->isHidden()) << "no H/EUH choice in the P mode";
         EXPECT_EQ(Child<QLineEdit>(d, "EdtZusatz1")->text(), "1000");
         EXPECT_EQ(Child<QLineEdit>(d, "EdtZusatz2")->text(), "25");
@@ -130,7 +132,8 @@ TEST_F(StatementDialog, EmptyValuesDropTheSlashPlaceholderOrShowQuestionMarks)
 {
     QString reference = "[P220|]";
     ASSERT_TRUE(RunStatements(reference, false, [](TDlgCLP_GHS_Saetze& d) {
-        EXPECT_EQ(Child<QLabel>(d, "TxtSatz")->text(), "Von Kleidung/brennbaren Materialien fernhalten/entfernt lagern.");
+        EXPECT_EQ(Child<QLabel>(d, "TxtSatz")->text(),
+                  "Von Kleidung/brennbaren Materialien fernhalten/entfernt lagern.");
         EXPECT_TRUE(Child<QWidget>(d, "PnZusatz2")->isHidden());
     }));
     EXPECT_EQ(reference, "[P220|]");
