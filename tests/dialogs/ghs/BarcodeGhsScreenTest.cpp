@@ -3,7 +3,7 @@
 // barcode field and a GHS/CLP block, photographs every page of both dialogs, the statement
 // dialog opened by "P-Satz ändern ..." and the five layout sketches of the kind list.
 #include "TestSupport.h"
-#include "XvfbDisplay.h"
+#include "ScreenChild.h"
 #include "base/Basics.h"
 #include "base/ModalForm.h"
 #include "controls/CheckPageControl.h"
@@ -30,7 +30,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -157,34 +156,17 @@ TEST(BarcodeGhsScreen, EveryPageAndTheSketches)
 {
     if (!qEnvironmentVariable(ShotFolderVariable).isEmpty())
         GTEST_SKIP();
-    TestSupport::XvfbDisplay x(1280, 1024);
-    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start (package xvfb)";
     QTemporaryDir dir;
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(ShotFolderVariable, dir.path());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", x.Display());
-    env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BarcodeGhsScreen.Child"});
-    ASSERT_TRUE(child.waitForFinished(240000));
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-    ASSERT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+    QString out;
+    ASSERT_TRUE(TestSupport::RunScreenChild(ShotFolderVariable, dir.path(), "BarcodeGhsScreen.Child", out));
     EXPECT_TRUE(out.contains("barcode-dialog title Eigenschaften des Strichcodefeldes:")) << out.toStdString();
     EXPECT_TRUE(out.contains("ghs-dialog title Eigenschaften des GHS-CLP-Feldes:")) << out.toStdString();
     EXPECT_TRUE(out.contains("statement title P-Satz ändern ...")) << out.toStdString();
-
     QStringList names{"statement-dialog"};
     for (const TShotDialog& shot : Dialogs)
         for (int page = 1; page <= shot.Pages; ++page)
             names << QString("%1-page%2").arg(shot.Prefix).arg(page);
-    for (const QString& name : names) {
-        QImage image(dir.path() + "/" + name + ".png");
-        ASSERT_FALSE(image.isNull()) << name.toStdString();
-        image = image.convertToFormat(QImage::Format_ARGB32);
-        EXPECT_TRUE(TestSupport::MatchesReference(image, "dialogs/" + name, 8, 0.02)) << name.toStdString();
-    }
+    TestSupport::ExpectScreensMatch(dir.path(), names);
 }
 
 // The five sketches side by side, as the kind list draws them.
