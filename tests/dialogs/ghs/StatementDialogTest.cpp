@@ -207,6 +207,24 @@ TEST_F(StatementDialog, AnotherCategoryKeepsTheStatement)
     EXPECT_TRUE(reference.startsWith("[P1")) << reference.toStdString();
 }
 
+TEST_F(StatementDialog, TheTextFollowsTheItemUnderTheMouseInTheOpenList)
+{
+    QString reference = "[P413|1000|25]";
+    ASSERT_TRUE(RunStatements(reference, false, [](TDlgCLP_GHS_Saetze& d) {
+        auto* list = Child<QComboBox>(d, "CBSaetze");
+        auto* text = Child<QLabel>(d, "TxtSatz");
+        const QString shown = text->text();
+        list->showPopup();
+        const int other = list->currentIndex() > 0 ? list->currentIndex() - 1 : 1;
+        Q_EMIT list->highlighted(other);
+        EXPECT_EQ(text->text(), ExpandStatementText(*FindStatement(list->itemText(other)), "1000", "25"));
+        EXPECT_NE(text->text(), shown);
+        list->hidePopup();
+        EXPECT_EQ(text->text(), shown) << "closed without a choice: the current statement again";
+        EXPECT_EQ(d.Current()->Code, "P413");
+    }));
+}
+
 TEST_F(StatementDialog, VerwerfenReturnsFalseAndLeavesTheText)
 {
     QString reference = "[P413|1000|25]";
