@@ -12,6 +12,10 @@
 #include "dialogs/object/DlgFeldObjekt.h"
 #include "dialogs/picture/DlgFeldBild.h"
 #include "dialogs/picture/DlgBilder.h"
+#include "dialogs/text/SonderzeichenDlg.h"
+#include "dialogs/barcode/DlgFeldStrichcode.h"
+#include "dialogs/ghs/CLP_GHS_SaetzeDlg.h"
+#include "dialogs/ghs/DlgFeldCLP_GHS.h"
 #include "document/FeldTypes.h"
 #include "drawing/BildInfo.h"
 #include "editor/window/FrmMain.h"
@@ -38,6 +42,8 @@ std::vector<TMakerRow> Makers()
         {ftFlaeche, [] { return new TDlgFeldFlaeche; }},
         {ftGrafik, [] { return new TDlgFeldGrafik; }},
         {ftObjekt, [] { return new TDlgFeldObjekt; }},
+        {ftStrichcode, [] { return new TDlgFeldStrichcode; }},
+        {ftCLP_GHS, [] { return new TDlgFeldCLP_GHS; }},
 
     };
 }
@@ -75,7 +81,9 @@ void UnregisterFieldDialogs()
     LabelDialogHook = nullptr;
     PictureDialogHook = nullptr;
     TDlgBilder::FreeInstance();
+    TDlgSonderzeichen::FreeInstance();
     TDlgBereichLayout::FreeInstance();
+    TDlgCLP_GHS_Saetze::FreeInstance();
     TDlgFuellung::FreeInstance();
     TFrmPatternFill::FreeInstance();
     for (int type = 0; type < FieldTypeCount; ++type) {

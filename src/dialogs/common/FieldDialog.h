@@ -86,6 +86,12 @@ public:
 
     // Captions of all pages in page order, hidden ones included.
     QStringList PageCaptions() const;
+    // The captions for the page menu of a field: empty for a page the field does not get.
+    virtual QStringList PageCaptionsFor(const TFeldBasis& field) const
+    {
+        (void)field;
+        return PageCaptions();
+    }
     bool AssignedInRun() const { return FAssigned; }
 
     // The document of the run (selection and modified flag); none outside a run by the editor.
@@ -164,6 +170,7 @@ public:
     void SetDocument(TLayoutDokument* document) override { FDocument = document; }
     bool AssignedInRun() const override { return FDialog && FDialog->AssignedInRun(); }
     QStringList PageCaptions() override;
+    QStringList PageCaptionsFor(const TFeldBasis& field) override { return Dialog()->PageCaptionsFor(field); }
 
     // The dialog, made when it does not exist.
     TFieldDialog* Dialog();

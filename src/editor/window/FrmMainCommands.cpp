@@ -404,7 +404,8 @@ void TFrmMain::TEditing::BuildFieldMenu()
         PropertiesMenu->setDefaultAction(last);
         const QStringList pages = PageMenuCaptions(Dialogs->CurrentPageCaptions());
         for (int i = 0; i < pages.size(); ++i)
-            PropertiesMenu->addAction(pages[i], &W, [this, i] { Dialogs->EditCurrentField(i); })->setData(i);
+            if (!pages[i].isEmpty())
+                PropertiesMenu->addAction(pages[i], &W, [this, i] { Dialogs->EditCurrentField(i); })->setData(i);
     });
 
     // The sheet menu: the sheet and label commands and the paste-picture command.

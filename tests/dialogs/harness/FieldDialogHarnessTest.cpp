@@ -9,6 +9,8 @@
 #include "ControlDriver.h"
 #include "DialogFixture.h"
 #include "MetafileBytes.h"
+#include "controls/AutoTextDlg.h"
+#include "controls/DlgSchriften.h"
 #include "dialogs/graphic/DlgFeldGrafik.h"
 #include "document/FeldTypes.h"
 #include "drawing/ExtClipbrd.h"
@@ -70,6 +72,13 @@ void GraphicPrepare(TFeldBasis& field)
     graphic.SetData(Wmf(WmfRecord(0x041B, {300, 300, 0, 0}), TPlaceable{0, 0, 300, 300, 1000}));
     graphic.Name = "alt.wmf";
 }
+// The kept forms the text dialogs open go before the application does.
+void FreeKeptDialogs()
+{
+    UnregisterFieldDialogs();
+    TDlgSchriften::FreeInstance();
+    TDlgAutoText::FreeInstance();
+}
 // An object a document brought: opaque bytes.
 void ObjectPrepare(TFeldBasis& field)
 {
@@ -109,6 +118,29 @@ const TDialogRow Rows[] = {
      nullptr,
      nullptr,
      ObjectPrepare},
+    // The AutoText and font dialogs are cancelled; the stored font record keeps bold and italic
+    // only, so the font frame's underline and strike-out boxes leave the record as it was.
+    {"Strichcode",
+     ftStrichcode,
+     {"GBText>BtnAutoText", "GBZusText>BtnZTAutoText", "FraSchrift>QGroupBox#0>TZanPanel#0>TImgSpeedBtn#0",
+      "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#0", "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#1"},
+     {"GBText>BtnAutoText", "GBZusText>BtnZTAutoText"},
+     nullptr,
+     FreeKeptDialogs},
+    // The statement and font dialogs are cancelled; the special character dialog is confirmed
+    // without a character.
+    {"CLP_GHS",
+     ftCLP_GHS,
+     {"GBHSaetze>BtnHSatz", "GBPSaetze>BtnPSatz", "GBHSaetze>BtnHSFont", "GBPSaetze>BtnPSFont",
+      "GBSignalwort>BtnSGFont", "PnText>BtnTxtFont", "TSTexte>BtnPNFont", "TSTexte>BtnUTFont", "TSTexte>BtnMeFont",
+      "TSTexte>BtnZuFont", "TSTexte>BtnFiFont", "GBHSaetze>BtnHSSonderZ", "GBPSaetze>BtnPSSonderZ",
+      "TSTexte>BtnPNSonderZ", "TSTexte>BtnUTSonderZ", "TSTexte>BtnMeSonderZ", "TSTexte>BtnZuSonderZ",
+      "TSTexte>BtnFiSonderZ"},
+     {"GBHSaetze>BtnHSatz", "GBPSaetze>BtnPSatz", "GBHSaetze>BtnHSFont", "GBPSaetze>BtnPSFont",
+      "GBSignalwort>BtnSGFont", "PnText>BtnTxtFont", "TSTexte>BtnPNFont", "TSTexte>BtnUTFont", "TSTexte>BtnMeFont",
+      "TSTexte>BtnZuFont", "TSTexte>BtnFiFont"},
+     nullptr,
+     FreeKeptDialogs},
 
 };
 
@@ -203,9 +235,14 @@ TEST_P(Harness, TheDialogIsRegisteredWithItsPages)
     EXPECT_EQ(FieldPropertyDialog(row.Type), entry);
     const QStringList pages = entry->PageCaptions();
     EXPECT_TRUE(pages.contains("Lage + Größe des Feldes")) << pages.join(", ").toStdString();
-    // The page menu of the editor lists them for a current field of the kind.
-    AddExisting(row.Type);
-    EXPECT_EQ(Dispatch.CurrentPageCaptions(), pages);
+    // The page menu of the editor lists them for a current field of the kind (leaving out, as an
+    // empty caption, a page the field does not get).
+    TFeldBasis* field = AddExisting(row.Type);
+    const QStringList menu = Dispatch.CurrentPageCaptions();
+    EXPECT_EQ(menu, entry->PageCaptionsFor(*field));
+    ASSERT_EQ(menu.size(), pages.size());
+    for (int i = 0; i < menu.size(); ++i)
+        EXPECT_TRUE(menu[i].isEmpty() || menu[i] == pages[i]) << menu[i].toStdString();
 }
 
 TEST_P(Harness, ExitsOnAnExistingField)
