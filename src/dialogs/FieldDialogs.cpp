@@ -13,6 +13,8 @@
 #include "dialogs/picture/DlgFeldBild.h"
 #include "dialogs/picture/DlgBilder.h"
 #include "dialogs/text/SonderzeichenDlg.h"
+#include "dialogs/shape/FeldShapeDlg.h"
+#include "dialogs/form/FeldFormDlg.h"
 #include "document/FeldTypes.h"
 #include "drawing/BildInfo.h"
 #include "editor/window/FrmMain.h"
@@ -39,6 +41,8 @@ std::vector<TMakerRow> Makers()
         {ftFlaeche, [] { return new TDlgFeldFlaeche; }},
         {ftGrafik, [] { return new TDlgFeldGrafik; }},
         {ftObjekt, [] { return new TDlgFeldObjekt; }},
+        {ftShape, [] { return new TDlgFeldShape; }},
+        {ftForm, [] { return new TDlgFeldForm; }},
 
     };
 }
