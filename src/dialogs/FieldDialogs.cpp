@@ -15,6 +15,7 @@
 #include "dialogs/text/SonderzeichenDlg.h"
 #include "dialogs/shape/FeldShapeDlg.h"
 #include "dialogs/form/FeldFormDlg.h"
+#include "dialogs/text/FeldMengenTextDlg.h"
 #include "document/FeldTypes.h"
 #include "drawing/BildInfo.h"
 #include "editor/window/FrmMain.h"
@@ -43,6 +44,7 @@ std::vector<TMakerRow> Makers()
         {ftObjekt, [] { return new TDlgFeldObjekt; }},
         {ftShape, [] { return new TDlgFeldShape; }},
         {ftForm, [] { return new TDlgFeldForm; }},
+        {ftMengenText, [] { return new TDlgFeldMengenText; }},
 
     };
 }

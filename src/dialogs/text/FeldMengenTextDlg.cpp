@@ -4,6 +4,7 @@
 #include "controls/CheckPageControl.h"
 #include "controls/DataComboBox.h"
 #include "controls/DlgColors.h"
+#include "controls/MyButtonControls.h"
 #include "controls/RichParaFormat.h"
 #include "controls/ZanScrollBox.h"
 #include "dialogs/common/Frame_LageGroesse.h"
@@ -12,6 +13,7 @@
 #include "fields/FeldMengenText.h"
 #include "text/MyRichEdit.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -66,7 +68,6 @@ TDlgFeldMengenText::TDlgFeldMengenText(QWidget* parent) : TAreaFieldDialog(paren
 
     BuildTextPage();
     AddFrameFillPage();
-    RotateBox()->setObjectName(QStringLiteral("CBMitDrehen"));
     AddShadowPage();
     TFraLageGroesse* position = AddPositionPage(true);
     position->OnMarginChange = [this](float margin) {

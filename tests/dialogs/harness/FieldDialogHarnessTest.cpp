@@ -109,6 +109,9 @@ const TDialogRow Rows[] = {
      nullptr,
      nullptr,
      ObjectPrepare},
+    {"Shape", ftShape, {}},
+    {"Form", ftForm, {}},
+    {"MengenText", ftMengenText, {}},
 
 };
 
