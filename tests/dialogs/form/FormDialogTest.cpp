@@ -6,17 +6,19 @@
 #include "controls/DataComboBox.h"
 #include "controls/MyButtonControls.h"
 #include "controls/ZanColorBox.h"
+#include "controls/CheckPageControl.h"
 #include "controls/ZanPanel.h"
 #include "dialogs/common/Frame_LageGroesse.h"
 #include "dialogs/common/Frame_TextInfos.h"
 #include "dialogs/form/FeldFormDlg.h"
 #include "fields/FeldForm.h"
 
+#include <QLabel>
 #include <QStackedWidget>
 
 using namespace DialogTest;
 
-TEST(FormDialog, QuarterTurnIndex)
+TEST(FormQuarterTurn, QuarterTurnIndex)
 {
     const struct {
         int Degrees, Index;

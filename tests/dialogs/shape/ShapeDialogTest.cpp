@@ -3,6 +3,7 @@
 // dialog runs on a real shape field of a document, opened by a double click on the field.
 #include "DialogFixture.h"
 #include "TestSupport.h"
+#include "base/QlxCtrl.h"
 #include "controls/CheckPageControl.h"
 #include "controls/CustomInput.h"
 #include "controls/MyButtonControls.h"
@@ -132,10 +133,13 @@ TEST(BitmapGrid, CellsShrinkAndTheSelectedOneHasARedFrame)
     EXPECT_EQ(PixelAt(none, 4, 4), 0xFF0000FFu);
     g.Grid.SetSelectedIndex(1);
     QImage selected = g.Grid.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    EXPECT_EQ(PixelAt(selected, 42, 42), 0xFFFF0000u) << "the red frame 2 pixels in";
-    EXPECT_EQ(PixelAt(selected, 77, 60), 0xFFFF0000u);
-    EXPECT_EQ(PixelAt(selected, 43, 43), 0xFFFFFFFFu) << "white between frame and picture";
-    EXPECT_EQ(PixelAt(selected, 44, 44), 0xFF0000FFu);
+    // Cell 1 spans x 40 to 79, y 0 to 39.
+    EXPECT_EQ(PixelAt(selected, 42, 2), 0xFFFF0000u) << "the red frame 2 pixels in";
+    EXPECT_EQ(PixelAt(selected, 77, 20), 0xFFFF0000u);
+    EXPECT_EQ(PixelAt(selected, 60, 37), 0xFFFF0000u);
+    EXPECT_EQ(PixelAt(selected, 43, 3), 0xFFFFFFFFu) << "white between frame and picture";
+    EXPECT_EQ(PixelAt(selected, 44, 4), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(selected, 41, 1), 0xFFFFFFFFu);
     EXPECT_EQ(PixelAt(selected, 2, 2), 0xFFFFFFFFu) << "unselected cells are white, no frame";
     EXPECT_EQ(PixelAt(selected, 4, 4), 0xFF0000FFu);
 }
@@ -243,8 +247,9 @@ TEST_F(ShapeDialog, TheAdjustmentFrameFollowsTheKindOfTheShape)
             const bool adjustable = !c.Shown.isEmpty();
             EXPECT_EQ(d.AdjustmentGroup()->Enabled(), adjustable);
             EXPECT_EQ(d.ShapeFrame()->isVisibleTo(&d), adjustable);
-            if (adjustable)
+            if (adjustable) {
                 EXPECT_EQ(ShownLabels(d), c.Shown);
+            }
         }
     });
 }

@@ -72,7 +72,7 @@ TEST(ZanScrollBox, DraggingMovesTheScrollPositionsBackByTheDistance)
         {"30 right", {100, 50}, {10, 10}, {40, 10}, {70, 50}},
         {"30 right, clamped at 0", {20, 50}, {10, 10}, {40, 10}, {0, 50}},
         {"down", {100, 50}, {10, 10}, {10, 30}, {100, 30}},
-        {"left and up, clamped at the end", {100, 50}, {150, 120}, {0, 0}, {-1, -1}},
+        {"left and up, clamped at the end", {250, 200}, {180, 140}, {0, 0}, {-1, -1}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
