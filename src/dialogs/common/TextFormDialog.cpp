@@ -2,6 +2,7 @@
 
 #include "controls/CheckPageControl.h"
 #include "controls/FraSchrift.h"
+#include "controls/PromptEdit.h"
 #include "dialogs/common/FraFuellung3.h"
 #include "dialogs/common/FraRahmen3.h"
 #include "dialogs/common/FraSchatten.h"
@@ -53,6 +54,12 @@ TFraText* TTextFormDialog::MakeTextEntry(QWidget* page)
     FFraText = new TFraText(page);
     FFraText->setObjectName(QStringLiteral("FraText"));
     FFraText->OnChange = [this] { ChangedLive(); };
+    // The text reaches the field at once and is repainted after the typing pause; the apply
+    // buttons come on with the first key.
+    connect(FFraText->Memo(), &QPlainTextEdit::textChanged, this, [this] {
+        if (!Binder().Loading() && Field())
+            SetModified(true);
+    });
     return FFraText;
 }
 
@@ -60,6 +67,7 @@ TFraSchrift* TTextFormDialog::MakeFontFrame(QWidget* page)
 {
     FFraSchrift = new TFraSchrift(page);
     FFraSchrift->setObjectName(QStringLiteral("FraSchrift"));
+    FFraSchrift->setFixedSize(FFraSchrift->size());
     connect(FFraSchrift, &TFraSchrift::OnFontChange, this, [this] {
         if (Binder().Loading())
             return;

@@ -70,7 +70,8 @@ TZanPanel* Panel(const char* name, QWidget* parent)
 
 } // namespace
 
-template <class F> auto TDlgFeldForm::Shaping(F f)
+template <class F>
+auto TDlgFeldForm::Shaping(F f)
 {
     return [this, f](auto value) {
         f(FormField().Shape, value);
@@ -99,9 +100,9 @@ TDlgFeldForm::TDlgFeldForm(QWidget* parent) : TTextFormDialog(parent)
     FNBArt->setObjectName(QStringLiteral("NBArt"));
     kindLayout->addWidget(FNBArt);
     using TBuild = void (TDlgFeldForm::*)(QWidget*);
-    for (const TBuild build : {&TDlgFeldForm::BuildSimplePage, &TDlgFeldForm::BuildPolygonPage,
-                               &TDlgFeldForm::BuildCrossPage, &TDlgFeldForm::BuildBasePage,
-                               &TDlgFeldForm::BuildBoardPage, &TDlgFeldForm::BuildStripePage}) {
+    for (const TBuild build :
+         {&TDlgFeldForm::BuildSimplePage, &TDlgFeldForm::BuildPolygonPage, &TDlgFeldForm::BuildCrossPage,
+          &TDlgFeldForm::BuildBasePage, &TDlgFeldForm::BuildBoardPage, &TDlgFeldForm::BuildStripePage}) {
         auto* page = new QWidget(FNBArt);
         FNBArt->addWidget(page);
         (this->*build)(page);
@@ -158,18 +159,21 @@ void TDlgFeldForm::BuildSimplePage(QWidget* page)
     rounding->addWidget(FRBRundungU, 1, 0, Qt::AlignTop);
     rounding->addWidget(FPnRundungU, 1, 1);
     TPageBuilder uniform(Binder(), FPnRundungG);
-    uniform.Float({"FIRundungG", QStringLiteral("Rundung: "), QStringLiteral("mm"), 0, 30, 1, 1},
-                  [this] { return FormField().Shape.Rounding / 10.0; },
-                  Shaping([](TFormShape& s, double v) { s.Rounding = Tenths(v); }));
+    uniform.Float(
+        {"FIRundungG", QStringLiteral("Rundung: "), QStringLiteral("mm"), 0, 30, 1, 1},
+        [this] { return FormField().Shape.Rounding / 10.0; },
+        Shaping([](TFormShape& s, double v) { s.Rounding = Tenths(v); }));
     FLbRundung = uniform.LastCaption();
     FLbRundung->setObjectName(QStringLiteral("LbRundung"));
     TPageBuilder separate(Binder(), FPnRundungU);
-    separate.Float({"FIRundungH", QStringLiteral("horizontal:"), QStringLiteral("mm"), 0, 30, 1, 1},
-                   [this] { return FormField().Shape.HorzRounding / 10.0; },
-                   Shaping([](TFormShape& s, double v) { s.HorzRounding = Tenths(v); }));
-    separate.Float({"FIRundungV", QStringLiteral("vertikal:"), QStringLiteral("mm"), 0, 30, 1, 1},
-                   [this] { return FormField().Shape.VertRounding / 10.0; },
-                   Shaping([](TFormShape& s, double v) { s.VertRounding = Tenths(v); }));
+    separate.Float(
+        {"FIRundungH", QStringLiteral("horizontal:"), QStringLiteral("mm"), 0, 30, 1, 1},
+        [this] { return FormField().Shape.HorzRounding / 10.0; },
+        Shaping([](TFormShape& s, double v) { s.HorzRounding = Tenths(v); }));
+    separate.Float(
+        {"FIRundungV", QStringLiteral("vertikal:"), QStringLiteral("mm"), 0, 30, 1, 1},
+        [this] { return FormField().Shape.VertRounding / 10.0; },
+        Shaping([](TFormShape& s, double v) { s.VertRounding = Tenths(v); }));
     Binder().AddLoad([this] {
         FRBRundungG->setChecked(FormField().Shape.UniformRounding);
         FRBRundungU->setChecked(!FormField().Shape.UniformRounding);
@@ -218,19 +222,19 @@ void TDlgFeldForm::BuildPolygonPage(QWidget* page)
     auto* layout = new QVBoxLayout(page);
     TPageBuilder builder(Binder(), new QWidget(page));
     layout->addWidget(builder.Container());
-    FIIEcken = builder.Int({"IIEcken", QStringLiteral("Anzahl der Ecken:"), QString(), 3, 50, 1},
-                           [this] { return FormField().Shape.Corners; },
-                           Shaping([](TFormShape& s, int v) { s.Corners = v; }));
+    FIIEcken = builder.Int(
+        {"IIEcken", QStringLiteral("Anzahl der Ecken:"), QString(), 3, 50, 1},
+        [this] { return FormField().Shape.Corners; }, Shaping([](TFormShape& s, int v) { s.Corners = v; }));
     FLbEckenAnz = builder.LastCaption();
     FLbEckenAnz->setObjectName(QStringLiteral("LbEckenAnz"));
-    builder.Int({"IIDrehung", QStringLiteral("Drehung (in °):"), QString(), -180, 360, 1},
-                [this] { return FormField().Shape.Rotation; },
-                Shaping([](TFormShape& s, int v) { s.Rotation = v; }));
+    builder.Int(
+        {"IIDrehung", QStringLiteral("Drehung (in °):"), QString(), -180, 360, 1},
+        [this] { return FormField().Shape.Rotation; }, Shaping([](TFormShape& s, int v) { s.Rotation = v; }));
     FPnSchaerfe = Panel("PnSchaerfe", page);
     TPageBuilder sharpness(Binder(), FPnSchaerfe);
-    sharpness.Int({"IISchaerfe", QStringLiteral("Schärfe:"), QString(), 0, 99, 1},
-                  [this] { return FormField().Shape.Sharpness; },
-                  Shaping([](TFormShape& s, int v) { s.Sharpness = v; }));
+    sharpness.Int(
+        {"IISchaerfe", QStringLiteral("Schärfe:"), QString(), 0, 99, 1}, [this] { return FormField().Shape.Sharpness; },
+        Shaping([](TFormShape& s, int v) { s.Sharpness = v; }));
     layout->addWidget(FPnSchaerfe);
     layout->addStretch(1);
 }
@@ -250,13 +254,15 @@ void TDlgFeldForm::BuildCrossPage(QWidget* page)
     grid->addWidget(FRBKrFest, 1, 0);
     grid->addWidget(FPnKrFest, 1, 1);
     TPageBuilder relative(Binder(), FPnKrRelativ);
-    relative.Int({"IIKrRelativ", QString(), QStringLiteral("% der kürzeren Seite"), 0, 45, 1},
-                 [this] { return std::min(FormField().Shape.Percent, 45); },
-                 Shaping([](TFormShape& s, int v) { s.Percent = std::min(v, 45); }));
+    relative.Int(
+        {"IIKrRelativ", QString(), QStringLiteral("% der kürzeren Seite"), 0, 45, 1},
+        [this] { return std::min(FormField().Shape.Percent, 45); },
+        Shaping([](TFormShape& s, int v) { s.Percent = std::min(v, 45); }));
     TPageBuilder fixed(Binder(), FPnKrFest);
-    fixed.Float({"FIKrFest", QString(), QStringLiteral("mm"), 0, 30, 1, 1},
-                [this] { return FormField().Shape.Rounding / 10.0; },
-                Shaping([](TFormShape& s, double v) { s.Rounding = Tenths(v); }));
+    fixed.Float(
+        {"FIKrFest", QString(), QStringLiteral("mm"), 0, 30, 1, 1},
+        [this] { return FormField().Shape.Rounding / 10.0; },
+        Shaping([](TFormShape& s, double v) { s.Rounding = Tenths(v); }));
     Binder().AddLoad([this] {
         FRBKrRelativ->setChecked(FormField().Shape.IndentRelative);
         FRBKrFest->setChecked(!FormField().Shape.IndentRelative);
@@ -284,9 +290,9 @@ void TDlgFeldForm::BuildBasePage(QWidget* page)
     // The input stands in the blanks after "von".
     QWidget holder;
     TPageBuilder builder(Binder(), &holder);
-    TIntInput* input = builder.Int({"IIRelBasis", QString(), QString(), 0, 100, 1},
-                                   [this] { return std::min(FormField().Shape.Percent, 100); },
-                                   Shaping([](TFormShape& s, int v) { s.Percent = std::min(v, 100); }));
+    TIntInput* input = builder.Int(
+        {"IIRelBasis", QString(), QString(), 0, 100, 1}, [this] { return std::min(FormField().Shape.Percent, 100); },
+        Shaping([](TFormShape& s, int v) { s.Percent = std::min(v, 100); }));
     input->setParent(FLbBasisLaenge);
     input->move(FLbBasisLaenge->fontMetrics().horizontalAdvance(QStringLiteral("von ")), 0);
     FLbBasisLaenge->setMinimumHeight(input->height());
@@ -315,9 +321,10 @@ void TDlgFeldForm::BuildBoardPage(QWidget* page)
     auto* layout = new QVBoxLayout(page);
     TPageBuilder top(Binder(), new QWidget(page));
     layout->addWidget(top.Container());
-    top.Float({"FIRahmenBreite", QStringLiteral("Rahmen-Breite:"), QStringLiteral("mm"), 0, 30, 0.1, 1},
-              [this] { return FormField().Shape.FrameWidth / 10.0; },
-              Shaping([](TFormShape& s, double v) { s.FrameWidth = float(Tenths(v)); }));
+    top.Float(
+        {"FIRahmenBreite", QStringLiteral("Rahmen-Breite:"), QStringLiteral("mm"), 0, 30, 0.1, 1},
+        [this] { return FormField().Shape.FrameWidth / 10.0; },
+        Shaping([](TFormShape& s, double v) { s.FrameWidth = float(Tenths(v)); }));
 
     auto* fillGroup = new TZanGroupBox(QStringLiteral("Rahmen-Füllung:"), page);
     fillGroup->setObjectName(QStringLiteral("GBRahmenFuellung"));
@@ -359,21 +366,22 @@ void TDlgFeldForm::BuildBoardPage(QWidget* page)
     auto* linesBody = new QWidget(FCPTafelLinien);
     linesLayout->addWidget(linesBody);
     TPageBuilder lines(Binder(), linesBody);
-    FFITLDicke = lines.Float({"FITLDicke", QStringLiteral("Dicke: "), QStringLiteral("mm"), 0.1, 10, 0.1, 1},
-                             [this] { return FormField().BoardLineThickness / 10.0; },
-                             [this](double v) {
-                                 FormField().BoardLineThickness = float(v * 10);
-                                 FormField().ResetTextCache();
-                             });
+    FFITLDicke = lines.Float(
+        {"FITLDicke", QStringLiteral("Dicke: "), QStringLiteral("mm"), 0.1, 10, 0.1, 1},
+        [this] { return FormField().BoardLineThickness / 10.0; },
+        [this](double v) {
+            FormField().BoardLineThickness = float(v * 10);
+            FormField().ResetTextCache();
+        });
     FCBTLFarbe = lines.Color(
         "CBTLFarbe", QStringLiteral("Farbe:"), [this] { return FormField().BoardLineColor; },
         [this](ARGB value) { FormField().BoardLineColor = value; });
     std::vector<std::pair<QString, int>> styles;
     for (int i = 0; i < 5; ++i)
         styles.emplace_back(QString(), i);
-    FCBTLStil = lines.Choice("CBTLStil", QStringLiteral("Stil:"), styles,
-                             [this] { return int(FormField().BoardLineDashStyle); },
-                             [this](int value) { FormField().BoardLineDashStyle = std::uint8_t(value); });
+    FCBTLStil = lines.Choice(
+        "CBTLStil", QStringLiteral("Stil:"), styles, [this] { return int(FormField().BoardLineDashStyle); },
+        [this](int value) { FormField().BoardLineDashStyle = std::uint8_t(value); });
     // Each entry is a sample line of its dash style (black, greyed with the list).
     FCBTLStil->setIconSize(QSize(80, 12));
     for (int i = 0; i < 5; ++i) {
@@ -403,10 +411,11 @@ void TDlgFeldForm::BuildStripePage(QWidget* page)
     auto* layout = new QVBoxLayout(page);
     TPageBuilder builder(Binder(), new QWidget(page));
     layout->addWidget(builder.Container());
-    builder.Int({"IIDStrHoehe", QStringLiteral("Der Streifen hat eine Höhe von"),
-                 QStringLiteral("% der kleinsten Seitenlänge."), 0, 100, 1},
-                [this] { return std::min(FormField().Shape.StripeHeight, 100); },
-                Shaping([](TFormShape& s, int v) { s.StripeHeight = std::min(v, 100); }));
+    builder.Int(
+        {"IIDStrHoehe", QStringLiteral("Der Streifen hat eine Höhe von"),
+         QStringLiteral("% der kleinsten Seitenlänge."), 0, 100, 1},
+        [this] { return std::min(FormField().Shape.StripeHeight, 100); },
+        Shaping([](TFormShape& s, int v) { s.StripeHeight = std::min(v, 100); }));
     auto* group = new TZanGroupBox(QStringLiteral("Position:"), page);
     group->setObjectName(QStringLiteral("GBPosition"));
     auto* grid = new QGridLayout(group);

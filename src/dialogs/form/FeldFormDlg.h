@@ -80,7 +80,8 @@ private:
     void UpdateBoardPanels();
     void ShowQuarterTurn();
     // Stores into the form and resets the text cache (the binder then reports the change).
-    template <class F> auto Shaping(F f);
+    template <class F>
+    auto Shaping(F f);
 
     TDataComboBox* FCBFormType = nullptr;
     QStackedWidget* FNBArt = nullptr;

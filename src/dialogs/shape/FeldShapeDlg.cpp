@@ -40,8 +40,8 @@ TDlgFeldShape::TDlgFeldShape(QWidget* parent) : TTextFormDialog(parent)
     FBGOuterForm->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FBGOuterForm->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Eleven columns of 40 pixels, five rows.
-    FBGOuterForm->setFixedSize(11 * TBitmapGrid::DefaultColWidth + FBGOuterForm->verticalScrollBar()->sizeHint().width() +
-                                   2 * FBGOuterForm->frameWidth(),
+    FBGOuterForm->setFixedSize(11 * TBitmapGrid::DefaultColWidth + FBGOuterForm->verticalScrollBar()->sizeHint().width()
+                                   + 2 * FBGOuterForm->frameWidth(),
                                5 * TBitmapGrid::DefaultRowHeight + 2 * FBGOuterForm->frameWidth());
     gridLayout->addWidget(FBGOuterForm);
     outerLayout->addWidget(FGBOuterForm);
@@ -121,8 +121,8 @@ void TDlgFeldShape::OuterFormSelected(int value)
     field.SetShapeKind(value);
     field.ResetTextCache();
     if (ShapeAuthoringMode)
-        FGBOuterForm->setTitle(QStringLiteral("Umriss der äußeren Form: [") + GetShapeName(value) +
-                               QStringLiteral("]:"));
+        FGBOuterForm->setTitle(QStringLiteral("Umriss der äußeren Form: [") + GetShapeName(value)
+                               + QStringLiteral("]:"));
     UpdateAdjustments();
     FFraOFShape->UpdateControls();
     ChangedLive();

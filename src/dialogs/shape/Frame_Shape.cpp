@@ -98,9 +98,9 @@ void TFraShape::BuildControls()
     // The inputs are made on a holder by the builder (binding and editing reports), then placed.
     QWidget holder;
     TPageBuilder builder(FBinder, &holder);
-    FFIGleich = builder.Float({"FIGleich", QString(), QString(), 0, 100, 5, 1},
-                              [this] { return double(FShape->EqualValue()); },
-                              [this](double value) { FShape->SetEqualValue(float(value)); });
+    FFIGleich = builder.Float(
+        {"FIGleich", QString(), QString(), 0, 100, 5, 1}, [this] { return double(FShape->EqualValue()); },
+        [this](double value) { FShape->SetEqualValue(float(value)); });
     for (int k = 1; k <= 4; ++k) {
         const QByteArray name = "FIValue" + QByteArray::number(k);
         FValues[std::size_t(k - 1)] = builder.Float(

@@ -53,7 +53,8 @@ public:
     // The cell rectangle of a list index in viewport coordinates (an empty one outside).
     QRect CellRect(int index) const;
 
-    std::function<void(TBitmapGrid* sender, int col, int row, int value, const QRect& rect, QPainter& canvas)> OnDrawCell;
+    std::function<void(TBitmapGrid* sender, int col, int row, int value, const QRect& rect, QPainter& canvas)>
+        OnDrawCell;
     std::function<void(TBitmapGrid* sender, int col, int row, int value)> OnSelectCell;
     std::function<void(TBitmapGrid* sender)> OnTopLeftChanged;
 

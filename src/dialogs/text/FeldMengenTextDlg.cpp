@@ -158,7 +158,8 @@ void TDlgFeldMengenText::BuildTextPage()
             &QToolButton::toggled, this, [this](bool down) { NumberingToggled(1, down); });
     connect(AddToolButton("TBNummern", QStringLiteral("1."), QStringLiteral("Nummerierung"), true),
             &QToolButton::toggled, this, [this](bool down) { NumberingToggled(2, down); });
-    QToolButton* fontButton = AddToolButton("TBSchrift", QStringLiteral("Aa"), QStringLiteral("Schrift/Zeichen"), false);
+    QToolButton* fontButton =
+        AddToolButton("TBSchrift", QStringLiteral("Aa"), QStringLiteral("Schrift/Zeichen"), false);
     connect(fontButton, &QToolButton::clicked, this, [this] {
         if (!FontDialog)
             return;
@@ -420,6 +421,7 @@ void TDlgFeldMengenText::ApplySizeText()
     bool ok = false;
     const int points = FCBSize->currentText().toInt(&ok);
     FREText->GetSelAttributes().SetSize(ok && points > 0 ? points : 8);
+    ShowCharFormat();
     FREText->setFocus();
     ScrollToCaret();
 }
@@ -433,8 +435,8 @@ bool TDlgFeldMengenText::eventFilter(QObject* watched, QEvent* event)
                 ApplySizeText();
                 return true;
             }
-            const bool passes = (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Backspace ||
-                                key == Qt::Key_Tab || key == Qt::Key_Backtab;
+            const bool passes = (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Backspace || key == Qt::Key_Tab
+                || key == Qt::Key_Backtab;
             return !passes;
         }
         if (event->type() == QEvent::FocusOut && !FCBSize->view()->isVisible())

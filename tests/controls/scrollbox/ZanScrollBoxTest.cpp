@@ -89,9 +89,9 @@ TEST(ZanScrollBox, DraggingMovesTheScrollPositionsBackByTheDistance)
         EXPECT_EQ(box.Vert(), c.Start.y());
         box.Release(c.To);
         EXPECT_FALSE(box.Box.Panning());
-        const QPoint expected = c.Expected.x() < 0 ? QPoint(box.Box.horizontalScrollBar()->maximum(),
-                                                            box.Box.verticalScrollBar()->maximum())
-                                                   : c.Expected;
+        const QPoint expected = c.Expected.x() < 0
+            ? QPoint(box.Box.horizontalScrollBar()->maximum(), box.Box.verticalScrollBar()->maximum())
+            : c.Expected;
         EXPECT_EQ(box.Horz(), expected.x());
         EXPECT_EQ(box.Vert(), expected.y());
         EXPECT_EQ(box.Contents()->pos(), -expected);

@@ -22,8 +22,8 @@ TEST(FormQuarterTurn, QuarterTurnIndex)
 {
     const struct {
         int Degrees, Index;
-    } cases[] = {{0, 0},   {45, 0},   {46, 1},  {135, 1},  {136, 2}, {225, 2},  {226, 3},  {315, 3},
-                 {316, 0}, {360, 0},  {-45, 0}, {-46, 3},  {-135, 3}, {-136, 2}, {-180, 2}, {-181, 0}};
+    } cases[] = {{0, 0},   {45, 0},  {46, 1},  {135, 1}, {136, 2},  {225, 2},  {226, 3},  {315, 3},
+                 {316, 0}, {360, 0}, {-45, 0}, {-46, 3}, {-135, 3}, {-136, 2}, {-180, 2}, {-181, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(QuarterTurnIndex(c.Degrees), c.Index) << c.Degrees;
     EXPECT_EQ(FormQuarterTurnCaptions().at(1), "90° ");
@@ -39,6 +39,7 @@ protected:
         prepare(*Field);
         T.Doc.MarkSaved();
         Before = T.Data();
+        Answers.reset(); // its end removes the modal hook
         Answers = std::make_unique<TModalAnswers>([&](TFieldDialog& d) {
             steps(static_cast<TDlgFeldForm&>(d));
             if (d.isVisible())
@@ -59,7 +60,8 @@ protected:
         QTest::keyClick(list, kind == 0 ? Qt::Key_Up : Qt::Key_Down);
         ASSERT_EQ(list->currentIndex(), kind);
     }
-    template <class W> static W* Child(QWidget& d, const char* name)
+    template <class W>
+    static W* Child(QWidget& d, const char* name)
     {
         W* w = d.findChild<W*>(name);
         EXPECT_NE(w, nullptr) << name;
@@ -86,9 +88,9 @@ TEST_F(FormDialog, KindsNamesPagesAndHelp)
                                    "Rahmen + Füllung", "Formschatten", "Lage + Größe des Feldes"}));
             const struct {
                 int Kind, Page, Help;
-            } kinds[] = {{0, 0, 18},  {1, 0, 21},  {2, 0, 14},  {5, 0, 18},  {8, 1, 32},  {9, 1, 36},  {10, 1, 33},
-                         {11, 2, 28}, {12, 2, 29}, {13, 2, 27}, {14, 3, 30}, {15, 3, 39}, {16, 4, 37}, {17, 4, 38},
-                         {18, 5, 39}};
+            } kinds[] = {{0, 0, 18},  {1, 0, 21},  {2, 0, 14},  {5, 0, 18},  {8, 1, 32},
+                         {9, 1, 36},  {10, 1, 33}, {11, 2, 28}, {12, 2, 29}, {13, 2, 27},
+                         {14, 3, 30}, {15, 3, 39}, {16, 4, 37}, {17, 4, 38}, {18, 5, 39}};
             for (const auto& k : kinds) {
                 ChooseKind(d, k.Kind);
                 EXPECT_EQ(Field->Shape.Kind, k.Kind);
@@ -139,9 +141,11 @@ TEST_F(FormDialog, AStarRaisesTheMinimumButKeepsAStoredThree)
             EXPECT_EQ(Field->Shape.Corners, 3);
             EXPECT_EQ(Child<QLabel>(d, "LbEckenAnz")->text(), "Anzahl der Spitzen:");
             EXPECT_FALSE(TypeInto(corners, 4));
+            QCoreApplication::processEvents(); // the message comes after the refusal
             EXPECT_EQ(Field->Shape.Corners, 3);
             ASSERT_FALSE(Answers->Messages.isEmpty());
-            EXPECT_TRUE(Answers->Messages.last().startsWith("Fehlerhafter Wert!|")) << Answers->Messages.last().toStdString();
+            EXPECT_TRUE(Answers->Messages.last().startsWith("Fehlerhafter Wert!|"))
+                << Answers->Messages.last().toStdString();
             EXPECT_TRUE(Answers->Messages.last().contains("Der eingegeben Wert muss"));
             corners->RevertInput();
             EXPECT_TRUE(TypeInto(corners, 7));

@@ -10,6 +10,7 @@
 #include "DialogFixture.h"
 #include "MetafileBytes.h"
 #include "dialogs/graphic/DlgFeldGrafik.h"
+#include "dialogs/text/SonderzeichenDlg.h"
 #include "document/FeldTypes.h"
 #include "drawing/ExtClipbrd.h"
 #include "fields/FeldGrafik.h"
@@ -109,9 +110,25 @@ const TDialogRow Rows[] = {
      nullptr,
      nullptr,
      ObjectPrepare},
-    {"Shape", ftShape, {}},
-    {"Form", ftForm, {}},
-    {"MengenText", ftMengenText, {}},
+    // The font, special character and symbol dialogs and the fill designer are cancelled; the
+    // font frame's font dialog button, underline and strike-out show the area's font in use.
+    {"Shape",
+     ftShape,
+     {"FraTextButtons>BtnFSSchrift", "FraTextButtons>BtnFSSonderzeichen", "FraTextButtons>BtnFSSymbole",
+      "PBPreview>BtnFuellung", "PnMultiLine>BtnMoveDown", "FraSchrift>QGroupBox#0>TZanPanel#0>TImgSpeedBtn#0",
+      "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#0", "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#1"},
+     {"FraTextButtons>BtnFSSchrift", "PBPreview>BtnFuellung"}},
+    {"Form",
+     ftForm,
+     {"FraTextButtons>BtnFSSchrift", "FraTextButtons>BtnFSSonderzeichen", "FraTextButtons>BtnFSSymbole",
+      "PBPreview>BtnFuellung", "PnMultiLine>BtnMoveDown", "FraSchrift>QGroupBox#0>TZanPanel#0>TImgSpeedBtn#0",
+      "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#0", "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#1"},
+     {"FraTextButtons>BtnFSSchrift", "PBPreview>BtnFuellung"}},
+    // The size list takes digits and Backspace only: the driver's arrow key does nothing.
+    {"MengenText",
+     ftMengenText,
+     {"PBPreview>BtnFuellung", "PnMultiLine>BtnMoveDown", "ToolBar1>CBSize"},
+     {"PBPreview>BtnFuellung", "ToolBar1>CBSize"}},
 
 };
 
@@ -139,6 +156,9 @@ protected:
     {
         if (GetParam().TearDown)
             GetParam().TearDown();
+        // The text dialogs' special character dialog is kept for the run: free it before the
+        // application ends.
+        TDlgSonderzeichen::FreeInstance();
     }
     // A field of the row's kind as loaded, with its data.
     TFeldBasis* AddPrepared(int type)

@@ -4,6 +4,7 @@
 // that leaves the dialog byte for byte.
 #include "DialogFixture.h"
 #include "base/QlxCtrl.h"
+#include "controls/CheckPageControl.h"
 #include "controls/DataComboBox.h"
 #include "controls/ZanScrollBox.h"
 #include "dialogs/common/Frame_LageGroesse.h"
@@ -43,6 +44,11 @@ protected:
         Mouse.DoubleClick();
         EXPECT_EQ(answers.FieldDialogs, 1);
     }
+    static void Select(TDlgFeldMengenText& d, int start, int length)
+    {
+        d.Editor()->SetSelStart(start);
+        d.Editor()->SetSelLength(length);
+    }
     static void SelectAll(TDlgFeldMengenText& d)
     {
         d.Editor()->setFocus();
@@ -59,8 +65,9 @@ TEST_F(MengenTextDialog, TenQuickKeysStoreTenTimesAndRepaintOnce)
 {
     Run(QString(), [&](TDlgFeldMengenText& d) {
         EXPECT_EQ(d.windowTitle(), "Eigenschaften des Mengentextes:");
-        EXPECT_EQ(d.PageCaptions(), (QStringList{"Eigenschaften des Textfeldes", "Rahmen + Füllung", "Feldschatten",
-                                                 "Lage + Größe des Feldes"}));
+        EXPECT_EQ(d.PageCaptions(),
+                  (QStringList{"Eigenschaften des Textfeldes", "Rahmen + Füllung", "Feldschatten",
+                               "Lage + Größe des Feldes"}));
         EXPECT_EQ(HelpContextOf(d.Page(0)), 259);
         QSignalSpy fired(d.Timer(), &QTimer::timeout);
         QWidget* zuweisen = d.Buttons()->Button(TFraDlgButtons::acZuweisen);
@@ -91,13 +98,13 @@ TEST_F(MengenTextDialog, MixedSizesShowNoSizeAndTabbingThroughSetsEightPoints)
         EXPECT_EQ(sizes->currentIndex(), -1);
         EXPECT_EQ(sizes->currentText(), "");
         // One size of the list shows; 13 points, not in the list, shows none.
-        d.Editor()->setSelection(0, 4);
+        Select(d, 0, 4);
         EXPECT_EQ(sizes->currentText(), "10");
         d.Editor()->GetSelAttributes().SetSize(13);
-        d.Editor()->setSelection(0, 2);
+        Select(d, 0, 2);
         EXPECT_EQ(sizes->currentIndex(), -1);
         // Letters do nothing in the list.
-        d.Editor()->setSelection(5, 3);
+        Select(d, 5, 3);
         ASSERT_EQ(sizes->currentText(), "12");
         sizes->setFocus();
         QTest::keyClick(sizes, Qt::Key_A);
@@ -127,7 +134,7 @@ TEST_F(MengenTextDialog, MixedSizesShowNoSizeAndTabbingThroughSetsEightPoints)
 TEST_F(MengenTextDialog, TheToolBarFollowsTheSelectionAndWritesIt)
 {
     Run(TwoSizes, [&](TDlgFeldMengenText& d) {
-        d.Editor()->setSelection(0, 4);
+        Select(d, 0, 4);
         EXPECT_FALSE(d.ToolButton("TBFett")->isChecked());
         d.ToolButton("TBFett")->click();
         EXPECT_TRUE(d.Editor()->GetSelAttributes().GetStyle() & RichStyleBit(rsBold));
@@ -162,11 +169,11 @@ TEST_F(MengenTextDialog, LightTextGetsADarkEditor)
         EXPECT_EQ(d.Editor()->palette().color(QPalette::Base), QColor(Qt::white));
         SelectAll(d);
         d.Editor()->GetSelAttributes().SetColor(0xE0E0E0); // every channel above 200
-        d.Editor()->setSelection(2, 0);
+        Select(d, 2, 0);
         EXPECT_EQ(d.Editor()->palette().color(QPalette::Base), QColor(0x55, 0x55, 0x55));
         SelectAll(d);
         d.Editor()->GetSelAttributes().SetColor(0x0000C8); // red 200: still white
-        d.Editor()->setSelection(2, 0);
+        Select(d, 2, 0);
         EXPECT_EQ(d.Editor()->palette().color(QPalette::Base), QColor(Qt::white));
     });
 }
@@ -176,7 +183,8 @@ TEST_F(MengenTextDialog, AMarginChangeRewrapsTheEditor)
     Run(TwoSizes, [&](TDlgFeldMengenText& d) {
         const int before = d.Editor()->ClientWidth();
         const int dpi = d.Editor()->logicalDpiX();
-        EXPECT_NEAR(before, std::ceil(std::round(Field->GetContentWidth() / 10.0) * dpi / 25.4), 1);
+        // The text width and a pixel either side.
+        EXPECT_NEAR(before, std::ceil(std::round(Field->GetContentWidth() / 10.0) * dpi / 25.4) + 2, 1);
         ASSERT_TRUE(TypeInto(d.PositionFrame()->MarginInput(), 5));
         EXPECT_EQ(Field->Margin(), 50.0f);
         EXPECT_NEAR(d.Editor()->ClientWidth(), before - 10 * dpi / 25.4, 2) << "5 mm less on each side";
