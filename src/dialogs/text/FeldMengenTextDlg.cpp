@@ -247,6 +247,7 @@ void TDlgFeldMengenText::LoadControls()
     LoadAreaControls();
     ShowCharFormat();
     ShowParaFormat();
+    ToolButton("TBSchrift")->setEnabled(bool(FontDialog));
     if (field.IsNewField()) {
         Pages()->SetActivePage(FTSTextInfos);
         FREText->setFocus();
