@@ -11,6 +11,7 @@
 #include "MetafileBytes.h"
 #include "dialogs/graphic/DlgFeldGrafik.h"
 #include "dialogs/text/SonderzeichenDlg.h"
+#include "controls/DlgSchriften.h"
 #include "document/FeldTypes.h"
 #include "drawing/ExtClipbrd.h"
 #include "fields/FeldGrafik.h"
@@ -156,9 +157,10 @@ protected:
     {
         if (GetParam().TearDown)
             GetParam().TearDown();
-        // The text dialogs' special character dialog is kept for the run: free it before the
+        // The text dialogs' special character and font dialogs are kept for the run: free it before the
         // application ends.
         TDlgSonderzeichen::FreeInstance();
+        TDlgSchriften::FreeInstance();
     }
     // A field of the row's kind as loaded, with its data.
     TFeldBasis* AddPrepared(int type)
