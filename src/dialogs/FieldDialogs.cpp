@@ -16,6 +16,9 @@
 #include "dialogs/barcode/DlgFeldStrichcode.h"
 #include "dialogs/ghs/CLP_GHS_SaetzeDlg.h"
 #include "dialogs/ghs/DlgFeldCLP_GHS.h"
+#include "dialogs/shape/FeldShapeDlg.h"
+#include "dialogs/form/FeldFormDlg.h"
+#include "dialogs/text/FeldMengenTextDlg.h"
 #include "document/FeldTypes.h"
 #include "drawing/BildInfo.h"
 #include "editor/window/FrmMain.h"
@@ -44,6 +47,9 @@ std::vector<TMakerRow> Makers()
         {ftObjekt, [] { return new TDlgFeldObjekt; }},
         {ftStrichcode, [] { return new TDlgFeldStrichcode; }},
         {ftCLP_GHS, [] { return new TDlgFeldCLP_GHS; }},
+        {ftShape, [] { return new TDlgFeldShape; }},
+        {ftForm, [] { return new TDlgFeldForm; }},
+        {ftMengenText, [] { return new TDlgFeldMengenText; }},
 
     };
 }

@@ -392,12 +392,16 @@ TValueListEditor* TFraSchriftEffekte::ColourList(QWidget* panel, const char* pre
             [this, oscOf, oscillate] { FBinder.Write([&] { oscOf() = oscillate->Checked(); }); });
     // The random settings are stored at once but change nothing drawn.
     connect(range, &TMyComboBox::OnChange, this, [this, rangeOf, range] {
-        if (!Loading() && FInfo)
+        if (!Loading() && FInfo) {
             rangeOf() = std::uint8_t(range->GetValue());
+            FBinder.Editing();
+        }
     });
     connect(grey, &TMyCheckBox::OnClick, this, [this, greyOf, grey] {
-        if (!Loading() && FInfo)
+        if (!Loading() && FInfo) {
             greyOf() = grey->Checked();
+            FBinder.Editing();
+        }
     });
     FBinder.AddLoad([oscOf, rangeOf, greyOf, oscillate, range, grey] {
         oscillate->SetChecked(oscOf());

@@ -12,6 +12,8 @@
 #include "controls/AutoTextDlg.h"
 #include "controls/DlgSchriften.h"
 #include "dialogs/graphic/DlgFeldGrafik.h"
+#include "dialogs/text/SonderzeichenDlg.h"
+#include "controls/DlgSchriften.h"
 #include "document/FeldTypes.h"
 #include "drawing/ExtClipbrd.h"
 #include "fields/FeldGrafik.h"
@@ -141,6 +143,25 @@ const TDialogRow Rows[] = {
       "TSTexte>BtnZuFont", "TSTexte>BtnFiFont"},
      nullptr,
      FreeKeptDialogs},
+    // The font, special character and symbol dialogs and the fill designer are cancelled; the
+    // font frame's font dialog button, underline and strike-out show the area's font in use.
+    {"Shape",
+     ftShape,
+     {"FraTextButtons>BtnFSSchrift", "FraTextButtons>BtnFSSonderzeichen", "FraTextButtons>BtnFSSymbole",
+      "PBPreview>BtnFuellung", "PnMultiLine>BtnMoveDown", "FraSchrift>QGroupBox#0>TZanPanel#0>TImgSpeedBtn#0",
+      "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#0", "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#1"},
+     {"FraTextButtons>BtnFSSchrift", "PBPreview>BtnFuellung"}},
+    {"Form",
+     ftForm,
+     {"FraTextButtons>BtnFSSchrift", "FraTextButtons>BtnFSSonderzeichen", "FraTextButtons>BtnFSSymbole",
+      "PBPreview>BtnFuellung", "PnMultiLine>BtnMoveDown", "FraSchrift>QGroupBox#0>TZanPanel#0>TImgSpeedBtn#0",
+      "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#0", "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#1"},
+     {"FraTextButtons>BtnFSSchrift", "PBPreview>BtnFuellung"}},
+    // The size list takes digits and Backspace only: the driver's arrow key does nothing.
+    {"MengenText",
+     ftMengenText,
+     {"PBPreview>BtnFuellung", "PnMultiLine>BtnMoveDown", "ToolBar1>CBSize"},
+     {"PBPreview>BtnFuellung", "ToolBar1>CBSize"}},
 
 };
 
@@ -168,6 +189,10 @@ protected:
     {
         if (GetParam().TearDown)
             GetParam().TearDown();
+        // The text dialogs' special character and font dialogs are kept for the run: free it before the
+        // application ends.
+        TDlgSonderzeichen::FreeInstance();
+        TDlgSchriften::FreeInstance();
     }
     // A field of the row's kind as loaded, with its data.
     TFeldBasis* AddPrepared(int type)
