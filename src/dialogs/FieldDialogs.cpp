@@ -8,6 +8,7 @@
 #include "dialogs/picture/DlgFeldBild.h"
 #include "dialogs/picture/DlgBilder.h"
 #include "dialogs/text/SonderzeichenDlg.h"
+#include "dialogs/text/DlgFeldText.h"
 #include "document/FeldTypes.h"
 #include "drawing/BildInfo.h"
 #include "fields/FeldBild.h"
@@ -29,6 +30,7 @@ std::vector<TMakerRow> Makers()
     return {
         {ftLinie, [] { return new TDlgFeldLinie; }},
         {ftBild, [] { return new TDlgFeldBild; }},
+        {ftText, [] { return new TDlgFeldText; }},
     };
 }
 
