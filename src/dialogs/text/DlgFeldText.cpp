@@ -471,7 +471,9 @@ void TDlgFeldText::SourcePageChanged(bool byUser)
         FCBDatenQuelle->show();
         FillDataFieldList(page);
     }
-    FFraTextInfos->DisableDirections(page == spAufnInfos ? 0xE0 : 0);
+    // While loading, the formatting frame still shows the last run's layout: it is loaded later.
+    if (!loading)
+        FFraTextInfos->DisableDirections(page == spAufnInfos ? 0xE0 : 0);
     field.ResetTextCache();
     SetHelpContext(Page(0), SourcePageRows[page].Help);
     SetHelpContext(this, SourcePageRows[page].Help);

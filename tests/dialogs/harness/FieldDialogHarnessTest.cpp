@@ -28,6 +28,7 @@ const TDialogRow Rows[] = {
     // The picture dialog behind "Bild-Infos" is cancelled; the align-to-picture box reaches the
     // field only with Übernehmen.
     {"Bild", ftBild, {"FraBild>BtnBild", "TSBildLage>CBAlignPic"}},
+    {"Text", ftText, {}},
 };
 
 enum class TExit { Uebernehmen, Verwerfen, ZuweisenVerwerfen, CloseBox };
