@@ -376,6 +376,7 @@ bool TDlgFuellung::Run(TFillInfo& fill)
         LoadFillCandidates(FElement, fill.SecondFill(), *FFraPFFuellung);
         LoadWorkingObjects(fill);
         FStructureFlag = fill.UseStructure;
+        FStructureChosen = false;
         FCPStruktur->SetChecked(FStructureFlag);
         SelectStructure(fill.Structure());
         FPCMuster->SetActivePage(FPatternPages[FPatternKind]);
@@ -481,7 +482,10 @@ void TDlgFuellung::StoreBack(TFillInfo& fill)
         fill.SetPattern(WorkingPattern(FPatternKind));
     }
     fill.UseStructure = FStructureFlag;
-    fill.SetStructure(FStructure);
+    // The structure the grid offers by itself is taken only with the overlay on, so that an
+    // unchanged run leaves a fill without overlay as it was.
+    if (FStructureFlag || FStructureChosen)
+        fill.SetStructure(FStructure);
 }
 
 // --- pages ---------------------------------------------------------------------------------------
@@ -580,8 +584,10 @@ void TDlgFuellung::CPStrukturChecked()
 
 void TDlgFuellung::SGStrukturSelectCell(int column)
 {
-    if (TStruktur* s = StructureOfColumn(column))
+    if (TStruktur* s = StructureOfColumn(column)) {
         FStructure = s;
+        FStructureChosen = true;
+    }
     PreviewChanged();
 }
 
@@ -615,6 +621,7 @@ TStruktur* TDlgFuellung::AddStructureFile(const QString& fileName)
     TStruktur* structure = Strukturen().AddFile(JoinPath(StructureDir, name));
     FillStructureGrid();
     SelectStructure(structure);
+    FStructureChosen = true;
     FTxtKeineStrukturen->hide();
     return structure;
 }

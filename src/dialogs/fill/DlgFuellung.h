@@ -26,7 +26,9 @@
 //     are made (with its loading flag set) and whose change report repaints the preview.
 //   - Structures: the grid shows the structure pool, one column per structure; with an empty
 //     pool it is hidden and "Es wurden keine Strukturen gefunden bzw. geladen!" shows. A file
-//     added from outside the structures folder is copied there first under a free name.
+//     added from outside the structures folder is copied there first under a free name. The
+//     structure is written back with the overlay on or after the user chose one, so that
+//     "Übernehmen" without changes leaves the fill as it was.
 #include "base/ModalForm.h"
 #include "dialogs/common/PageBuilder.h"
 
@@ -187,6 +189,7 @@ private:
     std::array<std::unique_ptr<TPatternTileBasic>, 6> FTiles;
     bool FStructureFlag = false;
     TStruktur* FStructure = nullptr;
+    bool FStructureChosen = false;
     bool FPainting = false;
     bool FLoading = false;
     int FHelpContext = 1000;

@@ -86,14 +86,15 @@ void TFraPatternFill::BuildControls()
     FGBFuellung->setObjectName(QStringLiteral("GBFuellung"));
     outer->addWidget(FGBFuellung);
     auto* grid = new QGridLayout(FGBFuellung);
-    grid->setContentsMargins(6, 14, 6, 4);
-    grid->setVerticalSpacing(2);
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setVerticalSpacing(1);
     grid->setColumnStretch(1, 1);
     FRBKeine = new TMyRadioButton(QStringLiteral("Keine"), FGBFuellung);
     FRBKeine->setObjectName(QStringLiteral("RBKeine"));
     FRBKeine->setChecked(true);
     grid->addWidget(FRBKeine, 0, 0, 1, 2, Qt::AlignLeft);
     FRows.Build(FGBFuellung, grid, 1, 85);
+    FRows.CBFarbe->setFixedHeight(26);
     // The picture choice is kept hidden; its handlers do nothing.
     FRBBild = new TMyRadioButton(QStringLiteral("Bild:"), FGBFuellung);
     FRBBild->setObjectName(QStringLiteral("RBBild"));
@@ -360,31 +361,29 @@ void TFraPatternFill::ColumnMoved(int from, int to)
     DoChange();
 }
 
-void TFraPatternFill::BtnColorAppendClick()
+void TFraPatternFill::AddChosenColour(bool insert)
 {
     if (!FFill)
         return;
+    // The colour dialog starts from opaque black.
     TColor colour = clBlack;
     std::uint8_t alpha = 255;
     if (!ChooseColour(colour, alpha))
         return;
-    FFill->AddColor(MakeARGB(alpha, colour));
-    FillGrid(FFill->ColorCount() - 1);
+    const int at = insert ? std::max(CurrentColumn(), 0) : FFill->ColorCount();
+    FFill->InsertColor(at, MakeARGB(alpha, colour));
+    FillGrid(at);
     DoChange();
+}
+
+void TFraPatternFill::BtnColorAppendClick()
+{
+    AddChosenColour(false);
 }
 
 void TFraPatternFill::BtnColorInsertClick()
 {
-    if (!FFill)
-        return;
-    TColor colour = clBlack;
-    std::uint8_t alpha = 255;
-    if (!ChooseColour(colour, alpha))
-        return;
-    const int at = std::max(CurrentColumn(), 0);
-    FFill->InsertColor(at, MakeARGB(alpha, colour));
-    FillGrid(at);
-    DoChange();
+    AddChosenColour(true);
 }
 
 void TFraPatternFill::BtnColorDeleteClick()
@@ -490,6 +489,15 @@ void TFrmPatternFill::SetUpdating(bool value)
 void TFrmPatternFill::FormDeactivate()
 {
     hide();
+}
+
+void TFrmPatternFill::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // The thin border of the pop-up window.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TFrmPatternFill::hideEvent(QHideEvent* event)

@@ -90,6 +90,8 @@ private:
     void BuildControls();
     void BuildColourList();
     void FillGrid(int current);
+    // The colour dialog from black; the chosen colour appended or inserted at the cursor.
+    void AddChosenColour(bool insert);
     void Write(const std::function<void()>& write);
 
     TPatternFill* FFill = nullptr;
@@ -144,6 +146,7 @@ public:
     TExpandBox* Box() const { return FBox; }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -126,6 +126,43 @@ TEST_F(Designer, AGradientIsAssignedInPlaceOrReplacesAnotherKind)
     EXPECT_EQ(&Fill().BaseFill(), &EmptyFill());
 }
 
+TEST_F(Designer, ApplyWithoutChangesLeavesTheRecordAsItWas)
+{
+    AddTextures();
+    Strukturen().AddFile(WritePng(Files.path(), "Leinen.png", 0xFFEEDDCC));
+    struct TCase {
+        const char* Name;
+        std::function<void(TFillInfo&)> Make;
+    };
+    const TCase cases[] = {
+        {"gradient and flowers, overlay off",
+         [](TFillInfo& f) {
+             f.SetBlending(TFillBlending(bfHorz, 0xFF010203, 0xFF040506));
+             f.SetPattern(TPatternFlower::CreateCopy(NoPattern()).get());
+             f.UseStructure = false;
+         }},
+        {"texture and hatched stripes",
+         [](TFillInfo& f) {
+             f.SetTexture(*TFillTexture::CreateByName("Rot"));
+             f.SetSecondHatch(TFillHatch());
+             f.SetPattern(TPatternStripes::CreateCopy(NoPattern()).get());
+         }},
+        {"overlay on with its structure",
+         [](TFillInfo& f) {
+             f.UseStructure = true;
+             f.SetStructure(Strukturen().Items(0));
+             f.SetPattern(TPatternTiles::CreateWithTile(TPatternTileAchteck()).get());
+         }},
+    };
+    for (const TCase& c : cases) {
+        c.Make(Fill());
+        const QByteArray before = FillBytes();
+        OnDesigner([](TDlgFuellung& d) { QTest::mouseClick(d.ApplyButton(), Qt::LeftButton); });
+        EXPECT_TRUE(Run()) << c.Name;
+        EXPECT_EQ(FillBytes(), before) << c.Name;
+    }
+}
+
 TEST_F(Designer, AParquetFillOpensOnItsTilePageWithDefaultsElsewhere)
 {
     TPatternTileParkett parquet;
