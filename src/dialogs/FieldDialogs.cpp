@@ -1,6 +1,7 @@
 // The list of the field kinds' property dialogs. A new dialog adds one line to Makers.
 #include "dialogs/FieldDialogs.h"
 
+#include "controls/AutoTextDlg.h"
 #include "dialogs/common/FieldDialog.h"
 #include "dialogs/area/DlgBereichLayout.h"
 #include "dialogs/area/DlgFeldFlaeche.h"
@@ -78,6 +79,7 @@ void UnregisterFieldDialogs()
     PictureDialogHook = nullptr;
     TDlgBilder::FreeInstance();
     TDlgSonderzeichen::FreeInstance();
+    TDlgAutoText::FreeInstance();
     TDlgBereichLayout::FreeInstance();
     TDlgFuellung::FreeInstance();
     TFrmPatternFill::FreeInstance();

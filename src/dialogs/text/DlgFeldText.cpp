@@ -80,7 +80,6 @@ TCaptionAlignment MemoAlignment(const TTextInfo& info)
 const QString TDlgFeldText::RecordingDirectionHint = QStringLiteral("Option ist bei Aufnahme-\rInfos nicht verfügbar!");
 const QString TDlgFeldText::NoSerialSourceNotice = QStringLiteral(
     "\r\rEs muss zunächst eine Seriendruck-Datenquelle ausgewählt\rund mind. 1 Datensatz vorhanden sein!");
-std::function<bool()> TDlgFeldText::SerialRecordEditor;
 
 TDlgFeldText::TDlgFeldText(QWidget* parent) : TFieldDialog(parent)
 {
@@ -441,7 +440,8 @@ void TDlgFeldText::LoadRecordingList()
 
 void TDlgFeldText::SourcePageChanging()
 {
-    if (!FPCTextQuelle->ActivePage())
+    // Loading starts the run with both pages at "the field's entry".
+    if (Binder().Loading() || !FPCTextQuelle->ActivePage())
         return;
     const int page = FPCTextQuelle->ActivePage()->PageIndex();
     if (page == spAufnInfos || page == spKassInfos)

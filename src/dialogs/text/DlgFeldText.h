@@ -80,10 +80,6 @@ public:
     // The notice of the serial-print page without a data source.
     static const QString NoSerialSourceNotice;
 
-    // The record editor of the serial-print data source (set by the main window); true when the
-    // records may have changed.
-    static std::function<bool()> SerialRecordEditor;
-
     TCheckPageControl* SourcePages() const { return FPCTextQuelle; }
     TPromptMemo* FixTextMemo() const { return FMmFixText; }
     TCustomRichEdit2* SerialEdit() const { return FRESDText; }

@@ -7,6 +7,7 @@
 #include "dialogs/common/Frame_TextButtons.h"
 #include "dialogs/text/DlgFeldText.h"
 #include "document/LayoutDokument.h"
+#include "editor/data/TWK_DQBearbeitenDlg.h"
 #include "fields/FeldText.h"
 #include "text/MyRichEdit.h"
 #include "text/TextInfo.h"
@@ -157,8 +158,11 @@ void TDlgFeldText::BuildSerialPage(TCheckTabSheet* page)
         ChangedLive();
     });
     connect(FTBSDEdit, &QToolButton::clicked, this, [this] {
-        if (!SerialRecordEditor || !SerialRecordEditor())
-            return;
+        bool structureChanged = false;
+        TDlgDQBearbeiten::Execute(this, Document, &structureChanged);
+        // The field names belong to the layout's data-source settings.
+        if (structureChanged && Document)
+            Document->SetModified();
         if (Document)
             Document->Felder().ResetDataTextCaches();
         else if (Field())

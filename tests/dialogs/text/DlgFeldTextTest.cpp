@@ -18,6 +18,7 @@
 #include "text/FontInfo.h"
 
 #include <QTimer>
+#include <iostream>
 
 using namespace DialogTest;
 
@@ -325,4 +326,20 @@ TEST_F(TextDialog, ConditionalHyphenAndVisibleCharacterCount)
         EXPECT_EQ(dialog.CountVisibleChars(), 7);
     });
     EXPECT_EQ(field->Text(), QString("a b") + QChar(0xA6) + "cdef");
+}
+
+TEST_F(TextDialog, ProbeFontFrameChecks)
+{
+    auto* field = AddText("Probe");
+    Run([&](TDlgFeldText& dialog) {
+        auto* frame = dialog.findChild<QWidget*>("TSSchrift");
+        auto boxes = frame->findChildren<TMyCheckBox*>();
+        for (auto* b : boxes) {
+            const QByteArray before = T.Data();
+            std::cout << b->text().toStdString() << " enabled=" << b->isEnabled() << " style=" << int(field->OwnFont().Style);
+            dialog.Pages()->SetActivePage(dialog.Page(3));
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, 8));
+            std::cout << " -> " << int(field->OwnFont().Style) << " changed=" << (T.Data() != before) << " area=" << field->UseAreaFont() << std::endl;
+        }
+    });
 }
