@@ -18,7 +18,6 @@
 #include "text/FontInfo.h"
 
 #include <QTimer>
-#include <iostream>
 
 using namespace DialogTest;
 
@@ -328,18 +327,3 @@ TEST_F(TextDialog, ConditionalHyphenAndVisibleCharacterCount)
     EXPECT_EQ(field->Text(), QString("a b") + QChar(0xA6) + "cdef");
 }
 
-TEST_F(TextDialog, ProbeFontFrameChecks)
-{
-    auto* field = AddText("Probe");
-    Run([&](TDlgFeldText& dialog) {
-        auto* frame = dialog.findChild<QWidget*>("TSSchrift");
-        auto boxes = frame->findChildren<TMyCheckBox*>();
-        for (auto* b : boxes) {
-            const QByteArray before = T.Data();
-            std::cout << b->text().toStdString() << " enabled=" << b->isEnabled() << " style=" << int(field->OwnFont().Style);
-            dialog.Pages()->SetActivePage(dialog.Page(3));
-            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, 8));
-            std::cout << " -> " << int(field->OwnFont().Style) << " changed=" << (T.Data() != before) << " area=" << field->UseAreaFont() << std::endl;
-        }
-    });
-}
