@@ -1,6 +1,7 @@
 // The list of the field kinds' property dialogs. A new dialog adds one line to Makers.
 #include "dialogs/FieldDialogs.h"
 
+#include "controls/AutoTextDlg.h"
 #include "dialogs/common/FieldDialog.h"
 #include "dialogs/area/DlgBereichLayout.h"
 #include "dialogs/area/DlgFeldFlaeche.h"
@@ -19,6 +20,7 @@
 #include "dialogs/shape/FeldShapeDlg.h"
 #include "dialogs/form/FeldFormDlg.h"
 #include "dialogs/text/FeldMengenTextDlg.h"
+#include "dialogs/text/DlgFeldText.h"
 #include "document/FeldTypes.h"
 #include "drawing/BildInfo.h"
 #include "editor/window/FrmMain.h"
@@ -41,6 +43,7 @@ std::vector<TMakerRow> Makers()
     return {
         {ftLinie, [] { return new TDlgFeldLinie; }},
         {ftBild, [] { return new TDlgFeldBild; }},
+        {ftText, [] { return new TDlgFeldText; }},
         {ftRahmen, [] { return new TDlgFeldRahmen; }},
         {ftFlaeche, [] { return new TDlgFeldFlaeche; }},
         {ftGrafik, [] { return new TDlgFeldGrafik; }},
@@ -88,6 +91,7 @@ void UnregisterFieldDialogs()
     PictureDialogHook = nullptr;
     TDlgBilder::FreeInstance();
     TDlgSonderzeichen::FreeInstance();
+    TDlgAutoText::FreeInstance();
     TDlgBereichLayout::FreeInstance();
     TDlgCLP_GHS_Saetze::FreeInstance();
     TDlgFuellung::FreeInstance();

@@ -163,6 +163,17 @@ const TDialogRow Rows[] = {
      {"PBPreview>BtnFuellung", "PnMultiLine>BtnMoveDown", "ToolBar1>CBSize"},
      {"PBPreview>BtnFuellung", "ToolBar1>CBSize"}},
 
+    // The font, special character, symbol and AutoText dialogs and the fill designer are cancelled;
+    // the font frame's underline and strike-out boxes change the own font, unused while the field
+    // takes the area's font; the effects frame's random colour settings report nothing.
+    {"Text",
+     ftText,
+     {"PnSchrift>BtnFSSchrift", "PnSchrift>BtnFSSonderzeichen", "PnSchrift>BtnFSSymbole", "TSFixText>BtnFTAutoText",
+      "PBPreview>BtnFuellung", "PnMultiLine>BtnMoveDown", "TSSchrift>TFraSchrift#0>QGroupBox#0>TZanPanel#0>TImgSpeedBtn#0",
+      "TSSchrift>TFraSchrift#0>QGroupBox#0>TZanPanel#0>TMyCheckBox#0",
+      "TSSchrift>TFraSchrift#0>QGroupBox#0>TZanPanel#0>TMyCheckBox#1"},
+     {"PnSchrift>BtnFSSchrift", "TSFixText>BtnFTAutoText", "PBPreview>BtnFuellung", "PnMehrfLinie>DGMULColorRange",
+      "PnMehrfFuellung>DGMFFColorRange", "PnMehrfLinie>DGMULGrayAllowed", "PnMehrfFuellung>DGMFFGrayAllowed"}},
 };
 
 enum class TExit { Uebernehmen, Verwerfen, ZuweisenVerwerfen, CloseBox };
