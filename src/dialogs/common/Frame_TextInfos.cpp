@@ -90,6 +90,9 @@ TFraTextInfos::TFraTextInfos(QWidget* parent) : QWidget(parent), FHint(std::make
     auto* right = new QVBoxLayout;
     columns->addLayout(right, 1);
     BuildAlignment();
+    // The page control places its pages itself: it reserves the room of the larger page below its tabs.
+    FPCAusrichtung->setMinimumSize(FTSNeue->sizeHint().expandedTo(FTSAlte->sizeHint()) +
+                                   QSize(8, FPCAusrichtung->TabHeight() + 8));
     right->addWidget(FPCAusrichtung);
     BuildLowerPages();
     right->addWidget(FPCTextRichtung, 1);
