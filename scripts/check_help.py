@@ -69,9 +69,11 @@ def row_tables(text):
         if 'HelpContext' not in members:
             continue
         index = members.index('HelpContext')
-        table = re.compile(r'\b' + struct.group(1) + r'\s+\w+\s*\[[^\]]*\]\s*=\s*\{(.*?)\}\s*;', re.S)
+        # A table of rows (Type name[n] = {{...}, ...};) or a single row (Type name{...}; or = {...};).
+        table = re.compile(r'\b' + struct.group(1) + r'\s+\w+\s*(?:\[[^\]]*\]\s*=\s*\{(.*?)\}|=?\s*(\{[^{}]*\}))\s*;',
+                           re.S)
         for t in table.finditer(text):
-            for row in re.finditer(r'\{([^{}]*)\}', STRING.sub('""', t.group(1))):
+            for row in re.finditer(r'\{([^{}]*)\}', STRING.sub('""', t.group(1) or t.group(2))):
                 fields = split_top(row.group(1))
                 if index < len(fields) and fields[index].isdigit():
                     found.append((int(fields[index]), text.count('\n', 0, t.start()) + 1))

@@ -10,3 +10,7 @@ void Build(QWidget* w)
     SetHelpContext(w, 704);
     // SetHelpContext(w, 999) in a comment does not count
 }
+void Pages()
+{
+    const TRow single{"Vier", 705};
+}
