@@ -65,12 +65,14 @@ TEST(HelpSearch, AllWordsMustOccurAndTitlesComeFirst)
     index[2].Words = {{"drucker", 3}};
 
     // A word is found as the beginning of a page's word; every word of the query must be there.
-    EXPECT_EQ(Pages(SearchHelpIndex(index, QStringLiteral("serien"))), (QStringList{"html/b.htm", "html/a.htm"}));
-    EXPECT_EQ(Pages(SearchHelpIndex(index, QStringLiteral("Seriendruck Datei"))),
-              (QStringList{"html/b.htm", "html/a.htm"}));
+    // Without a title among them, the page where the words occur more often comes first.
+    EXPECT_EQ(Pages(SearchHelpIndex(index, QStringLiteral("Datei"))), (QStringList{"html/b.htm", "html/a.htm"}));
     EXPECT_EQ(Pages(SearchHelpIndex(index, QStringLiteral("seriendruck drucker"))), QStringList{});
+    EXPECT_EQ(Pages(SearchHelpIndex(index, QStringLiteral("druck"))), QStringList{"html/c.htm"});
     // The title outranks many mentions in the text.
-    EXPECT_EQ(Pages(SearchHelpIndex(index, QStringLiteral("druck"))).first(), QStringLiteral("html/c.htm"));
+    EXPECT_EQ(Pages(SearchHelpIndex(index, QStringLiteral("serien"))), (QStringList{"html/a.htm", "html/b.htm"}));
+    EXPECT_EQ(Pages(SearchHelpIndex(index, QStringLiteral("Seriendruck Datei"))),
+              (QStringList{"html/a.htm", "html/b.htm"}));
     EXPECT_TRUE(SearchHelpIndex(index, QStringLiteral("  ")).isEmpty());
 }
 

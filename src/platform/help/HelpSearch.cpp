@@ -49,7 +49,8 @@ QString DecodeEntities(const QString& text)
         QString replacement = m.captured(0);
         if (name.startsWith(QLatin1Char('#'))) {
             bool ok = false;
-            const uint code = name.startsWith(QLatin1String("#x")) ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok);
+            const uint code =
+                name.startsWith(QLatin1String("#x")) ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok);
             if (ok && code > 0 && code <= 0x10FFFF)
                 replacement = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
         } else if (named.contains(name)) {
@@ -134,7 +135,7 @@ bool WriteHelpIndex(const QList<THelpIndexPage>& index, const QString& file)
         QString title = page.Title;
         title.replace(QLatin1Char('\t'), QLatin1Char(' '));
         text += page.Page + QLatin1Char('\t') + title + QLatin1Char('\t') + pairs.join(QLatin1Char(' '))
-                + QLatin1Char('\n');
+            + QLatin1Char('\n');
     }
     out.write(text.toUtf8());
     return out.commit();

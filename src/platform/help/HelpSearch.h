@@ -16,7 +16,7 @@
 #include <QStringList>
 
 struct THelpIndexPage {
-    QString Page;  // relative to the help folder, with "/"
+    QString Page; // relative to the help folder, with "/"
     QString Title;
     QHash<QString, int> Words;
 };

@@ -7,6 +7,9 @@
 
 #include "BuildPaths.h"
 #include "base/QlxCtrl.h"
+#include "base/ExtDlg.h"
+#include "controls/CheckPageControl.h"
+#include "controls/ControlsStart.h"
 #include "controls/CustomInput.h"
 #include "controls/ImgButton.h"
 #include "document/EtikettenPool.h"
@@ -125,4 +128,52 @@ TEST_F(HelpPages, PropertyDialogShowsThePageInFront)
     });
     Dispatch.EditCurrentField(0);
     EXPECT_EQ(shown, (QStringList{"html/Linienfeld.htm", "html/LageGroesse.htm"}));
+}
+
+// The pictures of the help pages, made again after a window changed: scripts/help_screenshots.sh
+// runs this on a private X server with TAFELWERK_HELP_SHOTS naming the folder of the pictures.
+TEST_F(HelpPages, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("TAFELWERK_HELP_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "makes the help pictures when TAFELWERK_HELP_SHOTS names their folder";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto save = [&](QWidget& window, const char* name) {
+        window.show();
+        window.raise();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(300);
+        const QImage image = window.grab().toImage().convertToFormat(QImage::Format_RGB888);
+        ASSERT_TRUE(image.save(QDir(folder).filePath(QLatin1String(name)), "PNG", 9)) << name;
+    };
+
+    TDlgDrucken print(T.Doc.Sheet(), false, false, false);
+    save(print, "drucken.png");
+    print.close();
+
+    QTemporaryDir sheets;
+    TEtikettenPool catalogue;
+    TFavoritenPool favourites{catalogue};
+    catalogue.SetFolder(sheets.path());
+    favourites.SetFolder(sheets.path());
+    catalogue.LoadAll();
+    TDlgLayoutBlatt sheetDialog(T.Doc, true, catalogue, favourites, false);
+    save(sheetDialog, "etikettenblatt.png");
+    sheetDialog.close();
+
+    AddExisting(ftLinie);
+    TModalAnswers answers([&](TFieldDialog& dialog) {
+        save(dialog, "linienfeld.png");
+        ClickBar(dialog, TFraDlgButtons::acVerwerfen);
+    });
+    Dispatch.EditCurrentField(0);
+
+    ASSERT_TRUE(ApplicationHelpJump(QStringLiteral("Erste-Schritte")));
+    THelpViewer* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    viewer->resize(760, 480);
+    viewer->findChild<QLineEdit*>("HelpSearch")->setText(QStringLiteral("Seriendruck"));
+    viewer->Search(QStringLiteral("Seriendruck"));
+    save(*viewer, "hilfe-suche.png");
 }
