@@ -1,11 +1,11 @@
 // The print dialog: modes, numbers, record range, cut options, counters and the counts.
 #include "editor/print/TWK_DruckenDlg.h"
 
-#include "base/QlxCtrl.h"
 #include "base/GermanNumbers.h"
 
 #include "base/Basics.h"
 #include "base/ExtDlg.h"
+#include "base/QlxCtrl.h"
 #include "controls/CustomInput.h"
 #include "controls/ZanColorBox.h"
 #include "datasources/TWK_Seriendruck.h"
