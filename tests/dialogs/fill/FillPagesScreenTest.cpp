@@ -99,6 +99,8 @@ TEST(FillPagesScreen, EveryPatternAndTilePage)
     env.insert(ShotFolderVariable, dir.path());
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("DISPLAY", x.Display());
+    // The X keyboard library reads past a string's end where the strict string checks look.
+    env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1");
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FillPagesScreen.Child"});
     ASSERT_TRUE(child.waitForFinished(180000));
