@@ -21,8 +21,10 @@
 #include "dialogs/form/FeldFormDlg.h"
 #include "dialogs/text/FeldMengenTextDlg.h"
 #include "dialogs/text/DlgFeldText.h"
+#include "dialogs/text/RichEditFontDlg.h"
 #include "document/FeldTypes.h"
 #include "drawing/BildInfo.h"
+#include "editor/start/MainStart.h"
 #include "editor/window/FrmMain.h"
 #include "fields/FeldBild.h"
 
@@ -83,6 +85,7 @@ void RegisterFieldDialogs()
     LabelDialogHook = [](TLayoutBereich& area, QWidget*) {
         return TDlgBereichLayout::Execute(area, TDlgBereichLayout::MainWindowCaptions);
     };
+    TDlgFeldMengenText::FontDialog = [](TCustomRichEdit2& editor) { return TDlgRichEditFont::ExecuteRichEdit(editor); };
 }
 
 void UnregisterFieldDialogs()
@@ -91,6 +94,8 @@ void UnregisterFieldDialogs()
     PictureDialogHook = nullptr;
     TDlgBilder::FreeInstance();
     TDlgSonderzeichen::FreeInstance();
+    TDlgFeldMengenText::FontDialog = nullptr;
+    TDlgRichEditFont::FreeInstance();
     TDlgAutoText::FreeInstance();
     TDlgBereichLayout::FreeInstance();
     TDlgCLP_GHS_Saetze::FreeInstance();
@@ -104,6 +109,11 @@ void UnregisterFieldDialogs()
             RegisterFieldPropertyDialog(type, nullptr);
         entry.reset();
     }
+}
+
+void ApplyShapeAuthoringSwitch(const QStringList& params)
+{
+    TDlgFeldShape::ShapeAuthoringMode = ParseStartCommandLine(params).ShapeAuthoring;
 }
 
 TFieldDialogEntry* FieldDialogEntry(int type)
