@@ -21,9 +21,12 @@
 #include "dialogs/form/FeldFormDlg.h"
 #include "dialogs/text/FeldMengenTextDlg.h"
 #include "dialogs/text/DlgFeldText.h"
+#include "dialogs/text/EditTextPathFrm.h"
+#include "dialogs/text/EditTextRectFrm.h"
 #include "dialogs/text/RichEditFontDlg.h"
 #include "document/FeldTypes.h"
 #include "drawing/BildInfo.h"
+#include "editor/editing/TextEditTools.h"
 #include "editor/start/MainStart.h"
 #include "editor/window/FrmMain.h"
 #include "fields/FeldBild.h"
@@ -43,18 +46,12 @@ struct TMakerRow {
 std::vector<TMakerRow> Makers()
 {
     return {
-        {ftLinie, [] { return new TDlgFeldLinie; }},
-        {ftBild, [] { return new TDlgFeldBild; }},
-        {ftText, [] { return new TDlgFeldText; }},
-        {ftRahmen, [] { return new TDlgFeldRahmen; }},
-        {ftFlaeche, [] { return new TDlgFeldFlaeche; }},
-        {ftGrafik, [] { return new TDlgFeldGrafik; }},
-        {ftObjekt, [] { return new TDlgFeldObjekt; }},
-        {ftStrichcode, [] { return new TDlgFeldStrichcode; }},
-        {ftCLP_GHS, [] { return new TDlgFeldCLP_GHS; }},
-        {ftShape, [] { return new TDlgFeldShape; }},
-        {ftForm, [] { return new TDlgFeldForm; }},
-        {ftMengenText, [] { return new TDlgFeldMengenText; }},
+        {ftLinie, [] { return new TDlgFeldLinie; }},     {ftBild, [] { return new TDlgFeldBild; }},
+        {ftText, [] { return new TDlgFeldText; }},       {ftRahmen, [] { return new TDlgFeldRahmen; }},
+        {ftFlaeche, [] { return new TDlgFeldFlaeche; }}, {ftGrafik, [] { return new TDlgFeldGrafik; }},
+        {ftObjekt, [] { return new TDlgFeldObjekt; }},   {ftStrichcode, [] { return new TDlgFeldStrichcode; }},
+        {ftCLP_GHS, [] { return new TDlgFeldCLP_GHS; }}, {ftShape, [] { return new TDlgFeldShape; }},
+        {ftForm, [] { return new TDlgFeldForm; }},       {ftMengenText, [] { return new TDlgFeldMengenText; }},
 
     };
 }
@@ -86,6 +83,29 @@ void RegisterFieldDialogs()
         return TDlgBereichLayout::Execute(area, TDlgBereichLayout::MainWindowCaptions);
     };
     TDlgFeldMengenText::FontDialog = [](TCustomRichEdit2& editor) { return TDlgRichEditFont::ExecuteRichEdit(editor); };
+    // The tool windows of the text path and text rectangle modes.
+    TTextEditTools& tools = TextEditToolHooks();
+    tools.Show = [](bool textPath, TFeldBasis& field, const TTextEditToolHost& host) {
+        if (textPath)
+            TFrmEditTextPath::Instance().StartEdit(field, host);
+        else
+            TFrmEditTextRect::Instance().StartEdit(field, host);
+    };
+    tools.Accept = [] {
+        if (TFrmEditTextPath::HasInstance())
+            TFrmEditTextPath::Instance().Accept();
+        if (TFrmEditTextRect::HasInstance())
+            TFrmEditTextRect::Instance().Accept();
+    };
+    tools.PathModes = [](bool& add, bool& remove) {
+        const bool shown = TFrmEditTextPath::HasInstance() && TFrmEditTextPath::Instance().Editing();
+        add = shown && TFrmEditTextPath::Instance().AddMode();
+        remove = shown && TFrmEditTextPath::Instance().DeleteMode();
+    };
+    tools.PathPressed = [] {
+        if (TFrmEditTextPath::HasInstance())
+            TFrmEditTextPath::Instance().PathPressed();
+    };
 }
 
 void UnregisterFieldDialogs()
@@ -95,6 +115,9 @@ void UnregisterFieldDialogs()
     TDlgBilder::FreeInstance();
     TDlgSonderzeichen::FreeInstance();
     TDlgFeldMengenText::FontDialog = nullptr;
+    TextEditToolHooks() = {};
+    TFrmEditTextPath::FreeInstance();
+    TFrmEditTextRect::FreeInstance();
     TDlgRichEditFont::FreeInstance();
     TDlgAutoText::FreeInstance();
     TDlgBereichLayout::FreeInstance();

@@ -172,6 +172,8 @@ TMainCommands::TMainCommands(TLayoutDokument& document, TMainState& state, TMain
     });
     Delete = Make(QStringLiteral("&Löschen"), QKeySequence(QStringLiteral("Ctrl+L")), nullptr);
     connect(Delete, &QAction::triggered, this, [this] {
+        if (FState.LockedForTextEditing())
+            return;
         FDocument.DeleteSelection();
         FState.SetCursor(TMainCursor::Default);
         Changed();
@@ -286,7 +288,8 @@ QString TMainCommands::UndoHint() const
 
 void TMainCommands::DoUndo()
 {
-    if (FDocument.UndoCount() == 0)
+    // While a text tool window edits a field, its own buttons end the edit.
+    if (FDocument.UndoCount() == 0 || FState.LockedForTextEditing())
         return;
     if (TFeldBasis* current = FDocument.Selection().Current())
         current->SetSelected(false);
