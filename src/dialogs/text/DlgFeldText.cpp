@@ -100,6 +100,8 @@ TDlgFeldText::TDlgFeldText(QWidget* parent) : TFieldDialog(parent)
     auto* fontPage = AddPage("TSSchrift", QStringLiteral("Schrift"), 8);
     auto* fontLayout = new QVBoxLayout(fontPage);
     fontLayout->addWidget(FFraSchrift = new TFraSchrift(fontPage));
+    // The frame places its controls itself, at its own size.
+    FFraSchrift->setFixedSize(FFraSchrift->size());
     fontLayout->addStretch(1);
     BuildFramePages();
     TFraLageGroesse* position = AddPositionPage(true);

@@ -47,7 +47,7 @@ TFrmEditTextPath::TFrmEditTextPath(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmEditTextPath"));
     setWindowTitle(QStringLiteral("Verlauf des geschwungenen Textes bearbeiten:"));
-    setFixedSize(330, 226);
+    setFixedSize(388, 226);
     BuildControls();
 }
 
@@ -88,34 +88,34 @@ void TFrmEditTextPath::BuildControls()
     auto* hint =
         new QLabel(QStringLiteral("Mit der Maus können die Anker- und Kontrollpunkte verschoben werden."), this);
     hint->setWordWrap(true);
-    hint->setGeometry(8, 6, 314, 32);
+    hint->setGeometry(8, 6, 372, 32);
     auto* typeLabel = new QLabel(QStringLiteral("Der Verlauf des Textes wird bestimmt durch:"), this);
-    typeLabel->setGeometry(8, 42, 314, 16);
+    typeLabel->setGeometry(8, 42, 372, 16);
     FCBTextPfadTyp = new QComboBox(this);
     FCBTextPfadTyp->setObjectName(QStringLiteral("CBTextPfadTyp"));
-    FCBTextPfadTyp->setGeometry(8, 60, 314, 24);
+    FCBTextPfadTyp->setGeometry(8, 60, 372, 24);
     connect(FCBTextPfadTyp, &QComboBox::activated, this, [this] { PathTypeChosen(); });
     FCBRotateChars = new QCheckBox(QStringLiteral("Zeichen werden entsprechend dem Pfadverlauf gedreht"), this);
     FCBRotateChars->setObjectName(QStringLiteral("CBRotateChars"));
-    FCBRotateChars->setGeometry(8, 90, 314, 20);
+    FCBRotateChars->setGeometry(8, 90, 372, 20);
     connect(FCBRotateChars, &QCheckBox::clicked, this, [this] { RotateClicked(); });
 
     FPnAnkerpunkte = new QWidget(this);
     FPnAnkerpunkte->setObjectName(QStringLiteral("PnAnkerpunkte"));
-    FPnAnkerpunkte->setGeometry(8, 116, 314, 34);
+    FPnAnkerpunkte->setGeometry(8, 116, 372, 34);
     auto pointButton = [this](const char* name, const char* caption, const char* tip, int x) {
         auto* b = new QToolButton(FPnAnkerpunkte);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QString::fromUtf8(caption));
         b->setToolTip(Lines(tip));
         b->setCheckable(true);
-        b->setGeometry(x, 2, 154, 30);
+        b->setGeometry(x, 2, 182, 30);
         return b;
     };
     FBtnPointAdd = pointButton("BtnPointAdd", "Punkt einfügen",
                                "Fügt einen neuen Kontrollpunkt ein.\r\n(<Umschalttaste> + Mausklick)", 0);
     FBtnPointDel = pointButton("BtnPointDel", "Punkt löschen",
-                               "Löscht den angeklickten Kontrollpunkt\r\n(<Strg-/Ctrl-Taste> + Mausklick)", 160);
+                               "Löscht den angeklickten Kontrollpunkt\r\n(<Strg-/Ctrl-Taste> + Mausklick)", 190);
     connect(FBtnPointAdd, &QToolButton::toggled, this, [this](bool down) {
         if (down)
             FBtnPointDel->setChecked(false);
@@ -129,18 +129,18 @@ void TFrmEditTextPath::BuildControls()
             FHost.ModeChanged();
     });
 
-    auto button = [this](const char* name, const char* caption, TImgButtonKind kind, int x) {
+    auto button = [this](const char* name, const char* caption, TImgButtonKind kind, int x, int w) {
         auto* b = new TImgButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->SetKind(kind);
         b->setText(Lines(caption));
         b->SetModalResult(mrNone);
-        b->setGeometry(x, 160, 104, 42);
+        b->setGeometry(x, 160, w, 42);
         return b;
     };
-    FBtnUebernehmen = button("BtnUebernehmen", "Übernehmen und\r\nFenster schließen", bkOK, 8);
-    FBtnVerwerfen = button("BtnVerwerfen", "Verwerfen und\r\nFenster schließen", bkCancel, 113);
-    FBtnHilfe = button("BtnHilfe", "Hilfe", bkHelp, 218);
+    FBtnUebernehmen = button("BtnUebernehmen", "Übernehmen und\r\nFenster schließen", bkOK, 8, 142);
+    FBtnVerwerfen = button("BtnVerwerfen", "Verwerfen und\r\nFenster schließen", bkCancel, 154, 142);
+    FBtnHilfe = button("BtnHilfe", "Hilfe", bkHelp, 300, 80);
     connect(FBtnUebernehmen, &QPushButton::clicked, this, [this] { Accept(); });
     connect(FBtnVerwerfen, &QPushButton::clicked, this, [this] { Discard(); });
     connect(FBtnHilfe, &QPushButton::clicked, this, [] { ApplicationHelpContext(HelpContext); });

@@ -53,9 +53,9 @@ const TRectButton RectButtons[] = {
     {"BtnVCenter", "↕", "Zentriert das Ausgaberechteck vertikal\r\ninnerhalb des Standard-Rechtecks.",
      &TGPExtPolygons::VCenterTextRect, 88, 116, 36},
     {"BtnStandard", "Standard-Rechteck", "Setzt das Ausgaberechteck\r\nauf das Standard-Rechteck",
-     &TGPExtPolygons::SetStandardTextRect, 140, 40, 180},
+     &TGPExtPolygons::SetStandardTextRect, 140, 40, 240},
     {"BtnFeldRand", "Äußerer Feldrand", "Setzt das Ausgaberechteck\r\nauf die Feldränder.",
-     &TGPExtPolygons::SetTextRectToField, 140, 78, 180},
+     &TGPExtPolygons::SetTextRectToField, 140, 78, 240},
 };
 
 } // namespace
@@ -72,7 +72,7 @@ TFrmEditTextRect::TFrmEditTextRect(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmEditTextRect"));
     setWindowTitle(QStringLiteral("Ausgaberechteck für die Textausgabe bearbeiten:"));
-    setFixedSize(330, 222);
+    setFixedSize(388, 222);
     BuildControls();
 }
 
@@ -101,7 +101,7 @@ void TFrmEditTextRect::BuildControls()
     auto* hint = new QLabel(
         QStringLiteral("Die (roten) Ränder des Ausgaberechtecks können mit der Maus verschoben werden."), this);
     hint->setWordWrap(true);
-    hint->setGeometry(8, 4, 314, 32);
+    hint->setGeometry(8, 4, 372, 32);
     for (const TRectButton& r : RectButtons) {
         auto* b = new TImgButton(this);
         b->setObjectName(QString::fromLatin1(r.Name));
@@ -114,29 +114,29 @@ void TFrmEditTextRect::BuildControls()
     }
     FLbShapeName = new QLabel(this);
     FLbShapeName->setObjectName(QStringLiteral("LbShapeName"));
-    FLbShapeName->setGeometry(140, 118, 120, 30);
+    FLbShapeName->setGeometry(140, 118, 166, 30);
     FLbShapeName->setWordWrap(true);
     auto* copy = new TImgButton(this);
     copy->setObjectName(QStringLiteral("BtnCopy"));
     copy->setText(QStringLiteral("Kopieren"));
     copy->SetModalResult(mrNone);
-    copy->setGeometry(264, 116, 56, 34);
+    copy->setGeometry(312, 116, 68, 34);
     connect(copy, &QPushButton::clicked, this, [this] { CopyRect(); });
 
-    auto button = [this](const char* name, const char* caption, TImgButtonKind kind, int x) {
+    auto button = [this](const char* name, const char* caption, TImgButtonKind kind, int x, int w) {
         auto* b = new TImgButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->SetKind(kind);
         b->setText(Lines(caption));
         b->SetModalResult(mrNone);
-        b->setGeometry(x, 164, 104, 42);
+        b->setGeometry(x, 164, w, 42);
         return b;
     };
-    connect(button("BtnUebernehmen", "Übernehmen und\r\nFenster schließen", bkOK, 8), &QPushButton::clicked, this,
+    connect(button("BtnUebernehmen", "Übernehmen und\r\nFenster schließen", bkOK, 8, 142), &QPushButton::clicked, this,
             [this] { Accept(); });
-    connect(button("BtnVerwerfen", "Verwerfen und\r\nFenster schließen", bkCancel, 113), &QPushButton::clicked, this,
-            [this] { Discard(); });
-    connect(button("BtnHilfe", "Hilfe", bkHelp, 218), &QPushButton::clicked, this,
+    connect(button("BtnVerwerfen", "Verwerfen und\r\nFenster schließen", bkCancel, 154, 142), &QPushButton::clicked,
+            this, [this] { Discard(); });
+    connect(button("BtnHilfe", "Hilfe", bkHelp, 300, 80), &QPushButton::clicked, this,
             [] { ApplicationHelpContext(HelpContext); });
 }
 

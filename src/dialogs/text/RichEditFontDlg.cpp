@@ -290,8 +290,11 @@ void TDlgRichEditFont::FillNameList(const QStringList& fontNames)
 void TDlgRichEditFont::FillFaceStyles(const QString& family)
 {
     FFaces = FaceStylesOf(family);
-    if (FFaces.empty())
-        FFaces = FaceStylesOf(QStringLiteral("Arial"));
+    // "Arial" stands for a family without faces; where the desktop lacks it, its metric
+    // stand-in and then the dialog's own face.
+    for (const QString& fallback : {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), font().family()})
+        if (FFaces.empty())
+            FFaces = FaceStylesOf(fallback);
     FLBSchnitt->clear();
     for (const TFaceStyle& face : FFaces)
         FLBSchnitt->addItem(face.Name);
