@@ -143,7 +143,7 @@ void TFrmEditTextPath::BuildControls()
     FBtnHilfe = button("BtnHilfe", "Hilfe", bkHelp, 300, 80);
     connect(FBtnUebernehmen, &QPushButton::clicked, this, [this] { Accept(); });
     connect(FBtnVerwerfen, &QPushButton::clicked, this, [this] { Discard(); });
-    connect(FBtnHilfe, &QPushButton::clicked, this, [] { ApplicationHelpContext(HelpContext); });
+    connect(FBtnHilfe, &QPushButton::clicked, this, [] { ApplicationHelpContext(121); });
 }
 
 void TFrmEditTextPath::FillPathTypes()

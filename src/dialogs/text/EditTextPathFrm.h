@@ -35,7 +35,6 @@ class TTextInfo;
 class TFrmEditTextPath : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int HelpContext = 121;
     static constexpr QPoint Placement{412, 0};
 
     explicit TFrmEditTextPath(QWidget* parent = nullptr);

@@ -137,7 +137,7 @@ void TFrmEditTextRect::BuildControls()
     connect(button("BtnVerwerfen", "Verwerfen und\r\nFenster schließen", bkCancel, 154, 142), &QPushButton::clicked,
             this, [this] { Discard(); });
     connect(button("BtnHilfe", "Hilfe", bkHelp, 300, 80), &QPushButton::clicked, this,
-            [] { ApplicationHelpContext(HelpContext); });
+            [] { ApplicationHelpContext(116); });
 }
 
 TImgButton* TFrmEditTextRect::Button(const char* name) const

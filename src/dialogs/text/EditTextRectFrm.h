@@ -32,8 +32,6 @@ QString TextRectCopyLine(const TGPRectF& unitRect);
 class TFrmEditTextRect : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int HelpContext = 116;
-
     explicit TFrmEditTextRect(QWidget* parent = nullptr);
     ~TFrmEditTextRect() override;
 
