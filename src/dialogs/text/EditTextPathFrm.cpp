@@ -42,6 +42,30 @@ void ShowTextEditTool(QWidget& tool, QWidget* owner, const QPoint& placement)
     tool.raise();
 }
 
+void AddTextToolButtons(QWidget& tool, int top, const std::function<void()>& accept,
+                        const std::function<void()>& discard, const std::function<void()>& help)
+{
+    struct TRow {
+        const char* Name;
+        const char* Caption;
+        TImgButtonKind Kind;
+        int X, Width;
+    };
+    static const TRow rows[] = {{"BtnUebernehmen", "Übernehmen und\r\nFenster schließen", bkOK, 8, 142},
+                                {"BtnVerwerfen", "Verwerfen und\r\nFenster schließen", bkCancel, 154, 142},
+                                {"BtnHilfe", "Hilfe", bkHelp, 300, 80}};
+    const std::function<void()>* actions[] = {&accept, &discard, &help};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new TImgButton(&tool);
+        b->setObjectName(QString::fromLatin1(rows[i].Name));
+        b->SetKind(rows[i].Kind);
+        b->setText(Lines(rows[i].Caption));
+        b->SetModalResult(mrNone);
+        b->setGeometry(rows[i].X, top, rows[i].Width, 42);
+        QObject::connect(b, &QPushButton::clicked, &tool, *actions[i]);
+    }
+}
+
 TFrmEditTextPath::TFrmEditTextPath(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -129,21 +153,11 @@ void TFrmEditTextPath::BuildControls()
             FHost.ModeChanged();
     });
 
-    auto button = [this](const char* name, const char* caption, TImgButtonKind kind, int x, int w) {
-        auto* b = new TImgButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->SetKind(kind);
-        b->setText(Lines(caption));
-        b->SetModalResult(mrNone);
-        b->setGeometry(x, 160, w, 42);
-        return b;
-    };
-    FBtnUebernehmen = button("BtnUebernehmen", "Übernehmen und\r\nFenster schließen", bkOK, 8, 142);
-    FBtnVerwerfen = button("BtnVerwerfen", "Verwerfen und\r\nFenster schließen", bkCancel, 154, 142);
-    FBtnHilfe = button("BtnHilfe", "Hilfe", bkHelp, 300, 80);
-    connect(FBtnUebernehmen, &QPushButton::clicked, this, [this] { Accept(); });
-    connect(FBtnVerwerfen, &QPushButton::clicked, this, [this] { Discard(); });
-    connect(FBtnHilfe, &QPushButton::clicked, this, [] { ApplicationHelpContext(121); });
+    AddTextToolButtons(
+        *this, 160, [this] { Accept(); }, [this] { Discard(); }, [] { ApplicationHelpContext(121); });
+    FBtnUebernehmen = findChild<TImgButton*>(QStringLiteral("BtnUebernehmen"));
+    FBtnVerwerfen = findChild<TImgButton*>(QStringLiteral("BtnVerwerfen"));
+    FBtnHilfe = findChild<TImgButton*>(QStringLiteral("BtnHilfe"));
 }
 
 void TFrmEditTextPath::FillPathTypes()

@@ -22,6 +22,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -98,3 +99,7 @@ private:
 // Shows a tool window of the text editing modes: on top, no border icons, its top left corner at
 // the placement in the owner's client area (the central widget of a main window).
 void ShowTextEditTool(QWidget& tool, QWidget* owner, const QPoint& placement);
+// The closing buttons of a tool window at that height: "Übernehmen und Fenster schließen"
+// (BtnUebernehmen), "Verwerfen und Fenster schließen" (BtnVerwerfen) and "Hilfe" (BtnHilfe).
+void AddTextToolButtons(QWidget& tool, int top, const std::function<void()>& accept,
+                        const std::function<void()>& discard, const std::function<void()>& help);

@@ -123,21 +123,8 @@ void TFrmEditTextRect::BuildControls()
     copy->setGeometry(312, 116, 68, 34);
     connect(copy, &QPushButton::clicked, this, [this] { CopyRect(); });
 
-    auto button = [this](const char* name, const char* caption, TImgButtonKind kind, int x, int w) {
-        auto* b = new TImgButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->SetKind(kind);
-        b->setText(Lines(caption));
-        b->SetModalResult(mrNone);
-        b->setGeometry(x, 164, w, 42);
-        return b;
-    };
-    connect(button("BtnUebernehmen", "Übernehmen und\r\nFenster schließen", bkOK, 8, 142), &QPushButton::clicked, this,
-            [this] { Accept(); });
-    connect(button("BtnVerwerfen", "Verwerfen und\r\nFenster schließen", bkCancel, 154, 142), &QPushButton::clicked,
-            this, [this] { Discard(); });
-    connect(button("BtnHilfe", "Hilfe", bkHelp, 300, 80), &QPushButton::clicked, this,
-            [] { ApplicationHelpContext(116); });
+    AddTextToolButtons(
+        *this, 164, [this] { Accept(); }, [this] { Discard(); }, [] { ApplicationHelpContext(116); });
 }
 
 TImgButton* TFrmEditTextRect::Button(const char* name) const
