@@ -243,10 +243,24 @@ TEST_F(TextToolWindows, WhileOpenDeleteAndUndoDoNothingAndUebernehmenKeepsOneUnd
     // The field keys and commands: nothing happens to the field under edit.
     Window->MouseEditor().KeyDown(Qt::Key_Delete, 0);
     Window->MouseEditor().KeyUp(Qt::Key_Delete, 0);
-    Action("&Löschen")->trigger();
-    Window->Commands().DoUndo();
+    // The commands that take or replace fields, from their menus or their keys.
+    TMainCommands& commands = Window->Commands();
+    commands.Copy->trigger();
+    int dialogs = 0;
+    SetModalHook([&](QDialog& d) {
+        ++dialogs;
+        d.done(0);
+    });
+    for (QAction* command : {commands.Delete, commands.Cut, commands.Paste, commands.Duplicate, commands.Clone}) {
+        command->setEnabled(true);
+        command->trigger();
+    }
+    SetModalHook(nullptr);
+    EXPECT_EQ(dialogs, 0) << "no clone dialog";
+    commands.DoUndo();
     EXPECT_EQ(Window->Document().Felder().GetCount(), 1);
     EXPECT_EQ(Window->Document().UndoCount(), undo + 1);
+    EXPECT_EQ(Window->Document().Selection().Current(), field);
     EXPECT_EQ(field->Layout().FreeCurvePoints, moved);
     EXPECT_TRUE(tool.isVisible());
 
