@@ -170,7 +170,8 @@ struct TDialogHelpRow {
 
 // The help button of each page of the text, form, shape, barcode, GHS/CLP and rich text dialogs
 // opens the page (and the section) of that page; inner pages (the text sources, the kinds of
-// font effects of the form) open their own section.
+// font effects of the form) open their own section, and pages that leave their help to a shared
+// frame (font effects of the shape, shadow, font, the pictogram list) open the frame's page.
 TEST_F(HelpPages, EveryPageOfTheTextAndShapeDialogsShowsItsOwnPage)
 {
     const TDialogHelpRow rows[] = {
@@ -184,6 +185,7 @@ TEST_F(HelpPages, EveryPageOfTheTextAndShapeDialogsShowsItsOwnPage)
           {"TSEffekte", "html/Schrifteffekte.htm"},
           {"TSSchrift", "html/Schrift.htm"},
           {"TSRahmenFuellung", "html/RahmenFuellung.htm"},
+          {"TSSchatten", "html/Feldschatten.htm"},
           {"TSLageGroesse", "html/LageGroesse.htm"}}},
         {ftForm,
          {{"TSFormInfos", "html/Formfeld.htm"},
@@ -196,11 +198,15 @@ TEST_F(HelpPages, EveryPageOfTheTextAndShapeDialogsShowsItsOwnPage)
          {{"TSOuterForm", "html/Umrissformfeld.htm"},
           {"TSTextSchrift", "html/Umrissformfeld.htm#text"},
           {"TSTextFormat", "html/Textformatierung.htm"},
+          {"TSSchriftEffekte", "html/Schrifteffekte.htm"},
           {"TSRahmenFuellung", "html/RahmenFuellung.htm"}}},
         {ftStrichcode,
-         {{"TSStrichcodeInfos", "html/Strichcodefeld.htm"}, {"TSZusatz", "html/Strichcode-Zusatz.htm"}}},
+         {{"TSStrichcodeInfos", "html/Strichcodefeld.htm"},
+          {"TSZusatz", "html/Strichcode-Zusatz.htm"},
+          {"TSSchrift", "html/Schrift.htm"}}},
         {ftCLP_GHS,
          {{"TSGrundeinstellungen", "html/GHS-Grundeinstellungen.htm"},
+          {"TSPiktogramme", "html/GHS-Piktogramme.htm"},
           {"TSPiktogrammgroesse", "html/GHS-Piktogrammgroesse.htm"}}},
         {ftMengenText, {{"TSTextInfos", "html/Mengentextfeld.htm"}}},
     };
@@ -219,7 +225,7 @@ TEST_F(HelpPages, EveryPageOfTheTextAndShapeDialogsShowsItsOwnPage)
         });
         Dispatch.EditCurrentField(0);
         EXPECT_EQ(answers.FieldDialogs, 1) << row.Type;
-        EXPECT_EQ(shown, expected) << row.Type;
+        EXPECT_EQ(shown.join(QLatin1Char(' ')), expected.join(QLatin1Char(' '))) << row.Type;
     }
 }
 
@@ -257,7 +263,7 @@ TEST_F(HelpPages, FormKindsOpenTheirSections)
         ClickBar(dialog, TFraDlgButtons::acVerwerfen);
     });
     Dispatch.EditCurrentField(0);
-    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(shown.join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
 }
 
 // The windows opened from the texts: the special characters (both modes) and the statement
@@ -284,8 +290,8 @@ TEST_F(HelpPages, CharacterAndStatementWindowsShowTheirPages)
     TDlgSonderzeichen::FreeInstance();
     TDlgCLP_GHS_Saetze::FreeInstance();
     EXPECT_EQ(reference, QStringLiteral("[P413|1000|25]"));
-    EXPECT_EQ(shown, (QStringList{"html/Sonderzeichen.htm", "html/Sonderzeichen.htm#symbole",
-                                  "html/GHS-Satzauswahl.htm"}));
+    EXPECT_EQ(shown,
+              (QStringList{"html/Sonderzeichen.htm", "html/Sonderzeichen.htm#symbole", "html/GHS-Satzauswahl.htm"}));
 }
 
 // The pictures of the help pages, made again after a window changed: scripts/help_screenshots.sh
