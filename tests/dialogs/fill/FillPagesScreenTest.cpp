@@ -2,6 +2,7 @@
 // a private Xvfb; the child opens the designer on a fill and photographs it with each pattern page
 // and each tile page active. The pictures are compared with references a person has looked at.
 #include "TestSupport.h"
+#include "ScreenChild.h"
 #include "XvfbDisplay.h"
 #include "base/Basics.h"
 #include "base/ModalForm.h"
@@ -91,21 +92,9 @@ TEST(FillPagesScreen, EveryPatternAndTilePage)
 {
     if (!qEnvironmentVariable(ShotFolderVariable).isEmpty())
         GTEST_SKIP();
-    TestSupport::XvfbDisplay x(1280, 1024);
-    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start (package xvfb)";
     QTemporaryDir dir;
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(ShotFolderVariable, dir.path());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", x.Display());
-    // The X keyboard library reads past a string's end where the strict string checks look.
-    env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FillPagesScreen.Child"});
-    ASSERT_TRUE(child.waitForFinished(180000));
-    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString()
-                                   << child.readAllStandardError().toStdString();
+    QString out;
+    ASSERT_TRUE(TestSupport::RunScreenChild(ShotFolderVariable, dir.path(), "FillPagesScreen.Child", out, 180000));
     for (const Shot& s : Shots) {
         QImage image(dir.path() + "/" + s.Name + ".png");
         ASSERT_FALSE(image.isNull()) << s.Name;
