@@ -310,12 +310,7 @@ void TFieldDialog::ApplySizes()
         return;
     FSized = true;
     // The pages take the size of the largest one.
-    QSize largest;
-    for (int i = 0; i < FPages->PageCount(); ++i)
-        largest = largest.expandedTo(FPages->Page(i)->sizeHint());
-    const QMargins frame = FPages->contentsMargins();
-    FPages->setMinimumSize(largest.width() + frame.left() + frame.right(),
-                           largest.height() + frame.top() + frame.bottom());
+    FitToLargestPage(FPages);
     adjustSize();
 }
 

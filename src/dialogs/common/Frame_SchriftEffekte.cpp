@@ -17,6 +17,7 @@
 #include "text/SchriftInfo.h"
 
 #include <QGridLayout>
+#include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -26,7 +27,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 double RandomValue(double limit)
 {
@@ -112,6 +115,8 @@ TFraSchriftEffekte::TFraSchriftEffekte(QWidget* parent) : QWidget(parent)
     for (int page = 0; page < FPCSchriftEffekte->PageCount(); ++page)
         SetHelpContext(FPCSchriftEffekte->Page(page), PageHelpContexts[std::size_t(page)]);
     FPCSchriftEffekte->SetActivePage(FPCSchriftEffekte->Page(0));
+    // No page may be squeezed; the owner's page gives the frame the rest of its room.
+    FitToLargestPage(FPCSchriftEffekte, true);
     SetHelpContext(this, FrameHelpContext);
     connect(FPCSchriftEffekte, &TCheckPageControl::OnChange, this, [this] {
         const int page = FPCSchriftEffekte->ActivePage() ? FPCSchriftEffekte->ActivePage()->PageIndex() : -1;
@@ -422,29 +427,39 @@ void TFraSchriftEffekte::BuildOutlines()
     grid->addWidget(KindRadio(page, "RBEinfLinie", QStringLiteral("Einfarbige Linie"), toLine, kind, update), 1, 0);
     grid->addWidget(KindRadio(page, "RBDoppelLinie", QStringLiteral("Doppelte Linie"), toDouble, kind, update), 2, 0);
     grid->addWidget(KindRadio(page, "RBGluehLinie", QStringLiteral("Glühende Linie"), toGlowing, kind, update), 3, 0);
+    // The multi-colour line takes the whole width with its caption; its list editor stands below,
+    // beside "Linien werden abgerundet".
     grid->addWidget(KindRadio(page, "RBMehrfLinie", QStringLiteral("Einfache Linie,  unterschiedliche Farben:"),
                               toMultiColour, kind, update),
-                    4, 0, Qt::AlignTop);
+                    4, 0, 1, 2);
     auto* round = new TMyCheckBox(QStringLiteral("Linien werden abgerundet"), page);
     round->setObjectName(QStringLiteral("CBAbgerundet"));
-    grid->addWidget(round, 5, 0);
+    grid->addWidget(round, 5, 0, Qt::AlignTop);
     FBinder.AddLoad([this, round] { round->SetChecked(FInfo->RoundedLines); });
     connect(round, &TMyCheckBox::OnClick, this,
             [this, round] { FBinder.Write([&] { FInfo->RoundedLines = round->Checked(); }); });
 
-    auto lineRow = [this](TZanPanel* panel, const char* width, const char* colour, const QString& caption,
-                          float TSchriftInfo::*w, ARGB TSchriftInfo::*c) {
+    // One row per line: width, unit, then its colour beside it.
+    std::vector<QLabel*> captions;
+    auto lineRow = [this, &captions](TZanPanel* panel, const char* width, const char* colour, const QString& caption,
+                                     float TSchriftInfo::*w, ARGB TSchriftInfo::*c) {
         TPageBuilder b(FBinder, panel);
         b.Grid()->setContentsMargins(4, 2, 4, 2);
+        b.Grid()->setColumnStretch(3, 0);
+        b.Grid()->setColumnStretch(5, 1);
+        const int row = b.Row();
         b.Float(
             {width, caption, QStringLiteral("mm"), 0.1, 6.0, 0.1, 1}, [this, w] { return FInfo->*w / 10.0; },
             [this, w](double mm) { FInfo->*w = float(std::nearbyint(mm * 100) / 10); });
-        return b.Color(
+        captions.push_back(b.LastCaption());
+        TZanColorBox* box = b.Color(
             colour, QStringLiteral("Farbe:"), [this, c] { return FInfo->*c; },
             [this, c](ARGB value) { FInfo->*c = value; });
+        MoveInGrid(b.Grid(), b.LastCaption(), row, 3);
+        MoveInGrid(b.Grid(), box, row, 4);
+        return box;
     };
-    auto* lines = new QVBoxLayout;
-    TZanPanel* line1 = NewPanel(page, "PnLinie1");
+    auto* line1 = NewPanel(page, "PnLinie1");
     FCBFarbeUl1 = lineRow(line1, "FIBreiteUL1", "CBFarbeUl1", QStringLiteral("Äußere Linie:"),
                           &TSchriftInfo::OuterLineWidth, &TSchriftInfo::OuterLineColor);
     // The panel gives its children its state: the colour then follows the kind again.
@@ -460,12 +475,19 @@ void TFraSchriftEffekte::BuildOutlines()
             &TSchriftInfo::GlowingLineColor);
     lineRow(glow, "FIBreiteGL2", "CBFarbeGL2", QStringLiteral("Glüheffekt:"), &TSchriftInfo::LineGlowWidth,
             &TSchriftInfo::LineGlowColor);
-    for (TZanPanel* panel : {line1, line2, glow})
-        lines->addWidget(panel);
-    grid->addLayout(lines, 0, 1, 4, 1);
+    // The width inputs of the three panels stand in one column.
+    int captionWidth = 0;
+    for (QLabel* label : captions)
+        captionWidth = std::max(captionWidth, label->sizeHint().width());
+    for (QLabel* label : captions)
+        label->setMinimumWidth(captionWidth);
+    grid->addWidget(line1, 1, 1);
+    grid->addWidget(line2, 2, 1);
+    grid->addWidget(glow, 3, 1);
+    grid->itemAtPosition(3, 0)->setAlignment(Qt::AlignTop);
     TZanPanel* multi = NewPanel(page, "PnMehrfLinie");
     ColourList(multi, "DGMUL", lsLineColors);
-    grid->addWidget(multi, 4, 1, 3, 1);
+    grid->addWidget(multi, 5, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(6, 1);
 }
@@ -498,17 +520,18 @@ void TFraSchriftEffekte::BuildFill()
     grid->addWidget(KindRadio(page, "RBMehrfarbig", QStringLiteral("Mehrfarbig:"), tfMultiColour, kind, update), 5, 0,
                     Qt::AlignTop);
 
+    // The preview with the designer's button, the fill rotation below in the whole width.
     TZanPanel* fill = NewPanel(page, "PnFuellung");
-    auto* fillRow = new QHBoxLayout(fill);
+    auto* fillRow = new QGridLayout(fill);
     FPBPreview = new TPaintBox(fill);
     FPBPreview->setObjectName(QStringLiteral("PBPreview"));
     FPBPreview->setFixedSize(120, 60);
     FPBPreview->OnPaint = [this](QPainter& painter) {
         TFillInfo::PaintPreview(FInfo ? FInfo->OwnFill.get() : nullptr, painter, FPBPreview->size());
     };
-    fillRow->addWidget(FPBPreview);
+    fillRow->addWidget(FPBPreview, 0, 0);
     auto* designer = NewButton(fill, "BtnFuellung", QStringLiteral("Füllung ..."));
-    fillRow->addWidget(designer);
+    fillRow->addWidget(designer, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
     // The pattern fill designer on the own fill, without an area.
     EditFill = [](TSchriftInfo& info) { return TDlgFuellung::Execute(info.OwnFill.get(), nullptr); };
     auto runDesigner = [this] {
@@ -524,6 +547,7 @@ void TFraSchriftEffekte::BuildFill()
     };
     auto* rotations = new QWidget(fill);
     TPageBuilder rot(FBinder, rotations);
+    rot.Grid()->setContentsMargins(0, 0, 0, 0);
     rot.Choice(
         "CBRotFuellung", QString(),
         {{QStringLiteral("Die Füllung wird nicht gedreht"), frNone},
@@ -531,7 +555,8 @@ void TFraSchriftEffekte::BuildFill()
          {QStringLiteral("Die Füllung hat die gleiche Drehung wie der Text"), frText},
          {QStringLiteral("Jedes Zeichen wird einzeln gefüllt und entsprechend gedreht"), frPerChar}},
         [this] { return FInfo->FillRotation; }, [this](int v) { FInfo->FillRotation = std::uint8_t(v); });
-    fillRow->addWidget(rotations, 1);
+    fillRow->addWidget(rotations, 1, 0, 1, 3);
+    fillRow->setColumnStretch(2, 1);
     grid->addWidget(fill, 4, 1);
     TZanPanel* multi = NewPanel(page, "PnMehrfFuellung");
     ColourList(multi, "DGMFF", lsFillColors);
@@ -593,7 +618,8 @@ void TFraSchriftEffekte::BuildBackground()
     TZanPanel* area = NewPanel(page, "PnHGPolygon");
     {
         TPageBuilder b(FBinder, area);
-        b.Choice(
+        const int formRow = b.Row();
+        TDataComboBox* form = b.Choice(
             "CBHGPolygonForm", QStringLiteral("Form:"),
             {{QStringLiteral("Normales Rechteck"), 0},
              {QStringLiteral("Abgerundetes Rechteck"), 1},
@@ -606,6 +632,13 @@ void TFraSchriftEffekte::BuildBackground()
                 FInfo->AreaForm = std::uint8_t(v);
                 ShowShapeSizePage();
             });
+        // The longest shape names need not widen the page: the box takes the panel's width and
+        // its list shows them whole.
+        form->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        form->setMinimumContentsLength(24);
+        form->view()->setMinimumWidth(form->view()->sizeHintForColumn(0) + 8);
+        b.Grid()->removeWidget(form);
+        b.Grid()->addWidget(form, formRow, 1, 1, 3);
         b.Color(
             "CBHGPolygon", QStringLiteral("Farbe:"), [this] { return FInfo->AreaColor; },
             [this](ARGB c) { FInfo->AreaColor = c; });
@@ -823,15 +856,20 @@ void TFraSchriftEffekte::BuildDancing()
     {
         TPageBuilder b(FBinder, offset);
         b.Grid()->setContentsMargins(10, 26, 10, 6);
+        // The horizontal and the vertical value side by side.
+        const int maxRow = b.Row();
         b.Float(
             {"FIMaxOffsetX", QStringLiteral("Max. zufälliger Versatz (h/v):"), QString(), 0, 9.9, 0.1, 1},
             [this] { return double(FInfo->MaxRandomOffsetX); },
             [this](double v) { FInfo->MaxRandomOffsetX = float(v); });
-        b.Float(
+        TFloatInput* maxY = b.Float(
             {"FIMaxOffsetY", QString(), QString(), 0, 9.9, 0.1, 1}, [this] { return double(FInfo->MaxRandomOffsetY); },
             [this](double v) { FInfo->MaxRandomOffsetY = float(v); });
+        MoveInGrid(b.Grid(), maxY, maxRow, 2);
+        const int currentRow = b.Row();
         FFIAktOffsetX = b.Float({"FIAktOffsetX", QStringLiteral("Aktuell:"), QString(), -9.9, 9.9, 0.1, 1});
         FFIAktOffsetY = b.Float({"FIAktOffsetY", QString(), QString(), -9.9, 9.9, 0.1, 1});
+        MoveInGrid(b.Grid(), FFIAktOffsetY, currentRow, 2);
         NumberList(offset, lsOffsets);
     }
     current(FFIAktOffsetX, lsOffsets, [this](int at, double v) { FInfo->CharOffsets[std::size_t(at)].X = float(v); });
