@@ -11,8 +11,10 @@ SRC is the source folder, HELP the help folder (index.htm, alias.txt, html/). Th
 
 The help contexts are collected from the sources: the number given to SetHelpContext,
 ApplicationHelpContext, a dialog page (AddPage), a help button (MakeHelpButton,
-NewEditorButtons), a constant table whose name holds "Help", and a table of rows whose structure
-has a member HelpContext. PLANNED (optional) lists the contexts of windows still to be built, one
+NewEditorButtons), a number assigned to a name that holds "HelpContext" (FHelpContext = 248;), a
+constant table whose name holds "Help" (a C array or a std::array), the table of a function whose
+name holds "HelpContext" (a lookup by kind), and a table of rows whose structure has a member
+HelpContext or Help. PLANNED (optional) lists the contexts of windows still to be built, one
 "number text" a line; those that the sources do not use yet are printed, not failed.
 """
 import html.parser
@@ -30,8 +32,13 @@ CALLS = [
     re.compile(r'\bMakeHelpButton\s*\((?:[^;()]|\([^;()]*\))*?,\s*(\d+)\s*\)'),
     re.compile(r'\bNewEditorButtons\s*\((?:[^;()]|\([^;()]*\))*?,\s*(\d+)\s*\)'),
 ]
-# int KindHelp[5] = {86, 106, 171, 180, 0};
+# FHelpContext = 248;  static constexpr int FrameHelpContext = 98;
+HELP_ASSIGN = re.compile(r'\b\w*HelpContext\w*\s*=\s*(\d+)\s*;')
+# int KindHelp[5] = {86, 106, 171, 180, 0};  std::array<int, 5> PageHelpContexts{45, 56, 46, 55, 49};
 HELP_TABLE = re.compile(r'\b\w*Help\w*\s*\[[^\]]*\]\s*=\s*\{([^;]*)\}\s*;')
+HELP_ARRAY = re.compile(r'\bstd::array\s*<[^<>;]*>\s*\w*Help\w*\s*=?\s*\{([^;{}]*)\}\s*;')
+# int KindHelpContext(int kind) { static const int contexts[] = {18, 21, 14}; ...
+HELP_LOOKUP = re.compile(r'\b\w*HelpContext\w*\s*\([^;(){}]*\)\s*(?:const\s*)?\{[^{}]*?\[[^\]]*\]\s*=\s*\{([^;{}]*)\}\s*;')
 STRUCT = re.compile(r'\bstruct\s+(\w+)\s*\{([^}]*)\}\s*;')
 MEMBER = re.compile(r'([^;]+);')
 COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
@@ -66,9 +73,10 @@ def row_tables(text):
     found = []
     for struct in STRUCT.finditer(text):
         members = [m.group(1).split()[-1] for m in MEMBER.finditer(struct.group(2)) if m.group(1).split()]
-        if 'HelpContext' not in members:
+        member = next((name for name in ('HelpContext', 'Help') if name in members), None)
+        if member is None:
             continue
-        index = members.index('HelpContext')
+        index = members.index(member)
         # A table of rows (Type name[n] = {{...}, ...};) or a single row (Type name{...}; or = {...};).
         table = re.compile(r'\b' + struct.group(1) + r'\s+\w+\s*(?:\[[^\]]*\]\s*=\s*\{(.*?)\}|=?\s*(\{[^{}]*\}))\s*;',
                            re.S)
@@ -93,9 +101,11 @@ def collect_contexts(src):
             hits = []
             for call in CALLS:
                 hits += [(int(m.group(1)), text.count('\n', 0, m.start()) + 1) for m in call.finditer(text)]
-            for m in HELP_TABLE.finditer(text):
-                hits += [(int(v), text.count('\n', 0, m.start()) + 1)
-                         for v in split_top(m.group(1)) if v.isdigit()]
+            hits += [(int(m.group(1)), text.count('\n', 0, m.start()) + 1) for m in HELP_ASSIGN.finditer(text)]
+            for table in (HELP_TABLE, HELP_ARRAY, HELP_LOOKUP):
+                for m in table.finditer(text):
+                    hits += [(int(v), text.count('\n', 0, m.start()) + 1)
+                             for v in split_top(m.group(1)) if v.isdigit()]
             hits += row_tables(text)
             for number, line in hits:
                 if number > 0:
@@ -189,7 +199,7 @@ def main(argv):
 
     for context in sorted(contexts):
         if context not in alias:
-            faults.append(f'context {context} has no alias entry (used at {", ".join(contexts[context])})')
+            faults.append(f'context {context} has no alias entry (used at {", ".join(dict.fromkeys(contexts[context]))})')
 
     texts = {}
     for path, page in sorted(pages.items()):

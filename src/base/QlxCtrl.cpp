@@ -50,13 +50,22 @@ QString ContentsFile(const QString& helpFile)
     return QDir::cleanPath(helpFile + QStringLiteral("/index.htm"));
 }
 
-// Shows an existing page; a missing one shows nothing.
-bool ShowPage(const QString& file)
+// Shows an existing page; a missing one shows nothing. A page named "file#anchor" (an alias entry
+// pointing into a page) opens at that anchor; a file whose own name holds "#" is taken whole.
+bool ShowPage(const QString& page)
 {
+    QString file = page;
+    QString anchor;
+    if (const qsizetype hash = page.lastIndexOf(QLatin1Char('#')); hash >= 0 && !QFileInfo(page).isFile()) {
+        file = page.left(hash);
+        anchor = page.mid(hash + 1);
+    }
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return false;
-    LastPage() = file;
-    const QUrl url = QUrl::fromLocalFile(file);
+    LastPage() = page;
+    QUrl url = QUrl::fromLocalFile(file);
+    if (!anchor.isEmpty())
+        url.setFragment(anchor);
     if (HelpInDesktopBrowser)
         return QDesktopServices::openUrl(url);
     if (!Viewer()) {

@@ -38,6 +38,8 @@
 //   - The focused numeric input must accept its text before Zuweisen and before closing with
 //     any result but 7 ("Verwerfen" always closes); otherwise it shows its range message and
 //     the dialog stays.
+//   - Hilfe shows the help of the page in front: its own context, or, for a page added with
+//     context 0, the first context of a control inside it (a shared frame that has its own).
 //   - AssignedInRun(): true when Zuweisen took changes over during this run; the dispatch then
 //     keeps its undo snapshot even when the run ends with Verwerfen.
 //   - The preview is invalidated as a whole; the field's tree node is refreshed after Zuweisen,

@@ -326,7 +326,7 @@ void TDlgFeldText::BuildFramePages()
         TextField().SetRotateWithField(FCBMitDrehen->Checked());
         ChangedLive();
     });
-    auto* shadowPage = AddPage("TSSchatten", QStringLiteral("Feldschatten"), 0);
+    auto* shadowPage = AddPage("TSSchatten", QStringLiteral("Feldschatten"), 255);
     (new QVBoxLayout(shadowPage))->addWidget(FFraSchatten = new TFraSchatten(shadowPage));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // TDlgFeldText ("Eigenschaften des Textfeldes:"): the property dialog of text fields. Pages:
 // "Eigenschaften des Textes" (help 161, or that of the active text source), "Textformatierung"
-// (62), "Schrifteffekte" (98), "Schrift" (8), "Rahmen + Füllung" (88), "Feldschatten" (the shadow
-// frame's own) and "Lage + Größe des Feldes" (2, with the text margin).
+// (62), "Schrifteffekte" (98), "Schrift" (8), "Rahmen + Füllung" (88), "Feldschatten" (255)
+// and "Lage + Größe des Feldes" (2, with the text margin).
 //
 // The first page chooses the text source by its own page control PCTextQuelle; showing a source
 // page sets the field's text mode: "Festgelegter Text" 3 (help 161), "Seriendruck" 2 (146),

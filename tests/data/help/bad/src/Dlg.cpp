@@ -14,3 +14,21 @@ void Pages()
 {
     const TRow single{"Vier", 705};
 }
+// The contexts a dialog switches between: rows with a member Help, a std::array, a number
+// assigned to the current context, and the table of a lookup by kind.
+struct TPageRow {
+    const char* Caption;
+    int Help;
+};
+const TPageRow PageRows[1] = {{"Fünf", 706}};
+static constexpr std::array<int, 2> PageHelpContexts{707, 0};
+void Switch(bool symbols)
+{
+    FHelpContext = symbols ? 0 : 1;
+    FHelpContext = 708;
+}
+int KindHelpContext(int kind)
+{
+    static const int contexts[] = {709, 709};
+    return contexts[kind];
+}
