@@ -501,18 +501,20 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildTextPaths(TMyGraphics& grap
     // Overlapping glyphs merge into one figure, unless each character keeps its own colour. A
     // device that keeps text draws the glyphs themselves; there only strokes along the outline
     // and the warp into a shape's outline need the merged figure (filled with the nonzero rule
-    // the glyphs cover the same area). Where only fills draw the text, only glyphs that overlap
-    // merge (MergeOverlappingGlyphs).
+    // the glyphs cover the same area). On a screen, where only fills draw the text, only glyphs
+    // that overlap merge (MergeOverlappingGlyphs), whether or not a shape warps the text
+    // afterwards: the warp maps the figures point by point, so a text that fits a shape without
+    // an envelope draws exactly as the plain text does.
     if (FillKind != tfMultiColour && Outline != toMultiColour && path.GetPointCount() > 0) {
-        const bool strokedOrWarped = StrokesOutline() || textInfo.Mode == tmFitShape;
-        if (!strokedOrWarped && !graphics.IsVectorDevice())
+        const bool stroked = StrokesOutline();
+        if (!stroked && !graphics.IsVectorDevice())
             MergeOverlappingGlyphs(path);
         path.ClearMarkers();
         path.SetFillMode(TFillMode::Winding);
-        if (graphics.IsVectorDevice() && path.IsGlyphText() && !strokedOrWarped) {
+        if (graphics.IsVectorDevice() && path.IsGlyphText() && !stroked && textInfo.Mode != tmFitShape) {
             if (chars)
                 chars->BuiltForVectorDevice = true;
-        } else if (strokedOrWarped || graphics.IsVectorDevice()) {
+        } else if (stroked || graphics.IsVectorDevice()) {
             path.Outline(nullptr, 0.1f);
         }
     }
