@@ -7,6 +7,7 @@
 #include "DocumentFakes.h"
 #include "FieldFakes.h"
 #include "FieldPaintSupport.h"
+#include "PixelDifference.h"
 #include "TestSupport.h"
 #include "document/DocumentState.h"
 #include "drawing/BlendInfo.h"
@@ -28,7 +29,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -575,20 +575,11 @@ TEST_F(FeldShape, FitToShapeWarpsTheGlyphsAsTheirMergedFigure)
     };
     for (const float scale : {1.0f, 4.0f}) {
         SCOPED_TRACE(scale);
-        const QImage a = fill(glyphsWarped, scale), b = fill(mergedWarped, scale);
-        int worst = 0;
-        double inkA = 0, inkB = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                  std::abs(qBlue(p) - qBlue(q))});
-                inkA += 255 - qGray(p);
-                inkB += 255 - qGray(q);
-            }
-        ASSERT_GT(inkB, 1000) << "the text is drawn";
-        EXPECT_LE(worst, 24);
-        EXPECT_LT(std::fabs(inkA - inkB) / inkB, 0.001);
+        const PixelTest::TPixelDifference d =
+            PixelTest::Difference(fill(glyphsWarped, scale), fill(mergedWarped, scale));
+        ASSERT_GT(d.InkOfA, 1000) << "the text is drawn";
+        EXPECT_LE(d.Worst, 24);
+        EXPECT_LT(d.Ink, 0.001);
     }
 }
 

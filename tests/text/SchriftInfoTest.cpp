@@ -1,6 +1,7 @@
 // Text effects of fields: building the text paths in every mode and drawing them with fills,
 // outlines, effects and backgrounds.
 #include "FakeFont.h"
+#include "PixelDifference.h"
 #include "RecordBytes.h"
 #include "TestSupport.h"
 #include "base/TypedStream.h"
@@ -297,27 +298,11 @@ TEST(TextDraw, GlyphsThatAreOnlyFilledFillLikeTheirMergedFigure)
         g.reset();
         return bitmap.Image().copy();
     };
-    auto compare = [](const QImage& a, const QImage& b, int& worst, double& ink) {
-        worst = 0;
-        double inkA = 0, inkB = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                  std::abs(qBlue(p) - qBlue(q))});
-                inkA += 255 - qGray(p);
-                inkB += 255 - qGray(q);
-            }
-        ink = inkA > 0 ? std::fabs(inkA - inkB) / inkA : 1;
-    };
     for (const float scale : {0.2f, 1.0f, 4.0f}) {
         SCOPED_TRACE(scale);
-        const QImage glyphs = fill(f.Path, scale);
-        int worst = 0;
-        double ink = 0;
-        compare(glyphs, fill(merged, scale), worst, ink);
-        EXPECT_LE(worst, 24);
-        EXPECT_LT(ink, 0.001);
+        const PixelTest::TPixelDifference d = PixelTest::Difference(fill(f.Path, scale), fill(merged, scale));
+        EXPECT_LE(d.Worst, 24);
+        EXPECT_LT(d.Ink, 0.001);
     }
 }
 
