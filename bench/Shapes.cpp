@@ -1,6 +1,6 @@
-// The shape engine: building all 157 geometric shapes (1 to 158 without the composite 126) into
-// one scratch shape object, and rendering every thumbnail of the shape grid as the engine start
-// does.
+// The shape engine: building all 157 geometric shapes (1 to 158 without the composite 126), and
+// every number from 1 to 411 as the shape grid's start does, into one scratch shape object;
+// rendering every thumbnail of the shape grid as the engine start does.
 #include "BenchMain.h"
 #include "shapes/GdiPExtPolygons.h"
 #include "shapes/PolygonBitmaps.h"
@@ -23,6 +23,19 @@ void BuildAllGeometricShapes(benchmark::State& state)
     }
 }
 BENCHMARK(BuildAllGeometricShapes)->Unit(benchmark::kMillisecond);
+
+void BuildEveryNumber(benchmark::State& state)
+{
+    TGPExtPolygons shape;
+    for (auto _ : state) {
+        for (int n = 1; n <= 411; ++n) {
+            shape.Clear();
+            shape.SetShapeType(n);
+            benchmark::DoNotOptimize(shape.CurrentOutline());
+        }
+    }
+}
+BENCHMARK(BuildEveryNumber)->Unit(benchmark::kMillisecond);
 
 void AllThumbnails(benchmark::State& state)
 {

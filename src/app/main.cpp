@@ -12,6 +12,9 @@
 #include "editor/window/FrmMain.h"
 #include "editor/start/MainStart.h"
 #include "fields/FieldKinds.h"
+#include "fields/graphictext/FeldGrafikText.h"
+#include "fields/graphictext/GraphicFontDlg.h"
+#include "fields/graphictext/GraphicFontsPool.h"
 #include "platform/registry/WriteProblem.h"
 #include "shapes/ShapeEngine.h"
 #include "text/TextStart.h"
@@ -46,6 +49,12 @@ int main(int argc, char** argv)
     ZentralStart();
     // The serial-print data source, which the sheet records and the pictures use.
     TWK_SeriendruckStart();
+    // The graphic fonts (the shipped ones copied on the first start), and the question for a
+    // font a layout names but this computer lacks.
+    GraphicFontsStart();
+    ChooseMissingGraphicFontProc = [](const QString& name, const QString& text) {
+        return ChooseMissingGraphicFont(QApplication::activeWindow(), name, text);
+    };
     OptionenStart();
     StartOptions(nullptr);
     // The label sheet dialog lies above the editor: the main window reaches it through its hook.
@@ -68,6 +77,8 @@ int main(int argc, char** argv)
     SaveOptions();
 
     OptionenEnd();
+    ChooseMissingGraphicFontProc = nullptr;
+    GraphicFontsEnd();
     TWK_SeriendruckEnd();
     ZentralEnd();
     TWK_ZentralEnd();

@@ -2,6 +2,7 @@
 
 #include "drawing/BitmapEffects.h"
 #include "drawing/GdiPStuff.h"
+#include "drawing/SvgImage.h"
 #include "platform/resources/Resources.h"
 
 #include <QIODevice>
@@ -277,6 +278,9 @@ std::unique_ptr<TGPBitmap> BitmapFromResource(const QString& name, const QString
 
 std::unique_ptr<TGPImage> ImageFromResource(const QString& name, const QString& resourceType)
 {
+    // A picture compiled in as SVG stays vectors.
+    if (const QByteArray svg = ResourceSvgData(name); !svg.isEmpty())
+        return TGPSvgImage::FromData(svg);
     return BitmapFromResource(name, resourceType);
 }
 

@@ -89,7 +89,8 @@ std::unique_ptr<TGPImage> ImageFromStream(std::unique_ptr<QIODevice> stream);
 std::unique_ptr<TGPMetafile> MetafileFromStream(QIODevice& stream);
 std::unique_ptr<TGPMetafile> MetafileFromStream(std::unique_ptr<QIODevice> stream);
 // A picture resource of the program by name (the resource type does not matter here); a
-// missing resource gives an image of size 0 with status FileNotFound.
+// missing resource gives an image of size 0 with status FileNotFound. ImageFromResource gives
+// a picture compiled in as SVG as vectors (drawing/SvgImage.h).
 std::unique_ptr<TGPBitmap> BitmapFromResource(const QString& name, const QString& resourceType);
 std::unique_ptr<TGPImage> ImageFromResource(const QString& name, const QString& resourceType);
 

@@ -7,21 +7,19 @@
 #include "datasources/TWK_Zentral.h"
 #include "document/DocumentState.h"
 #include "drawing/ColorStuff.h"
-#include "drawing/GPImages.h"
 #include "drawing/SymbolFonts.h"
 #include "fields/FieldHelpers.h"
 #include "platform/gdiplus/GpBrush.h"
 #include "platform/gdiplus/GpFont.h"
 #include "platform/gdiplus/GpPen.h"
 #include "platform/gdiplus/GpStringFormat.h"
-#include "platform/vcl/Graphics.h"
 #include "text/AutoText.h"
 #include "text/FontInfo.h"
 #include "text/GPTextStuff.h"
 #include "text/SchriftInfo.h"
 #include "text/TextInfo.h"
 
-#include <QPainter>
+#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -316,18 +314,6 @@ struct TListPainter {
     QString Shown(const QString& text) const { return Rating ? StandInText(SymbolFace, text) : text; }
 };
 
-// The recording's option symbol in the square, its transparent colour keyed out.
-void DrawRowSymbol(TGPGraphics& graphics, const QImage& symbol, const TGPRectF& square)
-{
-    if (symbol.isNull())
-        return;
-    TBitmap bitmap;
-    bitmap.SetSize(symbol.width(), symbol.height());
-    bitmap.Paint([&](QPainter& painter) { painter.drawImage(0, 0, symbol); });
-    bitmap.Transparent = true;
-    DrawVclBitmap(graphics, bitmap, square);
-}
-
 } // namespace
 
 void TFeldText::PaintRecordingList(TGPGraphics& graphics, const TGPRectF& rect)
@@ -396,7 +382,7 @@ void TFeldText::PaintRecordingList(TGPGraphics& graphics, const TGPRectF& rect)
                 const float x = alignment == taLeftJustify ? rect.X
                     : alignment == taRightJustify          ? rect.X + rect.Width - height
                                                            : rect.X + (rect.Width - height) / 2;
-                DrawRowSymbol(graphics, symbol, TGPRectF{x, y, height, height});
+                DrawOptionSymbol(graphics, symbol, TGPRectF{x, y, height, height});
             }
         }
         ++FLastListRows;

@@ -203,8 +203,7 @@ void TFeldTextBasis::Paint(TGPGraphics& graphics)
 
 double TFeldTextBasis::ViewZoom() const
 {
-    const double zoom = GetView() ? GetView()->ZoomedPixelsPerMM() : 1.0;
-    return std::isfinite(zoom) && zoom > 0 ? zoom : 1.0;
+    return FieldViewZoom(GetView());
 }
 
 void TFeldTextBasis::PaintTextPathEditor(TGPGraphics& graphics, bool showText, double zoom)
@@ -242,38 +241,19 @@ int TFeldTextBasis::TextPathHitTest(const TPoint& point, bool add, bool remove)
     const TGPPointF local = PointToLocal(TGPPointF{float(point.X), float(point.Y)});
     const float radius = float(HandleTolerance / ViewZoom());
     FGrabbedHandle = FLayout->HitTestHandle(local, FTextRect, radius);
-    const bool innerPoint = FGrabbedHandle > 0;
-    const bool endPoint = FGrabbedHandle == 0 || FGrabbedHandle == -1;
-    if (FLayout->PathType == tpFreeCurve) {
-        if (innerPoint)
-            return remove && FLayout->FreeCurvePoints.size() > 3 ? crTextPathDelete : crTextPathMove;
-        if (endPoint)
-            return crTextPathEnd;
-        return add && FLayout->PathHitTest(local, FTextRect) ? crTextPathAdd : 0;
-    }
-    if (innerPoint)
-        return crTextPathMove;
-    return endPoint ? crTextPathEnd : 0;
+    return TextPathCursor(*FLayout, local, FTextRect, FGrabbedHandle, add, remove);
 }
 
 bool TFeldTextBasis::TextPathMouseDown(const TPoint& point, bool add, bool remove)
 {
     const TGPPointF local = PointToLocal(TGPPointF{float(point.X), float(point.Y)});
-    if (add && FGrabbedHandle == -2) {
-        if (FLayout->InsertPathPoint(local, FTextRect) >= 0)
-            ResetTextCache();
-        Invalidate();
-        return true;
-    }
-    if (remove && FGrabbedHandle > 0) {
-        const size_t before = FLayout->FreeCurvePoints.size();
-        FLayout->DeletePathPoint(FGrabbedHandle);
-        if (FLayout->FreeCurvePoints.size() != before)
-            ResetTextCache();
-        Invalidate();
-        return true;
-    }
-    return false;
+    bool changed = false;
+    if (!TextPathPress(*FLayout, local, FTextRect, FGrabbedHandle, add, remove, changed))
+        return false;
+    if (changed)
+        ResetTextCache();
+    Invalidate();
+    return true;
 }
 
 void TFeldTextBasis::TextPathMouseMove(const TPoint& point)

@@ -26,6 +26,7 @@
 // free curve, and TextPathMouseMove drags the grabbed handle. Handles are hit within 50 sheet
 // units divided by the view's zoom (pixels per millimetre).
 #include "fields/FeldFlaeche.h"
+#include "fields/FieldHelpers.h"
 
 #include <QString>
 
@@ -36,14 +37,6 @@ class TGPTextCharPaths;
 class TMyGraphics;
 class TSchriftInfo;
 class TTextInfo;
-
-// Cursor ids of the text-path editor.
-enum : int {
-    crTextPathAdd = 202,
-    crTextPathDelete = 203,
-    crTextPathMove = 204,
-    crTextPathEnd = 205,
-};
 
 class TFeldTextBasis : public TFeldFlaeche {
 public:

@@ -12,6 +12,10 @@
 #include "fields/FeldObjekt.h"
 #include "fields/FeldShape.h"
 #include "fields/FeldText.h"
+#include "fields/tables/TWK_FeldSammel.h"
+#include "fields/tables/TWK_FeldTabelle.h"
+#include "fields/graphictext/FeldGrafikText.h"
+#include "fields/ghs/TWK_FeldCLP_GHS.h"
 
 void RegisterFieldKinds()
 {
@@ -25,5 +29,9 @@ void RegisterFieldKinds()
     RegisterFieldKind(ftObjekt, &TFeldObjekt::CreateEmpty);
     RegisterFieldKind(ftMengenText, &TFeldMengenText::CreateEmpty);
     RegisterFieldKind(ftShape, &TFeldShape::CreateEmpty);
+    RegisterFieldKind(ftSammel, &TFeldSammel::CreateEmpty);
+    RegisterFieldKind(ftTabelle, &TTWK_FeldTabelle::CreateEmpty);
+    RegisterFieldKind(ftGrafikText, &TFeldGrafikText::CreateEmpty);
+    RegisterFieldKind(ftCLP_GHS, &TFeldCLP_GHS::CreateEmpty);
     ReplaceOldTextFieldProc = &TFeldMengenText::ReplaceOldTextField;
 }

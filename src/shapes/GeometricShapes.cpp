@@ -4,12 +4,15 @@
 
 #include "shapes/GdiPExtPolygon.h"
 #include "shapes/OutlinePen.h"
+#include "shapes/ShapeRows.h"
 
 #include <array>
 #include <utility>
 #include <vector>
 
 namespace {
+
+using namespace ShapeRows;
 
 // --- constants of the table ------------------------------------------------------------------
 
@@ -24,89 +27,6 @@ constexpr double Inset45 = 0.5 - 0.5 * Sqrt1_2;
 // The handle length of a quarter ellipse of radius 0.165 (the round arm ends of shape 110).
 constexpr double K165 = 0.165 * QuarterKappa;
 
-// --- the notation of the table ---------------------------------------------------------------
-
-enum class TStepKind : std::uint8_t { Line, Straight, Arc, Bezier, QuarterH, QuarterV };
-
-struct TStep {
-    TStepKind Kind;
-    double X, Y;             // the end point
-    double C1x = 0, C1y = 0; // control point of an arc, first control point of a Bézier
-    double C2x = 0, C2y = 0; // second control point of a Bézier
-};
-
-TStep L(double x, double y)
-{
-    return {TStepKind::Line, x, y};
-}
-TStep S(double x, double y)
-{
-    return {TStepKind::Straight, x, y};
-}
-TStep A(double cx, double cy, double x, double y)
-{
-    return {TStepKind::Arc, x, y, cx, cy};
-}
-TStep C(double c1x, double c1y, double c2x, double c2y, double x, double y)
-{
-    return {TStepKind::Bezier, x, y, c1x, c1y, c2x, c2y};
-}
-TStep Qh(double x, double y)
-{
-    return {TStepKind::QuarterH, x, y};
-}
-TStep Qv(double x, double y)
-{
-    return {TStepKind::QuarterV, x, y};
-}
-
-enum class TRectRule : std::uint8_t { Whole, Borders, Given, Parts };
-
-struct TTextRectRule {
-    TRectRule Rule;
-    double X = 0, Y = 0, W = 0, H = 0; // Given
-    int PartA = 0, PartB = 0;          // Parts: between the midpoints of the two parts
-};
-
-const TTextRectRule Whole{TRectRule::Whole};
-const TTextRectRule FromBorders{TRectRule::Borders};
-TTextRectRule Rect(double x, double y, double w, double h)
-{
-    return {TRectRule::Given, x, y, w, h};
-}
-TTextRectRule FromParts(int a, int b)
-{
-    return {TRectRule::Parts, 0, 0, 0, 0, a, b};
-}
-
-struct TBorders {
-    std::vector<std::int32_t> Top, Right, Bottom, Left;
-};
-
-struct TUnitPoint {
-    double X, Y;
-};
-
-// A shape given part by part: its start point, then each part up to its end point.
-struct TTableShape {
-    int Number;
-    TUnitPoint Start;
-    std::vector<TStep> Steps;
-    std::uint8_t Envelope;
-    TBorders Borders;
-    TTextRectRule TextRect;
-};
-
-// A regular polygon with its corners on the circle of radius 0.5 about the box's centre.
-struct TPolygonShape {
-    int Number;
-    int Corners;
-    float StartAngle;
-    std::uint8_t Envelope;
-    TBorders Borders;
-    TTextRectRule TextRect;
-};
-
 enum class TStarForm : std::uint8_t { Star, Blunt, Saw };
 
 // A star, gear or saw blade: start angle 0, no envelope, no borders, the generator's text
@@ -119,9 +39,9 @@ struct TStarShape {
 };
 
 // clang-format off
-const std::vector<TTableShape>& TableShapes()
+const std::vector<TShapeRow>& TableShapes()
 {
-    static const std::vector<TTableShape> shapes = {
+    static const std::vector<TShapeRow> shapes = {
     // The cut-corner octagon.
     {16, {0.2, 0}, {S(0.8, 0), S(1, 0.2), S(1, 0.8), S(0.8, 1), S(0.2, 1), S(0, 0.8), S(0, 0.2), S(0.2, 0)},
          1, {{7, 0, 1}, {}, {3, 4, 5}, {}}, FromParts(7, 3)},
@@ -327,22 +247,22 @@ const std::vector<TTableShape>& TableShapes()
     return shapes;
 }
 
-const std::vector<TPolygonShape>& PolygonShapes()
+const std::vector<TPolygonRow>& PolygonShapes()
 {
-    static const std::vector<TPolygonShape> shapes = {
-        {12, 4, 0, 1, {{1, 2}, {}, {3, 0}, {}}, Rect(0.25, 0.25, 0.5, 0.5)},
-        {13, 6, 90, 2, {{}, {2, 3}, {}, {5, 0}}, Rect(0.25, 0.5 - Sqrt3 / 4, 0.5, Sqrt3 / 2)},
-        {14, 6, 0, 1, {{2, 3}, {}, {5, 0}, {}}, Rect(0.5 - Sqrt3 / 4, 0.25, Sqrt3 / 2, 0.5)},
+    static const std::vector<TPolygonRow> shapes = {
+        {12, 4, 0, 1, {{1, 2}, {}, {3, 0}, {}}, Rect(0.25, 0.25, 0.5, 0.5), 0},
+        {13, 6, 90, 2, {{}, {2, 3}, {}, {5, 0}}, Rect(0.25, 0.5 - Sqrt3 / 4, 0.5, Sqrt3 / 2), 0},
+        {14, 6, 0, 1, {{2, 3}, {}, {5, 0}, {}}, Rect(0.5 - Sqrt3 / 4, 0.25, Sqrt3 / 2, 0.5), 0},
         {15, 8, 22.5f, 1, {{2, 3, 4}, {}, {6, 7, 0}, {}},
-         Rect(0.5 - Cos22_5 * Sqrt1_2 / 2, 0.5 - Cos22_5 * Sqrt1_2 / 2, Cos22_5 * Sqrt1_2, Cos22_5 * Sqrt1_2)},
-        {17, 10, 0, 1, {{3, 4, 5, 6}, {}, {8, 9, 0, 1}, {}}, Rect(0.5 - Sin36 / 2, 0.5 - Cos36 / 2, Sin36, Cos36)},
+         Rect(0.5 - Cos22_5 * Sqrt1_2 / 2, 0.5 - Cos22_5 * Sqrt1_2 / 2, Cos22_5 * Sqrt1_2, Cos22_5 * Sqrt1_2), 0},
+        {17, 10, 0, 1, {{3, 4, 5, 6}, {}, {8, 9, 0, 1}, {}}, Rect(0.5 - Sin36 / 2, 0.5 - Cos36 / 2, Sin36, Cos36), 0},
         {18, 12, 0, 1, {{3, 4, 5, 6, 7, 8}, {}, {9, 10, 11, 0, 1, 2}, {}},
-         Rect(0.5 - Cos15 * Sqrt1_2 / 2, 0.5 - Cos15 * Sqrt1_2 / 2, Cos15 * Sqrt1_2, Cos15 * Sqrt1_2)},
+         Rect(0.5 - Cos15 * Sqrt1_2 / 2, 0.5 - Cos15 * Sqrt1_2 / 2, Cos15 * Sqrt1_2, Cos15 * Sqrt1_2), 0},
         // Triangles in the circle.
-        {143, 3, 180, 0, {}, Rect(0.5 - Sqrt3 / 8, 0.375, Sqrt3 / 4, 0.375)},
-        {144, 3, -90, 0, {}, Rect(0.25, 0.5 - Sqrt3 / 8, 0.375, Sqrt3 / 4)},
-        {145, 3, 0, 0, {}, Rect(0.5 - Sqrt3 / 8, 0.25, Sqrt3 / 4, 0.375)},
-        {146, 3, 90, 0, {}, Rect(0.375, 0.5 - Sqrt3 / 8, 0.375, Sqrt3 / 4)},
+        {143, 3, 180, 0, {}, Rect(0.5 - Sqrt3 / 8, 0.375, Sqrt3 / 4, 0.375), 0},
+        {144, 3, -90, 0, {}, Rect(0.25, 0.5 - Sqrt3 / 8, 0.375, Sqrt3 / 4), 0},
+        {145, 3, 0, 0, {}, Rect(0.5 - Sqrt3 / 8, 0.25, Sqrt3 / 4, 0.375), 0},
+        {146, 3, 90, 0, {}, Rect(0.375, 0.5 - Sqrt3 / 8, 0.375, Sqrt3 / 4), 0},
     };
     return shapes;
 }
@@ -364,50 +284,6 @@ const std::vector<TStarShape>& StarShapes()
 // clang-format on
 
 // --- the interpreter -------------------------------------------------------------------------
-
-void SetBorders(TGPExtPolygon& o, const TBorders& borders)
-{
-    o.SetTopBorder(borders.Top);
-    o.SetRightBorder(borders.Right);
-    o.SetBottomBorder(borders.Bottom);
-    o.SetLeftBorder(borders.Left);
-}
-
-void SetTextRect(TGPExtPolygon& o, const TTextRectRule& rule)
-{
-    switch (rule.Rule) {
-    case TRectRule::Whole: break; // as CreateShape left it
-    case TRectRule::Borders: o.TextRectFromBorders(); break;
-    case TRectRule::Given: o.SetInnerRect(MakeRectF(float(rule.X), float(rule.Y), float(rule.W), float(rule.H))); break;
-    case TRectRule::Parts: o.SetTextRectFromParts(rule.PartA, rule.PartB); break;
-    }
-}
-
-void BuildTableShape(const TTableShape& shape, TGPExtPolygon& o)
-{
-    TOutlinePen pen(o, shape.Start.X, shape.Start.Y);
-    for (const TStep& s : shape.Steps) {
-        switch (s.Kind) {
-        case TStepKind::Line: pen.L(s.X, s.Y); break;
-        case TStepKind::Straight: pen.S(s.X, s.Y); break;
-        case TStepKind::Arc: pen.A(s.C1x, s.C1y, s.X, s.Y); break;
-        case TStepKind::Bezier: pen.C(s.C1x, s.C1y, s.C2x, s.C2y, s.X, s.Y); break;
-        case TStepKind::QuarterH: pen.Qh(s.X, s.Y); break;
-        case TStepKind::QuarterV: pen.Qv(s.X, s.Y); break;
-        }
-    }
-    o.EnvelopeMode = shape.Envelope;
-    SetBorders(o, shape.Borders);
-    SetTextRect(o, shape.TextRect);
-}
-
-void BuildPolygonShape(const TPolygonShape& shape, TGPExtPolygon& o)
-{
-    o.MakeRegularPolygon(shape.Corners, shape.StartAngle);
-    o.EnvelopeMode = shape.Envelope;
-    SetBorders(o, shape.Borders);
-    SetTextRect(o, shape.TextRect);
-}
 
 void BuildStarShape(const TStarShape& shape, TGPExtPolygon& o)
 {
@@ -516,8 +392,8 @@ constexpr int LastGeometricShape = 158;
 
 // Where each number of the tables is described.
 struct TShapeIndex {
-    std::array<const TTableShape*, LastGeometricShape + 1> Table{};
-    std::array<const TPolygonShape*, LastGeometricShape + 1> Polygon{};
+    std::array<const TShapeRow*, LastGeometricShape + 1> Table{};
+    std::array<const TPolygonRow*, LastGeometricShape + 1> Polygon{};
     std::array<const TStarShape*, LastGeometricShape + 1> Star{};
 };
 
@@ -541,10 +417,10 @@ template <int N>
 void BuildListed(TGPExtPolygon& o)
 {
     const TShapeIndex& index = Index();
-    if (const TTableShape* s = index.Table[N])
-        BuildTableShape(*s, o);
-    else if (const TPolygonShape* p = index.Polygon[N])
-        BuildPolygonShape(*p, o);
+    if (const TShapeRow* s = index.Table[N])
+        BuildRow(*s, o);
+    else if (const TPolygonRow* p = index.Polygon[N])
+        BuildRow(*p, o);
     else if (const TStarShape* star = index.Star[N])
         BuildStarShape(*star, o);
 }

@@ -2,7 +2,7 @@
 // Appends the parts of a shape outline one after the other, each starting where the last one
 // ended, in the notation of the shape tables: L a line, S a three-point arc created straight, A
 // a three-point arc with its control point, C a cubic Bézier, Qh and Qv a quarter ellipse that
-// leaves the current point horizontally (Qh) or vertically (Qv).
+// leaves the current point horizontally (Qh) or vertically (Qv); M moves the current point.
 //
 // Contract:
 // - Points are stored as Single; the control points of the quarter ellipses from (x0, y0) to
@@ -18,6 +18,12 @@ class TOutlinePen {
 public:
     TOutlinePen(TGPExtPolygon& outline, double x, double y) : FOutline(outline), FAt(Point(x, y)) {}
 
+    // Moves the current point without a part.
+    TOutlinePen& M(double x, double y)
+    {
+        MoveTo(x, y);
+        return *this;
+    }
     TOutlinePen& L(double x, double y)
     {
         const TGPPointF from = FAt;

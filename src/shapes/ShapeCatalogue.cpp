@@ -4,6 +4,7 @@
 #include "drawing/GdiPStuff.h"
 #include "shapes/GdiPExtPolygon.h"
 #include "shapes/GeometricShapes.h"
+#include "shapes/single/SingleShapes.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,7 +15,7 @@ namespace {
 // adding its lookup here.
 const std::vector<TShapeCatalogue>& BuiltInCatalogues()
 {
-    static const std::vector<TShapeCatalogue> catalogues = {GeometricShapeEntry};
+    static const std::vector<TShapeCatalogue> catalogues = {GeometricShapeEntry, SingleShapeEntry};
     return catalogues;
 }
 

@@ -188,13 +188,8 @@ float TGPGraphicsText::CharWidth(char16_t prev, char16_t ch)
 void TGPGraphicsText::AddGlyph(char16_t ch, char16_t next, TGPGraphicsPath& path, TGPPointF& pen)
 {
     const TGlyphData* glyph = Glyph(ch);
-    if (glyph->Path.GetPointCount() > 0) {
-        TGPGraphicsPath moved(glyph->Path);
-        TGPMatrix move;
-        move.Translate(pen.X, pen.Y);
-        moved.Transform(&move);
-        path.AddPath(moved, false);
-    }
+    if (glyph->Path.GetPointCount() > 0)
+        path.AddPathOffset(glyph->Path, pen.X, pen.Y);
     pen.X += glyph->Advance.X + float(FKernings.Amount(ch, next));
     pen.Y += glyph->Advance.Y;
 }
@@ -358,6 +353,7 @@ private:
     float FIndent = 0; // the width of the blanks that begin the line
     float FY;          // the baseline of the block's line
     size_t FStripIndex = 0;
+    TGPGraphicsPath FLinePath; // the line being drawn, its memory kept from line to line
 };
 
 TGPBlockText::TLayoutRun::TLayoutRun(TGPBlockText& owner, const QString& text, const QString& separator, bool repeat,
@@ -607,7 +603,8 @@ int TGPBlockText::TLayoutRun::AddGlyphs(TGPGraphicsPath& linePath, const TLine& 
 void TGPBlockText::TLayoutRun::DrawLine(TGPGraphicsPath& path, const TLine& line, const TSlot& slot, bool& hasDescender)
 {
     const float width = slot.Width;
-    TGPGraphicsPath linePath;
+    TGPGraphicsPath& linePath = FLinePath;
+    linePath.Reset();
     const int glyphs = AddGlyphs(linePath, line, slot, 0);
     TGPRectF b;
     linePath.GetBounds(b);
@@ -644,6 +641,11 @@ void TGPBlockText::TLayoutRun::DrawLine(TGPGraphicsPath& path, const TLine& line
     }
     if (FStrips)
         after += slot.X;
+    if (scale == 1) {
+        // The same points as the transform below, without a pass over the line.
+        path.AddPathOffset(linePath, double(before) + double(after), 0);
+        return;
+    }
     TGPMatrix m;
     m.Translate(before, 0, TMatrixOrder::Append);
     m.Scale(scale, 1, TMatrixOrder::Append);

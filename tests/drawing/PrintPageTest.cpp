@@ -183,6 +183,49 @@ TEST(PrintPage, PdfPageMatchesTheBitmap)
     EXPECT_LT(double(diff.differingPixels) / (width * height), 0.05) << diff.differingPixels << " pixels differ";
 }
 
+// Text drawn in a moved world leaves the page's painter in its own transform; a clip set right
+// after it must still lie where its area is.
+TEST(PrintPage, ClipAfterTextLiesInPlace)
+{
+    if (Pdftoppm().isEmpty())
+        GTEST_FAIL() << "pdftoppm is missing (poppler-utils)";
+    const QString pdf = TestSupport::OutputPath("drawing/printpage_clip_after_text.pdf");
+    QFile::remove(pdf);
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(Dpi);
+        writer.setPageSize(QPageSize(QSizeF(PageWidthPt, PageHeightPt), QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        TPagedPrintTarget target(&writer);
+        auto g = TMyGraphics::CreatePrinter(target, true);
+        const TGraphicsState state = g->Save();
+        g->TranslateTransform(40, 30);
+        const TGPFontFamily family(QStringLiteral("Liberation Sans"));
+        const TGPFont font(&family, 20, 0, TUnit::Pixel);
+        TGPSolidBrush black(0xFF000000);
+        g->DrawString(QStringLiteral("Text"), &font, TGPPointF{0, 0}, nullptr, &black);
+        g->Restore(state);
+        g->SetClip(TGPRectF{100, 100, 200, 100});
+        // A band across the clip's lower half, so that the clip itself is needed.
+        TGPSolidBrush red(0xFFE00000);
+        g->FillRectangle(&red, TGPRectF{0, 150, 475, 100});
+    }
+    const QString base = TestSupport::OutputPath("drawing/printpage_clip_after_text");
+    QProcess p;
+    p.start(Pdftoppm(), {"-r", QString::number(Dpi), "-png", "-singlefile", pdf, base});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QImage page = QImage(base + ".png").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(page.isNull());
+    const auto red = [&](int x, int y) {
+        return TestSupport::ColorNear(TestSupport::PixelAt(page, x, y), 0xFFE00000, 16);
+    };
+    EXPECT_TRUE(red(104, 154)) << "inside the clip, near its left";
+    EXPECT_TRUE(red(295, 195)) << "inside the clip, near its bottom right";
+    EXPECT_FALSE(red(320, 180)) << "right of the clip";
+    EXPECT_FALSE(red(96, 180)) << "left of the clip";
+    EXPECT_FALSE(red(150, 120)) << "above the band";
+}
+
 // Text in one colour reaches a PDF page as text with its font, a few bytes a line, not as the
 // outlines of its glyphs.
 TEST(PrintPage, TextStaysTextInThePdf)

@@ -18,6 +18,12 @@
 #include "fields/FeldShape.h"
 #include "shapes/GdiPExtPolygons.h"
 #include "fields/FeldText.h"
+#include "fields/tables/TWK_FeldSammel.h"
+#include "fields/tables/TWK_FeldTabelle.h"
+#include "datasources/TWK_Zentral.h"
+#include "platform/codepage/CodePage.h"
+#include "fields/graphictext/FeldGrafikText.h"
+#include "text/TextInfo.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -66,10 +72,31 @@ void GiveContent(TFeldBasis& field)
         shape->SecondOutlineFlag = serial % 3 != 0;
         shape->SecondLine().Width = float(serial);
         shape->SecondFill().SetSolidColor(0xFF000000u + quint32(serial));
+    } else if (auto* graphicText = dynamic_cast<TFeldGrafikText*>(&field)) {
+        graphicText->SetGraphicText(QStringLiteral("Grafik %1").arg(serial));
+        graphicText->SetCharHeight(float(100 + serial));
+        graphicText->TextLayout().Mode = TTextMode(serial % 7);
+        graphicText->SetRotateChars(serial % 2 == 0);
+        graphicText->AddRotation(float(serial));
+        graphicText->AddOffset({float(serial), -1});
     } else if (auto* rich = dynamic_cast<TFeldMengenText*>(&field)) {
         rich->SetRTF(QStringLiteral("{\\rtf1\\ansi Text %1\\par}").arg(serial));
         rich->SetVertAlignment(serial % 3);
         rich->SetInnerMargin(float(serial));
+    } else if (auto* collection = dynamic_cast<TFeldSammel*>(&field)) {
+        collection->AddItem(FindDataIDByCode(0xF201), serial % 5, QStringLiteral("auto: "), 2,
+                            QString(QChar(CodePage::Cp1252ToUnicode(std::uint8_t(0x81 + serial % 3)))), serial);
+        collection->RecordingLimit = serial;
+        collection->FrameMode = std::uint8_t(serial % 4);
+        collection->Fill().SetSolidColor(0xFF000000u + quint32(serial));
+    } else if (auto* table = dynamic_cast<TTWK_FeldTabelle*>(&field)) {
+        table->AddColumn();
+        table->Column(1).DataCode = 0xF201 + serial;
+        table->Column(0).Title = QStringLiteral("Spalte %1").arg(serial);
+        table->SetContentRowCount(2);
+        table->SetContent(1, 1, QStringLiteral("Inhalt %1").arg(serial));
+        table->RowLimit = serial;
+        table->CellEffect = serial % 6;
     }
 }
 

@@ -414,4 +414,33 @@ TEST(GpPath, TruncatedAndHostileInputIsHarmless)
     EXPECT_EQ(empty.GetLastPoint(last), TStatus::InvalidParameter);
 }
 
+// Appending a path moved by an offset gives the points and types of a copy moved by the
+// translation matrix and appended, also for offsets that do not add exactly in single precision,
+// for an open figure before it, and for the path itself.
+TEST(GpPath, AddPathOffsetEqualsATranslatedCopy)
+{
+    TGPGraphicsPath glyph;
+    glyph.AddBezier(TGPPointF{0.1f, 0.3f}, TGPPointF{7.7f, -3.3f}, TGPPointF{12.9f, 5.5f}, TGPPointF{3.3f, 9.1f});
+    glyph.CloseFigure();
+    glyph.SetMarker();
+    glyph.AddEllipse(TGPRectF{1.5f, 2.25f, 3.1f, 4.7f});
+    for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {1234.567, -0.001}, {0.1 + 0.2, 1e7}, {-333.3333, 77.7}}) {
+        TGPGraphicsPath expected, actual;
+        expected.AddLine(0, 0, 5, 5); // an open figure stays unconnected
+        actual.AddLine(0, 0, 5, 5);
+        TGPGraphicsPath moved(glyph);
+        TGPMatrix move;
+        move.Translate(float(dx), float(dy));
+        moved.Transform(&move);
+        expected.AddPath(moved, false);
+        actual.AddPathOffset(glyph, double(float(dx)), double(float(dy)));
+        EXPECT_EQ(actual.Points(), expected.Points());
+        EXPECT_EQ(actual.Types(), expected.Types());
+    }
+    TGPGraphicsPath self(glyph);
+    self.AddPathOffset(self, 10, 0);
+    ASSERT_EQ(self.GetPointCount(), 2 * glyph.GetPointCount());
+    EXPECT_EQ(self.Points()[size_t(glyph.GetPointCount())].X, glyph.Points()[0].X + 10);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // corner shapes with unequal values, the generators, the appliers and their dispatch.
 #include "ShapeTestSupport.h"
 #include "base/TypedStream.h"
+#include "shapes/GeometricShapes.h"
 #include "TestSupport.h"
 
 #include <QStringList>
@@ -412,7 +413,7 @@ TEST(GeometricShapes, EntriesAndAppliersByNumber)
 {
     for (int n = -1; n <= 160; ++n) {
         SCOPED_TRACE(n);
-        const TShapeEntry entry = ShapeEntry(n);
+        const TShapeEntry entry = GeometricShapeEntry(n);
         const bool geometric = n >= 1 && n <= 158 && n != 126;
         EXPECT_EQ(entry.Build != nullptr, geometric);
         EXPECT_EQ(entry.Apply != nullptr, HasApplier(n));

@@ -30,6 +30,7 @@
 #include "editor/print/ZanPrinters.h"
 #include "fields/FeldBild.h"
 #include "fields/FeldGrafik.h"
+#include "fields/graphictext/GraphicFontsPool.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -719,6 +720,7 @@ void TFrmMain::TEditing::WireCommands()
         return Ask(title, lines, buttons, 0);
     };
     c.SheetDialog = [this] { return SheetDialog(); };
+    c.GraphicFontsExist = [] { return GraphicFontsExist(); };
     c.OnStatus = [this](const QString& text) { W.statusBar()->showMessage(text); };
     c.LayoutPath = [this] { return W.FFile->DocumentPath(); };
     c.SetLayoutPath = [this](const QString& path) {

@@ -358,6 +358,10 @@ bool TGPGraphics::ClipCovers(const QRectF& bounds) const
 
 void TGPGraphics::ApplyClip()
 {
+    // Clip areas are in device coordinates: the painter takes them through its transform, which
+    // text, strokes and pictures on printers leave set to their own.
+    if ((FHasBaseClip || !FState.Clip.Infinite) && FPainter->transform() != FBaseTransform)
+        FPainter->setTransform(FBaseTransform);
     if (FHasBaseClip) {
         FPainter->setClipPath(FBaseClip, Qt::ReplaceClip);
         if (!FState.Clip.Infinite)

@@ -366,13 +366,35 @@ TStatus TGPGraphicsPath::AddPath(const TGPGraphicsPath& path, bool connect)
 {
     if (path.FPoints.empty())
         return SetStatus(TStatus::Ok);
-    const std::vector<TGPPointF> pts = path.FPoints; // the path may be this one
-    std::vector<std::uint8_t> types = path.FTypes;
-    const bool join = connect && FigureOpen() && !(types[0] & CloseSubpath);
+    if (&path == this) {
+        const TGPGraphicsPath copy(path);
+        return AddPath(copy, connect);
+    }
+    const size_t first = FTypes.size();
+    const bool join = connect && FigureOpen() && !(path.FTypes[0] & CloseSubpath);
+    FPoints.insert(FPoints.end(), path.FPoints.begin(), path.FPoints.end());
+    FTypes.insert(FTypes.end(), path.FTypes.begin(), path.FTypes.end());
     if (join)
-        types[0] = (types[0] & ~TypeMask) | Line;
-    FPoints.insert(FPoints.end(), pts.begin(), pts.end());
-    FTypes.insert(FTypes.end(), types.begin(), types.end());
+        FTypes[first] = std::uint8_t((FTypes[first] & ~TypeMask) | Line);
+    FDisjointFigures = false;
+    FNewFigure = (FTypes.back() & CloseSubpath) != 0 || path.FNewFigure;
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphicsPath::AddPathOffset(const TGPGraphicsPath& path, double dx, double dy)
+{
+    if (&path == this || !std::isfinite(dx) || !std::isfinite(dy)) {
+        TGPGraphicsPath moved(path);
+        TGPMatrix move;
+        move.Translate(float(dx), float(dy));
+        moved.Transform(&move);
+        return AddPath(moved, false);
+    }
+    if (path.FPoints.empty())
+        return SetStatus(TStatus::Ok);
+    for (const TGPPointF& p : path.FPoints)
+        FPoints.push_back(TGPPointF{float(p.X + dx), float(p.Y + dy)});
+    FTypes.insert(FTypes.end(), path.FTypes.begin(), path.FTypes.end());
     FDisjointFigures = false;
     FNewFigure = (FTypes.back() & CloseSubpath) != 0 || path.FNewFigure;
     return SetStatus(TStatus::Ok);

@@ -75,6 +75,9 @@ public:
     TStatus AddRoundRect(const TGPRectF& rect, float radiusX, float radiusY);
     // With connect, the first figure of the added path continues the current open figure.
     TStatus AddPath(const TGPGraphicsPath& path, bool connect);
+    // AddPath of another path moved by (dx, dy), not connected: the same points as a copy
+    // transformed by the translation, without making the copy.
+    TStatus AddPathOffset(const TGPGraphicsPath& path, double dx, double dy);
     // Figures of a Qt path; closed subpaths stay closed.
     TStatus AddQPainterPath(const QPainterPath& path, bool connect = false);
 

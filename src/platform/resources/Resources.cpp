@@ -51,3 +51,13 @@ QImage ResourceImage(const QString& name)
     }
     return best ? best(key) : QImage();
 }
+
+QByteArray ResourceSvgData(const QString& name)
+{
+    if (name.isEmpty())
+        return {};
+    QFile file(QStringLiteral(":/res/") + name.toUpper() + QStringLiteral(".svg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}

@@ -1,0 +1,22 @@
+# Runs the generator of the shipped graphic fonts into OUT and compares every font of SHIPPED with
+# what it made: the committed fonts are exactly what tools/MakeGraphicFonts.cpp makes.
+# cmake -DGENERATOR=<program> -DOUT=<folder> -DSHIPPED=<folder> -P CheckGraphicFonts.cmake
+file(REMOVE_RECURSE ${OUT})
+set(ENV{ASAN_OPTIONS} "detect_leaks=0")
+set(ENV{QT_QPA_PLATFORM} "offscreen")
+execute_process(COMMAND ${GENERATOR} ${OUT} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the generator failed: ${result}")
+endif()
+file(GLOB shipped ${SHIPPED}/*.zfn)
+if(NOT shipped)
+  message(FATAL_ERROR "no shipped fonts in ${SHIPPED}")
+endif()
+foreach(font ${shipped})
+  get_filename_component(name ${font} NAME)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${font} ${OUT}/${name} RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "${name} differs from what the generator makes (run make_graphic_fonts resources/Grafik-Schriften)")
+  endif()
+endforeach()
+message(STATUS "the shipped graphic fonts are reproduced")

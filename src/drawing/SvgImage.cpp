@@ -1,0 +1,45 @@
+#include "drawing/SvgImage.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <cmath>
+
+std::unique_ptr<TGPSvgImage> TGPSvgImage::FromData(QByteArrayView data, int rasterSide)
+{
+    std::unique_ptr<TGPSvgImage> image(new TGPSvgImage);
+    QSvgRenderer renderer(QByteArray(data.data(), data.size()));
+    const QSizeF size = renderer.viewBoxF().size();
+    if (!renderer.isValid() || !(size.width() > 0) || !(size.height() > 0) || rasterSide <= 0) {
+        image->SetStatus(TStatus::UnknownImageFormat);
+        return image;
+    }
+    const double factor = rasterSide / std::max(size.width(), size.height());
+    const int width = std::max(1, int(std::lround(size.width() * factor)));
+    const int height = std::max(1, int(std::lround(size.height() * factor)));
+    {
+        QPainter painter(&image->FPicture);
+        renderer.render(&painter, QRectF(0, 0, width, height));
+    }
+    QImage pixels(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (pixels.isNull()) {
+        image->SetStatus(TStatus::OutOfMemory);
+        return image;
+    }
+    pixels.fill(Qt::transparent);
+    {
+        QPainter painter(&pixels);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.drawPicture(0, 0, image->FPicture);
+    }
+    image->FImage = pixels.convertToFormat(QImage::Format_ARGB32);
+    image->FPixelFormat = TPixelFormat::Format32bppARGB;
+    image->SetStatus(TStatus::Ok);
+    return image;
+}
+
+std::unique_ptr<TGPImage> TGPSvgImage::Clone() const
+{
+    return std::unique_ptr<TGPImage>(new TGPSvgImage(*this));
+}

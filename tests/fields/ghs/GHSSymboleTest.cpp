@@ -1,0 +1,218 @@
+// The pictogram catalogue: its entries, lookups and pictures, a contact sheet for a person to look
+// at, and a pictogram printed to PDF staying vectors.
+#include "DocTestSupport.h"
+#include "TestSupport.h"
+#include "ToolOutput.h"
+#include "drawing/GdiPStuff.h"
+#include "drawing/SvgImage.h"
+#include "fields/ghs/TWK_CLP_GHS_Symbole.h"
+#include "platform/gdiplus/GpImage.h"
+#include "platform/resources/Resources.h"
+
+#include <QFile>
+#include <QFont>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool IsRed(unsigned argb)
+{
+    const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    return r > 180 && g < 80 && b < 80;
+}
+
+bool IsDark(unsigned argb)
+{
+    return ((argb >> 24) & 0xFF) > 200 && ((argb >> 16) & 0xFF) < 60 && ((argb >> 8) & 0xFF) < 60 && (argb & 0xFF) < 60;
+}
+
+} // namespace
+
+TEST(GHSSymbole, EntriesInIdOrderWithTheirCaptions)
+{
+    const TGHSSymbole& catalogue = GHSCatalogue();
+    ASSERT_EQ(catalogue.Count(), 31);
+    EXPECT_EQ(catalogue.GetItem(0)->Caption, QStringLiteral("GHS01: z.B. Explosive Stoffe"));
+    EXPECT_EQ(catalogue.GetItem(4)->Caption, QString::fromUtf8("GHS05: z.B. Ätzwirkung"));
+    EXPECT_EQ(catalogue.GetItem(8)->Caption, QString::fromUtf8("GHS09: Gefahr für die Umwelt"));
+    EXPECT_EQ(catalogue.GetItem(8)->Id, 9);
+    EXPECT_EQ(catalogue.GetItem(9)->Id, 1110);
+    EXPECT_EQ(catalogue.GetItem(30)->Caption, QStringLiteral("Gefahrgutklasse 8"));
+    int transport = 0;
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        const TGHSSymbol* s = catalogue.GetItem(i);
+        if (i > 0) {
+            EXPECT_LT(catalogue.GetItem(i - 1)->Id, s->Id);
+        }
+        EXPECT_EQ(s->IsTransport, s->Id >= 1000);
+        EXPECT_EQ(s->IsTransport, i >= 9);
+        transport += s->IsTransport;
+        EXPECT_EQ(catalogue.FindById(s->Id), s);
+    }
+    EXPECT_EQ(transport, 22);
+}
+
+TEST(GHSSymbole, LookupsByIdTable)
+{
+    struct Case {
+        int Id;
+        const char* Caption; // nullptr: none
+    };
+    const Case cases[] = {
+        {0, nullptr},
+        {10, nullptr},
+        {1100, nullptr},
+        {-1, nullptr},
+        {1, "GHS01: z.B. Explosive Stoffe"},
+        {7, "GHS07: Achtung"},
+        {1210, "Gefahrgutklasse 2.1"},
+        {1211, "Gefahrgutklasse 2.1"},
+        {1301, "Gefahrgutklasse 3"},
+        {1521, "Gefahrgutklasse 5.2"},
+        {1800, "Gefahrgutklasse 8"},
+        {1801, nullptr},
+        {7777, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Id);
+        const TGHSSymbol* s = GHSCatalogue().FindById(c.Id);
+        if (!c.Caption) {
+            EXPECT_EQ(s, nullptr);
+            continue;
+        }
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->Id, c.Id);
+        EXPECT_EQ(s->Caption, QString::fromUtf8(c.Caption));
+    }
+    // The second 2.1 label is an entry of its own with the caption of the first.
+    EXPECT_NE(GHSCatalogue().FindById(1211), GHSCatalogue().FindById(1210));
+    EXPECT_NE(GHSCatalogue().FindById(1211)->Image(), GHSCatalogue().FindById(1210)->Image());
+}
+
+TEST(GHSSymbole, EveryPictureIsAVectorDrawingThatPaints)
+{
+    for (int i = 0; i < GHSCatalogue().Count(); ++i) {
+        const TGHSSymbol* s = GHSCatalogue().GetItem(i);
+        SCOPED_TRACE(s->Id);
+        ASSERT_NE(s->Image(), nullptr);
+        EXPECT_NE(s->Image()->Vector(), nullptr);
+        EXPECT_EQ(s->Image()->GetWidth(), 720u);
+        EXPECT_EQ(s->Image()->GetHeight(), 720u);
+        const QImage drawn = DocTest::Render(100, 100, [&](TMyGraphics& g) { s->Draw(g, TGPRectF{0, 0, 100, 100}); });
+        // A square on its point: the corners stay white, the centre and the points are drawn.
+        EXPECT_EQ(TestSupport::PixelAt(drawn, 3, 3), 0xFFFFFFFFu);
+        EXPECT_EQ(TestSupport::PixelAt(drawn, 96, 96), 0xFFFFFFFFu);
+        EXPECT_NE(TestSupport::PixelAt(drawn, 50, 3), 0xFFFFFFFFu);
+        EXPECT_NE(TestSupport::PixelAt(drawn, 95, 50), 0xFFFFFFFFu); // the border or the inner line
+        // The symbol: black, or white on the labels of the white-symbol drawings (ids ending in 1).
+        const bool whiteSymbol = s->IsTransport && s->Id % 10 == 1;
+        int ink = 0;
+        for (int y = 10; y < 50; ++y)
+            for (int x = 25; x < 75; ++x) {
+                const unsigned p = TestSupport::PixelAt(drawn, x, y);
+                ink += whiteSymbol ? p == 0xFFFFFFFFu : IsDark(p);
+            }
+        EXPECT_GT(ink, 60) << "a symbol or a division number in the upper half";
+        if (!s->IsTransport) {
+            // The red border of the GHS pictograms, the white ground inside it.
+            EXPECT_TRUE(IsRed(TestSupport::PixelAt(drawn, 50, 4)));
+            EXPECT_TRUE(IsRed(TestSupport::PixelAt(drawn, 4, 50)));
+            EXPECT_EQ(TestSupport::PixelAt(drawn, 50, 16), 0xFFFFFFFFu);
+        }
+    }
+}
+
+TEST(GHSSymbole, TransportLabelsKeepTheirClassColours)
+{
+    struct Case {
+        int Id;
+        unsigned Upper, Lower; // at (50, 25) and (50, 80) beside the symbol and number
+    };
+    // Probes beside the symbol: the ground of the upper and the lower half.
+    const Case cases[] = {
+        {1110, 0xFFF47B20, 0xFFF47B20}, {1220, 0xFF00A651, 0xFF00A651}, {1230, 0xFFFFFFFF, 0xFFFFFFFF},
+        {1300, 0xFFE2231A, 0xFFE2231A}, {1420, 0xFFFFFFFF, 0xFFE2231A}, {1430, 0xFF0072BC, 0xFF0072BC},
+        {1510, 0xFFFFDD00, 0xFFFFDD00}, {1520, 0xFFE2231A, 0xFFFFDD00}, {1800, 0xFFFFFFFF, 0xFF000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Id);
+        const TGHSSymbol* s = GHSCatalogue().FindById(c.Id);
+        ASSERT_NE(s, nullptr);
+        const QImage drawn = DocTest::Render(200, 200, [&](TMyGraphics& g) { s->Draw(g, TGPRectF{0, 0, 200, 200}); });
+        EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(drawn, 55, 95), c.Upper, 3));
+        EXPECT_TRUE(TestSupport::ColorNear(TestSupport::PixelAt(drawn, 60, 115), c.Lower, 3));
+    }
+    // The white-symbol labels draw their symbol white where the other draws it black.
+    const auto symbolPixel = [](int id) {
+        const QImage drawn = DocTest::Render(200, 200, [&](TMyGraphics& g) {
+            GHSCatalogue().FindById(id)->Draw(g, TGPRectF{0, 0, 200, 200});
+        });
+        return TestSupport::PixelAt(drawn, 100, 55); // inside the flame
+    };
+    EXPECT_TRUE(IsDark(symbolPixel(1300)));
+    EXPECT_EQ(symbolPixel(1301), 0xFFFFFFFFu);
+}
+
+TEST(GHSSymbole, ContactSheetForALook)
+{
+    // 31 pictures at 300 pixels with their ids and captions, written for a person to look at.
+    const int cell = 300, cols = 6, label = 40;
+    const int rows = (GHSCatalogue().Count() + cols - 1) / cols;
+    QImage sheet(cols * cell, rows * (cell + label), QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(0xFFE0E0E0);
+    {
+        QPainter painter(&sheet);
+        auto g = TMyGraphics::CreateCanvas(&painter, false, true);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(13);
+        for (int i = 0; i < GHSCatalogue().Count(); ++i) {
+            const TGHSSymbol* s = GHSCatalogue().GetItem(i);
+            const int x = (i % cols) * cell, y = (i / cols) * (cell + label);
+            s->Draw(*g, TGPRectF{float(x), float(y), float(cell), float(cell)});
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QRect(x, y + cell, cell, label), Qt::AlignCenter,
+                             QStringLiteral("%1\n%2").arg(s->Id).arg(s->Caption));
+        }
+    }
+    const QString path = TestSupport::OutputPath("fields/ghs/pictograms.png");
+    ASSERT_TRUE(sheet.save(path));
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST(GHSSymbole, APictogramPrintedToPdfStaysVectors)
+{
+    const QString file = TestSupport::OutputPath("fields/ghs/pictogram.pdf");
+    {
+        QPdfWriter writer(file);
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QSizeF(60, 60), QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        TPagedPrintTarget target(&writer);
+        auto g = TMyGraphics::CreatePrinter(target, true);
+        GHSCatalogue().FindById(6)->Draw(*g, TGPRectF{100, 100, 1000, 1000});
+        GHSCatalogue().FindById(1520)->Draw(*g, TGPRectF{100, 100, 600, 600});
+    }
+    const QString list = TestSupport::ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file});
+    ASSERT_FALSE(list.isEmpty()) << "pdfimages ran";
+    // The heading and its rule only: no picture in the file.
+    EXPECT_EQ(list.trimmed().split(QLatin1Char('\n')).size(), 2) << list.toStdString();
+}
+
+TEST(GHSSymbole, SvgImagesRefuseWhatIsNoSvg)
+{
+    const auto bad = TGPSvgImage::FromData(QByteArrayView("not a picture"));
+    EXPECT_EQ(bad->GetWidth(), 0u);
+    EXPECT_NE(bad->GetLastStatus(), TStatus::Ok);
+    EXPECT_EQ(bad->Vector(), nullptr);
+    GHSCatalogue(); // registers the pictures
+    const QByteArray svg = ResourceSvgData(QStringLiteral("ghs07"));
+    ASSERT_FALSE(svg.isEmpty()) << "resource names match without regard to case";
+    const auto small = TGPSvgImage::FromData(svg, 64);
+    EXPECT_EQ(small->GetWidth(), 64u);
+    EXPECT_EQ(small->Clone()->GetHeight(), 64u);
+    EXPECT_TRUE(ResourceSvgData(QStringLiteral("GHS10")).isEmpty());
+}
