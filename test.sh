@@ -10,6 +10,6 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=pch_defines
 export QT_QPA_PLATFORM=offscreen
 jobs="${TAFELWERK_JOBS:-$(nproc)}"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-      -DTAFELWERK_SANITIZE=ON -DTAFELWERK_TESTS=ON -DTAFELWERK_BENCH=ON >/dev/null
+      -DTAFELWERK_SANITIZE=ON -DTAFELWERK_SHARED_CORE=ON -DTAFELWERK_TESTS=ON -DTAFELWERK_BENCH=ON >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs" "$@"
