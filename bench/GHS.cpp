@@ -32,12 +32,19 @@ void BM_StatementTablesBuild(benchmark::State& state)
 }
 BENCHMARK(BM_StatementTablesBuild)->Unit(benchmark::kMicrosecond);
 
-// The 31 pictures played from their SVG drawings into vectors and their thumbnail pixels.
+// The catalogue made and its 31 pictures drawn once, as the pictogram chooser draws them: each
+// SVG drawing played into vectors, then drawn into a cell of 100 pixels.
 void BM_PictogramCatalogueBuild(benchmark::State& state)
 {
+    QImage cells(600, 600, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         TGHSSymbole catalogue;
-        benchmark::DoNotOptimize(catalogue.Count());
+        cells.fill(0xFFFFFFFF);
+        QPainter painter(&cells);
+        const auto graphics = TMyGraphics::CreateCanvas(&painter, false, true);
+        for (int i = 0; i < catalogue.Count(); ++i)
+            catalogue.GetItem(i)->Draw(*graphics, TGPRectF{float(i % 6 * 100), float(i / 6 * 100), 100, 100});
+        benchmark::DoNotOptimize(cells.constBits());
     }
 }
 BENCHMARK(BM_PictogramCatalogueBuild)->Unit(benchmark::kMillisecond);

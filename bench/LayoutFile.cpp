@@ -7,6 +7,7 @@
 
 #include "BenchFields.h"
 #include "BenchMain.h"
+#include "BenchLayout.h"
 #include "base/DataFolders.h"
 #include "base/Optionen.h"
 #include "base/Zentral.h"
@@ -33,17 +34,6 @@
 
 namespace {
 
-class TQuietUi : public TLayoutFileUi {
-public:
-    int Message(const QString&, TMsgDlgType, const QStringList&, TBtnSystemSet, const QVariantList&) override
-    {
-        return mrOk;
-    }
-    void SelectSheetPrinter(const TLayoutBlatt&) override {}
-    void ShowStatus(const QString&, int) override {}
-    void StepStatus() override {}
-    void HideStatus() override {}
-};
 
 struct TDocument {
     // Opening adds the document's sheet format to the user's catalogue: a private one here.
@@ -78,7 +68,7 @@ void OpenAndSaveThousandFields(benchmark::State& state)
     OptBackupFile = true;
     // The label's width and height (tenths of a millimetre) decide the preview picture's size.
     TDocument d(int(state.range(0)), float(state.range(1)), float(state.range(2)));
-    TQuietUi ui;
+    TQuietLayoutUi ui;
     TLayoutFile file(d.Doc, ui);
     TLabelPainter painter(d.Doc.Sheet(),
                           [&](TGPGraphics& g, const TLayoutBereich* area) { d.Doc.Felder().Paint(g, area); });

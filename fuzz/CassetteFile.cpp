@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as a cassette file. A file that reads writes again and must give the
 // same bytes; one that does not leaves the current medium as it was.
+#include "FuzzApp.h"
 #include "datasources/TWK_Daten.h"
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    StartFuzzApplication();
     MediumData = TMediumData();
     MediumData.Medium.Titel = QStringLiteral("vorher");
     MediumData.SourceKind = msHomeVideo;

@@ -1,6 +1,7 @@
 // The file list of the clipboard (a URI list, or the GNOME file managers' form after a first
 // line "copy" or "cut"), from arbitrary bytes: the first input byte chooses the form. Every name
 // given back is a local file's, and the same data gives the same list.
+#include "FuzzApp.h"
 #include "drawing/ExtClipbrd.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    StartFuzzApplication();
     if (size < 1)
         return 0;
     const bool gnome = (data[0] & 1) != 0;

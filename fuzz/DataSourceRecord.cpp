@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as the settings record of a serial-print data source. A record that
 // reads writes again and must read back to the same bytes; one that does not raises the read
 // error and leaves the settings as they were.
+#include "FuzzApp.h"
 #include "base/TypedStream.h"
 #include "datasources/TWK_Seriendruck.h"
 
@@ -9,6 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    StartFuzzApplication();
     TSeriendruckInfo s;
     s.InitTextSource({QStringLiteral("Alt")});
     s.SourceFile = QStringLiteral("/alt.txt");

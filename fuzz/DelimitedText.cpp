@@ -3,25 +3,24 @@
 // The first bytes choose the text format: byte 0 the flags (delimited, names in the first line,
 // a sort key, its direction), byte 1 the separator, byte 2 the quote character, byte 3 the number
 // of fields (0 to 8), bytes 4 to 19 the starts and widths of fixed-width columns, bytes 20 to 22
-// a filter condition (column, comparison, join of a second one). The rest is the file's text in
-// Windows-1252. Every record must hold one cell per field and the list only records that exist.
+// a filter condition (column, comparison, join of a second one). The rest is the file's bytes,
+// read as UTF-8 or Windows-1252 as the loader reads them. Every record must hold one cell per
+// field and the list only records that exist.
+#include "FuzzApp.h"
 #include "base/Basics.h"
 #include "datasources/TWK_Seriendruck.h"
 #include "platform/codepage/CodePage.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    StartFuzzApplication();
     constexpr size_t head = 23;
     if (size < head)
         return 0;
-    static const bool german = [] {
-        FormatSettings = TFormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany));
-        return true;
-    }();
-    (void)german;
     TSeriendruckInfo s;
     const int fields = data[3] % 9;
     QStringList names;
@@ -46,9 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         s.FilterConditions[1] = {data[21] % 10, std::uint8_t(data[20] % 9), QStringLiteral("b"),
                                  std::uint8_t(data[22] % 3)};
     }
+    // The file's bytes as the loader reads them: UTF-8 (with or without its mark) or
+    // Windows-1252, records split at line breaks outside quotes.
     const QString text =
-        CodePage::FromCp1252(QByteArrayView(reinterpret_cast<const char*>(data + head), qsizetype(size - head)));
-    s.LoadRecords(SplitTextLines(text));
+        DecodeDataSourceText(QByteArrayView(reinterpret_cast<const char*>(data + head), qsizetype(size - head)));
+    const std::vector<QStringView> records = s.Delimited ? SplitTextRecords(text, s.QuoteChar) : SplitTextLines(text);
+    qsizetype covered = 0;
+    for (const QStringView r : records)
+        covered += r.size();
+    if (covered > text.size())
+        std::abort();
+    s.LoadRecords(records);
     for (int r = 0; r < s.GetRecordCount(); ++r)
         if (s.RecordTable().Row(r).size() != fields)
             std::abort();

@@ -1,5 +1,6 @@
 // Fuzz target: the label sheet catalogue file and the old sheet list, then every query on the
 // sheets read.
+#include "FuzzApp.h"
 #include <QBuffer>
 
 #include <cstddef>
@@ -38,6 +39,7 @@ void Exercise(const TEtikettenPool& pool)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    StartFuzzApplication();
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     {
         TEtikettenPool pool;

@@ -1,5 +1,6 @@
 // Fuzz target: the favourites file, bound to a small catalogue (sheets it lacks are added to
 // the user catalogue, which is written to a private temporary folder).
+#include "FuzzApp.h"
 #include <QBuffer>
 #include <QTemporaryDir>
 
@@ -10,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    StartFuzzApplication();
     static QTemporaryDir folder;
     TEtikettenPool catalogue;
     catalogue.SetFolder(folder.path());

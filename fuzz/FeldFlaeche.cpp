@@ -5,6 +5,7 @@
 // version (modulo 28); the rest is the record. The fields find their areas on a sheet of two
 // label kinds. A record that reads must write again, and that writing read back must give the
 // same bytes; a damaged one may only raise the stream's read error.
+#include "FuzzApp.h"
 #include "FieldFuzzSheet.h"
 #include "FuzzCheck.h"
 #include "base/TypedStream.h"
@@ -15,8 +16,6 @@
 #include "drawing/GPTextures.h"
 #include "drawing/GdiPStuff.h"
 #include "fields/FeldFlaeche.h"
-
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdio>
@@ -60,13 +59,7 @@ void Exercise(TFeldBasis& field)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_FeldFlaeche";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
-    }
+    StartFuzzApplication();
     TexturesStart(); // runs once
     SetLayoutBlatt(&Sheet());
     if (size < 2)

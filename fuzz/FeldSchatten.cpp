@@ -1,5 +1,6 @@
 // Reads field shadow records from arbitrary typed value streams; a record that reads writes
 // again, and that writing reads back to the same bytes.
+#include "FuzzApp.h"
 #include "base/TypedStream.h"
 #include "text/FeldSchatten.h"
 
@@ -8,6 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    StartFuzzApplication();
     TReader reader(reinterpret_cast<const char*>(data), qsizetype(size));
     try {
         TFeldSchatten read;

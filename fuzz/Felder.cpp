@@ -6,6 +6,7 @@
 // version (modulo 28); the rest is the typed data followed by the side data. A list that reads
 // must write again, and that writing read back must give the same bytes; a damaged one may only
 // raise the stream's read error.
+#include "FuzzApp.h"
 #include "FieldFuzzSheet.h"
 #include "FuzzCheck.h"
 #include "base/TypedStream.h"
@@ -19,7 +20,6 @@
 #include "fields/FieldKinds.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdio>
@@ -95,13 +95,7 @@ void Exercise(TFelder& list)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_Felder";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
-    }
+    StartFuzzApplication();
     static const bool started = [] {
         TexturesStart();
         RegisterFieldKinds();

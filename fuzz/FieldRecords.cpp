@@ -1,15 +1,19 @@
-// Reads the records of the picture, form, line, graphic, object, text, rich text and shape fields (the
-// common field record and the kind's own items, without the file tag) and the side data of
-// graphic and object fields from arbitrary bytes, then paints, hit-tests and edits the field.
+// Reads the records of the picture, form, line, graphic, object, text, rich text, shape and
+// barcode fields and of every other registered kind (the common field record and the kind's own
+// items, without the file tag) and the side data of graphic and object fields from arbitrary
+// bytes, then paints, hit-tests and edits the field.
 //
 // The first input byte is the major version being read (taken modulo 20), the second the minor
-// version (modulo 28), the third picks the kind (modulo 8: picture, form, line, graphic, object,
-// text, rich text, shape);
+// version (modulo 28), the third picks the kind: 0x80 plus a field type names that type when it
+// is one of the kinds below, 0x40 + t the registered field type t (the frame: 0x4A), any other
+// value picks by its index (modulo their number: picture, form, line, graphic, object, text, rich
+// text, shape, barcode);
 // the rest is the record, followed by the side data that the document would carry after its
 // typed data (the metafile of a graphic field of minor version 16 and below, the saved object of
 // an object field), read and written by the field list as in a document. A record that reads
 // must write again, and that writing read back must give the same bytes; a damaged one may only
 // raise the stream's read error.
+#include "FuzzApp.h"
 #include "FieldFuzzSheet.h"
 #include "FuzzCheck.h"
 #include "base/TypedStream.h"
@@ -24,7 +28,6 @@
 #include "fields/FieldKinds.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <iterator>
@@ -33,7 +36,18 @@
 
 namespace {
 
-const int Kinds[] = {ftBild, ftForm, ftLinie, ftGrafik, ftObjekt, ftText, ftMengenText, ftShape};
+const int Kinds[] = {ftBild, ftForm, ftLinie, ftGrafik, ftObjekt, ftText, ftMengenText, ftShape, ftStrichcode};
+
+int KindOf(std::uint8_t b)
+{
+    if (b >= 0x80)
+        for (int kind : Kinds)
+            if (kind == b - 0x80)
+                return kind;
+    if (b >= 0x40 && b < 0x80)
+        return b - 0x40;
+    return Kinds[b % std::size(Kinds)];
+}
 
 TLayoutBlatt& Sheet()
 {
@@ -88,13 +102,7 @@ void Exercise(TFeldBasis& field)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_FieldRecords";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
-    }
+    StartFuzzApplication();
     TexturesStart(); // runs once
     RegisterFieldKinds();
     SetLayoutBlatt(&Sheet());
@@ -102,7 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     ReadMajorVersion = data[0] % 20;
     ReadMinorVersion = data[1] % 28;
-    const int type = Kinds[data[2] % std::size(Kinds)];
+    const int type = KindOf(data[2]);
+    if (type == ftGruppe || !IsFieldType(type) || !FieldKindFactory(type))
+        return 0;
     QByteArray input(reinterpret_cast<const char*>(data + 3), qsizetype(size - 3));
 
     auto field = CreateFieldOfType(type, nullptr);

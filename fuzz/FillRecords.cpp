@@ -5,6 +5,7 @@
 // 2 a current line record, 3 an older line record, 4 the oldest line fill) and the minor version
 // (bits 3-7: 0 to 31). A current record that reads must write again and read back to the same
 // bytes, and draw; a damaged one may only raise the stream's read error.
+#include "FuzzApp.h"
 #include "FuzzCheck.h"
 #include "base/Zentral.h"
 #include "drawing/BilderBasis.h"
@@ -12,8 +13,6 @@
 #include "drawing/GdiPStuff.h"
 #include "drawing/LineInfo.h"
 #include "platform/gdiplus/GpPath.h"
-
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdio>
@@ -40,13 +39,7 @@ void Draw(const std::function<void(TGPGraphics&)>& paint)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_FillRecords";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv); // picture fills draw their placeholder text
-    }
+    StartFuzzApplication();
     TexturesStart(); // runs once
     if (size < 1)
         return 0;

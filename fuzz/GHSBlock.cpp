@@ -5,6 +5,7 @@
 // version (modulo 28); the rest is the record. A record that reads must write again, and that
 // writing read back must give the same bytes; a damaged one may only raise the stream's read
 // error.
+#include "FuzzApp.h"
 #include "FieldFuzzSheet.h"
 #include "FuzzCheck.h"
 #include "base/TypedStream.h"
@@ -16,7 +17,6 @@
 #include "fields/ghs/TWK_FeldCLP_GHS.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 
 #include <cstdint>
 
@@ -49,13 +49,7 @@ void Paint(TFeldCLP_GHS& block)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_GHSBlock";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
-    }
+    StartFuzzApplication();
     TexturesStart(); // runs once
     RegisterFieldKinds();
     SetLayoutBlatt(&FieldFuzzSheet());

@@ -1,6 +1,7 @@
 // The readers of the gallery's data from the server: the index (typed values after unpacking)
 // and the picture containers (decrypted, unpacked, typed values). The first input byte chooses
 // the reader; no input may crash them or make them hold more than their limits.
+#include "FuzzApp.h"
 #include "base/BilderGalerie.h"
 #include "base/MyIniFile.h"
 #include "base/Optionen.h"
@@ -13,6 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    StartFuzzApplication();
     if (size == 0)
         return 0;
     if (!OptionsIni) {

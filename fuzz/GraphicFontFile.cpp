@@ -2,6 +2,7 @@
 // that reads must write again, and that writing read back must give the same bytes; a damaged
 // file may only be refused (false or the stream's read error). Whatever was read, the font's
 // glyphs are then measured, laid out in lines and along a curve, drawn, and given a preview.
+#include "FuzzApp.h"
 #include "FuzzCheck.h"
 #include "base/TypedStream.h"
 #include "drawing/GdiPStuff.h"
@@ -12,7 +13,6 @@
 #include "platform/gdiplus/GpPath.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 
 #include <cstdint>
 
@@ -70,13 +70,7 @@ void Exercise(TGraphicFont& font)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_GraphicFontFile";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
-    }
+    StartFuzzApplication();
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     TGraphicFont font;
     if (Read(font, input)) {

@@ -4,6 +4,7 @@
 // (modulo 20), the second the minor version (modulo 28). The pool holds one font; a font name the
 // pool lacks is answered with it. A record that reads must write again, and that writing read
 // back must give the same bytes; a damaged one may only raise the stream's read error.
+#include "FuzzApp.h"
 #include "FieldFuzzSheet.h"
 #include "FuzzCheck.h"
 #include "base/TypedStream.h"
@@ -15,7 +16,6 @@
 #include "text/TextInfo.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 
 #include <cstdint>
@@ -80,13 +80,7 @@ void Exercise(TFeldGrafikText& field)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_GraphicTextRecord";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
-    }
+    StartFuzzApplication();
     TexturesStart(); // runs once
     FillPool();
     SetLayoutBlatt(&FieldFuzzSheet());

@@ -4,10 +4,9 @@
 // 0 and 3 an image, 1 a point array, 2 a colour array; bit 6 reads images as bitmaps, else bit
 // 7 decodes them at a reduced size); the rest is the stream. Reading stops at the first stream error. Every record read
 // is written again and must read back the same: decoded images as PNG of the same size.
+#include "FuzzApp.h"
 #include "FuzzCheck.h"
 #include "drawing/GPImages.h"
-
-#include <QCoreApplication>
 
 #include <cstdint>
 #include <cstdio>
@@ -82,11 +81,7 @@ void CheckColors(const TGPColors& colors)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_ImageRecord";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        static QCoreApplication app(argc, argv);
+    StartFuzzApplication();
     if (size < 1)
         return 0;
     const std::uint8_t mode = data[0];

@@ -5,6 +5,7 @@
 // version (modulo 28); the rest is the record. A record that reads must write again, and that
 // writing read back must give the same bytes; a record that does not read must leave the sheet
 // exactly as it was. Formats read join a catalogue in a private temporary folder.
+#include "FuzzApp.h"
 #include "FuzzCheck.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
@@ -12,7 +13,6 @@
 #include "document/LayoutBlatt.h"
 #include "drawing/GPTextures.h"
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -32,13 +32,7 @@ QByteArray Written(const TLayoutBlatt& sheet)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_LayoutBlatt";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
-    }
+    StartFuzzApplication();
     TexturesStart(); // runs once
     static QTemporaryDir folder;
     EtikettenPool().SetFolder(folder.path());

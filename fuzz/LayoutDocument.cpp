@@ -8,6 +8,7 @@
 // write again, read that writing back and write the same bytes once more; one that does not
 // read must leave no field behind. The preview reader of the open dialog gets the same bytes and
 // may only give a picture or its own error.
+#include "FuzzApp.h"
 #include "FuzzCheck.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
@@ -19,7 +20,6 @@
 #include "fields/FieldKinds.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -60,13 +60,7 @@ void ReadPreview(QByteArray bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_LayoutDocument";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
-    }
+    StartFuzzApplication();
     static const bool started = [] {
         TexturesStart();
         RegisterFieldKinds();
@@ -77,7 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Formats read join the catalogue of a private folder.
     static QTemporaryDir folder;
     EtikettenPool().SetFolder(folder.path());
-    static TLayoutDokument document;
+    // Kept to the end of the process and never destroyed: its fields hold pictures of the memory
+    // picture pool, a static made after it and so gone before it at exit.
+    static TLayoutDokument& document = *new TLayoutDokument;
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
 
     ReadPreview(input);

@@ -1,11 +1,10 @@
 // Reads Windows and enhanced metafiles from arbitrary bytes and draws what reads, enlarged and
 // turned, into a small bitmap. A metafile that does not read must have size 0 and a failed
 // status; one that reads must have a size within the limit and its drawing.
+#include "FuzzApp.h"
 #include "FuzzCheck.h"
 #include "platform/gdiplus/GpGraphics.h"
 #include "platform/gdiplus/GpMetafile.h"
-
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdio>
@@ -13,13 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_Metafile";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
-    }
+    StartFuzzApplication();
     const auto metafile = TGPMetafile::FromData(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (metafile->GetLastStatus() != TStatus::Ok) {
         Check(metafile->GetWidth() == 0 && metafile->GetHeight() == 0, "a failed metafile has a size");

@@ -3,6 +3,7 @@
 // give the bytes of the first); 1: the registry store, whose settings are taken over into the
 // options as on a first start; 2: a registry export (UTF-16 or not), imported into the options.
 // Every read must end without harm and leave the options usable.
+#include "FuzzApp.h"
 #include "base/Basics.h"
 #include "base/MyRegistry.h"
 #include "base/Optionen.h"
@@ -10,7 +11,6 @@
 #include "datasources/TWK_Zentral.h"
 #include "platform/registry/Registry.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -59,6 +59,7 @@ QByteArray Get(const QString& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    StartFuzzApplication();
     Start();
     if (size < 1)
         return 0;

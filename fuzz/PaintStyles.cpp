@@ -2,6 +2,7 @@
 // its three versions, the blend and hatch descriptions, the old hatch record, and a document's
 // texture and structure lists. The first input byte chooses the record. A description that reads
 // writes again and must read back the same; the lists must leave the pools consistent.
+#include "FuzzApp.h"
 #include "base/TypedStream.h"
 #include "drawing/BlendInfo.h"
 #include "drawing/BlendRec.h"
@@ -29,6 +30,7 @@ void RoundTrip(const T& read)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    StartFuzzApplication();
     if (size == 0)
         return 0;
     TexturesStart();

@@ -3,6 +3,7 @@
 // element fills. The first input byte chooses the record. A record
 // that reads is drawn once (which must end) and written again; the written record must read
 // back to the same bytes.
+#include "FuzzApp.h"
 #include "base/TypedStream.h"
 #include "drawing/GPTextures.h"
 #include "drawing/Fuellungen.h"
@@ -12,7 +13,6 @@
 #include "drawing/Patterns.h"
 #include "platform/vcl/SysUtils.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -30,12 +30,7 @@ void Start()
     if (started)
         return;
     started = true;
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "fuzz";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
-    }
+    StartFuzzApplication();
     TexturesStart();
 }
 

@@ -7,12 +7,11 @@
 // version read (bits 2-6: minor versions 0 to 31) and the full-data form (bit 7). A record that
 // reads must write again and read back to the same bytes; a damaged one may only raise the
 // stream's read error and must leave nothing behind.
+#include "FuzzApp.h"
 #include "FuzzCheck.h"
 #include "base/Zentral.h"
 #include "drawing/BildInfo.h"
 #include "drawing/GdiPStuff.h"
-
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdio>
@@ -42,13 +41,7 @@ void CheckRoundTrip(const TBild& picture, bool withVignette)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_PictureRecords";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv); // pictures draw their placeholder text
-    }
+    StartFuzzApplication();
     if (size < 1)
         return 0;
     const std::uint8_t mode = data[0];

@@ -1,10 +1,9 @@
-// Replays every file of a corpus folder through a fuzz target once (the regression run of
-// the seed corpus in the normal test build).
-#include <QCoreApplication>
+// Replays every file of a corpus folder through a fuzz target once: the regression run of the
+// seed corpus where the normal test build has no libFuzzer to drive the targets. It makes no
+// application object: each target makes the one it needs, as it must under libFuzzer.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s corpus-folder...\n", argv[0]);
         return 2;

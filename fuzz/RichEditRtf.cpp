@@ -3,12 +3,12 @@
 //
 // Nothing may crash or hang; every shown paragraph comes back; the text written from what was
 // read is written unchanged after a second round through the document.
+#include "FuzzApp.h"
 #include "FuzzCheck.h"
 #include "platform/codepage/CodePage.h"
 #include "text/RichEditRtf.h"
 #include "text/RtfWriter.h"
 
-#include <QGuiApplication>
 #include <QTextDocument>
 
 #include <cstdint>
@@ -28,13 +28,7 @@ QString RoundTrip(const QString& rtf, QTextDocument& document)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_RichEditRtf";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv); // the document's fonts need the font database
-    }
+    StartFuzzApplication();
     if (size > 16384)
         return 0;
     const QString text = CodePage::FromCp1252(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));

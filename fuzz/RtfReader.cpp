@@ -4,6 +4,7 @@
 // Nothing may crash or hang; runs hold no control characters but their own tab or line break;
 // every line advances and every place is finite; what the writer writes reads back to the same
 // paragraphs and colours.
+#include "FuzzApp.h"
 #include "FuzzCheck.h"
 #include "drawing/GdiPStuff.h"
 #include "platform/codepage/CodePage.h"
@@ -11,8 +12,6 @@
 #include "text/RtfLayout.h"
 #include "text/RtfReader.h"
 #include "text/RtfWriter.h"
-
-#include <QGuiApplication>
 
 #include <cmath>
 #include <cstdint>
@@ -75,13 +74,7 @@ void CheckLayout(const TRTFDocument& d, float width, qsizetype characters, qsize
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_RtfReader";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv); // fonts need the font database
-    }
+    StartFuzzApplication();
     if (size < 1 || size > 16384)
         return 0;
     const float width = float(data[0] % 64) * 150 + 1;

@@ -3,12 +3,11 @@
 // shape, set a single outline. A record that reads writes again, that writing reads back to the
 // same bytes, and the shape draws: outline, widened contours, text rectangle and the text
 // envelope of a small text; a damaged record may only raise the stream's read error.
+#include "FuzzApp.h"
 #include "FuzzCheck.h"
 #include "base/TypedStream.h"
 #include "drawing/GdiPStuff.h"
 #include "shapes/GdiPExtDraw.h"
-
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdio>
@@ -54,13 +53,7 @@ void Draw(const TGPExtPolygons& shape)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_ShapeRecords";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
-    }
+    StartFuzzApplication();
     if (size < 1)
         return 0;
     TReader reader(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));

@@ -6,6 +6,7 @@
 // version (modulo 28), the third picks the kind (even: collection, odd: table); the rest is the
 // record. A record that reads must write again, and that writing read back must give the same
 // bytes; a damaged one may only raise the stream's read error.
+#include "FuzzApp.h"
 #include "FieldFuzzSheet.h"
 #include "FuzzCheck.h"
 #include "base/TypedStream.h"
@@ -19,7 +20,6 @@
 #include "drawing/GdiPStuff.h"
 #include "fields/FieldKinds.h"
 
-#include <QGuiApplication>
 
 #include <cstdint>
 
@@ -60,13 +60,7 @@ void Exercise(TFeldBasis& field)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_TableFields";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
-    }
+    StartFuzzApplication();
     static const bool started = [] {
         TexturesStart();
         RegisterFieldKinds();

@@ -7,13 +7,12 @@
 // bits 2-7 the em size (10 to 73 units); then the separator and the text, Windows-1252.
 // Nothing may crash or hang; the position returned lies within the text; without repeat every
 // character is drawn at most once (a hyphen glyph may follow each).
+#include "FuzzApp.h"
 #include "FuzzCheck.h"
 #include "drawing/GdiPStuff.h"
 #include "platform/codepage/CodePage.h"
 #include "text/GPEnvelopeText.h"
 #include "text/GPTextStuff.h"
-
-#include <QGuiApplication>
 
 #include <cmath>
 #include <cstdint>
@@ -43,13 +42,7 @@ bool FiniteBounds(const TGPGraphicsPath& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_TextLayout";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv); // string paths need the font database
-    }
+    StartFuzzApplication();
     if (size < 4 || size > 1024)
         return 0;
     const std::uint8_t horz = std::uint8_t((data[0] & 7) % 5);

@@ -1,6 +1,7 @@
 // Reads the text records of fields (font, text layout, text effects) from arbitrary typed value
 // streams at any document version: the first byte chooses the record, the second the minor
 // version. A record that reads writes again, and that writing reads back to the same bytes.
+#include "FuzzApp.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
 #include "drawing/GPTextures.h"
@@ -36,6 +37,7 @@ void RoundTrip(TReader& reader, int minor)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    StartFuzzApplication();
     static const bool started = (TexturesStart(), true);
     (void)started;
     if (size < 2)

@@ -4,6 +4,7 @@
 // the rest is the stream. The same operations run over a memory block, a random-access device
 // and a sequential device and must give the same values, positions and errors. Every value read
 // is written again and must read back unchanged.
+#include "FuzzApp.h"
 #include "FuzzCheck.h"
 #include "base/TypedStream.h"
 
@@ -176,6 +177,7 @@ void CheckRewrite(const std::vector<Step>& steps, const Result& read)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    StartFuzzApplication();
     if (size < 1)
         return 0;
     const QByteArray stream(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));

@@ -1,6 +1,7 @@
 // Reads the table of arbitrary bytes as an Office Open XML document: with the first byte even
 // as a whole package, with it odd as the main part's XML alone. Rows come only with success,
 // and no cell holds TAB, CR or LF.
+#include "FuzzApp.h"
 #include "WordTableChecks.h"
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    StartFuzzApplication();
     if (size == 0)
         return 0;
     const QByteArrayView bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));

@@ -1,5 +1,6 @@
 // Reads font records and float arrays from arbitrary typed value streams. The first input byte
 // chooses the record; a record that reads writes again and must read back the same.
+#include "FuzzApp.h"
 #include "base/ZentralRecords.h"
 
 #include <cmath>
@@ -8,6 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    StartFuzzApplication();
     if (size == 0)
         return 0;
     const bool font = data[0] & 1;

@@ -1,6 +1,7 @@
 // The backup archive reader: any bytes as an archive are listed and extracted without harm,
 // and nothing is ever written outside the extraction folder. The first byte chooses how many
 // folder levels are recreated.
+#include "FuzzApp.h"
 #include "base/ZipCompress.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    StartFuzzApplication();
     static QTemporaryDir root;
     if (size == 0 || !root.isValid())
         return 0;

@@ -1,10 +1,9 @@
 // Reads ZVQ pictures from arbitrary bytes. A picture that loads is written again and must read
 // back with the same size, notice and version; one that does not load must give a stream error
 // and leave the picture as it was.
+#include "FuzzApp.h"
 #include "FuzzCheck.h"
 #include "drawing/ZvqStuff.h"
-
-#include <QCoreApplication>
 
 #include <cstdint>
 #include <cstdio>
@@ -12,11 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_Zvq";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        static QCoreApplication app(argc, argv);
+    StartFuzzApplication();
     TZVQImage zvq;
     zvq.Notice = QStringLiteral("vorher");
     try {

@@ -1,6 +1,7 @@
 // The INI reader (options file, registry store, imported registry exports): any bytes are
 // read without harm, every value converts without harm, and what is written reads back to the
 // same bytes.
+#include "FuzzApp.h"
 #include "platform/registry/MemIniFile.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    StartFuzzApplication();
     TMemIniFile ini;
     ini.FromBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     for (const QString& section : ini.ReadSections())

@@ -39,53 +39,77 @@ FLAME_OVER_CIRCLE = ("M50,0 C55,10 66,18 70,30 C74,42 70,50 64,54 C64,46 60,40 5
                      "M50,50 A22,22 0 1 1 49.9,50 Z M50,62 A12,12 0 1 0 50.1,62 Z "
                      "M14,92 H86 V99 H14 Z")
 
-BOMB = ("M38,44 A26,26 0 1 1 37.9,44 Z "
-        "M58,40 L64,22 L68,38 L80,12 L78,36 L96,24 L84,44 L100,46 L82,54 L94,66 L74,60 Z "
-        "M44,14 L52,4 L54,18 Z M24,22 L16,8 L30,16 Z M70,74 L86,82 L72,84 Z M8,40 L0,32 L12,34 Z")
+BOMB = ("M40,44 A24,24 0 1 1 39.9,44 Z "
+        # the burst: a ragged star above and right of the bomb
+        "M54,46 L58,24 L64,38 L72,10 L74,34 L90,18 L82,42 L98,40 L84,52 L96,62 L78,60 L70,56 Z "
+        # fragments flying off
+        "M38,26 L44,12 L48,28 Z M22,34 L10,22 L26,28 Z M80,72 L94,80 L78,80 Z M10,52 L0,48 L12,46 Z "
+        "M56,8 L60,0 L62,10 Z")
 
-GAS_CYLINDER = ("M36,28 C36,20 42,16 50,16 C58,16 64,20 64,28 L64,92 C64,96 62,98 58,98 L42,98 "
-                "C38,98 36,96 36,92 Z M44,6 H56 V16 H44 Z M40,2 H60 V8 H40 Z")
+# Lying on its side, the valve raised to the upper left (drawn level, turned when placed).
+GAS_CYLINDER_LYING = ("M28,34 H92 C95.3,34 98,36.7 98,40 V64 C98,67.3 95.3,70 92,70 H28 "
+                      "C20,70 14,64 14,58 V46 C14,40 20,34 28,34 Z "
+                      "M7,46.5 H15 V57.5 H7 Z M1,42 H9 V62 H1 Z")
+# Standing upright, as on the labels of class 2.2.
+GAS_CYLINDER = ("M34,30 C34,21 41,16 50,16 C59,16 66,21 66,30 L66,93 C66,96.3 63.3,99 60,99 L40,99 "
+                "C36.7,99 34,96.3 34,93 Z M44,6 H56 V17 H44 Z M38,1 H62 V8 H38 Z")
 
-SKULL = ("M50,6 C72,6 84,20 84,38 C84,50 78,56 72,60 L72,70 C72,74 68,76 64,76 L36,76 C32,76 28,74 28,70 "
-         "L28,60 C22,56 16,50 16,38 C16,20 28,6 50,6 Z "
-         "M38,34 A9,9 0 1 0 38.1,34 Z M62,34 A9,9 0 1 0 62.1,34 Z "
-         "M50,46 L45,56 L55,56 Z "
-         "M36,66 H40 V76 H36 Z M48,66 H52 V76 H48 Z M60,66 H64 V76 H60 Z")
-# The bones cross below the skull: two bars with round knobs.
-BONES = ("M10,74 L16,68 L90,94 L84,100 Z M90,74 L84,68 L10,94 L16,100 Z "
-         "M8,66 A6,6 0 1 0 8.1,66 Z M16,62 A6,6 0 1 0 16.1,62 Z "
-         "M92,66 A6,6 0 1 0 92.1,66 Z M84,62 A6,6 0 1 0 84.1,62 Z "
-         "M8,100 A6,6 0 1 0 8.1,100 Z M14,106 A6,6 0 1 0 14.1,106 Z "
-         "M92,100 A6,6 0 1 0 92.1,100 Z M86,106 A6,6 0 1 0 86.1,106 Z")
+SKULL = ("M50,2 C73,2 86,17 86,36 C86,48 80,56 74,60 L74,68 C74,73 70,76 65,76 L35,76 C30,76 26,73 26,68 "
+         "L26,60 C20,56 14,48 14,36 C14,17 27,2 50,2 Z "
+         "M37,30 A10,10 0 1 0 37.1,30 Z M63,30 A10,10 0 1 0 63.1,30 Z "
+         "M50,44 L44,56 L56,56 Z "
+         "M37,64 H41.5 V76 H37 Z M47.75,64 H52.25 V76 H47.75 Z M58.5,64 H63 V76 H58.5 Z")
+# The bones cross below the jaw: two bars, each end a pair of knobs.
+BONES = ("M13,69 L19,63 L87,93 L81,99 Z M87,69 L81,63 L13,93 L19,99 Z "
+         "M10,64 A6,6 0 1 0 10.1,64 Z M17,58 A6,6 0 1 0 17.1,58 Z "
+         "M90,64 A6,6 0 1 0 90.1,64 Z M83,58 A6,6 0 1 0 83.1,58 Z "
+         "M10,98 A6,6 0 1 0 10.1,98 Z M17,104 A6,6 0 1 0 17.1,104 Z "
+         "M90,98 A6,6 0 1 0 90.1,98 Z M83,104 A6,6 0 1 0 83.1,104 Z")
 
-EXCLAMATION = "M42,4 H58 L55,68 H45 Z M50,78 A9,9 0 1 1 49.9,78 Z"
+EXCLAMATION = "M39,2 H61 L56.5,66 H43.5 Z M50,74 A11,11 0 1 1 49.9,74 Z"
 
-HEALTH = ("M50,4 A14,14 0 1 1 49.9,4 Z "
-          "M30,36 C36,32 44,34 50,38 C56,34 64,32 70,36 C82,42 90,56 92,98 L8,98 C10,56 18,42 30,36 Z")
+HEALTH = ("M50,0 A15,15 0 1 1 49.9,0 Z "
+          "M30,34 C36,30 44,32 50,36 C56,32 64,30 70,34 C84,41 92,58 93,99 L7,99 C8,58 16,41 30,34 Z")
 # The star on the chest, drawn in the ground colour.
-HEALTH_STAR = ("M50,46 L54,60 L68,54 L60,66 L74,72 L60,76 L66,90 L54,82 L50,96 L46,82 L34,90 L40,76 "
-               "L26,72 L40,66 L32,54 L46,60 Z")
+HEALTH_STAR = ("M50,44 L54.5,59 L69,52 L61,65.5 L76,72 L61,76.5 L67,92 L54.5,83 L50,99 L45.5,83 L33,92 L39,76.5 "
+               "L24,72 L39,65.5 L31,52 L45.5,59 Z")
 
-DEAD_TREE = ("M22,96 L24,54 L8,38 L11,35 L24,47 L24,26 L16,12 L20,10 L27,22 L30,6 L34,7 L31,30 "
-             "L40,20 L43,23 L31,40 L30,96 Z "
-             "M2,96 H48 V100 H2 Z")
-DEAD_FISH = ("M54,78 C60,68 74,64 86,70 L98,62 L96,80 L98,96 L86,88 C74,94 60,90 54,80 Z "
-             "M60,76 L66,82 M66,76 L60,82")
-DEAD_FISH_EYE = "M59,75 L61,73 L67,79 L65,81 Z M65,73 L67,75 L61,81 L59,79 Z"
+# A bare tree on the left, its branches as strokes; a dead fish on its back on the right.
+DEAD_TREE_TRUNK = "M19,90 L24.5,24 L31,24 L35,90 Z"
+DEAD_TREE_BRANCHES = ("M26,62 L10,46 L7,32 M25,52 L14,40 M10,46 L3,43 "
+                      "M29,48 L43,34 L45,20 M43,34 L54,28 M27.5,30 L19,12 M28,36 L37,20 L41,8")
+GROUND = "M4,88 H96 V94 H4 Z"
+DEAD_FISH = ("M44,77 C48,66 62,58 76,63 C81,65 84,68 87,72 L98,61 L95,77 L98,88 L87,83 "
+             "C83,86 77,88 70,88 H54 C48,86 44,82 44,77 Z "
+             "M57,62.5 L64,54 L69,61.5 Z M71,62 L79,54.5 L81,65 Z")
+DEAD_FISH_EYE = "M50.5,70.5 L52.5,68.5 L59.5,75.5 L57.5,77.5 Z M57.5,68.5 L59.5,70.5 L52.5,77.5 L50.5,75.5 Z"
 
-CORROSION_TOP = ("M18,4 L40,22 L34,28 L12,10 Z "           # left test tube
-                 "M82,4 L60,22 L66,28 L88,10 Z "           # right test tube
-                 "M36,30 C38,34 38,38 36,40 C34,38 34,34 36,30 Z M38,44 C40,48 40,52 38,54 C36,52 36,48 38,44 Z "
-                 "M64,30 C66,34 66,38 64,40 C62,38 62,34 64,30 Z M62,44 C64,48 64,52 62,54 C60,52 60,48 62,44 Z")
-CORROSION_HAND = ("M8,82 L8,68 C8,64 12,62 14,66 L14,60 C14,56 19,56 19,60 L19,58 C19,54 24,54 24,58 L24,60 "
-                  "C24,56 29,56 29,60 L29,68 L34,64 C37,62 40,66 37,69 L30,80 L32,82 Z "
-                  "M4,84 H44 V90 H4 Z")
-CORROSION_BAR = ("M54,62 H96 V82 H54 L58,76 L54,72 Z M50,84 H98 V90 H50 Z")
+# Two test tubes at the top pour drops onto a metal plate (left) and a hand (right), both eaten
+# where the liquid lands; a base below both.
+TEST_TUBE = "M0,-6 H38 V-8 H43 V8 H38 V6 H0 A6,6 0 0 1 0,-6 Z"
+CORROSION_DROPS = ("M41,42 C43,46 44,48 41,50 C38,48 39,46 41,42 Z "
+                   "M41,53 C43,57 44,59 41,61 C38,59 39,57 41,53 Z "
+                   "M60,42 C62,46 63,48 60,50 C57,48 58,46 60,42 Z "
+                   "M60,53 C62,57 63,59 60,61 C57,59 58,57 60,53 Z")
+CORROSION_PLATE = "M6,62 H34 L36,69 L38.5,64 L41,71 L43.5,64.5 L45,62 H46 V84 H6 Z"
+CORROSION_HAND = ("M72,62 C76,58.5 84,58 90,60.5 L95,62.5 V84 H72 Z "
+                  "M74,62.5 H59 A3,3 0 0 0 59,68.5 H74 Z "
+                  "M74,70 H55 A3,3 0 0 0 55,76 H74 Z "
+                  "M74,77.5 H57 A3,3 0 0 0 57,83.5 H74 Z")
+# Where the drops have eaten into the hand, in the ground colour.
+CORROSION_BITE = "M56,61.5 L58.5,66 L60.5,63.5 L62.5,67.5 L65,61.5 Z"
+CORROSION_BASE = "M6,86 H94 V92 H6 Z"
 
 
 def path(d, fill, evenodd=False):
     rule = ' fill-rule="evenodd"' if evenodd else ""
     return '<path d="%s" fill="%s"%s/>' % (d, fill, rule)
+
+
+def parts(d, fill):
+    """Each closed part of the path data filled on its own, so that overlapping parts drawn in
+    opposite directions never cancel out."""
+    return "".join(path(part.strip() + " Z", fill) for part in d.split("Z") if part.strip())
 
 
 def stroke(d, colour, width):
@@ -107,17 +131,24 @@ def symbol(name, colour, ground):
         return path(BOMB, colour)
     if name == "cylinder":
         return path(GAS_CYLINDER, colour)
+    if name == "cylinder_lying":
+        return '<g transform="rotate(24 50 52)">%s</g>' % path(GAS_CYLINDER_LYING, colour)
     if name == "skull":
-        return placed(placed(path(BONES, colour), 0, -6, 1.0) + path(SKULL, colour, True), 8, 2, 0.84)
+        return placed(parts(BONES, colour) + path(SKULL, colour, True), 7, 0, 0.86)
     if name == "exclamation":
         return path(EXCLAMATION, colour)
     if name == "health":
         return path(HEALTH, colour) + path(HEALTH_STAR, ground)
     if name == "environment":
-        return (path(DEAD_TREE, colour) + path(DEAD_FISH, colour) + path(DEAD_FISH_EYE, ground)
-                + path("M50,96 H98 V100 H50 Z", colour))
+        return (path(DEAD_TREE_TRUNK, colour) + stroke(DEAD_TREE_BRANCHES, colour, 5.5)
+                + path(GROUND, colour) + path(DEAD_FISH, colour) + path(DEAD_FISH_EYE, ground))
     if name == "corrosion":
-        return path(CORROSION_TOP, colour) + path(CORROSION_HAND, colour) + path(CORROSION_BAR, colour)
+        tubes = ('<g transform="translate(13,9) rotate(45)">%s</g>'
+                 '<g transform="translate(87,9) rotate(135)">%s</g>') % (
+                     path(TEST_TUBE, colour), path(TEST_TUBE, colour))
+        return (tubes + path(CORROSION_DROPS, colour) + path(CORROSION_PLATE, colour)
+                + parts(CORROSION_HAND, colour)
+                + path(CORROSION_BITE, ground) + path(CORROSION_BASE, colour))
     raise ValueError(name)
 
 
@@ -194,10 +225,22 @@ def ghs_pictogram(name):
     return svg("\n".join(body))
 
 
+# Each symbol's scale and top edge on the transport labels: as large as the upper half holds,
+# clear of the inner line and above the middle, where two-coloured labels change their ground.
+TRANSPORT_PLACE = {
+    "bomb": (2.5, 96),
+    "flame": (2.8, 72),
+    "flame_circle": (2.8, 72),
+    "cylinder": (2.45, 104),
+    "skull": (2.65, 92),
+    "corrosion": (2.2, 140),
+}
+
+
 def transport_label(ground, symbol_name, symbol_colour, number_text, line_colour, division=None):
     """ground: one colour, "stripes" (4.1), or a pair (upper, lower)."""
     outer = C - 6
-    line_out = outer - 16 * 2 ** 0.5
+    line_out = outer - 25 * 2 ** 0.5  # 5 mm inside the edge of a 100 mm label
     line_in = line_out - 6 * 2 ** 0.5
     body = []
     if isinstance(ground, tuple):
@@ -234,7 +277,8 @@ def transport_label(ground, symbol_name, symbol_colour, number_text, line_colour
     if division:
         body.append(number(division, C, 170, 130, symbol_colour))
     else:
-        body.append(placed(symbol(symbol_name, symbol_colour, upper_ground), C - 115, 105, 2.3))
+        scale, top = TRANSPORT_PLACE[symbol_name]
+        body.append(placed(symbol(symbol_name, symbol_colour, upper_ground), C - 50 * scale, top, scale))
     digit_colour = line_colour[1] if isinstance(line_colour, tuple) else line_colour
     height = 80 if len(number_text) > 1 else 95
     body.append(number(number_text, C, 590 - height, height, digit_colour))
@@ -243,7 +287,7 @@ def transport_label(ground, symbol_name, symbol_colour, number_text, line_colour
 
 def pictures():
     out = {}
-    ghs = ["bomb", "flame", "flame_circle", "cylinder", "corrosion", "skull", "exclamation", "health",
+    ghs = ["bomb", "flame", "flame_circle", "cylinder_lying", "corrosion", "skull", "exclamation", "health",
            "environment"]
     for i, name in enumerate(ghs, 1):
         out["GHS%02d" % i] = ghs_pictogram(name)

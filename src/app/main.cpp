@@ -1,11 +1,13 @@
 // Tafelwerk: entry point.
 #include "base/BaseUnits.h"
+#include "base/Basics.h"
 #include "BuildPaths.h"
 #include "base/Optionen.h"
 #include "base/Zentral.h"
 #include "controls/ControlsStart.h"
 #include "datasources/TWK_Seriendruck.h"
 #include "datasources/TWK_Zentral.h"
+#include "dialogs/FieldDialogs.h"
 #include "drawing/GPTextures.h"
 #include "drawing/TwainStuff.h"
 #include "editor/sheets/TWK_LayoutBlattDlg.h"
@@ -33,6 +35,8 @@ int main(int argc, char** argv)
     WriteProblem::SetHandler(
         [](const QString& message) { QMessageBox::warning(nullptr, QStringLiteral("Fehler!"), message); });
 
+    // Numbers and dates are German in every input and display, whatever the desktop's locale.
+    FormatSettings = TFormatSettings::ForProgram(QLocale(QLocale::German, QLocale::Germany));
     // The starts of the units, in their order; the ends run in reverse. The controls come first:
     // the message dialog and the status window are built from them.
     StartControls();
@@ -62,6 +66,8 @@ int main(int argc, char** argv)
         return isNew ? ExecuteLayoutSheetDialog(document, true, formatChanged, owner)
                      : ExecuteSheetCommand(document, formatChanged, owner);
     };
+    // The field property dialogs lie above the editor too: it reaches them through its dispatch.
+    RegisterFieldDialogs();
     int result = 0;
     {
         // The main window stays hidden until the second start step shows it (or ends the program).
@@ -73,6 +79,7 @@ int main(int argc, char** argv)
         result = app.exec();
     }
     SheetDialogHook = nullptr;
+    UnregisterFieldDialogs();
     // The window stored its view options and placement on its end; now they are written.
     SaveOptions();
 

@@ -1,5 +1,7 @@
 #include "base/Basics.h"
 
+#include "base/GermanNumbers.h"
+
 #include "platform/codepage/CodePage.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
@@ -55,7 +57,15 @@ TFormatSettings TFormatSettings::FromLocale(const QLocale& locale)
     return f;
 }
 
-TFormatSettings FormatSettings = TFormatSettings::FromLocale(QLocale());
+TFormatSettings TFormatSettings::ForProgram(const QLocale& locale)
+{
+    TFormatSettings f = FromLocale(locale);
+    f.DecimalSeparator = GermanNumbers::DecimalComma;
+    f.ThousandSeparator = GermanNumbers::GroupPoint;
+    return f;
+}
+
+TFormatSettings FormatSettings = TFormatSettings::ForProgram(QLocale());
 
 // ---------------------------------------------------------------------------------------------
 // Text helpers
@@ -290,26 +300,14 @@ QString IntToStrZero(int value, int digits)
 
 QString IntToStrThousands(int value)
 {
-    const QString digits = QString::number(std::llabs(value));
-    const QChar separator = FormatSettings.ThousandSeparator;
-    QString result;
-    result.reserve(digits.size() + digits.size() / 3 + 1);
-    if (value < 0)
-        result.append(u'-');
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && !separator.isNull() && (digits.size() - i) % 3 == 0)
-            result.append(separator);
-        result.append(digits[i]);
-    }
-    return result;
+    return GermanNumbers::FormatInt(value, true);
 }
 
 int StrToIntThousandsDef(QStringView text, int defaultValue)
 {
-    const QChar separator = FormatSettings.ThousandSeparator;
     QString collected;
     for (const QChar c : text) {
-        if (!separator.isNull() && c == separator)
+        if (c == GermanNumbers::GroupPoint)
             continue;
         if (!IsDigit(c) && c != u'-')
             break;

@@ -48,9 +48,13 @@ struct TFormatSettings {
     int TwoDigitYearCenturyWindow = 0;
 
     static TFormatSettings FromLocale(const QLocale& locale);
+    // The locale's dates, times and names with the program's German numbers (decimal comma,
+    // grouping point; base/GermanNumbers.h), whatever the locale says about numbers.
+    static TFormatSettings ForProgram(const QLocale& locale);
 };
 
-// The formats of the user's locale (Qt's default locale when the program starts).
+// The program's formats: the user's locale (Qt's default locale when the program starts) for
+// dates, times and names, the German number format for numbers.
 extern TFormatSettings FormatSettings;
 
 // ---------------------------------------------------------------------------------------------
@@ -132,10 +136,10 @@ QString SinglesToStr(const float* values, int count);
 // Value with at least the given number of digits, zero-filled after the sign; 0 or fewer digits
 // give the plain text. At most 255 digits are filled.
 QString IntToStrZero(int value, int digits);
-// Value with the locale's thousands separator between every group of three digits.
+// Value with a grouping point between every group of three digits (the German number format).
 QString IntToStrThousands(int value);
-// Value of the leading digits, "-" and thousands separators of a text (the separators
-// dropped); the default when that is no integer.
+// Value of the leading digits, "-" and grouping points of a text (the points dropped); the
+// default when that is no integer.
 int StrToIntThousandsDef(QStringView text, int defaultValue);
 int IfThenInt(bool flag, int ifTrue, int ifFalse);
 int IntMax(int a, int b);

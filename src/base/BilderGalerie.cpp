@@ -1,4 +1,5 @@
 #include "base/BilderGalerie.h"
+#include "base/GermanNumbers.h"
 
 #include "base/BilderGalerieDlg.h"
 #include "base/Basics.h"
@@ -181,9 +182,7 @@ QString TGalerieBildInfo::GetCaption() const
 {
     if (FSizeKB <= 896)
         return FDescription + QStringLiteral("  (ca. %1 KB)").arg(FSizeKB);
-    QString mb = QString::number(double(FSizeKB) / 1024.0, 'f', 2);
-    mb.replace(QLatin1Char('.'), FormatSettings.DecimalSeparator);
-    return FDescription + QStringLiteral("  (ca. %1 MB)").arg(mb);
+    return FDescription + QStringLiteral("  (ca. %1 MB)").arg(GermanNumbers::Format(double(FSizeKB) / 1024.0, 2));
 }
 
 QString TGalerieBildInfo::ThumbnailAddress() const

@@ -60,7 +60,7 @@ QString RunFileDialog(QWidget* owner, bool save, const QString& title, const QSt
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(ProductInfo.BackupFileExt);
-    dialog.setNameFilters(FileDialogNameFilters(ProductInfo.BackupFileFilter));
+    SetFileDialogFilter(dialog, ProductInfo.BackupFileFilter);
     if (!start.isEmpty() && start != QLatin1String("-")) {
         const QFileInfo info(NativePath(start));
         dialog.setDirectory(info.absolutePath());
@@ -685,9 +685,10 @@ void TDlgDatensicherung::StartRestore()
     try {
         DoRestore(entry.Path);
     } catch (const std::exception& error) {
+        // A damaged archive or a file that cannot be written: the reason in German.
         FError = true;
         FProgress->hide();
-        ShowApplicationError(error);
+        ShowRestoreError(entry.Path, ArchiveErrorText(error));
         return;
     }
     FProgress->hide();
@@ -717,6 +718,30 @@ void TDlgDatensicherung::DoRestore(const QString& archive)
         RestoreDataMembers(zip, first + 1);
     if (!FError)
         FError = zip.Abort;
+    if (!zip.SkippedMembers.empty())
+        ShowSkippedMembers(zip.SkippedMembers);
+}
+
+void TDlgDatensicherung::ShowRestoreError(const QString& archive, const QString& reason)
+{
+    ExtMessage(this, QStringLiteral("Fehler"), mtError,
+               {QStringLiteral("Bei der Wiederherstellung der Datenbank gab es einen Fehler!"), QStringLiteral("Datei: %s "),
+                QStringLiteral("Grund: %s"), QString(),
+                QStringLiteral("Die Wiederherstellung ist vermutlich nicht vollständig. ")},
+               {mbOK}, {archive, reason});
+}
+
+void TDlgDatensicherung::ShowSkippedMembers(const std::vector<TSkippedMember>& skipped)
+{
+    QStringList lines{QStringLiteral("Folgende Dateien der Sicherung wurden nicht wiederhergestellt:"), QString()};
+    constexpr size_t MaxListed = 20;
+    for (size_t i = 0; i < skipped.size() && i < MaxListed; ++i)
+        lines << QStringLiteral("\"%1\": %2").arg(skipped[i].StoredPath, skipped[i].Reason);
+    if (skipped.size() > MaxListed)
+        lines << QStringLiteral("... und %1 weitere").arg(skipped.size() - MaxListed);
+    FProgress->hide();
+    ExtMessage(this, QStringLiteral("Wiederherstellen"), mtWarning, lines, {mbOK});
+    FProgress->ShowAgain();
 }
 
 bool TDlgDatensicherung::RestoreChecks(TYsflCompress& zip, int& firstMember)
@@ -737,15 +762,11 @@ bool TDlgDatensicherung::RestoreChecks(TYsflCompress& zip, int& firstMember)
         zip.Extract(0, 1);
         reason = ReadTextLines(ExtractTargetName(temp.path(), zip.Headers().Item(0).StoredPath, 0), lines);
     } catch (const std::exception& error) {
-        reason = ExceptionText(error);
+        reason = ArchiveErrorText(error);
     }
     if (!reason.isEmpty()) {
         FError = true;
-        ExtMessage(this, QStringLiteral("Fehler"), mtError,
-                   {QStringLiteral("Bei der Wiederherstellung der Datenbank gab es einen Fehler!"),
-                    QStringLiteral("Datei: %s "), QStringLiteral("Grund: %s"), QString(),
-                    QStringLiteral("Die Wiederherstellung ist vermutlich nicht vollständig. ")},
-                   {mbOK}, {zip.CompressedFile(), reason});
+        ShowRestoreError(zip.CompressedFile(), reason);
         return false;
     }
     const TBackupDescription d = CheckBackupDescription(lines);

@@ -33,6 +33,7 @@ class QTreeView;
 class TFrmBackupCopy;
 class TYsflCompress;
 struct TlzhFileStats;
+struct TSkippedMember;
 
 class TDlgDatensicherung : public TModalForm {
     Q_OBJECT
@@ -110,6 +111,10 @@ private:
     bool RestoreChecks(TYsflCompress& zip, int& firstMember);
     void RestoreOptionsMember(TYsflCompress& zip, int member);
     void RestoreDataMembers(TYsflCompress& zip, int first);
+    // The error that ended a restore ("Bei der Wiederherstellung ..." with the German reason).
+    void ShowRestoreError(const QString& archive, const QString& reason);
+    // The members that were left out (a name of only dots, a link on the way), each with why.
+    void ShowSkippedMembers(const std::vector<TSkippedMember>& skipped);
 
     QTabWidget* FPages = nullptr;
     int FCurrentPage = pgBackup;

@@ -3,10 +3,13 @@
 #include "base/ProgressLine.h"
 #include "platform/vcl/SysUtils.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -56,6 +59,52 @@ QString NativePath(const QString& fileName)
     QString result = fileName;
     result.replace(u'\\', u'/');
     return result;
+}
+
+void SetFileDialogFilter(QFileDialog& dialog, const QString& filter)
+{
+    // The descriptions name their patterns themselves; the dialog shows them alone.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setNameFilters(FileDialogNameFilters(filter));
+}
+
+namespace {
+
+// The list of file types of a dialog of our own (not the desktop's); null for a desktop dialog.
+QComboBox* FileTypeBox(const QFileDialog& dialog)
+{
+    return dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+}
+
+} // namespace
+
+void SelectFileDialogFilter(QFileDialog& dialog, int index)
+{
+    const QStringList filters = dialog.nameFilters();
+    if (index < 1 || index > filters.size())
+        return;
+    dialog.selectNameFilter(filters[index - 1]);
+    // Entries of one description look alike once their patterns are hidden: the dialog would
+    // take the first of them. The list chooses by place, as a user's click does.
+    if (QComboBox* box = FileTypeBox(dialog);
+        box && box->count() == filters.size() && box->currentIndex() != index - 1) {
+        box->setCurrentIndex(index - 1);
+        emit box->activated(index - 1);
+    }
+}
+
+int SelectedFileDialogFilter(const QFileDialog& dialog)
+{
+    const QStringList filters = dialog.nameFilters();
+    if (const QComboBox* box = FileTypeBox(dialog); box && box->count() == filters.size())
+        return box->currentIndex() + 1;
+    // The dialog answers the entry as shown: without its last parentheses when it hides them.
+    static const QRegularExpression details(QStringLiteral("\\s*\\([^()]*\\)$"));
+    const QString selected = dialog.selectedNameFilter();
+    for (qsizetype i = 0; i < filters.size(); ++i)
+        if (filters[i] == selected || QString(filters[i]).remove(details) == selected)
+            return int(i) + 1;
+    return 0;
 }
 
 QString ExtractFilePath(const QString& fileName)

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class QFileDialog;
+
 // ---------------------------------------------------------------------------------------------
 // Progress
 
@@ -47,6 +49,14 @@ bool MatchesFileMask(const QString& name, const QString& mask);
 // A filter of "description|patterns" pairs ("Bilder|*.png;*.jpg|…") as the name filters of a
 // file dialog: the patterns follow each description in a last pair of parentheses.
 QStringList FileDialogNameFilters(const QString& filter);
+// Gives a file dialog such a filter, each entry shown with its description as written
+// ("Layout-Dateien (*.twl)", not the patterns a second time behind it).
+void SetFileDialogFilter(QFileDialog& dialog, const QString& filter);
+// Selects the entry of such a filter by its place, from 1 (entries of equal descriptions too);
+// nothing for a place outside the filter.
+void SelectFileDialogFilter(QFileDialog& dialog, int index);
+// The entry of the filter the dialog has selected, from 1; 0 when none.
+int SelectedFileDialogFilter(const QFileDialog& dialog);
 
 // ---------------------------------------------------------------------------------------------
 // Files and folders

@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 QString UpdateDownloadPath;
@@ -26,7 +27,6 @@ namespace {
 
 const QString UpdateSection = QStringLiteral("Update");
 constexpr qint64 MaxVersionFile = 1024;
-constexpr qint64 MaxNotes = 1024 * 1024;
 constexpr qint64 MaxSetup = qint64(2) * 1024 * 1024 * 1024;
 
 QDate DayOf(double value)
@@ -155,27 +155,43 @@ bool CheckForUpdate(int major, int minor, QString& version)
     return IsNewerVersion(serverMajor, serverMinor, major, minor);
 }
 
-QString FetchReleaseNotes(int major, int minor)
+QString FetchReleaseNotes(int major, int minor, qint64 maxBytes)
 {
     const QString folder = UpdateFolderAddress();
     if (folder.isEmpty())
         throw Http::EHttpError(0, QStringLiteral("Kein Update-Server eingestellt."));
-    return QString::fromLatin1(Http::Get(QUrl(folder + ReleaseNotesFileName(major, minor)), MaxNotes));
+    return QString::fromLatin1(
+        Http::Get(QUrl(folder + ReleaseNotesFileName(major, minor)), std::clamp<qint64>(maxBytes, 0, MaxReleaseNote)));
 }
 
 QString BuildReleaseNotes(int newMajor, int newMinor, int runningMajor, int runningMinor,
-                          const std::function<QString(int major, int minor)>& fetch)
+                          const std::function<QString(int major, int minor, qint64 maxBytes)>& fetch)
 {
     QString html = QStringLiteral("<HTML><HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
                                   "charset=iso-8859-1\"></HEAD><BODY><SPAN LANG=DE>");
+    // The notes of all versions together stay within MaxReleaseNotes: each is asked for at most
+    // what is left, and the collection ends when nothing is (as at a note that cannot be fetched).
+    qint64 left = MaxReleaseNotes;
+    auto add = [&](int major, int minor) {
+        if (left <= 0)
+            return false;
+        const QString note = fetch(major, minor, std::min(left, MaxReleaseNote));
+        if (note.size() > left)
+            return false;
+        html += note;
+        left -= note.size();
+        return true;
+    };
     try {
         if (newMajor == runningMajor) {
             for (int m = newMinor; m > runningMinor; --m)
-                html += fetch(newMajor, m);
+                if (!add(newMajor, m))
+                    return html + QStringLiteral("</SPAN></BODY></HTML>");
         } else {
             for (int major = newMajor; major > runningMajor; --major)
                 for (int m = newMinor; m >= 0; --m)
-                    html += fetch(major, m);
+                    if (!add(major, m))
+                        return html + QStringLiteral("</SPAN></BODY></HTML>");
         }
     } catch (const std::exception&) {
         // What was fetched stays.

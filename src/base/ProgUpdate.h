@@ -49,12 +49,17 @@ bool IsNewerVersion(int major, int minor, int runningMajor, int runningMinor);
 // false and changes nothing.
 bool CheckForUpdate(int major, int minor, QString& version);
 
+// The largest release note fetched, and all notes of one dialog together (characters).
+inline constexpr qint64 MaxReleaseNote = 1024 * 1024;
+inline constexpr qint64 MaxReleaseNotes = 2 * 1024 * 1024;
 // The HTML of the release notes from the running version up to the new one, newest first; the
-// first note that cannot be fetched ends the collection. fetch gives a note's text, or throws.
+// first note that cannot be fetched ends the collection, and so does the note that would bring
+// the notes beyond MaxReleaseNotes. fetch gives a note's text of at most maxBytes, or throws.
 QString BuildReleaseNotes(int newMajor, int newMinor, int runningMajor, int runningMinor,
-                          const std::function<QString(int major, int minor)>& fetch);
-// A note from the server (ISO-8859-1 text); raises on any failure.
-QString FetchReleaseNotes(int major, int minor);
+                          const std::function<QString(int major, int minor, qint64 maxBytes)>& fetch);
+// A note from the server (ISO-8859-1 text) of at most maxBytes (and MaxReleaseNote); raises on
+// any failure, a longer note too.
+QString FetchReleaseNotes(int major, int minor, qint64 maxBytes = MaxReleaseNote);
 
 // Downloads the setup of the version into the download folder (the status window shows the
 // progress); fileName receives the name (without folder). Errors pass on (Http::EHttpError for

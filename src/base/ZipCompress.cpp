@@ -2,8 +2,10 @@
 
 #include "base/Basics.h"
 #include "base/ExtDlg.h"
+#include "base/ExtractTarget.h"
 #include "base/FileStuff.h"
 #include "base/MyDate.h"
+#include "base/Zentral.h"
 #include "platform/codepage/CodePage.h"
 
 #include <QCoreApplication>
@@ -11,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QtEndian>
 
@@ -93,6 +94,41 @@ EYCFHCannotWriteHeaders::EYCFHCannotWriteHeaders()
 EYCFHCannotReadHeaderCount::EYCFHCannotReadHeaderCount()
     : EYCFH(QStringLiteral("Could not read the file header count for the compressed file"))
 {
+}
+
+QString ArchiveErrorText(const std::exception& error)
+{
+    const QString damaged = QStringLiteral("Die Sicherungs-Datei ist beschädigt");
+    if (dynamic_cast<const EYCFHCannotReadHeaders*>(&error) || dynamic_cast<const EYCFHCannotReadHeaderCount*>(&error)
+        || dynamic_cast<const EYCFHInvalidNewFileHeader*>(&error))
+        return damaged + QStringLiteral(": ihr Inhaltsverzeichnis kann nicht gelesen werden.");
+    if (const auto* e = dynamic_cast<const EYCWrongDecompressedSize*>(&error))
+        return damaged + QStringLiteral(": die Datei \"%1\" hat entpackt nicht ihre gespeicherte Größe.").arg(e->FileName());
+    if (const auto* e = dynamic_cast<const EYCCouldNotOpenCompressedFile*>(&error))
+        return QStringLiteral("Die Sicherungs-Datei \"%1\" kann nicht geöffnet werden.").arg(e->FileName());
+    if (const auto* e = dynamic_cast<const EYCCouldNotOpenFile*>(&error))
+        return QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden.").arg(e->FileName());
+    if (const auto* e = dynamic_cast<const EYCCouldNotCreateFile*>(&error))
+        return QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden.").arg(e->FileName());
+    if (dynamic_cast<const EYCDiskFull*>(&error) || dynamic_cast<const EYCNotEnoughSpace*>(&error))
+        return QStringLiteral("Auf dem Datenträger ist nicht genug Platz.");
+    if (dynamic_cast<const EYCStop*>(&error))
+        return QStringLiteral("Der Vorgang wurde abgebrochen.");
+    if (dynamic_cast<const EYCNewDiskEventNotAssigned*>(&error))
+        return QStringLiteral("Es kann kein weiterer Datenträger angefordert werden.");
+    if (dynamic_cast<const EYCCannotCreateTemp*>(&error))
+        return QStringLiteral("Es kann keine temporäre Datei angelegt werden.");
+    if (dynamic_cast<const EYCFHCannotWriteHeaders*>(&error))
+        return QStringLiteral("Das Inhaltsverzeichnis der Sicherungs-Datei kann nicht geschrieben werden.");
+    const QString text = ExceptionText(error);
+    static const QRegularExpression disk(QStringLiteral("^Could not open the correct disk file (-?\\d+)$"));
+    if (const QRegularExpressionMatch m = disk.match(text); m.hasMatch())
+        return QStringLiteral("Der Datenträger %1 der Sicherung wurde nicht gefunden.").arg(m.captured(1));
+    if (text.startsWith(QLatin1String("Tried to access the ")) || text.startsWith(QLatin1String("GetFileHeaders--")))
+        return damaged + QLatin1Char('.');
+    if (text == QLatin1String("Cannot set the date of the file just extracted."))
+        return QStringLiteral("Das Datum der entpackten Datei kann nicht gesetzt werden.");
+    return text;
 }
 
 namespace {
@@ -239,28 +275,40 @@ std::uint8_t PercentOf(qint64 part, qint64 whole)
     return std::uint8_t(std::clamp(percent, 0.0, 255.0));
 }
 
-QString ExtractTargetName(const QString& extractDirectory, const QString& storedPath, int levels)
+bool ExtractTargetParts(const QString& storedPath, int levels, QStringList& folders, QString& fileName)
 {
+    folders.clear();
     QStringList parts = storedPath.split(QRegularExpression(QStringLiteral("[\\\\/]")));
-    QString fileName = parts.takeLast();
+    fileName = parts.takeLast();
     if (IsDriveName(fileName))
         fileName = fileName.mid(2);
     fileName = SafeName(fileName);
     if (fileName.isEmpty() || IsDotName(fileName))
-        return QString();
+        return false;
     // Folder names after the last drive; the root's empty name is left out below.
     for (qsizetype i = parts.size() - 1; i >= 0; --i)
         if (IsDriveName(parts[i])) {
             parts = parts.mid(i + 1);
             break;
         }
-    QString target = IncludeTrailingChar(NativePath(extractDirectory), QLatin1Char('/'));
     if (levels > 0) {
         const qsizetype from = std::max<qsizetype>(0, parts.size() - levels);
         for (qsizetype i = from; i < parts.size(); ++i)
             if (!parts[i].isEmpty() && !IsDotName(parts[i]))
-                target += SafeName(parts[i]) + QLatin1Char('/');
+                folders.append(SafeName(parts[i]));
     }
+    return true;
+}
+
+QString ExtractTargetName(const QString& extractDirectory, const QString& storedPath, int levels)
+{
+    QStringList folders;
+    QString fileName;
+    if (!ExtractTargetParts(storedPath, levels, folders, fileName))
+        return QString();
+    QString target = IncludeTrailingChar(NativePath(extractDirectory), QLatin1Char('/'));
+    for (const QString& folder : folders)
+        target += folder + QLatin1Char('/');
     return target + fileName;
 }
 
@@ -659,16 +707,15 @@ void TYsflCompress::Extract(int first, int count)
     FFilesToProcess.clear();
 }
 
-bool TYsflCompress::ShouldWrite(const QString& target, const TFileHeader& header)
+bool TYsflCompress::ShouldWrite(const TExtractTarget& target, const TFileHeader& header)
 {
-    const QFileInfo info(target);
-    if (!info.exists())
+    if (!target.Exists())
         return true;
     bool replace = false;
     switch (Overwrite) {
     case owAlways: replace = true; break;
     case owNever: replace = false; break;
-    case owDate: replace = QDateTimeToValue(info.lastModified()) < header.FileDate; break;
+    case owDate: replace = QDateTimeToValue(target.ModifiedAt()) < header.FileDate; break;
     default:
         throw Exception(QStringLiteral("Overwrite flag is not in [owNever,owAlways,owVersion,owDate,owVersionDate]"));
     }
@@ -682,36 +729,41 @@ void TYsflCompress::ExtractMember(TFileHeader& header)
     FillFileStats(header);
     if (OnBeforeExtracting)
         OnBeforeExtracting(*this, FStats);
-    const QString target = ExtractDirectory.trimmed().isEmpty()
-        ? QString()
-        : ExtractTargetName(ExtractDirectory, header.StoredPath, PathLevels);
-    if (target.isEmpty())
-        throw EYCCouldNotCreateFile(ExtractDirectory + header.StoredPath);
+    if (ExtractDirectory.trimmed().isEmpty())
+        throw EYCCouldNotCreateFile(header.StoredPath);
+    QStringList folders;
+    QString fileName;
+    if (!ExtractTargetParts(header.StoredPath, PathLevels, folders, fileName)) {
+        SkippedMembers.push_back({header.StoredPath, ExtractReasonNoFileName});
+        return;
+    }
+    // No link on the way is followed and none in the target's place replaced by what it points
+    // to: such a member is refused (it would write outside the folder).
+    TExtractTarget target;
+    if (!target.Open(NativePath(ExtractDirectory), folders, fileName)) {
+        SkippedMembers.push_back({header.StoredPath, target.Reason()});
+        return;
+    }
     if (!ShouldWrite(target, header))
         return;
 
     FVolume = OpenVolume(header.FirstVolume != 0 ? header.FirstVolume : 1, TOpenMode::Read, FCompressedFile);
     FCurrentVolume = header.FirstVolume;
-    QDir().mkpath(ExtractFilePath(target));
     // The old file is replaced only once the new one is complete.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        throw EYCCouldNotCreateFile(target);
+    QFile& out = target.Create();
     const qint64 start = qint64(Offset) + header.DataPos;
     if (start >= 0 && FVolume->seek(start))
-        InflateMember(header, out, target);
+        InflateMember(header, out, target.Path());
     FStats.Finished = true;
     if (OnStatus)
         OnStatus(*this, FStats);
     if (FStats.FileDone != header.FileSize)
-        throw EYCWrongDecompressedSize(target);
-    if (!out.commit())
-        DoFullDisk();
-    QFile written(target);
+        throw EYCWrongDecompressedSize(target.Path());
     const QDateTime date = DateTimeValueToQDateTime(header.FileDate);
-    if (!date.isValid() || !written.open(QIODevice::Append)
-        || !written.setFileTime(date, QFileDevice::FileModificationTime))
+    if (!date.isValid())
         throw Exception(QStringLiteral("Cannot set the date of the file just extracted."));
+    if (!target.Commit(date))
+        DoFullDisk();
     FVolume.reset();
 }
 

@@ -19,12 +19,16 @@
 // Archives are untrusted input: counts are checked against the file's size before anything is
 // read, unpacking never goes beyond a member's size, and extraction writes only below
 // ExtractDirectory, whatever names the archive holds ("\", "/", "..", drives and roots in a
-// stored path are never followed). Targets are replaced atomically, only once they are complete.
+// stored path are never followed), and whatever the folder already holds: folders and files are
+// made without following symbolic links (base/ExtractTarget.h), and a member whose way goes
+// through a link is left out, as is one whose name is only dots (SkippedMembers names them).
+// Targets are replaced atomically, only once they are complete.
 // Writing refuses what the format cannot hold: files of 2 GiB or more, archives growing past
 // 2 GiB, paths longer than 103 characters or with characters outside Windows-1252.
 //
-// Errors are EYC exceptions with the component's English texts; zlib errors are
-// EZDecompressionError "Fehler beim Entpacken [Error-Code: %d]" and EZCompressionError.
+// Errors are EYC exceptions with the component's English texts (ArchiveErrorText gives the
+// German text the user sees); zlib errors are EZDecompressionError "Fehler beim Entpacken
+// [Error-Code: %d]" and EZCompressionError.
 #include "base/ZLibStreams.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -38,6 +42,7 @@
 
 class QFile;
 class QIODevice;
+class TExtractTarget;
 
 // --- errors -----------------------------------------------------------------------------------
 
@@ -198,6 +203,19 @@ std::uint8_t PercentOf(qint64 part, qint64 whole);
 // names made only of dots are left out, so the result never leaves the folder. Characters below
 // 32 become "_". Empty when the stored path has no usable file name.
 QString ExtractTargetName(const QString& extractDirectory, const QString& storedPath, int levels);
+// The same as the folder names below ExtractDirectory and the file name; false when the stored
+// path has no usable file name (empty, or only dots).
+bool ExtractTargetParts(const QString& storedPath, int levels, QStringList& folders, QString& fileName);
+
+// The German text of an archive error for the user: the component's own classes by what they
+// mean (a damaged archive, a file that cannot be made, ...), every other error its own text.
+QString ArchiveErrorText(const std::exception& error);
+
+// A member that Extract left out, with the German reason.
+struct TSkippedMember {
+    QString StoredPath;
+    QString Reason;
+};
 
 class TYsflCompress {
 public:
@@ -229,6 +247,10 @@ public:
     TStatsEvent OnStatus;
     TNotifyEvent OnFullDisk;
     TNewDiskEvent OnNewDisk;
+
+    // The members Extract left out: a stored path without a usable file name (only dots), or a
+    // target that would go through a symbolic link. Extract only appends; the caller empties it.
+    std::vector<TSkippedMember> SkippedMembers;
 
     const QString& CompressedFile() const { return FCompressedFile; }
     // The same name (ignoring case) changes nothing; another drops the loaded header table,
@@ -279,7 +301,7 @@ private:
     void AppendPacked(QFile& archive, QIODevice& temp);
     void AddStatus(qint64 sourcePos, QIODevice& temp, bool finished);
     void ExtractMember(TFileHeader& header);
-    bool ShouldWrite(const QString& target, const TFileHeader& header);
+    bool ShouldWrite(const TExtractTarget& target, const TFileHeader& header);
     void InflateMember(const TFileHeader& header, QIODevice& target, const QString& targetName);
     qint64 ReadMemberInput(const TFileHeader& header, char* buffer, qint64 size);
     std::unique_ptr<QFile> OpenVolume(int n, TOpenMode mode, QString& fileName);

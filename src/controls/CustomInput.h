@@ -31,7 +31,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class QAbstractButton;
+#include <QAbstractButton>
 
 // Sender; Min, Max and the refused value as texts.
 using TInputRangeError =

@@ -192,13 +192,12 @@ void TGPMusterBox::ButtonClicked()
 std::unique_ptr<QFileDialog> TGPMusterBox::CreateAddDialog(QWidget* parent)
 {
     auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Musterdatei hinzufügen:"));
-    dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setSizeGripEnabled(true);
-    const QStringList filters = FileDialogNameFilters(QString::fromUtf8(AddFilter));
-    dialog->setNameFilters(filters);
-    dialog->selectNameFilter(filters.first());
+    SetFileDialogFilter(*dialog, QString::fromUtf8(AddFilter));
+    dialog->selectNameFilter(dialog->nameFilters().first());
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("&Hinzufügen"));
     dialog->setLabelText(QFileDialog::Reject, QStringLiteral("&Abbrechen"));
     return dialog;

@@ -1,4 +1,5 @@
 #include "controls/LineStyleBox.h"
+#include "base/GermanNumbers.h"
 
 #include "controls/SpeedBtn.h"
 #include "drawing/GPExtPen.h"
@@ -190,12 +191,7 @@ void TLineStyleBox::ColorClick()
 
 QString TLineStyleBox::WidthText(float width)
 {
-    static const QLocale german = [] {
-        QLocale l(QLocale::German, QLocale::Germany);
-        l.setNumberOptions(QLocale::OmitGroupSeparator);
-        return l;
-    }();
-    return german.toString(double(width) / 10, 'f', 1) + QStringLiteral(" mm");
+    return GermanNumbers::Format(double(width) / 10, 1) + QStringLiteral(" mm");
 }
 
 void TLineStyleBox::DrawItem(QPainter& painter, const QRect& rect, int index, bool selected, bool closed) const

@@ -1,6 +1,7 @@
 #include "controls/NumEdit.h"
 
 #include "base/Basics.h"
+#include "base/GermanNumbers.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -93,64 +94,10 @@ QString FloatPicture(int precision, bool thousands)
     return thousands ? u',' + picture : picture;
 }
 
-namespace {
-
-// The absolute value with precision decimals, rounded from its exact decimal expansion (halves to
-// the even neighbour): the whole digits and the decimals.
-void RoundedDigits(double value, int precision, std::string& whole, std::string& fraction)
-{
-    // Every double has a finite decimal expansion: up to 309 whole digits and 1074 decimals.
-    char buffer[1500];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, 1074);
-    const std::string exact(buffer, result.ec == std::errc() ? result.ptr : buffer);
-    const std::size_t point = exact.find('.');
-    whole = exact.substr(0, point);
-    const std::string decimals = point == std::string::npos ? std::string() : exact.substr(point + 1);
-    fraction = decimals.substr(0, std::min<std::size_t>(precision, decimals.size()));
-    fraction.resize(precision, '0');
-    const std::string rest = decimals.size() > std::size_t(precision) ? decimals.substr(precision) : std::string();
-    bool up = false;
-    if (!rest.empty() && rest[0] >= '5') {
-        const bool beyondHalf = rest[0] > '5' || rest.find_first_not_of('0', 1) != std::string::npos;
-        const char last = precision > 0 ? fraction.back() : (whole.empty() ? '0' : whole.back());
-        up = beyondHalf || (last - '0') % 2 == 1;
-    }
-    if (!up)
-        return;
-    std::string digits = whole + fraction;
-    int i = int(digits.size()) - 1;
-    for (; i >= 0 && digits[i] == '9'; --i)
-        digits[i] = '0';
-    if (i >= 0)
-        ++digits[i];
-    else
-        digits.insert(digits.begin(), '1');
-    whole = digits.substr(0, digits.size() - precision);
-    fraction = digits.substr(digits.size() - precision);
-}
-
-} // namespace
 
 QString FormatFloatDisplay(double value, int precision, bool thousands)
 {
-    precision = std::clamp(precision, 0, 7);
-    if (!std::isfinite(value))
-        value = 0;
-    std::string wholeDigits, fractionDigits;
-    RoundedDigits(value, precision, wholeDigits, fractionDigits);
-    QString whole = QString::fromStdString(wholeDigits.empty() ? std::string("0") : wholeDigits);
-    const QString fraction = QString::fromStdString(fractionDigits);
-    // No "-0,00".
-    const bool negative = value < 0 && (whole.count(u'0') != whole.size() || fraction.count(u'0') != fraction.size());
-    const QChar separator = FormatSettings.ThousandSeparator;
-    if (thousands && !separator.isNull())
-        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-            whole.insert(i, separator);
-    QString result = negative ? QStringLiteral("-") : QString();
-    result += whole;
-    if (precision > 0)
-        result += FormatSettings.DecimalSeparator + fraction;
-    return result;
+    return GermanNumbers::Format(value, std::clamp(precision, 0, 7), thousands);
 }
 
 // --- common edit --------------------------------------------------------------------------------
@@ -574,22 +521,16 @@ TFloatEdit::TFloatEdit(QWidget* parent) : TCustomNumEdit(parent)
 
 bool TFloatEdit::IsAcceptedChar(QChar c) const
 {
-    if (TCustomNumEdit::IsAcceptedChar(c) || c == FormatSettings.DecimalSeparator)
-        return true;
-    return !FormatSettings.ThousandSeparator.isNull() && c == FormatSettings.ThousandSeparator;
+    return TCustomNumEdit::IsAcceptedChar(c) || c == GermanNumbers::DecimalComma || c == GermanNumbers::GroupPoint;
 }
 
 double TFloatEdit::Value() const
 {
     if (IsBlank())
         return FMinValue <= 0 && 0 <= FMaxValue ? 0 : FMinValue;
-    QString rest = text().trimmed();
-    if (!FormatSettings.ThousandSeparator.isNull())
-        rest.remove(FormatSettings.ThousandSeparator);
-    if (rest.isEmpty() || rest == u"-")
-        return 0;
+    const QString rest = text().trimmed();
     double value = 0;
-    return TryStrToFloat(rest, value, FormatSettings) ? value : 0;
+    return GermanNumbers::Parse(rest, value) ? value : 0;
 }
 
 void TFloatEdit::SetValue(double value)

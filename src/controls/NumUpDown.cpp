@@ -1,4 +1,5 @@
 #include "controls/NumUpDown.h"
+#include "base/GermanNumbers.h"
 
 #include "base/Basics.h"
 
@@ -402,7 +403,7 @@ void TNumUpDown::EditKeyDown(int& key, TShiftState shift)
             const int cursor = FEdit->cursorPosition();
             int digitsBefore = 0;
             for (int i = 0; i < cursor && i < old.size(); ++i)
-                digitsBefore += old[i] != FormatSettings.ThousandSeparator;
+                digitsBefore += old[i] != GermanNumbers::GroupPoint;
             FEdit->setText(QString::number(Value()));
             if (all)
                 FEdit->selectAll();

@@ -1,4 +1,5 @@
 #include "controls/UpDownSpin.h"
+#include "base/GermanNumbers.h"
 
 #include "base/Basics.h"
 #include "controls/NumEdit.h"
@@ -345,8 +346,7 @@ int TCustomUpDownInt::PositionFromText() const
     if (!edit)
         return FPosition;
     QString text = edit->text().trimmed();
-    if (!FormatSettings.ThousandSeparator.isNull())
-        text.remove(FormatSettings.ThousandSeparator);
+    text.remove(GermanNumbers::GroupPoint);
     if (text.isEmpty())
         return 0;
     int value = 0;
@@ -476,7 +476,7 @@ double TCustomUpDownFloat::PositionFromText() const
     if (text.isEmpty())
         return 0;
     double value = 0;
-    return TryStrToFloat(text, value, FormatSettings) ? value : FPosition;
+    return GermanNumbers::Parse(text, value) ? value : FPosition;
 }
 
 void TCustomUpDownFloat::WriteAssociateText()

@@ -66,20 +66,18 @@ QString TZanSaveDialog::DefaultFilter()
 void TZanSaveDialog::SetFilter(const QString& value)
 {
     FFilter = value;
-    setNameFilters(FileDialogNameFilters(value));
+    SetFileDialogFilter(*this, value);
     TypeChanged();
 }
 
 int TZanSaveDialog::FilterIndex() const
 {
-    return int(nameFilters().indexOf(selectedNameFilter())) + 1;
+    return SelectedFileDialogFilter(*this);
 }
 
 void TZanSaveDialog::SetFilterIndex(int value)
 {
-    const QStringList filters = nameFilters();
-    if (value >= 1 && value <= filters.size())
-        selectNameFilter(filters[value - 1]);
+    SelectFileDialogFilter(*this, value);
     TypeChanged();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/word/WordTables.h"
 
 #include <QAction>
+#include <QStringDecoder>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -108,8 +109,9 @@ void CheckWordInstalled()
 QString GetDataSourceFileFilter()
 {
     if (WordInstalled)
-        return QStringLiteral("Datenquellen (*.txt; *.doc)|*.txt;*.doc|Textdateien (*.txt)|*.txt|"
-                              "Word97-Datenquelle (*.doc)|*.doc|Alle Dateien (*.*)|*.*");
+        return QStringLiteral("Datenquellen (*.txt; *.doc; *.docx)|*.txt;*.doc;*.docx|Textdateien (*.txt)|*.txt|"
+                              "Word97-Datenquelle (*.doc)|*.doc|Word-Datenquelle (*.docx)|*.docx|"
+                              "Alle Dateien (*.*)|*.*");
     return QStringLiteral("Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*");
 }
 
@@ -117,6 +119,47 @@ bool IsWordDocumentFileName(const QString& fileName)
 {
     const QString ext = ExtractFileExt(fileName).toLower();
     return ext == QLatin1String(".doc") || ext == QLatin1String(".docx");
+}
+
+QString DecodeDataSourceText(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.sliced(3));
+    const bool beyondAscii = std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+    if (beyondAscii) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return CodePage::FromCp1252(bytes);
+}
+
+std::vector<QStringView> SplitTextRecords(QStringView text, QChar quoteChar)
+{
+    if (quoteChar.isNull())
+        return SplitTextLines(text);
+    std::vector<QStringView> records;
+    qsizetype start = 0;
+    bool inQuotes = false;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        // A doubled quote inside quotes toggles twice: the state is the same as for one cell.
+        if (c == quoteChar) {
+            inQuotes = !inQuotes;
+            continue;
+        }
+        if (inQuotes || (c != u'\r' && c != u'\n'))
+            continue;
+        records.push_back(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        records.push_back(text.mid(start));
+    return records;
 }
 
 std::vector<QStringView> SplitTextLines(QStringView text)
@@ -157,9 +200,16 @@ QStringList SplitDelimitedLine(QStringView line, QChar separator, QChar quoteCha
     }
     QString cell;
     bool inQuotes = false;
-    for (const QChar c : line) {
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
         if (c == quoteChar) {
-            inQuotes = !inQuotes;
+            // Inside quotes a doubled quote character is one quote character of the cell.
+            if (inQuotes && i + 1 < line.size() && line[i + 1] == quoteChar) {
+                cell.append(c);
+                ++i;
+            } else {
+                inQuotes = !inQuotes;
+            }
         } else if (c == separator && !inQuotes) {
             cells.append(cell);
             cell.clear();
@@ -433,9 +483,9 @@ bool TSeriendruckInfo::LoadTextFile()
         LoadErrorCode = leUnreadable;
         return false;
     }
-    const QString text = CodePage::FromCp1252(bytes);
+    const QString text = DecodeDataSourceText(bytes);
     SetRecordColumns();
-    LoadRecords(SplitTextLines(text));
+    LoadRecords(Delimited ? SplitTextRecords(text, QuoteChar) : SplitTextLines(text));
     return true;
 }
 

@@ -95,17 +95,27 @@ TDataSourceMessage UseFoundSourceQuestion(const QString& oldPath, const QString&
 // Whether Word tables can be read: always, since the program reads them itself.
 extern bool WordInstalled;
 void CheckWordInstalled();
-// The filter of the open dialog for data sources ("Datenquellen (*.txt; *.doc)|..." with Word).
+// The filter of the open dialog for data sources ("Datenquellen (*.txt; *.doc; *.docx)|..."; the
+// Word tables of both forms are read without Word).
 QString GetDataSourceFileFilter();
 // Whether the main window loads a chosen file as a Word document (extension ".doc" or ".docx",
 // any letter case) rather than through the text import wizard.
 bool IsWordDocumentFileName(const QString& fileName);
 
+// The text of a data-source file: UTF-8 when it starts with the UTF-8 byte-order mark (which is
+// dropped) or when it is valid UTF-8 holding bytes beyond ASCII (as today's spreadsheet programs
+// write it); otherwise Windows-1252, as the program writes its own files.
+QString DecodeDataSourceText(QByteArrayView bytes);
 // The lines of a text at CR, LF or CR LF; a line break at the very end adds no empty line.
 std::vector<QStringView> SplitTextLines(QStringView text);
+// The records of a delimited text with a quote character: lines as SplitTextLines, except that a
+// line break inside quotes belongs to the record (and stays in its cell). A null quote character
+// gives SplitTextLines.
+std::vector<QStringView> SplitTextRecords(QStringView text, QChar quoteChar);
 // The cells of a delimited line: the separator ends a cell outside quotes; the quote character
-// toggles quoting and is dropped (a null quote character toggles nothing). At most maxCells
-// cells (the rest dropped), never fewer than one.
+// opens and closes quoting and is dropped, and inside quotes a doubled quote character stands for
+// one (a null quote character quotes nothing). At most maxCells cells (the rest dropped), never
+// fewer than one.
 QStringList SplitDelimitedLine(QStringView line, QChar separator, QChar quoteChar, int maxCells);
 // A fixed-width cell: width characters from start, cut at the end of the line, without
 // leading and trailing blanks and control characters.

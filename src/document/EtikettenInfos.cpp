@@ -1,5 +1,6 @@
 // Label sheet formats: records, order, label positions, regions and texts.
 #include "document/EtikettenInfos.h"
+#include "base/GermanNumbers.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -152,12 +153,7 @@ TGPRectF FingerHole(const TGPRectF& r, float breite, float griffLoch, float shri
 
 QString MMText(double tenths, int decimals)
 {
-    static const QLocale german = [] {
-        QLocale l(QLocale::German, QLocale::Germany);
-        l.setNumberOptions(QLocale::OmitGroupSeparator);
-        return l;
-    }();
-    return german.toString(tenths / 10.0, 'f', decimals);
+    return GermanNumbers::Format(tenths / 10.0, decimals);
 }
 
 bool ShapeHasTwoKinds(int t)

@@ -306,7 +306,9 @@ void TEtikettenPool::Save(std::uint8_t origin)
 {
     origin = origin == OriginStandard ? OriginStandard : OriginUser;
     SheetChanged();
-    if (ReadOnly(origin))
+    // Without a folder (the program's folders not set up) the catalogue lives in memory only:
+    // never a file in whatever folder is current.
+    if (ReadOnly(origin) || Folder().isEmpty())
         return;
     WriteFileSafely(FileOf(origin), [&](TWriter& writer) {
         writer.WriteString(QString::fromLatin1(SheetFileSignature));

@@ -89,8 +89,9 @@ public:
     void ImportLegacyList(QIODevice& stream);
 
     // Rewrites the file of the origin (1 standard, anything else user) from its sheets,
-    // through a temporary file. A file that failed to load is never written (see ReadOnly).
-    // Write errors raise EWriteError.
+    // through a temporary file. A file that failed to load is never written (see ReadOnly), nor
+    // any without a folder (the catalogue then lives in memory only). Write errors raise
+    // EWriteError.
     void Save(std::uint8_t origin);
     // Adds a sheet, which the catalogue then owns (an equal sheet already held is kept and the
     // given one dropped), and saves the file of the origin unless told not to. Answers the

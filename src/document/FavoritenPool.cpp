@@ -96,7 +96,7 @@ bool TFavoritenPool::Load()
 
 void TFavoritenPool::Save()
 {
-    if (FReadOnly)
+    if (FReadOnly || Folder().isEmpty())
         return;
     WriteFileSafely(QDir(Folder()).filePath(QString::fromUtf8(FavouritesFile)), [&](TWriter& writer) {
         writer.WriteString(QString::fromLatin1(FavouritesSignature));

@@ -53,7 +53,7 @@ public:
     bool Load();
     int ReadFile(QIODevice& stream);
     // Rewrites the file from the user order, through a temporary file; nothing while the file
-    // is read-only. Write errors raise EWriteError.
+    // is read-only or no folder is known. Write errors raise EWriteError.
     void Save();
     bool ReadOnly() const { return FReadOnly; }
 

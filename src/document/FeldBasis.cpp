@@ -378,6 +378,14 @@ void TFeldBasis::SetAutoWidth(bool on)
     UpdateTreeNode();
 }
 
+void TFeldBasis::SetAutoFlags(bool width, bool height)
+{
+    FAutoWidth = width;
+    FAutoHeight = height;
+    UpdateGeometry();
+    UpdateTreeNode();
+}
+
 void TFeldBasis::SetAutoHeight(bool on)
 {
     FAutoHeight = on;

@@ -170,6 +170,9 @@ public:
     // document is modified. Off: the flag only.
     virtual void SetAutoWidth(bool on = true);
     virtual void SetAutoHeight(bool on = true);
+    // Only the two flags, as the position frame of the property dialogs stores them after the
+    // anchors and the position: the size follows the usable size while a flag is on.
+    void SetAutoFlags(bool width, bool height);
     virtual void PrepareSave() {}
     // Copies position, size, lock, auto flags, anchors, rectangles, area, view, rotation and
     // shadow from a field of any kind; kinds copy their own part after calling it.
@@ -196,6 +199,8 @@ public:
     bool EqualSides() const { return FEqualSides; }
     void SetEqualSides(bool on) { FEqualSides = on; }
     float Margin() const { return FMargin; }
+    // The inner margin of the text kinds ("Abstand des Textes zum Rand").
+    void SetMargin(float margin) { FMargin = margin; }
     TLayoutBereich* GetArea() const { return FArea; }
     TLayoutSeite* GetPage() const;
     // Recomputes the rectangles, corners and bounds from x, y, the size and the anchors.
@@ -287,7 +292,6 @@ protected:
     void ReadBaseRecord(TReader& reader, bool olderLayout);
     void SetType(std::uint8_t type) { FType = type; }
     void SetRotatable(bool on) { FRotatable = on; }
-    void SetMargin(float margin) { FMargin = margin; }
     // The field's geometry is settled: the next bounds check has nothing to do.
     void ClearBoundsCheck()
     {

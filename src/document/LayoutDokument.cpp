@@ -76,8 +76,36 @@ void TLayoutDokument::WriteDocumentData(QIODevice& device) const
     FFelder.WriteSideData(device);
 }
 
+namespace {
+
+// The place of an area on the sheet: 0 or 1, -1 for none (the whole sheet).
+int AreaIndexOf(const TLayoutBlatt& sheet, const TLayoutBereich* area)
+{
+    for (int i = 0; i < 2; ++i)
+        if (area && sheet.GetBereich(i) == area)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+void TLayoutDokument::RetakeAreas(int shownIndex)
+{
+    TLayoutBereich* area = nullptr;
+    if (shownIndex >= 0) {
+        area = FSheet->GetBereich(shownIndex);
+        if (!area)
+            area = FSheet->GetFirstBereich();
+    }
+    SetShownArea(area);
+    if (OnDataReplaced)
+        OnDataReplaced();
+}
+
 void TLayoutDokument::ReadDocumentData(QIODevice& device)
 {
+    // Taken while the old areas still live: reading may free them.
+    const int shownIndex = AreaIndexOf(*FSheet, FShownArea);
     FSelection.ClearSelection();
     FSelection.SetCurrent(nullptr);
     try {
@@ -90,9 +118,11 @@ void TLayoutDokument::ReadDocumentData(QIODevice& device)
         FFelder.ReadSideData(device);
     } catch (...) {
         FFelder.RebuildTree();
+        RetakeAreas(shownIndex);
         throw;
     }
     FFelder.RebuildTree();
+    RetakeAreas(shownIndex);
 }
 
 QByteArray TLayoutDokument::DocumentSnapshot() const

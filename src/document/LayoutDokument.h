@@ -19,6 +19,12 @@
 // series of edits, never hides unsaved changes. A snapshot dropped unused (a cancelled dialog)
 // gives back its state.
 //
+// Areas after a restore. Reading document data (an undo, an open) may free the sheet's label
+// areas and make new ones. The document then takes its shown area anew, by its place on the
+// sheet (the area of the same index, area 0 when that index is gone, none for the whole sheet),
+// and calls OnDataReplaced, where the window takes its tabs and its current area anew: nothing may
+// keep an area pointer across a read.
+//
 // Edit commands. Each pushes its snapshot before it changes anything (moves and resizes by keys
 // or drags push one per sequence, until EndSequence) and sets the modified flag; the names are
 // the undo hints. The edit buffer keeps the fields it holds as self-contained records (with their
@@ -34,6 +40,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "document/FieldSelection.h"
@@ -103,8 +110,11 @@ public:
     void WriteDocumentData(QIODevice& device) const;
     // Replaces the sheet and the fields from the device. A sheet record that does not read
     // raises the read error with the sheet's message and changes nothing; an error among the
-    // fields leaves the fields read so far. The inspector tree is rebuilt in every case.
+    // fields leaves the fields read so far. The inspector tree is rebuilt and the shown area
+    // taken anew in every case, then OnDataReplaced is called.
     void ReadDocumentData(QIODevice& device);
+    // Called after every read of document data (undo, open), also after a failed one.
+    std::function<void()> OnDataReplaced;
     QByteArray DocumentSnapshot() const;
 
     // --- undo -------------------------------------------------------------------------------------
@@ -197,6 +207,8 @@ private:
     // Frees a field of the list (out of the selection first).
     void FreeField(TFeldBasis* field);
     void WriteBufferRecord(TWriter& writer, const TFeldBasis& field) const;
+    // After a read: the shown area by its former index on the sheet, then OnDataReplaced.
+    void RetakeAreas(int shownIndex);
 
     TLayoutBlatt* FPreviousSheet;
     std::unique_ptr<TLayoutBlatt> FSheet;

@@ -295,18 +295,24 @@ void TFillInfo::ReadOldFormat(TReader& reader)
 {
     if (ActiveFlagPos == 1)
         Active = reader.ReadBoolean();
-    const int kind = ConvertOldFillKind(reader.ReadInteger());
-    const TBlendRec blend = ReadOldBlendRecord(reader);
-    const QString textureName = reader.ReadString();
-    THatchRec hatch;
-    const bool withHatch = ReadMinorVersion >= 10;
-    if (withHatch)
-        ReadHatchRecord(reader, hatch);
+    const TOldFillParts parts = ReadOldFillParts(reader);
     std::unique_ptr<TBildBasis> picture = PictureClass();
     picture->ReadFromReader(reader, ReadMinorVersion, false);
     if (ActiveFlagPos == 2)
         Active = reader.ReadBoolean();
-    SetFromOldKind(kind, blend, textureName, withHatch ? &hatch : nullptr, picture.get());
+    SetFromOldKind(parts.Kind, parts.Blend, parts.TextureName, parts.HatchOrNone(), picture.get());
+}
+
+TOldFillParts ReadOldFillParts(TReader& reader)
+{
+    TOldFillParts parts;
+    parts.Kind = ConvertOldFillKind(reader.ReadInteger());
+    parts.Blend = ReadOldBlendRecord(reader);
+    parts.TextureName = reader.ReadString();
+    parts.WithHatch = ReadMinorVersion >= 10;
+    if (parts.WithHatch)
+        ReadHatchRecord(reader, parts.Hatch);
+    return parts;
 }
 
 void TFillInfo::ReadVeryOldFormat(TReader& reader)

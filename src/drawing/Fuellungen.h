@@ -109,3 +109,16 @@ private:
 };
 
 std::unique_ptr<TFillInfo> CloneFillInfo(const TFillInfo& source);
+
+// The fill parts of the older records (minor versions before 13), in their order: Integer fill
+// code, the legacy blend (its second form below minor version 10, else its third), String texture
+// name and, from minor version 10, the hatch record.
+struct TOldFillParts {
+    int Kind = fkNone; // ConvertOldFillKind of the code
+    TBlendRec Blend;
+    QString TextureName;
+    THatchRec Hatch;
+    bool WithHatch = false;
+    const THatchRec* HatchOrNone() const { return WithHatch ? &Hatch : nullptr; }
+};
+TOldFillParts ReadOldFillParts(TReader& reader);

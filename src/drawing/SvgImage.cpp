@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 std::unique_ptr<TGPSvgImage> TGPSvgImage::FromData(QByteArrayView data, int rasterSide)
 {
@@ -33,8 +34,9 @@ std::unique_ptr<TGPSvgImage> TGPSvgImage::FromData(QByteArrayView data, int rast
         painter.setRenderHint(QPainter::Antialiasing);
         painter.drawPicture(0, 0, image->FPicture);
     }
-    image->FImage = pixels.convertToFormat(QImage::Format_ARGB32);
-    image->FPixelFormat = TPixelFormat::Format32bppARGB;
+    // Kept premultiplied as painted: converting all of it costs more than painting it.
+    image->FImage = std::move(pixels);
+    image->FPixelFormat = TPixelFormat::Format32bppPARGB;
     image->SetStatus(TStatus::Ok);
     return image;
 }

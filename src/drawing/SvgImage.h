@@ -1,10 +1,10 @@
 #pragma once
 // A picture drawn from SVG: it draws as vectors wherever the drawing layer draws it without
 // colour adjustments (on screen, on printer pages and into PDF files, as the metafiles do), and
-// holds a picture in pixels, its larger side RasterSide, for thumbnails, encoders and adjusted
-// drawing. Made once from the SVG bytes: QSvgRenderer plays them into a recorded picture, and
-// the pixels are painted from that. Bytes that are no SVG give an image of size 0 whose status
-// is the failure.
+// holds a picture in pixels (premultiplied 32-bit ARGB), its larger side RasterSide, for
+// thumbnails, encoders and adjusted drawing. Made once from the SVG bytes: QSvgRenderer plays
+// them into a recorded picture, and the pixels are painted from that. Bytes that are no SVG give
+// an image of size 0 whose status is the failure.
 #include "platform/gdiplus/GpImage.h"
 
 #include <QByteArrayView>

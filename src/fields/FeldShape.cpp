@@ -199,11 +199,25 @@ void TFeldShape::PaintShapeArea(TGPGraphics& graphics, const TGPRectF& rect, flo
     }
 }
 
+TGPRectF TFeldShape::MarginedTextRect(const TGPRectF& r) const
+{
+    TGPRectF t = DeflateRectF(FShape->GetTextRect(r), Margin(), Margin());
+    if (t.Width < 0) {
+        t.X += t.Width / 2;
+        t.Width = 0;
+    }
+    if (t.Height < 0) {
+        t.Y += t.Height / 2;
+        t.Height = 0;
+    }
+    return t;
+}
+
 void TFeldShape::PaintShapeText(TGPGraphics& graphics, const TGPRectF& r)
 {
     TGPRectF inner;
     Line().DeflatedByWidth(r, inner);
-    const TGPRectF textRect = DeflateRectF(FShape->GetTextRect(inner), Margin(), Margin());
+    const TGPRectF textRect = MarginedTextRect(inner);
     SetTextRect(textRect);
     SetReferencePoint(RectFCenter(textRect));
     BuildShapeTextPaths(graphics, &FTextPath);
@@ -267,7 +281,7 @@ void TFeldShape::PaintShapeEditor(TGPGraphics& graphics, bool showText, double /
     if (showText && !TextIsBlank()) {
         if (TMyGraphics* g = TextGraphics(graphics)) {
             TSavedState state(graphics);
-            const TGPRectF textRect = DeflateRectF(FShape->GetTextRect(editRect), Margin(), Margin());
+            const TGPRectF textRect = MarginedTextRect(editRect);
             if (angle != 0)
                 graphics.RotateTransform(-angle);
             graphics.IntersectClip(textRect);

@@ -94,6 +94,10 @@ private:
     void BuildPaths(const TGPRectF& r);
     // The glyphs, clipped and (in mode 8) bent into the shape; R the drawing rectangle.
     void PaintShapeText(TGPGraphics& graphics, const TGPRectF& r);
+    // The shape's text rectangle in r less the inner margin; a rectangle narrower or lower than
+    // twice the margin (the composite shapes without one have (0, 0, 0, 0)) shrinks to its
+    // centre line, never to a negative size.
+    TGPRectF MarginedTextRect(const TGPRectF& r) const;
 
     std::unique_ptr<TGPExtPolygons> FShape;
     std::unique_ptr<TGPExtPolygons> FSecondShape;

@@ -135,6 +135,9 @@ TMyGraphics* TFeldTextBasis::TextGraphics(TGPGraphics& graphics)
 
 TMyGraphics* TFeldTextBasis::GraphicsToBuild(TGPGraphics& graphics, bool blank)
 {
+    // Glyphs laid out for a printer or PDF page are built anew for a screen.
+    if (FGlyphPaths && FGlyphPaths->BuiltForVectorDevice && !graphics.IsVectorDevice())
+        FGlyphPaths.reset();
     if (FGlyphPaths)
         return nullptr;
     TMyGraphics* g = TextGraphics(graphics);

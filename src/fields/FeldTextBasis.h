@@ -14,6 +14,9 @@
 // font, effects or layout. A text that is empty or blank builds nothing and draws nothing.
 // Glyphs are built and drawn only on the program's drawing contexts (TMyGraphics), which every
 // paint of the program uses: their text measurement needs the context's millimetres per pixel.
+// Glyphs built on a printer or PDF page (which keep the text as text, text/SchriftInfo.h) are
+// built anew before the field paints on a screen; those built on a screen serve printing too,
+// so a text without placeholders is laid out once for a whole print job.
 //
 // Record (after the area record): the font, Boolean use area font, the effects, String text,
 // Float inner margin (tenths of a millimetre), the layout. The version branches lie inside the

@@ -12,6 +12,8 @@
 #include "fields/FeldObjekt.h"
 #include "fields/FeldShape.h"
 #include "fields/FeldText.h"
+#include "fields/barcode/TWK_FeldStrichcode.h"
+#include "fields/frame/FeldRahmen.h"
 #include "fields/tables/TWK_FeldSammel.h"
 #include "fields/tables/TWK_FeldTabelle.h"
 #include "fields/graphictext/FeldGrafikText.h"
@@ -29,6 +31,8 @@ void RegisterFieldKinds()
     RegisterFieldKind(ftObjekt, &TFeldObjekt::CreateEmpty);
     RegisterFieldKind(ftMengenText, &TFeldMengenText::CreateEmpty);
     RegisterFieldKind(ftShape, &TFeldShape::CreateEmpty);
+    RegisterFieldKind(ftStrichcode, &TFeldStrichcode::CreateEmpty);
+    RegisterFieldKind(ftRahmen, &TFeldRahmen::CreateEmpty);
     RegisterFieldKind(ftSammel, &TFeldSammel::CreateEmpty);
     RegisterFieldKind(ftTabelle, &TTWK_FeldTabelle::CreateEmpty);
     RegisterFieldKind(ftGrafikText, &TFeldGrafikText::CreateEmpty);

@@ -81,6 +81,9 @@ public:
     // Makes the outline current (nullptr: none) and steps the selection mode.
     void SelectOutline(TGPExtPolygon* outline);
     std::uint8_t SelectionMode() const { return FSelectionMode; }
+    // Makes the outline current without marking it selected (composite builders, outline by
+    // outline; SetShapeType marks the last one afterwards).
+    void SetCurrentOutline(TGPExtPolygon* outline) { FCurrent = outline; }
     // Appends an outline made for this shape (composite builders); this shape becomes its owner.
     TGPExtPolygon* AddOutline(std::unique_ptr<TGPExtPolygon> outline);
     float Scale() const { return FScale; }

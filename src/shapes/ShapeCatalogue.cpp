@@ -4,6 +4,7 @@
 #include "drawing/GdiPStuff.h"
 #include "shapes/GdiPExtPolygon.h"
 #include "shapes/GeometricShapes.h"
+#include "shapes/composite/CompositeShapes.h"
 #include "shapes/single/SingleShapes.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ namespace {
 // adding its lookup here.
 const std::vector<TShapeCatalogue>& BuiltInCatalogues()
 {
-    static const std::vector<TShapeCatalogue> catalogues = {GeometricShapeEntry, SingleShapeEntry};
+    static const std::vector<TShapeCatalogue> catalogues = {GeometricShapeEntry, SingleShapeEntry, CompositeShapeEntry};
     return catalogues;
 }
 

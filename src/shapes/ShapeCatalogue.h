@@ -17,10 +17,11 @@
 //   text rectangle and star depth as its shape needs; it does not update the outline's path
 //   (TGPExtPolygon::CreateShape does). It reads nothing but the outline's fractions.
 // - An applier reshapes an existing outline after its fractions changed and updates its path.
-// - A composite builder, for each piece: makes an outline of the shape object, selects it
-//   (TGPExtPolygons::SelectOutline), appends its parts, sets a text rectangle where needed,
-//   updates its path with the shape's scale and appends it (TGPExtPolygons::AddOutline). It
-//   sets no border lists and no envelope mode.
+// - A composite builder, for each outline: makes an outline of the shape object, makes it current
+//   (TGPExtPolygons::SetCurrentOutline, a plain assignment: SetShapeType marks the selected
+//   outline afterwards), appends its parts, updates its path with the shape's scale, sets a text
+//   rectangle on the first outline where the shape has one and appends it
+//   (TGPExtPolygons::AddOutline). It sets no border lists and no envelope mode.
 class TGPExtPolygon;
 class TGPExtPolygons;
 

@@ -6,6 +6,8 @@
 #include "shapes/OutlinePen.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 namespace ShapeRows {
@@ -81,8 +83,85 @@ TUnitPoint TransformPoint(TTransform transform, double x, double y)
     case TTransform::Half: return {single(1 - x), single(1 - y)};
     case TTransform::ThreeQuarters: return {single(y), single(1 - x)};
     case TTransform::Mirror: return {single(1 - x), single(y)};
+    case TTransform::MirrorY: return {single(x), single(1 - y)};
+    case TTransform::Exchange: return {single(y), single(x)};
+    case TTransform::AntiDiagonal: return {single(1 - y), single(1 - x)};
     }
     return {x, y};
+}
+
+namespace {
+
+// The point turned clockwise on screen about (0.5, 0.5) by k quarter turns exactly, or by the
+// angle, and rounded to the decimals.
+TUnitPoint Turned(double x, double y, double degrees, double scale)
+{
+    const auto round = [scale](double v) { return std::nearbyint(v * scale) / scale; };
+    const double quarters = degrees / 90;
+    if (quarters == std::floor(quarters)) {
+        switch ((long(quarters) % 4 + 4) % 4) {
+        case 0: return {round(x), round(y)};
+        case 1: return {round(1 - y), round(x)};
+        case 2: return {round(1 - x), round(1 - y)};
+        default: return {round(y), round(1 - x)};
+        }
+    }
+    const double a = degrees * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
+    const double dx = x - 0.5, dy = y - 0.5;
+    return {round(0.5 + dx * c - dy * s), round(0.5 + dx * s + dy * c)};
+}
+
+double SnapEnd(double v, double snap)
+{
+    if (v < snap)
+        return 0;
+    if (v > 1 - snap)
+        return 1;
+    return v;
+}
+
+} // namespace
+
+TShapeRow TurnedRow(int number, TUnitPoint start, const std::vector<TStep>& sector, int copies, double stepDegrees,
+                    const TTextRectRule& rect, int decimals, double snap)
+{
+    if (copies < 1 || sector.empty() || decimals < 0 || decimals > 9)
+        throw std::logic_error("shape table: a turned row without copies");
+    const double scale = std::pow(10.0, decimals);
+    TShapeRow row{number, start, {}, 0, {}, rect};
+    for (int k = 0; k < copies; ++k) {
+        const double degrees = k * stepDegrees;
+        for (const TStep& s : sector) {
+            if (s.Kind != TStepKind::Line && s.Kind != TStepKind::Bezier && s.Kind != TStepKind::Arc)
+                throw std::logic_error("shape table: a turned row of lines, arcs and Béziers only");
+            TStep t = s;
+            const TUnitPoint end = Turned(s.X, s.Y, degrees, scale);
+            const TUnitPoint c1 = Turned(s.C1x, s.C1y, degrees, scale);
+            const TUnitPoint c2 = Turned(s.C2x, s.C2y, degrees, scale);
+            t.X = end.X;
+            t.Y = end.Y;
+            t.C1x = c1.X;
+            t.C1y = c1.Y;
+            t.C2x = c2.X;
+            t.C2y = c2.Y;
+            row.Steps.push_back(t);
+        }
+    }
+    // The last copy ends where the first began.
+    row.Steps.back().X = start.X;
+    row.Steps.back().Y = start.Y;
+    if (snap > 0) {
+        const auto inside = [](double v) { return std::clamp(v, 0.0, 1.0); };
+        for (TStep& t : row.Steps) {
+            t.X = SnapEnd(t.X, snap);
+            t.Y = SnapEnd(t.Y, snap);
+            t.C1x = inside(t.C1x);
+            t.C1y = inside(t.C1y);
+            t.C2x = inside(t.C2x);
+            t.C2y = inside(t.C2y);
+        }
+    }
+    return row;
 }
 
 void SetBorders(TGPExtPolygon& o, const TBorders& borders)

@@ -15,12 +15,21 @@
 //   then sets the same text data.
 // - A derived row (TDerivedRow) copies the outline of another number (its base, any number a
 //   catalogue builds) turned clockwise on screen by one, two or three quarters, (x, y) becoming
-//   (1 - y, x), (1 - x, 1 - y) or (y, 1 - x), or mirrored left to right, (1 - x, y). Each
-//   transformed point is computed from the base's Single coordinates and stored as Single. Only
+//   (1 - y, x), (1 - x, 1 - y) or (y, 1 - x), mirrored left to right, (1 - x, y), mirrored top to
+//   bottom, (x, 1 - y), reflected in the diagonal, (y, x), or in the other diagonal, (1 - y,
+//   1 - x). Each transformed point is computed from the base's Single coordinates and stored as
+//   Single. Only
 //   the outline is copied: the row may reverse the part order (each part then runs from its end
 //   to its start, so a mirrored copy still runs clockwise), may begin at another part (the
 //   member's part i is the copy's part (i + FirstPart) mod n), and sets its own envelope mode,
 //   border lists and text rectangle; kinds of parts stay.
+// - A turned row (TurnedRow) is a drawn row made of copies of one sector: copy k is the sector
+//   turned clockwise on screen about (0.5, 0.5) by k steps, every point rounded to the row's
+//   decimals (a quarter turn maps (x, y) to (1 - y, x) exactly). Each copy begins where the
+//   previous one ended and the last ends at the start, so copies that do not quite meet are
+//   joined at the previous end. With a snap distance, end points within it of an edge of the
+//   unit box (or beyond it) are put on the edge and control points are kept inside the box, so
+//   that rounded copies neither leave the box nor miss the edges they reach.
 // - Text rectangles: Whole leaves what the outline has (CreateShape starts with the whole box);
 //   FromBorders runs TGPExtPolygon::TextRectFromBorders; Rect gives X, Y, Width, Height;
 //   Corners gives the left, top, right and bottom edges, each a constant or a coordinate of the
@@ -169,7 +178,9 @@ struct TPolygonRow {
     float StarDepth = 0;
 };
 
-enum class TTransform : std::uint8_t { Quarter, Half, ThreeQuarters, Mirror };
+// Mirror is left to right; MirrorY top to bottom; Exchange reflects in the diagonal y = x and
+// AntiDiagonal in the diagonal x + y = 1.
+enum class TTransform : std::uint8_t { Quarter, Half, ThreeQuarters, Mirror, MirrorY, Exchange, AntiDiagonal };
 enum class TPartOrder : std::uint8_t { Kept, Reversed };
 
 struct TDerivedRow {
@@ -185,6 +196,12 @@ struct TDerivedRow {
 
 // The point (x, y) of the base transformed, as Single.
 TUnitPoint TransformPoint(TTransform transform, double x, double y);
+
+// A drawn row of copies of the sector from start (see the contract): copies in all, each turned
+// by stepDegrees from the one before, rounded to decimals, end points within snap of the box's
+// edges put on them (no snapping when snap is 0).
+TShapeRow TurnedRow(int number, TUnitPoint start, const std::vector<TStep>& sector, int copies, double stepDegrees,
+                    const TTextRectRule& rect, int decimals = 3, double snap = 0);
 
 // --- the interpreter ------------------------------------------------------------------------------
 

@@ -67,12 +67,64 @@ TGlyphData* TGPGlyphCache::FindGlyph(char16_t ch) const
 
 // --- glyph outlines ---------------------------------------------------------------------------
 
-TGPGraphicsText::TGPGraphicsText() = default;
+namespace {
+
+// The fonts selected by description, the most recent first; those beyond the limit are
+// forgotten (layouters that hold one keep it).
+constexpr size_t KeptFonts = 32;
+
+struct TKeptFont {
+    TLogFont LogFont;
+    bool YDown = true;
+    std::shared_ptr<TGPTextFont> Data;
+};
+
+std::shared_ptr<TGPTextFont> MakeFontData(std::unique_ptr<TGdiFont> font, bool yDown)
+{
+    auto data = std::make_shared<TGPTextFont>();
+    data->YDown = yDown;
+    data->Font = std::move(font);
+    if (data->Font) {
+        const std::vector<TKerningPair> pairs = data->Font->GetKerningPairs();
+        if (!pairs.empty())
+            data->Kernings.SetPairs(pairs);
+    }
+    return data;
+}
+
+std::shared_ptr<TGPTextFont> KeptFontData(const TLogFont& logFont, bool yDown)
+{
+    static std::vector<TKeptFont> kept;
+    static unsigned generation = TGdiFont::FacesGeneration();
+    if (generation != TGdiFont::FacesGeneration()) {
+        kept.clear();
+        generation = TGdiFont::FacesGeneration();
+    }
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i].YDown != yDown || !(kept[i].LogFont == logFont))
+            continue;
+        if (i > 0)
+            std::rotate(kept.begin(), kept.begin() + std::ptrdiff_t(i), kept.begin() + std::ptrdiff_t(i) + 1);
+        return kept.front().Data;
+    }
+    auto data = MakeFontData(TGdiFont::CreateFontIndirect(logFont), yDown);
+    if (kept.size() >= KeptFonts)
+        kept.pop_back();
+    kept.insert(kept.begin(), TKeptFont{logFont, yDown, data});
+    return data;
+}
+
+} // namespace
+
+TGPGraphicsText::TGPGraphicsText() : FData(MakeFontData(nullptr, true))
+{
+}
+
 TGPGraphicsText::~TGPGraphicsText() = default;
 
 void TGPGraphicsText::SetFont(const TLogFont& logFont, bool yDown)
 {
-    SetFontObject(TGdiFont::CreateFontIndirect(logFont), yDown);
+    FData = KeptFontData(logFont, yDown);
 }
 
 void TGPGraphicsText::SetFontFromGPFont(const TGPGraphics& graphics, const TGPFont& font, bool yDown)
@@ -91,27 +143,19 @@ void TGPGraphicsText::SetFontFromGPFont(const TGPGraphics& graphics, const TGPFo
 
 void TGPGraphicsText::SetFontObject(std::unique_ptr<TGdiFont> font, bool yDown)
 {
-    FYDown = yDown;
-    FCache.Clear();
-    FKernings.Clear();
-    FFont = std::move(font);
-    if (FFont) {
-        const std::vector<TKerningPair> pairs = FFont->GetKerningPairs();
-        if (!pairs.empty())
-            FKernings.SetPairs(pairs);
-    }
+    FData = MakeFontData(std::move(font), yDown);
 }
 
 bool TGPGraphicsText::GetTextMetrics(TTextMetric& metrics) const
 {
     metrics = TTextMetric();
     metrics.Weight = 0;
-    return FFont && FFont->GetTextMetrics(metrics);
+    return FData->Font && FData->Font->GetTextMetrics(metrics);
 }
 
 TGlyphData* TGPGraphicsText::Glyph(char16_t ch)
 {
-    if (TGlyphData* glyph = FCache.FindGlyph(ch))
+    if (TGlyphData* glyph = FData->Cache.FindGlyph(ch))
         return glyph;
     return LoadGlyph(ch);
 }
@@ -122,7 +166,9 @@ TGlyphData* TGPGraphicsText::LoadGlyph(char16_t ch)
     glyph->Ch = ch;
     TGlyphMetrics metrics;
     std::vector<TTPolygon> polygons;
-    if (FFont && FFont->GetGlyphOutline(ch, FYDown, metrics, polygons)) {
+    const TGdiFont* font = FData->Font.get();
+    bool failed = false;
+    if (font && font->GetGlyphOutline(ch, FData->YDown, metrics, polygons)) {
         TGPGraphicsPath& path = glyph->Path;
         path.SetFillMode(TFillMode::Alternate);
         for (const TTPolygon& polygon : polygons) {
@@ -130,7 +176,6 @@ TGlyphData* TGPGraphicsText::LoadGlyph(char16_t ch)
                 break;
             TGPPointF current = polygon.Start;
             path.StartFigure();
-            bool failed = false;
             for (const TTPolyCurve& curve : polygon.Curves) {
                 const std::vector<TGPPointF>& pts = curve.Points;
                 const size_t n = pts.size();
@@ -171,18 +216,22 @@ TGlyphData* TGPGraphicsText::LoadGlyph(char16_t ch)
             if (failed)
                 break;
         }
+        // A whole outline is known as the glyph it is (printers get it as text).
+        TGPPathGlyph source;
+        if (!failed && font->GetGlyphOf(ch, FData->YDown, source))
+            path.SetGlyph(source);
         path.SetMarker();
         glyph->BlackBox = TGPPointF{float(metrics.BlackBoxX), float(metrics.BlackBoxY)};
         glyph->Advance = TGPPointF{float(metrics.CellIncX), float(metrics.CellIncY)};
     }
     TGlyphData* result = glyph.get();
-    FCache.Add(glyph.release());
+    FData->Cache.Add(glyph.release());
     return result;
 }
 
 float TGPGraphicsText::CharWidth(char16_t prev, char16_t ch)
 {
-    return Glyph(ch)->Advance.X + float(FKernings.Amount(prev, ch));
+    return Glyph(ch)->Advance.X + float(FData->Kernings.Amount(prev, ch));
 }
 
 void TGPGraphicsText::AddGlyph(char16_t ch, char16_t next, TGPGraphicsPath& path, TGPPointF& pen)
@@ -190,7 +239,7 @@ void TGPGraphicsText::AddGlyph(char16_t ch, char16_t next, TGPGraphicsPath& path
     const TGlyphData* glyph = Glyph(ch);
     if (glyph->Path.GetPointCount() > 0)
         path.AddPathOffset(glyph->Path, pen.X, pen.Y);
-    pen.X += glyph->Advance.X + float(FKernings.Amount(ch, next));
+    pen.X += glyph->Advance.X + float(FData->Kernings.Amount(ch, next));
     pen.Y += glyph->Advance.Y;
 }
 
@@ -399,7 +448,9 @@ int TGPBlockText::TLayoutRun::Run(TGPGraphicsPath& path, bool& hasDescender)
             DrawLine(path, line, slot, hasDescender);
             SkipAfterBreak();
         } else if (!FStrips) {
-            ++FPos;
+            // A character too wide for the line is passed over; at the end of the text (a line
+            // feed was its last character) there is none.
+            FPos = std::min(FPos + 1, FLen);
             FIndent = 0;
         }
         if (FStrips ? FPos >= FLen && !FRepeat : !NextBaseline())

@@ -5,7 +5,11 @@
 //
 // TGPGraphicsText reads each glyph's outline once per font, keeps it in a cache and applies the
 // font's kerning pairs when it measures characters or appends them to a path. Every glyph ends
-// with a path marker, so one marker group of a text path is one character.
+// with a path marker, so one marker group of a text path is one character, and each glyph's
+// outline carries the glyph of the installed face it is (platform/gdiplus/GpPath.h), so that
+// printers and PDF files get the text as text. Fonts selected by their description are kept
+// for the whole run with their kerning pairs and glyphs, shared by every layouter that selects
+// the same description: a serial print reads each glyph once per font and size, not per record.
 //
 // The layouters break a text into lines and align them: TGPBlockText one line below the other
 // in a rectangle, TGPEnvelopeText in the horizontal strips that lie inside a closed outline.
@@ -62,6 +66,14 @@ private:
     mutable TGlyphData FKey;
 };
 
+// A font as the layouters use it: the font, its kerning pairs and the glyphs read so far.
+struct TGPTextFont {
+    std::unique_ptr<TGdiFont> Font;
+    TETKernings Kernings;
+    TGPGlyphCache Cache;
+    bool YDown = true;
+};
+
 class TGPGraphicsText {
 public:
     TGPGraphicsText();
@@ -69,14 +81,16 @@ public:
     TGPGraphicsText(const TGPGraphicsText&) = delete;
     TGPGraphicsText& operator=(const TGPGraphicsText&) = delete;
 
-    // Selects the font of the description: empties the glyph cache and the kerning pairs and
-    // loads the pairs of the new font. A font that cannot be made leaves no font selected.
+    // Selects the font of the description with its kerning pairs and the glyphs read before
+    // (the same description selected anywhere before in the run, under the same font
+    // configuration, shares them). A font that cannot be made leaves no font selected.
     void SetFont(const TLogFont& logFont, bool yDown = true);
     // The font of a drawing font as the desktop sees it on the graphics: its face and style
     // with the em in device pixels (outline units are then device pixels; on a millimetre
     // context they are world units).
     void SetFontFromGPFont(const TGPGraphics& graphics, const TGPFont& font, bool yDown = true);
-    // Selects a font made elsewhere (nullptr: none), as SetFont does.
+    // Selects a font made elsewhere (nullptr: none) with an empty glyph cache and its kerning
+    // pairs, for this object alone.
     void SetFontObject(std::unique_ptr<TGdiFont> font, bool yDown = true);
 
     // The advance of Ch plus the kerning amount of the pair (Prev, Ch).
@@ -85,12 +99,12 @@ public:
     // kerning amount of (Ch, Next).
     void AddGlyph(char16_t ch, char16_t next, TGPGraphicsPath& path, TGPPointF& pen);
 
-    TGdiFont* Font() const { return FFont.get(); }
-    bool HasFont() const { return FFont != nullptr; }
+    TGdiFont* Font() const { return FData->Font.get(); }
+    bool HasFont() const { return FData->Font != nullptr; }
     // The text metrics of the font; false (all 0) without a font.
     bool GetTextMetrics(TTextMetric& metrics) const;
-    const TETKernings& Kernings() const { return FKernings; }
-    const TGPGlyphCache& GlyphCache() const { return FCache; }
+    const TETKernings& Kernings() const { return FData->Kernings; }
+    const TGPGlyphCache& GlyphCache() const { return FData->Cache; }
 
 protected:
     // The cached glyph of a character, read from the font on a miss.
@@ -99,10 +113,7 @@ protected:
 private:
     TGlyphData* LoadGlyph(char16_t ch);
 
-    TETKernings FKernings;
-    TGPGlyphCache FCache;
-    std::unique_ptr<TGdiFont> FFont;
-    bool FYDown = true;
+    std::shared_ptr<TGPTextFont> FData;
 };
 
 // --- layouters -------------------------------------------------------------------------------

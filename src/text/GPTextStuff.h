@@ -82,6 +82,10 @@ public:
     // The characters of the text one per line, joined by CR LF.
     static QString StackChars(const QString& text);
 
+    // Built for a printer or PDF page: the text path's overlapping glyphs were left unmerged
+    // (SchriftInfo.h); a screen needs the list built anew.
+    bool BuiltForVectorDevice = false;
+
     // The steps of the builders.
     void SplitPath(const TGPGraphicsPath& path, bool rotateFlag, const TGPRectF& textRect, TGPGraphicsPath& outPath,
                    const std::vector<TGPPointF>& offsets, const std::vector<float>& rotations, bool offsetFlag);

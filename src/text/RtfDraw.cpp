@@ -1,4 +1,5 @@
 #include "text/RtfDraw.h"
+#include "base/GermanNumbers.h"
 
 #include "base/Basics.h"
 #include "drawing/GPFontInfo.h"
@@ -272,10 +273,8 @@ void DrawRTFText(TGPGraphics& Graphics, QStringView RTF, const TGPRectF& Rect, T
 
     TRTFGraphicsMeasurer measurer(Graphics, document.Fonts);
     TRTFNumberFormat numbers;
-    if (!FormatSettings.ThousandSeparator.isNull())
-        numbers.ThousandSeparator = FormatSettings.ThousandSeparator;
-    if (!FormatSettings.DecimalSeparator.isNull())
-        numbers.DecimalSeparator = FormatSettings.DecimalSeparator;
+    numbers.ThousandSeparator = GermanNumbers::GroupPoint;
+    numbers.DecimalSeparator = GermanNumbers::DecimalComma;
     const TRTFLayout layout = LayoutRTFParagraphs(document, width, measurer, numbers);
 
     if (layout.Height < height) {

@@ -567,7 +567,7 @@ std::int32_t TRTFReader::FontPosition(std::int32_t number) const
 void TRTFReader::AddFont(QString name, std::int32_t number)
 {
     const std::int32_t position = std::int32_t(FDocument.Fonts.size());
-    FDocument.Fonts.push_back(name.trimmed());
+    FDocument.Fonts.push_back(RTFFontName(name));
     if (number >= 0 && !FFontNumbers.contains(number))
         FFontNumbers.insert(number, position);
 }
@@ -692,6 +692,15 @@ void TRTFReader::ReadBulletText()
 }
 
 } // namespace
+
+QString RTFFontName(QStringView name)
+{
+    QString kept;
+    for (const QChar c : name)
+        if (c != u'\\' && c != u'{' && c != u'}' && c != u';' && c.unicode() >= 0x20)
+            kept += c;
+    return kept.trimmed();
+}
 
 bool TRTFRun::SameFormat(const TRTFRun& Other) const
 {

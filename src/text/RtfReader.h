@@ -104,3 +104,8 @@ TRTFDocument JoinRTFRuns(TRTFDocument Document);
 // Reads RTF text. Without a "{" the document has no paragraphs; otherwise it has at least one,
 // whose first run is empty and 12 points.
 TRTFDocument ReadRTF(QStringView Text);
+
+// A font name as the font table holds it, read or written: without backslashes, braces, ";" and
+// characters below U+0020 (a name cannot hold them), and without the blanks around it. Reading
+// and writing both go through it, so that a name reads back as it was written.
+QString RTFFontName(QStringView Name);

@@ -88,7 +88,7 @@ private:
             if (fonts[i].compare(u"Symbol", Qt::CaseInsensitive) == 0)
                 Word(QStringLiteral("fcharset"), 2);
             FDelimit = true;
-            Text(fonts[i], TPlace::FontName);
+            Text(RTFFontName(fonts[i]), TPlace::FontName);
             FOut += QStringLiteral(";}");
             FDelimit = false;
         }

@@ -212,6 +212,21 @@ void TSchriftInfo::MarkFillUsed()
         OwnFill->MarkStructureUsed();
 }
 
+bool TSchriftInfo::StrokesOutline() const
+{
+    return Outline != toNone || Effect == teGlow || TextBackground == tbOversized;
+}
+
+bool TSchriftInfo::FillCoversGlyphs(const TFontInfo& font) const
+{
+    auto opaque = [](ARGB c) { return (c >> 24) == 0xFF; };
+    switch (FillKind) {
+    case tfFontColor: return opaque(font.Color);
+    case tfMultiColour: return !FillColors.empty() && std::all_of(FillColors.begin(), FillColors.end(), opaque);
+    default: return false;
+    }
+}
+
 float TSchriftInfo::AreaFormSize() const
 {
     switch (AreaForm) {
@@ -411,11 +426,19 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildTextPaths(TMyGraphics& grap
         // text that the shape field warps into its outline afterwards.
         chars = BuildPlain(graphics, text, bounds, rotationCentre, fieldRotationCentre, path, textInfo.GetRotation(),
                            fieldRotation, textInfo, font, textRect);
-    // Overlapping glyphs merge into one figure, unless each character keeps its own colour.
+    // Overlapping glyphs merge into one figure, unless each character keeps its own colour. A
+    // device that keeps text draws the glyphs themselves; there only strokes along the outline
+    // and the warp into a shape's outline need the merged figure (filled with the nonzero rule
+    // the glyphs cover the same area).
     if (FillKind != tfMultiColour && Outline != toMultiColour && path.GetPointCount() > 0) {
         path.ClearMarkers();
         path.SetFillMode(TFillMode::Winding);
-        path.Outline(nullptr, 0.1f);
+        if (graphics.IsVectorDevice() && path.IsGlyphText() && !StrokesOutline() && textInfo.Mode != tmFitShape) {
+            if (chars)
+                chars->BuiltForVectorDevice = true;
+        } else {
+            path.Outline(nullptr, 0.1f);
+        }
     }
     return chars;
 }
@@ -729,7 +752,11 @@ void TSchriftInfo::DrawTextPaths(TGPGraphics& graphics, TGPTextCharPaths* chars,
 
     if (Effect != teNone) {
         TSavedState state(graphics);
-        ExcludePath(graphics, path);
+        // The effect is kept out of the glyphs. On a printer or PDF page an opaque fill covers it
+        // there by itself: the glyph outlines then need not go to the page as a clip path, and the
+        // text stays text.
+        if (!(graphics.IsVectorDevice() && FillCoversGlyphs(font)))
+            ExcludePath(graphics, path);
         auto offset = [&](float w) {
             static constexpr float sx[4] = {1, -1, -1, 1};
             static constexpr float sy[4] = {1, 1, -1, -1};

@@ -12,6 +12,17 @@
 // Coordinates: the fields pass a text rectangle centred on the origin of their drawing
 // coordinates (the field's centre), in tenths of a millimetre; all widths are in the same unit.
 // Angles are degrees.
+//
+// Printers and PDF files. The built path keeps, glyph by glyph, which glyph of which face it is
+// and how it was placed (platform/gdiplus/GpPath.h); every layout here places glyphs by affine
+// steps (lines, alignment, turns, dancing, curves, circles, the strips of a shape), so the fill
+// of the font colour or of several colours, and shadows, reliefs, engravings and extrusions
+// under an opaque fill (filled copies of the path), reach a printer or PDF page as text in the
+// font. Strokes (outlines, glowing lines, the glow effect, the oversized background), the
+// own fill (clipped to the glyphs) and the see-through kinds (field background, field fill)
+// draw the outlines. On such a device the build leaves overlapping glyphs unmerged unless a
+// stroke needs the merged outline, and marks the character list BuiltForVectorDevice; a field
+// rebuilds such a list before it paints on a screen.
 #include "drawing/ColorStuff.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GpTypes.h"
@@ -225,4 +236,9 @@ private:
                      float fieldRotation, float textAngle, const TGPRectF& fillRect, const TGPGraphicsPath& path) const;
     // The size the area form takes (rounding, chamfer, hexagon or bulge; 0 for the others).
     float AreaFormSize() const;
+    // Some drawing strokes along the text's outline (outlines, the glow effect, the oversized
+    // background): it needs the overlapping glyphs merged.
+    bool StrokesOutline() const;
+    // The fill paints every glyph opaquely (the font colour or multi-coloured, all opaque).
+    bool FillCoversGlyphs(const TFontInfo& font) const;
 };

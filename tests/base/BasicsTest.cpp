@@ -252,12 +252,12 @@ TEST(NumberHelpers, GermanStrToIntThousandsDef)
         EXPECT_EQ(StrToIntThousandsDef(c.text, -1), c.expected) << QStringView(c.text).toString().toStdString();
 }
 
-TEST(NumberHelpers, EnglishThousandsUseTheComma)
+TEST(NumberHelpers, ThousandsStayGermanUnderAnEnglishLocale)
 {
     TLocaleGuard english(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(IntToStrThousands(1234567), "1,234,567");
-    EXPECT_EQ(StrToIntThousandsDef(u"1,234", 0), 1234);
-    EXPECT_EQ(StrToIntThousandsDef(u"1.234", 0), 1);
+    EXPECT_EQ(IntToStrThousands(1234567), "1.234.567");
+    EXPECT_EQ(StrToIntThousandsDef(u"1.234", 0), 1234);
+    EXPECT_EQ(StrToIntThousandsDef(u"1,234", 0), 1);
 }
 
 TEST(NumberHelpers, SmallArithmetic)

@@ -165,7 +165,7 @@ TEST_F(ProgUpdate, DueRules)
 TEST_F(ProgUpdate, ReleaseNotesNewestFirstUntilOneIsMissing)
 {
     QList<QPair<int, int>> asked;
-    auto fetch = [&asked](int major, int minor) {
+    auto fetch = [&asked](int major, int minor, qint64) {
         asked.append({major, minor});
         if (major == 4 && minor == 1)
             throw Http::EHttpError(404, "HTTP/1.1 404 Not Found");
@@ -187,6 +187,27 @@ TEST_F(ProgUpdate, ReleaseNotesNewestFirstUntilOneIsMissing)
                                                           "en</P>"};
     EXPECT_EQ(FetchReleaseNotes(3, 8), "<P>Neu in 3.08: Größen</P>");
     EXPECT_THROW(FetchReleaseNotes(3, 7), Http::EHttpError);
+}
+
+// The notes of many versions together stay within MaxReleaseNotes: each is asked for at most what
+// is left, and the list ends where the next would not fit.
+TEST_F(ProgUpdate, ReleaseNotesAreCappedInTotal)
+{
+    QList<qint64> allowed;
+    auto fetch = [&allowed](int, int, qint64 maxBytes) {
+        allowed.append(maxBytes);
+        return QString(int(std::min<qint64>(maxBytes, MaxReleaseNote)), u'x');
+    };
+    const QString notes = BuildReleaseNotes(9, 9, 3, 0, fetch);
+    const qint64 frame = BuildReleaseNotes(3, 0, 3, 0, fetch).size();
+    EXPECT_EQ(notes.size() - frame, MaxReleaseNotes);
+    ASSERT_EQ(allowed.size(), 2) << "two full notes, then nothing was left";
+    EXPECT_EQ(allowed[0], MaxReleaseNote);
+    EXPECT_EQ(allowed[1], MaxReleaseNote);
+    // The server's note is cut to what it was asked for.
+    server.Routes["/updates/TWP/TWP-Updates_3.08.txt"] = {200, "OK", QByteArray(100, 'y')};
+    EXPECT_THROW(FetchReleaseNotes(3, 8, 50), Http::EHttpError);
+    EXPECT_EQ(FetchReleaseNotes(3, 8, 100).size(), 100);
 }
 
 TEST_F(ProgUpdate, DownloadSavesTheSetupWithoutRunningIt)

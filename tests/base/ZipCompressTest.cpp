@@ -2,6 +2,7 @@
 // damaged and hostile archives.
 #include "base/ZipCompress.h"
 
+#include "base/ExtractTarget.h"
 #include "base/FileStuff.h"
 #include "base/MyDate.h"
 
@@ -595,11 +596,20 @@ TEST_F(ZipCompress, DamagedTablesGiveTheirErrors)
             ADD_FAILURE() << c.name;
         } catch (const EYCFH& e) {
             EXPECT_EQ(e.Message(), *c.message ? QString(c.message) : headerError) << c.name;
+            // The user reads it in German.
+            EXPECT_EQ(ArchiveErrorText(e),
+                      "Die Sicherungs-Datei ist beschädigt: ihr Inhaltsverzeichnis kann nicht gelesen werden.")
+                << c.name;
         }
     }
     TYsflCompress zip;
     zip.SetCompressedFile(Path("fehlt.TWP"));
-    EXPECT_THROW(zip.Extract(0, -1), EYCCouldNotOpenCompressedFile);
+    try {
+        zip.Extract(0, -1);
+        ADD_FAILURE() << "a missing archive extracted";
+    } catch (const EYCCouldNotOpenCompressedFile& e) {
+        EXPECT_EQ(ArchiveErrorText(e), QString("Die Sicherungs-Datei \"%1\" kann nicht geöffnet werden.").arg(Path("fehlt.TWP")));
+    }
     EXPECT_TRUE(zip.Abort);
 }
 
@@ -625,6 +635,66 @@ TEST_F(ZipCompress, HostileArchiveWritesNothingOutside)
         EXPECT_TRUE(file == "hostile.TWP" || file.startsWith("a/b/c/")) << file.toStdString();
     EXPECT_FALSE(QFileInfo::exists("/tmp/evil3.txt") && ReadFileBytes("/tmp/evil3.txt") == payload);
     EXPECT_EQ(ReadFileBytes(inner + "/evil1.txt"), payload);
+}
+
+// Symbolic links that someone put into the target folder are never gone through: a member whose
+// way or place is a link is left out and named, as is one whose name is only dots and one whose
+// place is taken by a folder; the rest is restored, and nothing outside the folder changes.
+TEST_F(ZipCompress, LinksInTheTargetFolderAreNotFollowed)
+{
+    const QString outside = Path("draussen");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(WriteFileBytes(outside + "/geheim.txt", "alt"));
+    const QString target = Path("ziel");
+    ASSERT_TRUE(QDir().mkpath(target + "/fach"));
+    ASSERT_TRUE(QFile::link(outside, target + "/ordner"));
+    ASSERT_TRUE(QFile::link(outside + "/geheim.txt", target + "/datei.txt"));
+    ASSERT_TRUE(QDir().mkpath(target + "/unter"));
+    ASSERT_TRUE(QFile::link(outside, target + "/unter/tiefer"));
+
+    struct Member {
+        const char* stored;
+        const char* reason; // empty: restored
+    };
+    const Member members[] = {
+        {"ordner\\geheim.txt", "ein symbolischer Verweis liegt auf dem Weg"},
+        {"datei.txt", "ein symbolischer Verweis liegt auf dem Weg"},
+        {"unter\\tiefer\\geheim.txt", "ein symbolischer Verweis liegt auf dem Weg"},
+        {"..", "kein gültiger Dateiname"},
+        {"unter\\...", "kein gültiger Dateiname"},
+        {"fach", "an seiner Stelle liegt keine Datei"},
+        {"unter\\gut.txt", ""},
+        {"gut.txt", ""},
+    };
+    const QByteArray payload = "neu";
+    QList<TFileHeader> headers;
+    QList<QByteArray> data;
+    for (const Member& m : members) {
+        headers << MemberHeader(QString::fromUtf8(m.stored), qint32(payload.size()));
+        data << DeflateBytes(payload, 9);
+    }
+    const QString archive = Path("links.TWP");
+    ASSERT_TRUE(WriteFileBytes(archive, BuildArchive(headers, data)));
+    TYsflCompress zip;
+    zip.SetCompressedFile(archive);
+    zip.ExtractDirectory = target;
+    zip.PathLevels = 9;
+    zip.Overwrite = owAlways;
+    EXPECT_NO_THROW(zip.Extract(0, -1));
+    QStringList skipped, expected;
+    for (const TSkippedMember& s : zip.SkippedMembers)
+        skipped << s.StoredPath + " - " + s.Reason;
+    for (const Member& m : members)
+        if (*m.reason)
+            expected << QString::fromUtf8(m.stored) + " - " + QString::fromUtf8(m.reason);
+    EXPECT_EQ(skipped, expected);
+
+    EXPECT_EQ(ReadFileBytes(outside + "/geheim.txt"), "alt") << "nothing written through a link";
+    EXPECT_EQ(QDir(outside).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"geheim.txt"});
+    EXPECT_TRUE(QFileInfo(target + "/datei.txt").isSymLink()) << "the link stays as it was";
+    EXPECT_TRUE(QFileInfo(target + "/fach").isDir());
+    EXPECT_EQ(ReadFileBytes(target + "/unter/gut.txt"), payload);
+    EXPECT_EQ(ReadFileBytes(target + "/gut.txt"), payload);
 }
 
 TEST_F(ZipCompress, AbsurdPositionsAndSizesFailCleanly)

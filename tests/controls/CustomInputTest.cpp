@@ -51,7 +51,7 @@ struct TForm {
 
 class CustomInputTest : public ::testing::Test {
 protected:
-    GermanNumbers German;
+    GermanFormats German;
 };
 
 } // namespace

@@ -16,14 +16,14 @@
 
 namespace InputTest {
 
-// German separators ("." thousands, "," decimals) while it lives.
-class GermanNumbers {
+// The German date and month formats (and numbers, German anyway) while it lives.
+class GermanFormats {
 public:
-    GermanNumbers() : FSaved(FormatSettings)
+    GermanFormats() : FSaved(FormatSettings)
     {
         FormatSettings = TFormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany));
     }
-    ~GermanNumbers() { FormatSettings = FSaved; }
+    ~GermanFormats() { FormatSettings = FSaved; }
 
 private:
     TFormatSettings FSaved;

@@ -20,7 +20,7 @@ namespace {
 
 class NumEditTest : public ::testing::Test {
 protected:
-    GermanNumbers German;
+    GermanFormats German;
 };
 
 } // namespace

@@ -13,7 +13,7 @@ namespace {
 
 class NumUpDownTest : public ::testing::Test {
 protected:
-    GermanNumbers German;
+    GermanFormats German;
 };
 
 struct TPairForm {

@@ -163,7 +163,7 @@ TEST(FormatLabel, FillsTheFormatOrShowsWhyNot)
     EXPECT_EQ(label.Caption(), QStringLiteral("Seite 3 von 10"));
     label.SetFormat(QStringLiteral("%s: %.1f %%"));
     label.SetValues({QStringLiteral("Deckung"), 42.25});
-    EXPECT_EQ(label.Caption(), QLocale().toString(42.3, 'f', 1).prepend(QStringLiteral("Deckung: ")) + " %");
+    EXPECT_EQ(label.Caption(), QStringLiteral("Deckung: 42,3 %")) << "numbers are German on every desktop";
 }
 
 TEST(TextBox, ScrollsVerticallyOnly)

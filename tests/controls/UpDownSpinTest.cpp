@@ -19,7 +19,7 @@ namespace {
 
 class UpDownSpinTest : public ::testing::Test {
 protected:
-    GermanNumbers German;
+    GermanFormats German;
 };
 
 // A parent with a plain edit and a spin control bound to it.

@@ -54,7 +54,7 @@ TEST(DelimitedLines, SplitRules)
     const QChar none(0);
     const Case cases[] = {
         {"a;\"b;c\";d", ';', '"', 3, {"a", "b;c", "d"}},
-        {"\"x\"\"y\"", ';', '"', 3, {"xy"}},          // a doubled quote vanishes
+        {"\"x\"\"y\"", ';', '"', 3, {"x\"y"}},       // a doubled quote inside quotes is one quote
         {"a\"b;c\"d;e", ';', '"', 3, {"ab;cd", "e"}}, // quotes toggle anywhere in a cell
         {"a;b;c;d;e", ';', '"', 3, {"a", "b", "c"}},  // surplus cells are dropped
         {"a", ';', '"', 3, {"a"}},                    // missing cells stay for the caller
@@ -123,8 +123,8 @@ TEST(SeriendruckInfo, InitialStateAndFilter)
 
     CheckWordInstalled();
     EXPECT_EQ(GetDataSourceFileFilter(),
-              "Datenquellen (*.txt; *.doc)|*.txt;*.doc|Textdateien (*.txt)|*.txt|"
-              "Word97-Datenquelle (*.doc)|*.doc|Alle Dateien (*.*)|*.*");
+              "Datenquellen (*.txt; *.doc; *.docx)|*.txt;*.doc;*.docx|Textdateien (*.txt)|*.txt|"
+              "Word97-Datenquelle (*.doc)|*.doc|Word-Datenquelle (*.docx)|*.docx|Alle Dateien (*.*)|*.*");
     WordInstalled = false;
     EXPECT_EQ(GetDataSourceFileFilter(), "Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*");
     WordInstalled = true;
@@ -290,7 +290,15 @@ TEST_F(SourceFiles, TextFormats)
          QChar(0),
          true,
          {{"Müller", "Köln"}, {"", ""}, {"€", "x"}}},
-        {"semikolon.txt", "\"a;b\";c\n\"x\"\"y\"\n", true, ';', '"', false, {{"a;b", "c"}, {"xy", ""}}},
+        {"semikolon.txt", "\"a;b\";c\n\"x\"\"y\"\n", true, ';', '"', false, {{"a;b", "c"}, {"x\"y", ""}}},
+        // As spreadsheet programs write them today: UTF-8 with its mark, or without it; a line
+        // break inside quotes stays in the cell.
+        {"utf8-bom.csv", "\xEF\xBB\xBFName;Ort\r\nM\xC3\xBCller;K\xC3\xB6ln\r\n", true, ';', '"', true,
+         {{"Müller", "Köln"}}},
+        {"utf8.csv", "\"Stra\xC3\x9F" "e 1\r\nHof\";\"\xE2\x82\xAC \"\"5\"\"\"\nx;y\n", true, ';', '"', false,
+         {{"Straße 1\r\nHof", "€ \"5\""}, {"x", "y"}}},
+        // Not valid UTF-8: Windows-1252, as the program writes its own files.
+        {"ansi.csv", "K\xF6ln;\xC3\n", true, ';', '"', false, {{"Köln", "Ã"}}},
         {"cr.txt", "1,2\r3,4", true, ',', QChar(0), false, {{"1", "2"}, {"3", "4"}}},
     };
     for (const Case& c : cases) {

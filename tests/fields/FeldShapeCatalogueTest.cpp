@@ -1,6 +1,7 @@
 // Text fitted to the free-form shapes of the catalogue (text mode 8): the letters follow the
-// envelope of the pentagon, the egg, the concave star and the brace rectangle, and the spade's
-// bottom line crosses its stem in a straight line. Pixel probes on a field of 300 x 200 at
+// envelope of the pentagon, the egg, the concave star, the brace rectangle, the lens and the
+// sickle, and the spade's bottom line crosses its stem in a straight line; the shapes 382 to 404,
+// which have no envelope, draw fitted text as plain text. Pixel probes on a field of 300 x 200 at
 // (50, 50).
 #include "fields/FeldShape.h"
 
@@ -213,4 +214,100 @@ TEST_F(FittedText, SpadeBottomLineBridgesTheStem)
     EXPECT_GE(middle, Top + bridge * Height - 0.2 * bridge * Height - 2);
     // The lobes beside it hang lower.
     EXPECT_GT(BottomOfInk(img, 0.25, 0.3), middle + 0.03 * Height);
+}
+
+TEST_F(FittedText, LensArchesTheLettersUnderItsUpperArc)
+{
+    // 405: the top border is the upper arch from the left tip over (0.5, 0.125) to the right tip.
+    auto f = Field(405, true);
+    ASSERT_TRUE(f->Shape().HasTextEnvelope());
+    const QImage img = Painted(*f);
+    EXPECT_GT(Follows(*f, img, TSide::Top, 0.2, 0.8), int(0.4 * Width));
+    const int middle = TopOfInk(img, 0.45, 0.55);
+    ASSERT_GE(middle, 0);
+    // On the arch, inside it by no more than the letters' own margin (a fifth of the 0.75 of the
+    // height between the arches there).
+    EXPECT_GE(middle, Top + 0.125 * Height - 1.5);
+    EXPECT_LT(middle, Top + (0.125 + 0.2 * 0.75) * Height);
+    EXPECT_GT(TopOfInk(img, 0.15, 0.2), middle + 0.1 * Height) << "lower towards the tips";
+    // Set on the bottom the letters follow the lower arch down to (0.5, 0.875).
+    auto g = Field(405, true, TSide::Bottom);
+    const QImage low = Painted(*g);
+    EXPECT_GT(Follows(*g, low, TSide::Bottom, 0.2, 0.8), int(0.4 * Width));
+    EXPECT_LE(BottomOfInk(low, 0.45, 0.55), Top + 0.875 * Height + 1.5);
+    EXPECT_GT(BottomOfInk(low, 0.45, 0.55), Top + 0.8 * Height);
+}
+
+namespace {
+
+// The separate dark runs along the row.
+int DarkRuns(const QImage& img, int y)
+{
+    int runs = 0;
+    bool in = false;
+    for (int x = 0; x < img.width(); ++x) {
+        const bool dark = Dark(PixelAt(img, x, y));
+        runs += dark && !in;
+        in = dark;
+    }
+    return runs;
+}
+
+// The bounds of the ink in the rows from y0 to y1.
+QRect InkBetweenRows(const QImage& img, int y0, int y1)
+{
+    QRect bounds;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (Dark(PixelAt(img, x, y)))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+} // namespace
+
+TEST_F(FittedText, SickleBendsTheLettersBetweenItsArcs)
+{
+    // 410: between the outer arc on the left (from the upper corner over the tip (0, 0.5) to the
+    // lower corner) and the hollow on the right (over (0.35, 0.5)). The lines of letters, set in
+    // the middle of the field, are squeezed into the sickle: the middle line runs whole from the
+    // tip to the hollow, where unbent only the letters that the sickle does not clip show.
+    const auto middleRow = int(Top + 0.5f * Height);
+    auto plain = Field(410, false);
+    plain->Layout().VertAlignment = 1;
+    plain->ResetTextCache();
+    const int clipped = DarkRuns(Painted(*plain), middleRow);
+
+    auto f = Field(410, true);
+    f->Layout().VertAlignment = 1;
+    f->ResetTextCache();
+    ASSERT_TRUE(f->Shape().HasTextEnvelope());
+    const QImage img = Painted(*f);
+    const int whole = DarkRuns(img, middleRow);
+    EXPECT_GE(whole, 4) << "one run across each letter's middle bar";
+    EXPECT_GT(whole, clipped + 1);
+
+    const QRect middle = InkBetweenRows(img, int(Top + 0.4f * Height), int(Top + 0.6f * Height));
+    ASSERT_FALSE(middle.isEmpty());
+    EXPECT_LT(middle.left(), Left + 0.06 * Width) << "out to the tip";
+    EXPECT_LT(middle.right(), Left + 0.36 * Width) << "short of the hollow";
+    EXPECT_EQ(FieldTest::CountPixels(
+                  img, TGPRectF{Left + 0.37f * Width, Top + 0.4f * Height, 0.13f * Width, 0.2f * Height}, Dark),
+              0);
+    const QRect ink = FieldTest::InkBounds(img, Dark);
+    EXPECT_GT(ink.top(), Top + 0.13 * Height);
+    EXPECT_LT(ink.bottom(), Top + 0.87 * Height);
+    EXPECT_LE(ink.right(), Left + 0.5 * Width + 1);
+}
+
+TEST_F(FittedText, ShapesWithoutEnvelopeDrawTheLettersUnbent)
+{
+    for (int n = 382; n <= 404; ++n) {
+        SCOPED_TRACE(n);
+        auto fitted = Field(n, true);
+        ASSERT_FALSE(fitted->Shape().HasTextEnvelope());
+        const QImage img = Painted(*fitted);
+        EXPECT_GT(FieldTest::CountPixels(img, TGPRectF{Left, Top, Width, Height}, Dark), 200);
+        EXPECT_EQ(img, Painted(*Field(n, false)));
+    }
 }

@@ -19,7 +19,9 @@
 #include "text/SchriftInfo.h"
 #include "text/TextInfo.h"
 
+#include <QBuffer>
 #include <QDate>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -505,4 +507,38 @@ TEST_F(FeldText, SymbolRowsAndRatings)
     EXPECT_EQ(
         CountPixels(symbols, TGPRectF{0, 0, 320, 220}, [](unsigned p) { return qGray(p) < 100 && qBlue(p) < 150; }), 0)
         << "no text rows";
+}
+
+// Glyphs laid out on a PDF page keep their curves unmerged (the page draws them as text); the
+// next paint on a screen lays them out anew and merges them, as every screen paint does.
+TEST_F(FeldText, GlyphsLaidOutForAPdfPageAreLaidOutAnewForTheScreen)
+{
+    auto hasCurves = [](const TGPGraphicsPath& path) {
+        for (std::uint8_t t : path.Types())
+            if ((t & PathPointType::TypeMask) == PathPointType::Bezier)
+                return true;
+        return false;
+    };
+    TFeldText f(Area(), TGPPointF{10, 10}, nullptr);
+    f.SetBoundsWidth(600);
+    f.SetBoundsHeight(200);
+    f.SetText(QStringLiteral("Tafelwerk"));
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setResolution(254);
+        TPagedPrintTarget target(&writer);
+        auto g = TMyGraphics::CreatePrinter(target, false);
+        f.Paint(*g);
+    }
+    ASSERT_TRUE(f.HasGlyphPaths());
+    EXPECT_TRUE(f.TextOutline().IsGlyphText());
+    EXPECT_TRUE(hasCurves(f.TextOutline())) << "the glyphs as read, unmerged";
+
+    const QImage screen = FieldTest::Painted(f, 700, 300);
+    EXPECT_FALSE(hasCurves(f.TextOutline())) << "merged for the screen: flattened contours";
+    EXPECT_TRUE(f.TextOutline().IsGlyphText()) << "still the glyphs' area, so a print can keep it";
+    f.ResetTextCache();
+    EXPECT_EQ(FieldTest::Painted(f, 700, 300), screen) << "the same pixels as a paint from scratch";
 }

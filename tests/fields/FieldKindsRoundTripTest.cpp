@@ -18,6 +18,7 @@
 #include "fields/FeldShape.h"
 #include "shapes/GdiPExtPolygons.h"
 #include "fields/FeldText.h"
+#include "fields/barcode/TWK_FeldStrichcode.h"
 #include "fields/tables/TWK_FeldSammel.h"
 #include "fields/tables/TWK_FeldTabelle.h"
 #include "datasources/TWK_Zentral.h"
@@ -72,6 +73,13 @@ void GiveContent(TFeldBasis& field)
         shape->SecondOutlineFlag = serial % 3 != 0;
         shape->SecondLine().Width = float(serial);
         shape->SecondFill().SetSolidColor(0xFF000000u + quint32(serial));
+    } else if (auto* code = dynamic_cast<TFeldStrichcode*>(&field)) {
+        code->CodeText = QStringLiteral("»Artikel« %1").arg(serial);
+        code->BarcodeKind = std::uint8_t(serial % 15);
+        code->AddOnText = QStringLiteral("%1").arg(serial % 100, 2, 10, QChar('0'));
+        code->MarginH = float(serial);
+        code->BarColour = 0xFF000000u + quint32(serial);
+        code->BarcodeFont().Size = float(8 + serial % 5);
     } else if (auto* graphicText = dynamic_cast<TFeldGrafikText*>(&field)) {
         graphicText->SetGraphicText(QStringLiteral("Grafik %1").arg(serial));
         graphicText->SetCharHeight(float(100 + serial));

@@ -787,4 +787,43 @@ TEST(GpDraw, RegionScansAndDevicePixelTests)
     EXPECT_TRUE(infinite.IsVisible(TGPPointF{50, 5}));
 }
 
+TEST(GpDraw, FillRectanglesFillsEachInOrderUnderAnyTransform)
+{
+    // Half-transparent black over white: where two rectangles overlap it is painted twice. Under
+    // a quarter turn the rectangles stay rectangles; under 30 degrees they are polygons.
+    const TGPRectF rects[] = {{4, 4, 12, 8}, {10, 4, 12, 8}, {30, 30, 0, 5}};
+    TGPSolidBrush half(0x80000000);
+    for (const float angle : {0.f, 90.f, 30.f}) {
+        SCOPED_TRACE(angle);
+        TCanvas c(60, 60);
+        c.G->TranslateTransform(30, 30);
+        c.G->RotateTransform(angle);
+        c.G->TranslateTransform(-13, -8);
+        EXPECT_EQ(c.G->FillRectangles(&half, rects, 3), TStatus::Ok);
+        TGPPointF once{7, 8}, twice{13, 8};
+        c.G->TransformPoints(TCoordinateSpace::Device, TCoordinateSpace::World, &once, 1);
+        c.G->TransformPoints(TCoordinateSpace::Device, TCoordinateSpace::World, &twice, 1);
+        EXPECT_TRUE(Near(c.At(int(once.X), int(once.Y)), 0xFF7F7F7F, 3));
+        EXPECT_TRUE(Near(c.At(int(twice.X), int(twice.Y)), 0xFF3F3F3F, 3));
+    }
+    // Edges between pixels are covered in part; the clip holds; bad rectangles are refused.
+    TCanvas c(40, 40);
+    c.G->SetSmoothingMode(TSmoothingMode::AntiAlias);
+    c.G->SetClip(TGPRectF{0, 0, 20, 40});
+    TGPSolidBrush red(Red);
+    const TGPRectF bars[] = {{2.5f, 5, 3.5f, 20}, {18, 5, 10, 20}};
+    EXPECT_EQ(c.G->FillRectangles(&red, bars, 2), TStatus::Ok);
+    EXPECT_EQ(c.G->FillRectangles(&red, nullptr, 1), TStatus::InvalidParameter);
+    const TGPRectF bad{0, 0, std::numeric_limits<float>::quiet_NaN(), 1};
+    EXPECT_EQ(c.G->FillRectangles(&red, &bad, 1), TStatus::InvalidParameter);
+    c.G.reset();
+    ARGB edge = 0;
+    c.Bitmap.GetPixel(2, 10, edge);
+    EXPECT_TRUE(Near(edge, 0xFFFF7F7F, 3));
+    EXPECT_EQ(c.At(4, 10), Red);
+    EXPECT_EQ(c.At(6, 10), White);
+    EXPECT_EQ(c.At(19, 10), Red);
+    EXPECT_EQ(c.At(20, 10), White) << "outside the clip";
+}
+
 } // namespace

@@ -57,6 +57,8 @@ TShapeEntry TestCatalogue(int n)
         return {BuildProbe, ApplyProbe, nullptr};
     if (n == 163)
         return {nullptr, nullptr, BuildSquareRing};
+    if (n == 164) // a single-outline builder, which a composite number does not use
+        return {BuildProbe, ApplyProbe, nullptr};
     return {};
 }
 
@@ -225,10 +227,11 @@ TEST_F(ShapeObject, CompositeShapes)
     EXPECT_EQ(destination.GetPointCount(), 2);
 }
 
-TEST_F(ShapeObject, CompositeNumberWithoutItsCatalogueIsTheRectangle)
+TEST_F(ShapeObject, CompositeNumberWithoutACompositeBuilderIsTheRectangle)
 {
     TGPExtPolygons shape(164);
     EXPECT_EQ(shape.ShapeNumber(), 164);
+    EXPECT_EQ(ProbeBuilds, 0);
     ASSERT_EQ(shape.OutlineCount(), 1);
     EXPECT_EQ(shape.Outlines(0)->PartCount(), 4);
     EXPECT_TRUE(RectNear(shape.TextRect(), 0, 0, 1, 1));

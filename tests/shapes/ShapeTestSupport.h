@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -52,6 +53,34 @@ inline TGPRectF FlatBounds(const TGPGraphicsPath& path)
     TGPRectF r;
     FlattenedPathBounds(path, r);
     return r;
+}
+
+// The signed area of the path flattened with the flatness: positive runs clockwise on screen
+// (y down).
+inline double SignedArea(const TGPGraphicsPath& path, float flatness = 0.001f)
+{
+    const auto pts = Flat(path, flatness);
+    double a = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const TGPPointF& p = pts[i];
+        const TGPPointF& q = pts[(i + 1) % pts.size()];
+        a += double(p.X) * q.Y - double(q.X) * p.Y;
+    }
+    return a / 2;
+}
+
+// Bounds of the curves, flattened finely (for outlines in the unit box).
+inline TGPRectF TightBounds(const TGPGraphicsPath& path)
+{
+    const auto pts = Flat(path, 0.0001f);
+    float x0 = pts.front().X, y0 = pts.front().Y, x1 = x0, y1 = y0;
+    for (const TGPPointF& p : pts) {
+        x0 = std::min(x0, p.X);
+        y0 = std::min(y0, p.Y);
+        x1 = std::max(x1, p.X);
+        y1 = std::max(y1, p.Y);
+    }
+    return TGPRectF{x0, y0, x1 - x0, y1 - y0};
 }
 
 inline int MarkerCount(const TGPGraphicsPath& path)

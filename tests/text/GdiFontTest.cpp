@@ -192,3 +192,38 @@ TEST(GdiFont, FontDescriptionsGiveTheirLogicalFont)
     EXPECT_EQ(tm.Height - tm.InternalLeading, 35);
     EXPECT_EQ(tm.PitchAndFamily >> 4, 1); // serif
 }
+
+// A font selected by its description is read once for the run: a second layouter of the same
+// description finds the glyphs the first one read, and every outline knows the glyph it is.
+TEST(GdiFont, LayoutersOfOneDescriptionShareTheGlyphsTheyRead)
+{
+    TLogFont lf = Arial(-47, true);
+    lf.FaceName = QStringLiteral("Liberation Sans");
+    TGPGraphicsText first;
+    first.SetFont(lf);
+    TGPGraphicsPath path;
+    TGPPointF pen{10, 50};
+    for (QChar c : QStringLiteral("Gär"))
+        first.AddGlyph(c.unicode(), 0, path, pen);
+    ASSERT_TRUE(path.IsGlyphText());
+    ASSERT_EQ(path.Glyphs().size(), 3u);
+    EXPECT_EQ(path.Glyphs()[1].Char, char32_t(u'ä'));
+    // The second glyph stands at the pen after the first: its placement moved it there.
+    EXPECT_FLOAT_EQ(float(path.Glyphs()[1].Place.dx()), 10 + first.CharWidth(0, u'G'));
+    EXPECT_FLOAT_EQ(float(path.Glyphs()[1].Place.dy()), 50);
+    EXPECT_NEAR(path.Glyphs()[0].Place.m11() * path.Glyphs()[0].Face->UnitsPerEm, 47, 1e-3) << "an em of 47 units";
+
+    TGPGraphicsText second;
+    second.SetFont(lf);
+    EXPECT_EQ(&second.GlyphCache(), &first.GlyphCache());
+    EXPECT_EQ(second.GlyphCache().Count(), 3);
+    // Another size is another font with glyphs of its own.
+    TGPGraphicsText other;
+    lf.Height = -48;
+    other.SetFont(lf);
+    EXPECT_NE(&other.GlyphCache(), &first.GlyphCache());
+    // A font made elsewhere is this layouter's alone.
+    TGPGraphicsText own;
+    own.SetFontObject(TGdiFont::CreateFontIndirect(Arial(-47, true)));
+    EXPECT_EQ(own.GlyphCache().Count(), 0);
+}

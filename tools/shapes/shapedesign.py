@@ -288,12 +288,65 @@ def split_to(parts, beziers, lines=None, only=None):
     return parts
 
 
+def kinds(spec):
+    """'2L 4C (L C C)x5' spelt out: 'LLCCCCLCCLCC...'."""
+    out, rest = '', spec.strip()
+    while rest:
+        if rest[0] == '(':
+            close = rest.index(')')
+            group = kinds(rest[1:close])
+            count = ''
+            k = close + 2
+            while k < len(rest) and rest[k].isdigit():
+                count += rest[k]
+                k += 1
+            out += group * int(count)
+            rest = rest[k:].strip()
+            continue
+        token, _, rest = rest.partition(' ')
+        rest = rest.strip()
+        out += token[-1] * (int(token[:-1]) if len(token) > 1 else 1)
+    return out
+
+
+def nudge(parts, point, to, radius=1e-9):
+    """Moves the joint at point (where one part ends and the next begins) to another place,
+    the control points beside it with it, so that the joint keeps its tangents."""
+    dx, dy = to[0] - point[0], to[1] - point[1]
+    out = []
+    for p in parts:
+        pts = list(p.pts)
+        if math.dist(p.start, point) <= radius:
+            pts[0] = to
+            if p.kind == 'C':
+                pts[1] = (pts[1][0] + dx, pts[1][1] + dy)
+        if math.dist(p.end, point) <= radius:
+            pts[-1] = to
+            if p.kind == 'C':
+                pts[2] = (pts[2][0] + dx, pts[2][1] + dy)
+        out.append(Part(p.kind, pts))
+    return out
+
+
 def straight(p0, p1):
     """A Bezier that draws a straight line (for joins in a curved run)."""
     return Part('C', [p0, lerp(p0, p1, 1 / 3), lerp(p0, p1, 2 / 3), p1])
 
 
 # --- checks --------------------------------------------------------------------------------------
+
+def distance_to(parts, q):
+    """The distance of the point from the drawn outline."""
+    best = math.inf
+    for p in parts:
+        f = p.flat(64)
+        for a, b in zip(f, f[1:]):
+            dx, dy = b[0] - a[0], b[1] - a[1]
+            n = dx * dx + dy * dy
+            t = 0 if n == 0 else max(0.0, min(1.0, ((q[0] - a[0]) * dx + (q[1] - a[1]) * dy) / n))
+            best = min(best, math.dist(q, (a[0] + t * dx, a[1] + t * dy)))
+    return best
+
 
 def signed_area(parts):
     pts = []
@@ -316,7 +369,7 @@ class Row:
     """One shape: its number, parts and text data, checked against the catalogue's demands."""
 
     def __init__(self, number, parts, lines, beziers, rect=None, envelope=0, borders=None, ccw=False,
-                 extents=None, joins=(), tolerance=0.002):
+                 extents=None, joins=(), tolerance=0.002, first=None, kinds=None, landmarks=(), inside=False):
         self.number = number
         self.parts = [p.map(lambda q: (r3(q[0]), r3(q[1]))) for p in parts]
         self.lines, self.beziers = lines, beziers
@@ -327,6 +380,10 @@ class Row:
         self.extents = extents or (0, 0, 1, 1)
         self.joins = set(joins)  # part indices i whose start may differ from the previous end
         self.tolerance = tolerance
+        self.first = first  # the catalogue's first point
+        self.kinds = kinds  # the catalogue's sequence of kinds, 'L' and 'C'
+        self.landmarks = landmarks  # points (x, y[, tolerance]) the outline passes, within 0.002
+        self.inside = inside  # every point, control points included, lies in the unit box
         self.check()
 
     def fail(self, what):
@@ -338,6 +395,15 @@ class Row:
         nc = sum(p.kind == 'C' for p in parts)
         if (nl, nc) != (self.lines, self.beziers):
             self.fail(f'{nl} lines and {nc} Beziers, not {self.lines} and {self.beziers}')
+        if self.kinds is not None and ''.join(p.kind for p in parts) != self.kinds:
+            self.fail(f"kinds {''.join(p.kind for p in parts)}, not {self.kinds}")
+        if self.first is not None and math.dist(parts[0].start, self.first) > 1e-9:
+            self.fail(f'first point {parts[0].start}, not {self.first}')
+        for mark in self.landmarks:
+            q, limit = mark[:2], (mark[2] if len(mark) > 2 else 0.002)
+            d = distance_to(parts, q)
+            if d > limit:
+                self.fail(f'passes {d:.4f} from the landmark {q}')
         for i, p in enumerate(parts):
             prev = parts[i - 1]
             if i not in self.joins and prev.end != p.start:
@@ -357,6 +423,10 @@ class Row:
                 self.fail(f'{name} extent {got:.4f}, not {want}')
         if x0 < -0.0005 or y0 < -0.0005 or x1 > 1.0005 or y1 > 1.0005:
             self.fail('leaves the unit box')
+        if self.inside:
+            for i, p in enumerate(parts):
+                if any(not (0 <= c <= 1) for q in p.pts for c in q):
+                    self.fail(f'part {i} has a point outside the unit box: {p.pts}')
         for side, name in zip(self.borders, 'TRBL'):
             for k in side:
                 if not 0 <= k < len(parts):
@@ -376,35 +446,49 @@ class Row:
                 self.fail(f'border {name} runs the wrong way ({first} to {last})')
 
     def cpp(self):
-        def num(v):
-            s = f'{v:.3f}'.rstrip('0').rstrip('.')
-            return '0' if s in ('-0', '') else s
-
-        steps = []
-        for i, p in enumerate(self.parts):
-            if i in self.joins and i > 0:
-                # The part starts away from the previous end: the path joins them by a line.
-                steps.append(f'M({num(p.start[0])}, {num(p.start[1])})')
-            if p.kind == 'L':
-                steps.append(f'L({num(p.end[0])}, {num(p.end[1])})')
-            else:
-                c1, c2, e = p.pts[1], p.pts[2], p.pts[3]
-                steps.append(f'C({num(c1[0])}, {num(c1[1])}, {num(c2[0])}, {num(c2[1])}, {num(e[0])}, {num(e[1])})')
-        s = self.parts[0].start
-        lines = []
-        line = f'    {{{self.number}, {{{num(s[0])}, {num(s[1])}}}, {{'
-        for k, st in enumerate(steps):
-            piece = st + (', ' if k + 1 < len(steps) else '')
-            if len(line) + len(piece) > 118:
-                lines.append(line.rstrip())
-                line = '        '
-            line += piece
-        line += '},'
-        lines.append(line)
+        lines = wrap_steps(f'    {{{self.number}, {{{cpp_num(self.parts[0].start[0])}, {cpp_num(self.parts[0].start[1])}}}, {{',
+                           cpp_steps(self.parts, self.joins), '        ')
+        lines[-1] += '},'
         borders = ', '.join('{' + ', '.join(str(k) for k in side) + '}' for side in self.borders)
-        rect = 'Whole' if self.rect is None else 'Rect(' + ', '.join(num(v) for v in self.rect) + ')'
+        rect = 'Whole' if self.rect is None else 'Rect(' + ', '.join(cpp_num(v) for v in self.rect) + ')'
         lines.append(f'        {self.envelope}, {{{borders}}}, {rect}}},')
         return '\n'.join(lines)
+
+
+def cpp_num(v):
+    """A coordinate as the rows write it: three decimals at most, no trailing zeros."""
+    s = f'{v:.3f}'.rstrip('0').rstrip('.')
+    return '0' if s in ('-0', '') else s
+
+
+def cpp_steps(parts, joins=()):
+    """The steps of ShapeRows.h for the parts: L, C, and M before a part that starts away from
+    the previous end (a join)."""
+    steps = []
+    for i, p in enumerate(parts):
+        if i in joins and i > 0:
+            # The part starts away from the previous end: the path joins them by a line.
+            steps.append(f'M({cpp_num(p.start[0])}, {cpp_num(p.start[1])})')
+        if p.kind == 'L':
+            steps.append(f'L({cpp_num(p.end[0])}, {cpp_num(p.end[1])})')
+        else:
+            c1, c2, e = p.pts[1], p.pts[2], p.pts[3]
+            steps.append(f'C({cpp_num(c1[0])}, {cpp_num(c1[1])}, {cpp_num(c2[0])}, {cpp_num(c2[1])}, '
+                         f'{cpp_num(e[0])}, {cpp_num(e[1])})')
+    return steps
+
+
+def wrap_steps(head, steps, indent):
+    """The head and the steps, comma-separated, in lines of at most 118 characters."""
+    lines, line = [], head
+    for k, st in enumerate(steps):
+        piece = st + (', ' if k + 1 < len(steps) else '')
+        if len(line) + len(piece) > 118:
+            lines.append(line.rstrip())
+            line = indent
+        line += piece
+    lines.append(line)
+    return lines
 
 
 def write_rows(rows, function, script, path):

@@ -2,6 +2,7 @@
 #include "editor/data/DataSourceCommands.h"
 
 #include "base/DataFolders.h"
+#include "base/FileStuff.h"
 #include "base/Optionen.h"
 #include "controls/NumEdit.h"
 #include "datasources/TWK_Seriendruck.h"
@@ -36,13 +37,8 @@ int TDataSourceUi::Message(const QString& title, TMsgDlgType type, const QString
 
 QString TDataSourceUi::AskDataSourceFile(const QString& folder, const QString& fileName)
 {
-    // The filter is written "Text|patterns|Text|patterns"; Qt wants "Text (patterns);;...".
-    const QStringList parts = GetDataSourceFileFilter().split(u'|');
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
     QFileDialog dialog(Owner(), QStringLiteral("Vorhande Datenquelle auswählen ..."), folder);
-    dialog.setNameFilters(filters);
+    SetFileDialogFilter(dialog, GetDataSourceFileFilter());
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (!fileName.isEmpty())
         dialog.selectFile(QFileInfo(fileName).fileName());

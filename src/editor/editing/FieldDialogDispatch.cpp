@@ -55,6 +55,30 @@ const TPropertyDialogInfo* PropertyDialogInfo(int type)
     return nullptr;
 }
 
+QStringList PageMenuCaptions(const QStringList& captions)
+{
+    QString used = QStringLiteral("e");
+    QStringList result;
+    for (const QString& caption : captions) {
+        QString entry = caption;
+        const int marked = caption.indexOf(u'&');
+        if (marked >= 0 && marked + 1 < caption.size() && caption[marked + 1] != u'&') {
+            used += caption[marked + 1].toLower();
+        } else {
+            for (int i = 0; i < caption.size(); ++i) {
+                const QChar key = caption[i].toLower();
+                if (key.isLetterOrNumber() && !used.contains(key)) {
+                    used += key;
+                    entry.insert(i, u'&');
+                    break;
+                }
+            }
+        }
+        result.append(entry);
+    }
+    return result;
+}
+
 TFieldDialogDispatch::TFieldDialogDispatch(TLayoutDokument& document, TLayoutView* view)
     : FDocument(document), FView(view)
 {
@@ -64,6 +88,37 @@ TFieldDialogDispatch::TOutcome TFieldDialogDispatch::EditCurrentField(int page)
 {
     const TFeldBasis* current = FDocument.Selection().Current();
     return current ? EditFieldProperties(current->GetType(), page) : NoDialog;
+}
+
+std::function<bool(TFeldBasis& field)> PictureDialogHook;
+
+TFieldDialogDispatch::TOutcome TFieldDialogDispatch::EditCurrentPicture()
+{
+    TFeldBasis* field = FDocument.Selection().Current();
+    const TPropertyDialogInfo* info = PropertyDialogInfo(ftBild);
+    if (!field || field->GetType() != ftBild || !PictureDialogHook || !info)
+        return NoDialog;
+    if (OnDefaultCursor)
+        OnDefaultCursor();
+    FDocument.PushUndo(QString::fromUtf16(info->UndoName));
+    const bool accepted = PictureDialogHook(*field);
+    if (accepted) {
+        FDocument.SetModified();
+        if (OnAccepted)
+            OnAccepted();
+    } else {
+        FDocument.DropLastUndo();
+    }
+    if (OnRepaint)
+        OnRepaint();
+    return accepted ? Accepted : Cancelled;
+}
+
+QStringList TFieldDialogDispatch::CurrentPageCaptions() const
+{
+    const TFeldBasis* current = FDocument.Selection().Current();
+    TFieldPropertyDialog* dialog = current ? FieldPropertyDialog(current->GetType()) : nullptr;
+    return dialog ? dialog->PageCaptions() : QStringList();
 }
 
 TFieldDialogDispatch::TOutcome TFieldDialogDispatch::EditFieldProperties(int type, int page)
@@ -77,9 +132,21 @@ TFieldDialogDispatch::TOutcome TFieldDialogDispatch::EditFieldProperties(int typ
         OnDefaultCursor();
     if (info->SnapshotWhenNew || !field->IsNewField())
         FDocument.PushUndo(QString::fromUtf16(info->UndoName));
-    const bool accepted = dialog->Execute(*field, FView, page);
-    if (accepted) {
+    dialog->SetDocument(&FDocument);
+    bool accepted = false;
+    try {
+        accepted = dialog->Execute(*field, FView, page);
+    } catch (...) {
+        dialog->SetDocument(nullptr);
+        throw;
+    }
+    dialog->SetDocument(nullptr);
+    // Cancelled after "Zuweisen": the field keeps what was assigned, and so does the snapshot.
+    const bool assigned = !accepted && dialog->AssignedInRun();
+    if (accepted || assigned) {
         field->ClearNewField();
+        if (assigned)
+            FDocument.SetModified();
         if (OnAccepted)
             OnAccepted();
     } else {
@@ -95,5 +162,5 @@ TFieldDialogDispatch::TOutcome TFieldDialogDispatch::EditFieldProperties(int typ
         OnTextFieldDone();
     if (OnRepaint)
         OnRepaint();
-    return accepted ? Accepted : Cancelled;
+    return accepted ? Accepted : assigned ? Assigned : Cancelled;
 }

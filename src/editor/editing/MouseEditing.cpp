@@ -17,6 +17,7 @@
 #include "editor/view/Preview.h"
 #include "fields/FeldBild.h"
 #include "fields/FeldGrafik.h"
+#include "fields/FeldLinie.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -55,6 +56,26 @@ double AngleAbout(const TFeldBasis& field, int x, int y)
 {
     const TGPPointF centre = field.RotationCenter();
     return std::atan2(double(y) - centre.Y, double(x) - centre.X);
+}
+
+// A line placed by a drag along it lies on the drag: a horizontal line dragged no higher than the
+// smallest field size takes its thickness as height, centred on the drag (a vertical one, dragged
+// no wider, its width), rather than the 50 mm of a new field without size, which an area lower
+// than that cuts and pushes up, away from where the user drew.
+void FitPlacedLine(TFeldBasis& field)
+{
+    const auto* line = dynamic_cast<const TFeldLinie*>(&field);
+    if (!line || field.GetAngle() != 0)
+        return;
+    const float thickness = std::max(float(line->Thickness), MinFieldSize + 1);
+    const TGPRectF r = field.FieldRect();
+    if (line->Kind == laHorizontal && std::abs(r.Height) <= MinFieldSize) {
+        field.ResizeBy(reTop, 0, (r.Height - thickness) / 2);
+        field.ResizeBy(reBottom, 0, (thickness - r.Height) / 2);
+    } else if (line->Kind == laVertikal && std::abs(r.Width) <= MinFieldSize) {
+        field.ResizeBy(reLeft, (r.Width - thickness) / 2, 0);
+        field.ResizeBy(reRight, (thickness - r.Width) / 2, 0);
+    }
 }
 
 bool InArea(const TFeldBasis* field, const TLayoutBereich* area)
@@ -554,6 +575,8 @@ void TMouseEditor::FinishField()
     TFeldBasis* current = FDocument.Selection().Current();
     if (!current)
         return;
+    if (FPlacing)
+        FitPlacedLine(*current);
     FDocument.Selection().UpdateSelectedBounds();
     SelectionDisplay();
     if (FPlacing) {

@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -71,6 +72,12 @@ TLayoutFileUi* SavingUi = nullptr;
 } // namespace
 
 // --- reading and writing ---------------------------------------------------------------------
+
+QStringList SaveFailedLines()
+{
+    return {QStringLiteral("Das Layout \"%s\" konnte nicht gespeichert werden:"), QStringLiteral("%s"), QString(),
+            QStringLiteral("Das Layout bleibt geöffnet und die bisherige Datei unverändert.")};
+}
 
 TLayoutReadResult ReadLayoutDocument(QIODevice& device, TLayoutDokument& document,
                                      const std::function<void(qint64)>& progress)
@@ -154,6 +161,12 @@ void WriteLayoutFile(const QString& documentPath, TLayoutDokument& document, con
     QFile file(temp);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden.").arg(temp));
+    // The saved document keeps the permissions of the one it replaces (a new one gets the
+    // umask's).
+    struct stat old {};
+    if (::stat(Native(target).constData(), &old) == 0 && S_ISREG(old.st_mode)
+        && ::fchmod(file.handle(), old.st_mode & 07777) != 0)
+        CannotWrite(temp);
     WriteLayoutDocument(file, document, preview, step);
     if (!SyncFile(file))
         CannotWrite(temp);
@@ -389,24 +402,37 @@ bool TLayoutFile::SaveLayout(bool saveAs)
 {
     if ((saveAs || FPath.isEmpty()) && !ChooseSaveFile())
         return false;
-    FUi.ShowStatus(QStringLiteral("\"%1\" wird gespeichert ...").arg(DocumentName()),
-                   MemBilder().GetCount() + FDocument.Felder().GetCount() + 3);
-    struct TSaveScope {
-        TLayoutFileUi& Ui;
-        void (*OldProc)();
-        ~TSaveScope()
-        {
-            FieldWrittenProc = OldProc;
-            SavingUi = nullptr;
-            Ui.HideStatus();
+    QString failure;
+    {
+        FUi.ShowStatus(QStringLiteral("\"%1\" wird gespeichert ...").arg(DocumentName()),
+                       MemBilder().GetCount() + FDocument.Felder().GetCount() + 3);
+        struct TSaveScope {
+            TLayoutFileUi& Ui;
+            void (*OldProc)();
+            ~TSaveScope()
+            {
+                FieldWrittenProc = OldProc;
+                SavingUi = nullptr;
+                Ui.HideStatus();
+            }
+        } scope{FUi, FieldWrittenProc};
+        SavingUi = &FUi;
+        FieldWrittenProc = [] {
+            if (SavingUi)
+                SavingUi->StepStatus();
+        };
+        try {
+            WriteLayoutFile(FPath, FDocument, PreviewPainter, OptBackupFile, [this] { FUi.StepStatus(); });
+        } catch (const std::exception& error) {
+            failure = ExceptionText(error);
         }
-    } scope{FUi, FieldWrittenProc};
-    SavingUi = &FUi;
-    FieldWrittenProc = [] {
-        if (SavingUi)
-            SavingUi->StepStatus();
-    };
-    WriteLayoutFile(FPath, FDocument, PreviewPainter, OptBackupFile, [this] { FUi.StepStatus(); });
+    }
+    if (!failure.isEmpty()) {
+        // The document stays open and modified; the previous file is untouched.
+        FUi.Message(QStringLiteral("Fehler beim Speichern!"), mtError, SaveFailedLines(), {mbOK},
+                    {DocumentName(), failure});
+        return false;
+    }
     // Only now does the document equal its file.
     FDocument.MarkSaved();
     AddToHistory(FPath);

@@ -65,6 +65,9 @@ void WriteLayoutDocument(QIODevice& device, TLayoutDokument& document, const TLa
 void WriteLayoutFile(const QString& documentPath, TLayoutDokument& document, const TLayoutBlatt::TLabelPainter& preview,
                      bool backup, const std::function<void()>& step = {});
 
+// The message of a save that failed: the document's name and the error's text as placeholders.
+QStringList SaveFailedLines();
+
 // The error of a preview that cannot be shown.
 class EInvalidLayoutPreview : public Exception {
 public:
@@ -123,7 +126,8 @@ public:
     // empty name through the open dialog (Cancel: nothing changes, false). True when read.
     bool OpenLayout(const QString& fileName);
     // Saves the document, through the save dialog with saveAs or without a name. True when
-    // written.
+    // written. A failed write shows "Fehler beim Speichern!" with its reason and gives false: the
+    // document stays open and modified (a close or another command that asked to save stops).
     bool SaveLayout(bool saveAs);
     // Asks "Änderungen speichern?" when the document is modified; true when the caller may go on.
     bool ConfirmSaveChanges();

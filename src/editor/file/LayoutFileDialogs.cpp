@@ -25,7 +25,7 @@ public:
         : QFileDialog(parent, title)
     {
         setOption(QFileDialog::DontUseNativeDialog, true);
-        setNameFilters(FileDialogNameFilters(filter));
+        SetFileDialogFilter(*this, filter);
         setDefaultSuffix(QStringLiteral("twl"));
         if (!withPreview)
             return;

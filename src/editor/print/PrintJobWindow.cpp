@@ -3,6 +3,8 @@
 
 #include "base/ExtDlg.h"
 #include "base/FrmStatus.h"
+#include "datasources/TWK_Seriendruck.h"
+#include "document/LayoutBlatt.h"
 #include "editor/print/TWK_DruckStartDlg.h"
 #include "editor/print/TWK_DruckenDlg.h"
 #include "editor/print/ZanPrinters.h"
@@ -84,5 +86,21 @@ bool PrintLayout(TLayoutBlatt& sheet, const TLabelPainter::TFieldPainter& fields
     TPrinterPageSink sink(Printer());
     TPrintEngine engine(sheet, fields, sink, host);
     engine.SetCassettes(cassettes);
+    return engine.RunPrintJob();
+}
+
+bool PrintSerialOutput(TLayoutBlatt& sheet, const TLabelPainter::TFieldPainter& fields, TPrintJobHost& host,
+                       bool cutMarks, bool cutLines)
+{
+    const int count = SeriendruckInfo ? SeriendruckInfo->GetFilteredCount() : 0;
+    if (count <= 0)
+        return false;
+    PrintSettings.Mode = pkSeriendruck;
+    PrintSettings.FirstRecord = 0;
+    PrintSettings.LastRecord = count - 1;
+    PrintSettings.CutMarks = cutMarks;
+    PrintSettings.CutLines = cutLines;
+    TPrinterPageSink sink(Printer());
+    TPrintEngine engine(sheet, fields, sink, host);
     return engine.RunPrintJob();
 }

@@ -47,3 +47,8 @@ QStringList NoPrintableLabelLines();
 // program's printer; false when the dialog was cancelled or the job did not run.
 bool PrintLayout(TLayoutBlatt& sheet, const TLabelPainter::TFieldPainter& fields, TPrintJobHost& host,
                  TPrintCassettes* cassettes, bool serialAvailable, bool dataPageActive, QWidget* parent = nullptr);
+// The serial-print output ("Druckausgabe"): every filtered record of the serial-print source, one
+// label each, without the print dialog, on the program's printer with the cut marks or lines
+// given. False when there is no record or the job did not run.
+bool PrintSerialOutput(TLayoutBlatt& sheet, const TLabelPainter::TFieldPainter& fields, TPrintJobHost& host,
+                       bool cutMarks, bool cutLines);

@@ -1,5 +1,6 @@
 // The printer information dialog.
 #include "editor/print/PrinterInfo.h"
+#include "base/GermanNumbers.h"
 
 #include "base/Basics.h"
 #include "editor/print/ZanPrinters.h"
@@ -27,7 +28,7 @@ QString Millimetres(double mm)
 
 QString Decimal(const char* format, double value)
 {
-    return QString::asprintf(format, value).replace(QLatin1Char('.'), FormatSettings.DecimalSeparator);
+    return QString::asprintf(format, value).replace(QLatin1Char('.'), GermanNumbers::DecimalComma);
 }
 
 } // namespace

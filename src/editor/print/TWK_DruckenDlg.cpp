@@ -1,5 +1,6 @@
 // The print dialog: modes, numbers, record range, cut options, counters and the counts.
 #include "editor/print/TWK_DruckenDlg.h"
+#include "base/GermanNumbers.h"
 
 #include "base/Basics.h"
 #include "base/ExtDlg.h"
@@ -54,11 +55,10 @@ QHBoxLayout* Labelled(const QString& caption, QWidget* control)
     return row;
 }
 
-// The one decimal of the sheet count with the program's decimal separator.
+// The one decimal of the sheet count, in the program's German number format.
 QString OneDecimal(double value)
 {
-    QString text = QString::number(value, 'f', 1);
-    return text.replace(QLatin1Char('.'), FormatSettings.DecimalSeparator);
+    return GermanNumbers::Format(value, 1);
 }
 
 // The serial-print source's filtered record count (0 without a source).

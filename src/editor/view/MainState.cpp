@@ -258,6 +258,12 @@ TMainState::TMainState(TLayoutDokument& document, TLayoutWindow& window, TMainAc
         FDocument.Selection().Select(field, true);
         FDocument.Selection().SetCurrent(field);
     };
+    FDocument.OnDataReplaced = [this] { DocumentReplaced(); };
+}
+
+TMainState::~TMainState()
+{
+    FDocument.OnDataReplaced = nullptr;
 }
 
 void TMainState::RebuildTabs()
@@ -416,6 +422,21 @@ void TMainState::DocumentRead()
     FSelectedTab = 0;
     SelectAreaTab(TabArea(0));
     UpdateFileActions();
+}
+
+void TMainState::DocumentReplaced()
+{
+    const bool sheetView = FSheetViewShown;
+    RebuildTabs();
+    TLayoutBereich* area = sheetView ? nullptr : FDocument.ShownArea();
+    const auto it = std::find(FTabAreas.begin(), FTabAreas.end(), area);
+    FSelectedTab = it != FTabAreas.end() ? int(it - FTabAreas.begin()) : 0;
+    FCurrentArea = TabArea(FSelectedTab);
+    FSheetViewShown = FCurrentArea == nullptr;
+    FDocument.SetShownArea(FCurrentArea);
+    UpdateFileActions();
+    if (OnTabsReplaced)
+        OnTabsReplaced();
 }
 
 void TMainState::DocumentOpenFinished()

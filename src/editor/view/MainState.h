@@ -158,7 +158,11 @@ public:
 
 class TMainState {
 public:
+    // Takes the document's areas anew after every read of its data (DocumentReplaced).
     TMainState(TLayoutDokument& document, TLayoutWindow& window, TMainActions& actions);
+    ~TMainState();
+    TMainState(const TMainState&) = delete;
+    TMainState& operator=(const TMainState&) = delete;
 
     // --- tabs and the current area --------------------------------------------------------------
     // The tab list of the layout window: the areas of the sheet, then the whole sheet.
@@ -194,6 +198,10 @@ public:
     // at the end of the open the views are reset with zoom 100.
     void DocumentRead();
     void DocumentOpenFinished();
+    // The document's data were read anew (an undo, an open): its areas may be new objects. The
+    // tabs and the current area are taken from the document again, the kind of view kept (the
+    // area the document shows, the sheet view when it was shown); then OnTabsReplaced.
+    void DocumentReplaced();
 
     // --- current field ----------------------------------------------------------------------------
     void SelectFieldAt(TFeldBasis* field, int x, int y);
@@ -235,6 +243,8 @@ public:
     std::function<void()> OnSelectionDisplay;
     // After the file actions: the edit actions, whose enabling of the properties wins.
     std::function<void()> OnFileActions;
+    // The tab list was made anew from the document (the window rebuilds its tab bar).
+    std::function<void()> OnTabsReplaced;
     // The main menu's items, the main tool bar, the group boxes and the inspector window.
     std::vector<QWidget*> TextEditLockWidgets;
     std::vector<QAction*> TextEditLockActions;

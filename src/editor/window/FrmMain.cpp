@@ -173,6 +173,7 @@ void TFrmMain::WireDocumentEvents()
         FLayout->InvalidatePage();
     };
     FFile->OnNameChanged = [this] { FState->UpdateCaption(); };
+    FState->OnTabsReplaced = [this] { RebuildTabs(); };
 
     connect(FTabs, &QTabBar::currentChanged, this, [this](int index) {
         if (!FFillingTabs)

@@ -388,20 +388,23 @@ void TFrmMain::TEditing::BuildFieldMenu()
         arrange->addAction(action);
     FieldMenu->addActions({W.FActions->MoveToLabel1, W.FActions->MoveToLabel2});
     PropertiesMenu = FieldMenu->addMenu(QStringLiteral("&Eigenschaften"));
-    PictureProperties = FieldMenu->addAction(QStringLiteral("&Bild-Eigenschaften"));
-    // The picture dialog is not there yet: the entry shows, but offers nothing.
-    PictureProperties->setEnabled(false);
+    PictureProperties =
+        FieldMenu->addAction(QStringLiteral("&Bild-Eigenschaften"), &W, [this] { Dialogs->EditCurrentPicture(); });
     QObject::connect(FieldMenu, &QMenu::aboutToShow, &Context, [this] { UpdateFieldMenu(); });
     QObject::connect(PropertiesMenu, &QMenu::aboutToShow, &Context, [this] {
-        // Refilled on every opening: the dialogs show no pages of their own here, so the entry of
-        // the page used last is the one there is.
+        // Refilled on every opening, for the current field's dialog: the page used last, then
+        // every page of the dialog (hidden ones too), each opening the dialog on its page.
         PropertiesMenu->clear();
         QAction* last = PropertiesMenu->addAction(QStringLiteral("Zuletzt ausgewählte &Eigenschaft"), &W,
                                                   [this] { Dialogs->EditCurrentField(-1); });
+        last->setData(-1);
         QFont bold = last->font();
         bold.setBold(true);
         last->setFont(bold);
         PropertiesMenu->setDefaultAction(last);
+        const QStringList pages = PageMenuCaptions(Dialogs->CurrentPageCaptions());
+        for (int i = 0; i < pages.size(); ++i)
+            PropertiesMenu->addAction(pages[i], &W, [this, i] { Dialogs->EditCurrentField(i); })->setData(i);
     });
 
     // The sheet menu: the sheet and label commands and the paste-picture command.

@@ -188,22 +188,11 @@ void TFrmMain::ClearSerialSource()
 
 bool TFrmMain::PrintAllRecords(bool cutMarks, bool cutLines)
 {
-    const int count = SeriendruckInfo ? SeriendruckInfo->GetFilteredCount() : 0;
-    if (count <= 0)
-        return false;
-    // Without the print dialog: every filtered record, one label each.
-    PrintSettings.Mode = pkSeriendruck;
-    PrintSettings.FirstRecord = 0;
-    PrintSettings.LastRecord = count - 1;
-    PrintSettings.CutMarks = cutMarks;
-    PrintSettings.CutLines = cutLines;
     TWindowPrintJobHost host(this);
     PreparePrintHost(host);
-    TPrinterPageSink sink(Printer());
-    TPrintEngine engine(
+    return PrintSerialOutput(
         FDocument->Sheet(), [this](TGPGraphics& g, const TLayoutBereich* area) { FDocument->Felder().Paint(g, area); },
-        sink, host);
-    return engine.RunPrintJob();
+        host, cutMarks, cutLines);
 }
 
 TSheetMediaSource* TFrmMain::SheetMedia()

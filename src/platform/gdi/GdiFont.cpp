@@ -4,6 +4,7 @@
 #include "platform/gdi/FontEnum.h"
 #include "platform/gdi/GdiFontInternal.h"
 #include "platform/gdiplus/GpFontFace.h"
+#include "platform/gdiplus/GpPath.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -272,6 +273,15 @@ public:
         return result;
     }
 
+    bool GetGlyphOf(char16_t ch, bool yDown, TGPPathGlyph& glyph) const override
+    {
+        glyph.Face = FFace;
+        glyph.Index = FFace->GlyphIndex(ch);
+        glyph.Char = ch;
+        glyph.Place = QTransform(FScale, 0, 0, yDown ? FScale : -FScale, 0, 0);
+        return true;
+    }
+
     bool GetGlyphOutline(char16_t ch, bool yDown, TGlyphMetrics& metrics,
                          std::vector<TTPolygon>& polygons) const override
     {
@@ -331,6 +341,11 @@ private:
 };
 
 } // namespace
+
+unsigned TGdiFont::FacesGeneration()
+{
+    return GpInternal::FontFacesGeneration();
+}
 
 std::unique_ptr<TGdiFont> TGdiFont::CreateFontIndirect(const TLogFont& logFont)
 {

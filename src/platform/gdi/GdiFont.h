@@ -78,6 +78,8 @@ struct TTPolygon {
     std::vector<TTPolyCurve> Curves;
 };
 
+struct TGPPathGlyph;
+
 // A font made from a logical description (the font handle of the desktop's interface).
 class TGdiFont {
 public:
@@ -101,6 +103,14 @@ public:
     // font cannot give it; a character without outline gives metrics and no polygons.
     virtual bool GetGlyphOutline(char16_t ch, bool yDown, TGlyphMetrics& metrics,
                                  std::vector<TTPolygon>& polygons) const = 0;
+    // The glyph of an installed face whose outline GetGlyphOutline gives for the character, and
+    // how that outline is placed in logical units: what a path of the outline records as its
+    // glyph (platform/gdiplus/GpPath.h). False for a font without an installed face behind it.
+    virtual bool GetGlyphOf(char16_t /*ch*/, bool /*yDown*/, TGPPathGlyph& /*glyph*/) const { return false; }
+
+    // Changes whenever the installed faces are looked up anew (another font configuration):
+    // fonts made before stay usable, but one made now for the same description may differ.
+    static unsigned FacesGeneration();
 
 protected:
     explicit TGdiFont(const TLogFont& logFont) : FLogFont(logFont) {}

@@ -427,10 +427,20 @@ TFontFacePtr FallbackFace(char32_t c, int style)
     return result;
 }
 
+namespace {
+unsigned FacesGeneration = 0;
+}
+
+unsigned FontFacesGeneration()
+{
+    return FacesGeneration;
+}
+
 void ResetFontFaces(FcConfig* config)
 {
     TRegistry& r = Registry();
     r.Clear();
+    ++FacesGeneration;
     if (config) {
         FcConfigReference(config);
         r.Config = config;

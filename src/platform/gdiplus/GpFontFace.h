@@ -5,15 +5,21 @@
 // style, and their unhinted glyph outlines and metrics in font units read with FreeType.
 // Not for use outside src/platform.
 #include <QByteArray>
+#include <QColor>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QString>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 typedef struct _FcConfig FcConfig;
 typedef struct FT_FaceRec_* FT_Face;
+class QPainter;
+struct TGPPathGlyph;
 
 namespace GpInternal {
 
@@ -23,7 +29,7 @@ struct TGlyph {
     float Advance = 0;
 };
 
-class TFontFace {
+class TFontFace : public std::enable_shared_from_this<TFontFace> {
 public:
     TFontFace(FT_Face face, const QByteArray& file, int index, bool simulateBold, bool simulateItalic);
     ~TFontFace();
@@ -86,5 +92,25 @@ TFontFacePtr FallbackFace(char32_t c, int style);
 // Forgets every resolved family and face; later look-ups use the given configuration
 // (nullptr: fontconfig's current one). Faces still held by fonts stay valid.
 void ResetFontFaces(FcConfig* config = nullptr);
+// Counts the calls of ResetFontFaces: what was resolved under another count may differ now.
+unsigned FontFacesGeneration();
+
+// --- glyphs kept as text on vector devices (GpGlyphRuns.cpp) -------------------------------------
+
+// The face as a font that a vector device (the PDF writer, a printer) writes as text with the
+// font embedded: the same file found through the font configuration by family and style name,
+// so that the face's glyph numbers are its glyph numbers. None when the configuration finds
+// another file (a different version of the family) or the face simulates a style.
+const std::optional<QRawFont>& PrintableFont(const TFontFace& face);
+// Whether every glyph can be drawn as text (PrintableFont of its face).
+bool GlyphsPrintable(const std::vector<TGPPathGlyph>& glyphs);
+// Draws the glyphs, placed in world units, as glyph runs of their faces' fonts in one colour:
+// the painter's transform becomes worldToPage (with each run's own turn or slant in front) and
+// its pen the colour; both stay for the text that follows. Glyphs that share a face, a size and
+// a turn go in one run. False, with nothing drawn, when a face cannot be written as text.
+bool DrawGlyphRuns(QPainter& painter, const QTransform& worldToPage, const std::vector<TGPPathGlyph>& glyphs,
+                   const QColor& color);
+// The world area the glyphs' outlines can cover (their control points).
+QRectF GlyphBounds(const std::vector<TGPPathGlyph>& glyphs);
 
 } // namespace GpInternal

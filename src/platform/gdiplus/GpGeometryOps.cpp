@@ -8,6 +8,7 @@
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <limits>
 
@@ -314,44 +315,80 @@ QPainterPath SideRegion(const std::vector<QPointF>& pts, double reach, bool righ
 
 } // namespace
 
-QPainterPath UnitedArea(const QPainterPath& path)
+namespace {
+
+// Clipper works in integers: a fixed scale that keeps 1/65536 of a unit, for coordinates within
+// about ±10^13.
+constexpr double ClipperScale = 65536;
+constexpr double ClipperLimit = 1.0e13;
+
+// The path's figures (curves flattened) as Clipper polygons; false when a point lies outside
+// Clipper's range.
+bool ToClipperPaths(const QPainterPath& path, ClipperLib::Paths& paths)
 {
     const QList<QPolygonF> polygons = path.toSubpathPolygons();
-    // Clipper works in integers: a fixed scale that keeps 1/65536 of a unit, for coordinates
-    // within about ±10^13.
-    constexpr double Scale = 65536;
-    constexpr double Limit = 1.0e13;
-    ClipperLib::Paths subject;
-    subject.reserve(size_t(polygons.size()));
+    paths.reserve(size_t(polygons.size()));
     for (const QPolygonF& polygon : polygons) {
         ClipperLib::Path p;
         p.reserve(size_t(polygon.size()));
         for (const QPointF& q : polygon) {
-            if (!std::isfinite(q.x()) || !std::isfinite(q.y()) || std::abs(q.x()) > Limit || std::abs(q.y()) > Limit)
-                return path.simplified(); // outside Clipper's range: Qt's own way
-            p.push_back(ClipperLib::IntPoint(ClipperLib::cInt(std::llround(q.x() * Scale)),
-                                             ClipperLib::cInt(std::llround(q.y() * Scale))));
+            if (!std::isfinite(q.x()) || !std::isfinite(q.y()) || std::abs(q.x()) > ClipperLimit
+                || std::abs(q.y()) > ClipperLimit)
+                return false;
+            p.push_back(ClipperLib::IntPoint(ClipperLib::cInt(std::llround(q.x() * ClipperScale)),
+                                             ClipperLib::cInt(std::llround(q.y() * ClipperScale))));
         }
         if (p.size() >= 3)
-            subject.push_back(std::move(p));
+            paths.push_back(std::move(p));
     }
-    ClipperLib::Paths solution;
-    ClipperLib::Clipper clipper;
-    clipper.AddPaths(subject, ClipperLib::ptSubject, true);
-    const ClipperLib::PolyFillType fill =
-        path.fillRule() == Qt::WindingFill ? ClipperLib::pftNonZero : ClipperLib::pftEvenOdd;
-    clipper.Execute(ClipperLib::ctUnion, solution, fill, fill);
+    return true;
+}
+
+ClipperLib::PolyFillType ClipperFill(const QPainterPath& path)
+{
+    return path.fillRule() == Qt::WindingFill ? ClipperLib::pftNonZero : ClipperLib::pftEvenOdd;
+}
+
+QPainterPath FromClipperPaths(const ClipperLib::Paths& solution)
+{
     QPainterPath out;
     out.setFillRule(Qt::WindingFill);
     for (const ClipperLib::Path& p : solution) {
         if (p.size() < 3)
             continue;
-        out.moveTo(double(p[0].X) / Scale, double(p[0].Y) / Scale);
+        out.moveTo(double(p[0].X) / ClipperScale, double(p[0].Y) / ClipperScale);
         for (size_t i = 1; i < p.size(); ++i)
-            out.lineTo(double(p[i].X) / Scale, double(p[i].Y) / Scale);
+            out.lineTo(double(p[i].X) / ClipperScale, double(p[i].Y) / ClipperScale);
         out.closeSubpath();
     }
     return out;
+}
+
+} // namespace
+
+QPainterPath UnitedArea(const QPainterPath& path)
+{
+    ClipperLib::Paths subject;
+    if (!ToClipperPaths(path, subject))
+        return path.simplified(); // outside Clipper's range: Qt's own way
+    ClipperLib::Paths solution;
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+    clipper.Execute(ClipperLib::ctUnion, solution, ClipperFill(path), ClipperFill(path));
+    return FromClipperPaths(solution);
+}
+
+QPainterPath IntersectedArea(const QPainterPath& a, const QPainterPath& b)
+{
+    ClipperLib::Paths subject, clip;
+    if (!ToClipperPaths(a, subject) || !ToClipperPaths(b, clip))
+        return a.intersected(b); // outside Clipper's range: Qt's own way
+    ClipperLib::Paths solution;
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+    clipper.AddPaths(clip, ClipperLib::ptClip, true);
+    clipper.Execute(ClipperLib::ctIntersection, solution, ClipperFill(a), ClipperFill(b));
+    return FromClipperPaths(solution);
 }
 
 namespace {
@@ -511,25 +548,33 @@ std::vector<QPainterPath> StrokePieces(const std::vector<TPolyline>& figures, co
             lo = insideRight ? 0 : -w;
         if (compound.empty())
             compound = {0.f, 1.f};
-        // Sides of the figure.
-        QPainterPath right, left;
+        // Sides of the figure, made when a band needs them (the outside of a closed figure costs a
+        // subtraction of paths, which an inset pen does not need).
         double reach = 0;
         for (size_t i = 0; i < compound.size(); ++i)
             reach = std::max(reach, std::abs(lo + compound[i] * w));
-        if (closed) {
+        std::optional<QPainterPath> sides[2]; // left, right
+        auto side = [&](bool rightSide) -> const QPainterPath& {
+            std::optional<QPainterPath>& made = sides[rightSide ? 1 : 0];
+            if (made)
+                return *made;
+            if (!closed) {
+                made = SideRegion(pts, reach + w, rightSide);
+                return *made;
+            }
             TPolyline inner;
             inner.Points = pts;
             inner.Closed = true;
             QPainterPath in = PolylinesToPath({inner}, Qt::WindingFill);
+            if (rightSide == insideRight) {
+                made = std::move(in);
+                return *made;
+            }
             QPainterPath box;
             box.addRect(in.boundingRect().adjusted(-reach - w - 1, -reach - w - 1, reach + w + 1, reach + w + 1));
-            QPainterPath out = box.subtracted(in);
-            right = insideRight ? in : out;
-            left = insideRight ? out : in;
-        } else {
-            right = SideRegion(pts, reach + w, true);
-            left = SideRegion(pts, reach + w, false);
-        }
+            made = box.subtracted(in);
+            return *made;
+        };
         auto within = [&](double d) { return DashedStroke(pieces, 2 * d, style); };
         QPainterPath area;
         for (size_t i = 0; i + 1 < compound.size(); i += 2) {
@@ -542,14 +587,14 @@ std::vector<QPainterPath> StrokePieces(const std::vector<TPolyline>& figures, co
                 band = within(b);
                 if (a > 0)
                     band = band.subtracted(within(a));
-                band = band.intersected(right);
+                band = IntersectedArea(band, side(true));
             } else if (b <= 0) {
                 band = within(-a);
                 if (b < 0)
                     band = band.subtracted(within(-b));
-                band = band.intersected(left);
+                band = IntersectedArea(band, side(false));
             } else
-                band = within(-a).intersected(left).united(within(b).intersected(right));
+                band = IntersectedArea(within(-a), side(false)).united(IntersectedArea(within(b), side(true)));
             area = area.isEmpty() ? band : area.united(band);
         }
         target().addPath(WindingConsistent(area, w / 100));

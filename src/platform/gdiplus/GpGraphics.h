@@ -134,6 +134,8 @@ public:
     TStatus FillRectangle(const TGPBrush* brush, const TGPRectF& rect);
     TStatus FillRectangle(const TGPBrush* brush, float x, float y, float width, float height);
     TStatus FillRectangle(const TGPBrush* brush, const TGPRect& rect);
+    // Each rectangle is filled by itself, in order (where two overlap, a half-transparent brush
+    // paints twice).
     TStatus FillRectangles(const TGPBrush* brush, const TGPRectF* rects, int count);
     TStatus FillPolygon(const TGPBrush* brush, const TGPPointF* points, int count,
                         TFillMode fillMode = TFillMode::Alternate);
@@ -142,6 +144,8 @@ public:
     TStatus FillPie(const TGPBrush* brush, const TGPRectF& rect, float startAngle, float sweepAngle);
     TStatus FillClosedCurve(const TGPBrush* brush, const TGPPointF* points, int count,
                             TFillMode fillMode = TFillMode::Alternate, float tension = 0.5f);
+    // On a vector device a path of glyph text (IsGlyphText, FillsLikeGlyphs) filled with a solid
+    // brush is drawn as the glyphs in their fonts, when the fonts can be written as text.
     TStatus FillPath(const TGPBrush* brush, const TGPGraphicsPath* path);
     TStatus FillRegion(const TGPBrush* brush, const TGPRegion* region);
 
@@ -205,6 +209,9 @@ public:
     bool StrokeAsVector(const TGPPen& pen, const TGPGraphicsPath& path, double scale);
     // The device surface in device coordinates.
     QRectF DeviceBounds() const;
+    // A printer or PDF page (any device that keeps vectors): a path of glyph text filled in one
+    // colour reaches it as text in its font (TGPGraphicsPath::IsGlyphText), and so does a string.
+    bool IsVectorDevice() const { return FPrinterLike; }
 
 protected:
     // The resolution the page units are measured against (by default that of the device).
@@ -240,7 +247,11 @@ private:
     TStatus CombineClip(const QPainterPath& deviceArea, bool infinite, TCombineMode mode);
     TStatus StrokePath(const TGPPen* pen, const TGPGraphicsPath& path);
     TStatus FillWorldPath(const TGPBrush* brush, const TGPGraphicsPath& path);
+    // The glyphs of a path of glyph text drawn as text on a vector device; false when they cannot be.
+    bool FillGlyphText(const TGPBrush& brush, const TGPGraphicsPath& path);
     TStatus FillDevicePaths(const TGPBrush* brush, const QPainterPath* devicePaths, size_t count);
+    // No rotation but by quarter turns, no shear, no perspective.
+    static bool AxisAlignedOnDevice(const QTransform& transform);
     TStatus DrawImageMapped(const TGPImage* image, const QTransform& imageToWorld, const QRectF& srcPixels,
                             const TGPImageAttributes* attributes);
     bool Ready() const { return FPainter != nullptr; }

@@ -3,6 +3,7 @@
 #include "platform/gdiplus/GpGraphics.h"
 
 #include "platform/gdiplus/GpBrush.h"
+#include "platform/gdiplus/GpFontFace.h"
 #include "platform/gdiplus/GpInternal.h"
 #include "platform/gdiplus/GpPath.h"
 #include "platform/gdiplus/GpRegion.h"
@@ -236,11 +237,43 @@ TStatus TGPGraphics::FillRectangle(const TGPBrush* brush, const TGPRect& rect)
 
 TStatus TGPGraphics::FillRectangles(const TGPBrush* brush, const TGPRectF* rects, int count)
 {
-    if (!rects || count < 0)
+    if (!rects || count < 0 || !brush)
         return SetStatus(TStatus::InvalidParameter);
-    TGPGraphicsPath path(TFillMode::Winding);
-    path.AddRectangles(rects, count);
-    return FillWorldPath(brush, path);
+    for (int i = 0; i < count; ++i)
+        if (!FiniteRect(rects[i]))
+            return SetStatus(TStatus::InvalidParameter);
+    if (!Ready())
+        return SetStatus(TStatus::WrongState);
+    // Each rectangle is filled by itself, in order: a raster engine fills many rectangles of one
+    // path far more slowly than each of them, and a PDF page writes each as its corner and size.
+    // Solid rectangles that stay rectangles on a raster device are filled as rectangles.
+    const QTransform device = WorldToDevice();
+    if (!FPrinterLike && brush->GetType() == TBrushType::SolidColor && AxisAlignedOnDevice(device)) {
+        QPainter* p = PrepareDevicePainter();
+        if (!p)
+            return SetStatus(TStatus::WrongState);
+        const QColor colour = QColor::fromRgba(static_cast<const TGPSolidBrush*>(brush)->GetColor());
+        for (int i = 0; i < count; ++i)
+            if (const QRectF r = device.mapRect(ToQRectF(rects[i]).normalized()); !r.isEmpty())
+                p->fillRect(r, colour);
+        return SetStatus(TStatus::Ok);
+    }
+    std::vector<QPainterPath> paths;
+    paths.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        if (rects[i].Width != 0 && rects[i].Height != 0)
+            paths.push_back(device.map(RectPath(ToQRectF(rects[i]))));
+    return paths.empty() ? SetStatus(TStatus::Ok) : FillDevicePaths(brush, paths.data(), paths.size());
+}
+
+bool TGPGraphics::AxisAlignedOnDevice(const QTransform& t)
+{
+    if (t.type() > QTransform::TxShear)
+        return false;
+    const double scale = std::abs(t.m11()) + std::abs(t.m12()) + std::abs(t.m21()) + std::abs(t.m22());
+    const double eps = scale * 1e-12;
+    return (std::abs(t.m12()) <= eps && std::abs(t.m21()) <= eps)
+        || (std::abs(t.m11()) <= eps && std::abs(t.m22()) <= eps);
 }
 
 TStatus TGPGraphics::FillPolygon(const TGPBrush* brush, const TGPPointF* points, int count, TFillMode fillMode)
@@ -289,7 +322,21 @@ TStatus TGPGraphics::FillPath(const TGPBrush* brush, const TGPGraphicsPath* path
 {
     if (!path)
         return SetStatus(TStatus::InvalidParameter);
+    if (FPrinterLike && brush && path->FillsLikeGlyphs() && FillGlyphText(*brush, *path))
+        return SetStatus(TStatus::Ok);
     return FillWorldPath(brush, *path);
+}
+
+bool TGPGraphics::FillGlyphText(const TGPBrush& brush, const TGPGraphicsPath& path)
+{
+    if (brush.GetType() != TBrushType::SolidColor || !Ready() || !GpInternal::GlyphsPrintable(path.Glyphs()))
+        return false;
+    const QTransform w2d = WorldToDevice();
+    const QRectF bounds = w2d.mapRect(GpInternal::GlyphBounds(path.Glyphs()));
+    if (!PreparePainter(true, &bounds))
+        return false;
+    return GpInternal::DrawGlyphRuns(*FPainter, w2d * FBaseTransform, path.Glyphs(),
+                                     QColor::fromRgba(static_cast<const TGPSolidBrush&>(brush).GetColor()));
 }
 
 TStatus TGPGraphics::FillRegion(const TGPBrush* brush, const TGPRegion* region)

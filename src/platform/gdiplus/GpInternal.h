@@ -104,6 +104,8 @@ void PaintInBands(QPainter* target, const QRect& area, const QPainterPath& devic
 // QPainterPath::simplified gives), computed with Clipper: curves are flattened first, and the
 // path's fill rule decides what is inside. Much faster than simplified for many pieces.
 QPainterPath UnitedArea(const QPainterPath& path);
+// The area both paths cover (each by its own fill rule), computed with Clipper in the same way.
+QPainterPath IntersectedArea(const QPainterPath& a, const QPainterPath& b);
 
 // --- shared by the source files of the graphics ---
 

@@ -2,8 +2,11 @@
 // outlines are in GpPathOps.cpp.
 #include "platform/gdiplus/GpPath.h"
 
+#include "platform/gdiplus/GpFontFace.h"
 #include "platform/gdiplus/GpInternal.h"
 #include "platform/gdiplus/GpMatrix.h"
+
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -48,11 +51,13 @@ TGPGraphicsPath::TGPGraphicsPath(const TGPPointF* points, const std::uint8_t* ty
     if (!FTypes.empty())
         FTypes[0] = (FTypes[0] & ~TypeMask) | Start;
     FNewFigure = FTypes.empty() || (FTypes.back() & CloseSubpath);
+    FOnlyGlyphs = FPoints.empty();
 }
 
 TGPGraphicsPath::TGPGraphicsPath(const TGPGraphicsPath& other)
     : TGPObject(), FPoints(other.FPoints), FTypes(other.FTypes), FFillMode(other.FFillMode),
-      FNewFigure(other.FNewFigure), FDisjointFigures(other.FDisjointFigures)
+      FNewFigure(other.FNewFigure), FDisjointFigures(other.FDisjointFigures), FGlyphs(other.FGlyphs),
+      FOnlyGlyphs(other.FOnlyGlyphs)
 {
 }
 
@@ -63,6 +68,8 @@ TGPGraphicsPath& TGPGraphicsPath::operator=(const TGPGraphicsPath& other)
     FFillMode = other.FFillMode;
     FNewFigure = other.FNewFigure;
     FDisjointFigures = other.FDisjointFigures;
+    FGlyphs = other.FGlyphs;
+    FOnlyGlyphs = other.FOnlyGlyphs;
     return *this;
 }
 
@@ -78,6 +85,8 @@ TStatus TGPGraphicsPath::Reset()
     FFillMode = TFillMode::Alternate;
     FNewFigure = true;
     FDisjointFigures = false;
+    FGlyphs.clear();
+    FOnlyGlyphs = true;
     return SetStatus(TStatus::Ok);
 }
 
@@ -92,6 +101,115 @@ void TGPGraphicsPath::AddPoint(const TGPPointF& p, std::uint8_t type)
     FPoints.push_back(p);
     FTypes.push_back(type);
     FDisjointFigures = false;
+    EndGlyphs();
+}
+
+// --- glyphs ------------------------------------------------------------------------------------
+
+void TGPGraphicsPath::EndGlyphs()
+{
+    if (!FGlyphs.empty())
+        FGlyphs.clear();
+    FOnlyGlyphs = FPoints.empty();
+}
+
+void TGPGraphicsPath::UnalignGlyphs()
+{
+    for (TGPPathGlyph& g : FGlyphs)
+        g.First = g.End = -1;
+}
+
+void TGPGraphicsPath::TransformGlyphs(const QTransform& transform)
+{
+    if (transform.isAffine()) {
+        for (TGPPathGlyph& g : FGlyphs)
+            g.Place = g.Place * transform;
+    } else {
+        EndGlyphs();
+    }
+}
+
+TStatus TGPGraphicsPath::SetGlyph(const TGPPathGlyph& glyph)
+{
+    FGlyphs.clear();
+    FOnlyGlyphs = true;
+    if (FPoints.empty())
+        return SetStatus(TStatus::Ok);
+    if (!glyph.Face || !glyph.Place.isAffine()) {
+        FOnlyGlyphs = false;
+        return SetStatus(TStatus::InvalidParameter);
+    }
+    FGlyphs.push_back(glyph);
+    FGlyphs.back().First = 0;
+    FGlyphs.back().End = int(FPoints.size());
+    return SetStatus(TStatus::Ok);
+}
+
+namespace {
+
+// The corners of a glyph's box of control points, placed.
+struct TGlyphBox {
+    QPointF Corner[4];
+    QRectF Bounds;
+};
+
+TGlyphBox BoxOf(const TGPPathGlyph& g)
+{
+    const QRectF r = g.Face->Glyph(g.Index).Outline.controlPointRect();
+    TGlyphBox b;
+    b.Corner[0] = g.Place.map(r.topLeft());
+    b.Corner[1] = g.Place.map(r.topRight());
+    b.Corner[2] = g.Place.map(r.bottomRight());
+    b.Corner[3] = g.Place.map(r.bottomLeft());
+    b.Bounds = QPolygonF({b.Corner[0], b.Corner[1], b.Corner[2], b.Corner[3]}).boundingRect();
+    return b;
+}
+
+// Whether two placed boxes (parallelograms) overlap: no side of either separates them.
+bool BoxesMeet(const TGlyphBox& a, const TGlyphBox& b)
+{
+    for (const TGlyphBox* box : {&a, &b})
+        for (int i = 0; i < 2; ++i) {
+            const QPointF edge = box->Corner[i + 1] - box->Corner[i];
+            const QPointF axis(-edge.y(), edge.x());
+            double minA = 1e300, maxA = -1e300, minB = 1e300, maxB = -1e300;
+            for (const QPointF& p : a.Corner) {
+                const double v = QPointF::dotProduct(p, axis);
+                minA = std::min(minA, v);
+                maxA = std::max(maxA, v);
+            }
+            for (const QPointF& p : b.Corner) {
+                const double v = QPointF::dotProduct(p, axis);
+                minB = std::min(minB, v);
+                maxB = std::max(maxB, v);
+            }
+            if (maxA <= minB || maxB <= minA)
+                return false;
+        }
+    return true;
+}
+
+} // namespace
+
+bool TGPGraphicsPath::FillsLikeGlyphs() const
+{
+    if (!IsGlyphText())
+        return false;
+    if (FFillMode == TFillMode::Winding || FDisjointFigures || FGlyphs.size() == 1)
+        return true;
+    // Under the alternate rule only glyphs that do not overlap fill alike: their boxes, turned
+    // as the glyphs are, must not meet.
+    std::vector<TGlyphBox> boxes;
+    boxes.reserve(FGlyphs.size());
+    for (const TGPPathGlyph& g : FGlyphs)
+        boxes.push_back(BoxOf(g));
+    std::sort(boxes.begin(), boxes.end(),
+              [](const TGlyphBox& a, const TGlyphBox& b) { return a.Bounds.left() < b.Bounds.left(); });
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size() && boxes[j].Bounds.left() < boxes[i].Bounds.right(); ++j)
+            if (boxes[j].Bounds.intersects(boxes[i].Bounds) && BoxesMeet(boxes[i], boxes[j]))
+                return false;
+    return true;
 }
 
 void TGPGraphicsPath::JoinOrStart(const TGPPointF& p)
@@ -372,6 +490,7 @@ TStatus TGPGraphicsPath::AddPath(const TGPGraphicsPath& path, bool connect)
     }
     const size_t first = FTypes.size();
     const bool join = connect && FigureOpen() && !(path.FTypes[0] & CloseSubpath);
+    AppendGlyphsOf(path, join, nullptr);
     FPoints.insert(FPoints.end(), path.FPoints.begin(), path.FPoints.end());
     FTypes.insert(FTypes.end(), path.FTypes.begin(), path.FTypes.end());
     if (join)
@@ -392,12 +511,34 @@ TStatus TGPGraphicsPath::AddPathOffset(const TGPGraphicsPath& path, double dx, d
     }
     if (path.FPoints.empty())
         return SetStatus(TStatus::Ok);
+    const QTransform move = QTransform::fromTranslate(dx, dy);
+    AppendGlyphsOf(path, false, &move);
     for (const TGPPointF& p : path.FPoints)
         FPoints.push_back(TGPPointF{float(p.X + dx), float(p.Y + dy)});
     FTypes.insert(FTypes.end(), path.FTypes.begin(), path.FTypes.end());
     FDisjointFigures = false;
     FNewFigure = (FTypes.back() & CloseSubpath) != 0 || path.FNewFigure;
     return SetStatus(TStatus::Ok);
+}
+
+void TGPGraphicsPath::AppendGlyphsOf(const TGPGraphicsPath& path, bool join, const QTransform* move)
+{
+    if (join || !FOnlyGlyphs || !path.FOnlyGlyphs) {
+        // Called before the points are added: the path then holds points beyond any glyph.
+        FGlyphs.clear();
+        FOnlyGlyphs = false;
+        return;
+    }
+    const int shift = int(FPoints.size());
+    for (TGPPathGlyph g : path.FGlyphs) {
+        if (g.First >= 0) {
+            g.First += shift;
+            g.End += shift;
+        }
+        if (move)
+            g.Place = g.Place * *move;
+        FGlyphs.push_back(std::move(g));
+    }
 }
 
 TStatus TGPGraphicsPath::AddQPainterPath(const QPainterPath& path, bool connect)
@@ -484,8 +625,22 @@ TStatus TGPGraphicsPath::Transform(const TGPMatrix* matrix)
     if (!matrix)
         return SetStatus(TStatus::Ok);
     const QTransform& t = matrix->ToQTransform();
-    for (auto& p : FPoints)
-        p = FromQPointF(t.map(ToQPointF(p)));
+    switch (t.type()) {
+    case QTransform::TxNone: return SetStatus(TStatus::Ok);
+    case QTransform::TxTranslate: {
+        // What QTransform::map computes for a move, without its dispatch per point (text
+        // layout moves every glyph).
+        const double dx = t.dx(), dy = t.dy();
+        for (auto& p : FPoints)
+            p = TGPPointF{float(p.X + dx), float(p.Y + dy)};
+        break;
+    }
+    default:
+        for (auto& p : FPoints)
+            p = FromQPointF(t.map(ToQPointF(p)));
+        break;
+    }
+    TransformGlyphs(t);
     return SetStatus(TStatus::Ok);
 }
 
@@ -529,6 +684,7 @@ TStatus TGPGraphicsPath::Reverse()
     }
     FPoints = std::move(pts);
     FTypes = std::move(types);
+    UnalignGlyphs();
     return SetStatus(TStatus::Ok);
 }
 
@@ -636,6 +792,23 @@ int TGPGraphicsPathIterator::CopyRange(TGPGraphicsPath* path, int startIndex, in
     std::vector<TGPPointF> pts(FPath->FPoints.begin() + startIndex, FPath->FPoints.begin() + endIndex + 1);
     std::vector<std::uint8_t> types(FPath->FTypes.begin() + startIndex, FPath->FTypes.begin() + endIndex + 1);
     *path = TGPGraphicsPath(pts.data(), types.data(), int(pts.size()), FPath->GetFillMode());
+    // The glyphs whose points lie in the range go along; the part is glyph text when they take
+    // all of its points.
+    if (FPath->FOnlyGlyphs) {
+        int covered = 0;
+        for (const TGPPathGlyph& g : FPath->FGlyphs) {
+            if (g.First < startIndex || g.End > endIndex + 1 || g.First < 0)
+                continue;
+            TGPPathGlyph part = g;
+            part.First -= startIndex;
+            part.End -= startIndex;
+            covered += part.End - part.First;
+            path->FGlyphs.push_back(std::move(part));
+        }
+        path->FOnlyGlyphs = covered == endIndex - startIndex + 1;
+        if (!path->FOnlyGlyphs)
+            path->FGlyphs.clear();
+    }
     return endIndex - startIndex + 1;
 }
 

@@ -6,10 +6,20 @@
 // Point types: the low three bits are 0 (start of a figure), 1 (line to the point) or 3 (one of
 // the three points of a cubic Bézier); flag 0x20 marks the end of a marker section, flag 0x80
 // closes the figure at that point. Arc angles are degrees, clockwise in y-down coordinates.
+//
+// Glyphs. A path made of glyph outlines (text from AddString, or outlines declared with
+// SetGlyph) also knows which glyph of which installed face each outline is, and the affine
+// transform that placed it. The record follows the path through copies, AddPath, affine
+// transforms, marker sections taken out by the iterator, flattening and outlining (which keep
+// the area); anything else that adds or changes points (lines, shapes, widening, points from
+// outside) ends it, so IsGlyphText() holds only while filling the path fills exactly those
+// glyphs (under the nonzero rule of fonts). Devices that keep text as text (printers, PDF) fill
+// such a path by drawing the glyphs in their font.
 #include "platform/gdiplus/GpObject.h"
 #include "platform/gdiplus/GpTypes.h"
 
 #include <QPainterPath>
+#include <QTransform>
 
 #include <functional>
 #include <memory>
@@ -21,7 +31,8 @@ class TGPPen;
 class TGPStringFormat;
 namespace GpInternal {
 struct TPolyline;
-}
+class TFontFace;
+} // namespace GpInternal
 
 // Default flatness: the largest distance between a curve and its flattened lines.
 constexpr float FlatnessDefault = 0.25f;
@@ -30,6 +41,19 @@ struct TGPPathData {
     std::vector<TGPPointF> Points;
     std::vector<std::uint8_t> Types;
     int Count() const { return int(Points.size()); }
+};
+
+// A glyph of an installed face in a path. Place maps the face's design units (y down, the origin
+// on the baseline) to path units.
+struct TGPPathGlyph {
+    std::shared_ptr<GpInternal::TFontFace> Face;
+    std::uint32_t Index = 0; // the glyph's number in the face
+    char32_t Char = 0;       // the character it shows
+    QTransform Place;
+    // The points of the path its outline takes, [First, End); -1 once the points no longer
+    // follow the glyphs one by one (after flattening, outlining or reversing).
+    int First = -1;
+    int End = -1;
 };
 
 class TGPGraphicsPath : public TGPObject {
@@ -90,6 +114,18 @@ public:
     TStatus AddString(const QString& text, const TGPFontFamily* family, int style, float emSize,
                       const TGPPointF& origin, const TGPStringFormat* format);
 
+    // --- glyphs --------------------------------------------------------------------------------
+    // Declares the whole path to be the outline of this glyph (its point range is set here); an
+    // empty path holds no glyph.
+    TStatus SetGlyph(const TGPPathGlyph& glyph);
+    // The glyphs of the path in order; meaningful while IsGlyphText().
+    const std::vector<TGPPathGlyph>& Glyphs() const { return FGlyphs; }
+    // Every point of the path belongs to one of its glyphs, and there is at least one.
+    bool IsGlyphText() const { return FOnlyGlyphs && !FGlyphs.empty(); }
+    // Filling the path by its fill mode fills what the glyphs fill: the nonzero rule, figures
+    // that do not overlap, or glyphs whose boxes do not meet.
+    bool FillsLikeGlyphs() const;
+
     // --- reading -------------------------------------------------------------------------------
     int GetPointCount() const { return int(FPoints.size()); }
     TStatus GetPathPoints(TGPPointF* points, int count) const;
@@ -137,6 +173,14 @@ private:
     void AppendArcBeziers(const TGPRectF& rect, double startAngle, double sweepAngle, bool joinFirst);
     void AppendCardinal(const std::vector<TGPPointF>& pts, float tension, bool closed);
     bool FigureOpen() const { return !FNewFigure && !FPoints.empty(); }
+    // The glyphs of a path about to be appended (moved as given), or the end of the glyph text
+    // when the path's points will not all be glyphs.
+    void AppendGlyphsOf(const TGPGraphicsPath& path, bool join, const QTransform* move);
+    // The points no longer follow the glyphs one by one; the area stays theirs.
+    void UnalignGlyphs();
+    // Points were added or changed otherwise than by glyphs: the record ends.
+    void EndGlyphs();
+    void TransformGlyphs(const QTransform& transform);
     // Replaces each marker section by the closed figures the work makes of its flattened
     // figures, keeping the markers.
     TStatus ReplaceBySections(
@@ -150,6 +194,8 @@ private:
     // The figures neither cross nor overlap, and each one turns opposite to the figure around
     // it (as Outline leaves them): the winding and the alternate rule give the same area.
     bool FDisjointFigures = false;
+    std::vector<TGPPathGlyph> FGlyphs;
+    bool FOnlyGlyphs = true; // no point that is not part of a glyph of FGlyphs
 };
 
 // Walks a path by figures, by runs of one point type and by marker sections.

@@ -89,6 +89,9 @@ TStatus TGPGraphicsPath::Flatten(const TGPMatrix* matrix, float flatness)
     FPoints = std::move(pts);
     FTypes = std::move(types);
     FDisjointFigures = false;
+    // The lines follow the curves within the flatness: the glyphs keep their area.
+    TransformGlyphs(t);
+    UnalignGlyphs();
     return SetStatus(TStatus::Ok);
 }
 
@@ -119,20 +122,30 @@ TStatus TGPGraphicsPath::Widen(const TGPPen* pen, const TGPMatrix* matrix, float
     const double tol = SafeFlatness(flatness);
     const double width = pen->GetWidth() > 0 ? pen->GetWidth() : 1.0;
     const GpInternal::TStrokeStyle style = pen->StrokeStyle(width);
-    return ReplaceBySections(TransformOf(matrix), tol / 2, [&](std::vector<TPolyline>&& figures) {
+    const TStatus status = ReplaceBySections(TransformOf(matrix), tol / 2, [&](std::vector<TPolyline>&& figures) {
         return GpInternal::FlattenQPainterPath(GpInternal::StrokeArea(figures, style), tol);
     });
+    EndGlyphs();
+    return status;
 }
 
 TStatus TGPGraphicsPath::Outline(const TGPMatrix* matrix, float flatness)
 {
     const double tol = SafeFlatness(flatness);
     const Qt::FillRule rule = FFillMode == TFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
+    // The contours enclose the area the fill mode gives: still the glyphs' when it was theirs.
+    const bool glyphs = FillsLikeGlyphs();
     const TStatus status = ReplaceBySections(TransformOf(matrix), tol, [&](std::vector<TPolyline>&& figures) {
         for (TPolyline& f : figures)
             f.Closed = true; // a filled area closes every figure
         return GpInternal::OutlineContours(GpInternal::PolylinesToPath(figures, rule), tol);
     });
+    if (glyphs) {
+        TransformGlyphs(TransformOf(matrix));
+        UnalignGlyphs();
+    } else {
+        EndGlyphs();
+    }
     // Marker sections are outlined one by one and may overlap each other.
     FDisjointFigures = status == TStatus::Ok && MarkerSections(FTypes).size() <= 1;
     return status;

@@ -6,14 +6,7 @@
 #include "platform/gdiplus/GpRegion.h"
 #include "platform/gdiplus/GpStringFormat.h"
 
-#include <QGlyphRun>
 #include <QPainter>
-#include <QRawFont>
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
-#include FT_TRUETYPE_TAGS_H
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +28,7 @@ struct TItem {
     float Advance = 0;
     TFontFace* Face = nullptr;
     unsigned Glyph = 0;
+    char32_t Char = 0;
     float Scale = 0; // world units per font unit of Face
     bool Blank = false;
     bool Visible = true; // has an outline to draw
@@ -190,6 +184,7 @@ private:
         }
         item.Face = face;
         item.Glyph = glyph;
+        item.Char = c;
         item.Scale = float(FEm / face->UnitsPerEm);
         item.Advance = face->Glyph(glyph).Advance * item.Scale;
         item.Visible = !item.Blank;
@@ -351,11 +346,23 @@ float ShownWidth(const TLine& line, int flags)
     return (flags & StringFormatFlags::MeasureTrailingSpaces) ? line.FullWidth : line.Width;
 }
 
-// The shapes of laid-out text in world coordinates, in order: each glyph that has an outline,
-// and after each line its underline and strike-out as the style asks for them.
-std::vector<QPainterPath> PlacedShapes(const TLayout& layout, int style, int flags)
+// The glyph of an item placed in world coordinates on its line.
+TGPPathGlyph PlacedGlyph(const TItem& item, const TLine& line, float baseline)
 {
-    std::vector<QPainterPath> shapes;
+    TGPPathGlyph g;
+    g.Face = item.Face->shared_from_this();
+    g.Index = item.Glyph;
+    g.Char = item.Char;
+    g.Place = QTransform(item.Scale, 0, 0, item.Scale, line.X + item.X, baseline);
+    return g;
+}
+
+// Calls shape for the shapes of laid-out text in world coordinates, in order: each glyph that
+// has an outline (with the glyph it is), and after each line its underline and strike-out as
+// the style asks for them (without a glyph).
+template <class F>
+void ForEachPlacedShape(const TLayout& layout, int style, int flags, F&& shape)
+{
     const TFontFace* face = layout.Face;
     const float scale = layout.Scale;
     for (const TLine& line : layout.Lines) {
@@ -366,23 +373,32 @@ std::vector<QPainterPath> PlacedShapes(const TLayout& layout, int style, int fla
             const QPainterPath& outline = item.Face->Glyph(item.Glyph).Outline;
             if (outline.isEmpty())
                 continue;
-            shapes.push_back(QTransform(item.Scale, 0, 0, item.Scale, line.X + item.X, baseline).map(outline));
+            const TGPPathGlyph glyph = PlacedGlyph(item, line, baseline);
+            shape(glyph.Place.map(outline), &glyph);
         }
         const float width = ShownWidth(line, flags);
         if (!(width > 0))
             continue;
         if (style & FontStyle::Underline) {
-            shapes.emplace_back();
-            shapes.back().addRect(line.X,
-                                  baseline + face->UnderlinePosition * scale - face->UnderlineThickness * scale / 2,
-                                  width, face->UnderlineThickness * scale);
+            QPainterPath bar;
+            bar.addRect(line.X, baseline + face->UnderlinePosition * scale - face->UnderlineThickness * scale / 2,
+                        width, face->UnderlineThickness * scale);
+            shape(bar, nullptr);
         }
         if (style & FontStyle::Strikeout) {
-            shapes.emplace_back();
-            shapes.back().addRect(line.X, baseline - face->StrikeoutPosition * scale, width,
-                                  face->StrikeoutThickness * scale);
+            QPainterPath bar;
+            bar.addRect(line.X, baseline - face->StrikeoutPosition * scale, width, face->StrikeoutThickness * scale);
+            shape(bar, nullptr);
         }
     }
+}
+
+// The shapes of laid-out text in world coordinates, in order (ForEachPlacedShape).
+std::vector<QPainterPath> PlacedShapes(const TLayout& layout, int style, int flags)
+{
+    std::vector<QPainterPath> shapes;
+    ForEachPlacedShape(layout, style, flags,
+                       [&](const QPainterPath& shape, const TGPPathGlyph*) { shapes.push_back(shape); });
     return shapes;
 }
 
@@ -429,94 +445,26 @@ bool HasShapes(const TLayout& layout, int style, int flags)
 
 // --- text kept as text on vector devices ----------------------------------------------------
 
-// The bytes of the face's 'head' table: its checksum and dates tell one font file from another.
-QByteArray HeadTable(FT_Face face)
+// The glyphs of laid-out text with outlines, placed in world coordinates.
+std::vector<TGPPathGlyph> PlacedGlyphs(const TLayout& layout)
 {
-    FT_ULong length = 0;
-    if (FT_Load_Sfnt_Table(face, TTAG_head, 0, nullptr, &length) != 0 || length == 0 || length > 4096)
-        return {};
-    QByteArray bytes(int(length), '\0');
-    if (FT_Load_Sfnt_Table(face, TTAG_head, 0, reinterpret_cast<FT_Byte*>(bytes.data()), &length) != 0)
-        return {};
-    return bytes;
-}
-
-// The face as a font that a vector device (the PDF writer) writes as text with the font
-// embedded: the same file found through the font configuration by family and style name, so
-// that our glyph numbers are its glyph numbers. None when the configuration finds another file
-// (a different version of the family) or the face simulates a style.
-const std::optional<QRawFont>& PrintableFont(const TFontFace& face)
-{
-    // Kept to the end of the run: the fonts' engines must not outlive the application object.
-    static auto* known = new std::map<std::pair<QByteArray, int>, std::optional<QRawFont>>;
-    const auto key = std::make_pair(face.File(), face.FaceIndex());
-    if (const auto it = known->find(key); it != known->end())
-        return it->second;
-    std::optional<QRawFont> result;
-    FT_Face ft = face.FreeTypeFace();
-    if (ft && ft->family_name && !face.SimulateBold && !face.SimulateItalic) {
-        QFont font;
-        font.setFamilies({QString::fromUtf8(ft->family_name)});
-        if (ft->style_name)
-            font.setStyleName(QString::fromUtf8(ft->style_name));
-        font.setPixelSize(100);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        font.setStyleStrategy(QFont::NoFontMerging);
-        QRawFont raw = QRawFont::fromFont(font);
-        const QByteArray head = HeadTable(ft);
-        if (raw.isValid() && !head.isEmpty() && raw.fontTable("head") == head)
-            result = raw;
+    std::vector<TGPPathGlyph> glyphs;
+    for (const TLine& line : layout.Lines) {
+        const float baseline = line.Top + layout.Ascent;
+        for (const TItem& item : line.Items)
+            if (item.Visible && item.Face && !item.Face->Glyph(item.Glyph).Outline.isEmpty())
+                glyphs.push_back(PlacedGlyph(item, line, baseline));
     }
-    return known->emplace(key, std::move(result)).first->second;
+    return glyphs;
 }
 
-// Draws the laid-out text as glyph runs of embedded fonts in one colour, with the painter set
-// to world coordinates; false (nothing drawn) when a face cannot be written as text.
+// Draws the laid-out text as glyph runs of embedded fonts in one colour; false (nothing drawn)
+// when a face cannot be written as text.
 bool DrawGlyphRuns(QPainter& painter, const QTransform& worldToPage, const TLayout& layout, int style, int flags,
                    const QColor& color)
 {
-    for (const TLine& line : layout.Lines)
-        for (const TItem& item : line.Items)
-            if (item.Visible && item.Face && !PrintableFont(*item.Face))
-                return false;
-    // The transform and the pen stay for the text that follows (the lines of a label share
-    // them); the next drawing of another kind puts back its own.
-    if (painter.transform() != worldToPage)
-        painter.setTransform(worldToPage);
-    if (painter.pen() != QPen(color))
-        painter.setPen(color);
-    QGlyphRun run;
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    const TFontFace* runFace = nullptr;
-    float runScale = 0;
-    auto flush = [&] {
-        if (glyphs.isEmpty())
-            return;
-        QRawFont raw = *PrintableFont(*runFace);
-        raw.setPixelSize(double(runScale) * runFace->UnitsPerEm);
-        run.setRawFont(raw);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
-        painter.drawGlyphRun(QPointF(0, 0), run);
-        glyphs.clear();
-        positions.clear();
-    };
-    for (const TLine& line : layout.Lines) {
-        const float baseline = line.Top + layout.Ascent;
-        for (const TItem& item : line.Items) {
-            if (!item.Visible || !item.Face || item.Face->Glyph(item.Glyph).Outline.isEmpty())
-                continue;
-            if (item.Face != runFace || item.Scale != runScale) {
-                flush();
-                runFace = item.Face;
-                runScale = item.Scale;
-            }
-            glyphs.append(item.Glyph);
-            positions.append(QPointF(line.X + item.X, baseline));
-        }
-    }
-    flush();
+    if (!GpInternal::DrawGlyphRuns(painter, worldToPage, PlacedGlyphs(layout), color))
+        return false;
     // Underline and strike-out are the only shapes that are not glyphs.
     for (const TLine& line : layout.Lines) {
         TLayout one;
@@ -524,7 +472,12 @@ bool DrawGlyphRuns(QPainter& painter, const QTransform& worldToPage, const TLayo
         one.Ascent = layout.Ascent;
         one.Face = layout.Face;
         one.Scale = layout.Scale;
-        for (const QPainterPath& bar : PlacedShapes(one, style, flags))
+        const std::vector<QPainterPath> bars = PlacedShapes(one, style, flags);
+        if (bars.empty())
+            continue;
+        if (painter.transform() != worldToPage)
+            painter.setTransform(worldToPage);
+        for (const QPainterPath& bar : bars)
             painter.fillPath(bar, color);
     }
     return true;
@@ -640,10 +593,15 @@ TStatus TGPGraphicsPath::AddString(const QString& text, const TGPFontFamily* fam
         return SetStatus(FontFailure(font));
     const TGPStringFormat& f = FormatOrDefault(format);
     const TLayout layout = TLayoutBuilder(font, emSize, f).Build(text, layoutRect);
-    for (const QPainterPath& shape : PlacedShapes(layout, style, f.GetFormatFlags())) {
-        AddQPainterPath(shape);
+    // Each glyph's outline is known as the glyph it is.
+    ForEachPlacedShape(layout, style, f.GetFormatFlags(), [&](const QPainterPath& shape, const TGPPathGlyph* glyph) {
+        TGPGraphicsPath part;
+        part.AddQPainterPath(shape);
+        if (glyph)
+            part.SetGlyph(*glyph);
+        AddPath(part, false);
         SetMarker();
-    }
+    });
     return SetStatus(TStatus::Ok);
 }
 

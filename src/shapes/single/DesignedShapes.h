@@ -9,3 +9,4 @@
 
 std::vector<ShapeRows::TShapeRow> DesignedShapes159To235();
 std::vector<ShapeRows::TShapeRow> DesignedShapes236To303();
+std::vector<ShapeRows::TShapeRow> DesignedShapes304To411();

@@ -3,6 +3,7 @@
 #include "shapes/single/SingleShapes.h"
 
 #include "shapes/single/DesignedShapes.h"
+#include "shapes/single/GivenShapes.h"
 
 namespace {
 
@@ -260,9 +261,13 @@ const TRowTable& SingleShapeRows()
 {
     static const TRowTable table = [] {
         std::vector<TShapeRow> drawn = GivenShapes();
-        for (auto designed : {DesignedShapes159To235(), DesignedShapes236To303()})
-            drawn.insert(drawn.end(), designed.begin(), designed.end());
-        return TRowTable(std::move(drawn), PolygonShapes(), DerivedShapes());
+        for (auto more :
+             {DesignedShapes159To235(), DesignedShapes236To303(), DesignedShapes304To411(), GivenShapes304To411()})
+            drawn.insert(drawn.end(), more.begin(), more.end());
+        std::vector<TDerivedRow> derived = DerivedShapes();
+        for (TDerivedRow& row : DerivedShapes304To411())
+            derived.push_back(std::move(row));
+        return TRowTable(std::move(drawn), PolygonShapes(), std::move(derived));
     }();
     return table;
 }

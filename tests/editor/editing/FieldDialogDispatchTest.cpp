@@ -99,3 +99,74 @@ TEST_F(DialogDispatch, OpenerOfAnotherTypeOrWithoutDialogDoesNothing)
     }
     EXPECT_EQ(PropertyDialogInfo(ftGruppe), nullptr) << "groups have no dialog";
 }
+
+namespace {
+
+// A dialog that took changes over with "Zuweisen" and was then left with "Verwerfen": the field
+// keeps the assigned state.
+class AssigningDialog : public TFieldPropertyDialog {
+public:
+    bool Execute(TFeldBasis& field, TLayoutView*, int) override
+    {
+        field.ClearNewField();
+        field.SetWidth(field.GetWidth() + 100);
+        Document = LastDocument;
+        return false;
+    }
+    void SetDocument(TLayoutDokument* document) override { LastDocument = document; }
+    bool AssignedInRun() const override { return true; }
+    QStringList PageCaptions() override { return {"Eins", "Zwei"}; }
+    TLayoutDokument* LastDocument = nullptr;
+    TLayoutDokument* Document = nullptr;
+};
+
+} // namespace
+
+TEST_F(DialogDispatch, ZuweisenThenVerwerfenKeepsTheSnapshotOfTheAssignedChange)
+{
+    AssigningDialog dialog;
+    DialogRegistration reg(ftLinie, &dialog);
+    TFeldBasis* line = T.Add(ftLinie, 100, 100, 300, 60);
+    line->ClearNewField();
+    T.Doc.Selection().Select(line, true);
+    T.Doc.Selection().SetCurrent(line);
+    T.Doc.MarkSaved();
+    const QByteArray before = T.Data();
+    EXPECT_EQ(Dispatch.EditCurrentField(-1), TFieldDialogDispatch::Assigned);
+    EXPECT_EQ(dialog.Document, &T.Doc) << "the dialog knows the document while it runs";
+    EXPECT_EQ(dialog.LastDocument, nullptr) << "and only then";
+    EXPECT_TRUE(T.Doc.Modified());
+    ASSERT_EQ(T.Doc.UndoCount(), 1) << "the snapshot stays";
+    EXPECT_EQ(T.Doc.UndoActionName(), "Änderung Linie");
+    EXPECT_NE(T.Data(), before);
+    T.Doc.PopUndo();
+    EXPECT_EQ(T.Data(), before) << "one undo gives back the field before the dialog";
+
+    // A field placed for the dialog is not deleted after an assignment.
+    TFeldBasis* placed = Place(ftLinie, false);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_FALSE(placed->IsNewField());
+    EXPECT_EQ(T.Doc.Felder().GetCount(), 2);
+}
+
+TEST_F(DialogDispatch, ThePageMenuListsTheDialogsPagesWithAccelerators)
+{
+    AssigningDialog dialog;
+    DialogRegistration reg(ftLinie, &dialog);
+    EXPECT_TRUE(Dispatch.CurrentPageCaptions().isEmpty()) << "no current field";
+    TFeldBasis* line = T.Add(ftLinie, 100, 100, 300, 60);
+    T.Doc.Selection().Select(line, true);
+    T.Doc.Selection().SetCurrent(line);
+    EXPECT_EQ(Dispatch.CurrentPageCaptions(), (QStringList{"Eins", "Zwei"}));
+    // "E" belongs to the entry of the last page; each caption takes its first free letter.
+    const struct {
+        QStringList captions, menu;
+    } rows[] = {
+        {{"Eigenschaften der Linie", "Lage + Größe des Feldes"},
+         {"E&igenschaften der Linie", "&Lage + Größe des Feldes"}},
+        {{"Text", "Text-Format", "&Schrift", "Feldschatten"}, {"&Text", "Te&xt-Format", "&Schrift", "&Feldschatten"}},
+        {{"ee", "Ab"}, {"ee", "&Ab"}},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(PageMenuCaptions(r.captions), r.menu) << r.captions.join(", ").toStdString();
+}

@@ -220,7 +220,7 @@ TEST(CloneDialog, RangesAreReportedAndValuesKept)
             clone->CopiesInput()->Edit()->setText("4");
             clone->GapInput()->Edit()->setText("60");
             QTest::mouseClick(clone->OkButton(), Qt::LeftButton);
-            clone->GapInput()->Edit()->setText("12.5");
+            clone->GapInput()->Edit()->setText("12,5");
             clone->VerticalRadio()->setChecked(true);
             QTest::mouseClick(clone->OkButton(), Qt::LeftButton);
             return;

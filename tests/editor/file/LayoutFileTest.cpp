@@ -8,6 +8,7 @@
 #include "RecordBytes.h"
 #include "TestSupport.h"
 #include "base/DataFolders.h"
+#include "base/FileStuff.h"
 #include "base/Optionen.h"
 #include "datasources/TWK_Seriendruck.h"
 #include "document/DocumentState.h"
@@ -18,10 +19,16 @@
 #include "drawing/Fuellungen.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QListView>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -408,18 +415,93 @@ TEST_F(LayoutFile, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
     // The temporary file cannot be made (a folder has its name).
     ASSERT_TRUE(QDir().mkpath(Layout("Fest.~twl")));
     Ui.Hides = 0;
-    EXPECT_THROW(File.SaveLayout(false), EInOutError);
+    Ui.Titles.clear();
+    Ui.Args.clear();
+    EXPECT_FALSE(File.SaveLayout(false));
     EXPECT_TRUE(DocumentModified);
     EXPECT_EQ(ReadAll(Layout("Fest.twl")), saved);
     EXPECT_EQ(Ui.Hides, 1) << "the status window closes";
+    // The failure is shown with its reason, not passed on as an error of the program.
+    ASSERT_EQ(Ui.Titles, QStringList{"Fehler beim Speichern!"});
+    EXPECT_EQ(Ui.Args.last().value(0).toString(), "Fest");
+    EXPECT_TRUE(Ui.Args.last().value(1).toString().contains("Fest.~twl")) << Ui.Args.last().value(1).toString().toStdString();
     QDir(Layout("Fest.~twl")).removeRecursively();
     // The final name cannot be taken (a folder with something in it has it).
     QFile::remove(Layout("Fest.twl"));
     QFile::remove(Layout("Fest.twbak"));
     ASSERT_TRUE(QDir().mkpath(Layout("Fest.twl/inhalt")));
-    EXPECT_THROW(File.SaveLayout(false), EInOutError);
+    EXPECT_FALSE(File.SaveLayout(false));
     EXPECT_TRUE(DocumentModified);
     EXPECT_TRUE(HistoryList.isEmpty() || HistoryList.first() == "Fest") << "only the first save entered it";
+}
+
+// A saved document keeps the permissions the user gave it (the temporary file it is written to
+// would otherwise bring the umask's), and the program's file dialogs show each filter as it is
+// written and every file it reads, ".docx" data sources too.
+TEST_F(LayoutFile, SavingKeepsThePermissionsAndTheDialogsShowTheirFiles)
+{
+    T.Add(ftFlaeche, 10, 10, 100, 100);
+    File.SetDocumentPath(Layout("Rechte"));
+    ASSERT_TRUE(File.SaveLayout(false));
+    for (const QFile::Permissions mode :
+         {QFile::ReadOwner | QFile::WriteOwner, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup,
+          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther | QFile::ExeOwner}) {
+        ASSERT_TRUE(QFile::setPermissions(Layout("Rechte.twl"), mode));
+        DocumentModified = true;
+        ASSERT_TRUE(File.SaveLayout(false));
+        EXPECT_EQ(QFile::permissions(Layout("Rechte.twl")) & 0x7077, mode & 0x7077) << std::hex << int(mode);
+    }
+
+    // The filters as the dialogs show them.
+    const struct {
+        QString filter;
+        QStringList shown;
+    } filters[] = {
+        {"Layout-Dateien (*.twl)|*.twl|Backup-Dateien (*.twbak)|*.twbak",
+         {"Layout-Dateien (*.twl)", "Backup-Dateien (*.twbak)"}},
+        {GetDataSourceFileFilter(),
+         {"Datenquellen (*.txt; *.doc; *.docx)", "Textdateien (*.txt)", "Word97-Datenquelle (*.doc)",
+          "Word-Datenquelle (*.docx)", "Alle Dateien (*.*)"}},
+    };
+    for (const auto& f : filters) {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        SetFileDialogFilter(dialog, f.filter);
+        auto* box = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(box, nullptr);
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i)
+            shown << box->itemText(i);
+        EXPECT_EQ(shown, f.shown);
+        dialog.selectNameFilter(dialog.nameFilters().last());
+        EXPECT_EQ(SelectedFileDialogFilter(dialog), int(f.shown.size()));
+    }
+
+    // The data-source dialog's first entry lists a Word table of either form.
+    const QString sources = FDir.path() + QStringLiteral("/Quellen");
+    QDir().mkpath(sources);
+    for (const char* name : {"liste.txt", "tabelle.doc", "tabelle.docx", "bild.png"})
+        WriteAll(sources + u'/' + QString::fromUtf8(name), "x");
+    QFileDialog dialog(nullptr, QString(), sources);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    SetFileDialogFilter(dialog, GetDataSourceFileFilter());
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    auto* view = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_NE(view, nullptr);
+    // The dialog's model reads the folder in a thread of its own.
+    QStringList listed;
+    QElapsedTimer clock;
+    clock.start();
+    while (listed.size() < 3 && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        listed.clear();
+        const QModelIndex root = view->rootIndex();
+        for (int r = 0; r < view->model()->rowCount(root); ++r)
+            listed << view->model()->index(r, 0, root).data().toString();
+        listed.sort();
+    }
+    EXPECT_EQ(listed, (QStringList{"liste.txt", "tabelle.doc", "tabelle.docx"}));
 }
 
 // --- the save question and the save dialog ---------------------------------------------------------

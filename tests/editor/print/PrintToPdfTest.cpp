@@ -1,5 +1,6 @@
 // A whole print job to the built-in PDF printer, read back with poppler: the pages, where a filled
-// label lands in millimetres (pdftoppm), and that text stays text (pdftotext, pdffonts).
+// label lands in millimetres (pdftoppm), and that a text field's text stays text (pdftotext,
+// pdffonts).
 #include "editor/print/PrintEngine.h"
 
 #include "DocTestSupport.h"
@@ -18,8 +19,8 @@
 #include "editor/print/ZanPrinters.h"
 #include "controls/CustomInput.h"
 #include "fields/FeldFlaeche.h"
+#include "fields/FeldText.h"
 #include "fields/FieldKinds.h"
-#include "platform/gdiplus/GpFont.h"
 #include "platform/printing/PrintBackend.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,17 @@ protected:
         field->SetBoundsHeight(310);
         field->Fill().SetSolidColor(0xFFFF0000);
         Document.Felder().Add(std::move(field));
+        // A text field below it in Liberation Sans 12 pt.
+        auto text = std::make_unique<TFeldText>(sheet.GetFirstBereich(), TGPPointF{60, 500}, nullptr);
+        text->SetBoundsLeft(60);
+        text->SetBoundsTop(500);
+        text->SetBoundsWidth(800);
+        text->SetBoundsHeight(100);
+        text->SetText(QStringLiteral("Grüße aus Tafelwerk"));
+        text->SetUseAreaFont(false);
+        text->OwnFont().SetName(QStringLiteral("Liberation Sans"));
+        text->OwnFont().Size = 12;
+        Document.Felder().Add(std::move(text));
         PrintSettings = TPrintSettings();
     }
     void TearDown() override
@@ -102,13 +114,7 @@ protected:
     {
         PrintSettings.Mode = pkGleicheInhalte;
         PrintSettings.LabelCount = labels;
-        const TGPFontFamily family(QStringLiteral("Liberation Sans"));
-        auto paint = [&](TGPGraphics& g, const TLayoutBereich* area) {
-            Document.Felder().Paint(g, area);
-            TGPRectF measured;
-            static_cast<TMyGraphics&>(g).DrawTextInRect(QStringLiteral("Grüße aus Tafelwerk"), family, 0, 12,
-                                                        TGPRectF{60, 500, 800, 100}, 0, 0, 0xFF000000, measured);
-        };
+        auto paint = [&](TGPGraphics& g, const TLayoutBereich* area) { Document.Felder().Paint(g, area); };
         TPrinterPageSink sink(Printer());
         TPrintJobHost host;
         TPrintEngine engine(Document.Sheet(), paint, sink, host);

@@ -19,6 +19,8 @@
 #include "editor/view/Preview.h"
 #include "fields/FeldBild.h"
 #include "fields/FieldKinds.h"
+#include "fields/graphictext/GraphicFontsPool.h"
+#include "platform/shell/InstallPaths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -581,4 +583,143 @@ TEST_F(WindowEditing, TheTextRectangleModeLocksTheCommandsButItsOwnTool)
     EXPECT_TRUE(cut->isEnabled()) << "the commands get their own enabling back";
     EXPECT_FALSE(MenuEntry("&Bearbeiten", "&Einfügen")->isEnabled()) << "and not more than that";
     EXPECT_TRUE(Window.Inspector().isEnabled());
+}
+
+// The sheet command gives the layout a second label kind, its tab "Etikett 2" is shown, and the
+// undo takes the second kind away again: the window takes its tabs and its current area anew
+// from the document, so that placing a field and repainting afterwards touch only areas that
+// exist (a freed area would stop this test under the address sanitizer).
+TEST_F(WindowEditing, UndoThatTakesTheShownLabelKindAwayLeavesNoFreedArea)
+{
+    TEtikettenBlatt two;
+    two.Form = efRechteck2;
+    two.Etikett2 = std::make_unique<TEtikettenInfo>();
+    two.Etikett2->Breite = 600;
+    two.Etikett2->Hoehe = 300;
+    two.Etikett2->RandOben = 1500;
+    const TSheetDialogHook oldHook = SheetDialogHook;
+    SheetDialogHook = [&two](TLayoutDokument& document, bool, bool& formatChanged, QWidget*) {
+        document.PushUndo(QStringLiteral("Änderungen Blatt"));
+        document.Sheet().SetFormat(&two);
+        document.Sheet().UpdateBereiche(true);
+        formatChanged = true;
+        return true;
+    };
+    const bool applied = Window.CommandSheet();
+    SheetDialogHook = oldHook;
+    ASSERT_TRUE(applied);
+
+    int second = -1;
+    for (int i = 0; i < Window.Tabs().count(); ++i)
+        if (Window.Tabs().tabText(i) == "Etikett 2")
+            second = i;
+    ASSERT_GE(second, 0) << "the second label kind has its tab";
+    Window.Tabs().setCurrentIndex(second);
+    ASSERT_EQ(Window.State().CurrentArea(), Doc().Sheet().GetSecondBereich());
+
+    MenuEntry("&Bearbeiten", "&Rückgängig")->trigger();
+    ASSERT_EQ(Doc().Sheet().GetSecondBereich(), nullptr) << "the undo took the second label kind away";
+    QStringList tabs;
+    for (int i = 0; i < Window.Tabs().count(); ++i)
+        tabs << Window.Tabs().tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"Einzelnes Etikett", "Komplettes Blatt"}));
+    EXPECT_EQ(Window.Tabs().currentIndex(), 0);
+    EXPECT_EQ(Window.State().CurrentArea(), Doc().Sheet().GetFirstBereich());
+    EXPECT_EQ(Doc().ShownArea(), Doc().Sheet().GetFirstBereich());
+
+    // Placing a field and painting the page use the current area.
+    MenuEntry("&Felder", "Neues For&menfeld")->trigger();
+    const QPoint start = Pixel(QPoint(200, 200));
+    Drag(start, start + QPoint(60, 40));
+    TFeldBasis* placed = Doc().Selection().Current();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetArea(), Doc().Sheet().GetFirstBereich());
+    View()->PaintNow();
+    // The sheet holds the catalogue's format again, not the one of this test.
+    EXPECT_NE(&Doc().Sheet().Format(), &two);
+}
+
+// Every kind of field placed by mouse lies under the drag: its rectangle reaches from where the
+// button went down to where it came up (within a pixel), at 100 % and at 200 % with the page
+// scrolled. A line dragged flat runs along the drag, not across the middle of the 50 mm that a
+// new field of no height gets (which the label's height cuts and pushes up).
+TEST_F(WindowEditing, AFieldPlacedByMouseLiesUnderTheDrag)
+{
+    // The middle row of the line's band (red into yellow) in the column.
+    auto bandMiddle = [this](int column) {
+        Window.LayoutWindow().InvalidatePage();
+        View()->PaintNow();
+        const QImage screen = View()->ScreenImage().convertToFormat(QImage::Format_ARGB32);
+        int top = -1, bottom = -1;
+        for (int y = 0; y < screen.height(); ++y) {
+            const QRgb c = screen.pixel(column, y);
+            if (qRed(c) > 200 && qBlue(c) < 100 && std::abs(qRed(c) - qGreen(c)) > 20) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        }
+        EXPECT_GE(top, 0) << "the band is drawn";
+        return (top + bottom) / 2.0;
+    };
+    // The graphic-text tool wants a graphic font: the ones the program ships.
+    struct TShippedFonts {
+        TShippedFonts() { GraphicFontsPool().LoadAll(ResourceFolder() + QStringLiteral("/Grafik-Schriften/")); }
+        ~TShippedFonts() { GraphicFontsPool().Clear(); }
+    } fonts;
+    ASSERT_TRUE(GraphicFontsExist());
+    struct TViewCase {
+        int Zoom;
+        int Scroll;
+    };
+    for (const TViewCase v : {TViewCase{100, 0}, TViewCase{200, 60}}) {
+        Window.Zoom().SetZoom(v.Zoom);
+        ASSERT_EQ(Window.LayoutWindow().Zoom(), v.Zoom);
+        View()->SetScrollX(v.Scroll);
+        View()->SetScrollY(v.Scroll);
+        ASSERT_EQ(View()->ScrollY(), v.Scroll) << "the page scrolls";
+        const TGPRectF area = Window.State().CurrentArea()->WorkRect();
+        const QPoint a = Pixel(QPoint(int(area.X) + 120, int(area.Y) + 90));
+        const QPoint b = a + QPoint(v.Zoom, v.Zoom / 2);
+        // One pixel in tenths of a millimetre, and the drag's ends on the sheet.
+        const float pixel = float(View()->PixelToSheetX(100) - View()->PixelToSheetX(0)) / 100 + 0.5f;
+        const QPointF from(View()->PixelToSheetX(a.x()), View()->PixelToSheetY(a.y()));
+        const QPointF to(View()->PixelToSheetX(b.x()), View()->PixelToSheetY(b.y()));
+        for (const TNewFieldEntry& entry : NewFieldEntries) {
+            const QString caption = QString::fromUtf16(entry.Caption);
+            SCOPED_TRACE(testing::Message() << caption.toStdString() << " at " << v.Zoom << " %");
+            QAction* action = MenuEntry("&Felder", caption);
+            ASSERT_NE(action, nullptr);
+            // Kinds still missing from this build are offered disabled.
+            ASSERT_EQ(action->isEnabled(), FieldKindFactory(entry.Type) != nullptr);
+            if (!action->isEnabled())
+                continue;
+            action->trigger();
+            ASSERT_EQ(Window.State().ArmedType(), entry.Type);
+            Drag(a, b);
+            TFeldBasis* placed = Doc().Selection().Current();
+            ASSERT_NE(placed, nullptr);
+            ASSERT_EQ(placed->GetType(), entry.Type);
+            const TGPRectF& r = placed->FieldRect();
+            EXPECT_NEAR(r.X, from.x(), pixel);
+            EXPECT_NEAR(r.Y, from.y(), pixel);
+            EXPECT_NEAR(r.X + r.Width, to.x(), pixel);
+            EXPECT_NEAR(r.Y + r.Height, to.y(), pixel);
+            if (entry.Type == ftLinie)
+                EXPECT_NEAR(bandMiddle((a.x() + b.x()) / 2), (a.y() + b.y()) / 2.0, 2.0);
+            MenuEntry("&Bearbeiten", "&Rückgängig")->trigger();
+            ASSERT_EQ(Doc().Felder().GetCount(), 0);
+        }
+
+        // A line dragged flat, 30 mm below the label's top.
+        SCOPED_TRACE(testing::Message() << "flat line at " << v.Zoom << " %");
+        const QPoint flat = Pixel(QPoint(int(area.X) + 120, int(area.Y) + 300));
+        MenuEntry("&Felder", "Neues &Linienfeld")->trigger();
+        Drag(flat, flat + QPoint(v.Zoom, 1));
+        TFeldBasis* line = Doc().Selection().Current();
+        ASSERT_NE(line, nullptr);
+        EXPECT_NEAR(line->FieldRect().Y + line->FieldRect().Height / 2, View()->PixelToSheetY(flat.y()), 2 * pixel);
+        EXPECT_NEAR(bandMiddle(flat.x() + v.Zoom / 2), flat.y(), 2.0);
+        MenuEntry("&Bearbeiten", "&Rückgängig")->trigger();
+    }
 }

@@ -555,3 +555,33 @@ TEST_F(FileCommands, PastedPictureFilesArePlacedInARowAndOthersAreIgnored)
     EXPECT_TRUE(second->IsSelected());
     EXPECT_FALSE(first->IsSelected());
 }
+
+// Closing with a save that fails (its temporary file cannot be written): the failure is shown
+// with its reason, not as an error of the program, and the window stays open with the modified
+// document; by the close box and by "Beenden" alike.
+TEST_F(FileCommands, ClosingWithAFailedSaveKeepsTheWindowAndTheDocument)
+{
+    AddField();
+    Window->File().SetDocumentPath(LayoutsFolder + QStringLiteral("Gesperrt"));
+    ASSERT_TRUE(QDir().mkpath(LayoutsFolder + QStringLiteral("Gesperrt.~twl")));
+    const int fields = Doc().Felder().GetCount();
+    for (const bool closeBox : {true, false}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Beenden");
+        QStringList titles;
+        SetModalHook([&](QDialog& window) {
+            titles << window.windowTitle();
+            window.done(mrYes);
+        });
+        if (closeBox)
+            Window->close();
+        else
+            FileAction(QStringLiteral("&Beenden"))->trigger();
+        SetModalHook(nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(titles, (QStringList{"Änderungen speichern?", "Fehler beim Speichern!"}));
+        EXPECT_TRUE(Window->isVisible());
+        EXPECT_TRUE(Doc().Modified());
+        EXPECT_EQ(Doc().Felder().GetCount(), fields);
+        EXPECT_FALSE(QFile::exists(LayoutsFolder + QStringLiteral("Gesperrt.twl")));
+    }
+}

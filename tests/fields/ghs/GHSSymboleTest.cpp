@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 bool IsRed(unsigned argb)
@@ -105,8 +107,12 @@ TEST(GHSSymbole, EveryPictureIsAVectorDrawingThatPaints)
         // A square on its point: the corners stay white, the centre and the points are drawn.
         EXPECT_EQ(TestSupport::PixelAt(drawn, 3, 3), 0xFFFFFFFFu);
         EXPECT_EQ(TestSupport::PixelAt(drawn, 96, 96), 0xFFFFFFFFu);
-        EXPECT_NE(TestSupport::PixelAt(drawn, 50, 3), 0xFFFFFFFFu);
-        EXPECT_NE(TestSupport::PixelAt(drawn, 95, 50), 0xFFFFFFFFu); // the border or the inner line
+        // At the top and right points the coloured ground (or border), or on white labels the
+        // inner line a few pixels in.
+        EXPECT_TRUE(TestSupport::PixelAt(drawn, 50, 3) != 0xFFFFFFFFu
+                    || TestSupport::PixelAt(drawn, 50, 6) != 0xFFFFFFFFu);
+        EXPECT_TRUE(TestSupport::PixelAt(drawn, 97, 50) != 0xFFFFFFFFu
+                    || TestSupport::PixelAt(drawn, 93, 50) != 0xFFFFFFFFu);
         // The symbol: black, or white on the labels of the white-symbol drawings (ids ending in 1).
         const bool whiteSymbol = s->IsTransport && s->Id % 10 == 1;
         int ink = 0;
@@ -122,6 +128,36 @@ TEST(GHSSymbole, EveryPictureIsAVectorDrawingThatPaints)
             EXPECT_TRUE(IsRed(TestSupport::PixelAt(drawn, 4, 50)));
             EXPECT_EQ(TestSupport::PixelAt(drawn, 50, 16), 0xFFFFFFFFu);
         }
+    }
+}
+
+TEST(GHSSymbole, SymbolsFillTheirDiamond)
+{
+    // The black ink of each GHS symbol at 100 pixels: large enough to fill the white diamond
+    // (the exclamation mark is narrow by nature), and the gas cylinder lying on its side.
+    struct Case {
+        int Id;
+        int MinInk;
+    };
+    const Case cases[] = {{1, 500}, {2, 500}, {3, 500}, {4, 550}, {5, 550}, {6, 550}, {7, 250}, {8, 700}, {9, 500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Id);
+        const QImage drawn = DocTest::Render(100, 100, [&](TMyGraphics& g) {
+            GHSCatalogue().FindById(c.Id)->Draw(g, TGPRectF{0, 0, 100, 100});
+        });
+        int ink = 0, left = 100, right = -1, top = 100, bottom = -1;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (IsDark(TestSupport::PixelAt(drawn, x, y))) {
+                    ++ink;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_GE(ink, c.MinInk);
+        if (c.Id == 4)
+            EXPECT_GT(right - left, (bottom - top) * 13 / 10) << "the cylinder lies on its side";
     }
 }
 
@@ -156,31 +192,43 @@ TEST(GHSSymbole, TransportLabelsKeepTheirClassColours)
     EXPECT_EQ(symbolPixel(1301), 0xFFFFFFFFu);
 }
 
-TEST(GHSSymbole, ContactSheetForALook)
+namespace {
+
+// The 31 pictures in rows of six, cell pixels each, with their ids (and captions) below.
+QImage ContactSheet(int cell, int label, bool captions)
 {
-    // 31 pictures at 300 pixels with their ids and captions, written for a person to look at.
-    const int cell = 300, cols = 6, label = 40;
+    const int cols = 6;
     const int rows = (GHSCatalogue().Count() + cols - 1) / cols;
     QImage sheet(cols * cell, rows * (cell + label), QImage::Format_ARGB32_Premultiplied);
     sheet.fill(0xFFE0E0E0);
-    {
-        QPainter painter(&sheet);
-        auto g = TMyGraphics::CreateCanvas(&painter, false, true);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(13);
-        for (int i = 0; i < GHSCatalogue().Count(); ++i) {
-            const TGHSSymbol* s = GHSCatalogue().GetItem(i);
-            const int x = (i % cols) * cell, y = (i / cols) * (cell + label);
-            s->Draw(*g, TGPRectF{float(x), float(y), float(cell), float(cell)});
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            painter.drawText(QRect(x, y + cell, cell, label), Qt::AlignCenter,
-                             QStringLiteral("%1\n%2").arg(s->Id).arg(s->Caption));
-        }
+    QPainter painter(&sheet);
+    auto g = TMyGraphics::CreateCanvas(&painter, false, true);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    for (int i = 0; i < GHSCatalogue().Count(); ++i) {
+        const TGHSSymbol* s = GHSCatalogue().GetItem(i);
+        const int x = (i % cols) * cell, y = (i / cols) * (cell + label);
+        s->Draw(*g, TGPRectF{float(x), float(y), float(cell), float(cell)});
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const QString text = captions ? QStringLiteral("%1\n%2").arg(s->Id).arg(s->Caption) : QString::number(s->Id);
+        painter.drawText(QRect(x, y + cell, cell, label), Qt::AlignCenter, text);
     }
+    return sheet;
+}
+
+} // namespace
+
+TEST(GHSSymbole, ContactSheetForALook)
+{
+    // 31 pictures at 300 pixels with their ids and captions, written for a person to look at.
     const QString path = TestSupport::OutputPath("fields/ghs/pictograms.png");
-    ASSERT_TRUE(sheet.save(path));
+    ASSERT_TRUE(ContactSheet(300, 40, true).save(path));
     EXPECT_TRUE(QFile::exists(path));
+    // The same drawings smaller, as a person looked at them against the regulation's and the
+    // dangerous-goods models: a changed drawing shows here.
+    EXPECT_TRUE(
+        TestSupport::MatchesReference(ContactSheet(120, 18, false), QStringLiteral("ghs_catalogue"), 24, 0.002));
 }
 
 TEST(GHSSymbole, APictogramPrintedToPdfStaysVectors)
@@ -213,6 +261,16 @@ TEST(GHSSymbole, SvgImagesRefuseWhatIsNoSvg)
     ASSERT_FALSE(svg.isEmpty()) << "resource names match without regard to case";
     const auto small = TGPSvgImage::FromData(svg, 64);
     EXPECT_EQ(small->GetWidth(), 64u);
-    EXPECT_EQ(small->Clone()->GetHeight(), 64u);
+    // The pixels for thumbnails, in the original and in a copy.
+    const auto copy = small->Clone();
+    EXPECT_EQ(copy->GetHeight(), 64u);
+    for (const TGPImage* image :
+         {static_cast<const TGPImage*>(small.get()), static_cast<const TGPImage*>(copy.get())}) {
+        const QImage& pixels = image->Image();
+        ASSERT_EQ(pixels.size(), QSize(64, 64));
+        EXPECT_EQ(qAlpha(pixels.pixel(2, 2)), 0) << "outside the diamond stays transparent";
+        EXPECT_TRUE(IsRed(pixels.pixel(32, 3))) << "the red border at the top point";
+        EXPECT_TRUE(IsDark(pixels.pixel(32, 24))) << "the exclamation mark";
+    }
     EXPECT_TRUE(ResourceSvgData(QStringLiteral("GHS10")).isEmpty());
 }

@@ -1,8 +1,9 @@
-// The single-outline shapes 159 to 303 against the catalogue tables (tests/data/shapes/
+// The single-outline shapes 159 to 411 against the catalogue tables (tests/data/shapes/
 // single-catalogue.txt, taken from the tables, not from the outlines): part kinds and counts,
-// closed outlines and the three that close by joins, sense, extents, text rectangle, envelope
-// mode, border lists and their runs; the lookup; adjustment values that change nothing; the
-// shape record.
+// kind sequences and first points, closed outlines and the four that close by joins, sense,
+// extents, text rectangle, envelope mode, border lists and their runs; the lookup; adjustment
+// values that change nothing; the shape record; from 304 on, every point in the box.
+#include "OutlineChecks.h"
 #include "ShapeTestSupport.h"
 #include "TestSupport.h"
 #include "base/TypedStream.h"
@@ -28,7 +29,50 @@ struct TCatalogueRow {
     bool HasRect = false;
     std::array<float, 4> Rect{};
     bool Clockwise = true;
+    // From 304 on: the first point, the kind sequence ('L', 'B'), the extents with their
+    // tolerance, and the border lists themselves.
+    bool HasFirst = false;
+    TGPPointF First{};
+    std::string Kinds;
+    bool HasExtents = false;
+    std::array<double, 5> Extents{};
+    bool HasLists = false;
+    std::array<std::vector<std::int32_t>, 4> Lists;
 };
+
+// "2L 4B (L B B)x5": the sequence spelt out, "LLBBBB" ...
+std::string KindSequence(const QString& text)
+{
+    std::string out;
+    QString rest = text.trimmed();
+    while (!rest.isEmpty()) {
+        if (rest.startsWith(QLatin1Char('('))) {
+            const int close = rest.indexOf(QLatin1Char(')'));
+            const std::string group = KindSequence(rest.mid(1, close - 1));
+            int end = close + 2; // after "x"
+            while (end < rest.size() && rest[end].isDigit())
+                ++end;
+            for (int k = rest.mid(close + 2, end - close - 2).toInt(); k > 0; --k)
+                out += group;
+            rest = rest.mid(end).trimmed();
+            continue;
+        }
+        const int space = rest.indexOf(QLatin1Char(' '));
+        const QString token = space < 0 ? rest : rest.left(space);
+        rest = space < 0 ? QString() : rest.mid(space + 1).trimmed();
+        const int count = token.size() > 1 ? token.chopped(1).toInt() : 1;
+        out += std::string(size_t(count), token.back().toLatin1());
+    }
+    return out;
+}
+
+std::vector<double> Numbers(const QString& text)
+{
+    std::vector<double> numbers;
+    for (const QString& n : text.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        numbers.push_back(n.toDouble());
+    return numbers;
+}
 
 const std::vector<TCatalogueRow>& Catalogue()
 {
@@ -39,7 +83,7 @@ const std::vector<TCatalogueRow>& Catalogue()
             if (line.startsWith(QLatin1Char('#')))
                 continue;
             const QStringList f = line.split(QLatin1Char('|'));
-            if (f.size() != 6) {
+            if (f.size() != 6 && f.size() != 10) {
                 ADD_FAILURE() << "bad catalogue line: " << line.toStdString();
                 continue;
             }
@@ -62,6 +106,28 @@ const std::vector<TCatalogueRow>& Catalogue()
                     row.Rect[size_t(k)] = r.value(k).toFloat();
             }
             row.Clockwise = f[5].trimmed() == QLatin1String("cw");
+            if (f.size() == 10) {
+                const auto dash = [](const QString& field) { return field.trimmed() == QLatin1String("-"); };
+                if (!dash(f[6])) {
+                    const auto p = Numbers(f[6]);
+                    row.HasFirst = p.size() == 2;
+                    row.First = TGPPointF{float(p.at(0)), float(p.at(1))};
+                }
+                if (!dash(f[7]))
+                    row.Kinds = KindSequence(f[7]);
+                if (!dash(f[8])) {
+                    const auto e = Numbers(f[8]);
+                    row.HasExtents = e.size() == 5;
+                    std::copy_n(e.begin(), std::min<size_t>(5, e.size()), row.Extents.begin());
+                }
+                if (!dash(f[9])) {
+                    row.HasLists = true;
+                    const QStringList lists = f[9].trimmed().split(QLatin1Char(';'));
+                    for (int side = 0; side < 4; ++side)
+                        for (const QString& k : lists.value(side).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                            row.Lists[size_t(side)].push_back(k.toInt());
+                }
+            }
             result.push_back(row);
         }
         return result;
@@ -74,42 +140,18 @@ std::unique_ptr<TGPExtPolygons> Build(int n)
     return std::make_unique<TGPExtPolygons>(n);
 }
 
-// Twice the signed area of the flattened path: positive runs clockwise on screen (y down).
-double SignedArea(const TGPGraphicsPath& path)
-{
-    const auto pts = Flat(path);
-    double a = 0;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const TGPPointF& p = pts[i];
-        const TGPPointF& q = pts[(i + 1) % pts.size()];
-        a += double(p.X) * q.Y - double(q.X) * p.Y;
-    }
-    return a / 2;
-}
-
-// Bounds of the curves, flattened finely (the outlines live in the unit box).
-TGPRectF TightBounds(const TGPGraphicsPath& path)
-{
-    const auto pts = Flat(path, 0.0001f);
-    float x0 = pts.front().X, y0 = pts.front().Y, x1 = x0, y1 = y0;
-    for (const TGPPointF& p : pts) {
-        x0 = std::min(x0, p.X);
-        y0 = std::min(y0, p.Y);
-        x1 = std::max(x1, p.X);
-        y1 = std::max(y1, p.Y);
-    }
-    return TGPRectF{x0, y0, x1 - x0, y1 - y0};
-}
-
 // The shapes whose outline closes by the path's joins, not by their parts.
 bool ClosesByJoins(int n)
 {
-    return n == 223 || n == 296 || n == 301;
+    return n == 223 || n == 296 || n == 301 || n == 395;
 }
 
 // The extents the tables state: x0, y0, x1, y1 and the tolerance to which the curves reach them.
-std::array<double, 5> Extents(int n)
+std::array<double, 5> Extents(const TCatalogueRow& row)
 {
+    const int n = row.Number;
+    if (row.HasExtents)
+        return row.Extents;
     switch (n) {
     case 177:
     case 179: return {0.25, 0, 0.75, 1, 1e-4};
@@ -117,7 +159,7 @@ std::array<double, 5> Extents(int n)
     case 180: return {0, 0.25, 1, 0.75, 1e-4};
     case 272: return {0.038, 0.075, 0.962, 0.916, 0.002};
     case 292: return {0.036, 0.037, 0.964, 0.964, 0.002};
-    default: return {0, 0, 1, 1, n <= 235 ? 0.002 : 0.02};
+    default: return {0, 0, 1, 1, n <= 235 || n >= 304 ? 0.002 : 0.02};
     }
 }
 
@@ -129,11 +171,11 @@ TEST(SingleCatalogue, TheTableHoldsEveryNumberThatIsNotComposite)
     for (const TCatalogueRow& row : Catalogue())
         numbers.push_back(row.Number);
     std::vector<int> expected;
-    for (int n = 159; n <= 303; ++n)
+    for (int n = 159; n <= 411; ++n)
         if (!IsCompositeShape(n))
             expected.push_back(n);
     EXPECT_EQ(numbers, expected);
-    EXPECT_EQ(numbers.size(), 136u);
+    EXPECT_EQ(numbers.size(), 200u);
 }
 
 TEST(SingleCatalogue, EveryShapeAsItsRowSays)
@@ -141,7 +183,10 @@ TEST(SingleCatalogue, EveryShapeAsItsRowSays)
     for (const TCatalogueRow& row : Catalogue()) {
         const int n = row.Number;
         SCOPED_TRACE(n);
-        ASSERT_TRUE(HasShapeBuilder(n));
+        if (!HasShapeBuilder(n)) {
+            ADD_FAILURE() << "no builder";
+            continue;
+        }
         const auto shape = Build(n);
         ASSERT_EQ(shape->OutlineCount(), 1);
         const TGPExtPolygon& o = *shape->Outlines(0);
@@ -159,6 +204,14 @@ TEST(SingleCatalogue, EveryShapeAsItsRowSays)
         EXPECT_EQ(lines, row.Lines);
         EXPECT_EQ(beziers, row.Beziers);
         EXPECT_EQ(arcs, row.Arcs);
+        if (!row.Kinds.empty()) {
+            std::string kinds;
+            for (int i = 0; i < o.PartCount(); ++i)
+                kinds += o.Parts(i)->Kind() == ppLine ? 'L' : o.Parts(i)->Kind() == ppBezier ? 'B' : '?';
+            EXPECT_EQ(kinds, row.Kinds);
+        }
+        if (row.HasFirst)
+            EXPECT_TRUE(PointNear(o.Parts(0)->StartPoint(), row.First.X, row.First.Y, 1e-6f));
 
         // Each part starts where the previous one ended, and the last ends at the first start.
         if (!ClosesByJoins(n)) {
@@ -175,7 +228,7 @@ TEST(SingleCatalogue, EveryShapeAsItsRowSays)
 
         // Extents of the curves (not of their control points).
         const TGPRectF b = TightBounds(o.Path());
-        const auto [x0, y0, x1, y1, tolerance] = Extents(n);
+        const auto [x0, y0, x1, y1, tolerance] = Extents(row);
         EXPECT_NEAR(b.X, x0, tolerance);
         EXPECT_NEAR(b.Y, y0, tolerance);
         EXPECT_NEAR(b.X + b.Width, x1, tolerance);
@@ -184,6 +237,14 @@ TEST(SingleCatalogue, EveryShapeAsItsRowSays)
         EXPECT_GE(b.Y, -0.001f);
         EXPECT_LE(b.X + b.Width, 1.001f);
         EXPECT_LE(b.Y + b.Height, 1.001f);
+        // From 304 on the coordinates themselves, control points included, lie in the box; only
+        // the X mark 393's controls reach beyond it.
+        if (n >= 304 && n != 393) {
+            for (int i = 0; i < o.PartCount(); ++i)
+                for (const TGPPointF& p : OutlineChecks::PointsOf(*o.Parts(i)).Points)
+                    EXPECT_TRUE(p.X >= 0 && p.X <= 1 && p.Y >= 0 && p.Y <= 1)
+                        << "part " << i << ": " << p.X << ", " << p.Y;
+        }
 
         // Text rectangle, exactly as the table has it (part midpoints included).
         const TGPRectF& r = o.InnerRect();
@@ -199,6 +260,8 @@ TEST(SingleCatalogue, EveryShapeAsItsRowSays)
         for (int side = 0; side < 4; ++side) {
             const auto& list = o.Border(TShapeBorder(side));
             EXPECT_EQ(int(list.size()), row.Borders[size_t(side)]) << "border " << side;
+            if (row.HasLists)
+                EXPECT_EQ(list, row.Lists[size_t(side)]) << "border " << side;
             // In outline order, at most once round (a list may wrap past the start and skip parts).
             for (size_t k = 1; k < list.size(); ++k) {
                 const int step = (list[k] - list[k - 1] + o.PartCount()) % o.PartCount();
@@ -341,7 +404,7 @@ TEST(SingleCatalogue, LookupAnswersOnlyItsOwnNumbers)
 {
     for (int n = -1; n <= 420; ++n) {
         const TShapeEntry entry = SingleShapeEntry(n);
-        const bool own = n >= 159 && n <= 303 && !IsCompositeShape(n);
+        const bool own = n >= 159 && n <= 411 && !IsCompositeShape(n);
         EXPECT_EQ(entry.Build != nullptr, own) << n;
         EXPECT_EQ(entry.Apply, nullptr) << n;
         EXPECT_EQ(entry.BuildComposite, nullptr) << n;

@@ -1,6 +1,7 @@
-// The contact sheet of the shapes 159 to 303 (numbers, outlines, text rectangles, start points),
-// kept as a reference picture after review against the catalogue's descriptions, and the shape
-// grid's thumbnails of those numbers.
+// The contact sheets of the shapes 159 to 303 and of 304 to 337 with 382 to 411 (numbers,
+// outlines, text rectangles, start points, and the border lists of the second), kept as
+// reference pictures after review against the catalogue's descriptions, and the shape grid's
+// thumbnails of those numbers.
 #include "ShapeSheet.h"
 #include "ShapeTestSupport.h"
 #include "TestSupport.h"
@@ -20,10 +21,27 @@ TEST(SingleShapeSheet, ShapesFrom159To303)
         TestSupport::MatchesReference(DrawShapeSheet(numbers, options), QStringLiteral("shapes/single-159-303")));
 }
 
+TEST(SingleShapeSheet, ShapesFrom304To337And382To411)
+{
+    std::vector<int> numbers;
+    for (int n = 304; n <= 337; ++n)
+        numbers.push_back(n);
+    TShapeSheetOptions options;
+    options.Cell = 80;
+    options.Columns = 12;
+    while (numbers.size() % size_t(options.Columns) != 0)
+        numbers.push_back(0); // the rest of the row empty: the next range begins a row
+    for (int n = 382; n <= 411; ++n)
+        numbers.push_back(n);
+    options.Borders = true;
+    EXPECT_TRUE(
+        TestSupport::MatchesReference(DrawShapeSheet(numbers, options), QStringLiteral("shapes/single-304-411")));
+}
+
 TEST(SingleShapeSheet, NoThumbnailOfTheCatalogueIsEmpty)
 {
     const TGPPolygonBitmaps thumbnails;
-    for (int n = 159; n <= 303; ++n) {
+    for (int n = 159; n <= 411; ++n) {
         if (IsCompositeShape(n))
             continue;
         SCOPED_TRACE(n);

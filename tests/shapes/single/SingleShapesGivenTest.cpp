@@ -1,68 +1,12 @@
 // The single-outline shapes given point for point (the pin, the pentagon, the eggs, the diamond,
 // the arrows, the bracket frames with their rounded corners), and the members that are turned or
 // mirrored copies of another, part for part against the transformed base.
-#include "ShapeTestSupport.h"
+#include "OutlineChecks.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cmath>
-#include <functional>
-
 using namespace ShapeTest;
-
-namespace {
-
-std::unique_ptr<TGPExtPolygons> Build(int n)
-{
-    return std::make_unique<TGPExtPolygons>(n);
-}
-
-// A part as its kind and points: start, (controls,) end.
-struct TPartPoints {
-    TPolyPartKind Kind;
-    std::vector<TGPPointF> Points;
-};
-
-TPartPoints PointsOf(const TGPPolyBasisPart& part)
-{
-    TPartPoints p{part.Kind(), {part.StartPoint()}};
-    if (part.Kind() == ppBezier) {
-        const auto& b = static_cast<const TGPPolyBezier4Part&>(part);
-        p.Points.push_back(b.Control1());
-        p.Points.push_back(b.Control2());
-    } else if (part.Kind() == ppArc) {
-        p.Points.push_back(static_cast<const TGPPolyBezier3Part&>(part).Control());
-    }
-    p.Points.push_back(part.EndPoint());
-    return p;
-}
-
-::testing::AssertionResult PartIs(const TGPPolyBasisPart& part, std::vector<std::array<double, 2>> points,
-                                  double tolerance = 1e-6)
-{
-    const TPartPoints p = PointsOf(part);
-    if (p.Points.size() != points.size())
-        return ::testing::AssertionFailure() << p.Points.size() << " points, not " << points.size();
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (std::abs(p.Points[i].X - points[i][0]) > tolerance || std::abs(p.Points[i].Y - points[i][1]) > tolerance)
-            return ::testing::AssertionFailure() << "point " << i << " is (" << p.Points[i].X << ", " << p.Points[i].Y
-                                                 << "), not (" << points[i][0] << ", " << points[i][1] << ")";
-    }
-    return ::testing::AssertionSuccess();
-}
-
-// The polygon of lines through the points, the last back to the first.
-void ExpectPolygon(const TGPExtPolygon& o, const std::vector<std::array<double, 2>>& points)
-{
-    ASSERT_EQ(o.PartCount(), int(points.size()));
-    for (size_t i = 0; i < points.size(); ++i) {
-        EXPECT_EQ(o.Parts(int(i))->Kind(), ppLine);
-        EXPECT_TRUE(PartIs(*o.Parts(int(i)), {points[i], points[(i + 1) % points.size()]})) << i;
-    }
-}
-
-} // namespace
+using namespace OutlineChecks;
 
 TEST(SingleGiven, PinPentagonAndDiamond)
 {
@@ -209,23 +153,6 @@ TEST(SingleGiven, BracketFrames)
 
 namespace {
 
-using TTransformFn = std::function<TGPPointF(const TGPPointF&)>;
-
-const TTransformFn Quarter = [](const TGPPointF& p) { return TGPPointF{1 - p.Y, p.X}; };
-const TTransformFn Half = [](const TGPPointF& p) { return TGPPointF{1 - p.X, 1 - p.Y}; };
-const TTransformFn Three = [](const TGPPointF& p) { return TGPPointF{p.Y, 1 - p.X}; };
-const TTransformFn Mirror = [](const TGPPointF& p) { return TGPPointF{1 - p.X, p.Y}; };
-
-bool SamePoints(const std::vector<TGPPointF>& a, const std::vector<TGPPointF>& b, double tolerance)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::abs(a[i].X - b[i].X) > tolerance || std::abs(a[i].Y - b[i].Y) > tolerance)
-            return false;
-    return true;
-}
-
 // Every part of the member is a part of the transformed base, of the same kind, running either
 // way; each base part is used once.
 ::testing::AssertionResult IsTransformedCopy(const TGPExtPolygon& member, const TGPExtPolygon& base,
@@ -298,16 +225,7 @@ TEST(SingleDerived, MirrorsKeepOrReverseTheirOrder)
     // 168, 186 and 190 reverse it and still run clockwise (checked with the catalogue).
     for (auto [member, base] : {std::pair{217, 216}, std::pair{227, 226}, std::pair{232, 231}, std::pair{259, 258}}) {
         SCOPED_TRACE(member);
-        const auto m = Build(member);
-        const auto b = Build(base);
-        ASSERT_EQ(m->Outlines(0)->PartCount(), b->Outlines(0)->PartCount());
-        for (int i = 0; i < m->Outlines(0)->PartCount(); ++i) {
-            TPartPoints mp = PointsOf(*m->Outlines(0)->Parts(i));
-            TPartPoints bp = PointsOf(*b->Outlines(0)->Parts(i));
-            for (auto& p : bp.Points)
-                p = Mirror(p);
-            EXPECT_TRUE(SamePoints(mp.Points, bp.Points, 1e-6)) << i;
-        }
+        EXPECT_TRUE(IsPartForPart(*Build(member)->Outlines(0), *Build(base)->Outlines(0), Mirror));
     }
     // 190 keeps the text rectangle of 189; 186 mirrors that of 185.
     EXPECT_TRUE(RectNear(Build(190)->Outlines(0)->InnerRect(), 0.13f, 0.26f, 0.72f, 0.54f));

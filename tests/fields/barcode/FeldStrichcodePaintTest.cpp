@@ -1,0 +1,305 @@
+// Painting the barcode field: placeholders shown in the line while the bars encode the record,
+// spaces and characters removed from the bars only, the bar rectangle with and without its line,
+// the line's text for Code 39 and ITF-14, the standard height and its placement, colours,
+// turning, the draft view, and bad data that never raises.
+#include "fields/barcode/TWK_FeldStrichcode.h"
+
+#include "BarcodeReferences.h"
+#include "DocTestSupport.h"
+#include "FieldFakes.h"
+#include "FieldPaintSupport.h"
+#include "SerialSource.h"
+#include "TestSupport.h"
+#include "document/DocumentState.h"
+#include "fields/FieldKinds.h"
+#include "fields/barcode/BarCodeStuff.h"
+#include "text/FontInfo.h"
+
+#include <gtest/gtest.h>
+
+using DocTest::ReadVersions;
+using FieldTest::InstalledSheet;
+using FieldTest::Painted;
+using TestSupport::PixelAt;
+using ZXing::BarcodeFormat;
+
+namespace {
+
+bool Dark(unsigned argb)
+{
+    return qGray(argb) < 100;
+}
+
+bool Red(unsigned argb)
+{
+    return qRed(argb) > 200 && qGreen(argb) < 80 && qBlue(argb) < 80;
+}
+
+// The first and last row with ink in the column.
+std::pair<int, int> InkSpan(const QImage& p, int x)
+{
+    int top = -1, bottom = -1;
+    for (int y = 0; y < p.height(); ++y)
+        if (Dark(PixelAt(p, x, y))) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    return {top, bottom};
+}
+
+// The first column with ink in the row.
+int FirstInk(const QImage& p, int y)
+{
+    for (int x = 0; x < p.width(); ++x)
+        if (Dark(PixelAt(p, x, y)))
+            return x;
+    return -1;
+}
+
+class FeldStrichcodePaint : public ::testing::Test {
+protected:
+    InstalledSheet FSheet{1600, 1000, 0};
+    ReadVersions FVersions{ProgMajorVersion, ProgMinorVersion};
+    bool FKinds = (RegisterFieldKinds(), true);
+
+    // A field at (50, 50) in the area, its margins 25: the bar rectangle starts at (75, 75).
+    std::unique_ptr<TFeldStrichcode> Field(int kind, const QString& code, float w = 600, float h = 250,
+                                           TGPPointF at = {50, 50})
+    {
+        auto f = std::make_unique<TFeldStrichcode>(FSheet.Area(), at, nullptr);
+        f->SetWidth(w);
+        f->SetHeight(h);
+        f->BarcodeKind = std::uint8_t(kind);
+        f->CodeText = code;
+        return f;
+    }
+    static BarcodeRefs::TDecoded Read(const QImage& p, ZXing::BarcodeFormats formats = BarcodeFormat::Code128)
+    {
+        return BarcodeRefs::Decode(p, formats);
+    }
+};
+
+
+} // namespace
+
+TEST_F(FeldStrichcodePaint, PlaceholderInTheLineRecordValueInTheBars)
+{
+    const SerialSource source({"12345", "777"});
+    auto f = Field(bkCode128B, QStringLiteral("»Artikel«"));
+    EXPECT_EQ(f->DisplayText(), QStringLiteral("»Artikel«"));
+    EXPECT_EQ(f->EncodedText(f->DisplayText()), QStringLiteral("12345"));
+    const QImage names = Painted(*f, 700, 350);
+    EXPECT_EQ(f->LastLineText(), QStringLiteral("»Artikel«"));
+    EXPECT_EQ(Read(names).Text, QStringLiteral("12345"));
+
+    // Shown as values, the same bars and another line.
+    SeriendruckInfo->ShowFieldNames = false;
+    const QImage values = Painted(*f, 700, 350);
+    EXPECT_EQ(f->LastLineText(), QStringLiteral("12345"));
+    const QRect bars(60, 60, 580, 130);
+    EXPECT_EQ(TestSupport::CompareImages(names.copy(bars), values.copy(bars), 0).differingPixels, 0);
+    EXPECT_GT(TestSupport::CompareImages(names, values, 0).differingPixels, 100);
+
+    // While printing the line shows the value too; the next record gives other bars.
+    SeriendruckInfo->ShowFieldNames = true;
+    SeriendruckInfo->PrintingActive = true;
+    SeriendruckInfo->SetCurrentPos(1);
+    const QImage printed = Painted(*f, 700, 350);
+    SeriendruckInfo->PrintingActive = false;
+    EXPECT_EQ(f->LastLineText(), QStringLiteral("777"));
+    EXPECT_EQ(Read(printed).Text, QStringLiteral("777"));
+}
+
+TEST_F(FeldStrichcodePaint, SpacesAndStrippedCharactersLeaveTheBarsOnly)
+{
+    auto f = Field(bkCode128C, QStringLiteral("12 34"));
+    f->RemoveSpaces = true;
+    const QImage spaced = Painted(*f, 700, 350);
+    EXPECT_EQ(Read(spaced).Text, QStringLiteral("1234"));
+    EXPECT_EQ(f->LastLineText(), QStringLiteral("12 34"));
+    f->RemoveSpaces = false;
+    const QImage error = Painted(*f, 700, 350);
+    EXPECT_FALSE(Read(error).Found);
+    EXPECT_GT(FieldTest::CountPixels(error, TGPRectF{0, 0, 700, 350}, &Red), 1000) << "the error box";
+
+    f->BarcodeKind = bkCode128Auto;
+    f->CodeText = QStringLiteral("12-34/56");
+    f->StripChars = QStringLiteral("/-");
+    const QImage stripped = Painted(*f, 700, 350);
+    EXPECT_EQ(Read(stripped).Text, QStringLiteral("123456"));
+    EXPECT_EQ(f->LastLineText(), QStringLiteral("12-34/56"));
+}
+
+TEST_F(FeldStrichcodePaint, TheLineTakesItsHeightFromTheBars)
+{
+    // Bar rectangle 75 to 275; the start bar of Code 128 stands 10 modules in.
+    auto f = Field(bkCode128C, QString());
+    const int startX = 75 + 550 * 10 / (11 * 2 + 33) + 1; // start and check: 55 modules
+    const auto full = InkSpan(Painted(*f, 700, 350), startX);
+    EXPECT_EQ(full, std::make_pair(75, 274)) << "an empty display text takes no line";
+
+    f->CodeText = QStringLiteral("1234");
+    const int startX4 = 75 + 550 * 10 / (11 * 4 + 33) + 1;
+    const QImage below = Painted(*f, 700, 350);
+    const auto bars = InkSpan(below, startX4);
+    EXPECT_EQ(bars.first, 75);
+    const int lineHeight = 275 - 25 - bars.second - 1;
+    EXPECT_GT(lineHeight, 20);
+    EXPECT_LT(lineHeight, 60);
+    EXPECT_GT(FieldTest::CountPixels(below, TGPRectF{75, float(bars.second + 26), 550, float(lineHeight)}, &Dark), 50);
+
+    f->TextAbove = true;
+    const QImage above = Painted(*f, 700, 350);
+    const auto raised = InkSpan(above, startX4);
+    EXPECT_NEAR(raised.first, 75 + lineHeight + 25, 1);
+    EXPECT_EQ(raised.second, 274);
+    EXPECT_GT(FieldTest::CountPixels(above, TGPRectF{75, 75, 550, float(lineHeight)}, &Dark), 50);
+
+    // The line aligned at the start, in the middle or at the end of the bars.
+    f->TextAbove = false;
+    const int lineY = bars.second + 26 + lineHeight / 2;
+    f->TextAlign = 0;
+    const int start = FirstInk(Painted(*f, 700, 350).copy(0, lineY - 10, 700, 20), 10);
+    f->TextAlign = 2;
+    const int middle = FirstInk(Painted(*f, 700, 350).copy(0, lineY - 10, 700, 20), 10);
+    f->TextAlign = 1;
+    const int end = FirstInk(Painted(*f, 700, 350).copy(0, lineY - 10, 700, 20), 10);
+    const int outLeft = 75 + 550 * 10 / 77;
+    EXPECT_GE(start, outLeft) << "from the start of the bars, less the text's margin and bearing";
+    EXPECT_LT(start, outLeft + 20);
+    EXPECT_GT(middle, start + 100);
+    EXPECT_GT(end, middle + 100);
+}
+
+TEST_F(FeldStrichcodePaint, LineOfCode39AndITF14ShowsTheEncodedText)
+{
+    struct Case {
+        int kind;
+        const char* code;
+        bool check, startStop;
+        const char* line;
+    };
+    const Case cases[] = {
+        {bkCode39, "tafel", true, true, "*TAFEL3*"}, // upper-cased, check (29+10+15+14+21) mod 43
+        {bkCode39, "tafel", false, false, "TAFEL"},
+        {bkCode39, "tafel?", false, true, "*TAFEL3*"},      // "?" asks for the check character
+        {bkCode39Extended, "tafel", true, false, "tafel-"}, // 5 x "+" and TAFEL: 294 mod 43 = 36
+        {bkITF14, "1234567890123?", false, false, "12345678901231"},
+        {bkCode128B, "Ab?", false, true, "Ab?"},
+        {200, "Ab", false, false, "Ab"}, // no symbology: the line alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto f = Field(c.kind, QString::fromLatin1(c.code), 900, 250);
+        f->CheckChar = c.check;
+        f->ShowStartStop = c.startStop;
+        EXPECT_NO_THROW(Painted(*f, 1000, 350));
+        EXPECT_EQ(f->LastLineText(), QString::fromLatin1(c.line));
+    }
+    // The EAN/UPC family draws its own digits: no line.
+    auto ean = Field(bkEAN13, QStringLiteral("4006381333931"), 500, 300);
+    Painted(*ean, 600, 400);
+    EXPECT_EQ(ean->LastLineText(), QString());
+}
+
+TEST_F(FeldStrichcodePaint, StandardHeightPlacedByVerticalAlignment)
+{
+    // Bar rectangle 450 x 550 from (75, 75): standard height 450 x 0.6948 = 312.7; the
+    // symbol's own height at scale 450 / 372.9 is the same.
+    auto f = Field(bkEAN13, QStringLiteral("4006381333931"), 500, 600);
+    const double s = 450 / 372.9, m = (450 - 36.3 * s - 23.1 * s) / 95;
+    const int guardX = int(75 + 36.3 * s + 0.5 * m);
+    const double h = 450 * 0.6948;
+    for (const auto& [align, top] : {std::pair{0, 75.0}, std::pair{1, 75 + (550 - h) / 2}, std::pair{2, 625 - h}}) {
+        SCOPED_TRACE(align);
+        f->VertAlign = std::uint8_t(align);
+        const auto span = InkSpan(Painted(*f, 600, 700), guardX);
+        EXPECT_NEAR(span.first, top, 1);
+        EXPECT_NEAR(span.second, top + h - 5 * m, 1.5) << "the guard's end";
+    }
+    // Without it the symbol is centred in the whole rectangle.
+    f->NormHeight = false;
+    f->VertAlign = 0;
+    EXPECT_NEAR(InkSpan(Painted(*f, 600, 700), guardX).first, 75 + (550 - 259.1 * s) / 2, 1);
+    // The standard height of an add-on symbol is lower: with two digits 0.8188 of it.
+    f->NormHeight = true;
+    f->AddOnText = QStringLiteral("12");
+    f->SetWidth(620); // the add-on needs 36.4 mm
+    const double s2 = 570 / 372.9;
+    const int guard2 = int(75 + 36.3 * s2 + 1);
+    EXPECT_NEAR(InkSpan(Painted(*f, 700, 700), guard2).first, 75, 1);
+    EXPECT_NEAR(NormHeightEAN13(f->AddOnText, 570), 570 * 0.6948 * 0.8188, 0.01);
+}
+
+TEST_F(FeldStrichcodePaint, ColoursOfBackgroundBarsAndLine)
+{
+    auto f = Field(bkCode128B, QStringLiteral("Farbe"));
+    f->BackColour = 0xFFFFFF80; // light yellow
+    f->BarColour = 0xFF0000A0;  // dark blue
+    f->UseAreaFont = false;
+    f->BarcodeFont().Color = 0xFF008000;
+    const QImage p = Painted(*f, 700, 350);
+    EXPECT_EQ(PixelAt(p, 52, 52), 0xFFFFFF80u) << "the whole field";
+    EXPECT_EQ(PixelAt(p, 60, 200), 0xFFFFFF80u) << "the margin";
+    EXPECT_EQ(PixelAt(p, 49, 52), 0xFFFFFFFFu) << "outside the field";
+    const int startX = 75 + 550 * 10 / (11 * 7 + 33) + 1;
+    EXPECT_EQ(PixelAt(p, startX, 100), 0xFF0000A0u);
+    const int green = FieldTest::CountPixels(
+        p, TGPRectF{75, 200, 550, 75}, [](unsigned c) { return qGreen(c) > 100 && qRed(c) < 60 && qBlue(c) < 60; });
+    EXPECT_GT(green, 50) << "the line in the font's colour";
+}
+
+TEST_F(FeldStrichcodePaint, TurnedWithTheField)
+{
+    // Centred at (350, 425): turned, the field stands from y 125 to 725.
+    auto f = Field(bkCode128B, QStringLiteral("Gedreht"), 600, 250, {50, 300});
+    f->SetAngle(90);
+    const QImage p = Painted(*f, 700, 800);
+    EXPECT_EQ(Read(p).Text, QStringLiteral("Gedreht"));
+    EXPECT_LT(BarcodeRefs::RowRuns(p, 425).size(), 4u) << "no bars across a row";
+    // A quarter turn back: the bars stand upright across the row through the centre.
+    EXPECT_GT(BarcodeRefs::RowRuns(p.transformed(QTransform().rotate(90)), 350).size(), 40u);
+}
+
+TEST_F(FeldStrichcodePaint, DraftViewShowsTheTypeName)
+{
+    auto f = Field(bkCode128B, QStringLiteral("Entwurf"));
+    FieldDraftPaint = true;
+    const QImage p = Painted(*f, 700, 350);
+    FieldDraftPaint = false;
+    EXPECT_FALSE(Read(p).Found);
+    EXPECT_EQ(f->LastLineText(), QString()) << "not painted";
+    EXPECT_GT(FieldTest::CountPixels(p, TGPRectF{50, 50, 600, 250}, &Dark), 50) << "the caption";
+}
+
+TEST_F(FeldStrichcodePaint, BadDataNeverRaises)
+{
+    QString controls;
+    for (char16_t c = 1; c < 32; ++c)
+        controls += QChar(c);
+    struct Case {
+        int kind;
+        QString code;
+        bool errorBox;
+    };
+    const Case cases[] = {
+        {200, QStringLiteral("Ab"), false},
+        {255, QString(10000, QChar('9')), false},
+        {bkCode128B, QString(10000, QChar('x')), false},
+        {bkCode39Extended, QString(10000, QChar('a')), false},
+        {bkCode39, controls, true},
+        {bkEAN13, QString(10000, QChar('1')), true},
+        {bkGS1128, controls, true},
+        {bkITF14Frame, controls, true},
+        {bkUPCE, QStringLiteral("»Fehlt«"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto f = Field(c.kind, c.code);
+        f->AddOnText = controls;
+        QImage p;
+        EXPECT_NO_THROW(p = Painted(*f, 700, 350));
+        EXPECT_EQ(FieldTest::CountPixels(p, TGPRectF{0, 0, 700, 350}, &Red) > 1000, c.errorBox);
+    }
+}

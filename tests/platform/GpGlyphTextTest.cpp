@@ -1,0 +1,315 @@
+// Paths of glyph text: which glyph each outline is follows the path through the operations that
+// keep the glyphs' area and ends with any other change; a vector page gets such a path filled in
+// one colour as text in its font, a bitmap the same pixels as ever.
+#include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GpFontFace.h"
+
+#include "PdfContent.h"
+#include "TestSupport.h"
+#include "ToolOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+TGPGraphicsPath Text(const QString& text, float size = 100, const QString& family = QStringLiteral("Liberation Sans"))
+{
+    const TGPFontFamily f(family);
+    TGPGraphicsPath path;
+    path.AddString(text, &f, FontStyle::Regular, size, TGPPointF{20, 20}, TGPStringFormat::GenericTypographic().get());
+    return path;
+}
+
+QString Chars(const TGPGraphicsPath& path)
+{
+    QString s;
+    for (const TGPPathGlyph& g : path.Glyphs())
+        s += QChar(char16_t(g.Char));
+    return s;
+}
+
+// The same points and types without any glyph: what the path draws as outlines.
+TGPGraphicsPath Outlines(const TGPGraphicsPath& path)
+{
+    TGPGraphicsPath copy(path.Points().data(), path.Types().data(), path.GetPointCount(), path.GetFillMode());
+    return copy;
+}
+
+// One page of width x height points (one world unit a point), written by draw.
+void WritePdf(const QString& file, int width, int height, const std::function<void(TGPGraphics&)>& draw)
+{
+    QPdfWriter writer(file);
+    writer.setResolution(72);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point));
+    QPainter painter(&writer);
+    TGPGraphics g(&painter);
+    g.SetPageUnit(TUnit::Pixel);
+    draw(g);
+}
+
+QImage Bitmap(int width, int height, const std::function<void(TGPGraphics&)>& draw)
+{
+    TGPBitmap bitmap(width, height);
+    {
+        TGPGraphics g(&bitmap);
+        g.Clear(0xFFFFFFFF);
+        g.SetPageUnit(TUnit::Pixel);
+        g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+        draw(g);
+    }
+    return bitmap.Image().convertToFormat(QImage::Format_ARGB32);
+}
+
+bool Dark(QRgb c)
+{
+    return qGray(c) < 128;
+}
+
+} // namespace
+
+TEST(GpGlyphText, StringPathsKnowTheirGlyphsThroughAffineChanges)
+{
+    TGPGraphicsPath path = Text(QStringLiteral("Ab c"));
+    ASSERT_TRUE(path.IsGlyphText());
+    EXPECT_EQ(Chars(path), QStringLiteral("Abc")) << "the blank has no outline";
+    const QTransform before = path.Glyphs()[1].Place;
+    TGPMatrix m;
+    m.RotateAt(30, TGPPointF{50, 50});
+    m.Translate(7, -3, TMatrixOrder::Append);
+    path.Transform(&m);
+    ASSERT_TRUE(path.IsGlyphText());
+    const QTransform after = path.Glyphs()[1].Place;
+    EXPECT_EQ(after, before * m.ToQTransform());
+    // The glyph's point range still holds its outline: its first point is its outline's first
+    // point placed by the new transform.
+    const TGPPathGlyph& b = path.Glyphs()[1];
+    const QPainterPath outline = b.Face->Glyph(b.Index).Outline;
+    const QPointF first = b.Place.map(QPointF(outline.elementAt(0).x, outline.elementAt(0).y));
+    EXPECT_NEAR(path.Points()[size_t(b.First)].X, first.x(), 1e-2);
+    EXPECT_NEAR(path.Points()[size_t(b.First)].Y, first.y(), 1e-2);
+
+    // Copies, appending glyph text, flattening and outlining keep it; the outlined path has its
+    // area from the nonzero rule.
+    TGPGraphicsPath joined(path);
+    joined.AddPath(Text(QStringLiteral("d")), false);
+    EXPECT_EQ(Chars(joined), QStringLiteral("Abcd"));
+    TGPGraphicsPath flat(joined);
+    flat.Flatten(nullptr, 0.1f);
+    EXPECT_TRUE(flat.IsGlyphText());
+    EXPECT_EQ(flat.Glyphs()[0].First, -1) << "the points no longer follow the glyphs";
+    TGPGraphicsPath merged(joined);
+    merged.SetFillMode(TFillMode::Winding);
+    merged.Outline(nullptr, 0.1f);
+    EXPECT_TRUE(merged.IsGlyphText());
+    EXPECT_TRUE(merged.FillsLikeGlyphs());
+}
+
+TEST(GpGlyphText, OtherChangesEndTheGlyphText)
+{
+    const TGPGraphicsPath text = Text(QStringLiteral("Ab"));
+    TGPGraphicsPath rect;
+    rect.AddRectangle(TGPRectF{0, 0, 10, 10});
+    const std::vector<std::pair<const char*, std::function<void(TGPGraphicsPath&)>>> cases = {
+        {"a rectangle added",
+         [](TGPGraphicsPath& p) {
+             p.AddRectangle(TGPRectF{0, 0, 5, 5});
+         }},
+        {"a path of shapes added", [&](TGPGraphicsPath& p) { p.AddPath(rect, false); }},
+        {"a line", [](TGPGraphicsPath& p) { p.AddLine(0, 0, 10, 10); }},
+        {"widened",
+         [](TGPGraphicsPath& p) {
+             TGPPen pen(0xFF000000, 2);
+             p.Widen(&pen);
+         }},
+        {"a perspective warp's points",
+         [](TGPGraphicsPath& p) { p = TGPGraphicsPath(p.Points().data(), p.Types().data(), p.GetPointCount()); }},
+        {"a Qt path added", [](TGPGraphicsPath& p) { p.AddQPainterPath(QPainterPath(QPointF(1, 1))); }},
+    };
+    for (const auto& [name, change] : cases) {
+        TGPGraphicsPath p(text);
+        change(p);
+        EXPECT_FALSE(p.IsGlyphText()) << name;
+        EXPECT_TRUE(p.Glyphs().empty()) << name;
+        // Glyph text added afterwards does not make it glyph text again.
+        p.AddPath(text, false);
+        EXPECT_FALSE(p.IsGlyphText()) << name;
+    }
+    TGPGraphicsPath reset(text);
+    reset.AddRectangle(TGPRectF{0, 0, 5, 5});
+    reset.Reset();
+    reset.AddPath(text, false);
+    EXPECT_TRUE(reset.IsGlyphText()) << "a reset path starts afresh";
+}
+
+TEST(GpGlyphText, MarkerSectionsAreOneGlyphEach)
+{
+    const TGPGraphicsPath path = Text(QStringLiteral("xyz"));
+    TGPGraphicsPathIterator it(&path);
+    TGPGraphicsPath part;
+    QString seen;
+    while (it.NextMarker(&part) > 0) {
+        ASSERT_TRUE(part.IsGlyphText());
+        ASSERT_EQ(part.Glyphs().size(), 1u);
+        EXPECT_EQ(part.Glyphs()[0].First, 0);
+        EXPECT_EQ(part.Glyphs()[0].End, part.GetPointCount());
+        seen += QChar(char16_t(part.Glyphs()[0].Char));
+    }
+    EXPECT_EQ(seen, QStringLiteral("xyz"));
+    // A figure taken out of a glyph is a piece of an outline, not a glyph.
+    TGPGraphicsPathIterator figures(&path);
+    bool closed = false;
+    figures.NextSubpath(&part, closed);
+    const TGPGraphicsPath o = Text(QStringLiteral("o"));
+    TGPGraphicsPathIterator ring(&o);
+    ring.NextSubpath(&part, closed);
+    EXPECT_FALSE(part.IsGlyphText()) << "the outer figure of an o without its counter";
+}
+
+TEST(GpGlyphText, TheAlternateRuleFillsLikeGlyphsOnlyWhenTheyDoNotMeet)
+{
+    TGPGraphicsPath apart = Text(QStringLiteral("ab"));
+    apart.SetFillMode(TFillMode::Alternate);
+    EXPECT_TRUE(apart.FillsLikeGlyphs());
+    // "a" over itself, moved by a tenth of its size: the overlap would be a hole.
+    TGPGraphicsPath over = Text(QStringLiteral("a"));
+    TGPGraphicsPath moved = Text(QStringLiteral("a"));
+    TGPMatrix m;
+    m.Translate(10, 0);
+    moved.Transform(&m);
+    over.AddPath(moved, false);
+    over.SetFillMode(TFillMode::Alternate);
+    ASSERT_TRUE(over.IsGlyphText());
+    EXPECT_FALSE(over.FillsLikeGlyphs());
+    over.SetFillMode(TFillMode::Winding);
+    EXPECT_TRUE(over.FillsLikeGlyphs());
+    // Outlining with the alternate rule makes the hole part of the outline: no glyphs then.
+    over.SetFillMode(TFillMode::Alternate);
+    over.Outline();
+    EXPECT_FALSE(over.IsGlyphText());
+}
+
+// A bitmap draws a path of glyph text exactly as the same outlines without glyphs.
+TEST(GpGlyphText, BitmapsDrawTheOutlinesAsBefore)
+{
+    TGPGraphicsPath path = Text(QStringLiteral("Wäg"), 60);
+    TGPMatrix m;
+    m.RotateAt(-20, TGPPointF{60, 60});
+    path.Transform(&m);
+    ASSERT_TRUE(path.IsGlyphText());
+    TGPSolidBrush brush(0xFF203080);
+    const QImage glyphs = Bitmap(200, 160, [&](TGPGraphics& g) { g.FillPath(&brush, &path); });
+    const TGPGraphicsPath plain = Outlines(path);
+    const QImage outlines = Bitmap(200, 160, [&](TGPGraphics& g) { g.FillPath(&brush, &plain); });
+    EXPECT_EQ(glyphs, outlines);
+}
+
+class GpGlyphTextPdf : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            GTEST_FAIL() << "poppler-utils are missing";
+        ASSERT_TRUE(Dir.isValid());
+    }
+    QString Pdf(const char* name) const { return Dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir Dir;
+};
+
+// Filled in one colour on a PDF page, glyph text is text in its embedded font: found by
+// pdftotext, no outline curves in the page; turned, mirrored and slanted glyphs too. The same
+// outlines without their glyphs are curves and no text.
+TEST_F(GpGlyphTextPdf, GlyphTextIsTextOutlinesAreCurves)
+{
+    TGPGraphicsPath straight = Text(QStringLiteral("Grüße"), 40);
+    TGPGraphicsPath turned = Text(QStringLiteral("Kreis"), 40);
+    TGPMatrix turn;
+    turn.RotateAt(35, TGPPointF{60, 60});
+    turn.Translate(0, 80, TMatrixOrder::Append);
+    turned.Transform(&turn);
+    TGPGraphicsPath slanted = Text(QStringLiteral("Schräg"), 40);
+    TGPMatrix shear(1, 0, -0.3f, 1, 0, 180);
+    slanted.Transform(&shear);
+    ASSERT_TRUE(straight.IsGlyphText() && turned.IsGlyphText() && slanted.IsGlyphText());
+    TGPSolidBrush brush(0xFF000000);
+    const QString text = Pdf("text.pdf");
+    WritePdf(text, 300, 300, [&](TGPGraphics& g) {
+        g.FillPath(&brush, &straight);
+        g.FillPath(&brush, &turned);
+        g.FillPath(&brush, &slanted);
+    });
+    const QString found = TestSupport::ToolOutput(QStringLiteral("pdftotext"), {text, "-"});
+    EXPECT_TRUE(found.contains(QStringLiteral("Grüße"))) << found.toStdString();
+    EXPECT_TRUE(found.contains(QStringLiteral("Schräg"))) << found.toStdString();
+    const QByteArray content = PdfContent::Pages(text).Contents.value(0);
+    EXPECT_EQ(PdfContent::CountOperator(content, "BT"), 3) << "one run each";
+    EXPECT_EQ(PdfContent::CountOperator(content, "c"), 0) << "no outline curves";
+    const QStringList fonts =
+        TestSupport::ToolOutput(QStringLiteral("pdffonts"), {text}).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(fonts.size(), 3) << "one embedded font";
+
+    const QString curves = Pdf("curves.pdf");
+    const TGPGraphicsPath plain = Outlines(straight);
+    WritePdf(curves, 300, 300, [&](TGPGraphics& g) { g.FillPath(&brush, &plain); });
+    const QByteArray outlineContent = PdfContent::Pages(curves).Contents.value(0);
+    EXPECT_EQ(PdfContent::CountOperator(outlineContent, "BT"), 0);
+    EXPECT_GT(PdfContent::CountOperator(outlineContent, "c"), 20);
+}
+
+// The text lands where the outlines are: pdftoppm of both pages agree pixel for pixel but for
+// the edges, for a turned and a mirrored text too.
+TEST_F(GpGlyphTextPdf, TextCoversTheOutlinesArea)
+{
+    TGPGraphicsPath path = Text(QStringLiteral("Hamburg"), 50);
+    TGPMatrix turn;
+    turn.RotateAt(-25, TGPPointF{100, 50});
+    turn.Translate(10, 90, TMatrixOrder::Append);
+    TGPGraphicsPath turned(path);
+    turned.Transform(&turn);
+    TGPMatrix mirror(1, 0, 0, -1, 0, 300);
+    TGPGraphicsPath mirrored(path);
+    mirrored.Transform(&mirror);
+    TGPSolidBrush brush(0xFF000000);
+    auto draw = [&](TGPGraphics& g, bool glyphs) {
+        for (const TGPGraphicsPath* p : {&path, &turned, &mirrored}) {
+            const TGPGraphicsPath plain = Outlines(*p);
+            g.FillPath(&brush, glyphs ? p : &plain);
+        }
+    };
+    const QString a = Pdf("a.pdf"), b = Pdf("b.pdf");
+    WritePdf(a, 300, 300, [&](TGPGraphics& g) { draw(g, true); });
+    WritePdf(b, 300, 300, [&](TGPGraphics& g) { draw(g, false); });
+    auto raster = [&](const QString& pdf) {
+        TestSupport::ToolOutput(QStringLiteral("pdftoppm"), {"-r", "144", "-png", "-singlefile", pdf, pdf});
+        return QImage(pdf + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage text = raster(a), outlines = raster(b);
+    ASSERT_FALSE(text.isNull());
+    ASSERT_EQ(text.size(), outlines.size());
+    // A dark pixel of either counts as differing when the other has none within one pixel
+    // (the two rasterisers smooth edges differently).
+    auto darkNear = [](const QImage& image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (Dark(image.pixel(x + dx, y + dy)))
+                    return true;
+        return false;
+    };
+    int ink = 0, differ = 0;
+    for (int y = 1; y < text.height() - 1; ++y)
+        for (int x = 1; x < text.width() - 1; ++x) {
+            const bool t = Dark(text.pixel(x, y)), o = Dark(outlines.pixel(x, y));
+            ink += o;
+            differ += (t && !darkNear(outlines, x, y)) + (o && !darkNear(text, x, y));
+        }
+    EXPECT_GT(ink, 3000);
+    EXPECT_LT(double(differ) / ink, 0.002) << differ << " of " << ink;
+}
