@@ -1,5 +1,6 @@
 #include "base/QlxCtrl.h"
 
+#include "platform/help/HelpSearch.h"
 #include "platform/help/HelpViewer.h"
 
 #include <QApplication>
@@ -24,6 +25,12 @@ QString& HelpFolder()
 {
     static QString folder;
     return folder;
+}
+
+QString& SearchIndexFile()
+{
+    static QString file;
+    return file;
 }
 
 QString& LastPage()
@@ -52,8 +59,10 @@ bool ShowPage(const QString& file)
     const QUrl url = QUrl::fromLocalFile(file);
     if (HelpInDesktopBrowser)
         return QDesktopServices::openUrl(url);
-    if (!Viewer())
+    if (!Viewer()) {
         Viewer() = new THelpViewer();
+        Viewer()->SetSearchIndex(ReadHelpIndex(SearchIndexFile()), ApplicationHelpFile());
+    }
     const QString contents = ContentsFile(ApplicationHelpFile());
     Viewer()->ShowPage(url, QFileInfo(contents).isFile() ? QUrl::fromLocalFile(contents) : QUrl());
     return true;
@@ -117,6 +126,16 @@ void SetApplicationHelpFile(const QString& folder)
 QString ApplicationHelpFile()
 {
     return HelpFolder();
+}
+
+void SetApplicationHelpSearchIndex(const QString& file)
+{
+    SearchIndexFile() = file;
+}
+
+QString ApplicationHelpSearchIndex()
+{
+    return SearchIndexFile();
 }
 
 QString HelpTopicFile(const QString& helpFile, const QString& topic)
