@@ -61,14 +61,19 @@ def own_names(text, namespaces=True):
     """Name -> True for an enumerator or macro, False for anything else declared at file scope
     (forward declarations of classes are not counted). With namespaces, what namespaces opened at
     file scope declare counts too (a source's helpers in its unnamed namespace)."""
-    lines, depth, inside = [], 0, False
+    lines, scopes = [], []  # scopes: for each open brace, whether it opened a namespace
     for line in text.splitlines():
-        if depth == 0:
+        if not scopes:
             lines.append(line)
-            inside = bool(re.match(r'^namespace\b[^;]*\{', line))
-        elif depth == 1 and inside and namespaces:
+        elif namespaces and all(scopes):
             lines.append(line.strip())
-        depth = max(0, depth + line.count('{') - line.count('}'))
+        opened = len(re.findall(r'\bnamespace\b[^;{}]*\{', line.strip()))
+        for brace in re.findall(r'[{}]', line):
+            if brace == '{':
+                scopes.append(opened > 0)
+                opened -= 1
+            elif scopes:
+                scopes.pop()
     names = names_of_lines(lines)
     for m in PLAIN_ENUM.finditer(text):
         body = re.sub(r'//[^\n]*', '', m.group(1))
