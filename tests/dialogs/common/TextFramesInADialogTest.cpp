@@ -4,6 +4,7 @@
 // in one step. The dialog here is a test host (the form and shape dialogs are another's work).
 #include "ControlDriver.h"
 #include "DialogFixture.h"
+#include "controls/DlgSchriften.h"
 #include "controls/FraSchrift.h"
 #include "controls/PromptEdit.h"
 #include "dialogs/common/Frame_SchriftEffekte.h"
@@ -81,6 +82,7 @@ protected:
         RegisterFieldPropertyDialog(GetParam(), nullptr);
         TDlgSonderzeichen::FreeInstance();
         TDlgFuellung::FreeInstance();
+        TDlgSchriften::FreeInstance();
     }
 
     TFieldDialogEntry Entry{[] { return new TTextHost; }};
