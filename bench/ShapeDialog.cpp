@@ -19,7 +19,6 @@
 #include "shapes/ShapeEngine.h"
 
 #include <QApplication>
-#include <QTest>
 
 namespace {
 
@@ -81,7 +80,7 @@ void BM_ShapeDialogGridRepaint(benchmark::State& state)
             shown.done(mrOk);
             return;
         }
-        QTest::qWaitForWindowExposed(dialog);
+        QCoreApplication::processEvents();
         TBitmapGrid* grid = dialog->OuterFormGrid();
         grid->SetSelectedIndex(30);
         for (auto _ : state)

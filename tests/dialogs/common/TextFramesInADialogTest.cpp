@@ -4,6 +4,7 @@
 // in one step. The dialog here is a test host (the form and shape dialogs are another's work).
 #include "ControlDriver.h"
 #include "DialogFixture.h"
+#include "controls/DlgSchriften.h"
 #include "controls/FraSchrift.h"
 #include "controls/PromptEdit.h"
 #include "dialogs/common/Frame_SchriftEffekte.h"
@@ -13,8 +14,13 @@
 #include "dialogs/text/SonderzeichenDlg.h"
 #include "fields/FeldTextBasis.h"
 #include "text/FontInfo.h"
+#include "text/SchriftInfo.h"
+#include "text/TextInfo.h"
 
+#include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace DialogTest;
 
@@ -76,6 +82,7 @@ protected:
         RegisterFieldPropertyDialog(GetParam(), nullptr);
         TDlgSonderzeichen::FreeInstance();
         TDlgFuellung::FreeInstance();
+        TDlgSchriften::FreeInstance();
     }
 
     TFieldDialogEntry Entry{[] { return new TTextHost; }};
@@ -137,6 +144,49 @@ TEST_P(TextFramesInADialog, EveryExitKeepsItsPromise)
             EXPECT_EQ(outcome, TFieldDialogDispatch::Cancelled);
         }
         EXPECT_EQ(T.Data(), before);
+    }
+}
+
+// The driver above clicks every radio button of a group in one pass, so the controls that only
+// the first buttons of a group enable are off when it reaches them. Here each is reached with its
+// button chosen: it must be usable, change the field's record and survive Übernehmen.
+TEST_P(TextFramesInADialog, ControlsEnabledByOneKindChangeTheField)
+{
+    struct TRow {
+        const char* Radio;
+        const char* Control;
+        std::function<double(TFeldTextBasis&)> Value;
+    };
+    const TRow rows[] = {
+        {"RBRichtGedreht", "FIGedreht", [](TFeldTextBasis& f) { return double(f.Layout().Angle); }},
+        {"RBRichtNormal", "CBNVertAusrichtung", [](TFeldTextBasis& f) { return double(f.Layout().VertAlignment); }},
+        {"RBSchatten", "FISchatten", [](TFeldTextBasis& f) { return double(f.Effects().ShadowWidth); }},
+        {"RBSchatten", "CBHarterRand", [](TFeldTextBasis& f) { return double(f.Effects().SoftEdge); }},
+        {"RBDoppelLinie", "FIBreiteUL2", [](TFeldTextBasis& f) { return double(f.Effects().InnerLineWidth); }},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Control);
+        T.Doc.ClearUndo();
+        ClearFields();
+        auto* field = static_cast<TFeldTextBasis*>(AddExisting(GetParam()));
+        field->SetText("Probe");
+        const double before = row.Value(*field);
+        TModalAnswers answers([&](TFieldDialog& d) {
+            auto* radio = d.findChild<QRadioButton*>(row.Radio);
+            auto* control = d.findChild<QWidget*>(row.Control);
+            ASSERT_TRUE(radio && control);
+            Reveal(radio, &d);
+            ChangeControl(radio, TControlKind::Radio);
+            Reveal(control, &d);
+            ASSERT_TRUE(Usable(control));
+            ASSERT_TRUE(ChangeControl(control, KindOf(control, &d)));
+            QCoreApplication::processEvents();
+            ClickBar(d, TFraDlgButtons::acUebernehmen);
+        });
+        EXPECT_EQ(Dispatch.EditCurrentField(-1), TFieldDialogDispatch::Accepted);
+        auto* edited = static_cast<TFeldTextBasis*>(T.Doc.Selection().Current());
+        ASSERT_TRUE(edited);
+        EXPECT_NE(row.Value(*edited), before);
     }
 }
 
