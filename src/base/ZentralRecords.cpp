@@ -5,22 +5,12 @@
 
 void WriteFontStyle(TWriter& writer, int style)
 {
-    const int bits = style & (fsBold | fsItalic | fsUnderline | fsStrikeOut);
-    if (bits & (fsUnderline | fsStrikeOut)) {
-        // Two bytes, as the two Booleans: a reader that knows only those stays in step.
-        writer.WriteInteger(bits);
-        return;
-    }
-    writer.WriteBoolean(bits & fsBold);
-    writer.WriteBoolean(bits & fsItalic);
+    writer.WriteBoolean(style & fsBold);
+    writer.WriteBoolean(style & fsItalic);
 }
 
 void ReadFontStyle(TReader& reader, int& style)
 {
-    if (reader.NextValue() == TValueType::vaInt8) {
-        style = reader.ReadInteger() & (fsBold | fsItalic | fsUnderline | fsStrikeOut);
-        return;
-    }
     const bool bold = reader.ReadBoolean();
     const bool italic = reader.ReadBoolean();
     style = (bold ? fsBold : 0) | (italic ? fsItalic : 0);

@@ -20,13 +20,11 @@ struct TFontDesc {
     bool operator==(const TFontDesc&) const = default;
 };
 
-// Name (string), size in points (integer), colour (integer), then the style.
+// Name (string), size in points (integer), colour (integer), then the style as two Booleans,
+// bold and italic. Underline and strike-out are not stored; reading clears them.
 void WriteFont(TWriter& writer, const TFontDesc& font);
 void ReadFont(TReader& reader, TFontDesc& font);
-// The style of the font records: two Booleans, bold and italic, as the records have always held
-// it. An underlined or struck-out font instead stores one 8-bit Integer with all four style bits
-// (the same two bytes, so that a reader of the two Booleans stays in step and sees neither bold
-// nor italic); reading takes either form and keeps only the four bits.
+// The two style Booleans alone.
 void WriteFontStyle(TWriter& writer, int style);
 void ReadFontStyle(TReader& reader, int& style);
 

@@ -127,68 +127,13 @@ TEST(FontInfo, CurrentRecord)
     ExpectSameFont(ReadFont(bytes, ProgMinorVersion), font);
 }
 
-// The style row: the two Booleans of old for bold and italic, one 8-bit Integer with all four
-// bits once the font is underlined or struck out.
-TEST(FontInfo, EveryStyleBitSurvivesTheRecord)
+TEST(FontInfo, UnderlineAndStrikeOutAreNotStored)
 {
-    struct TCase {
-        int Style;
-        QByteArray StyleBytes;
-    };
-    const TCase cases[] = {
-        {0, TRecordBytes().Bool(false).Bool(false).Bytes()},
-        {1, TRecordBytes().Bool(true).Bool(false).Bytes()},
-        {1 | 2, TRecordBytes().Bool(true).Bool(true).Bytes()},
-        {4, QByteArray::fromHex("0204")},
-        {1 | 4, QByteArray::fromHex("0205")},
-        {8, QByteArray::fromHex("0208")},
-        {1 | 2 | 4 | 8, QByteArray::fromHex("020f")},
-    };
-    for (const TCase& c : cases) {
-        TFontInfo font;
-        font.SetName(QStringLiteral("Arial"));
-        font.Size = 12;
-        font.Style = std::uint8_t(c.Style);
-        font.StyleSet = true;
-        TWriter writer;
-        font.WriteToWriter(writer);
-        const QByteArray bytes = writer.TakeData();
-        const QByteArray expected = TRecordBytes().Str(QStringLiteral("Arial")).Float(12).Bytes() + c.StyleBytes
-            + TRecordBytes().Int64(0xFF000000).Bool(false).Bool(false).Bool(true).Bool(false).Bytes();
-        EXPECT_EQ(bytes.toHex(), expected.toHex()) << c.Style;
-        ExpectSameFont(ReadFont(bytes, ProgMinorVersion), font);
-
-        // A reader that knows only the two Booleans stays in step: the colour and the flags
-        // after them read as written.
-        TReader old(bytes);
-        old.ReadString();
-        old.ReadFloat();
-        old.ReadBoolean();
-        old.ReadBoolean();
-        EXPECT_EQ(old.ReadInt64(), 0xFF000000) << c.Style;
-        for (const bool flag : {false, false, true, false})
-            EXPECT_EQ(old.ReadBoolean(), flag) << c.Style;
-        EXPECT_EQ(old.Position(), bytes.size());
-    }
-}
-
-TEST(FontInfo, StyleIntegerInOlderRecords)
-{
-    // Before minor 13 and in the old record the style row is the same; bits beyond the four
-    // (damaged data) are dropped.
-    const QByteArray v12 = TRecordBytes()
-                               .Str(QStringLiteral("Arial"))
-                               .Int(12)
-                               .Int(0x7C) // underline, strike-out and foreign bits
-                               .Int(0x0000FF)
-                               .Bool(false)
-                               .Bool(false)
-                               .Bool(true)
-                               .Bool(false)
-                               .Bytes();
-    EXPECT_EQ(ReadFont(v12, 12).Style, 4 | 8);
-    const QByteArray old = TRecordBytes().Str(QStringLiteral("Arial")).Int(10).Int(0x0000FF).Int(1 | 4).Bytes();
-    EXPECT_EQ(ReadFont(old, 3, true).Style, 1 | 4);
+    TFontInfo font;
+    font.Style = 1 | 4 | 8; // bold, underline, strike-out
+    TWriter writer;
+    font.WriteToWriter(writer);
+    EXPECT_EQ(ReadFont(writer.TakeData(), ProgMinorVersion).Style, 1);
 }
 
 TEST(FontInfo, RecordsBeforeMinor13)

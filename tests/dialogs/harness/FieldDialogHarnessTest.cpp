@@ -93,8 +93,8 @@ const TDialogRow Rows[] = {
     // field only with Übernehmen.
     {"Bild", ftBild, {"FraBild>BtnBild", "TSBildLage>CBAlignPic"}},
     // The sub-dialogs (picture, symbol character, symbol graphic file, pattern and colour editors,
-    // the pattern fill designer) are cancelled; "vertikal anders:" without a vertical picture creates nothing; the
-    // frame record keeps no margin.
+    // the pattern fill designer) are cancelled; "vertikal anders:" without a vertical picture creates nothing; the frame
+    // record keeps no margin.
     {"Rahmen",
      ftRahmen,
      {"PnBild>BtnBild", "PnSRZeichen>BtnRSZeichen", "PnSRGrafik>BtnSRGrafikH", "PnSRGrafik>BtnSRGrafikV",
@@ -120,10 +120,12 @@ const TDialogRow Rows[] = {
      nullptr,
      nullptr,
      ObjectPrepare},
-    // The AutoText and font dialogs are cancelled.
+    // The AutoText and font dialogs are cancelled; the stored font record keeps bold and italic
+    // only, so the font frame's underline and strike-out boxes leave the record as it was.
     {"Strichcode",
      ftStrichcode,
-     {"GBText>BtnAutoText", "GBZusText>BtnZTAutoText", "FraSchrift>QGroupBox#0>TZanPanel#0>TImgSpeedBtn#0"},
+     {"GBText>BtnAutoText", "GBZusText>BtnZTAutoText", "FraSchrift>QGroupBox#0>TZanPanel#0>TImgSpeedBtn#0",
+      "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#0", "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#1"},
      {"GBText>BtnAutoText", "GBZusText>BtnZTAutoText"},
      nullptr,
      FreeKeptDialogs},
@@ -167,8 +169,7 @@ const TDialogRow Rows[] = {
     {"Text",
      ftText,
      {"PnSchrift>BtnFSSchrift", "PnSchrift>BtnFSSonderzeichen", "PnSchrift>BtnFSSymbole", "TSFixText>BtnFTAutoText",
-      "PBPreview>BtnFuellung", "PnMultiLine>BtnMoveDown",
-      "TSSchrift>TFraSchrift#0>QGroupBox#0>TZanPanel#0>TImgSpeedBtn#0",
+      "PBPreview>BtnFuellung", "PnMultiLine>BtnMoveDown", "TSSchrift>TFraSchrift#0>QGroupBox#0>TZanPanel#0>TImgSpeedBtn#0",
       "TSSchrift>TFraSchrift#0>QGroupBox#0>TZanPanel#0>TMyCheckBox#0",
       "TSSchrift>TFraSchrift#0>QGroupBox#0>TZanPanel#0>TMyCheckBox#1"},
      {"PnSchrift>BtnFSSchrift", "TSFixText>BtnFTAutoText", "PBPreview>BtnFuellung", "PnMehrfLinie>DGMULColorRange",
