@@ -4,6 +4,7 @@
 // photographs each window beside the help viewer with its page.
 #include "BuildPaths.h"
 #include "DialogShots.h"
+#include "HelpTestSupport.h"
 #include "ScreenChild.h"
 #include "TestSupport.h"
 #include "base/ExtDlg.h"
@@ -25,20 +26,12 @@
 #include <iostream>
 
 using namespace DialogShots;
+using namespace HelpTest;
 
 namespace {
 
 const char* const ShotFolderVariable = "TAFELWERK_HELP_SCREEN_SHOTS";
-const QString HelpFolder = QStringLiteral(TAFELWERK_RESOURCE_DIR "/help");
 const QStringList Shots{"help-f1-print", "help-sheet-dialog", "help-line-dialog"};
-
-THelpViewer* Viewer()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* viewer = qobject_cast<THelpViewer*>(w); viewer && viewer->isVisible())
-            return viewer;
-    return nullptr;
-}
 
 // The window and the help viewer, each photographed on the screen, side by side in one picture;
 // the page shown and the first line of its text go to the output.
@@ -47,8 +40,8 @@ void ShootWithViewer(QWidget& window, const QString& folder, const QString& name
     QTest::qWait(300);
     THelpViewer* viewer = Viewer();
     ASSERT_NE(viewer, nullptr) << name.toStdString();
-    std::cout << name.toStdString() << " shows " << QDir(HelpFolder).relativeFilePath(LastHelpPage()).toStdString()
-              << " | " << viewer->Browser()->toPlainText().section('\n', 0, 0).toStdString() << std::endl;
+    std::cout << name.toStdString() << " shows " << Shown().toStdString() << " | "
+              << viewer->Browser()->toPlainText().section('\n', 0, 0).toStdString() << std::endl;
     viewer->hide();
     QTest::qWait(400);
     const QImage shown = Grab(window.frameGeometry());
@@ -69,13 +62,6 @@ void ShootWithViewer(QWidget& window, const QString& folder, const QString& name
     ASSERT_TRUE(both.save(folder + "/" + name + ".png", "PNG"));
 }
 
-void PressF1(QWidget* focus)
-{
-    QApplication::setActiveWindow(focus->window());
-    focus->setFocus();
-    QTest::keyClick(focus, Qt::Key_F1);
-}
-
 } // namespace
 
 TEST(HelpScreen, Child)
@@ -84,10 +70,7 @@ TEST(HelpScreen, Child)
     if (folder.isEmpty())
         GTEST_SKIP() << "runs as the child of F1AndHelpButtonsShowTheirPages";
     TShotStart start;
-    StartExtDlgUnit();
-    SetApplicationHelpFile(HelpFolder);
-    SetApplicationHelpSearchIndex(QStringLiteral(TAFELWERK_DATA_DIR "/Hilfe-Suche.txt"));
-    StartHelpUnit();
+    StartHelp();
     {
         TFrmMain window{{}};
         ASSERT_TRUE(ShowMainWindow(window));
@@ -132,9 +115,7 @@ TEST(HelpScreen, Child)
         ShootFieldDialog(window, shots);
         QTest::qWait(200);
     }
-    EndHelpUnit();
-    SetApplicationHelpFile(QString());
-    SetApplicationHelpSearchIndex(QString());
+    EndHelp();
 }
 
 TEST(HelpScreen, F1AndHelpButtonsShowTheirPages)
