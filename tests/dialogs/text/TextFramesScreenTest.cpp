@@ -25,9 +25,9 @@ using DialogShots::Grab;
 
 namespace {
 
-const char* const ShotFolderVariable = "TAFELWERK_TEXT_FRAME_SHOTS";
-const char* const ShotNames[] = {"effects-1",   "effects-2",    "effects-3",  "effects-4",     "effects-5",
-                                 "format-0x60", "format-0x1E0", "text-entry", "chars-special", "chars-symbol"};
+const char* const FramesShotFolderVariable = "TAFELWERK_TEXT_FRAME_SHOTS";
+const char* const FrameShotNames[] = {"effects-1",   "effects-2",    "effects-3",  "effects-4",     "effects-5",
+                                      "format-0x60", "format-0x1E0", "text-entry", "chars-special", "chars-symbol"};
 
 bool Shoot(QWidget& window, const QString& file)
 {
@@ -43,7 +43,7 @@ bool Shoot(QWidget& window, const QString& file)
 
 TEST(TextFramesScreen, Child)
 {
-    const QString folder = qEnvironmentVariable(ShotFolderVariable);
+    const QString folder = qEnvironmentVariable(FramesShotFolderVariable);
     if (folder.isEmpty())
         GTEST_SKIP() << "runs as the child of EveryPageAndBothCharacterModes";
     DialogShots::TShotStart start;
@@ -69,7 +69,7 @@ TEST(TextFramesScreen, Child)
         effectsWindow.resize(620, 470);
         for (int page = 0; page < 5; ++page) {
             frame->Pages()->SetActivePage(frame->Pages()->Page(page));
-            ASSERT_TRUE(Shoot(effectsWindow, folder + "/" + ShotNames[page] + ".png"));
+            ASSERT_TRUE(Shoot(effectsWindow, folder + "/" + FrameShotNames[page] + ".png"));
         }
         effectsWindow.hide();
 
@@ -81,7 +81,8 @@ TEST(TextFramesScreen, Child)
             infos->Load(field->Layout(), options);
             infos->SetText(field->Text());
             window.resize(640, 330);
-            ASSERT_TRUE(Shoot(window, folder + "/" + (options == 0x60 ? ShotNames[5] : ShotNames[6]) + ".png"));
+            ASSERT_TRUE(
+                Shoot(window, folder + "/" + (options == 0x60 ? FrameShotNames[5] : FrameShotNames[6]) + ".png"));
         }
 
         QWidget entryWindow;
@@ -95,7 +96,7 @@ TEST(TextFramesScreen, Child)
         infos->Load(field->Layout(), 0xE0);
         entry->Init(field, font, infos);
         entryWindow.resize(480, 420);
-        ASSERT_TRUE(Shoot(entryWindow, folder + "/" + ShotNames[7] + ".png"));
+        ASSERT_TRUE(Shoot(entryWindow, folder + "/" + FrameShotNames[7] + ".png"));
         entryWindow.hide();
         delete infos;
 
@@ -108,7 +109,7 @@ TEST(TextFramesScreen, Child)
                 }
                 dialog->Grid()->SetSelectedChar(symbols ? 0x4A : 0xE4);
                 dialog->Grid()->setFocus();
-                EXPECT_TRUE(Shoot(*dialog, folder + "/" + (symbols ? ShotNames[9] : ShotNames[8]) + ".png"));
+                EXPECT_TRUE(Shoot(*dialog, folder + "/" + (symbols ? FrameShotNames[9] : FrameShotNames[8]) + ".png"));
                 dialog->done(mrCancel);
             });
             QString face = "Liberation Sans";
@@ -122,13 +123,14 @@ TEST(TextFramesScreen, Child)
 
 TEST(TextFramesScreen, EveryPageAndBothCharacterModes)
 {
-    if (!qEnvironmentVariable(ShotFolderVariable).isEmpty())
+    if (!qEnvironmentVariable(FramesShotFolderVariable).isEmpty())
         GTEST_SKIP();
     QTemporaryDir dir;
     QString out;
-    ASSERT_TRUE(TestSupport::RunScreenChild(ShotFolderVariable, dir.path(), "TextFramesScreen.Child", out, 180000));
+    ASSERT_TRUE(
+        TestSupport::RunScreenChild(FramesShotFolderVariable, dir.path(), "TextFramesScreen.Child", out, 180000));
     QStringList names;
-    for (const char* name : ShotNames)
+    for (const char* name : FrameShotNames)
         names << name;
     TestSupport::ExpectScreensMatch(dir.path(), names, "dialogs/text-");
 }
