@@ -32,7 +32,8 @@ PLAIN_ENUM = re.compile(r'^\s*(?:typedef\s+)?enum(?!\s+class|\s+struct)\s*\w*\s*
                         re.M)
 ENUMERATOR = re.compile(r'([A-Za-z_]\w*)\s*(?:=[^,]*)?(?:,|$)')
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-SKIP_NAMES = {'operator', 'main', 'if', 'for', 'while', 'switch', 'return', 'sizeof', 'Q_OBJECT'}
+# PrintTo is the test framework's printer of a value: overloads for different types never meet.
+SKIP_NAMES = {'operator', 'main', 'if', 'for', 'while', 'switch', 'return', 'sizeof', 'Q_OBJECT', 'PrintTo'}
 
 
 def read(path):
@@ -52,13 +53,13 @@ def names_of_lines(lines):
             m = pattern.match(line)
             if m:
                 if m.group(1) not in SKIP_NAMES:
-                    names[m.group(1)] = names.get(m.group(1), False) or index == 0
+                    names[m.group(1)] = names.get(m.group(1), False) or index in (0, 4)
                 break
     return names
 
 
 def own_names(text, namespaces=True):
-    """Name -> True for an enumerator or macro, False for anything else declared at file scope
+    """Name -> True for an enumerator, macro, constant or variable, False for anything else declared at file scope
     (forward declarations of classes are not counted). With namespaces, what namespaces opened at
     file scope declare counts too (a source's helpers in its unnamed namespace)."""
     lines, scopes = [], []  # scopes: for each open brace, whether it opened a namespace
@@ -155,13 +156,14 @@ class Scanner:
 
 def meets(a, b):
     """Whether a name means different things in the two: a source's own file-scope name against
-    anything of that name the other sees, or enumerators and macros of two headers. (Types,
-    aliases and functions two headers declare alike are the same things or overloads.)"""
+    anything of that name the other sees, or an enumerator, macro or constant of one header against
+    anything of that name in another. (Types, aliases and functions two headers declare alike are
+    the same things or overloads.)"""
     small, large = (a, b) if len(a) < len(b) else (b, a)
     for name, (origin, plain) in small.items():
         other = large.get(name)
         if other and other[0] != origin:
-            if not origin.endswith('.h') or not other[0].endswith('.h') or (plain and other[1]):
+            if not origin.endswith('.h') or not other[0].endswith('.h') or plain or other[1]:
                 return True
     return False
 

@@ -1,3 +1,4 @@
+#include "PixelHelpers.h"
 #include "base/TypedStream.h"
 
 #include <QBuffer>
@@ -20,11 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray Hex(const char* hex)
-{
-    return QByteArray::fromHex(hex);
-}
 
 QByteArray Written(const std::function<void(TWriter&)>& write)
 {

@@ -1,4 +1,5 @@
 // The font record and the float array of the central unit, byte for byte.
+#include "PixelHelpers.h"
 #include "base/ZentralRecords.h"
 
 #include "TestSupport.h"
@@ -7,11 +8,6 @@
 #include <cmath>
 
 namespace {
-
-QByteArray Hex(const char* hex)
-{
-    return QByteArray::fromHex(hex);
-}
 
 } // namespace
 

@@ -50,6 +50,12 @@ inline QByteArray WmfRecord(int function, std::initializer_list<int> params)
 }
 
 // A record with raw parameter bytes (padded to whole words).
+// A Rectangle record (left, top, right, bottom as the parameters run backwards).
+inline QByteArray WmfRect(int left, int top, int right, int bottom)
+{
+    return WmfRecord(0x041B, {bottom, right, top, left});
+}
+
 inline QByteArray WmfRecordBytes(int function, std::initializer_list<int> params, QByteArray bytes)
 {
     if (bytes.size() % 2)

@@ -40,14 +40,15 @@ inline ::testing::AssertionResult RunScreenChild(const char* variable, const QSt
     return ::testing::AssertionSuccess();
 }
 
-// Each picture "<name>.png" of the folder against its reference "dialogs/<name>".
-inline void ExpectScreensMatch(const QString& folder, const QStringList& names)
+// Each picture "<name>.png" of the folder against its reference "<reference><name>".
+inline void ExpectScreensMatch(const QString& folder, const QStringList& names,
+                               const QString& reference = QStringLiteral("dialogs/"))
 {
     for (const QString& name : names) {
         QImage image(folder + "/" + name + ".png");
         ASSERT_FALSE(image.isNull()) << name.toStdString();
         image = image.convertToFormat(QImage::Format_ARGB32);
-        EXPECT_TRUE(MatchesReference(image, "dialogs/" + name, 8, 0.02)) << name.toStdString();
+        EXPECT_TRUE(MatchesReference(image, reference + name, 8, 0.02)) << name.toStdString();
     }
 }
 

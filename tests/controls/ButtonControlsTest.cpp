@@ -1,4 +1,5 @@
 // Check boxes, radio buttons, the radio group and the expand box.
+#include "PixelHelpers.h"
 #include "controls/ExpandBox.h"
 #include "controls/MyButtonControls.h"
 #include "controls/SpeedBtn.h"
@@ -17,11 +18,6 @@
 using TestSupport::PixelAt;
 
 namespace {
-
-QImage Grab(QWidget& widget)
-{
-    return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-}
 
 // Rows of the picture, at or right of x0, holding dark (text) pixels, grouped into bands of
 // consecutive rows.

@@ -1,4 +1,5 @@
 // The check page control: pages and their tabs, the check box in the tab, the active page.
+#include "PixelHelpers.h"
 #include "controls/CheckPageControl.h"
 #include "controls/ZanPanel.h"
 #include "platform/vcl/SysUtils.h"
@@ -13,11 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-int RightOf(const QRect& r)
-{
-    return r.x() + r.width();
-}
 
 // A control with pages of the given captions, each holding an edit.
 struct TPages {

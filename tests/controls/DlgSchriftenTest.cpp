@@ -65,7 +65,7 @@ protected:
 };
 QTemporaryDir* FontDialogTest::folder = nullptr;
 
-void Answer(std::function<void(TDlgSchriften&)> inspect)
+void AnswerFontDialog(std::function<void(TDlgSchriften&)> inspect)
 {
     SetModalHook([inspect](QDialog& dialog) {
         auto* form = dynamic_cast<TDlgSchriften*>(&dialog);
@@ -124,7 +124,7 @@ TEST_F(FontDialogTest, MissingItalicIsRefusedInRed)
 {
     TGPFontInfo font("Fixture Sans", 12, 0xFF112233);
     font.Style = 2 | 4; // italic, which the family lacks, and underline
-    Answer([](TDlgSchriften& form) {
+    AnswerFontDialog([](TDlgSchriften& form) {
         EXPECT_EQ(form.windowTitle(), "Feldschrift auswählen:");
         EXPECT_TRUE(form.StyleRadio(2)->isChecked());
         EXPECT_FALSE(form.StyleRadio(2)->isEnabled());
@@ -165,7 +165,7 @@ TEST_F(FontDialogTest, TakingKeepsUnderlineAndAppliesTheChoice)
 {
     TGPFontInfo font("Liberation Sans", 10, 0xFF000000);
     font.Style = 1 | 4 | 8; // bold, underline, strike-out
-    Answer([](TDlgSchriften& form) {
+    AnswerFontDialog([](TDlgSchriften& form) {
         EXPECT_TRUE(form.StyleRadio(1)->isChecked());
         EXPECT_TRUE(form.UnderlineBox()->Checked());
         EXPECT_FALSE(form.UnderlineBox()->isVisible());
@@ -192,7 +192,7 @@ TEST_F(FontDialogTest, TakingKeepsUnderlineAndAppliesTheChoice)
 TEST_F(FontDialogTest, FamilyFilterStartsFromTheFontAndSurvives)
 {
     TGPFontInfo font("Fixture Sans", 10, 0xFF000000); // a sans-serif family: class 2
-    Answer([](TDlgSchriften& form) {
+    AnswerFontDialog([](TDlgSchriften& form) {
         EXPECT_EQ(form.FamilyFilter(), FamilyClassBit(2));
         for (int c = 0; c < 7; ++c)
             EXPECT_EQ(form.ClassBox(c)->Checked(), c == 2) << c;
@@ -211,7 +211,7 @@ TEST_F(FontDialogTest, FamilyFilterStartsFromTheFontAndSurvives)
 
     // The next run keeps the filter; a font of another class stays listed although filtered out.
     TGPFontInfo mono("Fixture Mono", 10, 0xFF000000);
-    Answer([](TDlgSchriften& form) {
+    AnswerFontDialog([](TDlgSchriften& form) {
         EXPECT_EQ(form.FamilyFilter(), FamilyClassBit(1) | FamilyClassBit(2));
         const QStringList names = ListNames(*form.NameList());
         EXPECT_TRUE(names.contains("Fixture Mono"));
@@ -375,7 +375,7 @@ TEST_F(FontDialogTest, FrameKeepsUnderlineThroughTheFontDialog)
     TGPFontInfo area;
     TFraSchrift frame;
     frame.Init(&own, &area, "Schrift für \"Signalwort\" auswählen:", "", false);
-    Answer([](TDlgSchriften& form) {
+    AnswerFontDialog([](TDlgSchriften& form) {
         EXPECT_EQ(form.windowTitle(), "Schrift für \"Signalwort\" auswählen:");
         QTest::mouseClick(form.StyleRadio(1), Qt::LeftButton, {}, QPoint(5, 10));
         QTest::mouseClick(form.OKButton(), Qt::LeftButton);

@@ -1,4 +1,5 @@
 // Info and format labels, the text box, the line and arrow painters and the hatch style box.
+#include "PixelHelpers.h"
 #include "controls/DrawArrows.h"
 #include "controls/GPHatchStyleBox.h"
 #include "controls/InfoLabel.h"
@@ -18,11 +19,6 @@
 using TestSupport::PixelAt;
 
 namespace {
-
-QImage Grab(QWidget& widget)
-{
-    return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-}
 
 QImage White(int w, int h)
 {

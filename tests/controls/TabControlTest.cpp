@@ -1,4 +1,5 @@
 // The drawn tab control: geometry, scrolling by whole tabs, selection events, painting.
+#include "PixelHelpers.h"
 #include "controls/MyImgList.h"
 #include "controls/MyTabCtrls.h"
 
@@ -23,22 +24,12 @@ public:
     using TZanCustomTabControl::TextWidth;
 };
 
-int RightOf(const QRect& r)
-{
-    return r.x() + r.width();
-}
-
 void AddTabs(TZanCustomTabControl& tabs, int count, const QString& stem = QStringLiteral("Registerkarte "))
 {
     tabs.Tabs().BeginUpdate();
     for (int i = 0; i < count; ++i)
         tabs.Tabs().Add(stem + QString::number(i + 1));
     tabs.Tabs().EndUpdate();
-}
-
-QImage Grab(QWidget& widget)
-{
-    return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace

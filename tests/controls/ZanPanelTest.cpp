@@ -1,4 +1,5 @@
 // The panel family: own enabled flag, check panel, file drops, frames and insets.
+#include "PixelHelpers.h"
 #include "controls/ZanPanel.h"
 
 #include "TestSupport.h"
@@ -18,11 +19,6 @@
 using TestSupport::PixelAt;
 
 namespace {
-
-QImage Grab(QWidget& widget)
-{
-    return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-}
 
 constexpr unsigned Highlight = 0xFFFFFFFF; // clBtnHighlight of the colour table
 constexpr unsigned Shadow = 0xFFA0A0A0;    // clBtnShadow

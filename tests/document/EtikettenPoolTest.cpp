@@ -1,4 +1,5 @@
 // The label sheet catalogue: files, codes and messages, the old list, filters and value lists.
+#include "PixelHelpers.h"
 #include "document/EtikettenPool.h"
 #include "BuildPaths.h"
 
@@ -16,12 +17,6 @@
 #include "TestSupport.h"
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void WriteAll(const QString& path, const QByteArray& bytes)
 {

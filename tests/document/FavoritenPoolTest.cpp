@@ -1,4 +1,5 @@
 // Favourite label sheets: the file, binding to the catalogue, names and order.
+#include "PixelHelpers.h"
 #include "document/FavoritenPool.h"
 
 #include <QBuffer>
@@ -12,18 +13,12 @@
 
 namespace {
 
-std::unique_ptr<TEtikettenBlatt> Rect(float width, float height)
+std::unique_ptr<TEtikettenBlatt> SheetOf(float width, float height)
 {
     auto s = std::make_unique<TEtikettenBlatt>();
     s->Etikett1->Breite = width;
     s->Etikett1->Hoehe = height;
     return s;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray FavouritesBytes(int fileVersion, int recordVersion,
@@ -54,8 +49,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         catalogue.SetFolder(dir.path());
         catalogue.SetShippedStandardFile(dir.filePath("keine.zbk"));
-        a4 = catalogue.AddSheet(Rect(1050, 410), OriginStandard, false);
-        small = catalogue.AddSheet(Rect(380, 212), OriginStandard, false);
+        a4 = catalogue.AddSheet(SheetOf(1050, 410), OriginStandard, false);
+        small = catalogue.AddSheet(SheetOf(380, 212), OriginStandard, false);
     }
     void TearDown() override { SheetFormatVersion = CurrentSheetFormatVersion; }
     QString FavFile() const { return dir.filePath("FavEtiketten.zbk"); }
@@ -96,7 +91,7 @@ TEST_F(FavouritesTest, AddSaveAndLoad)
 
 TEST_F(FavouritesTest, MissingSheetComesBackIntoTheUserCatalogue)
 {
-    const auto lost = Rect(640, 338);
+    const auto lost = SheetOf(640, 338);
     Write(FavouritesBytes(1, 4, {{"Verloren", lost.get()}, {"Adressen", a4}}));
     TFavoritenPool favs(catalogue);
     ASSERT_TRUE(favs.Load());
@@ -137,7 +132,7 @@ TEST_F(FavouritesTest, NamesIgnoreCaseAndOrderFollowsUse)
     EXPECT_EQ(favs.Names(), QStringList({"Ordner", "ablage", "Zentrale"}));
     EXPECT_EQ(favs.FindBySheet(small)->Name, "Ordner");
     EXPECT_EQ(favs.FindBySheet(nullptr), nullptr);
-    const auto same = Rect(1050, 410);
+    const auto same = SheetOf(1050, 410);
     EXPECT_EQ(favs.FindBySheet(same.get()), office) << "the same format, another object";
 
     favs.Remove(office);

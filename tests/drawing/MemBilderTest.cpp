@@ -41,7 +41,7 @@ QByteArray Written(const std::function<void(TWriter&)>& write)
     return writer.TakeData();
 }
 
-QImage Sample(QRgb colour)
+QImage PlainSample(QRgb colour)
 {
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(colour);
@@ -272,8 +272,9 @@ TEST_F(MemBilderTest, FilesAndImages)
     const QString folder = TestSupport::OutputPath(QStringLiteral("membilder"));
     QDir().mkpath(folder);
     QByteArray bmp, jpeg;
-    ASSERT_EQ(ImageCodecs::Encode(Sample(qRgb(200, 30, 30)), ImageCodecs::TImageFormat::Bmp, bmp), TStatus::Ok);
-    ASSERT_EQ(ImageCodecs::Encode(Sample(qRgb(30, 30, 200)), ImageCodecs::TImageFormat::Jpeg, jpeg, 90), TStatus::Ok);
+    ASSERT_EQ(ImageCodecs::Encode(PlainSample(qRgb(200, 30, 30)), ImageCodecs::TImageFormat::Bmp, bmp), TStatus::Ok);
+    ASSERT_EQ(ImageCodecs::Encode(PlainSample(qRgb(30, 30, 200)), ImageCodecs::TImageFormat::Jpeg, jpeg, 90),
+              TStatus::Ok);
     const QString bmpPath = folder + QStringLiteral("/ROT.BMP");
     const QString jpegPath = folder + QStringLiteral("/blau.jpg");
     for (auto [path, data] : {std::pair{bmpPath, bmp}, std::pair{jpegPath, jpeg}}) {
@@ -305,8 +306,8 @@ TEST_F(MemBilderTest, FilesAndImages)
     EXPECT_EQ(FPool.AddFile(folder + QStringLiteral("/fehlt.png")), nullptr);
 
     // Images are pooled PNG encoded; the same image twice is one entry.
-    TMemBild* image = FPool.AddImage(Sample(qRgb(1, 2, 3)));
-    EXPECT_EQ(FPool.AddImage(Sample(qRgb(1, 2, 3))), image);
+    TMemBild* image = FPool.AddImage(PlainSample(qRgb(1, 2, 3)));
+    EXPECT_EQ(FPool.AddImage(PlainSample(qRgb(1, 2, 3))), image);
     EXPECT_EQ(image->UseCount(), 2);
     EXPECT_EQ(FPool.AddImage(QImage()), nullptr);
 

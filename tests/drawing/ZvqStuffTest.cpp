@@ -14,7 +14,7 @@
 
 namespace {
 
-QImage Sample()
+QImage ZvqSample()
 {
     QImage image(23, 11, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
@@ -126,7 +126,7 @@ TEST(ZvqStuff, RoundTripBothVersions)
     // Version 0 files read with the first generator variant and are written back as they were.
     for (int version : {0, 1, 2}) {
         TZVQImage zvq;
-        zvq.Bitmap = Sample();
+        zvq.Bitmap = ZvqSample();
         zvq.Notice = QStringLiteral("© Müller");
         zvq.Version = version;
         const QByteArray file = zvq.SaveToData();
@@ -138,19 +138,19 @@ TEST(ZvqStuff, RoundTripBothVersions)
         again.LoadFromData(file);
         EXPECT_EQ(again.Version, version);
         EXPECT_EQ(again.Notice, QStringLiteral("© Müller"));
-        ExpectSamePixels(again.Bitmap, Sample());
+        ExpectSamePixels(again.Bitmap, ZvqSample());
         // A version 1 picture is written again as version 1 and reads back.
         TZVQImage third;
         third.LoadFromData(again.SaveToData());
         EXPECT_EQ(third.Version, version);
-        ExpectSamePixels(third.Bitmap, Sample());
+        ExpectSamePixels(third.Bitmap, ZvqSample());
     }
 }
 
 TEST(ZvqStuff, WrittenLayout)
 {
     TZVQImage zvq;
-    zvq.Bitmap = Sample();
+    zvq.Bitmap = ZvqSample();
     zvq.Notice = QStringLiteral("N");
     const QByteArray file = zvq.SaveToData();
     const quint32 seed = qFromLittleEndian<quint32>(file.constData() + 1);
@@ -181,19 +181,19 @@ TEST(ZvqStuff, StoredFileReads)
     zvq.LoadFromData(file);
     EXPECT_EQ(zvq.Notice, QStringLiteral("© Müller"));
     EXPECT_EQ(zvq.Version, 2);
-    ExpectSamePixels(zvq.Bitmap, Sample());
+    ExpectSamePixels(zvq.Bitmap, ZvqSample());
     // Version 1, made from the generator's description by a separate script.
     TZVQImage v1;
     v1.LoadFromData(TestSupport::ReadFixture(QStringLiteral("zvq/sample_v1.zvq")));
     EXPECT_EQ(v1.Notice, QStringLiteral("V1"));
     EXPECT_EQ(v1.Version, 1);
-    ExpectSamePixels(v1.Bitmap, Sample());
+    ExpectSamePixels(v1.Bitmap, ZvqSample());
 }
 
 TEST(ZvqStuff, ReservedAndSkipBlocksAreIgnored)
 {
     Layout layout;
-    layout.Compressed = CompressedBmp(Sample());
+    layout.Compressed = CompressedBmp(ZvqSample());
     for (int version : {1, 2}) {
         layout.Version = version;
         layout.Reserved = 0xBEEF;
@@ -203,14 +203,14 @@ TEST(ZvqStuff, ReservedAndSkipBlocksAreIgnored)
         zvq.LoadFromData(Build(layout));
         EXPECT_EQ(zvq.Notice, QStringLiteral("Hand"));
         EXPECT_EQ(zvq.Version, version);
-        ExpectSamePixels(zvq.Bitmap, Sample());
+        ExpectSamePixels(zvq.Bitmap, ZvqSample());
     }
 }
 
 TEST(ZvqStuff, UnreadableFilesLeaveThePicture)
 {
     Layout good;
-    good.Compressed = CompressedBmp(Sample());
+    good.Compressed = CompressedBmp(ZvqSample());
     const QByteArray file = Build(good);
 
     // Version 3: the exact message.
@@ -296,14 +296,14 @@ TEST(ZvqStuff, FileHelper)
 {
     const QString path = TestSupport::OutputPath(QStringLiteral("zvq/helper.zvq"));
     TZVQImage zvq;
-    zvq.Bitmap = Sample();
+    zvq.Bitmap = ZvqSample();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     zvq.SaveToStream(file);
     file.close();
     QImage image;
     ASSERT_TRUE(LoadZvqFile(path, image));
-    ExpectSamePixels(image, Sample());
+    ExpectSamePixels(image, ZvqSample());
     QImage untouched(2, 2, QImage::Format_RGB32);
     EXPECT_FALSE(LoadZvqFile(path + QStringLiteral(".missing"), untouched));
     EXPECT_EQ(untouched.size(), QSize(2, 2));

@@ -1,5 +1,6 @@
 // The area field: defaults, the record with its tag and three read layouts, copying, and its
 // painting (fill, outline, rotation, shadow, draft view) checked by pixel probes.
+#include "PixelHelpers.h"
 #include "fields/FeldFlaeche.h"
 
 #include "DocTestSupport.h"
@@ -55,20 +56,6 @@ protected:
         return f;
     }
 };
-
-
-int Green(unsigned argb)
-{
-    return (argb >> 8) & 0xFF;
-}
-int Blue(unsigned argb)
-{
-    return argb & 0xFF;
-}
-int Red(unsigned argb)
-{
-    return (argb >> 16) & 0xFF;
-}
 
 
 // --- defaults, kinds, copying ------------------------------------------------------------------
@@ -280,9 +267,9 @@ TEST_F(FeldFlaeche, PaintsItsGradient)
     auto f = Field({100, 100}, 200, 100);
     const QImage img = Painted(*f);
     const unsigned top = PixelAt(img, 200, 102), bottom = PixelAt(img, 200, 197);
-    EXPECT_GT(Blue(top), 240);
-    EXPECT_LT(Green(top), 30) << "blue at the top";
-    EXPECT_GT(Green(bottom), 225) << "cyan at the bottom";
+    EXPECT_GT(BlueOf(top), 240);
+    EXPECT_LT(GreenOf(top), 30) << "blue at the top";
+    EXPECT_GT(GreenOf(bottom), 225) << "cyan at the bottom";
     EXPECT_EQ(PixelAt(img, 99, 150), 0xFFFFFFFFu) << "nothing outside";
     EXPECT_EQ(PixelAt(img, 301, 150), 0xFFFFFFFFu);
     // Without fill and outline an area field paints nothing.
@@ -302,7 +289,7 @@ TEST_F(FeldFlaeche, DraftViewShowsTheTypeName)
     const QImage textImg = Painted(text);
     FieldDraftPaint = false;
     const TGPRectF box{100, 100, 200, 100};
-    auto isBlue = [](unsigned p) { return Blue(p) > 200 && Red(p) < 90 && Green(p) < 90; };
+    auto isBlue = [](unsigned p) { return BlueOf(p) > 200 && RedOf(p) < 90 && GreenOf(p) < 90; };
     EXPECT_EQ(PixelAt(img, 102, 102), 0xFFC0C0C0u) << "silver box";
     EXPECT_GT(CountPixels(img, box, isBlue), 150) << "the blue caption \"Fläche\"";
     EXPECT_EQ(CountPixels(img, {0, 0, 400, 100}, isBlue), 0) << "centred in the box";
@@ -356,13 +343,13 @@ TEST_F(FeldFlaeche, RotationWithAndWithoutTheField)
     f->SetRotateWithField(false);
     const QImage upright = Painted(*f);
     // With the field: the gradient's top (blue) is now on the left.
-    EXPECT_LT(Green(PixelAt(turning, 155, 100)), 40);
-    EXPECT_GT(Green(PixelAt(turning, 245, 100)), 215);
-    EXPECT_NEAR(Green(PixelAt(turning, 200, 55)), Green(PixelAt(turning, 200, 145)), 6);
+    EXPECT_LT(GreenOf(PixelAt(turning, 155, 100)), 40);
+    EXPECT_GT(GreenOf(PixelAt(turning, 245, 100)), 215);
+    EXPECT_NEAR(GreenOf(PixelAt(turning, 200, 55)), GreenOf(PixelAt(turning, 200, 145)), 6);
     // Upright: blue at the top, cyan at the bottom, whatever the turn.
-    EXPECT_LT(Green(PixelAt(upright, 200, 55)), 40);
-    EXPECT_GT(Green(PixelAt(upright, 200, 145)), 215);
-    EXPECT_NEAR(Green(PixelAt(upright, 155, 100)), Green(PixelAt(upright, 245, 100)), 6);
+    EXPECT_LT(GreenOf(PixelAt(upright, 200, 55)), 40);
+    EXPECT_GT(GreenOf(PixelAt(upright, 200, 145)), 215);
+    EXPECT_NEAR(GreenOf(PixelAt(upright, 155, 100)), GreenOf(PixelAt(upright, 245, 100)), 6);
 
     // At 30 degrees the area still turns: a corner of the upright square stays white.
     f->SetAngle(30);

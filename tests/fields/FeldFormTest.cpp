@@ -1,6 +1,7 @@
 // The form field: defaults and names, the current record and the three older layouts, copying,
 // and its painting (fill, outline, corners, the letters cut out of the fill, boards, shadow,
 // draft view, drag outline), with a reference picture of all 19 kinds.
+#include "PixelHelpers.h"
 #include "fields/FeldForm.h"
 
 #include "DocTestSupport.h"
@@ -34,23 +35,6 @@ using FieldTest::Painted;
 using TestSupport::PixelAt;
 
 namespace {
-
-int Red(unsigned p)
-{
-    return (p >> 16) & 0xFF;
-}
-int Green(unsigned p)
-{
-    return (p >> 8) & 0xFF;
-}
-int Blue(unsigned p)
-{
-    return p & 0xFF;
-}
-bool Reddish(unsigned p)
-{
-    return Red(p) > 180 && Green(p) < 110 && Blue(p) < 110;
-}
 
 class FeldForm : public ::testing::Test {
 protected:
@@ -518,10 +502,10 @@ TEST_F(FeldForm, NewFormIsAGreenGradientWithARedOutline)
     auto f = Form(fkRechteck);
     const QImage img = Painted(*f);
     const unsigned top = PixelAt(img, 200, 105), bottom = PixelAt(img, 200, 195);
-    EXPECT_GT(Green(top), 230);
-    EXPECT_LT(Red(top), 20);
-    EXPECT_LT(Green(bottom), 150);
-    EXPECT_GT(Green(bottom), 110) << "dark green at the bottom";
+    EXPECT_GT(GreenOf(top), 230);
+    EXPECT_LT(RedOf(top), 20);
+    EXPECT_LT(GreenOf(bottom), 150);
+    EXPECT_GT(GreenOf(bottom), 110) << "dark green at the bottom";
     EXPECT_EQ(PixelAt(img, 101, 150), 0xFFFF0000u) << "the red outline, 3 wide";
     EXPECT_EQ(PixelAt(img, 200, 101), 0xFFFF0000u);
     EXPECT_EQ(PixelAt(img, 98, 150), 0xFFFFFFFFu);
@@ -554,7 +538,7 @@ TEST_F(FeldForm, LettersAreCutOutOfTheFill)
     f->SetInnerMargin(20);
     f->Effects().FillKind = tfFontColor;
     const QImage drawn = Painted(*f);
-    ASSERT_LT(Blue(PixelAt(drawn, 200, 150)), 40) << "the letter in the font colour";
+    ASSERT_LT(BlueOf(PixelAt(drawn, 200, 150)), 40) << "the letter in the font colour";
 
     f->Effects().FillKind = tfFieldBackground;
     f->ResetTextCache();
@@ -579,9 +563,9 @@ TEST_F(FeldForm, BoardBevels)
         f->Shape.FrameWidth = 20;
         f->FrameColorsAuto = c.automatic;
         const QImage img = Painted(*f);
-        const int centre = Green(PixelAt(img, 200, 150));
-        const int top = Green(PixelAt(img, 200, 105)), left = Green(PixelAt(img, 105, 150));
-        const int bottom = Green(PixelAt(img, 200, 195)), right = Green(PixelAt(img, 295, 150));
+        const int centre = GreenOf(PixelAt(img, 200, 150));
+        const int top = GreenOf(PixelAt(img, 200, 105)), left = GreenOf(PixelAt(img, 105, 150));
+        const int bottom = GreenOf(PixelAt(img, 200, 195)), right = GreenOf(PixelAt(img, 295, 150));
         EXPECT_EQ(centre, 128);
         if (c.topLeftDarker) {
             EXPECT_NEAR(top, 104, 2) << "black of alpha 48 over grey";
@@ -660,7 +644,7 @@ TEST_F(FeldForm, DraftViewShowsTheKindName)
     for (int y = 100; y < 200; ++y)
         for (int x = 100; x < 300; ++x) {
             const unsigned p = PixelAt(img, x, y);
-            blue += Blue(p) > 200 && Red(p) < 90;
+            blue += BlueOf(p) > 200 && RedOf(p) < 90;
         }
     EXPECT_GT(blue, 150);
 }

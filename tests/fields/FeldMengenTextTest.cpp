@@ -42,7 +42,7 @@ protected:
     }
 };
 
-bool Dark(unsigned p)
+bool Inked(unsigned p)
 {
     return qGray(p) < 128;
 }

@@ -3,6 +3,7 @@
 // sickle, and the spade's bottom line crosses its stem in a straight line; the shapes 382 to 404,
 // which have no envelope, draw fitted text as plain text. Pixel probes on a field of 300 x 200 at
 // (50, 50).
+#include "PixelHelpers.h"
 #include "fields/FeldShape.h"
 
 #include "FieldFakes.h"
@@ -22,11 +23,6 @@ using FieldTest::Painted;
 using TestSupport::PixelAt;
 
 namespace {
-
-bool Dark(unsigned p)
-{
-    return ((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100;
-}
 
 constexpr float Left = 50, Top = 50, Width = 300, Height = 200;
 

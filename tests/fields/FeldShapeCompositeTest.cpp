@@ -35,7 +35,7 @@ using TestSupport::PixelAt;
 
 namespace {
 
-constexpr unsigned Blue = 0xFF0000FFu, White = 0xFFFFFFFFu;
+constexpr unsigned BlueArgb = 0xFF0000FFu, WhiteArgb = 0xFFFFFFFFu;
 
 struct TProbe {
     float X, Y;
@@ -53,7 +53,7 @@ protected:
         f->SetWidth(300);
         f->SetHeight(300);
         f->SetOutlineOn(false);
-        f->Fill().SetSolidColor(Blue);
+        f->Fill().SetSolidColor(BlueArgb);
         f->SetShapeKind(number);
         return f;
     }
@@ -91,7 +91,7 @@ TEST_F(FeldShapeComposite, PiecesAreFilledAndHolesStayWhite)
         auto f = BlueShape(c.Number);
         const QImage img = Painted(*f, 400, 400);
         for (const TProbe& p : c.Probes)
-            EXPECT_EQ(PixelAt(img, int(50 + 300 * p.X), int(50 + 300 * p.Y)), p.Filled ? Blue : White)
+            EXPECT_EQ(PixelAt(img, int(50 + 300 * p.X), int(50 + 300 * p.Y)), p.Filled ? BlueArgb : WhiteArgb)
                 << "(" << p.X << ", " << p.Y << ")";
     }
 }
@@ -105,10 +105,10 @@ TEST(FeldShapeCompositeThumbnails, ShowTheHoles)
     ASSERT_EQ(smiley.width(), 32);
     EXPECT_TRUE(filled(PixelAt(smiley, 16, 16))) << "the face";
     EXPECT_TRUE(filled(PixelAt(smiley, 16, 28))) << "the chin";
-    EXPECT_EQ(PixelAt(smiley, 9, 12), White) << "the left eye";
-    EXPECT_EQ(PixelAt(smiley, 21, 12), White) << "the right eye";
+    EXPECT_EQ(PixelAt(smiley, 9, 12), WhiteArgb) << "the left eye";
+    EXPECT_EQ(PixelAt(smiley, 21, 12), WhiteArgb) << "the right eye";
     const QImage& wheel = thumbnails.Thumbnail(346);
-    EXPECT_EQ(PixelAt(wheel, 15, 15), White) << "the axle";
+    EXPECT_EQ(PixelAt(wheel, 15, 15), WhiteArgb) << "the axle";
     EXPECT_TRUE(filled(PixelAt(wheel, 30, 16))) << "the rim";
     EXPECT_TRUE(filled(PixelAt(wheel, 19, 16))) << "the hub";
 }
@@ -124,8 +124,8 @@ TEST_F(FeldShapeComposite, ShapeWithoutTextRectangleTakesAText)
     f->SetInnerMargin(5);
     f->SetText(QStringLiteral("Stern"));
     const QImage img = Painted(*f, 400, 400);
-    EXPECT_EQ(PixelAt(img, 200, 200), White) << "the star stays open";
-    EXPECT_EQ(PixelAt(img, 200, 340), Blue) << "the ring is filled";
+    EXPECT_EQ(PixelAt(img, 200, 200), WhiteArgb) << "the star stays open";
+    EXPECT_EQ(PixelAt(img, 200, 340), BlueArgb) << "the ring is filled";
     // Less the margin on either side, the empty rectangle keeps no size rather than a negative one.
     EXPECT_EQ(f->TextRect().Width, 0);
     EXPECT_EQ(f->TextRect().Height, 0);

@@ -1,6 +1,7 @@
 // The shape field: defaults, the record with its second outline (byte fixture, round trip,
 // truncation), copying, SetShapeKind and the glyph cache, painting (defaults, text fill
 // "Feldhintergrund", text modes 7 and 8, draft view, drag outline) and the text rectangle editor.
+#include "PixelHelpers.h"
 #include "fields/FeldShape.h"
 
 #include "DocTestSupport.h"
@@ -43,27 +44,6 @@ using FieldTest::Painted;
 using TestSupport::PixelAt;
 
 namespace {
-
-int Red(unsigned p)
-{
-    return (p >> 16) & 0xFF;
-}
-int Green(unsigned p)
-{
-    return (p >> 8) & 0xFF;
-}
-int Blue(unsigned p)
-{
-    return p & 0xFF;
-}
-bool Dark(unsigned p)
-{
-    return Red(p) < 100 && Green(p) < 100 && Blue(p) < 100;
-}
-bool Reddish(unsigned p)
-{
-    return Red(p) > 180 && Green(p) < 110 && Blue(p) < 110;
-}
 
 class FeldShape : public ::testing::Test {
 protected:
@@ -446,11 +426,11 @@ TEST_F(FeldShape, NewFieldIsAWaveWithACoralOutlineAndAVioletGradient)
     EXPECT_EQ(PixelAt(img, 298, 150), 0xFFFF7F50u) << "and on the right";
     EXPECT_EQ(PixelAt(img, 97, 150), 0xFFFFFFFFu);
     const unsigned left = PixelAt(img, 110, 150), right = PixelAt(img, 290, 150);
-    EXPECT_NEAR(Red(left), 0xEE, 8);
-    EXPECT_NEAR(Green(left), 0x82, 12) << "violet on the left";
-    EXPECT_NEAR(Green(right), 0xBF, 12) << "thistle on the right";
-    EXPECT_LT(Green(left), Green(PixelAt(img, 200, 150)));
-    EXPECT_LT(Green(PixelAt(img, 200, 150)), Green(right)) << "a horizontal gradient";
+    EXPECT_NEAR(RedOf(left), 0xEE, 8);
+    EXPECT_NEAR(GreenOf(left), 0x82, 12) << "violet on the left";
+    EXPECT_NEAR(GreenOf(right), 0xBF, 12) << "thistle on the right";
+    EXPECT_LT(GreenOf(left), GreenOf(PixelAt(img, 200, 150)));
+    EXPECT_LT(GreenOf(PixelAt(img, 200, 150)), GreenOf(right)) << "a horizontal gradient";
     // The wave: the top edge falls towards the right end, the bottom edge rises at the left end.
     EXPECT_EQ(PixelAt(img, 292, 104), 0xFFFFFFFFu) << "above the top wave at the right";
     EXPECT_NE(PixelAt(img, 292, 120), 0xFFFFFFFFu);
@@ -584,7 +564,7 @@ TEST_F(FeldShape, FitToShapeWarpsTheGlyphsAsTheirMergedFigure)
 }
 
 // The topmost dark row in the columns, or -1.
-int TopOfInk(const QImage& img, int x0, int x1)
+int InkTopBetween(const QImage& img, int x0, int x1)
 {
     for (int y = 0; y < img.height(); ++y)
         for (int x = x0; x < x1; ++x)
@@ -600,7 +580,7 @@ TEST_F(FeldShape, FitToShapeFollowsTheArchedBorders)
     auto f = TextOnly(QStringLiteral("IIIIIIIIIIIIII"), 24, {50, 50}, 300, 200);
     f->Layout().Mode = tmNormal;
     const QImage plain = Painted(*f);
-    const int plainQuarter = TopOfInk(plain, 110, 140), plainThree = TopOfInk(plain, 260, 290);
+    const int plainQuarter = InkTopBetween(plain, 110, 140), plainThree = InkTopBetween(plain, 260, 290);
     ASSERT_GE(plainQuarter, 0);
     EXPECT_NEAR(plainQuarter, plainThree, 2) << "unwarped the tops are level";
 
@@ -608,7 +588,7 @@ TEST_F(FeldShape, FitToShapeFollowsTheArchedBorders)
     f->ResetTextCache();
     ASSERT_TRUE(f->Shape().HasTextEnvelope());
     const QImage fitted = Painted(*f);
-    const int quarter = TopOfInk(fitted, 110, 140), three = TopOfInk(fitted, 260, 290);
+    const int quarter = InkTopBetween(fitted, 110, 140), three = InkTopBetween(fitted, 260, 290);
     ASSERT_GE(quarter, 0);
     ASSERT_GE(three, 0);
     EXPECT_GE(quarter - three, 8) << "the letters at a quarter start lower than at three quarters";
@@ -625,7 +605,7 @@ TEST_F(FeldShape, DraftViewShowsTheTypeName)
     for (int y = 100; y < 200; ++y)
         for (int x = 100; x < 300; ++x) {
             const unsigned p = PixelAt(img, x, y);
-            blue += Blue(p) > 200 && Red(p) < 90;
+            blue += BlueOf(p) > 200 && RedOf(p) < 90;
         }
     EXPECT_GT(blue, 50) << "\"Shape\" in blue";
 }

@@ -2,6 +2,7 @@
 // clip area paints that area directly instead of through the painter's clip; an area under the
 // alternate rule is taken out of a rectangular clip by adding its figures; outlined paths fill
 // alike by either rule until they are changed; a large area is filled in parts lying apart.
+#include "MetafileProbes.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 #include "TestSupport.h"
@@ -13,9 +14,10 @@
 #include <functional>
 #include <memory>
 
+using MetafileProbes::White;
+
 namespace {
 
-constexpr ARGB White = 0xFFFFFFFF;
 
 // Clip areas that are hard to get right: overlapping figures under the winding rule, holes
 // under the alternate rule, curves, a turned world.

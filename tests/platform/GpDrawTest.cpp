@@ -1,4 +1,5 @@
 // Pixel probes of the drawing layer on bitmaps: brushes, pens, clipping, state and images.
+#include "MetafileProbes.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 #include "TestSupport.h"
@@ -12,12 +13,13 @@
 #include <limits>
 #include <set>
 
+using MetafileProbes::White;
+using MetafileProbes::Black;
+
 namespace {
 
 using TestSupport::ColorNear;
 
-constexpr ARGB White = 0xFFFFFFFF;
-constexpr ARGB Black = 0xFF000000;
 constexpr ARGB Red = 0xFFFF0000;
 constexpr ARGB Blue = 0xFF0000FF;
 constexpr ARGB Green = 0xFF00FF00;

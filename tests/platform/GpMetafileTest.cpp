@@ -25,11 +25,6 @@ QByteArray SolidFill(int r, int g, int b)
         + WmfRecord(0x02FA, {5, 0, 0, 0, 0}) + WmfRecord(0x012D, {1});
 }
 
-QByteArray WmfRect(int left, int top, int right, int bottom)
-{
-    return WmfRecord(0x041B, {bottom, right, top, left});
-}
-
 } // namespace
 
 TEST(GpMetafile, PlaceableWindowsMetafileHasItsFrameSizeAndDraws)

@@ -2,6 +2,7 @@
 // and pixel probes of drawn strings. Metrics are those of Liberation Sans (as of Arial):
 // 2048 units per em, line spacing 2355, 'M' 1706, 'H' 1479 (cap height 1409), 'e' 1139,
 // blank 569.
+#include "MetafileProbes.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 #include "TestSupport.h"
@@ -10,10 +11,11 @@
 
 #include <cmath>
 
+using MetafileProbes::White;
+using MetafileProbes::Black;
+
 namespace {
 
-constexpr ARGB White = 0xFFFFFFFF;
-constexpr ARGB Black = 0xFF000000;
 
 constexpr double M = 1706 / 2048.0;
 constexpr double H = 1479 / 2048.0;

@@ -28,7 +28,7 @@ QByteArray WmfFrame(const QByteArray& records)
 }
 
 // Red brush, no outline, then the drawing.
-TBoth RedFill(const QByteArray& wmf, const QByteArray& emf)
+TBoth RedFilled(const QByteArray& wmf, const QByteArray& emf)
 {
     return {WmfFrame(WmfRecord(0x02FC, {0, ColorLow(255, 0), ColorHigh(0), 0}) + WmfRecord(0x012D, {0})
                      + WmfRecord(0x02FA, {5, 0, 0, 0, 0}) + WmfRecord(0x012D, {1}) + wmf),
@@ -36,10 +36,6 @@ TBoth RedFill(const QByteArray& wmf, const QByteArray& emf)
                   100, 100)};
 }
 
-QByteArray WmfRect(int left, int top, int right, int bottom)
-{
-    return WmfRecord(0x041B, {bottom, right, top, left});
-}
 QByteArray EmfRect(int left, int top, int right, int bottom)
 {
     return EmfRecord(43, {std::uint32_t(left), std::uint32_t(top), std::uint32_t(right), std::uint32_t(bottom)});
@@ -129,42 +125,43 @@ TEST(MetafileClips, RectanglesRegionsAndSavedStatesInBothFormats)
     };
     const std::vector<TCase> cases = {
         {"nothing clipped",
-         RedFill(WmfRect(0, 0, 100, 100), EmfRect(0, 0, 100, 100)),
+         RedFilled(WmfRect(0, 0, 100, 100), EmfRect(0, 0, 100, 100)),
          {{2, 2, Red}, {50, 50, Red}, {97, 97, Red}}},
         {"intersected with a rectangle",
-         RedFill(WmfClip(0x0416, 20, 20, 60, 60) + WmfRect(0, 0, 100, 100),
-                 EmfClip(30, 20, 20, 60, 60) + EmfRect(0, 0, 100, 100)),
+         RedFilled(WmfClip(0x0416, 20, 20, 60, 60) + WmfRect(0, 0, 100, 100),
+                   EmfClip(30, 20, 20, 60, 60) + EmfRect(0, 0, 100, 100)),
          {{40, 40, Red}, {21, 58, Red}, {10, 10, Clear}, {62, 40, Clear}, {40, 62, Clear}, {80, 80, Clear}}},
         {"intersected twice",
-         RedFill(WmfClip(0x0416, 10, 10, 70, 70) + WmfClip(0x0416, 40, 40, 90, 90) + WmfRect(0, 0, 100, 100),
-                 EmfClip(30, 10, 10, 70, 70) + EmfClip(30, 40, 40, 90, 90) + EmfRect(0, 0, 100, 100)),
+         RedFilled(WmfClip(0x0416, 10, 10, 70, 70) + WmfClip(0x0416, 40, 40, 90, 90) + WmfRect(0, 0, 100, 100),
+                   EmfClip(30, 10, 10, 70, 70) + EmfClip(30, 40, 40, 90, 90) + EmfRect(0, 0, 100, 100)),
          {{55, 55, Red}, {20, 20, Clear}, {80, 80, Clear}, {20, 80, Clear}}},
         {"a rectangle excluded",
-         RedFill(WmfClip(0x0415, 20, 20, 60, 60) + WmfRect(0, 0, 100, 100),
-                 EmfClip(29, 20, 20, 60, 60) + EmfRect(0, 0, 100, 100)),
+         RedFilled(WmfClip(0x0415, 20, 20, 60, 60) + WmfRect(0, 0, 100, 100),
+                   EmfClip(29, 20, 20, 60, 60) + EmfRect(0, 0, 100, 100)),
          {{40, 40, Clear}, {10, 10, Red}, {80, 80, Red}, {62, 40, Red}}},
         {"intersected, then a hole excluded",
-         RedFill(WmfClip(0x0416, 10, 10, 90, 90) + WmfClip(0x0415, 40, 40, 60, 60) + WmfRect(0, 0, 100, 100),
-                 EmfClip(30, 10, 10, 90, 90) + EmfClip(29, 40, 40, 60, 60) + EmfRect(0, 0, 100, 100)),
+         RedFilled(WmfClip(0x0416, 10, 10, 90, 90) + WmfClip(0x0415, 40, 40, 60, 60) + WmfRect(0, 0, 100, 100),
+                   EmfClip(30, 10, 10, 90, 90) + EmfClip(29, 40, 40, 60, 60) + EmfRect(0, 0, 100, 100)),
          {{20, 20, Red}, {50, 50, Clear}, {5, 50, Clear}, {95, 50, Clear}, {50, 80, Red}}},
         {"clipped inside a saved state, drawn after restoring it",
-         RedFill(WmfRecord(0x001E, {}) + WmfClip(0x0416, 0, 0, 10, 10) + WmfRecord(0x0127, {0xFFFF})
-                     + WmfRect(0, 0, 100, 100),
-                 EmfRecord(33, {}) + EmfClip(30, 0, 0, 10, 10) + EmfRecord(34, {0xFFFFFFFF}) + EmfRect(0, 0, 100, 100)),
+         RedFilled(WmfRecord(0x001E, {}) + WmfClip(0x0416, 0, 0, 10, 10) + WmfRecord(0x0127, {0xFFFF})
+                       + WmfRect(0, 0, 100, 100),
+                   EmfRecord(33, {}) + EmfClip(30, 0, 0, 10, 10) + EmfRecord(34, {0xFFFFFFFF})
+                       + EmfRect(0, 0, 100, 100)),
          {{50, 50, Red}, {5, 5, Red}}},
         {"a saved clip kept by the restored state",
-         RedFill(WmfClip(0x0416, 0, 0, 50, 100) + WmfRecord(0x001E, {}) + WmfClip(0x0416, 0, 0, 10, 10)
-                     + WmfRecord(0x0127, {0xFFFF}) + WmfRect(0, 0, 100, 100),
-                 EmfClip(30, 0, 0, 50, 100) + EmfRecord(33, {}) + EmfClip(30, 0, 0, 10, 10)
-                     + EmfRecord(34, {0xFFFFFFFF}) + EmfRect(0, 0, 100, 100)),
+         RedFilled(WmfClip(0x0416, 0, 0, 50, 100) + WmfRecord(0x001E, {}) + WmfClip(0x0416, 0, 0, 10, 10)
+                       + WmfRecord(0x0127, {0xFFFF}) + WmfRect(0, 0, 100, 100),
+                   EmfClip(30, 0, 0, 50, 100) + EmfRecord(33, {}) + EmfClip(30, 0, 0, 10, 10)
+                       + EmfRecord(34, {0xFFFFFFFF}) + EmfRect(0, 0, 100, 100)),
          {{30, 50, Red}, {70, 50, Clear}}},
         {"a region of two rectangles",
-         RedFill(WmfRegion({{10, 10, 30, 30}, {60, 60, 90, 90}}) + WmfRecord(0x012C, {2}) + WmfRect(0, 0, 100, 100),
-                 EmfClipRegion(5, {{10, 10, 30, 30}, {60, 60, 90, 90}}) + EmfRect(0, 0, 100, 100)),
+         RedFilled(WmfRegion({{10, 10, 30, 30}, {60, 60, 90, 90}}) + WmfRecord(0x012C, {2}) + WmfRect(0, 0, 100, 100),
+                   EmfClipRegion(5, {{10, 10, 30, 30}, {60, 60, 90, 90}}) + EmfRect(0, 0, 100, 100)),
          {{20, 20, Red}, {75, 75, Red}, {45, 45, Clear}, {20, 75, Clear}, {5, 5, Clear}}},
         {"the clip moved",
-         RedFill(WmfClip(0x0416, 0, 0, 40, 40) + WmfRecord(0x0220, {50, 50}) + WmfRect(0, 0, 100, 100),
-                 EmfClip(30, 0, 0, 40, 40) + EmfRecord(26, {50, 50}) + EmfRect(0, 0, 100, 100)),
+         RedFilled(WmfClip(0x0416, 0, 0, 40, 40) + WmfRecord(0x0220, {50, 50}) + WmfRect(0, 0, 100, 100),
+                   EmfClip(30, 0, 0, 40, 40) + EmfRecord(26, {50, 50}) + EmfRect(0, 0, 100, 100)),
          {{70, 70, Red}, {20, 20, Clear}, {95, 95, Clear}}},
     };
     for (const TCase& c : cases) {
@@ -177,7 +174,7 @@ TEST(MetafileClips, NothingPaintsOutsideTheFrameWhenDrawnLarger)
 {
     // A rectangle far beyond its 100 x 100 pixel frame, drawn as vectors into the middle of a
     // white target: the target keeps its white around the frame's place.
-    const TBoth both = RedFill(WmfRect(-500, -500, 600, 600), EmfRect(-500, -500, 600, 600));
+    const TBoth both = RedFilled(WmfRect(-500, -500, 600, 600), EmfRect(-500, -500, 600, 600));
     for (const auto& [name, bytes] :
          {std::pair{"Windows metafile", both.Wmf}, std::pair{"enhanced metafile", both.Emf}}) {
         SCOPED_TRACE(name);

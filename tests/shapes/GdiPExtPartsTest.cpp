@@ -11,13 +11,6 @@ using namespace ShapeTest;
 
 namespace {
 
-QByteArray Written(const TGPPolyBasisPart& part)
-{
-    TWriter writer;
-    part.WriteToWriter(writer);
-    return writer.TakeData();
-}
-
 // The flattened point of the path nearest to x.
 TGPPointF NearestAtX(const TGPGraphicsPath& path, float x)
 {

@@ -9,13 +9,6 @@ using namespace ShapeTest;
 
 namespace {
 
-QByteArray Written(const TGPExtPolygon& outline)
-{
-    TWriter writer;
-    outline.WriteToWriter(writer);
-    return writer.TakeData();
-}
-
 // An outline whose top is an arc bowing down to y = 0.3 in the middle, the rest straight.
 std::unique_ptr<TGPExtPolygon> ArchedOutline()
 {

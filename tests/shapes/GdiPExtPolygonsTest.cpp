@@ -9,13 +9,6 @@ using namespace ShapeTest;
 
 namespace {
 
-QByteArray Written(const TGPExtPolygons& shape)
-{
-    TWriter writer;
-    shape.WriteToWriter(writer);
-    return writer.TakeData();
-}
-
 int ProbeBuilds = 0;
 int ProbeApplies = 0;
 

@@ -30,7 +30,7 @@ void BuildDiamond(TGPExtPolygon& o)
     o.MakeRegularPolygon(4, 0);
 }
 
-TShapeEntry TestCatalogue(int n)
+TShapeEntry BitmapCatalogue(int n)
 {
     if (n == 163)
         return {nullptr, nullptr, BuildSquareRing};
@@ -44,7 +44,7 @@ TShapeEntry TestCatalogue(int n)
 const TGPPolygonBitmaps& Thumbnails()
 {
     static const std::unique_ptr<TGPPolygonBitmaps> thumbnails = [] {
-        TCatalogueGuard guard(TestCatalogue);
+        TCatalogueGuard guard(BitmapCatalogue);
         auto made = std::make_unique<TGPPolygonBitmaps>();
         for (int n = 1; n <= MaxShapeNumber; ++n)
             made->Thumbnail(n);
@@ -142,7 +142,7 @@ TEST(ShapeGrid, ThumbnailsStretchTheShapeOverThePicture)
 
 TEST(ShapeGrid, NumbersWithoutOutlinesHaveNoThumbnail)
 {
-    TCatalogueGuard guard(TestCatalogue);
+    TCatalogueGuard guard(BitmapCatalogue);
     for (int n = 1; n <= 411; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(Thumbnails().Thumbnail(n).isNull(), !HasShapeBuilder(n));

@@ -1,6 +1,9 @@
 #pragma once
 // Helpers of the shape tests: figures of a path, flattened points, catalogues made by the tests.
+#include "base/TypedStream.h"
 #include "shapes/GdiPExtDraw.h"
+
+#include <QByteArray>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,15 @@
 #include <vector>
 
 namespace ShapeTest {
+
+// The bytes an object writes to the typed stream.
+template <class T>
+QByteArray Written(const T& object)
+{
+    TWriter writer;
+    object.WriteToWriter(writer);
+    return writer.TakeData();
+}
 
 struct TFigure {
     std::vector<TGPPointF> Points;

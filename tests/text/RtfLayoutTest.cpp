@@ -44,14 +44,14 @@ private:
     float FSize = 12;
 };
 
-TRTFLayout Lay(const QString& rtf, float width, TRTFMeasurer* measurer = nullptr)
+TRTFLayout LayOut(const QString& rtf, float width, TRTFMeasurer* measurer = nullptr)
 {
     TFixedMeasurer own;
     return LayoutRTFParagraphs(ReadRTF(rtf), width, measurer ? *measurer : own);
 }
 
 // "{\rtf1\fs20 " + body + "\par}": 10 points, 100 twips a character.
-QString Rtf(const char16_t* body)
+QString RtfDocument(const char16_t* body)
 {
     return QStringLiteral("{\\rtf1\\fs20 ") + QString::fromUtf16(body) + QStringLiteral("\\par}");
 }
@@ -88,7 +88,7 @@ class RtfLayoutTable : public ::testing::TestWithParam<TLayoutCase> {};
 TEST_P(RtfLayoutTable, PiecesLandWhereExpected)
 {
     const TLayoutCase& c = GetParam();
-    EXPECT_EQ(Placed(Lay(Rtf(c.Body), c.Width)).toStdString(), c.Expected) << c.Name;
+    EXPECT_EQ(Placed(LayOut(RtfDocument(c.Body), c.Width)).toStdString(), c.Expected) << c.Name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RtfLayout, LeaderTextAndWidth)
 {
-    const TRTFLayout layout = Lay(Rtf(u"\\tqr\\tlhyph\\tx3000 a\\tab bb"), 10000);
+    const TRTFLayout layout = LayOut(RtfDocument(u"\\tqr\\tlhyph\\tx3000 a\\tab bb"), 10000);
     ASSERT_EQ(layout.Lines.size(), 1u);
     const TRTFPiece& tab = layout.Lines[0].Pieces.at(1);
     EXPECT_TRUE(tab.RightAligned);
@@ -170,15 +170,15 @@ TEST(RtfLayout, LeaderTextAndWidth)
     for (const auto& [leader, c] : chars)
         EXPECT_EQ(RTFLeaderChar(leader), QChar(c));
     // A default stop has no leader.
-    const TRTFLayout none = Lay(Rtf(u"\\tldot\\tx100 aaaa\\tab b"), 10000);
+    const TRTFLayout none = LayOut(RtfDocument(u"\\tldot\\tx100 aaaa\\tab b"), 10000);
     EXPECT_FALSE(none.Lines[0].Pieces.at(1).RightAligned);
 }
 
 TEST(RtfLayout, ALastParagraphWithoutParIsNotShown)
 {
-    EXPECT_EQ(Placed(Lay(QStringLiteral("{\\rtf1 aa\\par bb}"), 1000)), "aa@0");
-    EXPECT_TRUE(Lay(QStringLiteral("{\\rtf1 aa}"), 1000).Lines.empty());
-    EXPECT_TRUE(Lay(QStringLiteral("no group"), 1000).Lines.empty());
+    EXPECT_EQ(Placed(LayOut(QStringLiteral("{\\rtf1 aa\\par bb}"), 1000)), "aa@0");
+    EXPECT_TRUE(LayOut(QStringLiteral("{\\rtf1 aa}"), 1000).Lines.empty());
+    EXPECT_TRUE(LayOut(QStringLiteral("no group"), 1000).Lines.empty());
 }
 
 TEST(RtfLayout, LineHeightsAndTops)
@@ -197,7 +197,7 @@ TEST(RtfLayout, LineHeightsAndTops)
         {u"a\\fs40 b\\fs20\\super c", {460}},
     };
     for (const TCase& c : cases) {
-        const TRTFLayout layout = Lay(Rtf(c.Body), 10000);
+        const TRTFLayout layout = LayOut(RtfDocument(c.Body), 10000);
         std::vector<float> heights, tops;
         float y = 0;
         for (const TRTFLine& line : layout.Lines) {
@@ -212,7 +212,7 @@ TEST(RtfLayout, LineHeightsAndTops)
 
 TEST(RtfLayout, SuperscriptAndSubscript)
 {
-    const TRTFLayout layout = Lay(Rtf(u"aa\\super b\\nosupersub\\sub c\\nosupersub d"), 10000);
+    const TRTFLayout layout = LayOut(RtfDocument(u"aa\\super b\\nosupersub\\sub c\\nosupersub d"), 10000);
     ASSERT_EQ(layout.Lines.size(), 1u);
     const TRTFLine& line = layout.Lines[0];
     EXPECT_EQ(line.Baseline, 160);
@@ -226,7 +226,7 @@ TEST(RtfLayout, SuperscriptAndSubscript)
     EXPECT_EQ(p[1].VerticalKind, TRTFVerticalKind::Superscript);
     EXPECT_EQ(p[2].VerticalKind, TRTFVerticalKind::Subscript);
     // A larger font later on the line lowers the baseline for all pieces.
-    const TRTFLayout mixedLayout = Lay(Rtf(u"a \\fs40 B"), 10000);
+    const TRTFLayout mixedLayout = LayOut(RtfDocument(u"a \\fs40 B"), 10000);
     const TRTFLine& mixed = mixedLayout.Lines.at(0);
     EXPECT_EQ(mixed.Baseline, 320);
     EXPECT_EQ(mixed.Pieces[0].Top, 320 - 160);
@@ -253,7 +253,7 @@ TEST(RtfLayout, Underlines)
         {u"a\\ul\\sub b", {{100, 160, 160 + 24 + 1.5f * tSub, tSub, 0, false}}},
     };
     for (const TCase& c : cases) {
-        const TRTFLayout layout = Lay(Rtf(c.Body), 10000);
+        const TRTFLayout layout = LayOut(RtfDocument(c.Body), 10000);
         ASSERT_EQ(layout.Lines.size(), 1u);
         const auto& got = layout.Lines[0].Underlines;
         ASSERT_EQ(got.size(), c.Expected.size()) << QString::fromUtf16(c.Body).toStdString();
@@ -282,7 +282,7 @@ TEST(RtfLayout, Highlights)
         {u"aa bb", {}},
     };
     for (const TCase& c : cases) {
-        const TRTFLayout layout = Lay(Rtf(c.Body), 10000);
+        const TRTFLayout layout = LayOut(RtfDocument(c.Body), 10000);
         const TRTFLine& line = layout.Lines.at(0);
         std::vector<std::tuple<float, float, int>> got;
         for (const TRTFHighlight& h : line.Highlights)
@@ -294,7 +294,7 @@ TEST(RtfLayout, Highlights)
 TEST(RtfLayout, Bullets)
 {
     // A short bullet sits in the hanging indent; the text begins at the left indent.
-    const TRTFLayout a = Lay(Rtf(u"{\\pntext\\f0\\'B7\\tab}\\fi-360\\li360 aaa bbb"), 800);
+    const TRTFLayout a = LayOut(RtfDocument(u"{\\pntext\\f0\\'B7\\tab}\\fi-360\\li360 aaa bbb"), 800);
     ASSERT_EQ(a.Lines.size(), 2u);
     ASSERT_TRUE(a.Lines[0].Bullet.has_value());
     EXPECT_EQ(a.Lines[0].Bullet->X, 0);
@@ -304,7 +304,7 @@ TEST(RtfLayout, Bullets)
     EXPECT_FALSE(a.Lines[1].Bullet.has_value());
 
     // A bullet wider than the indent pushes the text right by itself and a blank.
-    const TRTFLayout b = Lay(Rtf(u"{\\pntext 1.2.3.\\tab}\\fi-200\\li200 a"), 10000);
+    const TRTFLayout b = LayOut(RtfDocument(u"{\\pntext 1.2.3.\\tab}\\fi-200\\li200 a"), 10000);
     EXPECT_EQ(Placed(b), "a@560");
     EXPECT_EQ(b.Lines[0].Bullet->X, 0);
 }
@@ -339,7 +339,7 @@ TEST(RtfLayout, CharsThatFit)
 TEST(RtfLayout, FontsAreSelectedOnlyOnChange)
 {
     TFixedMeasurer m;
-    Lay(Rtf(u"aa bb cc dd \\ul ee ff \\b gg hh"), 10000, &m);
+    LayOut(RtfDocument(u"aa bb cc dd \\ul ee ff \\b gg hh"), 10000, &m);
     EXPECT_EQ(m.Selections, 2);
 }
 
@@ -350,13 +350,13 @@ TEST(RtfLayout, EveryCharacterIsPlacedOnce)
         QStringLiteral("Ein langes Wort: Donaudampfschifffahrtsgesellschaft-Kapit\\'e4n und (Klammern) "
                        "\\tab 1.234,56 \\line fertig");
     for (float width : {1.0f, 99.0f, 350.0f, 777.0f, 2000.0f, 1e7f}) {
-        const TRTFLayout layout = Lay(Rtf(reinterpret_cast<const char16_t*>(body.utf16())), width);
+        const TRTFLayout layout = LayOut(RtfDocument(reinterpret_cast<const char16_t*>(body.utf16())), width);
         QString all;
         for (const TRTFLine& line : layout.Lines)
             for (const TRTFPiece& p : line.Pieces)
                 if (!p.RightAligned)
                     all += p.Text;
-        const TRTFDocument d = ReadRTF(Rtf(reinterpret_cast<const char16_t*>(body.utf16())));
+        const TRTFDocument d = ReadRTF(RtfDocument(reinterpret_cast<const char16_t*>(body.utf16())));
         QString expected;
         for (const TRTFRun& r : d.Paragraphs[0].Runs)
             if (!r.IsTab() && !r.IsLineBreak())
@@ -383,7 +383,8 @@ TEST(RtfLayout, LongWordsCostTheirLines)
         qsizetype Measured = 0;
     };
     TCounting m;
-    const TRTFLayout layout = Lay(Rtf(reinterpret_cast<const char16_t*>(QString(20000, u'w').utf16())), 1000, &m);
+    const TRTFLayout layout =
+        LayOut(RtfDocument(reinterpret_cast<const char16_t*>(QString(20000, u'w').utf16())), 1000, &m);
     EXPECT_EQ(layout.Lines.size(), 2001u); // and the empty last line
     EXPECT_EQ(layout.Lines[5].Pieces.at(0).Text, QString(10, u'w'));
     EXPECT_LT(m.Measured, 1000000);

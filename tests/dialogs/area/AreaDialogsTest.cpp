@@ -1,7 +1,7 @@
 // The area field dialog's own edge cases (the outline switch and Zurücksetzen, the order of its
 // pages) and the label area dialog through the main window's command: margins and fill kept by
 // Verwerfen, taken over by Übernehmen and given back by one undo, margins above 30 mm refused,
-// the font choice, the captions.
+// the font choice, the captions; a pattern chosen in the fill designer opened from the dialog.
 #include "ControlDriver.h"
 #include "DialogFixture.h"
 #include "controls/CheckPageControl.h"
@@ -14,6 +14,9 @@
 #include "dialogs/area/DlgFeldFlaeche.h"
 #include "dialogs/common/FraFuellung3.h"
 #include "dialogs/common/FraRahmen3.h"
+#include "dialogs/fill/DlgFuellung.h"
+#include "drawing/PatternTiles.h"
+#include "drawing/Patterns.h"
 #include "drawing/Fuellungen.h"
 #include "drawing/LineInfo.h"
 #include "editor/editing/MainCommands.h"
@@ -65,6 +68,61 @@ TEST_F(AreaDialog, TheOutlineSwitchWritesAtOnceAndZuruecksetzenRestoresFlagAndLi
     EXPECT_EQ(Dispatch.EditCurrentField(0), TFieldDialogDispatch::Cancelled);
     EXPECT_TRUE(checked) << "the frame shows the restored switch";
     EXPECT_EQ(T.Data(), before);
+}
+
+// The fill designer opened from the area dialog: the tiling it takes over reaches the field, the
+// dialog's Verwerfen takes it back, and after Übernehmen one undo gives the field back.
+TEST_F(AreaDialog, ATilingChosenInTheFillDesignerFollowsTheDialogsExit)
+{
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "Übernehmen" : "Verwerfen");
+        T.Doc.ClearUndo();
+        ClearFields();
+        auto* area = static_cast<TFeldFlaeche*>(AddExisting(ftFlaeche));
+        area->Fill().Active = true;
+        area->Fill().SetBlending(TFillBlending(bfHorz, 0xFF102030, 0xFF405060));
+        T.Doc.MarkSaved();
+        const QByteArray before = T.Data();
+        int designers = 0;
+        std::uint8_t patternInDialog = pkNone;
+        SetModalHook([&](QDialog& window) {
+            window.activateWindow();
+            QApplication::setActiveWindow(&window);
+            QCoreApplication::processEvents();
+            if (auto* designer = qobject_cast<TDlgFuellung*>(&window)) {
+                ++designers;
+                designer->PatternPages()->SetActivePage(designer->PatternPage(pkTiles));
+                designer->TilePages()->SetActivePage(designer->TilePage(tkAchteck));
+                QTest::mouseClick(designer->ApplyButton(), Qt::LeftButton);
+                return;
+            }
+            auto* dialog = qobject_cast<TFieldDialog*>(&window);
+            ASSERT_NE(dialog, nullptr) << window.windowTitle().toStdString();
+            auto* button = dialog->findChild<QWidget*>("BtnFuellung");
+            ASSERT_NE(button, nullptr);
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            patternInDialog = area->Fill().Pattern().Kind();
+            ClickBar(*dialog, accept ? TFraDlgButtons::acUebernehmen : TFraDlgButtons::acVerwerfen);
+        });
+        const TFieldDialogDispatch::TOutcome outcome = Dispatch.EditCurrentField(0);
+        SetModalHook(nullptr);
+        TDlgFuellung::FreeInstance();
+        EXPECT_EQ(designers, 1);
+        EXPECT_EQ(patternInDialog, pkTiles) << "the designer's Übernehmen writes into the field at once";
+        if (!accept) {
+            EXPECT_EQ(outcome, TFieldDialogDispatch::Cancelled);
+            EXPECT_EQ(T.Data(), before) << "byte-identical";
+            EXPECT_EQ(T.Doc.UndoCount(), 0);
+            continue;
+        }
+        EXPECT_EQ(outcome, TFieldDialogDispatch::Accepted);
+        ASSERT_EQ(area->Fill().Pattern().Kind(), pkTiles);
+        EXPECT_EQ(static_cast<const TPatternTiles&>(area->Fill().Pattern()).Tile->Kind(), tkAchteck);
+        EXPECT_NE(T.Data(), before);
+        ASSERT_EQ(T.Doc.UndoCount(), 1);
+        T.Doc.PopUndo();
+        EXPECT_EQ(T.Data(), before) << "one undo gives the field back";
+    }
 }
 
 TEST_F(AreaDialog, RotateWithTheFieldIsWrittenAtOnce)

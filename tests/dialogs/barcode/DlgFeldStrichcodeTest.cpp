@@ -1,6 +1,7 @@
 // The barcode dialog's own rules on real fields opened by a double click: the kind table, the
 // protected placeholders, the data source's buttons and the clamped record number, the delayed
 // redraw, the page outside an area, and what the dialog sets printed to PDF and read back.
+#include "ChildWidget.h"
 #include "ControlDriver.h"
 #include "DialogFixture.h"
 #include "ToolOutput.h"
@@ -33,14 +34,6 @@
 using namespace DialogTest;
 
 namespace {
-
-template <class W>
-W* Child(QWidget& d, const char* name)
-{
-    W* w = d.findChild<W*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 // Chooses the item of a value with the keyboard, as a user does.
 void Choose(TDataComboBox* box, int value)

@@ -1,6 +1,7 @@
 // The pages of the pattern kinds on a real X server: this test program runs itself as a child on
 // a private Xvfb; the child opens the designer on a fill and photographs it with each pattern page
 // and each tile page active. The pictures are compared with references a person has looked at.
+#include "DialogShots.h"
 #include "TestSupport.h"
 #include "ScreenChild.h"
 #include "XvfbDisplay.h"
@@ -27,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+using DialogShots::Grab;
+
 namespace {
 
 const char* const ShotFolderVariable = "TAFELWERK_FILL_PAGES_SHOTS";
@@ -38,17 +41,12 @@ struct Shot {
     int TileKind;
 };
 const Shot Shots[] = {
-    {"fill-page-flower", pkFlower, 0},    {"fill-page-star", pkStar, 0},         {"fill-page-circles", pkCircles, 0},
-    {"fill-page-rays", pkRays, 0},        {"fill-page-stripes", pkStripes, 0},   {"fill-page-threads", pkThreads, 0},
-    {"fill-page-vichy", pkVichy, 0},      {"fill-page-tartan", pkTartan, 0},     {"fill-tile-rechteck", pkTiles, 0},
-    {"fill-tile-raute", pkTiles, 1},      {"fill-tile-sechseck", pkTiles, 2},    {"fill-tile-achteck", pkTiles, 3},
+    {"fill-page-flower", pkFlower, 0},    {"fill-page-star", pkStar, 0},       {"fill-page-circles", pkCircles, 0},
+    {"fill-page-rays", pkRays, 0},        {"fill-page-stripes", pkStripes, 0}, {"fill-page-threads", pkThreads, 0},
+    {"fill-page-vichy", pkVichy, 0},      {"fill-page-tartan", pkTartan, 0},   {"fill-tile-rechteck", pkTiles, 0},
+    {"fill-tile-raute", pkTiles, 1},      {"fill-tile-sechseck", pkTiles, 2},  {"fill-tile-achteck", pkTiles, 3},
     {"fill-tile-ellenbogen", pkTiles, 4}, {"fill-tile-parkett", pkTiles, 5},
 };
-
-QImage Grab(const QRect& rect)
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height()).toImage();
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // opens the pop-up under an element fill box of the flowers page, photographs both, and then
 // clicks outside the pop-up with the server's own pointer (XTEST), which must hide it and close
 // its box.
+#include "DialogShots.h"
 #include "TestSupport.h"
 #include "ScreenChild.h"
 #include "XvfbDisplay.h"
@@ -37,14 +38,11 @@
 
 #include <iostream>
 
+using DialogShots::Grab;
+
 namespace {
 
-const char* const ShotFolderVariable = "TAFELWERK_FILL_DESIGNER_SHOTS";
-
-QImage Grab(const QRect& rect)
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height()).toImage();
-}
+const char* const DesignerShotFolderVariable = "TAFELWERK_FILL_DESIGNER_SHOTS";
 
 // A press and release of the left button at a screen point, through the X server.
 void ServerClick(const QPoint& at)
@@ -62,7 +60,7 @@ void ServerClick(const QPoint& at)
 
 TEST(FillDesignerScreen, Child)
 {
-    const QString folder = qEnvironmentVariable(ShotFolderVariable);
+    const QString folder = qEnvironmentVariable(DesignerShotFolderVariable);
     if (folder.isEmpty())
         GTEST_SKIP() << "runs as the child of DesignerWithThePopupOpen";
     FormatSettings = TFormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany));
@@ -125,11 +123,12 @@ TEST(FillDesignerScreen, Child)
 
 TEST(FillDesignerScreen, DesignerWithThePopupOpen)
 {
-    if (!qEnvironmentVariable(ShotFolderVariable).isEmpty())
+    if (!qEnvironmentVariable(DesignerShotFolderVariable).isEmpty())
         GTEST_SKIP();
     QTemporaryDir dir;
     QString out;
-    ASSERT_TRUE(TestSupport::RunScreenChild(ShotFolderVariable, dir.path(), "FillDesignerScreen.Child", out, 180000));
+    ASSERT_TRUE(
+        TestSupport::RunScreenChild(DesignerShotFolderVariable, dir.path(), "FillDesignerScreen.Child", out, 180000));
     // Under its box, left-aligned, with the colour list and the extra colour row; hidden by the
     // click outside, its box closed; the designer left with "Verwerfen".
     EXPECT_TRUE(out.contains("popup 0 0 449 306")) << out.toStdString();

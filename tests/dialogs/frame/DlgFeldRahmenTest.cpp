@@ -1,6 +1,7 @@
 // The frame field dialog's own rules, on a real frame field of a document through the editor's
 // dispatch: the line rows and their grid, the kinds and their effect on the inner fill, the inner
 // picture, the texture name, the symbol graphics and the pattern rows with their editors.
+#include "ChildWidget.h"
 #include "DialogFixture.h"
 #include "MetafileBytes.h"
 #include "controls/CheckPageControl.h"
@@ -28,14 +29,6 @@
 using namespace DialogTest;
 
 namespace {
-
-template <class W>
-W* Child(QWidget& d, const char* name)
-{
-    W* w = d.findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 class FrameDialog : public DialogEditor {
 protected:

@@ -2,6 +2,7 @@
 // the rest label), the colour sequence editor (2 to 8 colours, bands of an oscillating sequence)
 // and the symbol character dialog (the grid of the face's codes); each leaves its record as it
 // was unless it is left with "Übernehmen".
+#include "ChildWidget.h"
 #include "DialogFixture.h"
 #include "TestSupport.h"
 #include "base/ModalForm.h"
@@ -27,14 +28,6 @@
 using namespace DialogTest;
 
 namespace {
-
-template <class W>
-W* Child(QWidget& d, const char* name)
-{
-    W* w = d.findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 constexpr TColor Cyan = 0xFFFF00;
 

@@ -2,6 +2,7 @@
 // pages and controls, the transport pictograms on leaving kind 0, the conversions, the pictogram
 // view, the delayed redraw of the memos, and the statement references at the caret of each memo
 // through the statement dialog.
+#include "ChildWidget.h"
 #include "DialogFixture.h"
 #include "controls/CheckPageControl.h"
 #include "controls/CustomInput.h"
@@ -26,14 +27,6 @@ using namespace DialogTest;
 namespace {
 
 enum { pgBasics, pgPictograms, pgSize, pgTexts, pgStatements, pgShadow, pgPosition };
-
-template <class W>
-W* Child(QWidget& d, const char* name)
-{
-    W* w = d.findChild<W*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 void Choose(TDataComboBox* box, int value)
 {

@@ -1,6 +1,7 @@
 // The statement reference dialog: references parsed and built, the categories of each table, the
 // shown text with its values, a category change that keeps the statement, the ways out, and the
 // characters a reference reserves kept out of the values, typed or pasted.
+#include "ChildWidget.h"
 #include "base/ModalForm.h"
 #include "controls/DataComboBox.h"
 #include "controls/MyButtonControls.h"
@@ -20,14 +21,6 @@
 #include <functional>
 
 namespace {
-
-template <class W>
-W* Child(QWidget& d, const char* name)
-{
-    W* w = d.findChild<W*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 QStringList Categories(TDlgCLP_GHS_Saetze& d)
 {

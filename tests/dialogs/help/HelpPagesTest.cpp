@@ -4,6 +4,7 @@
 // TAFELWERK_HELP_SHOTS set to a folder, one more test photographs the windows the help pages
 // show (scripts/help_screenshots.sh runs it on a private X server).
 #include "DialogFixture.h"
+#include "HelpTestSupport.h"
 
 #include "BuildPaths.h"
 #include "base/QlxCtrl.h"
@@ -36,47 +37,18 @@
 #include <vector>
 
 using namespace DialogTest;
+using namespace HelpTest;
 
 namespace {
-
-const QString HelpFolder = QStringLiteral(TAFELWERK_RESOURCE_DIR "/help");
-
-// The page last shown, relative to the help folder.
-QString Shown()
-{
-    return QDir(HelpFolder).relativeFilePath(LastHelpPage());
-}
-
-THelpViewer* Viewer()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* viewer = qobject_cast<THelpViewer*>(w); viewer && viewer->isVisible())
-            return viewer;
-    return nullptr;
-}
 
 class HelpPages : public DialogEditor {
 protected:
     void SetUp() override
     {
         StartControls();
-        StartExtDlgUnit();
-        SetApplicationHelpFile(HelpFolder);
-        SetApplicationHelpSearchIndex(QStringLiteral(TAFELWERK_DATA_DIR "/Hilfe-Suche.txt"));
-        StartHelpUnit();
+        StartHelp();
     }
-    void TearDown() override
-    {
-        EndHelpUnit();
-        SetApplicationHelpFile(QString());
-        SetApplicationHelpSearchIndex(QString());
-    }
-    void PressF1(QWidget* focus)
-    {
-        QApplication::setActiveWindow(focus->window());
-        focus->setFocus();
-        QTest::keyClick(focus, Qt::Key_F1);
-    }
+    void TearDown() override { EndHelp(); }
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // sources (files of the pictures folder and of others, damaged files, the clipboard, SANE's test
 // scanner, the home video database), transparency and the crop editor, and the command "&Bild-Eigenschaften" with its
 // own undo step.
+#include "ChildWidget.h"
 #include "DialogFixture.h"
 #include "TestSupport.h"
 #include "base/Optionen.h"
@@ -53,21 +54,13 @@ void WriteFile(const QString& path, const QByteArray& bytes)
 }
 
 // A small photo: a blue-to-green ramp with a white bottom row.
-QImage Photo(int w = 64, int h = 48)
+QImage SmallPhoto(int w = 64, int h = 48)
 {
     QImage image(w, h, QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             image.setPixel(x, y, y == h - 1 ? 0xFFFFFFFF : qRgb(40, x * 255 / w, 255 - y * 255 / h));
     return image;
-}
-
-template <class W>
-W* Child(QWidget& d, const char* name)
-{
-    W* w = d.findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
 }
 
 // Counts the pure red pixels of the message "Kein Bild verfügbar!".
@@ -91,7 +84,7 @@ protected:
         OptRootPath = FRoot.path() + QStringLiteral("/Daten/");
         QDir().mkpath(GetPicturesDir());
         PhotoPath = GetPicturesDir() + QStringLiteral("foto.png");
-        WriteFile(PhotoPath, Png(Photo()));
+        WriteFile(PhotoPath, Png(SmallPhoto()));
     }
     void TearDown() override
     {
@@ -210,7 +203,7 @@ TEST_F(PictureDialog, FilesOfThePicturesFolderAreStoredWithoutFolder)
 {
     // A folder that differs from the pictures folder only in letter case is another folder.
     const QString other = OptRootPath + QStringLiteral("bilder/");
-    WriteFile(other + QStringLiteral("zwei.png"), Png(Photo(30, 20)));
+    WriteFile(other + QStringLiteral("zwei.png"), Png(SmallPhoto(30, 20)));
     struct TCase {
         QString File;
         QString Folder;
@@ -337,7 +330,7 @@ TEST_F(PictureDialog, WriteBackBranches)
         ASSERT_TRUE(Run(picture, [](TDlgBilder& d) {
             auto* paste = Child<QToolButton>(d, "BtnBQZwAblage");
             EXPECT_FALSE(paste->isEnabled());
-            QApplication::clipboard()->setImage(Photo(20, 10));
+            QApplication::clipboard()->setImage(SmallPhoto(20, 10));
             QCoreApplication::processEvents();
             EXPECT_TRUE(paste->isEnabled());
             paste->click();
@@ -356,7 +349,7 @@ TEST_F(PictureDialog, WriteBackBranches)
         TBildInfo picture;
         Load(picture);
         TMemBild* before = picture.MemBild;
-        QApplication::clipboard()->setImage(Photo(20, 10));
+        QApplication::clipboard()->setImage(SmallPhoto(20, 10));
         EXPECT_FALSE(Run(
             picture, [](TDlgBilder& d) { Child<QToolButton>(d, "BtnBQZwAblage")->click(); }, "BtnVerwerfen"));
         EXPECT_EQ(picture.MemBild, before);
@@ -423,7 +416,7 @@ protected:
     {
         FOldRoot = OptRootPath;
         OptRootPath = FRoot.path() + QStringLiteral("/Daten/");
-        WriteFile(GetPicturesDir() + QStringLiteral("foto.png"), Png(Photo()));
+        WriteFile(GetPicturesDir() + QStringLiteral("foto.png"), Png(SmallPhoto()));
     }
     void TearDown() override
     {

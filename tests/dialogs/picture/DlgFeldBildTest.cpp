@@ -1,6 +1,7 @@
 // The picture field dialog's own rules: the delayed rebuild of the vignette inputs, the enabling
 // of "Verlaufsbreite:" by the shape, "CBAlignPic" stored only with Übernehmen, a new field
 // running the picture dialog first, pages without area, and no rebuild after the dialog closed.
+#include "ChildWidget.h"
 #include "DialogFixture.h"
 #include "controls/CheckPageControl.h"
 #include "controls/CustomInput.h"
@@ -20,14 +21,6 @@
 using namespace DialogTest;
 
 namespace {
-
-template <class W>
-W* Child(QWidget& d, const char* name)
-{
-    W* w = d.findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 class PictureFieldDialog : public DialogEditor {
 protected:

@@ -1,6 +1,7 @@
 // The text field dialog on real text fields through the editor's dispatch: the text source pages
 // and the modes they set, the data-field list kept per page, the recording list's enabling and
 // units, the font row, Verwerfen after typing, and the redraw pause after the dialog is gone.
+#include "ChildWidget.h"
 #include "DialogFixture.h"
 #include "base/QlxCtrl.h"
 #include "controls/CheckPageControl.h"
@@ -22,14 +23,6 @@
 using namespace DialogTest;
 
 namespace {
-
-template <typename T>
-T* Child(QWidget& dialog, const char* name)
-{
-    T* child = dialog.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
 
 class TextDialog : public DialogEditor {
 protected:
@@ -326,4 +319,3 @@ TEST_F(TextDialog, ConditionalHyphenAndVisibleCharacterCount)
     });
     EXPECT_EQ(field->Text(), QString("a b") + QChar(0xA6) + "cdef");
 }
-

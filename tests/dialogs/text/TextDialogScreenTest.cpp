@@ -5,51 +5,29 @@
 // dialog (the first one with each text source), types a text and takes it over, photographs the
 // window, and undoes the typing with Ctrl+Z. Then it photographs the font dialog on a mixed
 // selection, and both tool windows with the main window while they edit a field.
-#include "TestSupport.h"
+#include "DialogShots.h"
 #include "ScreenChild.h"
-#include "XvfbDisplay.h"
-#include "base/Basics.h"
-#include "base/ModalForm.h"
-#include "controls/CheckPageControl.h"
-#include "controls/ControlsStart.h"
+#include "TestSupport.h"
 #include "controls/PromptEdit.h"
-#include "dialogs/FieldDialogs.h"
-#include "dialogs/common/Frame_DlgButtons.h"
 #include "dialogs/text/DlgFeldText.h"
 #include "dialogs/text/EditTextPathFrm.h"
 #include "dialogs/text/EditTextRectFrm.h"
 #include "dialogs/text/RichEditFontDlg.h"
+#include "document/FeldTypes.h"
 #include "editor/editing/MainCommands.h"
 #include "fields/FeldShape.h"
+#include "fields/FeldText.h"
 #include "text/MyRichEdit.h"
 #include "text/TextInfo.h"
-#include "document/FeldTypes.h"
-#include "document/LayoutDokument.h"
-#include "editor/editing/FieldDialogDispatch.h"
-#include "editor/editing/MouseEditing.h"
-#include "editor/view/LayoutWindow.h"
-#include "editor/view/MainState.h"
-#include "editor/window/FrmMain.h"
-#include "fields/FeldText.h"
-#include "fields/FieldKinds.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QGuiApplication>
-#include <QImage>
-#include <QMouseEvent>
-#include <QPixmap>
-#include <QProcess>
-#include <QScreen>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 #include <iostream>
+
+using DialogShots::Grab;
 
 namespace {
 
@@ -60,11 +38,6 @@ const char* const ShotNames[] = {"source-fix", "source-ser", "source-aufn", "sou
                                  "effects",    "font",       "frame-fill",  "shadow",      "position"};
 // The font dialog and the tool windows, each also with the main window behind.
 const char* const ToolShotNames[] = {"rich-font", "path-tool", "path-window", "rect-tool", "rect-window"};
-
-QImage Grab(const QRect& rect)
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height()).toImage();
-}
 
 QAction* ActionOf(QWidget& window, const QString& text)
 {
@@ -115,17 +88,10 @@ TEST(TextDialogScreen, Child)
     const QString folder = qEnvironmentVariable(ShotFolderVariable);
     if (folder.isEmpty())
         GTEST_SKIP() << "runs as the child of EveryPageAndTheTypedField";
-    FormatSettings = TFormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany));
-    StartControls();
-    RegisterFieldKinds();
-    RegisterFieldDialogs();
+    DialogShots::TShotStart start;
     {
         TFrmMain window{{}};
-        window.NewLayout();
-        window.move(0, 0);
-        window.resize(1000, 700);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(DialogShots::ShowMainWindow(window));
         QTest::qWait(300);
         const QPoint from(260, 220);
         const QPoint to(560, 320);
@@ -246,8 +212,6 @@ TEST(TextDialogScreen, Child)
                        "rect-window");
         window.Document().MarkSaved();
     }
-    UnregisterFieldDialogs();
-    EndControls();
 }
 
 TEST(TextDialogScreen, EveryPageAndTheTypedField)

@@ -2,46 +2,32 @@
 // itself as a child on a private Xvfb; the child shows the frames on a form field's records and
 // photographs the five effects pages, the formatting frame in the text dialog's and the shape
 // dialog's layout, the text entry frame, and the character dialog in both modes.
+#include "DialogShots.h"
+#include "DocumentFakes.h"
+#include "ScreenChild.h"
 #include "TestSupport.h"
-#include "XvfbDisplay.h"
-#include "base/Basics.h"
-#include "base/ModalForm.h"
-#include "controls/ControlsStart.h"
 #include "controls/FraSchrift.h"
 #include "dialogs/common/Frame_SchriftEffekte.h"
 #include "dialogs/common/Frame_Text.h"
 #include "dialogs/common/Frame_TextInfos.h"
 #include "dialogs/text/CharListBoxes.h"
 #include "dialogs/text/SonderzeichenDlg.h"
-#include "fields/FeldTextBasis.h"
-#include "fields/FieldKinds.h"
 #include "document/FeldTypes.h"
+#include "fields/FeldTextBasis.h"
 #include "text/FontInfo.h"
 #include "text/SchriftInfo.h"
 #include "text/TextInfo.h"
-#include "DocumentFakes.h"
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QProcess>
-#include <QScreen>
-#include "controls/CheckPageControl.h"
 #include <QTemporaryDir>
-#include <QTest>
 #include <QVBoxLayout>
 
-#include <gtest/gtest.h>
+using DialogShots::Grab;
 
 namespace {
 
-const char* const ShotFolderVariable = "TAFELWERK_TEXT_FRAME_SHOTS";
-const char* const ShotNames[] = {"effects-1",   "effects-2",    "effects-3",  "effects-4",     "effects-5",
-                                 "format-0x60", "format-0x1E0", "text-entry", "chars-special", "chars-symbol"};
-
-QImage Grab(const QRect& rect)
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height()).toImage();
-}
+const char* const FramesShotFolderVariable = "TAFELWERK_TEXT_FRAME_SHOTS";
+const char* const FrameShotNames[] = {"effects-1",   "effects-2",    "effects-3",  "effects-4",     "effects-5",
+                                      "format-0x60", "format-0x1E0", "text-entry", "chars-special", "chars-symbol"};
 
 bool Shoot(QWidget& window, const QString& file)
 {
@@ -57,12 +43,10 @@ bool Shoot(QWidget& window, const QString& file)
 
 TEST(TextFramesScreen, Child)
 {
-    const QString folder = qEnvironmentVariable(ShotFolderVariable);
+    const QString folder = qEnvironmentVariable(FramesShotFolderVariable);
     if (folder.isEmpty())
         GTEST_SKIP() << "runs as the child of EveryPageAndBothCharacterModes";
-    FormatSettings = TFormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany));
-    StartControls();
-    RegisterFieldKinds();
+    DialogShots::TShotStart start;
     {
         DocFakes::TestDocument doc(1000, 600);
         auto* field = static_cast<TFeldTextBasis*>(doc.Add(ftForm, 100, 100, 400, 200));
@@ -85,7 +69,7 @@ TEST(TextFramesScreen, Child)
         effectsWindow.resize(620, 470);
         for (int page = 0; page < 5; ++page) {
             frame->Pages()->SetActivePage(frame->Pages()->Page(page));
-            ASSERT_TRUE(Shoot(effectsWindow, folder + "/" + ShotNames[page] + ".png"));
+            ASSERT_TRUE(Shoot(effectsWindow, folder + "/" + FrameShotNames[page] + ".png"));
         }
         effectsWindow.hide();
 
@@ -97,7 +81,8 @@ TEST(TextFramesScreen, Child)
             infos->Load(field->Layout(), options);
             infos->SetText(field->Text());
             window.resize(640, 330);
-            ASSERT_TRUE(Shoot(window, folder + "/" + (options == 0x60 ? ShotNames[5] : ShotNames[6]) + ".png"));
+            ASSERT_TRUE(
+                Shoot(window, folder + "/" + (options == 0x60 ? FrameShotNames[5] : FrameShotNames[6]) + ".png"));
         }
 
         QWidget entryWindow;
@@ -111,7 +96,7 @@ TEST(TextFramesScreen, Child)
         infos->Load(field->Layout(), 0xE0);
         entry->Init(field, font, infos);
         entryWindow.resize(480, 420);
-        ASSERT_TRUE(Shoot(entryWindow, folder + "/" + ShotNames[7] + ".png"));
+        ASSERT_TRUE(Shoot(entryWindow, folder + "/" + FrameShotNames[7] + ".png"));
         entryWindow.hide();
         delete infos;
 
@@ -124,7 +109,7 @@ TEST(TextFramesScreen, Child)
                 }
                 dialog->Grid()->SetSelectedChar(symbols ? 0x4A : 0xE4);
                 dialog->Grid()->setFocus();
-                EXPECT_TRUE(Shoot(*dialog, folder + "/" + (symbols ? ShotNames[9] : ShotNames[8]) + ".png"));
+                EXPECT_TRUE(Shoot(*dialog, folder + "/" + (symbols ? FrameShotNames[9] : FrameShotNames[8]) + ".png"));
                 dialog->done(mrCancel);
             });
             QString face = "Liberation Sans";
@@ -134,31 +119,18 @@ TEST(TextFramesScreen, Child)
         }
         TDlgSonderzeichen::FreeInstance();
     }
-    EndControls();
 }
 
 TEST(TextFramesScreen, EveryPageAndBothCharacterModes)
 {
-    if (!qEnvironmentVariable(ShotFolderVariable).isEmpty())
+    if (!qEnvironmentVariable(FramesShotFolderVariable).isEmpty())
         GTEST_SKIP();
-    TestSupport::XvfbDisplay x(1280, 1024);
-    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start (package xvfb)";
     QTemporaryDir dir;
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(ShotFolderVariable, dir.path());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", x.Display());
-    env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TextFramesScreen.Child"});
-    ASSERT_TRUE(child.waitForFinished(180000));
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-    ASSERT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
-    for (const char* name : ShotNames) {
-        QImage image(dir.path() + "/" + name + ".png");
-        ASSERT_FALSE(image.isNull()) << name;
-        image = image.convertToFormat(QImage::Format_ARGB32);
-        EXPECT_TRUE(TestSupport::MatchesReference(image, QString("dialogs/text-") + name, 8, 0.02)) << name;
-    }
+    QString out;
+    ASSERT_TRUE(
+        TestSupport::RunScreenChild(FramesShotFolderVariable, dir.path(), "TextFramesScreen.Child", out, 180000));
+    QStringList names;
+    for (const char* name : FrameShotNames)
+        names << name;
+    TestSupport::ExpectScreensMatch(dir.path(), names, "dialogs/text-");
 }

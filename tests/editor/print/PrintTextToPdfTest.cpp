@@ -49,20 +49,16 @@ int Px(double tenthMM)
     return int(std::lround(tenthMM * Dpi / 254.0));
 }
 
-QString Poppler(const QString& tool, const QStringList& arguments)
-{
-    return TestSupport::ToolOutput(tool, arguments);
-}
-
 // A rectangle of a page of the PDF at 300 dpi; x, y, width and height in tenths of a millimetre.
 QImage PdfPart(const QString& pdf, int page, const QRectF& r, const QString& folder)
 {
     const QString base = folder + QStringLiteral("/part");
     QFile::remove(base + QStringLiteral(".png"));
-    Poppler(QStringLiteral("pdftoppm"),
-            {"-r", QString::number(Dpi), "-f", QString::number(page), "-l", QString::number(page), "-x",
-             QString::number(Px(r.x())), "-y", QString::number(Px(r.y())), "-W", QString::number(Px(r.width())), "-H",
-             QString::number(Px(r.height())), "-png", "-singlefile", pdf, base});
+    TestSupport::ToolOutput(QStringLiteral("pdftoppm"),
+                            {"-r", QString::number(Dpi), "-f", QString::number(page), "-l", QString::number(page), "-x",
+                             QString::number(Px(r.x())), "-y", QString::number(Px(r.y())), "-W",
+                             QString::number(Px(r.width())), "-H", QString::number(Px(r.height())), "-png",
+                             "-singlefile", pdf, base});
     return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_ARGB32);
 }
 
@@ -292,9 +288,9 @@ TEST_F(SerialTextToPdf, PlaceholdersPrintAsTextInOneEmbeddedFontRecordByRecord)
     TPrintJobHost host;
     ASSERT_TRUE(PrintSerialOutput(Document.Sheet(), Fields(), host, false, false));
     const QString pdf = Printing::LastPdfFile();
-    ASSERT_TRUE(Poppler("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2\\n")));
+    ASSERT_TRUE(TestSupport::ToolOutput("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2\\n")));
 
-    const QStringList fonts = Poppler("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
+    const QStringList fonts = TestSupport::ToolOutput("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(fonts.size(), 3) << "a header of two lines and one font: " << fonts.join('\n').toStdString();
     EXPECT_TRUE(fonts[2].contains(QStringLiteral("LiberationSans-Bold"))) << fonts[2].toStdString();
     // Embedded, as a subset, with a Unicode map.
@@ -302,7 +298,7 @@ TEST_F(SerialTextToPdf, PlaceholdersPrintAsTextInOneEmbeddedFontRecordByRecord)
         << fonts[2].toStdString();
 
     // Each label's three lines, label after label in the order of the records.
-    const QString text = Poppler("pdftotext", {"-layout", pdf, "-"});
+    const QString text = TestSupport::ToolOutput("pdftotext", {"-layout", pdf, "-"});
     QStringList names, streets, towns;
     for (auto it = QRegularExpression(QStringLiteral("Kunde (\\d+)")).globalMatch(text); it.hasNext();)
         names << it.next().captured(1);
@@ -316,7 +312,7 @@ TEST_F(SerialTextToPdf, PlaceholdersPrintAsTextInOneEmbeddedFontRecordByRecord)
     EXPECT_EQ(names, expected) << text.toStdString();
     EXPECT_EQ(streets, expected);
     EXPECT_EQ(towns, expected);
-    const QString last = Poppler("pdftotext", {"-f", "2", "-l", "2", pdf, "-"});
+    const QString last = TestSupport::ToolOutput("pdftotext", {"-f", "2", "-l", "2", pdf, "-"});
     EXPECT_TRUE(last.contains(QStringLiteral("Kunde 30"))) << last.toStdString();
     EXPECT_FALSE(last.contains(QStringLiteral("Kunde 24"))) << "the first sheet's last label";
 
@@ -392,7 +388,7 @@ TEST_F(SerialTextToPdf, OnlyTheTextOfTheRecordIsLaidOutPerLabel)
         EXPECT_EQ(labels[size_t(i)].PlaceholderResets, i) << "one layout a further record";
         EXPECT_TRUE(labels[size_t(i)].PlaceholderLaidOut);
     }
-    const QString text = Poppler("pdftotext", {Printing::LastPdfFile(), "-"});
+    const QString text = TestSupport::ToolOutput("pdftotext", {Printing::LastPdfFile(), "-"});
     EXPECT_EQ(text.count(QStringLiteral("Absender: Tafelwerk, Postfach 12")), Records) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("Kunde ")), Records);
 }
@@ -421,9 +417,9 @@ TEST_F(SerialTextToPdf, TheQtPrinterOfCupsPrintersGetsTextAsText)
         SeriendruckInfo->SetCurrentPos(6);
         Document.Felder().Paint(*g, Document.Sheet().GetFirstBereich());
     }
-    const QString text = Poppler("pdftotext", {file, "-"});
+    const QString text = TestSupport::ToolOutput("pdftotext", {file, "-"});
     EXPECT_TRUE(text.contains(QStringLiteral("Kunde 7\nWeg 7\n50607 Köln"))) << text.toStdString();
-    EXPECT_EQ(Poppler("pdffonts", {file}).split('\n', Qt::SkipEmptyParts).size(), 3);
+    EXPECT_EQ(TestSupport::ToolOutput("pdffonts", {file}).split('\n', Qt::SkipEmptyParts).size(), 3);
     EXPECT_EQ(PdfContent::CountOperator(PdfContent::Pages(file).Contents.value(0), "c"), 0) << "no glyph outlines";
 }
 
@@ -532,7 +528,7 @@ TEST_F(PrintTextToPdf, TextEffectsReachThePdfAsTextOrOutlinesAsTheyMust)
         else
             EXPECT_LT(pathOperators, GlyphPathOperators);
         if (c.Readable) {
-            const QString text = Poppler("pdftotext", {pdf, "-"});
+            const QString text = TestSupport::ToolOutput("pdftotext", {pdf, "-"});
             EXPECT_EQ(text.count(QStringLiteral("Tafelwerk Äg")), 1) << text.toStdString();
         }
         // The field paints on the screen as before the print, and the PDF shows the same.
@@ -613,9 +609,9 @@ TEST_F(PrintTextToPdf, TextsOfOtherKindsReachThePdfAsText)
         // Glyph outlines would be curves by the dozen; a shape's edges are a few curves and the
         // flattened lines of its text area.
         EXPECT_LT(PdfContent::CountOperator(content, "c"), 40) << "no glyph outlines";
-        const QString text = Poppler("pdftotext", {pdf, "-"}).simplified();
+        const QString text = TestSupport::ToolOutput("pdftotext", {pdf, "-"}).simplified();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.Text))) << text.toStdString();
-        const QStringList fonts = Poppler("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
+        const QStringList fonts = TestSupport::ToolOutput("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
         ASSERT_GE(fonts.size(), 3);
         for (int i = 2; i < fonts.size(); ++i)
             EXPECT_TRUE(fonts[i].contains(QRegularExpression(QStringLiteral("\\byes\\s+\\w+\\s+yes\\s+\\d+"))))

@@ -38,17 +38,13 @@
 
 namespace {
 
-QString Poppler(const QString& tool, const QStringList& arguments)
-{
-    return TestSupport::ToolOutput(tool, arguments);
-}
-
 // A page of the PDF at two pixels a millimetre.
 QImage Page(const QString& pdf, int page, const QString& folder)
 {
     const QString base = folder + QStringLiteral("/page");
-    Poppler(QStringLiteral("pdftoppm"),
-            {"-r", "50.8", "-f", QString::number(page), "-l", QString::number(page), "-png", "-singlefile", pdf, base});
+    TestSupport::ToolOutput(
+        QStringLiteral("pdftoppm"),
+        {"-r", "50.8", "-f", QString::number(page), "-l", QString::number(page), "-png", "-singlefile", pdf, base});
     return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
@@ -132,7 +128,7 @@ TEST_F(PrintToPdf, TwoSheetJobGivesTwoPagesWithLabelsAtTheirMillimetres)
     ASSERT_TRUE(Print(5));
     const QString pdf = Printing::LastPdfFile();
     ASSERT_TRUE(QFile::exists(pdf));
-    EXPECT_TRUE(Poppler("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2\\n")));
+    EXPECT_TRUE(TestSupport::ToolOutput("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2\\n")));
 
     const QImage first = Page(pdf, 1, Dir.path());
     ASSERT_FALSE(first.isNull());
@@ -157,9 +153,9 @@ TEST_F(PrintToPdf, TextStaysSelectableTextWithTheFontEmbeddedOnce)
 {
     ASSERT_TRUE(Print(6));
     const QString pdf = Printing::LastPdfFile();
-    const QString text = Poppler("pdftotext", {pdf, "-"});
+    const QString text = TestSupport::ToolOutput("pdftotext", {pdf, "-"});
     EXPECT_EQ(text.count(QStringLiteral("Grüße aus Tafelwerk")), 6) << text.toStdString();
-    const QStringList fonts = Poppler("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
+    const QStringList fonts = TestSupport::ToolOutput("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(fonts.size(), 3) << "a header of two lines and at least one font";
     EXPECT_EQ(fonts.size(), 3) << "one embedded font for both pages";
     EXPECT_TRUE(fonts[2].contains(QStringLiteral(" yes "))) << fonts[2].toStdString();

@@ -14,15 +14,15 @@ using TestSupport::PixelAt;
 
 namespace {
 
-constexpr double Scale = 0.5;
+constexpr double PreviewScale = 0.5;
 
-QImage Draw(const TEtikettenBlatt* sheet)
+QImage DrawChoice(const TEtikettenBlatt* sheet)
 {
     const QSize page = SheetPreviewPage(sheet);
-    QImage image(int(page.width() * 10 * Scale), int(page.height() * 10 * Scale), QImage::Format_ARGB32);
+    QImage image(int(page.width() * 10 * PreviewScale), int(page.height() * 10 * PreviewScale), QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.scale(Scale, Scale);
+    painter.scale(PreviewScale, PreviewScale);
     DrawSheetPreview(painter, sheet);
     return image;
 }
@@ -30,7 +30,7 @@ QImage Draw(const TEtikettenBlatt* sheet)
 // The colour at a point given in tenths of a millimetre.
 QColor At(const QImage& image, double x, double y)
 {
-    return QColor::fromRgba(PixelAt(image, int(x * Scale), int(y * Scale)));
+    return QColor::fromRgba(PixelAt(image, int(x * PreviewScale), int(y * PreviewScale)));
 }
 
 // Whether a line passes within a pixel of the point: some neighbour is clearly darker than white.
@@ -38,15 +38,15 @@ bool Outline(const QImage& image, double x, double y)
 {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
-            const int px = int(x * Scale) + dx;
-            const int py = int(y * Scale) + dy;
+            const int px = int(x * PreviewScale) + dx;
+            const int py = int(y * PreviewScale) + dy;
             if (image.rect().contains(px, py) && qGray(image.pixel(px, py)) < 235)
                 return true;
         }
     return false;
 }
 
-struct Probe {
+struct TChoiceProbe {
     double x, y;
     bool line;
 };
@@ -69,7 +69,7 @@ TEST(SheetChoicePreview, PageOfTheSheet)
 
 TEST(SheetChoicePreview, WithoutASheetAQuestion)
 {
-    const QImage image = Draw(nullptr);
+    const QImage image = DrawChoice(nullptr);
     const QColor frame = At(image, 100, 1500);
     EXPECT_EQ(frame, QColor(Qt::red)) << "the frame 10 mm inside, 5 mm wide";
     EXPECT_EQ(At(image, 120, 1500), QColor(Qt::red));
@@ -93,7 +93,7 @@ TEST(SheetChoicePreview, OutlinesByShapeAndKind)
     struct Case {
         const char* name;
         std::unique_ptr<TEtikettenBlatt> sheet;
-        std::vector<Probe> probes;
+        std::vector<TChoiceProbe> probes;
     };
     std::vector<Case> cases;
     cases.push_back({"rectangles",
@@ -127,8 +127,8 @@ TEST(SheetChoicePreview, OutlinesByShapeAndKind)
     cases.push_back({"two kinds", std::move(two), {{1050, 1700, true}, {700, 1700, false}, {700, 600, true}}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage image = Draw(c.sheet.get());
-        for (const Probe& p : c.probes)
+        const QImage image = DrawChoice(c.sheet.get());
+        for (const TChoiceProbe& p : c.probes)
             EXPECT_EQ(Outline(image, p.x, p.y), p.line) << p.x << ", " << p.y;
     }
 }
@@ -140,7 +140,7 @@ TEST(SheetChoicePreview, ContinuousPaper)
     auto roll = Sheet(efRechteck, 890, 360, 1, 1, 120, 120, 0, 40);
     roll->PapierArt = paEndlos;
     roll->BlattBreite = 1130;
-    const QImage holes = Draw(roll.get());
+    const QImage holes = DrawChoice(roll.get());
     EXPECT_EQ(At(holes, 40, 40), lightBlue);
     EXPECT_EQ(At(holes, 1090, 120), lightBlue);
     EXPECT_EQ(At(holes, 40, 2920), lightBlue);
@@ -153,7 +153,7 @@ TEST(SheetChoicePreview, ContinuousPaper)
 
     // A narrow margin has no holes.
     roll->Etikett1->RandLinks = 80;
-    const QImage plain = Draw(roll.get());
+    const QImage plain = DrawChoice(roll.get());
     EXPECT_EQ(At(plain, 40, 40), QColor(Qt::white));
     EXPECT_TRUE(Outline(plain, 80, 200));
 }

@@ -1,6 +1,7 @@
 // The page view (layout, mapping, buffers, inverting outlines, pointer and drop), the scroll
 // bar of the layout window and the layout window (arrangement, scroll ranges, zoom, rulers,
 // markers).
+#include "NoPrinterPage.h"
 #include "editor/view/LayoutWindow.h"
 #include "editor/view/Preview.h"
 #include "editor/view/ScrollBar95.h"
@@ -22,12 +23,6 @@ using TestSupport::PixelAt;
 namespace {
 
 // No printer page in these tests: the user page alone decides.
-struct TNoPrinterPage {
-    TNoPrinterPage() : FOld(PreviewPrinterPageProc) { PreviewPrinterPageProc = nullptr; }
-    ~TNoPrinterPage() { PreviewPrinterPageProc = FOld; }
-    bool (*FOld)(TPrinterPageInfo&);
-};
-
 // The page view with its drop handlers reachable (the window system's drag and drop cannot be
 // driven offscreen).
 class TTestPreview : public TPreview {

@@ -1,6 +1,7 @@
 // The main window's state: page sizes of the views, the caption, FindMedium and the cassette
 // list, cursors by hit code, action enabling and arming, the view states per kind of view,
 // Ctrl+Tab, ScrollToField, the text editing lock and loading a cassette file.
+#include "NoPrinterPage.h"
 #include "editor/view/MainState.h"
 
 #include "DocumentFakes.h"
@@ -215,12 +216,6 @@ TEST(MainStateDialogs, AreaDialogTextsNameTheSheet)
 // --- the state on a document and a layout window -------------------------------------------------
 
 namespace {
-
-struct TNoPrinterPage {
-    TNoPrinterPage() : FOld(PreviewPrinterPageProc) { PreviewPrinterPageProc = nullptr; }
-    ~TNoPrinterPage() { PreviewPrinterPageProc = FOld; }
-    bool (*FOld)(TPrinterPageInfo&);
-};
 
 class MainState : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // Changing the tab of the layout window: each kind of view keeps its page and zoom, which the
 // zoom bar follows.
+#include "NoPrinterPage.h"
 #include "editor/view/MainView.h"
 
 #include "DocumentFakes.h"
@@ -18,12 +19,6 @@ using namespace DocFakes;
 namespace {
 
 // No printer page: the user page alone decides.
-struct TNoPrinterPage {
-    TNoPrinterPage() : FOld(PreviewPrinterPageProc) { PreviewPrinterPageProc = nullptr; }
-    ~TNoPrinterPage() { PreviewPrinterPageProc = FOld; }
-    bool (*FOld)(TPrinterPageInfo&);
-};
-
 } // namespace
 
 TEST(MainTab, SwitchingKeepsEachViewsZoomAndPage)

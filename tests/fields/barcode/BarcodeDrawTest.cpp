@@ -2,6 +2,7 @@
 // must be the error box of exactly that text), and pixel probes of the geometry: quiet zones,
 // module width, guards 5 modules longer than digits, the digit line and marks, the add-on's
 // error pattern, the quiet zones of Code 128 outside its output rectangle, ITF-14's bearers.
+#include "PixelHelpers.h"
 #include "BarcodeDrawing.h"
 #include "BarcodeReferences.h"
 #include "FieldPaintSupport.h"
@@ -27,16 +28,6 @@ TCall Call(int kind, const QString& data, float width, const QString& addOn = QS
     call.Width = width;
     call.AddOn = addOn;
     return call;
-}
-
-bool Dark(unsigned argb)
-{
-    return qRed(argb) < 100 && qGreen(argb) < 100 && qBlue(argb) < 100;
-}
-
-bool Red(unsigned argb)
-{
-    return qRed(argb) > 200 && qGreen(argb) < 80 && qBlue(argb) < 80;
 }
 
 int CountIn(const QImage& picture, const QRect& r, bool (*test)(unsigned))
@@ -98,7 +89,7 @@ TEST(BarcodeDraw, MessagesAsTheErrorBoxShowsThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(BarcodeKindName(c.Call.Kind).toStdString() + " " + c.Call.Data.toStdString());
         const BarcodeTest::TDrawn drawn = Draw(c.Call);
-        EXPECT_GT(CountIn(drawn.Picture, drawn.Picture.rect(), &Red), 1000) << "the red box";
+        EXPECT_GT(CountIn(drawn.Picture, drawn.Picture.rect(), &StrongRed), 1000) << "the red box";
         const TestSupport::ImageDiff diff = TestSupport::CompareImages(drawn.Picture, ErrorBox(c.Call, c.Message), 0);
         EXPECT_EQ(diff.differingPixels, 0) << c.Message.toStdString();
     }
@@ -188,9 +179,9 @@ TEST(BarcodeDraw, AddOnTextAboveAndBelowAndItsErrorPattern)
     // Not all digits: four red centre guards and the text in red on white, the main symbol black.
     call.AddOn = QStringLiteral("1A");
     const BarcodeTest::TDrawn bad = Draw(call);
-    EXPECT_GT(CountIn(bad.Picture, addOn, &Red), 1000);
+    EXPECT_GT(CountIn(bad.Picture, addOn, &StrongRed), 1000);
     EXPECT_EQ(CountIn(bad.Picture, addOn, &Dark), 0);
-    EXPECT_EQ(CountIn(bad.Picture, QRect(80, 80, addOnX - 90, 300), &Red), 0);
+    EXPECT_EQ(CountIn(bad.Picture, QRect(80, 80, addOnX - 90, 300), &StrongRed), 0);
     EXPECT_GT(CountIn(bad.Picture, QRect(80, 80, addOnX - 90, 300), &Dark), 10000);
     const std::vector<int> runs = BarcodeRefs::RowRuns(bad.Picture, 100);
     EXPECT_EQ(runs.size(), 59u + 1 + 8 * 2 - 1) << "main symbol, gap, 4 guards of 2 bars";

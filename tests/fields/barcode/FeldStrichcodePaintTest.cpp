@@ -2,6 +2,7 @@
 // spaces and characters removed from the bars only, the bar rectangle with and without its line,
 // the line's text for Code 39 and ITF-14, the standard height and its placement, colours,
 // turning, the draft view, and bad data that never raises.
+#include "PixelHelpers.h"
 #include "fields/barcode/TWK_FeldStrichcode.h"
 
 #include "BarcodeReferences.h"
@@ -25,22 +26,12 @@ using ZXing::BarcodeFormat;
 
 namespace {
 
-bool Dark(unsigned argb)
-{
-    return qGray(argb) < 100;
-}
-
-bool Red(unsigned argb)
-{
-    return qRed(argb) > 200 && qGreen(argb) < 80 && qBlue(argb) < 80;
-}
-
 // The first and last row with ink in the column.
 std::pair<int, int> InkSpan(const QImage& p, int x)
 {
     int top = -1, bottom = -1;
     for (int y = 0; y < p.height(); ++y)
-        if (Dark(PixelAt(p, x, y))) {
+        if (DarkGrey(PixelAt(p, x, y))) {
             if (top < 0)
                 top = y;
             bottom = y;
@@ -52,7 +43,7 @@ std::pair<int, int> InkSpan(const QImage& p, int x)
 int FirstInk(const QImage& p, int y)
 {
     for (int x = 0; x < p.width(); ++x)
-        if (Dark(PixelAt(p, x, y)))
+        if (DarkGrey(PixelAt(p, x, y)))
             return x;
     return -1;
 }
@@ -121,7 +112,7 @@ TEST_F(FeldStrichcodePaint, SpacesAndStrippedCharactersLeaveTheBarsOnly)
     f->RemoveSpaces = false;
     const QImage error = Painted(*f, 700, 350);
     EXPECT_FALSE(Read(error).Found);
-    EXPECT_GT(FieldTest::CountPixels(error, TGPRectF{0, 0, 700, 350}, &Red), 1000) << "the error box";
+    EXPECT_GT(FieldTest::CountPixels(error, TGPRectF{0, 0, 700, 350}, &StrongRed), 1000) << "the error box";
 
     f->BarcodeKind = bkCode128Auto;
     f->CodeText = QStringLiteral("12-34/56");
@@ -147,14 +138,15 @@ TEST_F(FeldStrichcodePaint, TheLineTakesItsHeightFromTheBars)
     const int lineHeight = 275 - 25 - bars.second - 1;
     EXPECT_GT(lineHeight, 20);
     EXPECT_LT(lineHeight, 60);
-    EXPECT_GT(FieldTest::CountPixels(below, TGPRectF{75, float(bars.second + 26), 550, float(lineHeight)}, &Dark), 50);
+    EXPECT_GT(FieldTest::CountPixels(below, TGPRectF{75, float(bars.second + 26), 550, float(lineHeight)}, &DarkGrey),
+              50);
 
     f->TextAbove = true;
     const QImage above = Painted(*f, 700, 350);
     const auto raised = InkSpan(above, startX4);
     EXPECT_NEAR(raised.first, 75 + lineHeight + 25, 1);
     EXPECT_EQ(raised.second, 274);
-    EXPECT_GT(FieldTest::CountPixels(above, TGPRectF{75, 75, 550, float(lineHeight)}, &Dark), 50);
+    EXPECT_GT(FieldTest::CountPixels(above, TGPRectF{75, 75, 550, float(lineHeight)}, &DarkGrey), 50);
 
     // The line aligned at the start, in the middle or at the end of the bars.
     f->TextAbove = false;
@@ -270,7 +262,7 @@ TEST_F(FeldStrichcodePaint, DraftViewShowsTheTypeName)
     FieldDraftPaint = false;
     EXPECT_FALSE(Read(p).Found);
     EXPECT_EQ(f->LastLineText(), QString()) << "not painted";
-    EXPECT_GT(FieldTest::CountPixels(p, TGPRectF{50, 50, 600, 250}, &Dark), 50) << "the caption";
+    EXPECT_GT(FieldTest::CountPixels(p, TGPRectF{50, 50, 600, 250}, &DarkGrey), 50) << "the caption";
 }
 
 TEST_F(FeldStrichcodePaint, BadDataNeverRaises)
@@ -300,6 +292,6 @@ TEST_F(FeldStrichcodePaint, BadDataNeverRaises)
         f->AddOnText = controls;
         QImage p;
         EXPECT_NO_THROW(p = Painted(*f, 700, 350));
-        EXPECT_EQ(FieldTest::CountPixels(p, TGPRectF{0, 0, 700, 350}, &Red) > 1000, c.errorBox);
+        EXPECT_EQ(FieldTest::CountPixels(p, TGPRectF{0, 0, 700, 350}, &StrongRed) > 1000, c.errorBox);
     }
 }

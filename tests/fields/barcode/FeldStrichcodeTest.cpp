@@ -2,6 +2,7 @@
 // of majors 16, 17 and 18 as byte fixtures, Assign; the texts of a paint (placeholders shown in
 // the line, values in the bars; spaces and characters removed from the bars only); the standard
 // height and its placement; the human-readable line; turning; the draft view; bad input.
+#include "PixelHelpers.h"
 #include "fields/barcode/TWK_FeldStrichcode.h"
 
 #include "BarcodeReferences.h"
@@ -30,15 +31,10 @@ using TestSupport::PixelAt;
 
 namespace {
 
-bool Dark(unsigned argb)
-{
-    return qGray(argb) < 100;
-}
-
 int InkTop(const QImage& p, int x)
 {
     for (int y = 0; y < p.height(); ++y)
-        if (Dark(PixelAt(p, x, y)))
+        if (DarkGrey(PixelAt(p, x, y)))
             return y;
     return -1;
 }
@@ -46,7 +42,7 @@ int InkTop(const QImage& p, int x)
 int InkBottom(const QImage& p, int x)
 {
     for (int y = p.height() - 1; y >= 0; --y)
-        if (Dark(PixelAt(p, x, y)))
+        if (DarkGrey(PixelAt(p, x, y)))
             return y;
     return -1;
 }

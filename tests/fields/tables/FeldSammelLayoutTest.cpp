@@ -41,11 +41,6 @@ protected:
 };
 
 // The separator of a code as the field stores it (a Windows-1252 character).
-QString Sep(int code)
-{
-    return QString(QChar(CodePage::Cp1252ToUnicode(std::uint8_t(code))));
-}
-
 TEST_F(FeldSammelLayout, RecordingLimitGivesTheBlocks)
 {
     struct Case {

@@ -20,11 +20,6 @@ using namespace TablesTest;
 
 namespace {
 
-QString Sep(int code)
-{
-    return QString(QChar(CodePage::Cp1252ToUnicode(std::uint8_t(code))));
-}
-
 class TablePictures : public CassetteFixture {
 protected:
     // A collection field of three recordings in one frame and fill mode, with Wingdings

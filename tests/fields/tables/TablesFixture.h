@@ -10,12 +10,19 @@
 #include "datasources/TWK_Zentral.h"
 #include "document/DocumentState.h"
 #include "fields/FieldKinds.h"
+#include "platform/codepage/CodePage.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 namespace TablesTest {
+
+// A separator as the field stores it: the character of a Windows-1252 code.
+inline QString Sep(int code)
+{
+    return QString(QChar(CodePage::Cp1252ToUnicode(std::uint8_t(code))));
+}
 
 // Catalogue codes of the cassette's items used here.
 enum : int {

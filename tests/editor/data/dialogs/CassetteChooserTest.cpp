@@ -1,6 +1,7 @@
 // The cassette file chooser (only "K_*.hwd", sorted by prefix or digits, own or sibling folder,
 // which becomes the cassette folder) and the cassette selection for video labels (files or the
 // media of a database by their record; stale names dropped on "Übernehmen" only).
+#include "ChildWidget.h"
 #include "editor/data/KassOpenDlg.h"
 
 #include "DialogScript.h"
@@ -21,14 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class T>
-T* Child(QWidget& parent, const char* name)
-{
-    T* child = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
 
 void Touch(const QString& folder, const QString& name)
 {

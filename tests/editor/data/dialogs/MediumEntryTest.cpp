@@ -1,6 +1,7 @@
 // The manual entry of a cassette: the number's inputs and the file name they make, the questions
 // of a changed or duplicate number, separator-only changes, the recording tabs (add, remove,
 // reorder), the derived picture and sound texts, and "&Verwerfen".
+#include "ChildWidget.h"
 #include "editor/data/DatenEingabe.h"
 
 #include "DialogScript.h"
@@ -21,14 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class T>
-T* Child(QWidget& parent, const char* name)
-{
-    T* child = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
 
 class MediumEntry : public ::testing::Test {
 protected:

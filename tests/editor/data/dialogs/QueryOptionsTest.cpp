@@ -1,6 +1,7 @@
 // The query options: stored conditions open in their rows, the rows stay contiguous when one is
 // cleared, the sort keys' rules, "&Alle löschen" per page, OK storing and rebuilding the record
 // list, Cancel changing nothing.
+#include "ChildWidget.h"
 #include "editor/data/TWK_DQOptionenDlg.h"
 
 #include "DialogScript.h"
@@ -18,14 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class T>
-T* Child(QWidget& parent, const QString& name)
-{
-    T* child = parent.findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name.toStdString();
-    return child;
-}
 
 QComboBox* Combo(QWidget& dialog, const char* name, int row)
 {

@@ -2,6 +2,7 @@
 // the default names, deletions with their data restored, duplicate names, reordering, Cancel;
 // the record editor's new-record mode, fast entry, stepping, deleting and restoring, and the file
 // it writes (also when it cannot).
+#include "ChildWidget.h"
 #include "editor/data/TWK_DQBearbeitenDlg.h"
 #include "editor/data/TWK_DQStrukturDlg.h"
 
@@ -23,14 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class T>
-T* Child(QWidget& parent, const char* name)
-{
-    T* child = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
 
 void Click(QWidget& dialog, const char* name)
 {

@@ -1,6 +1,7 @@
 // The text import wizard: the format guess, quoted separators, generated names, the column breaks
 // found and edited with the mouse (clamped between neighbours, deleted by a double click), the
 // column layout stored, the kind of source a file becomes, and Cancel.
+#include "ChildWidget.h"
 #include "editor/data/FixedWidthView.h"
 #include "editor/data/TWK_TextImportDlg.h"
 
@@ -21,14 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class T>
-T* Child(QWidget& parent, const char* name)
-{
-    T* child = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
 
 QStringList Lines(const char* text)
 {
