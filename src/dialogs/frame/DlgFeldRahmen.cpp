@@ -403,54 +403,43 @@ void TDlgFeldRahmen::UpdatePictureFillControls()
 
 // --- line rows ----------------------------------------------------------------------------------
 
+TDlgFeldRahmen::TLineRows TDlgFeldRahmen::LineRows()
+{
+    return {Frame().LineRows, FLineRow, FDGLinien, FBtnLREntfernen, FLineBinder};
+}
+
 void TDlgFeldRahmen::RefreshLineGrid()
 {
-    const int count = int(Frame().LineRows.size());
-    FDGLinien->SetRowCount(count + 1);
-    FBtnLREntfernen->setEnabled(count >= 2);
-    SelectLineRow(std::clamp(FLineRow, 0, std::max(0, count - 1)));
+    LineRows().Refresh();
 }
 
 void TDlgFeldRahmen::SelectLineRow(int index)
 {
-    if (Frame().LineRows.empty())
-        return;
-    FLineRow = std::clamp(index, 0, int(Frame().LineRows.size()) - 1);
-    FLineBinder.Load();
-    FDGLinien->SetCurrent(FLineRow + 1);
+    LineRows().Select(index);
 }
 
 void TDlgFeldRahmen::AddLineRow()
 {
-    FLineRow = AppendRow(Frame().LineRows, DefaultLineRow());
-    RefreshLineGrid();
+    LineRows().Append(DefaultLineRow());
     ChangedLive();
 }
 
 void TDlgFeldRahmen::InsertLineRow()
 {
-    FLineRow = InsertRowAt(Frame().LineRows, FLineRow, DefaultLineRow());
-    RefreshLineGrid();
+    LineRows().Insert(DefaultLineRow());
     ChangedLive();
 }
 
 void TDlgFeldRahmen::RemoveLineRow()
 {
-    if (Frame().LineRows.size() < 2)
-        return;
-    FLineRow = RemoveRowAt(Frame().LineRows, FLineRow);
-    RefreshLineGrid();
-    ChangedLive();
+    if (LineRows().Remove())
+        ChangedLive();
 }
 
 void TDlgFeldRahmen::MoveLineRow(int fromGridRow, int toGridRow)
 {
-    const int moved = MoveGridRow(Frame().LineRows, fromGridRow, toGridRow);
-    if (moved < 0)
-        return;
-    FLineRow = moved;
-    RefreshLineGrid();
-    ChangedLive();
+    if (LineRows().Move(fromGridRow, toGridRow))
+        ChangedLive();
 }
 
 void TDlgFeldRahmen::DrawLineCell(QPainter& painter, int col, int row, const QRect& rect, bool selected) const

@@ -23,6 +23,7 @@
 //     from the field and kept across a switch of the source. See DlgFeldRahmenSymbol.cpp.
 //   - Range errors say "Der eingegebene Wert muss".
 #include "dialogs/common/FieldDialog.h"
+#include "dialogs/frame/FramePanels.h"
 #include "fields/frame/FeldRahmen.h"
 #include "fields/frame/FrameElements.h"
 
@@ -124,6 +125,10 @@ private:
     void EditColoursClicked();
     TRLinienInfo& LineRow() const;
     TRMusterInfo& PatternRow() const;
+    using TLineRows = TRowGridEditor<TRLinienInfo, TFrameGrid, TControlBinder>;
+    using TPatternRows = TRowGridEditor<TRMusterInfo, TFrameGrid, TControlBinder>;
+    TLineRows LineRows();
+    TPatternRows PatternRows();
 
     TControlBinder FLineBinder;
     TControlBinder FPatternBinder;

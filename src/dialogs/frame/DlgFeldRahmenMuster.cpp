@@ -77,54 +77,43 @@ void TDlgFeldRahmen::BuildPatternTab(QWidget* tab)
     layout->addStretch(1);
 }
 
+TDlgFeldRahmen::TPatternRows TDlgFeldRahmen::PatternRows()
+{
+    return {Frame().PatternRows, FPatternRow, FDGMuster, FBtnMREntfernen, FPatternBinder};
+}
+
 void TDlgFeldRahmen::RefreshPatternGrid()
 {
-    const int count = int(Frame().PatternRows.size());
-    FDGMuster->SetRowCount(count + 1);
-    FBtnMREntfernen->setEnabled(count >= 2);
-    SelectPatternRow(std::clamp(FPatternRow, 0, std::max(0, count - 1)));
+    PatternRows().Refresh();
 }
 
 void TDlgFeldRahmen::SelectPatternRow(int index)
 {
-    if (Frame().PatternRows.empty())
-        return;
-    FPatternRow = std::clamp(index, 0, int(Frame().PatternRows.size()) - 1);
-    FPatternBinder.Load();
-    FDGMuster->SetCurrent(FPatternRow + 1);
+    PatternRows().Select(index);
 }
 
 void TDlgFeldRahmen::AddPatternRow()
 {
-    FPatternRow = AppendRow(Frame().PatternRows, DefaultPatternRow());
-    RefreshPatternGrid();
+    PatternRows().Append(DefaultPatternRow());
     ChangedLive();
 }
 
 void TDlgFeldRahmen::InsertPatternRow()
 {
-    FPatternRow = InsertRowAt(Frame().PatternRows, FPatternRow, DefaultPatternRow());
-    RefreshPatternGrid();
+    PatternRows().Insert(DefaultPatternRow());
     ChangedLive();
 }
 
 void TDlgFeldRahmen::RemovePatternRow()
 {
-    if (Frame().PatternRows.size() < 2)
-        return;
-    FPatternRow = RemoveRowAt(Frame().PatternRows, FPatternRow);
-    RefreshPatternGrid();
-    ChangedLive();
+    if (PatternRows().Remove())
+        ChangedLive();
 }
 
 void TDlgFeldRahmen::MovePatternRow(int fromGridRow, int toGridRow)
 {
-    const int moved = MoveGridRow(Frame().PatternRows, fromGridRow, toGridRow);
-    if (moved < 0)
-        return;
-    FPatternRow = moved;
-    RefreshPatternGrid();
-    ChangedLive();
+    if (PatternRows().Move(fromGridRow, toGridRow))
+        ChangedLive();
 }
 
 void TDlgFeldRahmen::EditPatternClicked()

@@ -75,3 +75,59 @@ int MoveGridRow(std::vector<T>& rows, int fromGridRow, int toGridRow)
     MoveElement(rows, from, to);
     return to;
 }
+
+// One row grid over a list of rows: the selected row (Current), the grid (its row 0 is the
+// title), the remove button (enabled from two rows on) and the binder of the selected row's
+// controls. Every operation selects the row it answers, refreshes the grid and loads the row's
+// controls; Remove and Move report whether the list changed.
+template <class T, class Grid, class Binder>
+struct TRowGridEditor {
+    std::vector<T>& Rows;
+    int& Current;
+    Grid* View;
+    QPushButton* RemoveButton;
+    Binder& RowControls;
+
+    void Refresh()
+    {
+        const int count = int(Rows.size());
+        View->SetRowCount(count + 1);
+        RemoveButton->setEnabled(count >= 2);
+        Select(std::clamp(Current, 0, std::max(0, count - 1)));
+    }
+    void Select(int index)
+    {
+        if (Rows.empty())
+            return;
+        Current = std::clamp(index, 0, int(Rows.size()) - 1);
+        RowControls.Load();
+        View->SetCurrent(Current + 1);
+    }
+    void Append(const T& row)
+    {
+        Current = AppendRow(Rows, row);
+        Refresh();
+    }
+    void Insert(const T& row)
+    {
+        Current = InsertRowAt(Rows, Current, row);
+        Refresh();
+    }
+    bool Remove()
+    {
+        if (Rows.size() < 2)
+            return false;
+        Current = RemoveRowAt(Rows, Current);
+        Refresh();
+        return true;
+    }
+    bool Move(int fromGridRow, int toGridRow)
+    {
+        const int moved = MoveGridRow(Rows, fromGridRow, toGridRow);
+        if (moved < 0)
+            return false;
+        Current = moved;
+        Refresh();
+        return true;
+    }
+};
