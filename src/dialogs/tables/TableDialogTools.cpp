@@ -1,0 +1,61 @@
+#include "dialogs/tables/TableDialogTools.h"
+
+#include "base/ControlServices.h"
+#include "controls/DataComboBox.h"
+#include "controls/FraSchrift.h"
+#include "controls/ZanPanel.h"
+#include "dialogs/common/FieldDialog.h"
+#include "dialogs/common/Frame_LageGroesse.h"
+#include "document/FeldBasis.h"
+#include "document/LayoutBasis.h"
+#include "text/FontInfo.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+TZanPanel* PlainPanel(QWidget* parent, const char* name)
+{
+    auto* panel = new TZanPanel(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->SetBevelOuter(bvNone);
+    return panel;
+}
+
+TFraSchrift* AddFontFrame(QWidget* page, TFieldDialog& dialog, std::function<void(bool)> useAreaFont)
+{
+    auto* layout = new QVBoxLayout(page);
+    auto* frame = new TFraSchrift(page);
+    frame->setObjectName(QStringLiteral("FraSchrift"));
+    // The frame places its controls itself, at its own size.
+    frame->setFixedSize(frame->size());
+    layout->addWidget(frame);
+    layout->addStretch(1);
+    QObject::connect(frame, &TFraSchrift::OnFontChange, &dialog, [&dialog, frame, useAreaFont] {
+        useAreaFont(frame->UseAreaFont());
+        dialog.ChangedLive();
+    });
+    QObject::connect(frame, &TFraSchrift::OnSizeTextChange, &dialog, [&dialog] { dialog.SetModified(true); });
+    return frame;
+}
+
+void FollowAreaFont(TFraLageGroesse& position, TFraSchrift& frame, TFieldDialog& dialog)
+{
+    position.OnAreaChange = [&frame, &dialog](TLayoutBereich* area) {
+        frame.SetAreaFont(area ? const_cast<TFontInfo*>(&area->GetFont()) : nullptr);
+        dialog.ChangedLive();
+    };
+}
+
+TGPFontInfo* AreaFontOf(const TFeldBasis& field)
+{
+    TLayoutBereich* area = field.GetArea();
+    return area ? const_cast<TFontInfo*>(&area->GetFont()) : nullptr;
+}
+
+void DoneWithoutCloseQuery(TFieldDialog& dialog, int result)
+{
+    if (result == mrCancel)
+        dialog.QDialog::done(result);
+    else
+        dialog.TFieldDialog::done(result);
+}
