@@ -6,6 +6,7 @@
 #include "controls/DataComboBox.h"
 #include "datasources/TWK_Zentral.h"
 #include "dialogs/common/Frame_DlgButtons.h"
+#include "dialogs/tables/TableDialogTools.h"
 #include "document/LayoutView.h"
 #include "drawing/SymbolFonts.h"
 #include "fields/tables/TWK_FeldSammel.h"
@@ -202,6 +203,7 @@ void TDlgFeldSInhalte::BuildControls()
     FSGInfos->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FSGInfos->setSelectionMode(QAbstractItemView::SingleSelection);
     FSGInfos->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    FSGInfos->setItemDelegateForColumn(2, LiveCellDelegate(FSGInfos));
     FSGInfos->setItemDelegateForColumn(4, new TSeparatorDelegate(FSGInfos));
     FSGInfos->setContextMenuPolicy(Qt::CustomContextMenu);
     FSGInfos->setMinimumSize(652, 300);

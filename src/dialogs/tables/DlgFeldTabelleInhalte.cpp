@@ -13,11 +13,9 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -119,23 +117,6 @@ protected:
     }
 };
 
-// Cell editors that hand every keystroke to the grid at once.
-class TLiveDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
-    {
-        auto* edit = new QLineEdit(parent);
-        edit->setFrame(false);
-        QPersistentModelIndex at(index);
-        QObject::connect(edit, &QLineEdit::textEdited, edit, [at](const QString& text) {
-            if (at.isValid())
-                const_cast<QAbstractItemModel*>(at.model())->setData(at, text);
-        });
-        return edit;
-    }
-};
-
 } // namespace
 
 void TDlgFeldTabelle::BuildContentsPage()
@@ -187,7 +168,7 @@ void TDlgFeldTabelle::BuildContentsPage()
     numbers->setMinimumSectionSize(RowHeight);
     numbers->setSectionResizeMode(QHeaderView::Fixed);
     numbers->setSectionsMovable(true);
-    FSGInhalte->setItemDelegate(new TLiveDelegate(FSGInhalte));
+    FSGInhalte->setItemDelegate(LiveCellDelegate(FSGInhalte));
     FSGInhalte->setTabKeyNavigation(true);
     FSGInhalte->setMinimumSize(420, 240);
     fixedLayout->addWidget(FSGInhalte, 1);

@@ -10,8 +10,35 @@
 #include "document/LayoutBasis.h"
 #include "text/FontInfo.h"
 
+#include <QLineEdit>
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+namespace {
+
+class TLiveDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        QPersistentModelIndex at(index);
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [at](const QString& text) {
+            if (at.isValid())
+                const_cast<QAbstractItemModel*>(at.model())->setData(at, text);
+        });
+        return edit;
+    }
+};
+
+} // namespace
+
+QAbstractItemDelegate* LiveCellDelegate(QObject* parent)
+{
+    return new TLiveDelegate(parent);
+}
 
 TZanPanel* PlainPanel(QWidget* parent, const char* name)
 {

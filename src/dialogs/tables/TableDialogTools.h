@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+class QAbstractItemDelegate;
+class QObject;
 class QWidget;
 class TDataComboBox;
 class TFeldBasis;
@@ -28,6 +30,10 @@ TGPFontInfo* AreaFontOf(const TFeldBasis& field);
 // Closing without a close query: the close box (result 2) never waits for the focused input;
 // every other result goes through the protocol.
 void DoneWithoutCloseQuery(TFieldDialog& dialog, int result);
+
+// An item delegate whose cell editors hand every keystroke to the grid's model at once (the grid
+// reports each as a change of its item).
+QAbstractItemDelegate* LiveCellDelegate(QObject* parent);
 
 // A panel without bevel under the object name.
 TZanPanel* PlainPanel(QWidget* parent, const char* name);

@@ -265,9 +265,12 @@ TEST_F(CollectionDialog, TheFilmPresetAppendsItsRowsEachTime)
                           {0xF313, para, "D: ", 2, 0}, {0xF309, ";", "FSK: ", 2, 0}, {0xF212, " ", "", 0, 0},
                           {0xF214, " ", "", 0, 0},     {0xF216, " ", "", 0, 0},      {0xF222, " ", "", 0, 0},
                           {0xF224, " ", "", 0, 0},     {0xF226, " ", "", 0, 0}};
+        // "FSK / AbJahre" comes with a home video database: without one the catalogue's
+        // "Keine Daten-Quelle!" entry stands in.
+        ASSERT_EQ(FindDataIDByCode(0xF309)->Code, DataIDNoSource);
         for (int i = 0; i < 17; ++i) {
             const TSammelInfo& info = field->Item(i);
-            EXPECT_EQ(info.Code, rows[i].Code) << i;
+            EXPECT_EQ(info.Code, rows[i].Code == 0xF309 ? DataIDNoSource : rows[i].Code) << i;
             EXPECT_EQ(info.Separator, rows[i].Separator) << i;
             EXPECT_EQ(info.Caption, QString::fromUtf8(rows[i].Caption)) << i;
             EXPECT_EQ(info.CaptionStyle, rows[i].CaptionStyle) << i;
@@ -422,6 +425,7 @@ TEST_F(CollectionDialog, LengthsAreStoredInWholeTenthsAndTheAlignmentFollowsLine
         EXPECT_EQ(field->LineWidth, 3.0f);
         EXPECT_EQ(field->FrameWidth, 3.0f);
         // A gap above 50 mm is refused with the range message.
+        dialog.Pages()->ShowControl(Child<TFloatInput>(&dialog, "FIAufnAbst"));
         EXPECT_FALSE(TypeInto(Child<TFloatInput>(&dialog, "FIAufnAbst"), 60));
         EXPECT_EQ(field->Gap, 3.0f);
         ClickBar(dialog, TFraDlgButtons::acVerwerfen);
@@ -542,4 +546,20 @@ TEST_F(CollectionDialog, TheContentsButtonHidesTheDialogAroundTheContentsDialog)
     ASSERT_EQ(T.Doc.UndoCount(), 1);
     T.Doc.PopUndo();
     EXPECT_EQ(T.Data(), before) << "one undo";
+}
+
+TEST_F(CollectionDialog, AnItemOfAnUnknownCodeKeepsItsCode)
+{
+    // Every change rewrites the field's items from the grid: an item whose code the catalogue
+    // lacks shows "Keine Daten-Quelle!" but keeps the code it was stored with.
+    TFeldSammel* field = AddCollection(0);
+    field->AddItem(FindDataIDByCode(0xF201), 0, QString(), 0, QStringLiteral(" "), 0);
+    field->Item(0).Code = 0xF3FE;
+    field->AddItem(FindDataIDByCode(0xF305), 0, QString(), 0, QStringLiteral(" "), 0);
+    RunContents(*field, [&](TDlgFeldSInhalte& dialog) {
+        EXPECT_EQ(dialog.Grid()->item(0, 0)->text(), FindDataIDByCode(DataIDNoSource)->LongName);
+        dialog.MoveRow(1, 0);
+        dialog.done(mrUebernehmen);
+    });
+    EXPECT_EQ(Codes(*field), (std::vector<int>{0xF305, 0xF3FE}));
 }

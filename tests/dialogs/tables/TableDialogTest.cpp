@@ -311,12 +311,16 @@ TEST_F(TableDialog, ColumnFontsFollowTheirSetFlagsStyleRuleAndColourList)
 
         // A family with the regular style only: no entry, the bits kept.
         const int symbola = names->findText("Symbola");
-        if (symbola >= 0) {
-            Choose(names, symbola);
-            EXPECT_EQ(head.Name, "Symbola");
-            EXPECT_EQ(styles->ItemIndex(), -1);
-            EXPECT_EQ(head.Style & 3, 3);
-        }
+        ASSERT_GE(symbola, 0) << "fonts-symbola offers the regular style only";
+        Choose(names, symbola);
+        EXPECT_EQ(head.Name, "Symbola");
+        EXPECT_EQ(styles->ItemIndex(), -1);
+        EXPECT_EQ(head.Style & 3, 3);
+        // The next family takes the bits of the selection, none: its regular entry.
+        Choose(names, names->findText("DejaVu Sans"));
+        ASSERT_GE(styles->ItemIndex(), 0);
+        EXPECT_EQ(styles->ItemObject(styles->ItemIndex()), 0);
+        EXPECT_EQ(head.Style & 3, 0);
         // "Rot" for the cell font: opaque red.
         auto* cellColours = Child<TDataComboBox>(&dialog, "CoBInhFarbe");
         Click(dialog, "CBInhFarbe");
@@ -453,6 +457,14 @@ TEST_F(TableDialog, TheRecordingLimitAndTheSource)
         ASSERT_TRUE(TypeInto(Child<TIntInput>(&dialog, "IIAufnAnz"), 2));
         EXPECT_EQ(table->RowLimit, 2);
         EXPECT_EQ(table->GetDataRowCount(), 2);
+        {
+            QImage image(800, 400, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            auto g = TMyGraphics::CreateCanvas(&painter, false, true);
+            table->Paint(*g);
+        }
+        EXPECT_EQ(table->LastLayout().Rows, 2) << "the table draws two rows";
         ASSERT_TRUE(TypeInto(Child<TIntInput>(&dialog, "IIAufnAnz"), 0));
         EXPECT_EQ(table->GetDataRowCount(), 5);
         Click(dialog, "RBFesterInhalt");
