@@ -31,6 +31,8 @@
 namespace {
 
 const QString NoEntry = QStringLiteral("<Keine Angabe>");
+// The whole preview window, in sheet units.
+constexpr TGPRectF WholePreview{-100000, -100000, 200000, 200000};
 const QString Automatic = QStringLiteral("Automatisch");
 constexpr int ColumnWidths[6] = {180, 85, 140, 85, 60, 90};
 
@@ -201,12 +203,19 @@ void TDlgFeldSInhalte::BuildControls()
     FSGInfos->verticalHeader()->setDefaultSectionSize(22);
     FSGInfos->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FSGInfos->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FSGInfos->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    FSGInfos->setTabKeyNavigation(false);
     FSGInfos->setSelectionMode(QAbstractItemView::SingleSelection);
     FSGInfos->setEditTriggers(QAbstractItemView::AllEditTriggers);
     FSGInfos->setItemDelegateForColumn(2, LiveCellDelegate(FSGInfos));
     FSGInfos->setItemDelegateForColumn(4, new TSeparatorDelegate(FSGInfos));
     FSGInfos->setContextMenuPolicy(Qt::CustomContextMenu);
-    FSGInfos->setMinimumSize(652, 300);
+    // The six columns side by side, with the scroll bar and the frame.
+    int columns = 0;
+    for (int width : ColumnWidths)
+        columns += width - 1;
+    FSGInfos->setMinimumSize(columns + FSGInfos->verticalScrollBar()->sizeHint().width() + 2 * FSGInfos->frameWidth(),
+                             300);
     FSGInfos->viewport()->installEventFilter(this);
     FSGInfos->installEventFilter(this);
     layout->addWidget(FSGInfos, 1);
@@ -219,6 +228,7 @@ void TDlgFeldSInhalte::BuildControls()
         StoreInfos();
     });
     connect(FSGInfos->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceList(); });
+    connect(FSGInfos->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceList(); });
 
     auto* buttons = new QVBoxLayout;
     layout->addLayout(buttons);
@@ -248,7 +258,7 @@ void TDlgFeldSInhalte::BuildControls()
     connect(FBtnInfosSerien, &QPushButton::clicked, this, [this] { AddPreset(true); });
     connect(FBtnVorschau, &QPushButton::clicked, this, [this] {
         if (FPreview)
-            FPreview->InvalidateSheetRect(WholeSheet);
+            FPreview->InvalidateSheetRect(WholePreview);
     });
     connect(FBtnUebernehmen, &QPushButton::clicked, this, [this] { done(mrUebernehmen); });
     connect(FBtnVerwerfen, &QPushButton::clicked, this, [this] { done(mrVerwerfen); });
@@ -418,7 +428,7 @@ void TDlgFeldSInhalte::StoreInfos()
 void TDlgFeldSInhalte::Redraw()
 {
     if (FPreview)
-        FPreview->InvalidateSheetRect(WholeSheet);
+        FPreview->InvalidateSheetRect(WholePreview);
 }
 
 void TDlgFeldSInhalte::SelectCell(int row, int column)
@@ -487,8 +497,13 @@ void TDlgFeldSInhalte::PlaceList()
 void TDlgFeldSInhalte::HideLists()
 {
     for (QWidget* list : {static_cast<QWidget*>(FCBDatenQuelle), static_cast<QWidget*>(FCBAttr),
-                          static_cast<QWidget*>(FCBTrenner), static_cast<QWidget*>(FCBBreite)})
+                          static_cast<QWidget*>(FCBTrenner), static_cast<QWidget*>(FCBBreite)}) {
+        // A focused widget that is hidden passes the focus on, and the grid would take it as a
+        // step to its next cell: the grid gets it first.
+        if (list->hasFocus() || list->isAncestorOf(QApplication::focusWidget()))
+            FSGInfos->setFocus(Qt::OtherFocusReason);
         list->hide();
+    }
     FOpenList = nullptr;
 }
 

@@ -23,6 +23,19 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+
+// A group box with a vertical layout on the page.
+QGroupBox* Group(QWidget* page, QVBoxLayout* layout, const char* name, const QString& caption)
+{
+    auto* box = new QGroupBox(caption, page);
+    box->setObjectName(QLatin1String(name));
+    new QVBoxLayout(box);
+    layout->addWidget(box);
+    return box;
+}
+
+} // namespace
 
 bool AskTableDelete(QWidget* owner, const QString& title, const QString& kind, int number, const QString& detail)
 {

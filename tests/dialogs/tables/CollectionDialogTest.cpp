@@ -451,7 +451,7 @@ TEST_F(CollectionDialog, FrameAndFillExtentsEnableTheirPanels)
         auto& field = static_cast<TDlgFeldSammel&>(dialog).CollectionField();
         click("RBRahmenOhne");
         EXPECT_FALSE(frame->Enabled());
-        EXPECT_FALSE(Child<TZanColorBox>(&dialog, "CBRahmenFarbe")->isEnabled());
+        EXPECT_FALSE(Child<TZanColorBox>(&dialog, "CBRahmenFarbe")->Enabled());
         click("RBRahmenText");
         EXPECT_TRUE(frame->Enabled());
         EXPECT_EQ(field.FrameMode, smWholeText);
