@@ -24,6 +24,8 @@
 #include "dialogs/text/EditTextPathFrm.h"
 #include "dialogs/text/EditTextRectFrm.h"
 #include "dialogs/text/RichEditFontDlg.h"
+#include "dialogs/tables/DlgFeldSammel.h"
+#include "dialogs/tables/DlgFeldTabelle.h"
 #include "document/FeldTypes.h"
 #include "drawing/BildInfo.h"
 #include "editor/editing/TextEditTools.h"
@@ -52,6 +54,7 @@ std::vector<TMakerRow> Makers()
         {ftObjekt, [] { return new TDlgFeldObjekt; }},   {ftStrichcode, [] { return new TDlgFeldStrichcode; }},
         {ftCLP_GHS, [] { return new TDlgFeldCLP_GHS; }}, {ftShape, [] { return new TDlgFeldShape; }},
         {ftForm, [] { return new TDlgFeldForm; }},       {ftMengenText, [] { return new TDlgFeldMengenText; }},
+        {ftSammel, [] { return new TDlgFeldSammel; }},   {ftTabelle, [] { return new TDlgFeldTabelle; }},
 
     };
 }

@@ -10,6 +10,7 @@
 #include "controls/PromptEdit.h"
 #include "controls/ZanPanel.h"
 #include "datasources/TWK_Zentral.h"
+#include "dialogs/common/DashStyleChoice.h"
 #include "dialogs/common/FraFuellung3.h"
 #include "dialogs/common/FraRahmen3.h"
 #include "dialogs/common/FraSchatten.h"
@@ -283,28 +284,12 @@ void TDlgFeldText::BuildRecordingList(QWidget* page)
             TextField().LineLengthFactor = float(percent / 100.0);
             TextField().ResetTextCache();
         });
-    TDataComboBox* style = infos.Choice(
-        "CBTrennerStil", QStringLiteral("Stil:"),
-        {{QStringLiteral("DashStyleSolid"), 0},
-         {QStringLiteral("DashStyleDash"), 1},
-         {QStringLiteral("DashStyleDot"), 2},
-         {QStringLiteral("DashStyleDashDot"), 3},
-         {QStringLiteral("DashStyleDashDotDot"), 4}},
-        [this] { return int(TextField().LineDashStyle); },
+    DashStyleChoice(
+        infos, "CBTrennerStil", QStringLiteral("Stil:"), [this] { return int(TextField().LineDashStyle); },
         [this](int value) {
             TextField().LineDashStyle = std::uint8_t(value);
             TextField().ResetTextCache();
         });
-    style->SetStyle(csOwnerDrawFixed);
-    style->SetItemHeight(18);
-    style->setMinimumWidth(140);
-    style->OnDrawItem = [style](QObject*, QPainter& canvas, int index, const QRect& rect, TOwnerDrawState state) {
-        canvas.fillRect(rect, (state & odSelected) ? style->palette().highlight() : style->palette().base());
-        if (index >= 0)
-            DrawLineStyleSample(&canvas, TDashStyle(index),
-                                TRect{rect.left() + 4, rect.top() + 2, rect.right() - 3, rect.bottom() - 1},
-                                style->isEnabled());
-    };
     separatorLayout->addWidget(FPnTrennerInfos);
     layout->addWidget(FPnTrenner);
 }

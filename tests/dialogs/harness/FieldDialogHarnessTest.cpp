@@ -18,6 +18,9 @@
 #include "drawing/ExtClipbrd.h"
 #include "fields/FeldGrafik.h"
 #include "fields/FeldObjekt.h"
+#include "datasources/TWK_Zentral.h"
+#include "fields/tables/TWK_FeldSammel.h"
+#include "fields/tables/TWK_FeldTabelle.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -85,6 +88,28 @@ void FreeKeptDialogs()
 void ObjectPrepare(TFeldBasis& field)
 {
     static_cast<TFeldObjekt&>(field).LoadOleObject(QByteArray::fromHex("D0CF11E0A1B11AE1") + "opaque object");
+}
+
+// A collection field as loaded: two items, so that the contents dialog does not come first.
+void CollectionPrepare(TFeldBasis& field)
+{
+    auto& collection = static_cast<TFeldSammel&>(field);
+    collection.AddItem(FindDataIDByCode(0xF201), 0, "T: ", 2, " ", 0);
+    collection.AddItem(FindDataIDByCode(0xF305), 1, QString(), 0, ";", 120);
+}
+// A table as loaded: three titled columns and two rows of fixed contents.
+void TablePrepare(TFeldBasis& field)
+{
+    auto& table = static_cast<TTWK_FeldTabelle&>(field);
+    while (table.GetColumnCount() < 3)
+        table.AddColumn();
+    table.SetContentRowCount(2);
+    for (int c = 0; c < 3; ++c) {
+        table.GetColumn(c).Title = QString(QChar('A' + c));
+        for (int r = 0; r < 2; ++r)
+            table.SetContent(c, r, QString(QChar('A' + c)) + QString::number(r + 1));
+    }
+    table.FixedContents = true;
 }
 
 const TDialogRow Rows[] = {
@@ -174,6 +199,28 @@ const TDialogRow Rows[] = {
       "TSSchrift>TFraSchrift#0>QGroupBox#0>TZanPanel#0>TMyCheckBox#1"},
      {"PnSchrift>BtnFSSchrift", "TSFixText>BtnFTAutoText", "PBPreview>BtnFuellung", "PnMehrfLinie>DGMULColorRange",
       "PnMehrfFuellung>DGMFFColorRange", "PnMehrfLinie>DGMULGrayAllowed", "PnMehrfFuellung>DGMFFGrayAllowed"}},
+    // The contents dialog and the fill designer are cancelled; the font frame's underline and
+    // strike-out boxes and its font dialog change nothing the record keeps.
+    {"Sammel",
+     ftSammel,
+     {"TSSammelInfos>BtnInhalte", "PBPreview>BtnFuellung", "FraSchrift>QGroupBox#0>TZanPanel#0>TImgSpeedBtn#0",
+      "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#0", "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#1"},
+     {"TSSammelInfos>BtnInhalte", "PBPreview>BtnFuellung"},
+     nullptr,
+     FreeKeptDialogs,
+     CollectionPrepare},
+    // The removal questions are answered with OK (not Yes); the fill designer is cancelled; the
+    // font frame's underline and strike-out boxes and its font dialog change nothing the record
+    // keeps.
+    {"Tabelle",
+     ftTabelle,
+     {"TSSpalten>BtnSpEntfernen", "PnFesterInhalt>BtnZeEntfernen", "PBPreview>BtnFuellung", "PnMultiLine>BtnMoveDown",
+      "FraSchrift>QGroupBox#0>TZanPanel#0>TImgSpeedBtn#0", "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#0",
+      "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#1"},
+     {"TSSpalten>BtnSpEntfernen", "PnFesterInhalt>BtnZeEntfernen", "PBPreview>BtnFuellung"},
+     nullptr,
+     FreeKeptDialogs,
+     TablePrepare},
 };
 
 enum class TExit { Uebernehmen, Verwerfen, ZuweisenVerwerfen, CloseBox };
