@@ -23,6 +23,62 @@ namespace {
 // it groups (see StrokePath).
 constexpr double RowsPerFill = 40;
 
+// The pieces of a stroke gathered into the paths it is filled with. Pieces of an opaque colour
+// come in groups: few enough paths to keep the cost per path low, each small enough for the
+// rasteriser to take in one go (Qt hands the spans of a larger fill to worker threads in
+// batches, which for areas of this size costs more than it saves). Anything that blends is one
+// path, filled at once.
+class TStrokeGroups : public GpInternal::TStrokeSink {
+public:
+    explicit TStrokeGroups(bool inGroups) : FInGroups(inGroups)
+    {
+        if (!inGroups) {
+            FPaths.emplace_back();
+            FPaths.back().setFillRule(Qt::WindingFill);
+        }
+    }
+
+    void Quad(const QPointF (&corners)[4]) override
+    {
+        double top = corners[0].y(), bottom = top;
+        for (const QPointF& c : corners) {
+            top = std::min(top, c.y());
+            bottom = std::max(bottom, c.y());
+        }
+        if (StartsGroup(bottom - top)) {
+            FPaths.emplace_back();
+            FPaths.back().setFillRule(Qt::WindingFill);
+        }
+        GpInternal::AppendQuad(FPaths.back(), corners);
+    }
+    void Piece(const QPainterPath& piece) override
+    {
+        if (StartsGroup(piece.controlPointRect().height()))
+            FPaths.push_back(piece);
+        else
+            FPaths.back().addPath(piece);
+    }
+    const std::vector<QPainterPath>& Paths() const { return FPaths; }
+
+private:
+    // Whether a piece of the height starts a new path.
+    bool StartsGroup(double height)
+    {
+        if (!FInGroups)
+            return false;
+        if (FPaths.empty() || FRows + height > RowsPerFill) {
+            FRows = height;
+            return true;
+        }
+        FRows += height;
+        return false;
+    }
+
+    bool FInGroups;
+    double FRows = 0;
+    std::vector<QPainterPath> FPaths;
+};
+
 } // namespace
 
 TGPGraphics::TGPGraphics(TGPImage* image)
@@ -464,7 +520,13 @@ TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
     if (FPrinterLike && StrokeAsVector(*pen, path, scale))
         return SetStatus(TStatus::Ok);
     const int last = path.GetPointCount() - 1;
-    std::vector<QPainterPath> pieces;
+    // An opaque colour may paint piece by piece (small paths rasterise much faster); anything
+    // that blends must paint the whole area at once.
+    const TGPBrush* brush = pen->GetBrush();
+    const bool opaque = brush->GetType() == TBrushType::SolidColor
+        && (static_cast<const TGPSolidBrush*>(brush)->GetColor() >> 24) == 0xFF
+        && FState.Compositing == TCompositingMode::SourceOver && !FPrinterLike;
+    TStrokeGroups groups(opaque);
     // Without anti-aliasing a stroke narrower than a pixel would touch few pixel centres or none:
     // such a pen draws one device pixel wide, as a pen of width 0 does.
     const bool aliased =
@@ -473,43 +535,13 @@ TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
     if (!(pen->GetWidth() > 0) || !(scale > 0) || !std::isfinite(scale) || hairline) {
         // A pen of width 0 is one device pixel wide whatever the transform.
         const auto figures = GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, w2d, 0.2);
-        pieces = GpInternal::StrokePieces(figures, pen->StrokeStyle(1.0), 1);
+        GpInternal::StrokePiecesTo(figures, pen->StrokeStyle(1.0), QTransform(), groups);
     } else {
         const auto figures =
             GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, QTransform(), 0.2 / scale);
-        pieces = GpInternal::StrokePieces(figures, pen->StrokeStyle(pen->GetWidth()), 1);
-        for (QPainterPath& piece : pieces)
-            piece = w2d.map(piece);
+        GpInternal::StrokePiecesTo(figures, pen->StrokeStyle(pen->GetWidth()), w2d, groups);
     }
-    // An opaque colour may paint piece by piece (small paths rasterise much faster); anything
-    // that blends must paint the whole area at once.
-    const TGPBrush* brush = pen->GetBrush();
-    const bool opaque = brush->GetType() == TBrushType::SolidColor
-        && (static_cast<const TGPSolidBrush*>(brush)->GetColor() >> 24) == 0xFF
-        && FState.Compositing == TCompositingMode::SourceOver && !FPrinterLike;
-    // Pieces come in groups: few enough paths to keep the cost per path low, each small enough
-    // for the rasteriser to take in one go. Qt hands the spans of a larger fill to worker
-    // threads in batches, which for areas of this size costs more than it saves.
-    if (opaque) {
-        std::vector<QPainterPath> groups;
-        double rows = 0;
-        for (QPainterPath& piece : pieces) {
-            const double h = piece.controlPointRect().height();
-            if (groups.empty() || rows + h > RowsPerFill) {
-                groups.push_back(std::move(piece));
-                rows = h;
-            } else {
-                groups.back().addPath(piece);
-                rows += h;
-            }
-        }
-        return FillDevicePaths(brush, groups.data(), groups.size());
-    }
-    QPainterPath area;
-    area.setFillRule(Qt::WindingFill);
-    for (const QPainterPath& piece : pieces)
-        area.addPath(piece);
-    return FillDevicePath(brush, area);
+    return FillDevicePaths(brush, groups.Paths().data(), groups.Paths().size());
 }
 
 TStatus TGPGraphics::DrawLine(const TGPPen* pen, float x1, float y1, float x2, float y2)

@@ -73,10 +73,25 @@ QImage::Format StorageFormatOf(TPixelFormat format)
 
 TGPImage::TGPImage() = default;
 TGPImage::TGPImage(const TGPImage& other)
-    : TGPObject(), FImage(other.FImage.copy()), FPixelFormat(other.FPixelFormat), FRawFormat(other.FRawFormat)
+    : TGPObject(), FImage(other.FImage.copy()), FPixelFormat(other.FPixelFormat), FRawFormat(other.FRawFormat),
+      FPixelsDeferred(other.FPixelsDeferred), FDeferredSize(other.FDeferredSize)
 {
 }
 TGPImage::~TGPImage() = default;
+
+void TGPImage::DeferPixels(const QSize& size)
+{
+    FImage = QImage();
+    FDeferredSize = size;
+    FPixelsDeferred = true;
+}
+
+void TGPImage::MakeDeferredPixels() const
+{
+    QImage pixels = PaintPixels(); // while the size is still the deferred one
+    FPixelsDeferred = false;
+    FImage = std::move(pixels);
+}
 
 std::unique_ptr<TGPImage> TGPImage::Clone() const
 {
@@ -85,19 +100,19 @@ std::unique_ptr<TGPImage> TGPImage::Clone() const
 
 float TGPImage::GetHorizontalResolution() const
 {
-    const int dpm = FImage.dotsPerMeterX();
+    const int dpm = Image().dotsPerMeterX();
     return dpm > 0 ? float(dpm * InchPerMeter) : 96.0f;
 }
 
 float TGPImage::GetVerticalResolution() const
 {
-    const int dpm = FImage.dotsPerMeterY();
+    const int dpm = Image().dotsPerMeterY();
     return dpm > 0 ? float(dpm * InchPerMeter) : 96.0f;
 }
 
 TStatus TGPImage::GetBounds(TGPRectF& rect, TUnit& unit) const
 {
-    rect = TGPRectF{0, 0, float(FImage.width()), float(FImage.height())};
+    rect = TGPRectF{0, 0, float(GetWidth()), float(GetHeight())};
     unit = TUnit::Pixel;
     return SetStatus(TStatus::Ok);
 }
