@@ -1,4 +1,5 @@
 // The layout document file and the layout window at work: opening plus saving a layout of 1,000
+// fields of the five kinds users place most (texts, areas, lines, shapes, barcodes), or of 1,000
 // area fields (the preview picture of the first label, the pools, the sheet, the fields and
 // their side data, the temporary file synced and renamed over the document, the backup copy),
 // and a full repaint of a label of 50 fields at 100 % zoom in the layout window (the back
@@ -8,6 +9,7 @@
 #include "BenchFields.h"
 #include "BenchMain.h"
 #include "BenchLayout.h"
+#include "MixedLayout.h"
 #include "base/DataFolders.h"
 #include "base/Optionen.h"
 #include "base/Zentral.h"
@@ -41,7 +43,8 @@ struct TDocument {
     TEtikettenBlatt Format;
     TLayoutDokument Doc;
 
-    TDocument(int count, float width, float height)
+    // Fields of the five kinds with mixed set, else area fields.
+    TDocument(int count, float width, float height, bool mixed = false)
     {
         EtikettenPool().SetFolder(Catalogue.path());
         RegisterFieldKinds();
@@ -50,6 +53,10 @@ struct TDocument {
         Doc.Sheet().SetFormat(&Format);
         Doc.Sheet().UpdateBereiche(true);
         TLayoutBereich* area = Doc.Sheet().GetFirstBereich();
+        if (mixed) {
+            MixedLayout::AddFields(Doc, area, count);
+            return;
+        }
         for (int i = 0; i < count; ++i) {
             auto f = std::make_unique<TFeldFlaeche>(
                 area, TGPPointF{float(20 + (i * 37) % int(width - 200)), float(20 + (i * 53) % int(height - 150))},
@@ -66,8 +73,9 @@ void OpenAndSaveThousandFields(benchmark::State& state)
     QTemporaryDir dir;
     LayoutsFolder = dir.path() + QStringLiteral("/");
     OptBackupFile = true;
-    // The label's width and height (tenths of a millimetre) decide the preview picture's size.
-    TDocument d(int(state.range(0)), float(state.range(1)), float(state.range(2)));
+    // The label's width and height (tenths of a millimetre) decide the preview picture's size;
+    // the fourth argument 1 fills it with fields of the five kinds.
+    TDocument d(int(state.range(0)), float(state.range(1)), float(state.range(2)), state.range(3) != 0);
     TQuietLayoutUi ui;
     TLayoutFile file(d.Doc, ui);
     TLabelPainter painter(d.Doc.Sheet(),
@@ -174,11 +182,17 @@ BENCHMARK(PartsOfASave)->Arg(0)->Arg(1)->Arg(2)->MeasureProcessCPUTime()->Unit(b
 // The figure is the CPU time of the whole process ("process_time"): Qt's raster engine hands
 // large fills to helper threads, whose time the main thread's figure leaves out.
 BENCHMARK(OpenAndSaveThousandFields)
-    ->Args({1000, 2000, 1500})
-    ->Args({1000, 1000, 600})
+    ->Args({1000, 2000, 1500, 0})
+    ->Args({1000, 1000, 600, 0})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenAndSaveThousandFields)->Args({1000, 2000, 1500})->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAndSaveThousandFields)->Args({1000, 2000, 1500, 0})->Unit(benchmark::kMillisecond);
+// The figure of a layout as users make them: 1,000 fields of five kinds.
+BENCHMARK(OpenAndSaveThousandFields)
+    ->Args({1000, 2000, 1500, 1})
+    ->Args({1000, 1000, 600, 1})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(RepaintFiftyFieldLabel)->Arg(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

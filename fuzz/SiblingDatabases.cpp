@@ -1,11 +1,12 @@
 // Connects a mutated sibling database and loads every cassette: the first byte chooses the
-// reader (home video 4 or 5, tape organiser 1), the rest is the database folder packed
+// reader (home video 4 or 5, tape organiser 1 or 2), the rest is the database folder packed
 // (tests/common/PackedFolder.h). A damaged database may only end the connection with a table
 // error; loading its cassettes and pictures may only fail the same way.
 #include "../tests/common/PackedFolder.h"
 #include "FuzzCheck.h"
 #include "datasources/TWK_Daten.h"
 #include "datasources/siblings/Database_ZBA1.h"
+#include "datasources/siblings/Database_ZBA2.h"
 #include "datasources/siblings/Database_ZFR4.h"
 #include "datasources/siblings/Database_ZFR5.h"
 #include "datasources/siblings/ZLN7_Personen.h"
@@ -20,23 +21,27 @@
 
 namespace {
 
-template <class TReader, class TLoad>
-void Connect(TSiblingImport& data, const QString& folder, const QString& prefix, TLoad load)
+void Connect(TSiblingReader& reader, const QString& folder)
 {
+    TSiblingImport& data = reader.Data();
     data.Clear();
     data.DatabaseFolder = folder;
     data.PictureFolder = folder;
-    TReader reader;
+    std::unique_ptr<TGPBitmap> picture;
     try {
         if (reader.Setup() != 0 || !reader.Open())
             return;
         reader.Load();
         CurrentDatabaseFolder = folder;
+        const QString prefix = SiblingTablePrefix(reader.Version());
         OpenStwTables(true, prefix);
         OpenPersTables(true, prefix);
         SetFixedPersonsZFR();
-        for (const TKassInfo* info : data.DisplayList())
-            load(reader, info);
+        for (const TKassInfo* info : data.DisplayList()) {
+            reader.LoadCassette(info);
+            for (int n = 1; n <= 2; ++n)
+                reader.LoadPicture(reader.PictureRecording(info, 1), n, picture);
+        }
     } catch (const ETabError&) {
     } catch (const EDatabaseError&) {
     }
@@ -57,28 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const QString& file : folder.entryList(QDir::Files | QDir::Hidden))
         folder.remove(file);
     UnpackFolder(QByteArray(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)), dir.path());
-    std::unique_ptr<TGPBitmap> picture;
-    switch (data[0] % 3) {
-    case 0:
-        Connect<TDatabaseZFR4>(ImportZFR(), dir.path(), QStringLiteral("ZFR_"),
-                               [&](TDatabaseZFR4& reader, const TKassInfo* info) {
-                                   reader.LoadKassette(info);
-                                   for (int n = 1; n <= 2; ++n)
-                                       reader.LoadAufnahmeBild(reader.GetAufnahmeNr(info, 1), n, picture);
-                               });
-        break;
-    case 1:
-        Connect<TDatabaseZFR5>(ImportZFR(), dir.path(), QStringLiteral("ZFR5-"),
-                               [&](TDatabaseZFR5& reader, const TKassInfo* info) {
-                                   reader.LoadMedium(info);
-                                   reader.LoadTitelBild(reader.GetTitelNr(info, 1), 1, picture);
-                               });
-        break;
-    default:
-        Connect<TDatabaseZBA1>(ImportZBA(), dir.path(), QStringLiteral("ZBA_"),
-                               [](TDatabaseZBA1& reader, const TKassInfo* info) { reader.LoadKassette(info); });
-        break;
+    std::unique_ptr<TSiblingReader> reader;
+    switch (data[0] % 4) {
+    case 0: reader = std::make_unique<TDatabaseZFR4>(); break;
+    case 1: reader = std::make_unique<TDatabaseZFR5>(); break;
+    case 2: reader = std::make_unique<TDatabaseZBA1>(); break;
+    default: reader = std::make_unique<TDatabaseZBA2>(); break;
     }
+    Connect(*reader, dir.path());
     Check(MediumData.Count >= 0 && MediumData.Count <= MaxRecordings, "recording count out of range");
     Check(OpenTablesList.empty(), "a table stayed open");
     CloseAllTables();

@@ -10,6 +10,7 @@
 #include "dialogs/FieldDialogs.h"
 #include "drawing/GPTextures.h"
 #include "drawing/TwainStuff.h"
+#include "editor/data/SiblingDatabases.h"
 #include "editor/sheets/TWK_LayoutBlattDlg.h"
 #include "editor/window/FrmMain.h"
 #include "editor/start/MainStart.h"
@@ -68,6 +69,8 @@ int main(int argc, char** argv)
     };
     // The field property dialogs lie above the editor too: it reaches them through its dispatch.
     RegisterFieldDialogs();
+    // The sibling video databases connect when the window sets up its data sources.
+    InstallSiblingDatabases();
     int result = 0;
     {
         // The main window stays hidden until the second start step shows it (or ends the program).
@@ -80,6 +83,7 @@ int main(int argc, char** argv)
     }
     SheetDialogHook = nullptr;
     UnregisterFieldDialogs();
+    UninstallSiblingDatabases();
     // The window stored its view options and placement on its end; now they are written.
     SaveOptions();
 

@@ -126,6 +126,17 @@ QString DefaultRootPath()
 
 // The values of "Status" (the registry has no "GSPath" and no "Dat-Kass-Nr" to take over, and
 // keeps "History" as lines).
+// The remembered cassettes of the sibling databases whose hooks are installed.
+void LoadCassetteNumbers(TOptionSource& src)
+{
+    if (KassDatabaseZFR.Installed)
+        CurKassNrZFR =
+            CurrentCassette(KassDatabaseZFR, src.Int(StatusSection, QStringLiteral("ZFR-Kass-Nr"), -1), CurKassNrZFR);
+    if (KassDatabaseZBA.Installed)
+        CurKassNrZBA =
+            CurrentCassette(KassDatabaseZBA, src.Int(StatusSection, QStringLiteral("ZBA-Kass-Nr"), -1), CurKassNrZBA);
+}
+
 void LoadStatus(TOptionSource& src, bool fromFile)
 {
     if (fromFile) {
@@ -155,12 +166,7 @@ void LoadStatus(TOptionSource& src, bool fromFile)
     CurDatenQuelle = OptDatenQuelleStart;
     if (fromFile)
         OptDatKassNr = src.Str(StatusSection, QStringLiteral("Dat-Kass-Nr"), QString());
-    if (KassDatabaseZFR.Installed)
-        CurKassNrZFR =
-            CurrentCassette(KassDatabaseZFR, src.Int(StatusSection, QStringLiteral("ZFR-Kass-Nr"), -1), CurKassNrZFR);
-    if (KassDatabaseZBA.Installed)
-        CurKassNrZBA =
-            CurrentCassette(KassDatabaseZBA, src.Int(StatusSection, QStringLiteral("ZBA-Kass-Nr"), -1), CurKassNrZBA);
+    LoadCassetteNumbers(src);
     OptAltDataPath = src.Bool(StatusSection, QStringLiteral("AltDataPath"), false);
     OptMarkDruBereich = src.Bool(StatusSection, QStringLiteral("Mark-DruBereich"), true);
     OptMarkSchnittM = src.Bool(StatusSection, QStringLiteral("Mark-SchnittM"), false);
@@ -279,6 +285,14 @@ void LoadOptions()
     Printing::SetPdfOutputFolder(NativePath(src.Str(StatusSection, PdfFolderKey, QString())));
 }
 
+void LoadRememberedCassettes()
+{
+    if (!OptionsIni || !OptionsIni->FileWasRead())
+        return;
+    TFileSource src(*OptionsIni);
+    LoadCassetteNumbers(src);
+}
+
 void SaveOptions()
 {
     TMyMemIniFile& ini = Options();
@@ -334,6 +348,9 @@ void WriteNewFunc(int value)
 void MigrateRegistryOptions()
 {
     ProgRegistry.SetRootKey(HKEY_CURRENT_USER);
+    // Settings of an earlier version, looked for before any read creates the key.
+    ProgRegistry.CloseKey();
+    const bool earlierVersion = ProgRegistry.KeyExists(ProgRegKey);
     TRegistrySource src;
     LoadStatus(src, false);
     const QString root = RegReadString(QString(), RootPathKey, QString());
@@ -345,7 +362,9 @@ void MigrateRegistryOptions()
         SaveRootPath();
     }
     LoadAutoBackup(src);
-    WriteNewFunc(RegReadInteger(QString(), NewFuncKey, 0));
+    // The notices about changes since older versions concern only their users: a first
+    // installation starts as if both had been ticked away.
+    WriteNewFunc(earlierVersion ? RegReadInteger(QString(), NewFuncKey, 0) : 2);
 }
 
 bool ImportRegFile(const QString& fileName)

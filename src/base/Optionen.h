@@ -83,10 +83,15 @@ bool OpenOptions(const QString& fileName);
 bool StartOptions(QWidget* mainForm);
 
 void LoadOptions();
+// Reads the remembered cassettes ("ZFR-Kass-Nr", "ZBA-Kass-Nr") from the options file again, for
+// the databases whose hooks are installed now (they connect after the options were loaded).
+void LoadRememberedCassettes();
 void SaveOptions();
 void SaveRootPath();
 int ReadNewFunc();
 void WriteNewFunc(int value);
+// Takes the settings of an earlier version from the registry into the options. Without any
+// (a first installation) the notices for users of older versions are marked as seen.
 void MigrateRegistryOptions();
 // Imports a registry export (UTF-16) into the options, writes the options file and loads the
 // options again. False when the options file could not be written.

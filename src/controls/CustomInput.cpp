@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 
 #include <climits>
 #include <cmath>
@@ -37,7 +38,18 @@ TCustomInput::TCustomInput(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-TCustomInput::~TCustomInput() = default;
+TCustomInput::~TCustomInput()
+{
+    // QWidget's destructor would take the focus from the edit once this part of the input is
+    // gone, and the edit's end of phase would reach the handlers of a destroyed input: the focus
+    // goes now, with the parts' reports blocked.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == this || isAncestorOf(focus))) {
+        const QSignalBlocker edit(FEdit);
+        const QSignalBlocker spin(FSpin);
+        focus->clearFocus();
+    }
+}
 
 void TCustomInput::InitParts(TCustomNumEdit* edit, TCustomUpDown* spin)
 {

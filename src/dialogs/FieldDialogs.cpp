@@ -2,11 +2,19 @@
 #include "dialogs/FieldDialogs.h"
 
 #include "dialogs/common/FieldDialog.h"
+#include "dialogs/area/DlgBereichLayout.h"
+#include "dialogs/area/DlgFeldFlaeche.h"
+#include "dialogs/graphic/DlgFeldGrafik.h"
+#include "dialogs/fill/DlgFuellung.h"
+#include "dialogs/fill/FrmPatternFill.h"
+#include "dialogs/frame/DlgFeldRahmen.h"
 #include "dialogs/line/DlgFeldLinie.h"
+#include "dialogs/object/DlgFeldObjekt.h"
 #include "dialogs/picture/DlgFeldBild.h"
 #include "dialogs/picture/DlgBilder.h"
 #include "document/FeldTypes.h"
 #include "drawing/BildInfo.h"
+#include "editor/window/FrmMain.h"
 #include "fields/FeldBild.h"
 
 #include <array>
@@ -26,6 +34,11 @@ std::vector<TMakerRow> Makers()
     return {
         {ftLinie, [] { return new TDlgFeldLinie; }},
         {ftBild, [] { return new TDlgFeldBild; }},
+        {ftRahmen, [] { return new TDlgFeldRahmen; }},
+        {ftFlaeche, [] { return new TDlgFeldFlaeche; }},
+        {ftGrafik, [] { return new TDlgFeldGrafik; }},
+        {ftObjekt, [] { return new TDlgFeldObjekt; }},
+
     };
 }
 
@@ -52,12 +65,19 @@ void RegisterFieldDialogs()
         pictureField.UpdateTreeNode();
         return true;
     };
+    LabelDialogHook = [](TLayoutBereich& area, QWidget*) {
+        return TDlgBereichLayout::Execute(area, TDlgBereichLayout::MainWindowCaptions);
+    };
 }
 
 void UnregisterFieldDialogs()
 {
+    LabelDialogHook = nullptr;
     PictureDialogHook = nullptr;
     TDlgBilder::FreeInstance();
+    TDlgBereichLayout::FreeInstance();
+    TDlgFuellung::FreeInstance();
+    TFrmPatternFill::FreeInstance();
     for (int type = 0; type < FieldTypeCount; ++type) {
         auto& entry = Entries()[std::size_t(type)];
         if (!entry)

@@ -48,7 +48,6 @@ private:
     int FPrevious;
 };
 
-constexpr int MaxPreviewSide = 8192;
 constexpr int PreviewPngLevel = 1;
 
 // Qt's raster engine hands every fill of many spans to its thread pool, in pieces; for the
@@ -232,10 +231,11 @@ bool TLayoutBlatt::LabelInPrintArea(const TGPRectF& label) const
         return true;
     int left, top, right, bottom, pageWidth, pageHeight;
     printer->GetPageMargins(left, top, right, bottom, pageWidth, pageHeight);
-    // How far the label reaches into the unprintable margin at the bottom of the paper; on a
-    // rotated sheet its left edge lies at the paper's bottom.
-    const qint64 d =
-        Rotated ? qint64(bottom) - GpRound(label.X) : qint64(GpRound(label.Y + label.Height)) + bottom - pageHeight;
+    // How far the label reaches into the unprintable margin at the bottom of the page. A turned
+    // sheet lies on the page with its first column along the top, so there the label's right
+    // edge is the one towards the bottom (the page then is as high as the sheet is wide).
+    const float lower = Rotated ? label.X + label.Width : label.Y + label.Height;
+    const qint64 d = qint64(GpRound(lower)) + bottom - pageHeight;
     if (d <= 0)
         return true;
     const qint64 size = GpRound(Rotated ? label.Width : label.Height);
@@ -247,8 +247,7 @@ bool TLayoutBlatt::LabelInPrintArea(const TGPRectF& label) const
 
 void TLayoutBlatt::CountLabels()
 {
-    // The rectangles as they reach the paper, turned with the sheet: the last-row rule measures
-    // a turned label by its left edge, and the print walk tests the same rectangles.
+    // The print walk tests the same rectangles, so that what is counted is what prints.
     const TSheetLabelWalk walk(*this);
     FUsableCount1 = walk.UsableCount1();
     FUsableCount2 = walk.UsableCount2();
@@ -262,23 +261,25 @@ int TLayoutBlatt::GetUsableLabelCount() const
 namespace {
 
 // The first label drawn through the painter onto a white 24-bit picture of half the first
-// area's size in tenths of a millimetre (as pixels), pictures longer than 8192 pixels scaled
-// down to that.
+// area's size in tenths of a millimetre (as pixels), larger ones drawn smaller to the longest
+// side the preview has.
 QImage PaintLayoutPreview(const TLayoutBlatt& sheet, const TLayoutBlatt::TLabelPainter& painter)
 {
     const TLayoutBereich* area = sheet.GetFirstBereich();
     double w = area ? std::max(1, GpRound(area->GetWidth() / 2)) : 1;
     double h = area ? std::max(1, GpRound(area->GetHeight() / 2)) : 1;
+    double scale = 1;
     const double longest = std::max(w, h);
-    if (longest > MaxPreviewSide) {
-        w = std::max(1.0, std::round(w * MaxPreviewSide / longest));
-        h = std::max(1.0, std::round(h * MaxPreviewSide / longest));
+    if (longest > TLayoutBlatt::PreviewLongestSide) {
+        scale = TLayoutBlatt::PreviewLongestSide / longest;
+        w = std::max(1.0, std::round(w * scale));
+        h = std::max(1.0, std::round(h * scale));
     }
     TGPBitmap bitmap(int(w), int(h), TPixelFormat::Format24bppRGB);
     {
         auto graphics = TMyGraphics::CreateBitmap(&bitmap);
         graphics->SetPageUnit(TUnit::Millimeter);
-        graphics->SetPageScale(float(25.4 / ScreenPixelsPerInch() / 2));
+        graphics->SetPageScale(float(25.4 / ScreenPixelsPerInch() / 2 * scale));
         graphics->SetTextRenderingHint(TTextRenderingHint::AntiAlias);
         graphics->SetSmoothingMode(TSmoothingMode::AntiAlias);
         graphics->Clear(0xFFFFFFFF);

@@ -127,14 +127,19 @@ public:
     int UsableCount2() const { return FUsableCount2; }
     // The kind 1 count, or the smaller of the two when a kind 2 count was computed.
     int GetUsableLabelCount() const;
-    // The last-row rule: false when the part of the label below the printer's printable area is
-    // the last-row percentage of its height or more.
+    // The last-row rule for a label's rectangle on the unturned sheet (as the format places it):
+    // false when the part of the label below the printer's printable area is the last-row
+    // percentage of its height or more. On a turned sheet the label's right edge lies towards
+    // the bottom of the page the printer gets (the first column runs along its top), and its
+    // width is its height there.
     bool LabelInPrintArea(const TGPRectF& label) const;
 
     // Draws the first label through the painter onto a picture of half the first area's size in
     // tenths of a millimetre (as pixels) and writes Boolean True and the picture as PNG in a
-    // binary block. Pictures longer than 8192 pixels are scaled down to that.
+    // binary block. The picture is a thumbnail for the open dialog, painted at every save: one
+    // longer than PreviewLongestSide pixels is drawn smaller, to that length.
     using TLabelPainter = std::function<void(TMyGraphics& graphics)>;
+    static constexpr int PreviewLongestSide = 400;
     void WriteLayoutPreview(TWriter& writer, const TLabelPainter& painter) const;
 
     bool Rotated = false;

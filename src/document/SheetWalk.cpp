@@ -33,8 +33,9 @@ void TSheetLabelWalk::Build(const TEtikettenBlatt& format, bool rotated, const T
             label.Kind = kind;
             label.Column = p.Column;
             label.Row = p.Row;
-            label.Rect = SheetLabelRect(format, info, p.X, p.Y, rotated);
-            label.Printable = !printable || printable(label.Rect);
+            const TGPRectF unturned = info.LabelRectAt(p.X, p.Y);
+            label.Rect = SheetPlaceRect(format, unturned, rotated);
+            label.Printable = !printable || printable(unturned);
             usable += label.Printable ? 1 : 0;
             out.push_back(label);
         }

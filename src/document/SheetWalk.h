@@ -14,8 +14,8 @@
 // portrait paper the printer gets, and the first row runs along the right edge.
 //
 // Printable: each position is tested with the caller's test (the document sheet's last-row
-// rule) on its final rectangle; positions that fail are neither printed nor counted, and the
-// sheet view shows them crossed out.
+// rule) on its rectangle of the unturned sheet, as the format places it; positions that fail are
+// neither printed nor counted, and the sheet view shows them crossed out.
 #include "document/EtikettenInfos.h"
 
 #include <functional>
@@ -39,6 +39,7 @@ struct TSheetLabel {
 
 class TSheetLabelWalk {
 public:
+    // Called with the label's rectangle on the unturned sheet.
     using TPrintableTest = std::function<bool(const TGPRectF& rect)>;
     // The positions of the format on a sheet turned or not; without a test every position
     // prints.

@@ -191,6 +191,12 @@ std::unique_ptr<TGPFont> CreateGPFont(TMyGraphics& Graphics, const QString& Face
     return std::make_unique<TGPFont>(Name, PtToScreenPixels(SizePt), style, TUnit::Pixel);
 }
 
+std::unique_ptr<TGPFont> CreateFieldFont(const QString& Name, int Style, float SizePt)
+{
+    return std::make_unique<TGPFont>(StandInFace(Name), PtToTenthMM(SizePt), Style & FontStyle::BoldItalic,
+                                     TUnit::World);
+}
+
 std::unique_ptr<TGPFont> CreateFontScaled(TMyGraphics& Graphics, const TGPFontFamily& Family, int Style, float Size)
 {
     return std::make_unique<TGPFont>(&Family, Size * Graphics.MMPerPixel, Style, TUnit::Millimeter);

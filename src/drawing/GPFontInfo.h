@@ -106,6 +106,10 @@ using TTextLines = std::vector<TTextLine>;
 // SizePt x 254 / 72 world units; on any other: PtToScreenPixels(SizePt) pixels. Only bold and
 // italic of Style are used.
 std::unique_ptr<TGPFont> CreateGPFont(TMyGraphics& Graphics, const QString& Name, int Style, float SizePt);
+// Em SizePt x 254 / 72 world units on every context: a field's text, whose world unit is a tenth
+// of a millimetre of the label both on the printer's millimetre context and on the layout
+// window's pixel context (which maps it through its transform).
+std::unique_ptr<TGPFont> CreateFieldFont(const QString& Name, int Style, float SizePt);
 // Em Size x MMPerPixel millimetres: Size world units on a millimetre context.
 std::unique_ptr<TGPFont> CreateFontScaled(TMyGraphics& Graphics, const TGPFontFamily& Family, int Style, float Size);
 // The style itself when the family offers it; else the first offered of: regular -> bold,

@@ -116,5 +116,5 @@ void TFeldMengenText::Paint(TGPGraphics& graphics)
     }
     TGPRectF content = PaintRect();
     GetContentRect(content);
-    DrawRTFText(graphics, FRTF, content, TRTFVAlign(FVertAlignment), -GetDisplayAngle());
+    DrawRTFText(graphics, FRTF, content, TRTFVAlign(FVertAlignment), -GetDisplayAngle(), RTFTwipsPerTenthMM);
 }

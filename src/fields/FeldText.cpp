@@ -320,9 +320,6 @@ void TFeldText::PaintRecordingList(TGPGraphics& graphics, const TGPRectF& rect)
 {
     FLastListRows = 0;
     FLastListLines = 0;
-    TMyGraphics* g = TextGraphics(graphics);
-    if (!g)
-        return;
     TSavedState state(graphics);
     const float rotation = GetDisplayAngle() + Layout().GetRotation();
     if (rotation != 0)
@@ -336,7 +333,7 @@ void TFeldText::PaintRecordingList(TGPGraphics& graphics, const TGPRectF& rect)
     const bool symbols = !draft && entry.Symbol;
     const bool rating = !draft && entry.Code == RatingDataCode;
     const TFontInfo& font = GetFont();
-    const std::unique_ptr<TGPFont> gpFont = rating ? font.CreateFontNamed(*g, SymbolFace) : font.CreateFont(*g);
+    const std::unique_ptr<TGPFont> gpFont = CreateFieldFont(rating ? SymbolFace : font.Name, font.Style, font.Size);
     const TGPSolidBrush brush(font.Color);
     TGPStringFormat format(*Layout().GetStringFormat());
     format.SetLineAlignment(TStringAlignment::Near);

@@ -162,7 +162,7 @@ double RTFTwipsPerWorldUnit(const TGPGraphics& Graphics)
     case TUnit::Point: return TwipsPerPoint;
     case TUnit::Inch: return 1440;
     case TUnit::Document: return 1440.0 / 300;
-    case TUnit::Millimeter: return 1440.0 / 254; // a world unit counts as a tenth of a millimetre
+    case TUnit::Millimeter: return RTFTwipsPerTenthMM; // a world unit counts as a tenth of a millimetre
     default: return Graphics.GetDpiX() > 0 ? 1440.0 / Graphics.GetDpiX() : 15;
     }
 }
@@ -249,14 +249,15 @@ private:
 
 } // namespace
 
-void DrawRTFText(TGPGraphics& Graphics, QStringView RTF, const TGPRectF& Rect, TRTFVAlign VAlign, float Angle)
+void DrawRTFText(TGPGraphics& Graphics, QStringView RTF, const TGPRectF& Rect, TRTFVAlign VAlign, float Angle,
+                 double TwipsPerUnit)
 {
-    if (!FiniteRect(Rect) || !std::isfinite(Angle))
+    if (!FiniteRect(Rect) || !std::isfinite(Angle) || !std::isfinite(TwipsPerUnit))
         return;
     const TRTFDocument document = ReadRTF(RTF);
     if (document.Paragraphs.size() < 2)
         return; // nothing before the last "\par"
-    const double f = RTFTwipsPerWorldUnit(Graphics);
+    const double f = TwipsPerUnit > 0 ? TwipsPerUnit : RTFTwipsPerWorldUnit(Graphics);
     const float width = float(Rect.Width * f);
     const float height = float(Rect.Height * f);
     if (!(width > 0) || !std::isfinite(width) || !std::isfinite(height))

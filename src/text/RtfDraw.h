@@ -14,6 +14,9 @@
 // graphics as one pixel of its resolution. The rectangle is in world units under the
 // graphics' whole transform; the text is turned by Angle (degrees, clockwise on screen) about
 // the rectangle's centre. Text that does not fit the height runs beyond the rectangle.
+// TwipsPerUnit, when above 0, gives the size of a world unit outright instead: fields pass
+// RTFTwipsPerTenthMM, as their world unit is a tenth of a millimetre of the label on every
+// graphics (the layout window's pixel graphics maps it through its transform).
 #include "platform/gdiplus/GpTypes.h"
 #include "text/RtfLayout.h"
 
@@ -26,7 +29,10 @@ class TGPGraphics;
 
 enum class TRTFVAlign : std::uint8_t { Top = 0, Centre = 1, Bottom = 2 };
 
-void DrawRTFText(TGPGraphics& Graphics, QStringView RTF, const TGPRectF& Rect, TRTFVAlign VAlign, float Angle);
+inline constexpr double RTFTwipsPerTenthMM = 1440.0 / 254;
+
+void DrawRTFText(TGPGraphics& Graphics, QStringView RTF, const TGPRectF& Rect, TRTFVAlign VAlign, float Angle,
+                 double TwipsPerUnit = 0);
 
 // Twips of the text per world unit of the graphics (by its page unit).
 double RTFTwipsPerWorldUnit(const TGPGraphics& Graphics);

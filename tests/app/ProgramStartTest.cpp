@@ -32,7 +32,8 @@ TEST(ProgramStart, FirstRunCreatesTheFoldersAndTheOptionsFile)
     QFile options(maker + "TWK.opt");
     ASSERT_TRUE(options.open(QIODevice::ReadOnly));
     const QByteArray text = options.readAll();
-    EXPECT_TRUE(text.startsWith("[Main]\r\nNewFunc=0\r\n\r\n[Status]\r\n"));
+    // No earlier version was installed: the notices for its users are marked as seen.
+    EXPECT_TRUE(text.startsWith("[Main]\r\nNewFunc=2\r\n\r\n[Status]\r\n"));
     EXPECT_TRUE(text.contains("\r\nPfad=" + home.path().toUtf8() + "/.local/share/Sicherungen/\r\n"));
     options.close();
 

@@ -437,6 +437,42 @@ TEST_F(OptionenTest, FirstRunWithoutRegistryGivesDefaultsAndTheMachinesRoot)
     EXPECT_EQ(ProgRegistry.RootKey(), HKEY_CURRENT_USER);
 }
 
+// The notices for users of older versions: a first installation (no settings of an earlier
+// version) never sees them; an earlier version's users keep what they ticked there.
+TEST_F(OptionenTest, FirstStartShowsTheOldVersionNoticesOnlyAfterAnEarlierVersion)
+{
+    const struct {
+        const char* earlier; // a value of the earlier version, or none
+        int newFunc;         // "NewFunc" of the earlier version, or -1 for none
+        int expected;
+    } cases[] = {
+        {nullptr, -1, 2},
+        {"Status", -1, 0}, // an earlier version that never showed them
+        {"Status", 1, 1},
+        {nullptr, 0, 0}, // only the value itself
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.earlier ? c.earlier : "-") << " " << c.newFunc);
+        QFile::remove(dir.filePath("Registry.ini"));
+        RegistryStore::SetFileName(dir.filePath("Registry.ini"));
+        QFile::remove(OptionsFile());
+        OptionsIni.reset();
+        if (c.earlier)
+            RegWrite(HKEY_CURRENT_USER, ownKey + "\\" + c.earlier, "Lineal", 1);
+        if (c.newFunc >= 0)
+            RegWrite(HKEY_CURRENT_USER, ownKey, "NewFunc", c.newFunc);
+        EXPECT_FALSE(StartOptions(nullptr));
+        EXPECT_EQ(ReadNewFunc(), c.expected);
+        OptionenEnd();
+        TMyMemIniFile written(OptionsFile());
+        EXPECT_EQ(written.ReadInteger("Main", "NewFunc", -1), c.expected);
+        // The next start takes the value from the options file.
+        OptionenStart();
+        EXPECT_TRUE(StartOptions(nullptr));
+        EXPECT_EQ(ReadNewFunc(), c.expected);
+    }
+}
+
 TEST_F(OptionenTest, UnreadableOrUnwritableFileGivesDefaultsAndOneMessage)
 {
     QDir().mkpath(OptionsFile()); // a folder where the file should be

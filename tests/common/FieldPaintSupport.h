@@ -19,6 +19,20 @@ inline QImage Painted(TFeldBasis& field, int width = 400, int height = 300)
     return DocTest::Render(width, height, [&](TMyGraphics& g) { field.Paint(g); });
 }
 
+// The same on a millimetre context as the printer's, whose world unit is also one pixel here: a
+// field must look the same on it as in the layout window.
+inline QImage PaintedOnPaper(TFeldBasis& field, int width = 400, int height = 300)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0xFFFFFFFF);
+    {
+        QPainter painter(&image);
+        auto graphics = TMyGraphics::CreateCanvas(&painter, false, false);
+        field.Paint(*graphics);
+    }
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
 inline int CountPixels(const QImage& img, const TGPRectF& r, const std::function<bool(unsigned)>& test)
 {
     int n = 0;

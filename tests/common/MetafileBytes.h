@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QColor>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <bit>

@@ -18,9 +18,9 @@ inline QString ProgramPath()
 }
 
 // The program's exit code; -1 when it did not end within 90 seconds, -2 when it crashed. On a
-// failure its error output is passed on.
+// failure its error output is passed on; errorOutput, when given, receives all of it.
 inline int RunProgram(const QString& home, const QStringList& args, const QString& programPath = ProgramPath(),
-                      const QStringList& extraEnv = {})
+                      const QStringList& extraEnv = {}, QString* errorOutput = nullptr)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -46,8 +46,11 @@ inline int RunProgram(const QString& home, const QStringList& args, const QStrin
         process.waitForFinished();
         return -1;
     }
+    const QByteArray errors = process.readAllStandardError();
+    if (errorOutput)
+        *errorOutput = QString::fromLocal8Bit(errors);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        std::fputs(process.readAllStandardError().right(4000).constData(), stderr);
+        std::fputs(errors.right(4000).constData(), stderr);
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
 }
 

@@ -573,3 +573,24 @@ TEST_F(CustomInputTest, FloatEventsAtTheEndOfEditing)
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(Join(f.log), "value value"); // the commit, then the exit posted earlier: both valid now
 }
+
+TEST_F(CustomInputTest, AnInputDestroyedWhileItsEditHasTheFocusReportsNothing)
+{
+    // The window's destruction takes the focus from the edit after the input is gone: no handler
+    // of the input may run then (the sanitizers see any that does).
+    const auto check = [](auto& form) {
+        ASSERT_TRUE(ShowActive(form.window));
+        form.Enter();
+        QTest::keyClicks(form.Edit(), "7");
+        int reports = 0;
+        QObject::connect(form.input, &TCustomInput::OnExit, [&reports] { ++reports; });
+        form.log.clear();
+        delete form.input;
+        EXPECT_EQ(reports, 0);
+        EXPECT_TRUE(form.log.empty());
+    };
+    TForm<TIntInput> ints;
+    check(ints);
+    TForm<TFloatInput> floats;
+    check(floats);
+}

@@ -503,8 +503,11 @@ TEST_F(LayoutBlatt, LastRowRule)
         {true, true, false, {0, 2900, 100, 0}, true},    // no height: an arithmetic error counts as in
         {false, true, false, {0, 2800, 100, 400}, true}, // rule off
         {true, false, false, {0, 2800, 100, 400}, true}, // no printer
-        {true, true, true, {41, 0, 400, 100}, true},     // rotated: 59 of the width 400
-        {true, true, true, {40, 0, 400, 100}, false},    // rotated: 60 of 400
+        // Turned, the label's right edge lies towards the page's bottom and its width counts.
+        {true, true, true, {2529, 0, 400, 100}, true},  // 59 of the width 400 below: 14 %
+        {true, true, true, {2530, 0, 400, 100}, false}, // 60 of 400
+        {true, true, true, {40, 0, 400, 100}, true},    // by the sheet's left edge: the page's top
+        {true, true, true, {0, 2800, 400, 100}, true},  // the unturned bottom is a side edge
     };
     for (const Case& c : cases) {
         std::unique_ptr<FakePrinter> printer;
@@ -573,6 +576,36 @@ TEST_F(LayoutBlatt, LayoutPreview)
     EXPECT_EQ(PixelAt(picture, 5, 5), 0xFFFF0000u);
     EXPECT_EQ(PixelAt(picture, 12, 5), 0xFFFFFFFFu);
     EXPECT_EQ(PixelAt(picture, 100, 100), 0xFFFFFFFFu) << "cleared to white";
+}
+
+// The preview is a thumbnail: a large label is drawn whole onto a picture of the bounded size, so
+// that a save of many fields does not paint a picture of a million pixels.
+TEST_F(LayoutBlatt, LayoutPreviewOfALargeLabelIsDrawnSmaller)
+{
+    auto f = TwoKindFormat();
+    f->Etikett1->Breite = 2000;
+    f->Etikett1->Hoehe = 1500;
+    TLayoutBlatt s;
+    s.SetFormat(f.get());
+    s.UpdateBereiche(true);
+    const QByteArray bytes = Written([&](TWriter& w) {
+        s.WriteLayoutPreview(w, [&](TMyGraphics& g) {
+            TGPSolidBrush red(0xFFFF0000);
+            g.FillRectangle(&red, TGPRectF{1000, 750, 1000, 750}); // the lower right quarter
+        });
+    });
+    TReader r(bytes);
+    EXPECT_TRUE(r.ReadBoolean());
+    const auto file = ReadEncodedImageRecord(r);
+    ASSERT_TRUE(file.has_value());
+    QImage picture;
+    ASSERT_TRUE(picture.loadFromData(*file, "PNG"));
+    EXPECT_EQ(picture.size(), QSize(TLayoutBlatt::PreviewLongestSide, TLayoutBlatt::PreviewLongestSide * 3 / 4));
+    const int w = picture.width(), h = picture.height();
+    EXPECT_EQ(PixelAt(picture, w / 2 - 3, h / 2 - 3), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(picture, w / 2 + 3, h / 2 + 3), 0xFFFF0000u);
+    EXPECT_EQ(PixelAt(picture, w - 1, h - 1), 0xFFFF0000u) << "the whole label is in the picture";
+    EXPECT_EQ(PixelAt(picture, w - 1, 2), 0xFFFFFFFFu);
 }
 
 // The painter runs with Qt's thread pool held to one thread (many small fills cost less so);

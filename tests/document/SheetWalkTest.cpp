@@ -109,48 +109,66 @@ TEST(SheetWalk, OrderAndTheSecondKind)
     EXPECT_EQ(TSheetLabelWalk(one, false).SecondLabelFor(0), nullptr);
 }
 
-TEST(SheetWalk, PrintableTestSeesTheFinalRectangles)
+TEST(SheetWalk, PrintableTestSeesTheUnturnedRectangles)
 {
     const auto format = A4Format(false);
     const TEtikettenBlatt& f = *format;
     std::vector<TGPRectF> tested;
     const TSheetLabelWalk walk(f, true, [&](const TGPRectF& r) {
         tested.push_back(r);
-        return r.X >= 100; // the turned sheet's left edge lies at the paper's bottom
+        return r.X < 1000; // the first column
     });
     ASSERT_EQ(tested.size(), walk.Kind1().size());
-    for (size_t i = 0; i < tested.size(); ++i)
-        EXPECT_EQ(tested[i], walk.Kind1()[i].Rect);
-    // Row 7 lies at x = 2970 - 50 - 6 * 410 - 410 = 50: both its labels fail.
-    EXPECT_EQ(walk.UsableCount1(), 12);
-    EXPECT_FALSE(walk.Kind1()[12].Printable);
-    EXPECT_FALSE(walk.Kind1()[13].Printable);
-    EXPECT_TRUE(walk.Kind1()[11].Printable);
+    for (size_t i = 0; i < tested.size(); ++i) {
+        const TSheetLabel& label = walk.Kind1()[i];
+        EXPECT_EQ(tested[i], f.Etikett1->LabelRectAt(label.Column == 1 ? 0 : 1050, 50 + 410 * float(label.Row - 1)));
+        EXPECT_EQ(SheetPlaceRect(f, tested[i], true), label.Rect) << "the final rectangle is the tested one turned";
+        EXPECT_EQ(label.Printable, label.Column == 1);
+    }
+    EXPECT_EQ(walk.UsableCount1(), 7);
 }
 
-TEST(SheetWalk, DocumentSheetCountsTheTurnedLabelsItPrints)
+// A turned portrait sheet prints on a landscape page (2970 x 2100) with 100 unprintable at its
+// bottom. The sheet's first column runs along the page's top, so its last column is the one that
+// reaches into the bottom margin: those labels are not counted, and they are the ones the view
+// crosses out where the printer's margin is hatched.
+TEST(SheetWalk, TurnedSheetLosesTheLabelsAtThePagesBottom)
 {
     TexturesStart();
-    // Seven rows fill the page's height exactly: turned, the last row touches the paper's
-    // bottom edge (the turned sheet's left), where 100 are unprintable (24 % of 424).
     const auto format = A4Format(false);
     TEtikettenBlatt& f = *format;
-    f.Etikett1->Hoehe = 2970.0f / 7;
-    f.Etikett1->RandOben = 0;
+    TEtikettenInfo& e = *f.Etikett1;
+    e.Spalten = 3;
+    e.Breite = 600;
+    e.RandLinks = 300; // columns at 300, 900 and 1500: the last ends at the sheet's edge, 2100
     TLayoutBlatt sheet;
     sheet.SetFormat(&f);
-    FakePrinter printer(100);
     sheet.Rotated = true;
-    sheet.CountLabels();
-    const TSheetLabelWalk walk(sheet);
-    EXPECT_EQ(walk.UsableCount1(), 12);
-    EXPECT_EQ(sheet.UsableCount1(), walk.UsableCount1()) << "counting and printing agree";
+    {
+        FakePrinter landscape(100, 2100);
+        sheet.CountLabels();
+        // The last column lies 100 of its 600 (16 %) in the margin.
+        EXPECT_EQ(sheet.UsableCount1(), 14);
+        const TSheetLabelWalk walk(sheet);
+        EXPECT_EQ(walk.UsableCount1(), sheet.UsableCount1()) << "counting and printing agree";
+        for (const TSheetLabel& label : walk.Kind1()) {
+            SCOPED_TRACE(testing::Message() << "row " << label.Row << " column " << label.Column);
+            EXPECT_EQ(label.Printable, label.Column != 3);
+            EXPECT_EQ(label.Rect.Y + label.Rect.Height > 2100 - 100, label.Column == 3)
+                << "crossed out exactly where the page's bottom margin lies";
+        }
+        sheet.LastRowPercent = 17;
+        sheet.CountLabels();
+        EXPECT_EQ(sheet.UsableCount1(), 21);
+    }
+    // Unturned on a portrait page the same sheet's last row ends 50 above the margin.
     sheet.Rotated = false;
+    FakePrinter portrait(100);
+    sheet.LastRowPercent = 15;
     sheet.CountLabels();
-    // Unturned the last row ends at the paper's bottom: 100 of 424 below the printable area.
-    EXPECT_EQ(sheet.UsableCount1(), 12);
-    sheet.LastRowRule = false;
+    EXPECT_EQ(sheet.UsableCount1(), 21);
+    e.RandOben = 100; // now the last row ends at 2970: 100 of 410 (24 %) below
     sheet.CountLabels();
-    EXPECT_EQ(sheet.UsableCount1(), 14);
+    EXPECT_EQ(sheet.UsableCount1(), 18);
     sheet.SetFormat(nullptr);
 }

@@ -146,6 +146,22 @@ TEST_F(FeldMengenText, TextStartsInsideMarginAndOutline)
     EXPECT_GT(CountPixels(img, TGPRectF{15, 15, 120, 40}, Dark), 50) << "the text right inside";
 }
 
+TEST_F(FeldMengenText, TextHasTheLabelsSizeInTheWindowAsOnPaper)
+{
+    // 20 pt capitals are about 5 mm high: 50 units of the label, in the window as on the printer.
+    TFeldMengenText f(Area(), TGPPointF{0, 0}, nullptr);
+    f.SetLeft(0);
+    f.SetTop(0);
+    f.SetWidth(600);
+    f.SetHeight(200);
+    f.SetRTF(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs40 HHHH\\par}"));
+    const QRect window = FieldTest::InkBounds(Painted(f, 620, 220), Dark);
+    const QRect paper = FieldTest::InkBounds(FieldTest::PaintedOnPaper(f, 620, 220), Dark);
+    EXPECT_NEAR(window.height(), 0.716 * 20 * 254 / 72, 3);
+    EXPECT_NEAR(window.height(), paper.height(), 1);
+    EXPECT_NEAR(window.width(), paper.width(), 2);
+}
+
 TEST_F(FeldMengenText, CreatedFromATextField)
 {
     TFeldText text(Area(), TGPPointF{40, 50}, nullptr);

@@ -421,6 +421,30 @@ TEST_F(FeldText, RecordingList)
     EXPECT_TRUE(one.HasGlyphPaths());
 }
 
+TEST_F(FeldText, RecordingListHasTheLabelsSizeInTheWindowAsOnPaper)
+{
+    TFeldText f(Area(), TGPPointF{0, 0}, nullptr);
+    f.SetLeft(0);
+    f.SetTop(0);
+    f.SetWidth(600);
+    f.SetHeight(400);
+    f.SetMode(tmRecordings);
+    f.SetDataCode(0xF201);
+    f.SeparatorLines = false;
+    f.Layout().VertAlignment = 0;
+    auto dark = [](unsigned p) { return qGray(p) < 128; };
+    const QImage window = Painted(f, 620, 420);
+    const int windowRows = f.LastListRows();
+    const QImage paper = FieldTest::PaintedOnPaper(f, 620, 420);
+    EXPECT_EQ(windowRows, f.LastListRows());
+    const QRect a = FieldTest::InkBounds(window, dark), b = FieldTest::InkBounds(paper, dark);
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_NEAR(a.height(), b.height(), 2);
+    EXPECT_NEAR(a.width(), b.width(), 3);
+    // One row is at least the font's em of the label (in tenths of a millimetre) high.
+    EXPECT_GT(a.height() / std::max(windowRows, 1), f.GetFont().Size * 254 / 72 * 0.8);
+}
+
 TEST_F(FeldText, ListRowsTallerThanTheFieldStartAtTheTop)
 {
     for (int alignment : {0, 1}) {

@@ -11,12 +11,22 @@ namespace {
 
 constexpr int MaxRecordingsZBA1 = 14;
 
-TSiblingImport& Data()
-{
-    return ImportZBA();
-}
 
 } // namespace
+
+void FillTapeRecordingItems(TAufnInfo& r, TMyTable& a, const TFieldMap& fields, const TSiblingImport& data,
+                            const TKategorie& category)
+{
+    r.Titel = a.AsString(fields["Titel"]);
+    r.Kategorie = category.Name;
+    r.Klassifizierung = LookupName(data, blKlassen, a.AsInteger(fields["Klasse"]));
+    r.Laenge = FormatTimeCode(a.AsInteger(fields["Laenge"]), data.LengthFormat, 0, false);
+    r.ZeitIndex = FormatTimeCode(a.AsInteger(fields["TimeCode"]), data.TimeCodeFormat, 4, false);
+    r.Inhalt = a.AsString(fields["Inhalt"]);
+    r.Kommentar = a.AsString(fields["Kommentar"]);
+    r.Datum = PartialDateRangeToStr(TPartialDate::FromInteger(std::uint32_t(a.AsInteger(fields["VonDatum"]))),
+                                    TPartialDate::FromInteger(std::uint32_t(a.AsInteger(fields["BisDatum"]))), true);
+}
 
 TDatabaseZBA1::~TDatabaseZBA1()
 {
@@ -28,27 +38,10 @@ std::vector<TKeptTable> TDatabaseZBA1::KeptTables()
     return {{"ZBA_Aufnahme", "IdxKassNr", &FAufnahme}, {"ZBA_Kassetten", "", &FKassetten}};
 }
 
-void TDatabaseZBA1::Close()
+QStringList TDatabaseZBA1::SideTables() const
 {
-    FreeSiblingTables(KeptTables());
-}
-
-bool TDatabaseZBA1::Find()
-{
-    return FindSiblingInto(TSiblingVersion::ZBA1);
-}
-
-int TDatabaseZBA1::Setup()
-{
-    return SetupSiblingEngine(TSiblingVersion::ZBA1, Data().DatabaseFolder);
-}
-
-bool TDatabaseZBA1::Open()
-{
-    CurrentDatabaseFolder = Data().DatabaseFolder;
-    const QStringList side{"ZBA_Kategorien", "ZBA_Klassifizierung", "ZBA_Standorte",    "ZBA_Videonorm",
-                           "ZBA_TonInfo",    "ZBA_QualitaetBild",   "ZBA_QualitaetTon", "ZBA_Pers_Fkts"};
-    return OpenSiblingTables(KeptTables(), side, Data());
+    return {"ZBA_Kategorien", "ZBA_Klassifizierung", "ZBA_Standorte",    "ZBA_Videonorm",
+            "ZBA_TonInfo",    "ZBA_QualitaetBild",   "ZBA_QualitaetTon", "ZBA_Pers_Fkts"};
 }
 
 void TDatabaseZBA1::Load()
@@ -74,15 +67,7 @@ void TDatabaseZBA1::Load()
     LoadSiblingLocations(QStringLiteral("ZBA_Standorte"), data);
     TMyTable& k = *FKassetten;
     for (k.First(); !k.Eof(); k.Next()) {
-        auto info = std::make_unique<TKassInfo>();
-        info->RecordNumber = k.AsInteger(FK["LfdNr"]);
-        info->Number = k.AsInteger(FK["Nummer"]);
-        info->Prefix = k.AsString(FK["Praefix"]);
-        info->Title = k.AsString(FK["Titel"]);
-        info->Length = k.AsInteger(FK["Laenge"]) * 60;
-        info->VideoNorm = k.AsInteger(FK["Videonorm"]);
-        info->Location = k.AsInteger(FK["Standort"]);
-        data.AddCassette(std::move(info));
+        data.AddCassette(ReadKassInfo(k, FK));
     }
     data.EndLoad();
 }
@@ -91,18 +76,8 @@ void TDatabaseZBA1::LoadKassette(const TKassInfo* info)
 {
     if (!info)
         return;
-    const TSiblingImport& data = Data();
-    TMediumInfo& m = MediumData.Medium;
-    m.Praefix = info->Prefix;
-    m.Trenner = data.Numbers.Separator;
-    m.Nummer = data.Numbers.LeadingZeros
-        ? QStringLiteral("%1").arg(info->Number, data.Numbers.Digits, 10, QLatin1Char('0'))
-        : QString::number(info->Number);
-    m.Titel = info->Title;
-    m.Laenge = QString::number(info->Length / 60);
-    m.Videonorm = LookupName(data, blVideonorm, info->VideoNorm);
-    data.GetStandort(info->Location, m.Standort);
-    MediumData.SourceKind = msTapeOrganiser;
+    FillMediumItems(Data(), *info, blVideonorm, msTapeOrganiser);
+    MediumData.Medium.Laenge = QString::number(info->Length / 60);
     MediumData.Count = 0;
     TMyTable& a = *FAufnahme;
     a.SetRange({info->RecordNumber}, {info->RecordNumber});
@@ -122,16 +97,8 @@ void TDatabaseZBA1::LoadRecording(int slot)
     ClearAufnInfo(r);
     const int recordNumber = a.AsInteger(FA["LfdNr"]);
     const TKategorie& category = data.GetKategorie(a.AsInteger(FA["Kategorie"]));
-    r.Titel = a.AsString(FA["Titel"]);
-    r.Kategorie = category.Name;
-    r.Klassifizierung = LookupName(data, blKlassen, a.AsInteger(FA["Klasse"]));
-    r.Laenge = FormatTimeCode(a.AsInteger(FA["Laenge"]), data.LengthFormat, 0, false);
-    r.ZeitIndex = FormatTimeCode(a.AsInteger(FA["TimeCode"]), data.TimeCodeFormat, 4, false);
+    FillTapeRecordingItems(r, a, FA, data, category);
     r.LongPlay = a.AsBoolean(FA["LongPlay"]);
-    r.Inhalt = a.AsString(FA["Inhalt"]);
-    r.Kommentar = a.AsString(FA["Kommentar"]);
-    r.Datum = PartialDateRangeToStr(TPartialDate::FromInteger(std::uint32_t(a.AsInteger(FA["VonDatum"]))),
-                                    TPartialDate::FromInteger(std::uint32_t(a.AsInteger(FA["BisDatum"]))), true);
     r.BildInfos = LookupName(data, blBildQualitaet, a.AsInteger(FA["BildQualitaet"]));
     r.TonInfos = LookupName(data, blTonInfos, a.AsInteger(FA["TonInfo"])) + QStringLiteral(" / ")
         + LookupName(data, blTonQualitaet, a.AsInteger(FA["TonQualitaet"]));

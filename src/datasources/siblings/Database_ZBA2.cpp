@@ -1,4 +1,5 @@
 #include "datasources/siblings/Database_ZBA2.h"
+#include "datasources/siblings/Database_ZBA1.h"
 
 #include "base/MyDate.h"
 #include "datasources/TWK_Daten.h"
@@ -9,10 +10,6 @@
 
 namespace {
 
-TSiblingImport& Data()
-{
-    return ImportZBA();
-}
 
 // The flags of the option word: bit 0 LongPlay, 2 S/W, 3 Teilw. S/W, 4 Breitbild, 5-9 picture
 // infos 1-5, 10 Stereo, 11 Zweikanal, 12-17 sound infos 1-6, 18-25 extra infos 1-8 (of which
@@ -46,29 +43,10 @@ std::vector<TKeptTable> TDatabaseZBA2::KeptTables()
     return {{"ZBA2-Aufnahmen", "", &FAufnahmen}, {"ZBA2-Medien", "", &FMedien}, {"ZBA2-Kassetten", "", &FKassetten}};
 }
 
-void TDatabaseZBA2::Close()
+QStringList TDatabaseZBA2::SideTables() const
 {
-    FreeSiblingTables(KeptTables());
-    FTitlesBuilt = false;
-}
-
-bool TDatabaseZBA2::Find()
-{
-    return FindSiblingInto(TSiblingVersion::ZBA2);
-}
-
-int TDatabaseZBA2::Setup()
-{
-    return SetupSiblingEngine(TSiblingVersion::ZBA2, Data().DatabaseFolder);
-}
-
-bool TDatabaseZBA2::Open()
-{
-    CurrentDatabaseFolder = Data().DatabaseFolder;
-    const QStringList side{"ZBA2-Kategorien",    "ZBA2-Klassen",      "ZBA2-Standorte",
-                           "ZBA2-Videonormen",   "ZBA2-BildInfos",    "ZBA2-TonInfos",
-                           "ZBA2-QualitaetBild", "ZBA2-QualitaetTon", "ZBA2-Pers_Fkts"};
-    return OpenSiblingTables(KeptTables(), side, Data());
+    return {"ZBA2-Kategorien", "ZBA2-Klassen",       "ZBA2-Standorte",    "ZBA2-Videonormen", "ZBA2-BildInfos",
+            "ZBA2-TonInfos",   "ZBA2-QualitaetBild", "ZBA2-QualitaetTon", "ZBA2-Pers_Fkts"};
 }
 
 void TDatabaseZBA2::Load()
@@ -103,13 +81,7 @@ void TDatabaseZBA2::Load()
         const int kind = m.AsInteger(FM["MedienArt"]);
         if (kind < 2 || kind > 4)
             continue;
-        auto info = std::make_unique<TKassInfo>();
-        info->RecordNumber = m.AsInteger(FM["LfdNr"]);
-        info->Number = m.AsInteger(FM["Nummer"]);
-        info->Prefix = m.AsString(FM["Praefix"]);
-        info->Title = m.AsString(FM["Titel"]);
-        info->Location = m.AsInteger(FM["Standort"]);
-        info->ClassTitle = m.AsBoolean(FM["KlassenTitel"]);
+        std::unique_ptr<TKassInfo> info = ReadKassInfo(m, FM);
         if (kind == 2 && FKassetten->FindKey({info->RecordNumber})) {
             info->VideoNorm = FKassetten->AsInteger(FK["Videonorm"]);
             info->Length = FKassetten->AsInteger(FK["Laenge"]) * 60;
@@ -137,38 +109,9 @@ void TDatabaseZBA2::LoadMedium(const TKassInfo* info)
         BuildTitleLists();
     if (!info)
         return;
-    const TSiblingImport& data = Data();
-    TMediumInfo& m = MediumData.Medium;
-    m.Praefix = info->Prefix;
-    m.Trenner = data.Numbers.Separator;
-    m.Nummer = data.Numbers.LeadingZeros
-        ? QStringLiteral("%1").arg(info->Number, data.Numbers.Digits, 10, QLatin1Char('0'))
-        : QString::number(info->Number);
-    m.Titel = info->Title;
-    m.Videonorm = LookupName(data, blVideonorm, info->VideoNorm);
-    data.GetStandort(info->Location, m.Standort);
-    MediumData.SourceKind = msTapeOrganiser;
-    for (TAufnInfo& r : MediumData.Aufn)
-        ClearAufnInfo(r);
-    int count = 0;
-    int lastEnd = -1;
-    for (const auto& [key, recordNumber] : info->Titles) {
-        if (count >= MaxRecordings)
-            break;
-        if (LoadRecording(count, recordNumber))
-            ++count;
-        if (FAufnahmen->FindKey({recordNumber}))
-            lastEnd = FAufnahmen->AsInteger(FA["TimeCode"]) + FAufnahmen->AsInteger(FA["Laenge"]);
-    }
-    MediumData.Count = count;
-    if (info->Length > 0)
-        m.Laenge = QString::number(info->Length / 60);
-    else if (count == 0 || lastEnd < 0)
-        m.Laenge.clear();
-    else
-        m.Laenge = QString::number(lastEnd / 60);
-    if (info->ClassTitle && count > 0)
-        m.Titel = MediumData.Aufn[0].Klassifizierung;
+    FillMediumItems(Data(), *info, blVideonorm, msTapeOrganiser);
+    LoadTitleSlots(*info, *FAufnahmen, FA,
+                   [this](int slot, int recordNumber) { return LoadRecording(slot, recordNumber); });
 }
 
 bool TDatabaseZBA2::LoadRecording(int slot, int recordNumber)
@@ -180,15 +123,7 @@ bool TDatabaseZBA2::LoadRecording(int slot, int recordNumber)
     TAufnInfo& r = MediumData.Aufn[size_t(slot)];
     ClearAufnInfo(r);
     const TKategorie& category = data.GetKategorie(a.AsInteger(FA["Kategorie"]));
-    r.Titel = a.AsString(FA["Titel"]);
-    r.Kategorie = category.Name;
-    r.Klassifizierung = LookupName(data, blKlassen, a.AsInteger(FA["Klasse"]));
-    r.Laenge = FormatTimeCode(a.AsInteger(FA["Laenge"]), data.LengthFormat, 0, false);
-    r.ZeitIndex = FormatTimeCode(a.AsInteger(FA["TimeCode"]), data.TimeCodeFormat, 4, false);
-    r.Inhalt = a.AsString(FA["Inhalt"]);
-    r.Kommentar = a.AsString(FA["Kommentar"]);
-    r.Datum = PartialDateRangeToStr(TPartialDate::FromInteger(std::uint32_t(a.AsInteger(FA["VonDatum"]))),
-                                    TPartialDate::FromInteger(std::uint32_t(a.AsInteger(FA["BisDatum"]))), true);
+    FillTapeRecordingItems(r, a, FA, data, category);
     FillCategoryGroups(r, category, recordNumber);
     SetTapeOptionBits(r, unsigned(a.AsInteger(FA["AufnOpts"])));
     // The sound-info text is built from the flags alone; the picture-info text starts from the

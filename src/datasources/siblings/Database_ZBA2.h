@@ -7,27 +7,26 @@
 
 class TMyTable;
 
-class TDatabaseZBA2 {
+class TDatabaseZBA2 : public TSiblingReader {
 public:
-    TDatabaseZBA2() = default;
-    ~TDatabaseZBA2();
-    TDatabaseZBA2(const TDatabaseZBA2&) = delete;
-    TDatabaseZBA2& operator=(const TDatabaseZBA2&) = delete;
+    TDatabaseZBA2() : TSiblingReader(TSiblingVersion::ZBA2) {}
+    ~TDatabaseZBA2() override;
 
-    bool Find();
-    int Setup();
-    bool Open();
-    void Load();
-    void Close();
+    void Load() override;
+    void LoadCassette(const TKassInfo* info) override { LoadMedium(info); }
 
     // Fills the current cassette data with the medium and up to 16 recordings (building the
     // recording lists of all media on the first call); only the lists for none.
     void LoadMedium(const TKassInfo* info);
 
+protected:
+    std::vector<TKeptTable> KeptTables() override;
+    QStringList SideTables() const override;
+    void Closed() override { FTitlesBuilt = false; }
+
 private:
     void BuildTitleLists();
     bool LoadRecording(int slot, int recordNumber);
-    std::vector<TKeptTable> KeptTables();
 
     TMyTable* FAufnahmen = nullptr;
     TMyTable* FMedien = nullptr;

@@ -14,10 +14,6 @@ namespace {
 
 constexpr int MaxRecordingsZFR4 = 14;
 
-TSiblingImport& Data()
-{
-    return ImportZFR();
-}
 
 QString PartialDateText(std::int32_t value)
 {
@@ -51,29 +47,11 @@ std::vector<TKeptTable> TDatabaseZFR4::KeptTables()
             {"ZFR_Kassetten", "", &FKassetten}};
 }
 
-void TDatabaseZFR4::Close()
+QStringList TDatabaseZFR4::SideTables() const
 {
-    FreeSiblingTables(KeptTables());
-}
-
-bool TDatabaseZFR4::Find()
-{
-    return FindSiblingInto(TSiblingVersion::ZFR4);
-}
-
-int TDatabaseZFR4::Setup()
-{
-    return SetupSiblingEngine(TSiblingVersion::ZFR4, Data().DatabaseFolder);
-}
-
-bool TDatabaseZFR4::Open()
-{
-    CurrentDatabaseFolder = Data().DatabaseFolder;
-    const QStringList side{"ZFR_GenresB",  "ZFR_GenresS",    "ZFR_ArtDoku",         "ZFR_ArtKinder", "ZFR_ArtReport",
-                           "ZFR_ArtSport", "ZFR_ArtSonst",   "ZFR_ArtUnterhaltung", "ZFR_ArtBuehne", "ZFR_AufnOpts",
-                           "ZFR_Fassung",  "ZFR_Kategorien", "ZFR_Klassen",         "ZFR_Pers_Fkts", "ZFR_Standorte",
-                           "ZFR_TVSender", "ZFR_Videonorm"};
-    return OpenSiblingTables(KeptTables(), side, Data());
+    return {"ZFR_GenresB",  "ZFR_GenresS",         "ZFR_ArtDoku",   "ZFR_ArtKinder", "ZFR_ArtReport", "ZFR_ArtSport",
+            "ZFR_ArtSonst", "ZFR_ArtUnterhaltung", "ZFR_ArtBuehne", "ZFR_AufnOpts",  "ZFR_Fassung",   "ZFR_Kategorien",
+            "ZFR_Klassen",  "ZFR_Pers_Fkts",       "ZFR_Standorte", "ZFR_TVSender",  "ZFR_Videonorm"};
 }
 
 void TDatabaseZFR4::Load()
@@ -118,16 +96,7 @@ void TDatabaseZFR4::Load()
     for (k.First(); !k.Eof(); k.Next()) {
         if (k.AsInteger(FK["Art"]) != 1)
             continue;
-        auto info = std::make_unique<TKassInfo>();
-        info->RecordNumber = k.AsInteger(FK["LfdNr"]);
-        info->Number = k.AsInteger(FK["Nummer"]);
-        info->Prefix = k.AsString(FK["Praefix"]);
-        info->Title = k.AsString(FK["Titel"]);
-        info->Length = k.AsInteger(FK["Laenge"]) * 60;
-        info->VideoNorm = k.AsInteger(FK["Videonorm"]);
-        info->Location = k.AsInteger(FK["Standort"]);
-        info->ClassTitle = k.AsBoolean(FK["KlassenTitel"]);
-        data.AddCassette(std::move(info));
+        data.AddCassette(ReadKassInfo(k, FK));
     }
     data.EndLoad();
 }

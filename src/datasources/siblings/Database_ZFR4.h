@@ -11,20 +11,18 @@
 class TGPBitmap;
 class TMyTable;
 
-class TDatabaseZFR4 {
+class TDatabaseZFR4 : public TSiblingReader {
 public:
-    TDatabaseZFR4() = default;
-    ~TDatabaseZFR4();
-    TDatabaseZFR4(const TDatabaseZFR4&) = delete;
-    TDatabaseZFR4& operator=(const TDatabaseZFR4&) = delete;
+    TDatabaseZFR4() : TSiblingReader(TSiblingVersion::ZFR4) {}
+    ~TDatabaseZFR4() override;
 
-    // The connection steps (SiblingFind.h): find fills the product's folder and settings.
-    bool Find();
-    int Setup();
-    bool Open();
-    void Load();
-    // Frees the tables (the end of the run, or a failed connection).
-    void Close();
+    void Load() override;
+    void LoadCassette(const TKassInfo* info) override { LoadKassette(info); }
+    int PictureRecording(const TKassInfo* info, int n) override { return GetAufnahmeNr(info, n); }
+    bool LoadPicture(int recordNumber, int n, std::unique_ptr<TGPBitmap>& picture) override
+    {
+        return LoadAufnahmeBild(recordNumber, n, picture);
+    }
 
     // Fills the current cassette data from a cassette of the list; nothing for none.
     void LoadKassette(const TKassInfo* info);
@@ -35,10 +33,13 @@ public:
     // or it cannot be decoded.
     bool LoadAufnahmeBild(int recordNumber, int n, std::unique_ptr<TGPBitmap>& picture);
 
+protected:
+    std::vector<TKeptTable> KeptTables() override;
+    QStringList SideTables() const override;
+
 private:
     void LoadRecording(int slot);
     void LoadCategoryItems(int slot, const TKategorie& category, int recordNumber);
-    std::vector<TKeptTable> KeptTables();
 
     TMyTable* FAufnahmen = nullptr;
     TMyTable* FBilder = nullptr;

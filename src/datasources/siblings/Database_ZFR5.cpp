@@ -11,15 +11,6 @@
 
 #include <QDir>
 
-namespace {
-
-TSiblingImport& Data()
-{
-    return ImportZFR();
-}
-
-} // namespace
-
 QString SiblingPicturePath(const QString& pictureFolder, const QString& fileName)
 {
     QString name = fileName.trimmed();
@@ -53,29 +44,10 @@ std::vector<TKeptTable> TDatabaseZFR5::KeptTables()
             {"ZFR5-Medien", "", &FMedien}};
 }
 
-void TDatabaseZFR5::Close()
+QStringList TDatabaseZFR5::SideTables() const
 {
-    FreeSiblingTables(KeptTables());
-    FTitlesBuilt = false;
-}
-
-bool TDatabaseZFR5::Find()
-{
-    return FindSiblingInto(TSiblingVersion::ZFR5);
-}
-
-int TDatabaseZFR5::Setup()
-{
-    return SetupSiblingEngine(TSiblingVersion::ZFR5, Data().DatabaseFolder);
-}
-
-bool TDatabaseZFR5::Open()
-{
-    CurrentDatabaseFolder = Data().DatabaseFolder;
-    const QStringList side{"ZFR5-GenresB",   "ZFR5-GenresS",    "ZFR5-Arten",      "ZFR5-AufnOpts",
-                           "ZFR5-Fassungen", "ZFR5-Kategorien", "ZFR5-Klassen",    "ZFR5-Pers_Fkts",
-                           "ZFR5-Standorte", "ZFR5-TVSender",   "ZFR5-Videonormen"};
-    return OpenSiblingTables(KeptTables(), side, Data());
+    return {"ZFR5-GenresB", "ZFR5-GenresS",   "ZFR5-Arten",     "ZFR5-AufnOpts", "ZFR5-Fassungen",  "ZFR5-Kategorien",
+            "ZFR5-Klassen", "ZFR5-Pers_Fkts", "ZFR5-Standorte", "ZFR5-TVSender", "ZFR5-Videonormen"};
 }
 
 void TDatabaseZFR5::Load()
@@ -134,16 +106,8 @@ void TDatabaseZFR5::Load()
         const int kind = m.AsInteger(FM["Art"]);
         if (kind != 1 && kind != 5 && kind != 7)
             continue;
-        auto info = std::make_unique<TKassInfo>();
-        info->RecordNumber = m.AsInteger(FM["LfdNr"]);
-        info->Number = m.AsInteger(FM["Nummer"]);
+        std::unique_ptr<TKassInfo> info = ReadKassInfo(m, FM);
         info->Part = kind == 7 ? m.AsInteger(FM["SymbolQuelle"]) : 0;
-        info->Prefix = m.AsString(FM["Praefix"]);
-        info->Title = m.AsString(FM["Titel"]);
-        info->Length = m.AsInteger(FM["Laenge"]) * 60;
-        info->VideoNorm = m.AsInteger(FM["Videonorm"]);
-        info->Location = m.AsInteger(FM["Standort"]);
-        info->ClassTitle = m.AsBoolean(FM["KlassenTitel"]);
         data.AddCassette(std::move(info));
     }
     data.EndLoad();
@@ -168,28 +132,7 @@ void TDatabaseZFR5::LoadMedium(const TKassInfo* info)
     if (!info)
         return;
     FillHomeVideoMedium(*info);
-    for (TAufnInfo& r : MediumData.Aufn)
-        ClearAufnInfo(r);
-    int count = 0;
-    int lastEnd = -1; // TimeCode + Laenge of the title read last
-    for (const auto& [key, titleNumber] : info->Titles) {
-        if (count >= MaxRecordings)
-            break;
-        if (LoadTitle(count, titleNumber))
-            ++count;
-        if (FTitel->FindKey({titleNumber}))
-            lastEnd = FTitel->AsInteger(FT["TimeCode"]) + FTitel->AsInteger(FT["Laenge"]);
-    }
-    MediumData.Count = count;
-    TMediumInfo& m = MediumData.Medium;
-    if (info->Length > 0)
-        m.Laenge = QString::number(info->Length / 60);
-    else if (count == 0 || lastEnd < 0)
-        m.Laenge.clear();
-    else
-        m.Laenge = QString::number(lastEnd / 60);
-    if (info->ClassTitle && count > 0)
-        m.Titel = MediumData.Aufn[0].Klassifizierung;
+    LoadTitleSlots(*info, *FTitel, FT, [this](int slot, int titleNumber) { return LoadTitle(slot, titleNumber); });
 }
 
 bool TDatabaseZFR5::LoadTitle(int slot, int titleNumber)

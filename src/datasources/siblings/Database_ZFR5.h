@@ -10,18 +10,18 @@
 class TGPBitmap;
 class TMyTable;
 
-class TDatabaseZFR5 {
+class TDatabaseZFR5 : public TSiblingReader {
 public:
-    TDatabaseZFR5() = default;
-    ~TDatabaseZFR5();
-    TDatabaseZFR5(const TDatabaseZFR5&) = delete;
-    TDatabaseZFR5& operator=(const TDatabaseZFR5&) = delete;
+    TDatabaseZFR5() : TSiblingReader(TSiblingVersion::ZFR5) {}
+    ~TDatabaseZFR5() override;
 
-    bool Find();
-    int Setup();
-    bool Open();
-    void Load();
-    void Close();
+    void Load() override;
+    void LoadCassette(const TKassInfo* info) override { LoadMedium(info); }
+    int PictureRecording(const TKassInfo* info, int n) override { return GetTitelNr(info, n); }
+    bool LoadPicture(int titleNumber, int n, std::unique_ptr<TGPBitmap>& picture) override
+    {
+        return LoadTitelBild(titleNumber, n, picture);
+    }
 
     // Fills the current cassette data with the medium and up to 16 titles (building the title
     // lists of all media on the first call); only the lists for none.
@@ -34,10 +34,14 @@ public:
     // the picture folder.
     bool LoadTitelBild(int titleNumber, int n, std::unique_ptr<TGPBitmap>& picture);
 
+protected:
+    std::vector<TKeptTable> KeptTables() override;
+    QStringList SideTables() const override;
+    void Closed() override { FTitlesBuilt = false; }
+
 private:
     void BuildTitleLists();
     bool LoadTitle(int slot, int titleNumber);
-    std::vector<TKeptTable> KeptTables();
 
     TMyTable* FAufnahmen = nullptr;
     TMyTable* FTitel = nullptr;

@@ -122,19 +122,7 @@ void FillHomeVideoCategoryItems(TAufnInfo& r, int kind, int recordNumber, int ge
 
 void FillHomeVideoMedium(const TKassInfo& info)
 {
-    const TSiblingImport& data = ImportZFR();
-    TMediumInfo& m = MediumData.Medium;
-    m.Praefix = info.Prefix;
-    m.Trenner = data.Numbers.Separator;
-    m.Nummer = data.Numbers.LeadingZeros
-        ? QStringLiteral("%1").arg(info.Number, data.Numbers.Digits, 10, QLatin1Char('0'))
-        : QString::number(info.Number);
-    if (info.Part > 0)
-        m.Nummer += QLatin1Char('.') + QString::number(info.Part);
-    m.Titel = info.Title;
-    m.Videonorm = LookupName(data, zlVideonorm, info.VideoNorm);
-    data.GetStandort(info.Location, m.Standort);
-    MediumData.SourceKind = msHomeVideo;
+    FillMediumItems(ImportZFR(), info, zlVideonorm, msHomeVideo);
 }
 
 void SetHomeVideoOptionBits(TAufnInfo& r, unsigned options)

@@ -1,5 +1,6 @@
 #include "datasources/siblings/SiblingReader.h"
 
+#include "datasources/TWK_Daten.h"
 #include "platform/paradox/MyTables.h"
 
 TFieldMap::TFieldMap(TMyTable* table, const QStringList& required) : FTable(table)
@@ -108,4 +109,88 @@ QString LookupName(const TSiblingImport& data, int slot, int number)
     if (TLookupClass* list = data.Lookup(slot))
         list->GetName(number, name);
     return name;
+}
+
+void FillMediumItems(const TSiblingImport& data, const TKassInfo& info, int videoNormSlot, int sourceKind)
+{
+    TMediumInfo& m = MediumData.Medium;
+    m.Praefix = info.Prefix;
+    m.Trenner = data.Numbers.Separator;
+    m.Nummer = data.Numbers.LeadingZeros
+        ? QStringLiteral("%1").arg(info.Number, data.Numbers.Digits, 10, QLatin1Char('0'))
+        : QString::number(info.Number);
+    if (info.Part > 0)
+        m.Nummer += QLatin1Char('.') + QString::number(info.Part);
+    m.Titel = info.Title;
+    m.Videonorm = LookupName(data, videoNormSlot, info.VideoNorm);
+    data.GetStandort(info.Location, m.Standort);
+    MediumData.SourceKind = std::uint8_t(sourceKind);
+}
+
+std::unique_ptr<TKassInfo> ReadKassInfo(TMyTable& table, const TFieldMap& fields)
+{
+    auto info = std::make_unique<TKassInfo>();
+    info->RecordNumber = table.AsInteger(fields["LfdNr"]);
+    info->Number = table.AsInteger(fields["Nummer"]);
+    info->Prefix = table.AsString(fields["Praefix"]);
+    info->Title = table.AsString(fields["Titel"]);
+    info->Location = table.AsInteger(fields["Standort"]);
+    if (fields["Laenge"] >= 0)
+        info->Length = table.AsInteger(fields["Laenge"]) * 60;
+    if (fields["Videonorm"] >= 0)
+        info->VideoNorm = table.AsInteger(fields["Videonorm"]);
+    if (fields["KlassenTitel"] >= 0)
+        info->ClassTitle = table.AsBoolean(fields["KlassenTitel"]);
+    return info;
+}
+
+// --- the readers' base -----------------------------------------------------------------------------
+
+bool TSiblingReader::Find()
+{
+    return FindSiblingInto(FVersion);
+}
+
+int TSiblingReader::Setup()
+{
+    return SetupSiblingEngine(FVersion, Data().DatabaseFolder);
+}
+
+bool TSiblingReader::Open()
+{
+    CurrentDatabaseFolder = Data().DatabaseFolder;
+    return OpenSiblingTables(KeptTables(), SideTables(), Data());
+}
+
+void TSiblingReader::Close()
+{
+    FreeSiblingTables(KeptTables());
+    Closed();
+}
+
+void TSiblingReader::LoadTitleSlots(const TKassInfo& info, TMyTable& table, const TFieldMap& fields,
+                                    const std::function<bool(int slot, int recordNumber)>& loadOne)
+{
+    for (TAufnInfo& r : MediumData.Aufn)
+        ClearAufnInfo(r);
+    int count = 0;
+    int lastEnd = -1; // TimeCode + Laenge of the title read last
+    for (const auto& [key, recordNumber] : info.Titles) {
+        if (count >= MaxRecordings)
+            break;
+        if (loadOne(count, recordNumber))
+            ++count;
+        if (table.FindKey({recordNumber}))
+            lastEnd = table.AsInteger(fields["TimeCode"]) + table.AsInteger(fields["Laenge"]);
+    }
+    MediumData.Count = count;
+    TMediumInfo& m = MediumData.Medium;
+    if (info.Length > 0)
+        m.Laenge = QString::number(info.Length / 60);
+    else if (count == 0 || lastEnd < 0)
+        m.Laenge.clear();
+    else
+        m.Laenge = QString::number(lastEnd / 60);
+    if (info.ClassTitle && count > 0)
+        m.Titel = MediumData.Aufn[0].Klassifizierung;
 }

@@ -145,7 +145,12 @@ private:
     void PipetteMove(QPoint at);
     int SourcePageKind() const;
     QString ShownFolder() const;
+    // Whether a home video database (version 4 or 5) is connected.
+    static bool HomeVideoConnected();
 
+    // The numbers of the home video page: recording and picture.
+    TIntInput* FNUDBQAufnNr = nullptr;
+    TIntInput* FNUDBQBildNr = nullptr;
     // Copies of the picture's values.
     int FSourceKind = 0;
     int FStartKind = 0;

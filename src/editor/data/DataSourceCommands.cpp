@@ -8,6 +8,12 @@
 #include "datasources/TWK_Seriendruck.h"
 #include "document/LayoutDokument.h"
 #include "drawing/BilderBasis.h"
+#include "editor/data/DatenEingabe.h"
+#include "editor/data/KassOpenDlg.h"
+#include "editor/data/TWK_DQBearbeitenDlg.h"
+#include "editor/data/TWK_DQOptionenDlg.h"
+#include "editor/data/TWK_DQStrukturDlg.h"
+#include "editor/data/TWK_TextImportDlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +27,21 @@
 #include <QToolBar>
 
 #include <algorithm>
+
+QString TCassetteDatabase::MediumCaption(int index) const
+{
+    const std::vector<TCassetteEntry> media = Media();
+    if (index < 0 || index >= int(media.size()))
+        return {};
+    const TCassetteEntry& medium = media[size_t(index)];
+    QString caption;
+    if (UsesPrefixes() && !medium.Prefix.isEmpty())
+        caption = medium.Prefix + Separator();
+    caption += QString::number(medium.Number);
+    if (medium.SubNumber > 0)
+        caption += u'.' + QString::number(medium.SubNumber);
+    return caption;
+}
 
 // --- the window's services --------------------------------------------------------------------------
 
@@ -61,28 +82,36 @@ bool NotAvailable(TDataSourceUi& ui, const QString& what)
 
 bool TDataSourceUi::NewSourceDialog()
 {
-    return NotAvailable(*this, QStringLiteral("Das Anlegen einer Datenquelle"));
+    return TDlgDQStruktur::Execute(Owner(), true);
 }
 bool TDataSourceUi::RecordEditor()
 {
-    return NotAvailable(*this, QStringLiteral("Das Bearbeiten der Datenquelle"));
+    bool changed = false;
+    TDlgDQBearbeiten::Execute(Owner(), nullptr, &changed);
+    return changed;
 }
 bool TDataSourceUi::QueryOptionsDialog()
 {
-    return NotAvailable(*this, QStringLiteral("Der Dialog der Abfrage-Optionen"));
+    return TDlgDQOptionen::Execute(Owner());
 }
-bool TDataSourceUi::ImportTextWizard(const QString&)
+bool TDataSourceUi::ImportTextWizard(const QString& fileName)
 {
-    return NotAvailable(*this, QStringLiteral("Der Import von Textdateien"));
+    return TFrmTextImport::Execute(Owner(), fileName);
 }
 QString TDataSourceUi::AskCassetteFile(const QString&)
 {
-    NotAvailable(*this, QStringLiteral("Das Öffnen einer Kassetten-Datei"));
-    return {};
+    // The chooser shows the own data folder or the cover designer's, and makes the folder of
+    // the chosen file the cassette folder.
+    QString fileName;
+    bool useSibling = OptAltDataPath;
+    if (!TDlgKassOpen::Execute(DataFolder, GetCoverDesignerDataDir(), useSibling, fileName, Owner()))
+        return {};
+    OptAltDataPath = useSibling;
+    return fileName;
 }
-bool TDataSourceUi::MediumEntryDialog(bool)
+bool TDataSourceUi::MediumEntryDialog(bool newMedium)
 {
-    return NotAvailable(*this, QStringLiteral("Die Eingabe der Kassetten-Daten"));
+    return TDlgDatenEingabe::Execute(Owner(), newMedium);
 }
 void TDataSourceUi::ViewCutFlags(bool& cutMarks, bool& cutLines) const
 {
@@ -258,7 +287,8 @@ void TDataSourceCommands::ShowRecordSummary()
 
 void TDataSourceCommands::NewSource()
 {
-    FUi.NewSourceDialog();
+    if (FUi.NewSourceDialog())
+        FDocument.SetModified();
     UpdateSerialPrintActions();
     FUi.Repaint();
 }
@@ -297,14 +327,16 @@ void TDataSourceCommands::UseExistingSource()
 
 void TDataSourceCommands::EditSource()
 {
-    FUi.RecordEditor();
+    if (FUi.RecordEditor())
+        FDocument.SetModified();
     UpdateSerialPrintActions();
     FUi.Repaint();
 }
 
 void TDataSourceCommands::QueryOptions()
 {
-    FUi.QueryOptionsDialog();
+    if (FUi.QueryOptionsDialog())
+        FDocument.SetModified();
     // A new filter may leave fewer records (or none): the navigation follows.
     UpdateSerialPrintActions();
     FUi.Repaint();

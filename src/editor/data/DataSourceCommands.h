@@ -61,6 +61,10 @@ public:
     // The database's own id of a medium of that list, and the list index of an id (-1 none).
     virtual int MediumId(int index) const = 0;
     virtual int IndexOfId(int id) const = 0;
+    // The cassette number text of a medium of that list ("A-7.2"); by default the prefix and
+    // separator (when prefixes are used and there is one), the number and "." with the
+    // sub-number above 0. Empty outside the list.
+    virtual QString MediumCaption(int index) const;
     // The prefix list, the text between prefix and number, the folder of its pictures.
     virtual QStringList Prefixes() const = 0;
     virtual QString Separator() const = 0;
@@ -94,8 +98,10 @@ public:
                         const QVariantList& args = {});
     // The open dialog for an existing serial-print source; empty when cancelled.
     virtual QString AskDataSourceFile(const QString& folder, const QString& fileName);
-    // The dialogs of the data sources. Each answers whether it changed something; those that are
-    // not part of this program yet say so and answer false.
+    // The dialogs of the data sources. Each answers whether it changed the layout's data-source
+    // settings, which the commands then mark as modified: the structure dialog for a new source
+    // and the query options after OK, the record editor when its structure dialog changed the
+    // field names (its records live in their own file); the import wizard when it completed.
     virtual bool NewSourceDialog();
     virtual bool RecordEditor();
     virtual bool QueryOptionsDialog();

@@ -108,6 +108,32 @@ std::unique_ptr<TMyGraphics> TPrinterPageSink::CreateGraphics()
 
 // --- cassette files -------------------------------------------------------------------------
 
+namespace {
+// Between the caption and the record of a database medium's identifier: no caption holds it.
+constexpr QChar IdentifierMark(0x1F);
+} // namespace
+
+QString DatabaseCassetteIdentifier(const QString& caption, int record)
+{
+    return caption + IdentifierMark + QString::number(record);
+}
+
+QString CassetteIdentifierCaption(const QString& identifier)
+{
+    const qsizetype mark = identifier.indexOf(IdentifierMark);
+    return mark < 0 ? identifier : identifier.left(mark);
+}
+
+int CassetteIdentifierRecord(const QString& identifier)
+{
+    const qsizetype mark = identifier.indexOf(IdentifierMark);
+    if (mark < 0)
+        return -1;
+    bool ok = false;
+    const int record = identifier.mid(mark + 1).toInt(&ok);
+    return ok && record >= 0 ? record : -1;
+}
+
 TCassetteFilePrintSource::TCassetteFilePrintSource() = default;
 
 TCassetteFilePrintSource::~TCassetteFilePrintSource() = default;

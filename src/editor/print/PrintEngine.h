@@ -130,6 +130,14 @@ public:
     virtual void Restore() = 0;
 };
 
+// The identifier of a medium of a sibling database among the chosen cassettes: its caption and
+// its record (the database's own id), so that the engine loads it by its record and the print
+// dialog shows its caption. A cassette file's identifier is its caption alone.
+QString DatabaseCassetteIdentifier(const QString& caption, int record);
+// The caption of an identifier, and its record (-1 for a cassette file).
+QString CassetteIdentifierCaption(const QString& identifier);
+int CassetteIdentifierRecord(const QString& identifier);
+
 // The chosen cassettes as cassette files ("K_" + identifier + ".hwd" in the cassette folder).
 // A file that cannot be read gives an empty cassette, never the data of the one before.
 class TCassetteFilePrintSource : public TPrintCassettes {

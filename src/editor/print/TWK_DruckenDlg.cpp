@@ -532,7 +532,8 @@ void TDlgDrucken::CutButtonToggled(QToolButton* button, bool down)
 void TDlgDrucken::FillCassetteList()
 {
     FCassetteList->clear();
-    FCassetteList->addItems(FCassettes);
+    for (const QString& identifier : FCassettes)
+        FCassetteList->addItem(CassetteIdentifierCaption(identifier));
 }
 
 void TDlgDrucken::ChooseCassetteList()

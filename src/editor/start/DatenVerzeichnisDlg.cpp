@@ -13,7 +13,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -217,10 +221,41 @@ void TDlgDatenVerzeichnis::done(int result)
     QDialog::done(result);
 }
 
+void TDlgDatenVerzeichnis::KeepOnScreen()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // The window frame is known only once the window is shown; before, it counts as none.
+    const QSize frameExtra = frameGeometry().size() - size();
+    const QSize fits(available.width() - frameExtra.width(), available.height() - frameExtra.height());
+    const QSize wanted = size().boundedTo(fits).expandedTo(minimumSize());
+    if (wanted != size())
+        resize(wanted);
+    const QSize outer = size() + frameExtra;
+    const int x =
+        std::clamp(pos().x(), available.left(), std::max(available.left(), available.right() + 1 - outer.width()));
+    const int y =
+        std::clamp(pos().y(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.height()));
+    if (QPoint(x, y) != pos())
+        move(x, y);
+}
+
+void TDlgDatenVerzeichnis::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    KeepOnScreen();
+    // Once more when the window manager has put its frame around the dialog.
+    QTimer::singleShot(0, this, [this] { KeepOnScreen(); });
+}
+
 bool TDlgDatenVerzeichnis::Execute(QString& folder, bool showNotice)
 {
-    CenterOnMainForm(this);
     FNotice->setVisible(showNotice);
+    adjustSize();
+    CenterOnMainForm(this);
+    KeepOnScreen();
     ForceFoldersRecorded(folder, FCreated);
     SelectFolder(folder);
     const bool ok = exec() == QDialog::Accepted;

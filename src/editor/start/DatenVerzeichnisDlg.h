@@ -59,9 +59,14 @@ public:
 
 protected:
     void done(int result) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool CheckChosen();
+    // Keeps the dialog, its frame included, within the available area of its screen (without
+    // panels): a dialog too large for it is made smaller, the folder tree taking the difference,
+    // and moved inside, so that its buttons stay in reach.
+    void KeepOnScreen();
 
     TDirTreeView* FTree = nullptr;
     QLineEdit* FTxtVerz = nullptr;

@@ -10,8 +10,8 @@
 // tables locked by another program ask "Datenbank gesperrt!" whether to try again, to go on
 // without the connection, or to end the program. Any error on the way is no connection.
 //
-// The database access itself belongs to the data sources; until they read these databases,
-// every product counts as not installed (TNoSiblingDatabase).
+// The database access itself belongs to the data sources: editor/data/SiblingDatabases.h runs
+// these steps over the readers. TNoSiblingDatabase is a product without database access.
 #include <QString>
 #include <QStringList>
 

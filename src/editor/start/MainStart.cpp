@@ -335,7 +335,8 @@ bool TProgramStartHost::ShowWelcome(const QString& proposedFile, int& startChoic
 
 void TProgramStartHost::SetUpDataSources()
 {
-    // The databases of the sibling products, newer versions first; none can be read yet.
+    // The databases of the sibling products, newer versions first; a host without database access
+    // (the main window connects them through its cassette source instead) finds none.
     TNoSiblingDatabase none;
     TConnectUi ui;
     const bool zfr5 = ConnectSibling(TSiblingProduct::ZFR5, none, ui);

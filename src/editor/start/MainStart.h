@@ -167,7 +167,8 @@ public:
 };
 
 // The parts of the start that belong to the program rather than to its window: the update
-// check, the recent-files list, the welcome dialog, the sibling databases (none readable yet),
+// check, the recent-files list, the welcome dialog, the sibling databases (none without the
+// window's database access),
 // the backup reminder, the notices and their option, and the end of the program. The main
 // window derives from it and adds the rest.
 class TProgramStartHost : public TStartHost {

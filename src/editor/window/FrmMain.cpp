@@ -1,4 +1,5 @@
 #include "editor/window/FrmMain.h"
+#include "editor/print/TWK_DruckenDlg.h"
 #include "editor/print/PrintEngine.h"
 
 #include "base/ControlServices.h"
@@ -36,6 +37,7 @@
 #include <cstdio>
 
 TSheetDialogHook SheetDialogHook;
+TLabelDialogHook LabelDialogHook;
 
 namespace {
 
@@ -93,6 +95,8 @@ TFrmMain::TFrmMain(QStringList params, QWidget* parent)
 TFrmMain::~TFrmMain()
 {
     qApp->removeEventFilter(FNudge);
+    TDlgDrucken::ChooseCassettes = nullptr;
+    TDlgDrucken::SerialOptions = nullptr;
     FDataCommands->RememberState();
     MainWindowEnd(*this, FShown, [this] { FView->StoreToOptions(); });
     OptProgrammStart = FStartChoice;

@@ -56,6 +56,10 @@ class TZoomTrackBar;
 using TSheetDialogHook =
     std::function<bool(TLayoutDokument& document, bool isNew, bool& formatChanged, QWidget* owner)>;
 extern TSheetDialogHook SheetDialogHook;
+// (area, owner): the dialog of the current label area ("&Einzelnes Etikett"); true when it
+// applied. Set by the dialogs' registration; without it the command does nothing.
+using TLabelDialogHook = std::function<bool(TLayoutBereich& area, QWidget* owner)>;
+extern TLabelDialogHook LabelDialogHook;
 
 class TFrmMain : public QMainWindow, public TProgramStartHost, private TMainPainter {
 public:
@@ -198,6 +202,7 @@ private:
     std::unique_ptr<TSheetMediaSource> FSheetMedia;
     // The chosen cassettes of video labels from cassette files, made when a print asks.
     std::unique_ptr<TPrintCassettes> FPrintCassettes;
+    std::unique_ptr<TPrintCassettes> FPrintDatabaseCassettes;
 
     // --- editing (FrmMainCommands.cpp): the editing commands with their menus, tool bars and
     // context menus, the mouse editing of the layout window, the property dialogs, the field

@@ -723,6 +723,10 @@ void TFrmMain::TEditing::WireCommands()
         return Ask(title, lines, buttons, 0);
     };
     c.SheetDialog = [this] { return SheetDialog(); };
+    c.LabelDialog = [this] {
+        TLayoutBereich* area = W.FState->CurrentArea();
+        return area && LabelDialogHook && LabelDialogHook(*area, &W);
+    };
     c.GraphicFontsExist = [] { return GraphicFontsExist(); };
     c.OnStatus = [this](const QString& text) { W.statusBar()->showMessage(text); };
     c.LayoutPath = [this] { return W.FFile->DocumentPath(); };

@@ -9,7 +9,12 @@
 #include "datasources/TWK_Seriendruck.h"
 #include "document/LayoutBlatt.h"
 #include "drawing/BilderBasis.h"
+#include "datasources/TWK_Daten.h"
 #include "editor/data/DataSourceCommands.h"
+#include "editor/data/KassOpenDlg.h"
+#include "editor/data/TWK_DQOptionenDlg.h"
+#include "editor/print/PrintEngine.h"
+#include "editor/print/TWK_DruckenDlg.h"
 #include "editor/print/LabelPainting.h"
 #include "editor/view/LayoutWindow.h"
 #include "editor/view/MainState.h"
@@ -92,6 +97,41 @@ private:
     const TMainState& FState;
 };
 
+// The chosen media of the database source in use, loaded by their records for printing video
+// labels; a medium no longer in the database prints as an empty cassette.
+class TDatabasePrintCassettes : public TPrintCassettes {
+public:
+    explicit TDatabasePrintCassettes(TDataSourceCommands& commands) : FCommands(commands) {}
+
+    void Remember() override
+    {
+        FShown = FCommands.CurrentMedium();
+        FShownData = std::make_unique<TMediumData>(MediumData);
+    }
+    void Select(const QString& identifier) override
+    {
+        TCassetteDatabase* database = FCommands.Database(FCommands.SourceKind());
+        const int record = CassetteIdentifierRecord(identifier);
+        const int index = database && record >= 0 ? database->IndexOfId(record) : -1;
+        if (index >= 0)
+            FCommands.LoadMediumData(index);
+        else
+            MediumData = TMediumData();
+    }
+    void Restore() override
+    {
+        if (FShown >= 0)
+            FCommands.LoadMediumData(FShown);
+        else if (FShownData)
+            MediumData = *FShownData;
+    }
+
+private:
+    TDataSourceCommands& FCommands;
+    int FShown = -1;
+    std::unique_ptr<TMediumData> FShownData;
+};
+
 } // namespace
 
 void TFrmMain::BuildDataSources()
@@ -151,10 +191,22 @@ void TFrmMain::BuildDataSources()
     parts.Cassettes = [this]() -> TPrintCassettes* {
         if (!FDataCommands->HasCassetteSource())
             return nullptr;
+        // The chosen cassettes are files, or media of the database in use.
+        if (FDataCommands->Database(FDataCommands->SourceKind())) {
+            if (!FPrintDatabaseCassettes)
+                FPrintDatabaseCassettes = std::make_unique<TDatabasePrintCassettes>(*FDataCommands);
+            return FPrintDatabaseCassettes.get();
+        }
         if (!FPrintCassettes)
             FPrintCassettes = std::make_unique<TCassetteFilePrintSource>();
         return FPrintCassettes.get();
     };
+    // The print dialog's buttons for the cassettes of video labels and the query options.
+    TDlgDrucken::ChooseCassettes = [this](QWidget* parent, QStringList& cassettes) {
+        const int kind = FDataCommands->SourceKind();
+        return TDlgKassetten::Execute(parent, kind, FDataCommands->Database(kind), cassettes);
+    };
+    TDlgDrucken::SerialOptions = [this](QWidget* parent) { TDlgDQOptionen::Execute(parent, FDocument.get()); };
     parts.ChooseExistingSource = [this] { FDataCommands->UseExistingSource(); };
     parts.NewSource = [this] { FDataCommands->NewSource(); };
     parts.ShowSerialPage = [this] { FDataCommands->Panel()->setCurrentIndex(0); };

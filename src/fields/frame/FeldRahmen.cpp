@@ -250,6 +250,8 @@ void TFeldRahmen::Assign(const TFeldBasis& source)
     if (!frame || frame == this)
         return;
     Kind = frame->Kind;
+    // The frame's distance from the field edge (set on the dialog's position page).
+    SetMargin(frame->Margin());
     FillInner = frame->FillInner;
     FFill->Assign(frame->FFill.get());
     FPicture->Assign(*frame->FPicture);

@@ -100,8 +100,10 @@ TEST(SiblingFuzzSeeds, Write)
         file.write(QByteArray(1, reader) + PackFolder(dir.filePath(sub)));
     };
     seed(QStringLiteral("zfr4"), 0, WriteZfr4Database, QStringLiteral("."));
-    seed(QStringLiteral("zfr5"), 1, WriteZfr5Database, QStringLiteral("DB"));
+    seed(
+        QStringLiteral("zfr5"), 1, [](const QString& f) { return WriteZfr5Database(f); }, QStringLiteral("DB"));
     seed(QStringLiteral("zba1"), 2, WriteZba1Database, QStringLiteral("."));
+    seed(QStringLiteral("zba2"), 3, WriteZba2Database, QStringLiteral("."));
 }
 
 } // namespace

@@ -8,7 +8,16 @@
 // just placed with the mouse.
 #include "ControlDriver.h"
 #include "DialogFixture.h"
+#include "MetafileBytes.h"
+#include "dialogs/graphic/DlgFeldGrafik.h"
 #include "document/FeldTypes.h"
+#include "drawing/ExtClipbrd.h"
+#include "fields/FeldGrafik.h"
+#include "fields/FeldObjekt.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <iostream>
 
@@ -21,13 +30,86 @@ struct TDialogRow {
     int Type;
     // Controls whose change may leave the document as it was (by their report names).
     QStringList MayLeaveUnchanged;
+    // Controls that report nothing when the window they open is cancelled (and so change nothing).
+    QStringList MayStaySilent = {};
+    // What the kind's data needs around the tests (files, clipboard), and its end.
+    void (*SetUp)() = nullptr;
+    void (*TearDown)() = nullptr;
+    // Gives a field that exists before the dialog opens the data a loaded document brings.
+    void (*Prepare)(TFeldBasis& field) = nullptr;
 };
+
+// The graphic dialog: a metafile on the clipboard, another one as the answer of the file question.
+QTemporaryDir* GraphicFolder = nullptr;
+TDlgFeldGrafik::TChooseFile SavedChooser;
+void GraphicSetUp()
+{
+    using namespace MetafileBytes;
+    GraphicFolder = new QTemporaryDir;
+    QFile file(GraphicFolder->filePath("blau.wmf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Wmf(WmfRecord(0x041B, {100, 200, 0, 0}), TPlaceable{0, 0, 200, 100, 1000}));
+    file.close();
+    SavedChooser = TDlgFeldGrafik::ChooseFile;
+    TDlgFeldGrafik::ChooseFile = [](const QString&, const QString&, const QString&, const QString&) {
+        return GraphicFolder->filePath("blau.wmf");
+    };
+    ExtClipboard().SetFormatData("image/x-emf", Emf(QByteArray(), {0, 0, 10, 10}, {0, 0, 264, 264}));
+}
+void GraphicTearDown()
+{
+    QApplication::clipboard()->clear();
+    TDlgFeldGrafik::ChooseFile = SavedChooser;
+    delete GraphicFolder;
+    GraphicFolder = nullptr;
+}
+void GraphicPrepare(TFeldBasis& field)
+{
+    using namespace MetafileBytes;
+    auto& graphic = static_cast<TFeldGrafik&>(field);
+    graphic.SetData(Wmf(WmfRecord(0x041B, {300, 300, 0, 0}), TPlaceable{0, 0, 300, 300, 1000}));
+    graphic.Name = "alt.wmf";
+}
+// An object a document brought: opaque bytes.
+void ObjectPrepare(TFeldBasis& field)
+{
+    static_cast<TFeldObjekt&>(field).LoadOleObject(QByteArray::fromHex("D0CF11E0A1B11AE1") + "opaque object");
+}
 
 const TDialogRow Rows[] = {
     {"Linie", ftLinie, {}},
     // The picture dialog behind "Bild-Infos" is cancelled; the align-to-picture box reaches the
     // field only with Übernehmen.
     {"Bild", ftBild, {"FraBild>BtnBild", "TSBildLage>CBAlignPic"}},
+    // The sub-dialogs (picture, symbol character, symbol graphic file, pattern and colour editors,
+    // the pattern fill designer) are cancelled; "vertikal anders:" without a vertical picture creates nothing; the frame
+    // record keeps no margin.
+    {"Rahmen",
+     ftRahmen,
+     {"PnBild>BtnBild", "PnSRZeichen>BtnRSZeichen", "PnSRGrafik>BtnSRGrafikH", "PnSRGrafik>BtnSRGrafikV",
+      "PnSRGrafik>CBSRVertikal", "GBMuster>BtnMRMuster", "GBMuster>BtnMRFarbe", "PnAbstand>FIAbstand",
+      "PBPreview>BtnFuellung"},
+     {"PnSRGrafik>BtnSRGrafikH", "PnSRGrafik>BtnSRGrafikV", "GBMuster>BtnMRMuster", "GBMuster>BtnMRFarbe",
+      "PBPreview>BtnFuellung"}},
+    // Moving a stripe of the frame line frame down may exchange it with the copy "Linie
+    // hinzufügen" made of it; the fill designer is left with Übernehmen and no edits; a graphic
+    // field placed with a metafile on the clipboard has taken it already.
+    {"Flaeche", ftFlaeche, {"PnMultiLine>BtnMoveDown", "PBPreview>BtnFuellung"}, {"PBPreview>BtnFuellung"}},
+    {"Grafik",
+     ftGrafik,
+     {"PnMultiLine>BtnMoveDown", "PBPreview>BtnFuellung", "TSGrafik>BtnZwischenablage"},
+     {"PBPreview>BtnFuellung"},
+     GraphicSetUp,
+     GraphicTearDown,
+     GraphicPrepare},
+    {"Objekt",
+     ftObjekt,
+     {"PnMultiLine>BtnMoveDown", "PBPreview>BtnFuellung"},
+     {"PBPreview>BtnFuellung"},
+     nullptr,
+     nullptr,
+     ObjectPrepare},
+
 };
 
 enum class TExit { Uebernehmen, Verwerfen, ZuweisenVerwerfen, CloseBox };
@@ -45,6 +127,27 @@ const char* ExitName(TExit exit)
 
 class Harness : public DialogEditor, public ::testing::WithParamInterface<TDialogRow> {
 protected:
+    void SetUp() override
+    {
+        if (GetParam().SetUp)
+            GetParam().SetUp();
+    }
+    void TearDown() override
+    {
+        if (GetParam().TearDown)
+            GetParam().TearDown();
+    }
+    // A field of the row's kind as loaded, with its data.
+    TFeldBasis* AddPrepared(int type)
+    {
+        TFeldBasis* field = AddExisting(type);
+        if (GetParam().Prepare) {
+            GetParam().Prepare(*field);
+            T.Doc.MarkSaved();
+        }
+        return field;
+    }
+
     // What a run through one exit saw.
     struct TRun {
         QByteArray AtStart;    // the document when the dialog opened
@@ -84,8 +187,9 @@ protected:
         for (const QString& name : report.Unchanged)
             EXPECT_TRUE(row.MayLeaveUnchanged.contains(name))
                 << row.Name << ": " << name.toStdString() << " changed nothing";
-        EXPECT_TRUE(report.Silent.isEmpty())
-            << row.Name << ": no change reported after " << report.Silent.join(", ").toStdString();
+        for (const QString& name : report.Silent)
+            EXPECT_TRUE(row.MayStaySilent.contains(name) && report.Unchanged.contains(name))
+                << row.Name << ": no change reported after " << name.toStdString();
     }
 };
 
@@ -111,7 +215,7 @@ TEST_P(Harness, ExitsOnAnExistingField)
         SCOPED_TRACE(std::string(row.Name) + ", existing field, " + ExitName(exit));
         T.Doc.ClearUndo();
         ClearFields();
-        TFeldBasis* field = AddExisting(row.Type);
+        TFeldBasis* field = AddPrepared(row.Type);
         const QByteArray before = T.Data();
         TRun run;
         TModalAnswers answers(Steps(exit, run));
@@ -203,7 +307,7 @@ TEST_P(Harness, ExitsOnAFieldJustPlaced)
 TEST_P(Harness, OpeningAndUebernehmenWithoutEditsChangesNothing)
 {
     const TDialogRow& row = GetParam();
-    AddExisting(row.Type);
+    AddPrepared(row.Type);
     const QByteArray before = T.Data();
     bool offered = true;
     TModalAnswers answers([&](TFieldDialog& dialog) {

@@ -1,15 +1,19 @@
 // The picture dialog on real pictures: untouched values survive, the write-back branches, the
 // sources (files of the pictures folder and of others, damaged files, the clipboard, SANE's test
-// scanner), transparency and the crop editor, and the command "&Bild-Eigenschaften" with its own
-// undo step.
+// scanner, the home video database), transparency and the crop editor, and the command "&Bild-Eigenschaften" with its
+// own undo step.
 #include "DialogFixture.h"
 #include "TestSupport.h"
 #include "base/Optionen.h"
+#include "controls/CustomInput.h"
 #include "controls/PaintBox.h"
+#include "datasources/TWK_Zentral.h"
 #include "dialogs/picture/DlgBilder.h"
 #include "drawing/BildInfo.h"
+#include "drawing/TWK_Bilder.h"
 #include "drawing/TwainStuff.h"
 #include "fields/FeldBild.h"
+#include "platform/gdiplus/GpImage.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -19,7 +23,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -461,4 +467,63 @@ TEST_F(PictureCommand, OwnUndoStepOnlyWithUebernehmen)
     // Another current field: no dialog.
     AddExisting(ftLinie);
     EXPECT_EQ(Dispatch.EditCurrentPicture(), TFieldDialogDispatch::NoDialog);
+}
+
+namespace {
+
+bool gMediumShown = false;
+std::unique_ptr<TGPBitmap> HomeVideoPicture(int recording, int picture)
+{
+    QImage image(6, 4, QImage::Format_ARGB32);
+    image.fill(recording == 2 && picture == 3 ? qRgb(0, 200, 0) : qRgb(200, 0, 200));
+    return std::make_unique<TGPBitmap>(image);
+}
+
+} // namespace
+
+// The page "Zandt's Filmregal" shows only while a home video database is connected: then the
+// picture's numbers are shown, a typed number shows that picture of the current medium, and
+// Übernehmen stores the numbers with the database as the source.
+TEST_F(PictureDialog, HomeVideoPageWhileADatabaseIsConnected)
+{
+    const TDataSourceFlags savedFlags = DataSourceFlags;
+    CurrentMediumProc = [] { return gMediumShown; };
+    MediumPictureProc = &HomeVideoPicture;
+    const auto restore = qScopeGuard([&] {
+        DataSourceFlags = savedFlags;
+        CurrentMediumProc = nullptr;
+        MediumPictureProc = nullptr;
+    });
+    TBildInfo picture;
+    Load(picture);
+    picture.RecordingNo = 2;
+    picture.PictureNo = 1;
+    const auto pageShown = [](TDlgBilder& d) {
+        auto* pages = Child<QTabWidget>(d, "PCBildQuelle");
+        return pages->isTabVisible(pages->indexOf(Child<QWidget>(d, "TSZFR")));
+    };
+    bool shown = true;
+    ASSERT_TRUE(Run(picture, [&](TDlgBilder& d) { shown = pageShown(d); }));
+    EXPECT_FALSE(shown) << "no database connected";
+    EXPECT_EQ(picture.SourceKind, psFile);
+
+    DataSourceFlags.ZFR5Connected = true;
+    gMediumShown = true;
+    int recording = 0, number = 0;
+    ASSERT_TRUE(Run(picture, [&](TDlgBilder& d) {
+        shown = pageShown(d);
+        recording = Child<TIntInput>(d, "NUDBQAufnNr")->Value();
+        auto* pages = Child<QTabWidget>(d, "PCBildQuelle");
+        pages->setCurrentWidget(Child<QWidget>(d, "TSZFR"));
+        EXPECT_TRUE(TypeInto(Child<TIntInput>(d, "NUDBQBildNr"), 3));
+        number = Child<TIntInput>(d, "NUDBQBildNr")->Value();
+    }));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(recording, 2);
+    EXPECT_EQ(number, 3);
+    EXPECT_EQ(picture.SourceKind, psDatabase);
+    EXPECT_EQ(picture.RecordingNo, 2);
+    EXPECT_EQ(picture.PictureNo, 3);
+    ASSERT_FALSE(picture.IsEmpty());
+    EXPECT_EQ(QImage::fromData(picture.MemBild->Data()).pixel(1, 1), qRgb(0, 200, 0)) << "recording 2, picture 3";
 }

@@ -56,6 +56,9 @@ public:
     int StatusHidden = 0;
     QString CassetteToOpen;
     std::function<bool(bool)> EntryDialog;
+    // What the source dialogs answer (whether they changed the layout's settings), and which ran.
+    bool SourceDialogAnswer = false;
+    QStringList SourceDialogs;
 
     int Message(const QString& title, TMsgDlgType, const QStringList& lines, TBtnSystemSet,
                 const QVariantList& args) override
@@ -70,6 +73,21 @@ public:
         return ImportSucceeds;
     }
     QString AskCassetteFile(const QString&) override { return CassetteToOpen; }
+    bool NewSourceDialog() override
+    {
+        SourceDialogs << "structure";
+        return SourceDialogAnswer;
+    }
+    bool RecordEditor() override
+    {
+        SourceDialogs << "records";
+        return SourceDialogAnswer;
+    }
+    bool QueryOptionsDialog() override
+    {
+        SourceDialogs << "options";
+        return SourceDialogAnswer;
+    }
     bool MediumEntryDialog(bool newMedium) override { return EntryDialog && EntryDialog(newMedium); }
     void PrintSerialOutput(bool cutMarks, bool cutLines) override
     {
@@ -681,4 +699,30 @@ TEST(DataSourceUi, TheOpenDialogOfAnExistingSource)
     EXPECT_EQ(title, "Vorhande Datenquelle auswählen ...");
     ASSERT_FALSE(filters.isEmpty());
     EXPECT_TRUE(filters.front().contains("*.txt")) << filters.front().toStdString();
+}
+
+TEST_F(DataSourceCommands, SourceDialogsThatChangeTheSettingsModifyTheLayout)
+{
+    LoadNames("Name\r\nMeier\r\n");
+    const struct {
+        void (TDataSourceCommands::*command)();
+        const char* dialog;
+    } cases[] = {
+        {&TDataSourceCommands::NewSource, "structure"},
+        {&TDataSourceCommands::EditSource, "records"},
+        {&TDataSourceCommands::QueryOptions, "options"},
+    };
+    for (const auto& c : cases) {
+        for (const bool answer : {false, true}) {
+            SCOPED_TRACE(std::string(c.dialog) + (answer ? " changed" : " unchanged"));
+            T.Doc.MarkSaved();
+            Ui.SourceDialogs.clear();
+            Ui.SourceDialogAnswer = answer;
+            const int repaints = Ui.Repaints;
+            (Commands.*c.command)();
+            EXPECT_EQ(Ui.SourceDialogs, QStringList{c.dialog});
+            EXPECT_EQ(T.Doc.Modified(), answer);
+            EXPECT_GT(Ui.Repaints, repaints);
+        }
+    }
 }

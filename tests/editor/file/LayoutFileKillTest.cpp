@@ -1,13 +1,14 @@
-// Saving survives being killed: a child process saves a large document over and over while
-// this test kills it with SIGKILL at random moments; after every kill the document file (and
-// its backup copy, when there is one) must be a complete document.
+// Saving survives being killed: a child process saves a large document of mixed fields over and
+// over, alternating between two versions of it, while this test watches the temporary file grow
+// and kills the child with SIGKILL part-way through writing it. After every kill the document
+// file (and its backup copy) must hold, byte for byte, one of the two versions.
 #include "editor/file/LayoutFile.h"
 
 #include "DocumentFakes.h"
+#include "MixedLayout.h"
 #include "base/Optionen.h"
 #include "document/DocumentState.h"
 #include "editor/print/LabelPainting.h"
-#include "fields/FeldFlaeche.h"
 #include "fields/FieldKinds.h"
 
 #include <QCoreApplication>
@@ -16,19 +17,20 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
-#include <algorithm>
 #include <iostream>
 
 using namespace DocFakes;
 
 namespace {
 
-constexpr int FieldCount = 400;
+constexpr int FieldCount = 1000;
 const char* const ChildVariable = "TAFELWERK_SAVE_CHILD";
 
 class TQuietUi : public TLayoutFileUi {
@@ -43,42 +45,49 @@ public:
     void HideStatus() override {}
 };
 
-// A document of many area fields of varied size, outline and rotation.
-void FillLargeDocument(TestDocument& t)
-{
-    for (int i = 0; i < FieldCount; ++i) {
-        auto* f = static_cast<TFeldFlaeche*>(t.Add(ftFlaeche, float(10 + (i * 37) % 900), float(10 + (i * 53) % 500),
-                                                   float(20 + i % 60), float(15 + i % 40)));
-        f->SetOutlineOn(i % 2 == 0);
-        if (i % 5 == 0)
-            f->SetAngle(float(i % 90));
+// The document in both versions, saved through the program's save with its preview picture.
+class TSaver {
+public:
+    TSaver() : Doc(2000, 1500), File(Doc.Doc, Ui)
+    {
+        Doc.Doc.Sheet().FixedDate = 45000.5; // every process writes the same bytes
+        MixedLayout::AddFields(Doc.Doc, Doc.Area(), FieldCount);
+        File.PreviewPainter = [this](TMyGraphics& g) {
+            TLabelPainter(Doc.Doc.Sheet(), [this](TGPGraphics& graphics, const TLayoutBereich* area) {
+                Doc.Doc.Felder().Paint(graphics, area);
+            }).PaintPreviewLabel(g);
+        };
     }
-}
+    // Version 0 or 1: one field stands elsewhere.
+    bool Save(const QString& path, int version)
+    {
+        Doc.Doc.Felder().GetItem(FieldCount / 2)->SetLeft(version == 0 ? 100.0f : 900.0f);
+        DocumentModified = true;
+        File.SetDocumentPath(path);
+        return File.SaveLayout(false);
+    }
 
-// Whether the file holds the whole large document.
-bool CompleteDocument(const QString& path, QString& why)
+private:
+    TestDocument Doc;
+    TQuietUi Ui;
+    TLayoutFile File;
+};
+
+QByteArray FileBytes(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = "missing";
-        return false;
-    }
-    TestDocument check;
-    const TLayoutReadResult result = ReadLayoutDocument(file, check.Doc);
-    if (result != TLayoutReadResult::Read) {
-        why = result == TLayoutReadResult::Refused ? "refused" : "damaged";
-        return false;
-    }
-    if (check.Doc.Felder().GetCount() != FieldCount) {
-        why = QStringLiteral("%1 fields").arg(check.Doc.Felder().GetCount());
-        return false;
-    }
-    return true;
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+qint64 SizeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(path.toLocal8Bit().constData(), &st) == 0 ? qint64(st.st_size) : -1;
 }
 
 } // namespace
 
-// The child: saves the document again and again, reporting each finished save.
+// The child: saves version 1, 0, 1 … of the document, announcing each save before it starts.
 TEST(LayoutFileKill, Child)
 {
     const QString path = qEnvironmentVariable(ChildVariable);
@@ -86,87 +95,80 @@ TEST(LayoutFileKill, Child)
         GTEST_SKIP() << "runs as the child of LayoutFileKill.SavesSurviveSigkill";
     RegisterFieldKinds();
     OptBackupFile = true;
-    TestDocument t;
-    FillLargeDocument(t);
-    TQuietUi ui;
-    TLayoutFile file(t.Doc, ui);
-    TLabelPainter painter(t.Doc.Sheet(),
-                          [&](TGPGraphics& g, const TLayoutBereich* area) { t.Doc.Felder().Paint(g, area); });
-    file.PreviewPainter = [&](TMyGraphics& g) { painter.PaintPreviewLabel(g); };
-    file.SetDocumentPath(path);
+    TSaver saver;
     for (int n = 1;; ++n) {
-        // Each save changes the document a little, so that every file differs from the last.
-        t.Doc.Felder().GetItem(n % FieldCount)->SetLeft(float(n % 700));
-        DocumentModified = true;
-        ASSERT_TRUE(file.SaveLayout(false));
-        std::cout << "saved " << n << std::endl;
+        std::cout << "saving " << n << std::endl;
+        ASSERT_TRUE(saver.Save(path, n % 2));
     }
 }
 
-// Children are killed until 50 saves were seen and at least 10 kills were made; the time cap
-// only ends a run whose saves have become pathologically slow.
 TEST(LayoutFileKill, SavesSurviveSigkill)
 {
     if (!qEnvironmentVariable(ChildVariable).isEmpty())
         GTEST_SKIP();
-    constexpr int WantedSaves = 50, WantedKills = 10;
-    // The kill falls at a random moment within this many saves after the child's first one,
-    // so that each child saves a few times (starting a child costs more than a save).
-    constexpr int SavesPerChild = 8;
+    constexpr int WantedKills = 6;
     constexpr qint64 TimeCapMs = 600000;
     RegisterFieldKinds();
+    OptBackupFile = false;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.path() + QStringLiteral("/Gross");
+    const QString document = path + LayoutExtension, temp = path + LayoutTempExtension,
+                  backup = path + LayoutBackupExtension;
+    QByteArray versions[2];
+    {
+        TSaver saver;
+        for (int v : {0, 1}) {
+            ASSERT_TRUE(saver.Save(dir.path() + QStringLiteral("/Version%1").arg(v), v));
+            versions[v] = FileBytes(dir.path() + QStringLiteral("/Version%1.twl").arg(v));
+        }
+        ASSERT_TRUE(saver.Save(path, 0));
+    }
+    ASSERT_NE(versions[0], versions[1]);
+    ASSERT_EQ(FileBytes(document), versions[0]);
+    const qint64 size = versions[0].size();
+    const auto whichVersion = [&](const QString& file) {
+        const QByteArray bytes = FileBytes(file);
+        return bytes == versions[0] ? 0 : bytes == versions[1] ? 1 : -1;
+    };
+
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
-    SCOPED_TRACE(testing::Message() << "random seed " << seed);
-
+    SCOPED_TRACE(testing::Message() << "random seed " << seed << ", file of " << size << " bytes");
     QElapsedTimer total;
     total.start();
-    int saves = 0, kills = 0;
-    qint64 saveMs = 0; // the time one save takes, learnt from the first child
-    while ((saves < WantedSaves || kills < WantedKills) && total.elapsed() < TimeCapMs) {
+    int kills = 0, whileWriting = 0;
+    while (kills < WantedKills && total.elapsed() < TimeCapMs) {
+        QFile::remove(temp); // what a killed child left: its size would mislead the watch
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(ChildVariable, path);
         child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::SeparateChannels);
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LayoutFileKill.Child"});
         ASSERT_TRUE(child.waitForStarted(30000));
-        QElapsedTimer clock;
-        clock.start();
+        // The kill falls when the temporary file has grown to a random part of a whole document,
+        // in the child's first or second save.
+        const qint64 killAt = qint64((0.05 + random.bounded(0.9)) * double(size));
+        const int inSave = 1 + int(random.bounded(2));
         QByteArray out;
-        auto waitForSaves = [&](int count) {
-            while (int(out.count("saved ")) < count && child.state() == QProcess::Running
-                   && total.elapsed() < TimeCapMs) {
-                child.waitForReadyRead(20);
-                out += child.readAllStandardOutput();
-            }
-        };
-        // Wait until the child saves in its loop, then for a random part of the next saves.
-        waitForSaves(1);
-        if (saveMs == 0) {
-            const qint64 first = clock.elapsed();
-            waitForSaves(2);
-            saveMs = std::max<qint64>(1, clock.elapsed() - first);
+        qint64 seen = -1;
+        while (child.state() == QProcess::Running && total.elapsed() < TimeCapMs) {
+            child.waitForReadyRead(0);
+            out += child.readAllStandardOutput();
+            if (out.count("saving ") >= inSave && (seen = SizeOf(temp)) >= killAt)
+                break;
+            ::usleep(100);
         }
-        QThread::msleep(random.bounded(quint32(SavesPerChild * saveMs + 1)));
         ASSERT_EQ(child.state(), QProcess::Running) << out.toStdString() << child.readAllStandardError().toStdString();
         ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished(30000);
-        out += child.readAllStandardOutput();
-        saves += int(out.count("saved "));
         ++kills;
-        if (!QFile::exists(path + ".twl"))
-            continue; // killed before its first save finished
-        QString why;
-        ASSERT_TRUE(CompleteDocument(path + ".twl", why)) << "after kill " << kills << ": " << why.toStdString();
-        if (QFile::exists(path + ".twbak")) {
-            ASSERT_TRUE(CompleteDocument(path + ".twbak", why))
-                << "backup after kill " << kills << ": " << why.toStdString();
-        }
+        whileWriting += seen < size ? 1 : 0;
+        SCOPED_TRACE(testing::Message() << "kill " << kills << " at " << seen << " bytes of the temporary file");
+        ASSERT_NE(whichVersion(document), -1) << "the document is neither version";
+        if (QFile::exists(backup))
+            ASSERT_NE(whichVersion(backup), -1) << "the backup copy is neither version";
     }
-    EXPECT_GE(saves, WantedSaves) << "in " << total.elapsed() << " ms";
-    EXPECT_GE(kills, WantedKills);
+    EXPECT_EQ(kills, WantedKills) << "in " << total.elapsed() << " ms";
+    EXPECT_GE(whileWriting, WantedKills / 2) << "most kills fall while the temporary file is written";
 }

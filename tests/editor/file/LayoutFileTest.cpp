@@ -614,9 +614,12 @@ TEST_F(LayoutFile, PreviewOfTheFirstLabel)
     QFile file(Layout("Bild.twl"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QImage preview = ReadLayoutPreview(file);
-    EXPECT_EQ(preview.size(), QSize(500, 300)) << "half the label's size in tenths of a millimetre";
-    EXPECT_NE(TestSupport::PixelAt(preview, 250, 150), 0xFFFFFFFFu) << "the field is in it";
-    EXPECT_EQ(LayoutPreviewOfFile(Layout("Bild.twl")).size(), QSize(500, 300));
+    // Half the label's size in tenths of a millimetre (500 x 300), bounded to the thumbnail's
+    // longest side.
+    EXPECT_EQ(preview.size(), QSize(400, 240));
+    EXPECT_NE(TestSupport::PixelAt(preview, 200, 120), 0xFFFFFFFFu) << "the field is in it";
+    EXPECT_NE(TestSupport::PixelAt(preview, 398, 238), 0xFFFFFFFFu) << "the whole label is in it";
+    EXPECT_EQ(LayoutPreviewOfFile(Layout("Bild.twl")).size(), QSize(400, 240));
 
     const struct {
         const char* what;

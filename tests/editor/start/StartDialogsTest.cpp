@@ -5,8 +5,11 @@
 #include "editor/start/TWK_Willkommen.h"
 
 #include "base/ControlServices.h"
+#include "platform/vcl/Forms.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -201,6 +204,40 @@ TEST(DataFolderDialog, NewFolderIsCreatedRecordedAndSelected)
     });
     ASSERT_TRUE(dlg.Execute(folder, false));
     EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/Eigene")) << "made in the dialog, not chosen, empty";
+}
+
+// At the first start the dialog opens over the main window that is not shown yet. Whatever size
+// its content asks for, the dialog, its OK button included, lies on the screen's available area.
+TEST(DataFolderDialog, StaysWithinTheAvailableScreen)
+{
+    QTemporaryDir tmp;
+    QWidget mainWindow;
+    mainWindow.resize(1400, 900);
+    QWidget* const before = MainForm();
+    SetMainForm(&mainWindow);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QSize start : {QSize(), QSize(available.width() + 500, available.height() + 400)}) {
+        SCOPED_TRACE(testing::Message() << "start size " << start.width() << " x " << start.height());
+        TDlgDatenVerzeichnis dlg(&mainWindow);
+        if (start.isValid())
+            dlg.resize(start);
+        QString folder = tmp.path();
+        QRect frame, ok;
+        // Looked at once the dialog has settled on the screen.
+        QTimer::singleShot(0, &dlg, [&] {
+            QTimer::singleShot(0, &dlg, [&] {
+                frame = dlg.frameGeometry();
+                auto* button = dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+                dlg.reject();
+            });
+        });
+        EXPECT_FALSE(dlg.Execute(folder, true));
+        EXPECT_TRUE(available.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << " x " << frame.height();
+        EXPECT_TRUE(available.contains(ok));
+    }
+    SetMainForm(before);
 }
 
 TEST(WelcomeDialog, ProposedFileOfARecentEntry)

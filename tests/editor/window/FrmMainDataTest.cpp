@@ -19,6 +19,8 @@
 #include "editor/view/MainState.h"
 #include "editor/view/MainView.h"
 #include "editor/print/PrintEngine.h"
+#include "editor/print/TWK_DruckenDlg.h"
+#include "editor/window/FrmMainFile.h"
 #include "editor/view/Preview.h"
 #include "fields/FieldKinds.h"
 #include "platform/gdiplus/GpImage.h"
@@ -556,4 +558,32 @@ TEST_F(DataWindow, TheCassetteFileSourceShowsTheRememberedFileAndForgetsTheCasse
         EXPECT_EQ(Panel().TxtKassette->text(), c.caption);
     }
     MediumData = TMediumData{};
+}
+
+TEST_F(DataWindow, PrintDialogButtonsAreWiredAndDatabaseMediaPrintByTheirRecord)
+{
+    EXPECT_TRUE(TDlgDrucken::ChooseCassettes);
+    EXPECT_TRUE(TDlgDrucken::SerialOptions);
+    std::vector<int> loads;
+    ConnectCassetteDatabase = [&loads](int product, int version) -> std::unique_ptr<TCassetteDatabase> {
+        if (product == cdBandarchiv && version == 2)
+            return std::make_unique<ListDatabase>(2, &loads);
+        return nullptr;
+    };
+    OptDatenQuelleStart = cdBandarchiv;
+    CurKassNrZBA = 100;
+    Window.SetUpDataSources();
+    TPrintCassettes* cassettes = Window.FileParts().Cassettes();
+    ASSERT_NE(cassettes, nullptr);
+    loads.clear();
+    cassettes->Remember();
+    // The caption is only shown: two media may share it, the record decides.
+    cassettes->Select(DatabaseCassetteIdentifier("A-1", 102));
+    cassettes->Select(DatabaseCassetteIdentifier("A-1", 101));
+    MediumData.Medium.Titel = "vorher";
+    cassettes->Select(DatabaseCassetteIdentifier("A-1", 555));
+    EXPECT_TRUE(MediumData.Medium.Titel.isEmpty()) << "a medium no longer there prints empty";
+    cassettes->Restore();
+    EXPECT_EQ(loads, (std::vector<int>{2, 1, 0}));
+    ConnectCassetteDatabase = nullptr;
 }

@@ -26,9 +26,26 @@ bool WriteZfr4Database(const QString& folder);
 //   dropped); 2 "B" 3 (Art 7, SymbolQuelle 2, length 45); 3 (Art 2, not a medium); 4 "C" 1
 //   (Art 5) with title 401 (no "ZFR5-Aufnahmen" record, options bit 21) and title 402 (category
 //   base kind 12, options 0x0208);
-// - pictures of title 101: "bild1.bmp", "Unter\\bild2.bmp", "..\\geheim.bmp".
-bool WriteZfr5Database(const QString& folder);
+// - pictures of title 101: "bild1.bmp", "Unter\\bild2.bmp", "..\\geheim.bmp";
+// - for the benchmarks: extraMedia media 1000... ("DVD" 100, "VHS" 101, ... of Art 1), each with
+//   titlesPerMedium titles 100000 + 100 m + t and their recording data.
+bool WriteZfr5Database(const QString& folder, int extraMedia = 0, int titlesPerMedium = 0);
 
 // Video tape organiser version 1: cassettes 1 "T" 5 (length 0) with recordings 11 (dates equal,
 // sound quality absent), 12 (dates differ), 13 (category 0, skipped); 2 "T" 6 (length 240).
 bool WriteZba1Database(const QString& folder);
+
+// Video tape organiser version 2: media 1 "V" 1 (MedienArt 2, cassette length 0) with
+// recordings 11 (Index 1, option bit 2), 12 (Index 2, bits 18, 4, 5), 13 (category 0) and 14
+// (Index 4, bits 10, 12); 2 "D" 2 (MedienArt 3, a cassette record all the same) with recording
+// 21; 3 (MedienArt 1, not a medium); 4 "V" 4 (MedienArt 2, length 240).
+bool WriteZba2Database(const QString& folder);
+
+// Writes the mini database of a product code (3 home video 4, 4 home video 5, 5 tape organiser 1,
+// 6 tape organiser 2) below base (versions 5 and 2: the tables in base + "/DB") and registers it
+// where the program finds it: the product keys in the registry stand-in (RegistryStore's file;
+// versions 4 and 1 with "Datenbank" and the user's twin key), for versions 5 and 2 the info file
+// in makerFolder (database name "Archiv", base folder base) and the settings file
+// base + "/Archiv.zf5db" or ".zb2db". The last two go to WriteZfr5Database.
+bool InstallSiblingDatabase(int code, const QString& base, const QString& makerFolder, int extraMedia = 0,
+                            int titlesPerMedium = 0);

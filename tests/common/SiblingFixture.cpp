@@ -1,6 +1,8 @@
 #include "SiblingFixture.h"
 
 #include "ParadoxFixture.h"
+#include "datasources/TWK_Zentral.h"
+#include "platform/registry/Registry.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -106,6 +108,38 @@ std::vector<QVariant> Recording(int number, int cassette, int position, int cate
             1999,
             QStringLiteral("Inhalt %1").arg(number),
             QVariant()};
+}
+
+std::vector<QVariant> TapeRecording(int number, int medium, int index, int category, unsigned options)
+{
+    // LfdNr MediumNr Index TimeCode Laenge VonDatum BisDatum Titel Kategorie Klasse AufnGeraet
+    // AufnOpts BildInfo TonInfo BildQualitaet TonQualitaet TonKanalA TonKanalB ExtraTextA..D
+    // TechInfos Inhalt Kommentar
+    return {number,
+            medium,
+            index,
+            index * 600,
+            300,
+            (1999 << 16),
+            (1999 << 16),
+            QStringLiteral("Aufnahme %1").arg(number),
+            category,
+            1,
+            0,
+            int(options),
+            1,
+            1,
+            2,
+            1,
+            0,
+            0,
+            "",
+            "",
+            "",
+            "",
+            "",
+            "",
+            ""};
 }
 
 } // namespace
@@ -254,25 +288,51 @@ bool SaveBmp(const QString& path, QRgb colour)
     return file.open(QIODevice::WriteOnly) && file.write(FixtureBmp(colour)) > 0;
 }
 
+// The categories (with base kinds and group fields), one location and the symbol table of
+// optionCount named options of versions 5 and 2.
+bool NewVersionLists(const QString& folder, const QString& prefix, const std::vector<std::vector<QVariant>>& categories,
+                     const QString& location, int optionCount)
+{
+    bool ok =
+        Table(folder, prefix + "Kategorien",
+              {"LfdNr:I",    "Basis:I",    "Rang:I",     "Name:A30",   "Kurz:A10",   "LbTitel:A20", "LbKlasse:A20",
+               "PicNr:I",    "System:I",   "StwGrp1:I",  "StwGrp2:I",  "StwGrp3:I",  "StwGrp4:I",   "PersGrp1:I",
+               "PersFkt1:I", "PersGrp2:I", "PersFkt2:I", "PersGrp3:I", "PersFkt3:I", "PersGrp4:I",  "PersFkt4:I",
+               "PersGrp5:I", "PersFkt5:I", "PersGrp6:I", "PersFkt6:I"},
+              categories);
+    ok = ok && Table(folder, prefix + "Standorte", {"LfdNr:I", "Name:A30"}, {{1, location}});
+    std::vector<std::vector<QVariant>> options;
+    for (int r = 1; r <= optionCount; ++r)
+        options.push_back({r, QStringLiteral("Option %1").arg(r), 2, QVariant()});
+    return ok && Table(folder, prefix + "AufnOpts", {"LfdNr:I", "Text:A30", "System:I", "Symbol:G10"}, options);
+}
+
 } // namespace
 
-bool WriteZfr5Database(const QString& folder)
+bool WriteZfr5Database(const QString& folder, int extraMedia, int titlesPerMedium)
 {
     const QString db = folder + "/DB";
     QDir().mkpath(db);
+    std::vector<std::vector<QVariant>> media{{1, 1, "A", 7, "Sammlung", 0, 1, 1, 0, 0, 0, 0, "", QVariant()},
+                                             {2, 7, "B", 3, "Teil zwei", 45, 2, 1, 2, 0, 0, 0, "", QVariant()},
+                                             {3, 2, "X", 9, "Kein Medium", 0, 0, 0, 0, 0, 0, 0, "", QVariant()},
+                                             {4, 5, "C", 1, "Disc", 0, 1, 1, 0, 0, 0, 0, "", QVariant()}};
+    for (int m = 0; m < extraMedia; ++m)
+        media.push_back({1000 + m, 1, m % 2 ? "VHS" : "DVD", 100 + m, QStringLiteral("Sammlung %1").arg(m), 0, 1, 1, 0,
+                         0, 0, 0, "", QVariant()});
     bool ok = Table(db, "ZFR5-Medien",
                     {"LfdNr:I", "Art:S", "Praefix:A5", "Nummer:I", "Titel:A60", "Laenge:I", "Videonorm:I", "Standort:I",
                      "SymbolQuelle:I", "SymbolNr:I", "KlassenTitel:L", "ErsterTitel:I", "Bild:A30", "Infos:M10"},
-                    {{1, 1, "A", 7, "Sammlung", 0, 1, 1, 0, 0, 0, 0, "", QVariant()},
-                     {2, 7, "B", 3, "Teil zwei", 45, 2, 1, 2, 0, 0, 0, "", QVariant()},
-                     {3, 2, "X", 9, "Kein Medium", 0, 0, 0, 0, 0, 0, 0, "", QVariant()},
-                     {4, 5, "C", 1, "Disc", 0, 1, 1, 0, 0, 0, 0, "", QVariant()}});
+                    media);
     std::vector<std::vector<QVariant>> titles;
     for (int index = 20; index >= 1; --index)
         titles.push_back(Title(100 + index, 1, index, index == 5 || index == 9 ? 0 : 1, 0));
     titles.push_back(Title(1112, 1, 12, 1, 0));
     titles.push_back(Title(401, 4, 1, 1, 1u << 21));
     titles.push_back(Title(402, 4, 2, 12, 0x0208));
+    for (int m = 0; m < extraMedia; ++m)
+        for (int t = titlesPerMedium; t >= 1; --t)
+            titles.push_back(Title(100000 + m * 100 + t, 1000 + m, t, 1, 0x0208));
     QStringList titleFields{"LfdNr:I",       "MediumNr:I",    "Index:I",        "TimeCode:I",     "Laenge:I",
                             "AufnOpts:I",    "Titel:A60",     "Kategorie:S",    "Klasse:I",       "Genre:I",
                             "AWertung:S",    "SymbolNr:I",    "ZusText:A60",    "ZusInfo:I",      "Wertung1:S",
@@ -284,6 +344,9 @@ bool WriteZfr5Database(const QString& folder)
     for (int index = 1; index <= 20; ++index)
         recordings.push_back({100 + index, 3, (2004 << 16) | (5 << 8) | 1, 6 * 3600, 0, 0, 0});
     recordings.push_back({402, 1, (2006 << 16), 3600, 0, 0, 0});
+    for (int m = 0; m < extraMedia; ++m)
+        for (int t = 1; t <= titlesPerMedium; ++t)
+            recordings.push_back({100000 + m * 100 + t, 2, (2010 << 16) | (3 << 8) | 4, 20 * 3600, 0, 0, 0});
     ok = ok
         && Table(db, "ZFR5-Aufnahmen",
                  {"TitelNr:I", "Sender:I", "Datum:I", "Uhrzeit:I", "AufnGeraet:I", "BildQualitaet:I", "TonQualitaet:I"},
@@ -323,18 +386,7 @@ bool WriteZfr5Database(const QString& folder)
                               0,      0,    0,      0,
                               0,      0,    0,      0,
                               0});
-    ok = ok
-        && Table(db, "ZFR5-Kategorien",
-                 {"LfdNr:I",    "Basis:I",    "Rang:I",     "Name:A30",   "Kurz:A10",   "LbTitel:A20", "LbKlasse:A20",
-                  "PicNr:I",    "System:I",   "StwGrp1:I",  "StwGrp2:I",  "StwGrp3:I",  "StwGrp4:I",   "PersGrp1:I",
-                  "PersFkt1:I", "PersGrp2:I", "PersFkt2:I", "PersGrp3:I", "PersFkt3:I", "PersGrp4:I",  "PersFkt4:I",
-                  "PersGrp5:I", "PersFkt5:I", "PersGrp6:I", "PersFkt6:I"},
-                 categories);
-    ok = ok && Table(db, "ZFR5-Standorte", {"LfdNr:I", "Name:A30"}, {{1, "Keller"}});
-    std::vector<std::vector<QVariant>> options;
-    for (int r = 1; r <= 28; ++r)
-        options.push_back({r, QStringLiteral("Option %1").arg(r), 2, QVariant()});
-    ok = ok && Table(db, "ZFR5-AufnOpts", {"LfdNr:I", "Text:A30", "System:I", "Symbol:G10"}, options);
+    ok = ok && NewVersionLists(db, "ZFR5-", categories, "Keller", 28);
     std::vector<std::vector<QVariant>> kinds;
     for (int id : {1, 2, 3, 4, 5, 6, 8})
         for (int i = 1; i <= 2; ++i)
@@ -381,4 +433,71 @@ bool WriteZba1Database(const QString& folder)
         ok = ok && Lookup(folder, QString::fromLatin1(name), 3);
     ok = ok && PersonFunctions(folder, "ZBA_Pers_Fkts");
     return ok && Groups(folder, "ZBA_");
+}
+
+bool WriteZba2Database(const QString& folder)
+{
+    bool ok = Table(folder, "ZBA2-Medien",
+                    {"LfdNr:I", "MedienArt:S", "Praefix:A5", "Nummer:I", "Titel:A60", "Standort:I", "SymbolQu:I",
+                     "SymbolNr:I", "KlassenTitel:L", "ErsterTitel:I", "Infos:A20"},
+                    {{1, 2, "V", 1, "Kassette", 1, 0, 0, 0, 0, ""},
+                     {2, 3, "D", 2, "DVD", 1, 0, 0, 0, 0, ""},
+                     {3, 1, "X", 3, "Keines", 1, 0, 0, 0, 0, ""},
+                     {4, 2, "V", 4, "Leere Kassette", 1, 0, 0, 0, 0, ""}});
+    ok = ok
+        && Table(folder, "ZBA2-Kassetten", {"MediumNr:I", "Laenge:I", "Videonorm:I"},
+                 {{1, 0, 2}, {2, 180, 1}, {4, 240, 1}});
+    ok = ok
+        && Table(folder, "ZBA2-Aufnahmen",
+                 {"LfdNr:I",        "MediumNr:I",     "Index:I",       "TimeCode:I",     "Laenge:I",
+                  "VonDatum:I",     "BisDatum:I",     "Titel:A60",     "Kategorie:S",    "Klasse:I",
+                  "AufnGeraet:I",   "AufnOpts:I",     "BildInfo:I",    "TonInfo:I",      "BildQualitaet:I",
+                  "TonQualitaet:I", "TonKanalA:S",    "TonKanalB:S",   "ExtraTextA:A20", "ExtraTextB:A20",
+                  "ExtraTextC:A20", "ExtraTextD:A20", "TechInfos:A20", "Inhalt:M20",     "Kommentar:M20"},
+                 {TapeRecording(12, 1, 2, 1, (1u << 18) | (1u << 4) | (1u << 5)), TapeRecording(11, 1, 1, 1, 1u << 2),
+                  TapeRecording(13, 1, 3, 0, 0), TapeRecording(14, 1, 4, 1, (1u << 10) | (1u << 12)),
+                  TapeRecording(21, 2, 1, 1, 0)});
+    std::vector<std::vector<QVariant>> categories{
+        {1, 1, 1, "Film", "F", "T", "K", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+    ok = ok && NewVersionLists(folder, "ZBA2-", categories, "Archiv", 26);
+    for (const char* name : {"ZBA2-Videonormen", "ZBA2-Klassen", "ZBA2-BildInfos", "ZBA2-TonInfos",
+                             "ZBA2-QualitaetBild", "ZBA2-QualitaetTon", "ZBA2-Pers_Fkts"}) {
+        std::vector<std::vector<QVariant>> rows;
+        for (int i = 1; i <= 2; ++i)
+            rows.push_back({i, i, QStringLiteral("%1 %2").arg(QString::fromLatin1(name).mid(5)).arg(i)});
+        ok = ok && Table(folder, QString::fromLatin1(name), {"LfdNr:I", "Rang:I", "Name:A30"}, rows);
+    }
+    return ok && Groups(folder, "ZBA2-");
+}
+
+bool InstallSiblingDatabase(int code, const QString& base, const QString& makerFolder, int extraMedia,
+                            int titlesPerMedium)
+{
+    const bool newVersion = code == 4 || code == 6;
+    bool ok = QDir().mkpath(base) && QDir().mkpath(makerFolder);
+    switch (code) {
+    case 3: ok = ok && WriteZfr4Database(base); break;
+    case 4: ok = ok && WriteZfr5Database(base, extraMedia, titlesPerMedium); break;
+    case 5: ok = ok && WriteZba1Database(base); break;
+    case 6: ok = ok && QDir().mkpath(base + "/DB") && WriteZba2Database(base + "/DB"); break;
+    default: return false;
+    }
+    TRegistry machine(HKEY_LOCAL_MACHINE);
+    ok = ok && machine.OpenKey(ProductRegKey(code), true);
+    if (!ok)
+        return false;
+    if (!newVersion) {
+        machine.WriteString(QStringLiteral("Datenbank"), base);
+        TRegistry user(HKEY_CURRENT_USER);
+        return user.OpenKey(ProductRegKey(code) + QStringLiteral("\\Anzeige"), true);
+    }
+    machine.WriteString(QStringLiteral("Path"), QString());
+    const QString info = makerFolder + (code == 4 ? "/ZFR5_Main.inf" : "/ZBA2_Main.inf");
+    const QString settings = base + (code == 4 ? "/Archiv.zf5db" : "/Archiv.zb2db");
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    return write(info, "[Datenbanken]\r\nArchiv=" + QFile::encodeName(base) + "/\r\n")
+        && write(settings, "[Medien-Nummern]\r\nZiffern=3\r\n[Anzeige]\r\nAufnahme-TimeCode=4\r\n");
 }
