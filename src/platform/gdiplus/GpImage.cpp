@@ -73,25 +73,10 @@ QImage::Format StorageFormatOf(TPixelFormat format)
 
 TGPImage::TGPImage() = default;
 TGPImage::TGPImage(const TGPImage& other)
-    : TGPObject(), FImage(other.FImage.copy()), FPixelFormat(other.FPixelFormat), FRawFormat(other.FRawFormat),
-      FPixelsDeferred(other.FPixelsDeferred), FDeferredSize(other.FDeferredSize)
+    : TGPObject(), FImage(other.FImage.copy()), FPixelFormat(other.FPixelFormat), FRawFormat(other.FRawFormat)
 {
 }
 TGPImage::~TGPImage() = default;
-
-void TGPImage::DeferPixels(const QSize& size)
-{
-    FImage = QImage();
-    FDeferredSize = size;
-    FPixelsDeferred = true;
-}
-
-void TGPImage::MakeDeferredPixels() const
-{
-    QImage pixels = PaintPixels(); // while the size is still the deferred one
-    FPixelsDeferred = false;
-    FImage = std::move(pixels);
-}
 
 std::unique_ptr<TGPImage> TGPImage::Clone() const
 {
@@ -100,19 +85,19 @@ std::unique_ptr<TGPImage> TGPImage::Clone() const
 
 float TGPImage::GetHorizontalResolution() const
 {
-    const int dpm = Image().dotsPerMeterX();
+    const int dpm = FImage.dotsPerMeterX();
     return dpm > 0 ? float(dpm * InchPerMeter) : 96.0f;
 }
 
 float TGPImage::GetVerticalResolution() const
 {
-    const int dpm = Image().dotsPerMeterY();
+    const int dpm = FImage.dotsPerMeterY();
     return dpm > 0 ? float(dpm * InchPerMeter) : 96.0f;
 }
 
 TStatus TGPImage::GetBounds(TGPRectF& rect, TUnit& unit) const
 {
-    rect = TGPRectF{0, 0, float(GetWidth()), float(GetHeight())};
+    rect = TGPRectF{0, 0, float(FImage.width()), float(FImage.height())};
     unit = TUnit::Pixel;
     return SetStatus(TStatus::Ok);
 }

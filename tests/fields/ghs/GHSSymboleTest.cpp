@@ -274,36 +274,3 @@ TEST(GHSSymbole, SvgImagesRefuseWhatIsNoSvg)
     }
     EXPECT_TRUE(ResourceSvgData(QStringLiteral("GHS10")).isEmpty());
 }
-
-TEST(GHSSymbole, PicturePixelsArePaintedOnlyWhenAskedFor)
-{
-    // Blocks drawing all 31 pictures as vectors paint none of their pixels.
-    TGHSSymbole catalogue;
-    const QImage sheet = DocTest::Render(600, 600, [&](TMyGraphics& g) {
-        for (int i = 0; i < catalogue.Count(); ++i)
-            catalogue.GetItem(i)->Draw(g, TGPRectF{float(i % 6 * 100), float(i / 6 * 100), 100, 100});
-    });
-    for (int i = 0; i < catalogue.Count(); ++i) {
-        SCOPED_TRACE(catalogue.GetItem(i)->Id);
-        EXPECT_TRUE(catalogue.GetItem(i)->Image()->PixelsDeferred());
-        EXPECT_EQ(catalogue.GetItem(i)->Image()->GetWidth(), 720u) << "the size is known without the pixels";
-        EXPECT_NE(TestSupport::PixelAt(sheet, i % 6 * 100 + 50, i / 6 * 100 + 30), 0xFFFFFFFFu);
-    }
-    // Asked for, they are painted once from the recorded drawing, as a thumbnail needs them; a
-    // copy made before paints its own, the same.
-    const TGPImage& image = *catalogue.GetItem(1)->Image();
-    const auto copy = image.Clone();
-    QImage expected(720, 720, QImage::Format_ARGB32_Premultiplied);
-    expected.fill(Qt::transparent);
-    {
-        QPainter painter(&expected);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.drawPicture(0, 0, *image.Vector());
-    }
-    EXPECT_EQ(image.Image(), expected);
-    EXPECT_FALSE(image.PixelsDeferred());
-    EXPECT_EQ(image.Image().constBits(), image.Image().constBits()) << "painted once";
-    EXPECT_TRUE(copy->PixelsDeferred());
-    EXPECT_EQ(copy->Image(), expected);
-    EXPECT_EQ(copy->GetHorizontalResolution(), image.GetHorizontalResolution());
-}

@@ -4,6 +4,7 @@
 // drawing of grid lines and cell texts must give exactly the same pixels. Besides the table's own
 // thin dashed lines, a table turned by 30 degrees with wide dash-dot lines and four outer lines
 // of their own, and the table with raised cells and shadows.
+#include "RepaintTable.h"
 #include "TablesFixture.h"
 #include "fields/tables/TWK_FeldTabelle.h"
 
@@ -20,43 +21,13 @@ protected:
     void SetUp() override
     {
         CassetteFixture::SetUp();
-        MediumData.Count = MaxRecordings;
-        const char* const lands[] = {"D", "USA", "F", "GB", "I", "E", "NL", "A"};
-        for (int i = 0; i < MaxRecordings; ++i) {
-            TAufnInfo& a = MediumData.Aufn[size_t(i)];
-            a.Titel = QStringLiteral("Aufnahme Nummer %1 mit Titel").arg(i + 1);
-            a.Land = QString::fromLatin1(lands[i % 8]);
-            a.Jahre = QString::number(1960 + 3 * i);
-            a.FilmLaenge = QString::number(85 + i * 4);
-            a.Regie = QStringLiteral("Regisseurin %1").arg(i + 1);
-            a.Sender = QStringLiteral("Sender %1").arg(i % 5 + 1);
-            a.Datum = QStringLiteral("%1.03.1999").arg(i + 1);
-            a.Wertung = i % 4;
-            a.LongPlay = i % 3 == 0;
-        }
-        BuildDataIDCatalogue();
+        RepaintTable::FillSixteenRecordings();
         UseBlueSymbol();
     }
 
-    // The table of the repaint benchmark: eight automatic columns of texts, the rating and a
-    // symbol, over all recordings.
     std::unique_ptr<TTWK_FeldTabelle> Table(float left, float top) const
     {
-        auto t = std::make_unique<TTWK_FeldTabelle>(Area(), TGPPointF{0, 0}, nullptr);
-        t->SetLeft(left);
-        t->SetTop(top);
-        t->SetWidth(1900);
-        t->SetHeight(1400);
-        const int codes[] = {cdTitel, cdLand, cdJahr, cdFilmLaenge, cdRegie, cdLongPlay, cdWertung, 0xF209};
-        for (int c = 0; c < 8; ++c) {
-            if (c > 0)
-                t->AddColumn();
-            t->Column(c).DataCode = codes[c];
-            t->Column(c).WidthMode = cwAutomatic;
-            t->Column(c).Title = QStringLiteral("Spalte %1").arg(c + 1);
-        }
-        t->RowHeightAuto = true;
-        return t;
+        return RepaintTable::Table(Area(), left, top);
     }
 
     // The field painted as the window paints it: sheet units mapped to screen pixels at the zoom.
