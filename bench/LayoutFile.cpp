@@ -24,6 +24,8 @@
 #include "editor/view/LayoutWindow.h"
 #include "fields/FeldFlaeche.h"
 #include "fields/FieldKinds.h"
+#include "fields/barcode/BarCodeEncode.h"
+#include "fields/barcode/BarCodeStuff.h"
 #include "platform/gdiplus/QuickPng.h"
 
 #include <QApplication>
@@ -68,6 +70,17 @@ struct TDocument {
     ~TDocument() { Doc.Sheet().SetFormat(nullptr); }
 };
 
+// True when every barcode of the document encodes (a faulty one would draw its error box, which
+// no layout users keep measures).
+bool BarcodesEncode(const TLayoutDokument& doc)
+{
+    for (int i = 0; i < doc.Felder().GetCount(); ++i)
+        if (const auto* code = dynamic_cast<const TFeldStrichcode*>(doc.Felder().GetItem(i)))
+            if (code->BarcodeKind != bkEAN13 || EncodeEAN13(code->EncodedText(code->DisplayText())).Fault)
+                return false;
+    return true;
+}
+
 void OpenAndSaveThousandFields(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -76,6 +89,8 @@ void OpenAndSaveThousandFields(benchmark::State& state)
     // The label's width and height (tenths of a millimetre) decide the preview picture's size;
     // the fourth argument 1 fills it with fields of the five kinds.
     TDocument d(int(state.range(0)), float(state.range(1)), float(state.range(2)), state.range(3) != 0);
+    if (!BarcodesEncode(d.Doc))
+        state.SkipWithError("a barcode of the layout does not encode");
     TQuietLayoutUi ui;
     TLayoutFile file(d.Doc, ui);
     TLabelPainter painter(d.Doc.Sheet(),

@@ -3,7 +3,8 @@
 // through the registry and its info file and connected by the start step (find, check, open,
 // lists), then the window's cassette source built over the connected reader and its first
 // medium loaded (which builds the title lists of all media). Then one medium of ten titles
-// loaded into the current cassette data, as the navigation does. Then 65 chosen media printed as
+// loaded into the current cassette data, as the navigation does. Then 65 media chosen from the
+// window's cassette source (by their records, as the print dialog's chooser gives them) printed as
 // video labels to the built-in PDF printer on an A4 sheet of 3 x 8 labels: each label with the
 // medium's number and title and a list of its recordings' titles (Liberation Sans), laid out
 // from a saved layout file opened again.
@@ -16,11 +17,14 @@
 #include "document/LayoutDokument.h"
 #include "drawing/GPTextures.h"
 #include "editor/data/DataSourceCommands.h"
+#include "editor/data/DatabasePrintCassettes.h"
 #include "editor/data/SiblingDatabases.h"
 #include "editor/file/LayoutFile.h"
 #include "editor/print/LabelPainting.h"
 #include "editor/print/PrintEngine.h"
 #include "editor/print/ZanPrinters.h"
+#include "editor/view/LayoutWindow.h"
+#include "editor/view/MainState.h"
 #include "fields/FeldText.h"
 #include "fields/FieldKinds.h"
 #include "platform/paradox/MyTables.h"
@@ -32,6 +36,7 @@
 #include "BenchMain.h"
 #include "SiblingFixture.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 namespace {
@@ -44,6 +49,14 @@ public:
     void ShowStatus(const QString&) override {}
     void DamagedIndex(const QString&) override {}
     int AskLocked(const QString&) override { return 2; }
+};
+
+class TQuietDataUi : public TDataSourceUi {
+public:
+    int Message(const QString&, TMsgDlgType, const QStringList&, TBtnSystemSet, const QVariantList&) override
+    {
+        return mrCancel;
+    }
 };
 
 // The database, written once and registered in a registry file of its own.
@@ -172,12 +185,26 @@ void VideoLabelsToPdf(benchmark::State& state)
         state.SkipWithError("layout not opened");
         return;
     }
+    // The window's cassette source on the connected database, and the chosen cassettes as the
+    // print dialog's chooser gives them (caption and record).
+    TLayoutWindow window;
+    TMainActions actions;
+    TMainState mainState{document, window, actions};
+    TQuietDataUi dataUi;
+    TDataSourceCommands commands{document, mainState, actions, dataUi};
+    ConnectCassetteDatabase = CassetteDatabaseOf;
+    commands.ConnectDatabases();
+    commands.UseDatabase(cdFilmregal);
+    const TCassetteDatabase* source = commands.Database(cdFilmregal);
+    if (!source || source->Media().size() < 65 * 29) {
+        state.SkipWithError("no cassette source");
+        return;
+    }
     PrintSettings = TPrintSettings();
     PrintSettings.Mode = pkVideoEtiketten;
-    const TSiblingImport& data = reader->Data();
     for (int i = 0; i < 65; ++i)
-        PrintSettings.Cassettes << data.GetKassNrText(data.DisplayList()[std::size_t(i * 29)]);
-    TSiblingPrintCassettes cassettes(*reader);
+        PrintSettings.Cassettes << DatabaseCassetteIdentifier(source->MediumCaption(i * 29), source->MediumId(i * 29));
+    TDatabasePrintCassettes cassettes(commands);
     TPrintJobHost host;
     const auto fields = [&](TGPGraphics& g, const TLayoutBereich* area) { document.Felder().Paint(g, area); };
     for (auto _ : state) {
@@ -192,6 +219,7 @@ void VideoLabelsToPdf(benchmark::State& state)
     state.counters["sheets"] = 3;
     FreePrinter();
     PrintSettings = TPrintSettings();
+    ConnectCassetteDatabase = nullptr;
     DisconnectSiblingDatabases();
     CloseAllTables();
 }
@@ -201,5 +229,5 @@ BENCHMARK(VideoLabelsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarks(argc, argv);
+    return RunBenchmarks<QApplication>(argc, argv);
 }

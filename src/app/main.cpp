@@ -69,6 +69,7 @@ int main(int argc, char** argv)
     };
     // The field property dialogs lie above the editor too: it reaches them through its dispatch.
     RegisterFieldDialogs();
+    ApplyShapeAuthoringSwitch(QApplication::arguments().mid(1));
     // The sibling video databases connect when the window sets up its data sources.
     InstallSiblingDatabases();
     int result = 0;

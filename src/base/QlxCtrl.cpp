@@ -1,5 +1,6 @@
 #include "base/QlxCtrl.h"
 
+#include "platform/help/HelpSearch.h"
 #include "platform/help/HelpViewer.h"
 
 #include <QApplication>
@@ -26,6 +27,12 @@ QString& HelpFolder()
     return folder;
 }
 
+QString& SearchIndexFile()
+{
+    static QString file;
+    return file;
+}
+
 QString& LastPage()
 {
     static QString page;
@@ -43,17 +50,28 @@ QString ContentsFile(const QString& helpFile)
     return QDir::cleanPath(helpFile + QStringLiteral("/index.htm"));
 }
 
-// Shows an existing page; a missing one shows nothing.
-bool ShowPage(const QString& file)
+// Shows an existing page; a missing one shows nothing. A page named "file#anchor" (an alias entry
+// pointing into a page) opens at that anchor; a file whose own name holds "#" is taken whole.
+bool ShowPage(const QString& page)
 {
+    QString file = page;
+    QString anchor;
+    if (const qsizetype hash = page.lastIndexOf(QLatin1Char('#')); hash >= 0 && !QFileInfo(page).isFile()) {
+        file = page.left(hash);
+        anchor = page.mid(hash + 1);
+    }
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return false;
-    LastPage() = file;
-    const QUrl url = QUrl::fromLocalFile(file);
+    LastPage() = page;
+    QUrl url = QUrl::fromLocalFile(file);
+    if (!anchor.isEmpty())
+        url.setFragment(anchor);
     if (HelpInDesktopBrowser)
         return QDesktopServices::openUrl(url);
-    if (!Viewer())
+    if (!Viewer()) {
         Viewer() = new THelpViewer();
+        Viewer()->SetSearchIndex(ReadHelpIndex(SearchIndexFile()), ApplicationHelpFile());
+    }
     const QString contents = ContentsFile(ApplicationHelpFile());
     Viewer()->ShowPage(url, QFileInfo(contents).isFile() ? QUrl::fromLocalFile(contents) : QUrl());
     return true;
@@ -117,6 +135,16 @@ void SetApplicationHelpFile(const QString& folder)
 QString ApplicationHelpFile()
 {
     return HelpFolder();
+}
+
+void SetApplicationHelpSearchIndex(const QString& file)
+{
+    SearchIndexFile() = file;
+}
+
+QString ApplicationHelpSearchIndex()
+{
+    return SearchIndexFile();
 }
 
 QString HelpTopicFile(const QString& helpFile, const QString& topic)

@@ -17,6 +17,10 @@ int NearestHelpContext(const QWidget* widget);
 // The application's help folder (the program's help file). Set by the central start.
 void SetApplicationHelpFile(const QString& folder);
 QString ApplicationHelpFile();
+// The word index of the help pages that the help viewer searches (made by the build); empty or
+// unreadable: the viewer offers no search. Set by the central start.
+void SetApplicationHelpSearchIndex(const QString& file);
+QString ApplicationHelpSearchIndex();
 
 // The page a topic names: <help>/html/<topic>.htm; ".htm" is not added twice.
 QString HelpTopicFile(const QString& helpFile, const QString& topic);

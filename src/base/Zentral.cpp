@@ -13,6 +13,7 @@
 #include "platform/gdiplus/GpFont.h"
 #include "platform/vcl/Classes.h"
 #include "platform/resources/Resources.h"
+#include "platform/shell/InstallPaths.h"
 
 #include <QApplication>
 #include <QColor>
@@ -408,6 +409,7 @@ void ZentralStart()
         return;
     gZentralStarted = true;
     SetApplicationHelpFile(IncludeTrailingChar(ProgramFilesDir, QLatin1Char('/')) + QStringLiteral("help"));
+    SetApplicationHelpSearchIndex(DataFilesFolder() + QStringLiteral("/Hilfe-Suche.txt"));
     CentralStartFolders();
     const QStringList extensions{QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("png"),
                                  QStringLiteral("gif")};

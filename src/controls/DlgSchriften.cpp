@@ -47,20 +47,6 @@ QString Cp1252Line(std::initializer_list<int> codes)
     return line;
 }
 
-// The pictures of the family classes 0 to 6 and of any other class.
-QString ClassPictureName(int familyClass)
-{
-    switch (familyClass) {
-    case 1: return QStringLiteral("BM_FONT_ROMAN");
-    case 2: return QStringLiteral("BM_FONT_SWISS");
-    case 3: return QStringLiteral("BM_FONT_MODERN");
-    case 4: return QStringLiteral("BM_FONT_SCRIPT");
-    case 5: return QStringLiteral("BM_FONT_DECORATIVE");
-    case 6: return QStringLiteral("BM_FONT_SYMBOL");
-    default: return QStringLiteral("BM_FONT_DONTCARE");
-    }
-}
-
 // A drawing context for measuring outside of painting: millimetres at the screen's resolution.
 struct TMeasureCanvas {
     QImage Image{1, 1, QImage::Format_ARGB32_Premultiplied};
@@ -84,6 +70,19 @@ std::unique_ptr<TGPStringFormat> NameListFormat()
 }
 
 } // namespace
+
+QString FamilyClassPictureName(int familyClass)
+{
+    switch (familyClass) {
+    case 1: return QStringLiteral("BM_FONT_ROMAN");
+    case 2: return QStringLiteral("BM_FONT_SWISS");
+    case 3: return QStringLiteral("BM_FONT_MODERN");
+    case 4: return QStringLiteral("BM_FONT_SCRIPT");
+    case 5: return QStringLiteral("BM_FONT_DECORATIVE");
+    case 6: return QStringLiteral("BM_FONT_SYMBOL");
+    default: return QStringLiteral("BM_FONT_DONTCARE");
+    }
+}
 
 QString FontSampleText()
 {
@@ -169,7 +168,7 @@ void TDlgSchriften::BuildControls()
     for (const TClassBox& b : boxes) {
         auto* box = new TMyCheckBox(QString::fromUtf8(b.caption), FGBFontFamilies);
         box->setGeometry(10, y, 272, 20);
-        const QImage picture = ResourceImage(ClassPictureName(b.familyClass));
+        const QImage picture = ResourceImage(FamilyClassPictureName(b.familyClass));
         if (!picture.isNull())
             box->setIcon(QIcon(QPixmap::fromImage(picture)));
         const int familyClass = b.familyClass;
@@ -469,10 +468,13 @@ void TDlgSchriften::DrawNameItem(QPainter& canvas, int index, const QRect& rect)
 {
     if (rect.top() < 0 || index < 0 || index >= FCBFontname->ItemCount())
         return;
-    const QString name = FCBFontname->ItemString(index);
-    const int familyClass = int(FCBFontname->ItemObject(index));
+    DrawFontNameItem(canvas, FCBFontname->ItemString(index), int(FCBFontname->ItemObject(index)), rect);
+}
+
+void DrawFontNameItem(QPainter& canvas, const QString& name, int familyClass, const QRect& rect)
+{
     const ARGB color = canvas.pen().color().rgba();
-    const QImage picture = ResourceImage(ClassPictureName(familyClass));
+    const QImage picture = ResourceImage(FamilyClassPictureName(familyClass));
     if (!picture.isNull())
         canvas.drawImage(QRect(rect.left() + 2, rect.top() + (rect.height() - 16) / 2, 16, 16), picture);
 

@@ -42,6 +42,12 @@ QString FontSampleText();
 QString StyleMissingText(int style);
 // "Normal", "Fett", "Kursiv" or "Fett kursiv" for the style bits 0 to 3.
 QString StyleCaption(int style);
+// The resource picture of a family class 0 to 6 (any other class: that of class 0).
+QString FamilyClassPictureName(int familyClass);
+// An item of a font name list in the pen's colour: the class picture, the name in its own face
+// (a symbol face's name in the default face), and for script and decorative faces or names that
+// reach above the item the name again in brackets in the default face.
+void DrawFontNameItem(QPainter& canvas, const QString& name, int familyClass, const QRect& rect);
 
 class TDlgSchriften : public TModalForm {
     Q_OBJECT

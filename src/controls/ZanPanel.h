@@ -8,6 +8,7 @@
 // draws its caption embossed. So the check box of a check panel stays usable while the panel's
 // contents are disabled. The containers draw themselves in the classic look: bevels and borders
 // in the system colours of the program's colour table.
+#include "base/Alignment.h"
 #include "drawing/ColorStuff.h"
 
 #include <QGroupBox>
@@ -20,7 +21,7 @@ class QCheckBox;
 enum TBevelCut : int { bvNone, bvLowered, bvRaised, bvSpace };
 enum TBevelKind : int { bkNone, bkTile, bkSoft, bkFlat };
 enum TPanelBorderStyle : int { bsNone, bsSingle };
-enum TCaptionAlignment : int { taLeftJustify, taRightJustify, taCenter };
+using TCaptionAlignment = TAlignment;
 // Edges that get bevels: left 1, top 2, right 4, bottom 8.
 enum TBevelEdge : unsigned { beLeft = 1, beTop = 2, beRight = 4, beBottom = 8 };
 using TBevelEdges = unsigned;

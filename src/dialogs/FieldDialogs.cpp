@@ -1,6 +1,7 @@
 // The list of the field kinds' property dialogs. A new dialog adds one line to Makers.
 #include "dialogs/FieldDialogs.h"
 
+#include "controls/AutoTextDlg.h"
 #include "dialogs/common/FieldDialog.h"
 #include "dialogs/area/DlgBereichLayout.h"
 #include "dialogs/area/DlgFeldFlaeche.h"
@@ -12,8 +13,21 @@
 #include "dialogs/object/DlgFeldObjekt.h"
 #include "dialogs/picture/DlgFeldBild.h"
 #include "dialogs/picture/DlgBilder.h"
+#include "dialogs/text/SonderzeichenDlg.h"
+#include "dialogs/barcode/DlgFeldStrichcode.h"
+#include "dialogs/ghs/CLP_GHS_SaetzeDlg.h"
+#include "dialogs/ghs/DlgFeldCLP_GHS.h"
+#include "dialogs/shape/FeldShapeDlg.h"
+#include "dialogs/form/FeldFormDlg.h"
+#include "dialogs/text/FeldMengenTextDlg.h"
+#include "dialogs/text/DlgFeldText.h"
+#include "dialogs/text/EditTextPathFrm.h"
+#include "dialogs/text/EditTextRectFrm.h"
+#include "dialogs/text/RichEditFontDlg.h"
 #include "document/FeldTypes.h"
 #include "drawing/BildInfo.h"
+#include "editor/editing/TextEditTools.h"
+#include "editor/start/MainStart.h"
 #include "editor/window/FrmMain.h"
 #include "fields/FeldBild.h"
 
@@ -32,12 +46,12 @@ struct TMakerRow {
 std::vector<TMakerRow> Makers()
 {
     return {
-        {ftLinie, [] { return new TDlgFeldLinie; }},
-        {ftBild, [] { return new TDlgFeldBild; }},
-        {ftRahmen, [] { return new TDlgFeldRahmen; }},
-        {ftFlaeche, [] { return new TDlgFeldFlaeche; }},
-        {ftGrafik, [] { return new TDlgFeldGrafik; }},
-        {ftObjekt, [] { return new TDlgFeldObjekt; }},
+        {ftLinie, [] { return new TDlgFeldLinie; }},     {ftBild, [] { return new TDlgFeldBild; }},
+        {ftText, [] { return new TDlgFeldText; }},       {ftRahmen, [] { return new TDlgFeldRahmen; }},
+        {ftFlaeche, [] { return new TDlgFeldFlaeche; }}, {ftGrafik, [] { return new TDlgFeldGrafik; }},
+        {ftObjekt, [] { return new TDlgFeldObjekt; }},   {ftStrichcode, [] { return new TDlgFeldStrichcode; }},
+        {ftCLP_GHS, [] { return new TDlgFeldCLP_GHS; }}, {ftShape, [] { return new TDlgFeldShape; }},
+        {ftForm, [] { return new TDlgFeldForm; }},       {ftMengenText, [] { return new TDlgFeldMengenText; }},
 
     };
 }
@@ -68,6 +82,30 @@ void RegisterFieldDialogs()
     LabelDialogHook = [](TLayoutBereich& area, QWidget*) {
         return TDlgBereichLayout::Execute(area, TDlgBereichLayout::MainWindowCaptions);
     };
+    TDlgFeldMengenText::FontDialog = [](TCustomRichEdit2& editor) { return TDlgRichEditFont::ExecuteRichEdit(editor); };
+    // The tool windows of the text path and text rectangle modes.
+    TTextEditTools& tools = TextEditToolHooks();
+    tools.Show = [](bool textPath, TFeldBasis& field, const TTextEditToolHost& host) {
+        if (textPath)
+            TFrmEditTextPath::Instance().StartEdit(field, host);
+        else
+            TFrmEditTextRect::Instance().StartEdit(field, host);
+    };
+    tools.Accept = [] {
+        if (TFrmEditTextPath::HasInstance())
+            TFrmEditTextPath::Instance().Accept();
+        if (TFrmEditTextRect::HasInstance())
+            TFrmEditTextRect::Instance().Accept();
+    };
+    tools.PathModes = [](bool& add, bool& remove) {
+        const bool shown = TFrmEditTextPath::HasInstance() && TFrmEditTextPath::Instance().Editing();
+        add = shown && TFrmEditTextPath::Instance().AddMode();
+        remove = shown && TFrmEditTextPath::Instance().DeleteMode();
+    };
+    tools.PathPressed = [] {
+        if (TFrmEditTextPath::HasInstance())
+            TFrmEditTextPath::Instance().PathPressed();
+    };
 }
 
 void UnregisterFieldDialogs()
@@ -75,7 +113,15 @@ void UnregisterFieldDialogs()
     LabelDialogHook = nullptr;
     PictureDialogHook = nullptr;
     TDlgBilder::FreeInstance();
+    TDlgSonderzeichen::FreeInstance();
+    TDlgFeldMengenText::FontDialog = nullptr;
+    TextEditToolHooks() = {};
+    TFrmEditTextPath::FreeInstance();
+    TFrmEditTextRect::FreeInstance();
+    TDlgRichEditFont::FreeInstance();
+    TDlgAutoText::FreeInstance();
     TDlgBereichLayout::FreeInstance();
+    TDlgCLP_GHS_Saetze::FreeInstance();
     TDlgFuellung::FreeInstance();
     TFrmPatternFill::FreeInstance();
     for (int type = 0; type < FieldTypeCount; ++type) {
@@ -86,6 +132,11 @@ void UnregisterFieldDialogs()
             RegisterFieldPropertyDialog(type, nullptr);
         entry.reset();
     }
+}
+
+void ApplyShapeAuthoringSwitch(const QStringList& params)
+{
+    TDlgFeldShape::ShapeAuthoringMode = ParseStartCommandLine(params).ShapeAuthoring;
 }
 
 TFieldDialogEntry* FieldDialogEntry(int type)

@@ -59,26 +59,26 @@ QImage TGPExtPolygons::MakeThumbnail(int W, int H) const
     return image;
 }
 
-TGPPolygonBitmaps::TGPPolygonBitmaps()
+TGPPolygonBitmaps::TGPPolygonBitmaps() : FThumbnails(size_t(MaxShapeNumber)), FRendered(size_t(MaxShapeNumber))
 {
-    TGPExtPolygons scratch;
-    SharedBrush->SetColor(ThumbnailColor);
-    FThumbnails.reserve(MaxShapeNumber);
-    for (int n = 1; n <= MaxShapeNumber; ++n) {
-        if (!HasShapeBuilder(n)) {
-            FThumbnails.emplace_back();
-            continue;
-        }
-        scratch.Clear();
-        scratch.SetShapeType(n);
-        FThumbnails.push_back(scratch.MakeThumbnail(FWidth, FHeight));
-    }
 }
 
 const QImage& TGPPolygonBitmaps::Thumbnail(int n) const
 {
     static const QImage none;
-    return n >= 1 && n <= int(FThumbnails.size()) ? FThumbnails[size_t(n - 1)] : none;
+    if (n < 1 || n > int(FThumbnails.size()))
+        return none;
+    const size_t i = size_t(n - 1);
+    if (!FRendered[i]) {
+        FRendered[i] = true;
+        if (HasShapeBuilder(n)) {
+            TGPExtPolygons scratch;
+            scratch.SetShapeType(n);
+            SharedBrush->SetColor(ThumbnailColor);
+            FThumbnails[i] = scratch.MakeThumbnail(FWidth, FHeight);
+        }
+    }
+    return FThumbnails[i];
 }
 
 void TGPPolygonBitmaps::DrawShape(QPainter& canvas, const TRect& rect, int n) const

@@ -1,10 +1,11 @@
 #pragma once
 // The pictures of the shape grid: one thumbnail of 32 x 32 pixels per shape number 1 to 411,
-// rendered once when the shape engine starts, and the order in which the grid shows the shapes.
+// each rendered once, when it is first asked for (a grid shows few of them at a time), and the
+// order in which the grid shows the shapes.
 //
 // Contract:
-// - The constructor builds every shape with a scratch shape object (values 20 %, equal values
-//   on) and renders it with TGPExtPolygons::MakeThumbnail: filled with ARGB FF20B2AA on white,
+// - A thumbnail is built with a scratch shape object (values 20 %, equal values on) and
+//   rendered with TGPExtPolygons::MakeThumbnail: filled with ARGB FF20B2AA on white,
 //   anti-aliased, with the alternate fill rule (the holes of composite shapes stay white), the
 //   shape stretched over the whole picture. A number whose outlines no catalogue of the program
 //   provides gets no picture (a null image) and draws nothing.
@@ -50,7 +51,9 @@ public:
     static const std::array<std::uint16_t, 412>& DisplayOrder();
 
 private:
-    std::vector<QImage> FThumbnails; // entry n - 1 for shape n
+    // Entry n - 1 for shape n, rendered on the first request.
+    mutable std::vector<QImage> FThumbnails;
+    mutable std::vector<bool> FRendered;
     int FWidth = ShapeThumbnailSize;
     int FHeight = ShapeThumbnailSize;
 };

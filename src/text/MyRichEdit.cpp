@@ -151,25 +151,41 @@ TRichStyles TTextAttributes2::GetStyle() const
 
 void TTextAttributes2::SetStyle(TRichStyles value)
 {
+    SetStyle(value, RichStyleBit(rsBold) | RichStyleBit(rsItalic) | RichStyleBit(rsUnderline)
+                 | RichStyleBit(rsStrikeOut) | RichStyleBit(rsDottedUnderline) | RichStyleBit(rsSubscript)
+                 | RichStyleBit(rsSuperscript));
+}
+
+void TTextAttributes2::SetStyle(TRichStyles value, TRichStyles members)
+{
     TRichCharRecord f;
-    f.Mask = RichCharMask::Bold | RichCharMask::Italic | RichCharMask::Underline | RichCharMask::StrikeOut
-        | RichCharMask::Subscript | RichCharMask::Superscript | RichCharMask::UnderlineType;
     auto has = [value](TRichStyle s) { return (value & RichStyleBit(s)) != 0; };
-    if (has(rsBold))
-        f.Effects |= RichCharEffect::Bold;
-    if (has(rsItalic))
-        f.Effects |= RichCharEffect::Italic;
-    if (has(rsStrikeOut))
-        f.Effects |= RichCharEffect::StrikeOut;
-    if (has(rsSubscript))
-        f.Effects |= RichCharEffect::Subscript;
-    if (has(rsSuperscript))
-        f.Effects |= RichCharEffect::Superscript;
-    if (has(rsUnderline) || has(rsDottedUnderline)) {
-        f.Effects |= RichCharEffect::Underline;
-        f.UnderlineType = has(rsUnderline) ? RichUnderline::Single : RichUnderline::Dotted;
+    auto member = [members](TRichStyle s) { return (members & RichStyleBit(s)) != 0; };
+    struct TSimple {
+        TRichStyle Style;
+        std::uint32_t Mask, Effect;
+    };
+    static const TSimple simple[] = {{rsBold, RichCharMask::Bold, RichCharEffect::Bold},
+                                     {rsItalic, RichCharMask::Italic, RichCharEffect::Italic},
+                                     {rsStrikeOut, RichCharMask::StrikeOut, RichCharEffect::StrikeOut},
+                                     {rsSubscript, RichCharMask::Subscript, RichCharEffect::Subscript},
+                                     {rsSuperscript, RichCharMask::Superscript, RichCharEffect::Superscript}};
+    for (const TSimple& s : simple) {
+        if (!member(s.Style))
+            continue;
+        f.Mask |= s.Mask;
+        if (has(s.Style))
+            f.Effects |= s.Effect;
     }
-    Send(f);
+    if (member(rsUnderline) || member(rsDottedUnderline)) {
+        f.Mask |= RichCharMask::Underline | RichCharMask::UnderlineType;
+        if (has(rsUnderline) || has(rsDottedUnderline)) {
+            f.Effects |= RichCharEffect::Underline;
+            f.UnderlineType = has(rsUnderline) ? RichUnderline::Single : RichUnderline::Dotted;
+        }
+    }
+    if (f.Mask != 0)
+        Send(f);
 }
 
 TTextPitch TTextAttributes2::GetPitch() const

@@ -104,6 +104,9 @@ public:
     void SetSize(int points);
     TRichStyles GetStyle() const;
     void SetStyle(TRichStyles value);
+    // Writes only the members of the set (underline and dotted underline as one attribute); the
+    // others keep each character's own value.
+    void SetStyle(TRichStyles value, TRichStyles members);
     TTextPitch GetPitch() const;
     // Sent without a mask bit: the control keeps its pitch.
     void SetPitch(TTextPitch value);

@@ -20,6 +20,78 @@
 
 namespace {
 
+// Merges the glyphs (the marker sections of a text path) whose boxes overlap into one figure
+// each, and leaves every other glyph as it is. A glyph apart from all others covers, under the
+// nonzero rule, exactly the pixels its share of the merged figure would, edge pixels included;
+// overlapping glyphs would not (where their edges share a pixel its coverage counts twice). And
+// merging costs far more than building the glyphs: a label's preview or a screen full of short
+// texts merges only the few letters that touch.
+void MergeOverlappingGlyphs(TGPGraphicsPath& path)
+{
+    std::vector<TGPGraphicsPath> glyphs;
+    std::vector<TGPRectF> boxes;
+    TGPGraphicsPathIterator sections(&path);
+    for (TGPGraphicsPath section; sections.NextMarker(&section) > 0;) {
+        TGPRectF box;
+        section.GetBounds(box);
+        boxes.push_back(box);
+        glyphs.push_back(std::move(section));
+        section.Reset();
+    }
+    const size_t n = glyphs.size();
+    if (n < 2) {
+        path.Outline(nullptr, 0.1f);
+        return;
+    }
+    // Groups of overlapping boxes (union-find), found along the boxes sorted by their left edge.
+    std::vector<size_t> group(n), order(n);
+    for (size_t i = 0; i < n; ++i)
+        group[i] = order[i] = i;
+    auto root = [&](size_t i) {
+        while (group[i] != i)
+            i = group[i] = group[group[i]];
+        return i;
+    };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].X < boxes[b].X; });
+    bool overlaps = false;
+    for (size_t k = 0; k < n; ++k) {
+        const TGPRectF& a = boxes[order[k]];
+        for (size_t m = k + 1; m < n && boxes[order[m]].X < a.X + a.Width; ++m) {
+            const TGPRectF& b = boxes[order[m]];
+            if (b.Y < a.Y + a.Height && a.Y < b.Y + b.Height) {
+                group[root(order[k])] = root(order[m]);
+                overlaps = true;
+            }
+        }
+    }
+    if (!overlaps)
+        return;
+    TGPGraphicsPath result;
+    result.SetFillMode(TFillMode::Winding);
+    std::vector<bool> done(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t r = root(i);
+        if (done[r])
+            continue;
+        done[r] = true;
+        TGPGraphicsPath figure;
+        int members = 0;
+        for (size_t j = i; j < n; ++j)
+            if (root(j) == r) {
+                figure.AddPath(glyphs[j], false);
+                ++members;
+            }
+        if (members > 1) {
+            // One section: Outline merges each marker section by itself.
+            figure.ClearMarkers();
+            figure.SetFillMode(TFillMode::Winding);
+            figure.Outline(nullptr, 0.1f);
+        }
+        result.AddPath(figure, false);
+    }
+    path = std::move(result);
+}
+
 // Turns the path by angle degrees about the centre (nothing for 0).
 void TurnPath(TGPGraphicsPath& path, float angle, const TGPPointF& centre)
 {
@@ -429,14 +501,20 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildTextPaths(TMyGraphics& grap
     // Overlapping glyphs merge into one figure, unless each character keeps its own colour. A
     // device that keeps text draws the glyphs themselves; there only strokes along the outline
     // and the warp into a shape's outline need the merged figure (filled with the nonzero rule
-    // the glyphs cover the same area).
+    // the glyphs cover the same area). On a screen, where only fills draw the text, only glyphs
+    // that overlap merge (MergeOverlappingGlyphs), whether or not a shape warps the text
+    // afterwards: the warp maps the figures point by point, so a text that fits a shape without
+    // an envelope draws exactly as the plain text does.
     if (FillKind != tfMultiColour && Outline != toMultiColour && path.GetPointCount() > 0) {
+        const bool stroked = StrokesOutline();
+        if (!stroked && !graphics.IsVectorDevice())
+            MergeOverlappingGlyphs(path);
         path.ClearMarkers();
         path.SetFillMode(TFillMode::Winding);
-        if (graphics.IsVectorDevice() && path.IsGlyphText() && !StrokesOutline() && textInfo.Mode != tmFitShape) {
+        if (graphics.IsVectorDevice() && path.IsGlyphText() && !stroked && textInfo.Mode != tmFitShape) {
             if (chars)
                 chars->BuiltForVectorDevice = true;
-        } else {
+        } else if (stroked || graphics.IsVectorDevice()) {
             path.Outline(nullptr, 0.1f);
         }
     }

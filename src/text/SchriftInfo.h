@@ -22,7 +22,8 @@
 // own fill (clipped to the glyphs) and the see-through kinds (field background, field fill)
 // draw the outlines. On such a device the build leaves overlapping glyphs unmerged unless a
 // stroke needs the merged outline, and marks the character list BuiltForVectorDevice; a field
-// rebuilds such a list before it paints on a screen.
+// rebuilds such a list before it paints on a screen. On a screen a stroked text merges all its
+// glyphs, a text that is only filled merges only the glyphs whose boxes overlap.
 #include "drawing/ColorStuff.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GpTypes.h"

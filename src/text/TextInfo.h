@@ -4,6 +4,7 @@
 //
 // Curve points are normalised to the text rectangle: x 0 is its left edge, 1 its right edge,
 // y 0 its top, 1 its bottom.
+#include "base/Alignment.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GpTypes.h"
 
@@ -51,8 +52,6 @@ const QStringList& TextModeCaptions();
 // free curve holds "%d" for its number of points.
 const TStringList& TextPathTypeNames();
 
-// Horizontal alignment as the window system's alignment value.
-enum TAlignment : int { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
 
 class TTextInfo {
 public:

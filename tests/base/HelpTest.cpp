@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTest>
@@ -110,4 +111,66 @@ TEST_F(Help, ContextTableAndF1)
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_F1);
     EXPECT_TRUE(LastHelpPage().endsWith(QStringLiteral("/html/Sicherung.htm")));
+}
+
+// A context table entry may point into a page ("page#anchor"): the page opens at that anchor.
+// A missing page stays silent with or without an anchor; a file whose own name holds "#" opens
+// whole.
+TEST_F(Help, ContextIntoAPageOpensAtItsAnchor)
+{
+    const THelpFolder help("7=html/Lang.htm#unten\n8=html/Fehlt.htm#unten\n9=html/Nr#1.htm\n",
+                           QStringLiteral("html/Nr#1.htm"));
+    QFile page(help.PagePath(QStringLiteral("html/Lang.htm")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    QByteArray text = "<html><body><h1>Oben</h1>";
+    for (int i = 0; i < 200; ++i)
+        text += "<p>Zeile " + QByteArray::number(i) + "</p>";
+    text += "<h2 id=\"unten\">Unten</h2><p>Ende</p></body></html>";
+    page.write(text);
+    page.close();
+
+    SetApplicationHelpFile(help.Path());
+    ASSERT_TRUE(ApplicationHelpContext(7));
+    EXPECT_EQ(LastHelpPage(), help.PagePath(QStringLiteral("html/Lang.htm")) + QStringLiteral("#unten"));
+    THelpViewer* viewer = OpenViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->CurrentPage().fragment(), QStringLiteral("unten"));
+    EXPECT_EQ(viewer->CurrentPage().toLocalFile(), help.PagePath(QStringLiteral("html/Lang.htm")));
+    viewer->resize(500, 300);
+    QApplication::processEvents();
+    // The page is far longer than the window and stands at its anchor, not at its top.
+    const QScrollBar* bar = viewer->Browser()->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_GT(bar->value(), bar->maximum() / 2);
+
+    const QString before = LastHelpPage();
+    EXPECT_FALSE(ApplicationHelpContext(8));
+    EXPECT_EQ(LastHelpPage(), before);
+    ASSERT_TRUE(ApplicationHelpContext(9));
+    EXPECT_EQ(LastHelpPage(), help.PagePath(QStringLiteral("html/Nr#1.htm")));
+    EXPECT_TRUE(viewer->CurrentPage().fragment().isEmpty());
+}
+
+// The program's own table: every context that points into a page opens that page at an anchor
+// the page has.
+TEST_F(Help, ProgramContextsIntoPagesOpenAtTheirAnchors)
+{
+    SetApplicationHelpFile(HelpResources);
+    const struct {
+        int Context;
+        const char* Page;
+    } rows[] = {
+        {166, "html/Textfeld.htm#aufnahme-infos"},
+        {56, "html/Schrifteffekte.htm#umrisslinien"},
+        {28, "html/Formfeld.htm#kreuz-eckig"},
+        {248, "html/Sonderzeichen.htm#symbole"},
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(ApplicationHelpContext(row.Context)) << row.Context;
+        EXPECT_EQ(QDir(HelpResources).relativeFilePath(LastHelpPage()), QLatin1String(row.Page)) << row.Context;
+        THelpViewer* viewer = OpenViewer();
+        ASSERT_NE(viewer, nullptr);
+        const QString anchor = QString::fromLatin1(row.Page).section(QLatin1Char('#'), 1);
+        EXPECT_EQ(viewer->CurrentPage().fragment(), anchor) << row.Context;
+    }
 }

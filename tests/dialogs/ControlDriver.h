@@ -234,17 +234,24 @@ inline TChangeReport ChangeEveryControl(TFieldDialog& dialog, const std::functio
         Reveal(w, &dialog);
         const QString name = ControlPath(w, &dialog);
         const QByteArray before = data();
+        // The flag is cleared to see whether this change reports itself, and set again afterwards
+        // as the earlier changes left it: a control that reports nothing by design (a setting that
+        // only steers later random values) leaves "Übernehmen" enabled after the others.
+        QWidget* accept = dialog.Buttons()->Button(TFraDlgButtons::acUebernehmen);
+        const bool modified = accept->isEnabled();
         dialog.SetModified(false);
         ++turns[w];
-        if (!ChangeControl(w, kind))
-            return false;
-        QCoreApplication::processEvents();
-        report.Changed << name;
-        if (data() == before)
-            report.Unchanged << name;
-        if (!dialog.Buttons()->Button(TFraDlgButtons::acUebernehmen)->isEnabled())
-            report.Silent << name;
-        return true;
+        const bool changed = ChangeControl(w, kind);
+        if (changed) {
+            QCoreApplication::processEvents();
+            report.Changed << name;
+            if (data() == before)
+                report.Unchanged << name;
+            if (!accept->isEnabled())
+                report.Silent << name;
+        }
+        dialog.SetModified(modified || accept->isEnabled());
+        return changed;
     };
     auto controls = [&](const std::function<bool(QWidget*, TControlKind)>& take) {
         std::vector<QPointer<QWidget>> found;

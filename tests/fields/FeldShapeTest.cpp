@@ -7,6 +7,7 @@
 #include "DocumentFakes.h"
 #include "FieldFakes.h"
 #include "FieldPaintSupport.h"
+#include "PixelDifference.h"
 #include "TestSupport.h"
 #include "document/DocumentState.h"
 #include "drawing/BlendInfo.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using DocTest::ReadVersions;
@@ -536,6 +538,49 @@ TEST_F(FeldShape, FitToShapeWithoutEnvelopeDrawsPlainText)
     const QImage fitted = Painted(*f);
     EXPECT_GT(CountPixels(plain, TGPRectF{50, 50, 300, 200}, Dark), 100);
     EXPECT_EQ(fitted, plain);
+}
+
+// Text fitted to a shape is warped as laid out, only its overlapping glyphs merged: it fills
+// what the warp of the fully merged figure fills. Letters pushed onto each other, some apart;
+// at one and four pixels per tenth of a millimetre no channel of any pixel differs by more than
+// 24 of 255 (curves against their flattening, on edge pixels only) and the ink by less than a
+// thousandth.
+TEST_F(FeldShape, FitToShapeWarpsTheGlyphsAsTheirMergedFigure)
+{
+    auto f = TextOnly(QStringLiteral("ffWAV Ä l T"), 24, {50, 50}, 300, 200);
+    f->SetShapeKind(22);
+    f->Layout().Mode = tmFitShape;
+    f->Effects().OffsetChars = true;
+    f->Effects().CharOffsets = {{0, 0}, {-10, 0}, {-20, 0}, {-25, 5}, {-30, 0}};
+    f->Effects().CharOffsets.resize(11, TGPPointF{-30, 0});
+    ASSERT_TRUE(f->Shape().HasTextEnvelope());
+    (void)Painted(*f);
+    ASSERT_TRUE(f->HasGlyphPaths());
+    const TGPGraphicsPath laidOut(f->TextOutline());
+    ASSERT_TRUE(TGPGraphicsPathIterator(&laidOut).HasCurve()) << "the glyphs apart are not merged";
+    TGPGraphicsPath merged(laidOut);
+    ASSERT_EQ(merged.Outline(nullptr, 0.1f), TStatus::Ok);
+    const TGPRectF r = f->PaintRect();
+    TGPGraphicsPath glyphsWarped, mergedWarped;
+    ASSERT_TRUE(f->Shape().WarpTextPath(r, laidOut, glyphsWarped));
+    ASSERT_TRUE(f->Shape().WarpTextPath(r, merged, mergedWarped));
+    auto fill = [&](const TGPGraphicsPath& path, float scale) {
+        return DocTest::Render(int(std::ceil(r.Width * scale)), int(std::ceil(r.Height * scale)), [&](TMyGraphics& g) {
+            g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+            g.ScaleTransform(scale, scale);
+            g.TranslateTransform(-r.X, -r.Y);
+            const TGPSolidBrush black(0xFF000000);
+            g.FillPath(&black, &path);
+        });
+    };
+    for (const float scale : {1.0f, 4.0f}) {
+        SCOPED_TRACE(scale);
+        const PixelTest::TPixelDifference d =
+            PixelTest::Difference(fill(glyphsWarped, scale), fill(mergedWarped, scale));
+        ASSERT_GT(d.InkOfA, 1000) << "the text is drawn";
+        EXPECT_LE(d.Worst, 24);
+        EXPECT_LT(d.Ink, 0.001);
+    }
 }
 
 // The topmost dark row in the columns, or -1.

@@ -533,8 +533,9 @@ TEST_F(FeldText, SymbolRowsAndRatings)
         << "no text rows";
 }
 
-// Glyphs laid out on a PDF page keep their curves unmerged (the page draws them as text); the
-// next paint on a screen lays them out anew and merges them, as every screen paint does.
+// Glyphs laid out on a PDF page stay unmerged (the page draws them as text); the next paint on a
+// screen lays them out anew, merging the glyphs that overlap (the letters are pushed onto each
+// other), and keeps exactly the figure a screen paint from scratch makes.
 TEST_F(FeldText, GlyphsLaidOutForAPdfPageAreLaidOutAnewForTheScreen)
 {
     auto hasCurves = [](const TGPGraphicsPath& path) {
@@ -543,10 +544,24 @@ TEST_F(FeldText, GlyphsLaidOutForAPdfPageAreLaidOutAnewForTheScreen)
                 return true;
         return false;
     };
+    auto figures = [](const TGPGraphicsPath& path) {
+        int n = 0;
+        for (std::uint8_t t : path.Types())
+            n += (t & PathPointType::TypeMask) == PathPointType::Start;
+        return n;
+    };
+    auto same = [](const TGPGraphicsPath& a, const TGPGraphicsPath& b) {
+        return a.Types() == b.Types() && a.Points() == b.Points();
+    };
     TFeldText f(Area(), TGPPointF{10, 10}, nullptr);
     f.SetBoundsWidth(600);
     f.SetBoundsHeight(200);
     f.SetText(QStringLiteral("Tafelwerk"));
+    // Each letter pushed back onto the one before.
+    f.Effects().OffsetChars = true;
+    f.Effects().CharOffsets.clear();
+    for (int i = 0; i < 9; ++i)
+        f.Effects().CharOffsets.push_back(TGPPointF{-12.0f * float(i), 0});
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     {
@@ -558,11 +573,16 @@ TEST_F(FeldText, GlyphsLaidOutForAPdfPageAreLaidOutAnewForTheScreen)
     }
     ASSERT_TRUE(f.HasGlyphPaths());
     EXPECT_TRUE(f.TextOutline().IsGlyphText());
-    EXPECT_TRUE(hasCurves(f.TextOutline())) << "the glyphs as read, unmerged";
+    EXPECT_TRUE(hasCurves(f.TextOutline())) << "the glyphs as read";
+    EXPECT_EQ(figures(f.TextOutline()), 12) << "every contour of the nine letters, unmerged";
+    const TGPGraphicsPath onPage(f.TextOutline());
 
     const QImage screen = FieldTest::Painted(f, 700, 300);
-    EXPECT_FALSE(hasCurves(f.TextOutline())) << "merged for the screen: flattened contours";
-    EXPECT_TRUE(f.TextOutline().IsGlyphText()) << "still the glyphs' area, so a print can keep it";
+    const TGPGraphicsPath onScreen(f.TextOutline());
+    EXPECT_FALSE(same(onScreen, onPage)) << "laid out anew: the overlapping letters merged";
+    EXPECT_NE(figures(onScreen), 12);
+    EXPECT_TRUE(onScreen.IsGlyphText()) << "still the glyphs' area, so a print can keep it";
     f.ResetTextCache();
     EXPECT_EQ(FieldTest::Painted(f, 700, 300), screen) << "the same pixels as a paint from scratch";
+    EXPECT_TRUE(same(f.TextOutline(), onScreen)) << "and the same figure";
 }

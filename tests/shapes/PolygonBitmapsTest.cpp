@@ -39,12 +39,16 @@ TShapeEntry TestCatalogue(int n)
     return {};
 }
 
-// The thumbnails, made once for the tests of this file with the test catalogue installed.
+// The thumbnails, rendered once for the tests of this file with the test catalogue installed
+// (each is rendered at its first request).
 const TGPPolygonBitmaps& Thumbnails()
 {
     static const std::unique_ptr<TGPPolygonBitmaps> thumbnails = [] {
         TCatalogueGuard guard(TestCatalogue);
-        return std::make_unique<TGPPolygonBitmaps>();
+        auto made = std::make_unique<TGPPolygonBitmaps>();
+        for (int n = 1; n <= MaxShapeNumber; ++n)
+            made->Thumbnail(n);
+        return made;
     }();
     return *thumbnails;
 }

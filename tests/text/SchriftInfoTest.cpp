@@ -1,6 +1,7 @@
 // Text effects of fields: building the text paths in every mode and drawing them with fills,
 // outlines, effects and backgrounds.
 #include "FakeFont.h"
+#include "PixelDifference.h"
 #include "RecordBytes.h"
 #include "TestSupport.h"
 #include "base/TypedStream.h"
@@ -230,24 +231,78 @@ TEST(TextModes, RotatedTextUsesTheTurnedRectangle)
     EXPECT_LT(a.Height, 180);
 }
 
+// Overlapping glyphs merge into one figure, unless each character keeps its own colour.
 TEST(TextBuild, OverlappingGlyphsMergeUnlessColouredPerCharacter)
 {
     const struct {
-        std::uint8_t FillKind, Outline;
+        std::uint8_t FillKind, Outline, Effect;
         int Figures;
-    } cases[] = {
-        {tfFontColor, toNone, 1}, {tfOwnFill, toLine, 1}, {tfMultiColour, toNone, 2}, {tfFontColor, toMultiColour, 2}};
+    } cases[] = {{tfFontColor, toNone, teNone, 1},   {tfFontColor, toNone, teShadow, 1},
+                 {tfOwnFill, toLine, teNone, 1},     {tfFontColor, toNone, teGlow, 1},
+                 {tfMultiColour, toNone, teNone, 2}, {tfFontColor, toMultiColour, teNone, 2}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.FillKind) << "/" << int(c.Outline));
+        SCOPED_TRACE(testing::Message() << int(c.FillKind) << "/" << int(c.Outline) << "/" << int(c.Effect));
         TField f;
         f.Effects.FillKind = c.FillKind;
         f.Effects.Outline = c.Outline;
+        f.Effects.Effect = c.Effect;
         // The second "l" pushed back onto the first so that the stems overlap (they stand 9
         // units apart and are about 3.7 wide).
         f.Effects.OffsetChars = true;
         f.Effects.CharOffsets = {{0, 0}, {-8, 0}};
         f.Build(QStringLiteral("ll"));
         EXPECT_EQ(FigureCount(f.Path), c.Figures);
+    }
+}
+
+// Text that is only filled merges only the glyphs that overlap: a plain text keeps its glyphs'
+// curves, and a text full of overlaps (letters pushed onto each other, italic, a turned field)
+// fills what the fully merged figure fills, at the size of the save preview (a fifth of a pixel
+// per tenth of a millimetre), on screen (one) and zoomed in (four). Tolerance: no channel of any
+// pixel differs by more than 24 of 255 (curves against their flattening within a hundredth of a
+// millimetre, on edge pixels only), and the ink differs by less than a thousandth.
+TEST(TextDraw, GlyphsThatAreOnlyFilledFillLikeTheirMergedFigure)
+{
+    {
+        TField plain;
+        plain.Build(QStringLiteral("Artikel 12 – Größe 3"));
+        EXPECT_TRUE(TGPGraphicsPathIterator(&plain.Path).HasCurve()) << "the glyphs were merged";
+    }
+    TField f(600, 200, 24);
+    // Letters pushed onto each other, an italic one and a turned field: overlaps of every kind.
+    f.Font.SetItalic(true);
+    f.Effects.OffsetChars = true;
+    f.Effects.CharOffsets = {{0, 0}, {-10, 0}, {-20, 0}, {-25, 5}, {-30, 0}, {-30, 0}, {-40, 0}};
+    const QString text = QStringLiteral("ffWAVÄg llT");
+    f.Build(text, 15);
+    ASSERT_GT(FigureCount(f.Path), 8);
+    TGPGraphicsPath merged(f.Path);
+    ASSERT_EQ(merged.Outline(nullptr, 0.1f), TStatus::Ok);
+    {
+        // The overlaps are there: the same letters set apart keep more figures.
+        TField apart(600, 200, 24);
+        apart.Font.SetItalic(true);
+        apart.Build(text, 15);
+        EXPECT_LT(FigureCount(f.Path), FigureCount(apart.Path));
+    }
+    auto fill = [&](const TGPGraphicsPath& path, float scale) {
+        const int w = int(std::ceil(600 * scale)), h = int(std::ceil(200 * scale));
+        TGPBitmap bitmap(w, h, TPixelFormat::Format32bppARGB);
+        auto g = TMyGraphics::CreateBitmap(&bitmap);
+        g->SetSmoothingMode(TSmoothingMode::AntiAlias);
+        g->Clear(White);
+        g->ScaleTransform(scale, scale);
+        g->TranslateTransform(300, 100);
+        const TGPSolidBrush black(0xFF000000);
+        g->FillPath(&black, &path);
+        g.reset();
+        return bitmap.Image().copy();
+    };
+    for (const float scale : {0.2f, 1.0f, 4.0f}) {
+        SCOPED_TRACE(scale);
+        const PixelTest::TPixelDifference d = PixelTest::Difference(fill(f.Path, scale), fill(merged, scale));
+        EXPECT_LE(d.Worst, 24);
+        EXPECT_LT(d.Ink, 0.001);
     }
 }
 

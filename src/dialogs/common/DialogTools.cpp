@@ -1,9 +1,11 @@
 #include "dialogs/common/DialogTools.h"
 
 #include "base/ExtDlg.h"
+#include "controls/CheckPageControl.h"
 #include "controls/CustomInput.h"
 #include "controls/DlgColors.h"
 
+#include <QGridLayout>
 #include <QPainter>
 #include <QRadioButton>
 
@@ -58,4 +60,22 @@ void TPictureSpeedBtn::PaintContent(QPainter& painter, const QRect& face, QPoint
     const QColor colour = isEnabled() ? QColor(Qt::black) : palette().color(QPalette::Disabled, QPalette::Text);
     FPicture(painter, QRectF(face.adjusted(4, 4, -4, -4)).translated(offset), colour);
     painter.restore();
+}
+
+void FitToLargestPage(TCheckPageControl* pages, bool minimumOnly)
+{
+    QSize largest;
+    for (int i = 0; i < pages->PageCount(); ++i) {
+        const TCheckTabSheet* page = pages->Page(i);
+        largest = largest.expandedTo(minimumOnly ? page->minimumSizeHint() : page->sizeHint());
+    }
+    const QMargins frame = pages->contentsMargins();
+    pages->setMinimumSize(largest.width() + frame.left() + frame.right(),
+                          largest.height() + frame.top() + frame.bottom());
+}
+
+void MoveInGrid(QGridLayout* grid, QWidget* widget, int row, int column)
+{
+    grid->removeWidget(widget);
+    grid->addWidget(widget, row, column);
 }

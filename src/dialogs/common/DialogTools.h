@@ -8,7 +8,9 @@
 
 #include <functional>
 
+class QGridLayout;
 class QRadioButton;
+class TCheckPageControl;
 class TColorBlend;
 class TCustomInput;
 class QWidget;
@@ -32,6 +34,14 @@ void ChooseBlendColors(TColorBlend* blend);
 // Checks or unchecks a radio button from code, also the checked one of its group (so that a value
 // no button stands for shows none checked).
 void SetRadioChecked(QRadioButton* radio, bool checked);
+
+// A page control does not pass its pages' sizes on: this makes it at least as large as its largest
+// page wants (with the room of its tabs): its preferred size, or with minimumOnly the smallest size
+// its layout allows, so that no page is squeezed below it.
+void FitToLargestPage(TCheckPageControl* pages, bool minimumOnly = false);
+
+// Moves a widget of the grid to another cell (to put two rows a builder made side by side).
+void MoveInGrid(QGridLayout* grid, QWidget* widget, int row, int column);
 
 // A speed button of a group showing a small drawn picture (dash caps, line positions, shadow
 // directions); the picture is drawn in black, or in the disabled text colour.

@@ -25,6 +25,18 @@ namespace {
 // Everything a layout window can show, in sheet units: the preview is repainted as a whole.
 constexpr TGPRectF WholeSheet{-100000, -100000, 200000, 200000};
 
+// The help context of a page: its own, or, for a page that leaves it to a shared frame it holds
+// (font effects, shadow, font, a picture list), the first context found inside it.
+int PageHelpContext(const QWidget* page)
+{
+    if (const int context = HelpContextOf(page))
+        return context;
+    for (const QWidget* child : page->findChildren<QWidget*>())
+        if (const int context = HelpContextOf(child))
+            return context;
+    return 0;
+}
+
 } // namespace
 
 TFieldDialog::TFieldDialog(QWidget* parent)
@@ -202,7 +214,7 @@ void TFieldDialog::ButtonAction(int code)
     case TFraDlgButtons::acReset: Reset(); break;
     case TFraDlgButtons::acHilfe:
         if (TCheckTabSheet* page = FPages->ActivePage())
-            ApplicationHelpContext(HelpContextOf(page));
+            ApplicationHelpContext(PageHelpContext(page));
         break;
     default: break; // Übernehmen and Verwerfen: the button bar closes with its result
     }
@@ -254,7 +266,7 @@ void TFieldDialog::done(int result)
 void TFieldDialog::PageChanged()
 {
     if (TCheckTabSheet* page = FPages->ActivePage())
-        SetHelpContext(this, HelpContextOf(page));
+        SetHelpContext(this, PageHelpContext(page));
 }
 
 void TFieldDialog::BuildTabMenu()
@@ -298,12 +310,7 @@ void TFieldDialog::ApplySizes()
         return;
     FSized = true;
     // The pages take the size of the largest one.
-    QSize largest;
-    for (int i = 0; i < FPages->PageCount(); ++i)
-        largest = largest.expandedTo(FPages->Page(i)->sizeHint());
-    const QMargins frame = FPages->contentsMargins();
-    FPages->setMinimumSize(largest.width() + frame.left() + frame.right(),
-                           largest.height() + frame.top() + frame.bottom());
+    FitToLargestPage(FPages);
     adjustSize();
 }
 

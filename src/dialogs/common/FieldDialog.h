@@ -38,6 +38,8 @@
 //   - The focused numeric input must accept its text before Zuweisen and before closing with
 //     any result but 7 ("Verwerfen" always closes); otherwise it shows its range message and
 //     the dialog stays.
+//   - Hilfe shows the help of the page in front: its own context, or, for a page added with
+//     context 0, the first context of a control inside it (a shared frame that has its own).
 //   - AssignedInRun(): true when Zuweisen took changes over during this run; the dispatch then
 //     keeps its undo snapshot even when the run ends with Verwerfen.
 //   - The preview is invalidated as a whole; the field's tree node is refreshed after Zuweisen,
@@ -86,6 +88,12 @@ public:
 
     // Captions of all pages in page order, hidden ones included.
     QStringList PageCaptions() const;
+    // The captions for the page menu of a field: empty for a page the field does not get.
+    virtual QStringList PageCaptionsFor(const TFeldBasis& field) const
+    {
+        (void)field;
+        return PageCaptions();
+    }
     bool AssignedInRun() const { return FAssigned; }
 
     // The document of the run (selection and modified flag); none outside a run by the editor.
@@ -164,6 +172,7 @@ public:
     void SetDocument(TLayoutDokument* document) override { FDocument = document; }
     bool AssignedInRun() const override { return FDialog && FDialog->AssignedInRun(); }
     QStringList PageCaptions() override;
+    QStringList PageCaptionsFor(const TFeldBasis& field) override { return Dialog()->PageCaptionsFor(field); }
 
     // The dialog, made when it does not exist.
     TFieldDialog* Dialog();

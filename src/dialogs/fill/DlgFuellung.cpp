@@ -10,6 +10,7 @@
 #include "controls/SpeedBtn.h"
 #include "controls/ZanPanel.h"
 #include "dialogs/common/FraFuellung.h"
+#include "dialogs/fill/FillPages.h"
 #include "drawing/FillTypes.h"
 #include "drawing/Fuellungen.h"
 #include "drawing/GPTextures.h"
@@ -76,6 +77,17 @@ TCheckTabSheet* NewPage(TCheckPageControl* control, const TPageRow& row, int tag
     SetHelpContext(page, row.HelpContext);
     page->SetPageControl(control);
     return page;
+}
+
+// A page control as large as its largest page (with room for the tabs).
+template <std::size_t N>
+void FitPages(TCheckPageControl* control, const std::array<TCheckTabSheet*, N>& pages)
+{
+    QSize needed = control->minimumSize();
+    for (TCheckTabSheet* page : pages)
+        if (page->layout())
+            needed = needed.expandedTo(page->layout()->sizeHint() + QSize(8, 34));
+    control->setMinimumSize(needed);
 }
 
 std::unique_ptr<TPatternTileBasic> WorkingTile(int tileKind, const TPatternTileBasic& source)
@@ -181,6 +193,13 @@ TDlgFuellung::TDlgFuellung(QWidget* parent) : TModalForm(parent)
         tile = std::make_unique<TPatternTileRechteck>();
     BuildControls();
     FPageBinder.OnChange = [this] { PreviewChanged(); };
+    BuildRepeatPages(*this);
+    BuildStripesPages(*this);
+    BuildTilePages(*this);
+    BuildWebPages(*this);
+    // The page controls do not pass their pages' sizes on: they take the largest page's.
+    FitPages(FPCKacheln, FTilePages);
+    FitPages(FPCMuster, FPatternPages);
 }
 
 TDlgFuellung::~TDlgFuellung() = default;
@@ -431,6 +450,8 @@ void TDlgFuellung::LoadWorkingObjects(const TFillInfo& fill)
 
 void TDlgFuellung::FreeWorkingObjects()
 {
+    FVichyDirty = FTartanDirty = false;
+    FTileDirty.fill(false);
     FFraBGFuellung->SetFill(fkNone, nullptr, nullptr, nullptr, nullptr, true);
     FFraPFFuellung->SetFill(fkNone, nullptr, nullptr, nullptr, nullptr, true);
     FBackground.Clear();
@@ -464,6 +485,7 @@ TPatternBasic* TDlgFuellung::WorkingPattern(int kind) const
 
 void TDlgFuellung::StoreBack(TFillInfo& fill)
 {
+    SettleTextures();
     auto store = [](TFillInfo& f, const TFillCandidates& c, bool second) {
         switch (c.Kind) {
         case fkImage: second ? f.SetSecondImage(*c.Picture) : f.SetImage(*c.Picture); break;
@@ -524,6 +546,45 @@ void TDlgFuellung::PreviewChanged()
     FPreview->update();
 }
 
+void TDlgFuellung::ThreadsChanged()
+{
+    if (FThreads)
+        FThreads->Generate();
+    PreviewChanged();
+}
+
+void TDlgFuellung::VichyChanged()
+{
+    FVichyDirty = true;
+    PreviewChanged();
+}
+
+void TDlgFuellung::TartanChanged()
+{
+    FTartanDirty = true;
+    PreviewChanged();
+}
+
+void TDlgFuellung::TileChanged(int tileKind)
+{
+    FTileDirty.at(std::size_t(tileKind)) = true;
+    PreviewChanged();
+}
+
+void TDlgFuellung::SettleTextures()
+{
+    if (FVichyDirty && FVichy)
+        FVichy->BuildTexture();
+    if (FTartanDirty && FTartan)
+        FTartan->BuildTexture();
+    FVichyDirty = FTartanDirty = false;
+    for (int kind = 0; kind < 6; ++kind)
+        if (FTileDirty[std::size_t(kind)]) {
+            FTiles[std::size_t(kind)]->UpdateCache();
+            FTileDirty[std::size_t(kind)] = false;
+        }
+}
+
 void TDlgFuellung::PaintPreview(QPainter& painter, const QSize& client)
 {
     if (FPainting)
@@ -538,6 +599,7 @@ void TDlgFuellung::PaintPreview(QPainter& painter, const QSize& client)
         auto graphics = TMyGraphics::CreateCanvas(&painter, false, true);
         graphics->FillRectangle(SharedCheckerBrush, rect);
         if (Running()) {
+            SettleTextures();
             if (const TFillBasic* background = FBackground.Of(FBackground.Kind))
                 background->Paint(*graphics, rect);
             const TFillBasic* element = FElement.Of(FElement.Kind);

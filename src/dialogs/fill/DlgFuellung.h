@@ -130,6 +130,15 @@ public:
 
     // Repaints the preview (after every change).
     void PreviewChanged();
+    // A page changed the threads (new threads are drawn at the next paint), the Vichy pattern,
+    // the tartan or a tile: their textures are made anew at the next paint of the preview (and
+    // before the write-back), so that a burst of changes builds them once. Each repaints.
+    void ThreadsChanged();
+    void VichyChanged();
+    void TartanChanged();
+    void TileChanged(int tileKind);
+    // Builds the textures the changes above left to be built.
+    void SettleTextures();
     // Paints the preview of the working state into a box of that size.
     void PaintPreview(QPainter& painter, const QSize& client);
     int PreviewPaints() const { return FPreviewPaints; }
@@ -194,6 +203,9 @@ private:
     bool FLoading = false;
     int FHelpContext = 1000;
     int FPreviewPaints = 0;
+    bool FVichyDirty = false;
+    bool FTartanDirty = false;
+    std::array<bool, 6> FTileDirty{};
     TControlBinder FPageBinder;
 
     TPaintBox* FPreview;

@@ -11,6 +11,7 @@
 #include "controls/ZanPanel.h"
 #include "drawing/GPTextures.h"
 #include "drawing/PatternFills.h"
+#include "dialogs/fill/ColourGrid.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -35,32 +36,6 @@ QPointer<TFrmPatternFill>& ThePopup()
     static QPointer<TFrmPatternFill> popup;
     return popup;
 }
-
-constexpr int HeaderHeight = 16;
-constexpr int ColourRowHeight = 32;
-constexpr int ColumnWidth = 36;
-
-// A colour cell: a 2-pixel frame in the highlight colour (current cell) or the grid colour, a
-// white 2-pixel frame inside it, and the colour inside that, over a chequer so that
-// transparency shows.
-class TColourCellDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const auto* table = qobject_cast<const QTableWidget*>(parent());
-        const bool current = table && table->currentColumn() == index.column();
-        painter->save();
-        const QRect r = option.rect;
-        const QColor frame = current ? option.palette.color(QPalette::Highlight) : QColor(0xC0, 0xC0, 0xC0);
-        painter->fillRect(r, frame);
-        painter->fillRect(r.adjusted(2, 2, -2, -2), Qt::white);
-        const QRect inner = r.adjusted(4, 4, -4, -4);
-        painter->fillRect(inner, QBrush(TransparentPatternBitmap()));
-        painter->fillRect(inner, QColor::fromRgba(index.data(Qt::UserRole).toUInt()));
-        painter->restore();
-    }
-};
 
 } // namespace
 
@@ -175,22 +150,8 @@ void TFraPatternFill::BuildColourList()
                              QStringLiteral("Fügt eine weitere Farbe\r\nan der aktuelle Position ein."));
     FBtnColorDelete = button("BtnColorDelete", bkDelete, QStringLiteral("Entfernt die aktuelle Farbe"));
 
-    FDGColors = new QTableWidget(1, 0, FPnMehrfarbig);
+    FDGColors = new TColourGrid(FPnMehrfarbig);
     FDGColors->setObjectName(QStringLiteral("DGColors"));
-    FDGColors->verticalHeader()->hide();
-    FDGColors->horizontalHeader()->setDefaultSectionSize(ColumnWidth);
-    FDGColors->horizontalHeader()->setMinimumSectionSize(ColumnWidth);
-    FDGColors->horizontalHeader()->setFixedHeight(HeaderHeight);
-    FDGColors->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    FDGColors->horizontalHeader()->setSectionsMovable(true);
-    FDGColors->setShowGrid(false);
-    FDGColors->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FDGColors->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    FDGColors->setSelectionMode(QAbstractItemView::NoSelection);
-    FDGColors->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FDGColors->setItemDelegate(new TColourCellDelegate(FDGColors));
-    FDGColors->setFixedHeight(HeaderHeight + ColourRowHeight + 2 * FDGColors->frameWidth()
-                              + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     column->addWidget(FDGColors);
     FCBRandom = new QCheckBox(QStringLiteral("Zufällig Reihenfolge"), FPnMehrfarbig);
     FCBRandom->setObjectName(QStringLiteral("CBRandom"));
@@ -215,10 +176,7 @@ void TFraPatternFill::BuildColourList()
         if (!FUpdating && column >= 0)
             SelectColumn(column);
     });
-    connect(FDGColors->horizontalHeader(), &QHeaderView::sectionMoved, this,
-            [this](int, int from, int to) { ColumnMoved(from, to); });
-    connect(FDGColors->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int logical) { FDGColors->setCurrentCell(0, FDGColors->visualColumn(logical)); });
+    connect(FDGColors, &TColourGrid::ColumnDragged, this, [this](int from, int to) { ColumnMoved(from, to); });
     connect(FDGColors, &QTableWidget::cellDoubleClicked, this, [this] { CBCurrentColorBtnClick(); });
     connect(FBtnColorAppend, &TCustomSpeedBtn::OnClick, this, [this] { BtnColorAppendClick(); });
     connect(FBtnColorInsert, &TCustomSpeedBtn::OnClick, this, [this] { BtnColorInsertClick(); });
@@ -267,24 +225,10 @@ void TFraPatternFill::SetPatternFill(TPatternFill* fill)
 void TFraPatternFill::FillGrid(int current)
 {
     TLoadingScope updating(FUpdating);
-    const int count = FFill ? FFill->ColorCount() : 0;
-    FDGColors->setColumnCount(0);
-    FDGColors->setColumnCount(count);
-    QStringList headers;
-    for (int i = 0; i < count; ++i) {
-        headers << QString::asprintf("%d.", i + 1);
-        auto* item = new QTableWidgetItem;
-        item->setData(Qt::UserRole, uint(FFill->GetColor(i)));
-        FDGColors->setItem(0, i, item);
-    }
-    FDGColors->setHorizontalHeaderLabels(headers);
-    if (count > 0) {
-        current = std::clamp(current, 0, count - 1);
-        FDGColors->setCurrentCell(0, current);
-        FCBCurrentColor->SetARGB(FFill->GetColor(current));
-    }
+    FDGColors->SetColours(FFill ? FFill->ColorList() : TGPColors{}, current);
+    if (FFill && FFill->ColorCount() > 0)
+        FCBCurrentColor->SetARGB(FFill->GetColor(FDGColors->currentColumn()));
     UpdateDeleteButton();
-    AdjustGridRows();
 }
 
 void TFraPatternFill::UpdateControls(bool enabled)
@@ -315,11 +259,7 @@ void TFraPatternFill::UpdateDeleteButton()
 
 void TFraPatternFill::AdjustGridRows()
 {
-    // The colour row gives way to the scroll bar while not all columns fit.
-    const int needed = FDGColors->columnCount() * ColumnWidth;
-    const int available = FDGColors->width() - 2 * FDGColors->frameWidth();
-    const bool scrolling = needed > available;
-    FDGColors->setRowHeight(0, ColourRowHeight - (scrolling ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0));
+    FDGColors->AdjustRows();
 }
 
 int TFraPatternFill::CurrentColumn() const
@@ -349,14 +289,9 @@ void TFraPatternFill::SelectColumn(int column)
 
 void TFraPatternFill::ColumnMoved(int from, int to)
 {
-    if (FMoving || !FFill)
+    if (!FFill)
         return;
     FFill->MoveColor(from, to);
-    // The header goes back to its natural order; the grid shows the colours in their new one.
-    {
-        const QScopedValueRollback<bool> moving(FMoving, true);
-        FDGColors->horizontalHeader()->moveSection(to, from);
-    }
     FillGrid(to);
     DoChange();
 }

@@ -21,6 +21,7 @@
 //     mouse is over the box.
 #include "dialogs/common/DialogTools.h"
 #include "controls/ExpandBox.h"
+#include "dialogs/fill/ColourGrid.h"
 #include "dialogs/common/FillKindControls.h"
 
 #include <QPointer>
@@ -31,6 +32,7 @@
 class QCheckBox;
 class QLabel;
 class QTableWidget;
+
 class TImgButton;
 class TImgSpeedBtn;
 class TMyRadioButton;
@@ -96,7 +98,6 @@ private:
 
     TPatternFill* FFill = nullptr;
     TLoadingFlag FUpdating;
-    bool FMoving = false;
 
     TZanGroupBox* FGBFuellung;
     TMyRadioButton* FRBKeine;
@@ -107,7 +108,7 @@ private:
     TImgSpeedBtn* FBtnColorAppend;
     TImgSpeedBtn* FBtnColorInsert;
     TImgSpeedBtn* FBtnColorDelete;
-    QTableWidget* FDGColors;
+    TColourGrid* FDGColors;
     QCheckBox* FCBRandom;
     QCheckBox* FCBExtInfo1;
     QCheckBox* FCBExtInfo2;

@@ -118,12 +118,7 @@ void TDlgFeldRahmen::BuildKindPage()
     BuildSymbolTab(FPCRahmen->Page(raSymbole));
     BuildPatternTab(FPCRahmen->Page(raMuster));
     // The kind tabs take the size of the largest one.
-    QSize largest;
-    for (int kind = 0; kind < FrameKindCount; ++kind)
-        largest = largest.expandedTo(FPCRahmen->Page(kind)->sizeHint());
-    const QMargins frame = FPCRahmen->contentsMargins();
-    FPCRahmen->setMinimumSize(largest.width() + frame.left() + frame.right(),
-                              largest.height() + frame.top() + frame.bottom());
+    FitToLargestPage(FPCRahmen);
     connect(FPCRahmen, &TZanCustomTabControl::OnChange, this, [this] {
         if (Field() && !Binder().Loading())
             KindChanged();

@@ -303,34 +303,3 @@ void UninstallSiblingDatabases()
     ConnectCassetteDatabase = nullptr;
     DisconnectSiblingDatabases();
 }
-
-// --- printing chosen cassettes ---------------------------------------------------------------------------
-
-TSiblingPrintCassettes::TSiblingPrintCassettes(TSiblingReader& reader) : FReader(reader)
-{
-}
-
-TSiblingPrintCassettes::~TSiblingPrintCassettes() = default;
-
-void TSiblingPrintCassettes::Remember()
-{
-    FShown = std::make_unique<TMediumData>(MediumData);
-}
-
-void TSiblingPrintCassettes::Select(const QString& identifier)
-{
-    const TSiblingImport& data = FReader.Data();
-    for (const TKassInfo* info : data.DisplayList()) {
-        if (data.GetKassNrText(info) == identifier) {
-            FReader.LoadCassette(info);
-            return;
-        }
-    }
-    MediumData = TMediumData();
-}
-
-void TSiblingPrintCassettes::Restore()
-{
-    if (FShown)
-        MediumData = *FShown;
-}

@@ -14,8 +14,8 @@
 //   KassDatabaseZFR/ZBA, then the two numbers read again);
 // - the pictures of database fields and of the picture dialog (through the adapter's
 //   MediumPicture, which the cassette source installs as MediumPictureProc);
-// - printing video labels from chosen database cassettes (TSiblingPrintCassettes).
-#include "editor/print/PrintEngine.h"
+// - printing video labels from chosen database cassettes (through the cassette source, as
+//   TDatabasePrintCassettes loads them).
 #include "editor/start/MainConnect.h"
 
 #include <array>
@@ -23,7 +23,6 @@
 
 class TCassetteDatabase;
 class TSiblingReader;
-struct TMediumData;
 
 // The connection steps of ConnectSibling over one reader.
 class TReaderSiblingDatabase : public TSiblingDatabase {
@@ -85,19 +84,3 @@ void DisconnectSiblingDatabases();
 // removes the hook.
 void InstallSiblingDatabases();
 void UninstallSiblingDatabases();
-
-// The chosen cassettes of the video label mode from a connected database: an identifier is a
-// cassette's number text ("A-007.2", as its product formats it). An identifier that names no
-// cassette gives empty cassette data, never the data of the one before.
-class TSiblingPrintCassettes : public TPrintCassettes {
-public:
-    explicit TSiblingPrintCassettes(TSiblingReader& reader);
-    ~TSiblingPrintCassettes() override;
-    void Remember() override;
-    void Select(const QString& identifier) override;
-    void Restore() override;
-
-private:
-    TSiblingReader& FReader;
-    std::unique_ptr<TMediumData> FShown;
-};

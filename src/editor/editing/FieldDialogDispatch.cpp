@@ -118,7 +118,7 @@ QStringList TFieldDialogDispatch::CurrentPageCaptions() const
 {
     const TFeldBasis* current = FDocument.Selection().Current();
     TFieldPropertyDialog* dialog = current ? FieldPropertyDialog(current->GetType()) : nullptr;
-    return dialog ? dialog->PageCaptions() : QStringList();
+    return dialog ? dialog->PageCaptionsFor(*current) : QStringList();
 }
 
 TFieldDialogDispatch::TOutcome TFieldDialogDispatch::EditFieldProperties(int type, int page)

@@ -38,6 +38,13 @@ public:
     // The captions of the dialog's pages in page order, hidden pages included; the page menu
     // opens the dialog on the page of an entry's index.
     virtual QStringList PageCaptions() { return {}; }
+    // The same for the page menu of a field: a page the field's dialog does not show has an empty
+    // caption (the menu leaves it out; the other entries keep their page index).
+    virtual QStringList PageCaptionsFor(const TFeldBasis& field)
+    {
+        (void)field;
+        return PageCaptions();
+    }
 };
 
 // Registers (or with none removes) the dialog of a field type; the caller keeps it alive while

@@ -156,6 +156,8 @@ TMainCommands::TMainCommands(TLayoutDokument& document, TMainState& state, TMain
 {
     Cut = Make(QStringLiteral("&Ausschneiden"), QKeySequence(QStringLiteral("Ctrl+X")), nullptr);
     connect(Cut, &QAction::triggered, this, [this] {
+        if (FState.LockedForTextEditing())
+            return;
         FDocument.CutSelection();
         FState.SetCursor(TMainCursor::Default);
         Changed();
@@ -167,17 +169,23 @@ TMainCommands::TMainCommands(TLayoutDokument& document, TMainState& state, TMain
     });
     Paste = Make(QStringLiteral("&Einfügen"), QKeySequence(QStringLiteral("Ctrl+V")), nullptr);
     connect(Paste, &QAction::triggered, this, [this] {
+        if (FState.LockedForTextEditing())
+            return;
         FDocument.PasteFromBuffer(nullptr);
         Changed();
     });
     Delete = Make(QStringLiteral("&Löschen"), QKeySequence(QStringLiteral("Ctrl+L")), nullptr);
     connect(Delete, &QAction::triggered, this, [this] {
+        if (FState.LockedForTextEditing())
+            return;
         FDocument.DeleteSelection();
         FState.SetCursor(TMainCursor::Default);
         Changed();
     });
     Duplicate = Make(QStringLiteral("&Duplizieren"), QKeySequence(QStringLiteral("Ctrl+D")), nullptr);
     connect(Duplicate, &QAction::triggered, this, [this] {
+        if (FState.LockedForTextEditing())
+            return;
         FDocument.DuplicateSelection();
         Changed();
     });
@@ -187,7 +195,7 @@ TMainCommands::TMainCommands(TLayoutDokument& document, TMainState& state, TMain
     ClipPaste =
         Make(QStringLiteral("Aus Zwischenablage einfügen"), QKeySequence(QStringLiteral("Ctrl+Alt+V")), nullptr);
     connect(ClipPaste, &QAction::triggered, this, [this] {
-        if (FDocument.PasteFromClipboard(FState.CurrentArea()))
+        if (!FState.LockedForTextEditing() && FDocument.PasteFromClipboard(FState.CurrentArea()))
             Changed();
     });
     PastePicture =
@@ -286,7 +294,8 @@ QString TMainCommands::UndoHint() const
 
 void TMainCommands::DoUndo()
 {
-    if (FDocument.UndoCount() == 0)
+    // While a text tool window edits a field, its own buttons end the edit.
+    if (FDocument.UndoCount() == 0 || FState.LockedForTextEditing())
         return;
     if (TFeldBasis* current = FDocument.Selection().Current())
         current->SetSelected(false);
@@ -401,7 +410,7 @@ void TMainCommands::DoMoveToLabel(int label)
 
 void TMainCommands::DoClone()
 {
-    if (!FDocument.Selection().Current() || !TDlgKlonen::Execute())
+    if (!FDocument.Selection().Current() || FState.LockedForTextEditing() || !TDlgKlonen::Execute())
         return;
     const TDlgKlonen& dialog = TDlgKlonen::Instance();
     int fitted = dialog.Count();

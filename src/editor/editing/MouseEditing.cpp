@@ -648,6 +648,9 @@ void TMouseEditor::KeyDown(int, TShiftState shift)
 
 void TMouseEditor::KeyUp(int key, TShiftState shift)
 {
+    // The text editing modes take no field keys (Delete would free the edited field).
+    if (TextEditing())
+        return;
     const bool ctrl = shift & ssCtrl;
     if (FState.Cursor() != TMainCursor::HandPoint || ctrl) {
         if (key == Qt::Key_Delete) {

@@ -1,6 +1,7 @@
 // The start dialog: the numbered labels of the sheet and the choice of the first one.
 #include "editor/print/TWK_DruckStartDlg.h"
 
+#include "base/QlxCtrl.h"
 #include "document/SheetWalk.h"
 
 #include <QFrame>
@@ -163,7 +164,8 @@ TDlgDruckStart::TDlgDruckStart(const TEtikettenBlatt& format, int start, QWidget
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Abbruch"), this);
     auto* help = new QPushButton(QStringLiteral("Hilfe"), this);
-    help->setEnabled(false);
+    SetHelpContext(this, 5011);
+    connect(help, &QPushButton::clicked, this, [] { ApplicationHelpContext(5011); });
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addWidget(help);

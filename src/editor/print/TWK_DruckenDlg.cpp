@@ -1,9 +1,11 @@
 // The print dialog: modes, numbers, record range, cut options, counters and the counts.
 #include "editor/print/TWK_DruckenDlg.h"
+
 #include "base/GermanNumbers.h"
 
 #include "base/Basics.h"
 #include "base/ExtDlg.h"
+#include "base/QlxCtrl.h"
 #include "controls/CustomInput.h"
 #include "controls/ZanColorBox.h"
 #include "datasources/TWK_Seriendruck.h"
@@ -157,7 +159,8 @@ TDlgDrucken::TDlgDrucken(TLayoutBlatt& sheet, bool serialAvailable, bool dataPag
     FOk->setDefault(true);
     FCancel = new QPushButton(QStringLiteral("Abbruch"), this);
     auto* help = new QPushButton(QStringLiteral("Hilfe"), this);
-    help->setEnabled(false);
+    SetHelpContext(this, 5010);
+    connect(help, &QPushButton::clicked, this, [] { ApplicationHelpContext(5010); });
     connect(FOk, &QPushButton::clicked, this, &TDlgDrucken::accept);
     connect(FCancel, &QPushButton::clicked, this, &TDlgDrucken::reject);
     buttons->addWidget(FOk);

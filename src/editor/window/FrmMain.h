@@ -221,6 +221,9 @@ public:
     QToolButton* MoreFieldsButton() const;
     // The selection display below the field tools (a stack of two pages).
     QStackedWidget* SelectionPanel() const;
+    // The cursor number the layout window shows in a text editing mode (the program's cursors
+    // 202 to 205 of a text path, Qt's split cursors of a text rectangle's edges; 0 the arrow).
+    int TextEditCursor() const;
 
 private:
     struct TEditing;

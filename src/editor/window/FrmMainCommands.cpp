@@ -25,6 +25,8 @@
 #include "editor/view/MainState.h"
 #include "editor/view/MainView.h"
 #include "editor/editing/MouseEditing.h"
+#include "editor/editing/TextEditTools.h"
+#include "base/Cursors.h"
 #include "editor/view/Preview.h"
 #include "editor/print/PrinterInfo.h"
 #include "editor/print/ZanPrinters.h"
@@ -32,6 +34,7 @@
 #include "fields/FeldGrafik.h"
 #include "fields/graphictext/GraphicFontsPool.h"
 
+#include <utility>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -160,6 +163,8 @@ struct TFrmMain::TEditing {
     void Keys(QEvent* event);
     void TextEditDown(const QPoint& point);
     void TextEditMove(const QPoint& point, bool leftDown);
+    void StartTextTool(bool textPath);
+    void FinishTextTool(bool accepted);
     void MoveDataRoot();
     void DataBackup();
     bool SheetDialog();
@@ -169,6 +174,9 @@ struct TFrmMain::TEditing {
     std::unique_ptr<TFieldDialogDispatch> Dialogs;
     std::unique_ptr<TMouseEditor> Mouse;
     QPointer<TFrmFeldInspektor> Inspector;
+    // The field whose text path or text rectangle a tool window edits; the cursor number shown.
+    TFeldBasis* TextToolField = nullptr;
+    int TextCursor = 0;
     QMenu* FieldMenu = nullptr;
     QMenu* SheetMenu = nullptr;
     QMenu* PropertiesMenu = nullptr;
@@ -404,7 +412,8 @@ void TFrmMain::TEditing::BuildFieldMenu()
         PropertiesMenu->setDefaultAction(last);
         const QStringList pages = PageMenuCaptions(Dialogs->CurrentPageCaptions());
         for (int i = 0; i < pages.size(); ++i)
-            PropertiesMenu->addAction(pages[i], &W, [this, i] { Dialogs->EditCurrentField(i); })->setData(i);
+            if (!pages[i].isEmpty())
+                PropertiesMenu->addAction(pages[i], &W, [this, i] { Dialogs->EditCurrentField(i); })->setData(i);
     });
 
     // The sheet menu: the sheet and label commands and the paste-picture command.
@@ -769,13 +778,17 @@ void TFrmMain::TEditing::WireCommands()
     c.PlacePictures = [this](const QImage& bitmap, const QStringList& files, const QPoint& start) {
         return Mouse->PastePictures(bitmap, files, start);
     };
-    c.OnTextEditor = [this](bool, bool show) {
+    c.OnTextEditor = [this](bool textPath, bool show) {
         // The greyed page is made anew for the mode.
         W.FGreyPage = QImage();
-        if (!show) {
-            // The locked commands get their own enabling back.
-            W.FState->UpdateFileActions();
+        if (show) {
+            StartTextTool(textPath);
+            return;
         }
+        // The action was unticked: the window ends as with "Übernehmen".
+        if (TextToolField && TextEditToolHooks().Accept)
+            TextEditToolHooks().Accept();
+        FinishTextTool(true);
     };
     // "&Eigenschaften": selection mode, then the dialog of the current field on its last page.
     QObject::connect(W.FActions->Properties, &QAction::triggered, &Context, [this] {
@@ -877,17 +890,61 @@ void TFrmMain::TEditing::Keys(QEvent* event)
         Mouse->KeyUp(key->key(), shift);
 }
 
+void TFrmMain::TEditing::StartTextTool(bool textPath)
+{
+    TFeldBasis* field = W.FDocument->Selection().Current();
+    if (!field)
+        return;
+    // One undo step for the whole edit, named as the action: "Verwerfen" drops it again.
+    W.FDocument->PushUndo((textPath ? W.FActions->TextPath : W.FActions->TextRect)->text());
+    TextToolField = field;
+    W.FState->UpdateUndoAndLabelActions();
+    TTextEditToolHost host;
+    host.Owner = &W;
+    host.Repaint = [this] { W.FLayout->InvalidatePage(); };
+    // (-1, -1): the cursor is looked up again at the last point.
+    host.ModeChanged = [this] { Mouse->MouseMove(0, -1, -1); };
+    host.Finished = [this](bool accepted) { FinishTextTool(accepted); };
+    if (TextEditToolHooks().Show)
+        TextEditToolHooks().Show(textPath, *field, host);
+}
+
+void TFrmMain::TEditing::FinishTextTool(bool accepted)
+{
+    if (TFeldBasis* field = std::exchange(TextToolField, nullptr)) {
+        if (accepted)
+            W.FDocument->SetModified();
+        else
+            W.FDocument->DropLastUndo();
+        field->ResetTextCache();
+    }
+    TextCursor = 0;
+    W.FState->EndTextEditing();
+    W.FGreyPage = QImage();
+    // The locked commands get their own enabling back.
+    W.FState->UpdateFileActions();
+    W.FState->UpdateUndoAndLabelActions();
+    W.FLayout->PageView()->setCursor(Qt::ArrowCursor);
+    W.FLayout->InvalidatePage();
+}
+
 void TFrmMain::TEditing::TextEditDown(const QPoint& point)
 {
     TFeldBasis* field = W.FDocument->Selection().Current();
     if (!field)
         return;
     const TPoint p{point.x(), point.y()};
-    if (W.FState->TextPathEditing())
-        field->TextPathMouseDown(p, false, false);
-    else
+    if (!W.FState->TextPathEditing()) {
         field->TextRectMouseDown(p);
-    W.FDocument->SetModified();
+        return;
+    }
+    bool add = false, remove = false;
+    if (TextEditToolHooks().PathModes)
+        TextEditToolHooks().PathModes(add, remove);
+    // A press that adds or deletes a point ends the window's mode; then the cursor of the point.
+    if (field->TextPathMouseDown(p, add, remove) && TextEditToolHooks().PathPressed)
+        TextEditToolHooks().PathPressed();
+    TextEditMove(point, false);
 }
 
 void TFrmMain::TEditing::TextEditMove(const QPoint& point, bool leftDown)
@@ -902,11 +959,24 @@ void TFrmMain::TEditing::TextEditMove(const QPoint& point, bool leftDown)
         W.FLayout->InvalidatePage();
         return;
     }
-    // The shape's edges name their Qt cursor; the path's control point cursors are the
-    // arrow here.
-    const int cursor = path ? 0 : field->TextRectHitTest(p);
-    W.FLayout->PageView()->setCursor(cursor > 0 && cursor <= Qt::LastCursor ? Qt::CursorShape(cursor)
-                                                                            : Qt::ArrowCursor);
+    if (path) {
+        // The control point cursors 202 to 205 of the program's table; 0 the arrow.
+        bool add = false, remove = false;
+        if (TextEditToolHooks().PathModes)
+            TextEditToolHooks().PathModes(add, remove);
+        TextCursor = field->TextPathHitTest(p, add, remove);
+        W.FLayout->PageView()->setCursor(TextCursor > 0 ? ScreenCursor(TextCursor) : QCursor(Qt::ArrowCursor));
+        return;
+    }
+    // The shape's edges name their Qt cursor.
+    TextCursor = field->TextRectHitTest(p);
+    W.FLayout->PageView()->setCursor(TextCursor > 0 && TextCursor <= Qt::LastCursor ? Qt::CursorShape(TextCursor)
+                                                                                   : Qt::ArrowCursor);
+}
+
+int TFrmMain::TextEditCursor() const
+{
+    return FEditing->TextCursor;
 }
 
 void TFrmMain::TEditing::MoveDataRoot()

@@ -11,6 +11,7 @@
 #include "drawing/BilderBasis.h"
 #include "datasources/TWK_Daten.h"
 #include "editor/data/DataSourceCommands.h"
+#include "editor/data/DatabasePrintCassettes.h"
 #include "editor/data/KassOpenDlg.h"
 #include "editor/data/TWK_DQOptionenDlg.h"
 #include "editor/print/PrintEngine.h"
@@ -95,41 +96,6 @@ public:
 private:
     TDataSourceCommands& FCommands;
     const TMainState& FState;
-};
-
-// The chosen media of the database source in use, loaded by their records for printing video
-// labels; a medium no longer in the database prints as an empty cassette.
-class TDatabasePrintCassettes : public TPrintCassettes {
-public:
-    explicit TDatabasePrintCassettes(TDataSourceCommands& commands) : FCommands(commands) {}
-
-    void Remember() override
-    {
-        FShown = FCommands.CurrentMedium();
-        FShownData = std::make_unique<TMediumData>(MediumData);
-    }
-    void Select(const QString& identifier) override
-    {
-        TCassetteDatabase* database = FCommands.Database(FCommands.SourceKind());
-        const int record = CassetteIdentifierRecord(identifier);
-        const int index = database && record >= 0 ? database->IndexOfId(record) : -1;
-        if (index >= 0)
-            FCommands.LoadMediumData(index);
-        else
-            MediumData = TMediumData();
-    }
-    void Restore() override
-    {
-        if (FShown >= 0)
-            FCommands.LoadMediumData(FShown);
-        else if (FShownData)
-            MediumData = *FShownData;
-    }
-
-private:
-    TDataSourceCommands& FCommands;
-    int FShown = -1;
-    std::unique_ptr<TMediumData> FShownData;
 };
 
 } // namespace

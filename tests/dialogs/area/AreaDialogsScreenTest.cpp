@@ -4,6 +4,7 @@
 // opened by the main window's command.
 #include "MetafileBytes.h"
 #include "TestSupport.h"
+#include "ScreenChild.h"
 #include "XvfbDisplay.h"
 #include "base/Basics.h"
 #include "base/ModalForm.h"
@@ -161,20 +162,9 @@ TEST(AreaDialogsScreen, EveryPageOfTheFourDialogs)
 {
     if (!qEnvironmentVariable(ShotFolderVariable).isEmpty())
         GTEST_SKIP();
-    TestSupport::XvfbDisplay x(1280, 1024);
-    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start (package xvfb)";
     QTemporaryDir dir;
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(ShotFolderVariable, dir.path());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", x.Display());
-    env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=AreaDialogsScreen.Child"});
-    ASSERT_TRUE(child.waitForFinished(240000));
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-    ASSERT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+    QString out;
+    ASSERT_TRUE(TestSupport::RunScreenChild(ShotFolderVariable, dir.path(), "AreaDialogsScreen.Child", out, 240000));
     EXPECT_TRUE(out.contains("area-dialog title Eigenschaften des Flächenfeldes:")) << out.toStdString();
     EXPECT_TRUE(out.contains("graphic-dialog title Eigenschaften des Grafik-Feldes:")) << out.toStdString();
     EXPECT_TRUE(out.contains("object-dialog title Informationen zum Objekt: ")) << out.toStdString();

@@ -4,6 +4,7 @@
 // clicks outside the pop-up with the server's own pointer (XTEST), which must hide it and close
 // its box.
 #include "TestSupport.h"
+#include "ScreenChild.h"
 #include "XvfbDisplay.h"
 #include "base/Basics.h"
 #include "base/ModalForm.h"
@@ -126,20 +127,9 @@ TEST(FillDesignerScreen, DesignerWithThePopupOpen)
 {
     if (!qEnvironmentVariable(ShotFolderVariable).isEmpty())
         GTEST_SKIP();
-    TestSupport::XvfbDisplay x(1280, 1024);
-    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start (package xvfb)";
     QTemporaryDir dir;
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(ShotFolderVariable, dir.path());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", x.Display());
-    env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FillDesignerScreen.Child"});
-    ASSERT_TRUE(child.waitForFinished(180000));
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-    ASSERT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+    QString out;
+    ASSERT_TRUE(TestSupport::RunScreenChild(ShotFolderVariable, dir.path(), "FillDesignerScreen.Child", out, 180000));
     // Under its box, left-aligned, with the colour list and the extra colour row; hidden by the
     // click outside, its box closed; the designer left with "Verwerfen".
     EXPECT_TRUE(out.contains("popup 0 0 449 306")) << out.toStdString();

@@ -3,6 +3,7 @@
 // the page of the inner area and the three editors behind the tabs. Beside it, the 17 corner
 // samples of the corner list against their reference picture.
 #include "TestSupport.h"
+#include "ScreenChild.h"
 #include "XvfbDisplay.h"
 #include "base/Basics.h"
 #include "base/ModalForm.h"
@@ -139,20 +140,9 @@ TEST(FrameDialogScreen, KindTabsAndEditors)
 {
     if (!qEnvironmentVariable(ShotFolderVariable).isEmpty())
         GTEST_SKIP();
-    TestSupport::XvfbDisplay x(1280, 1024);
-    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start (package xvfb)";
     QTemporaryDir dir;
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(ShotFolderVariable, dir.path());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", x.Display());
-    env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FrameDialogScreen.Child"});
-    ASSERT_TRUE(child.waitForFinished(180000));
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-    ASSERT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+    QString out;
+    ASSERT_TRUE(TestSupport::RunScreenChild(ShotFolderVariable, dir.path(), "FrameDialogScreen.Child", out, 180000));
     for (const char* name : Shots) {
         QImage image(dir.path() + "/" + name + ".png");
         ASSERT_FALSE(image.isNull()) << name;

@@ -9,7 +9,11 @@
 #include "ControlDriver.h"
 #include "DialogFixture.h"
 #include "MetafileBytes.h"
+#include "controls/AutoTextDlg.h"
+#include "controls/DlgSchriften.h"
 #include "dialogs/graphic/DlgFeldGrafik.h"
+#include "dialogs/text/SonderzeichenDlg.h"
+#include "controls/DlgSchriften.h"
 #include "document/FeldTypes.h"
 #include "drawing/ExtClipbrd.h"
 #include "fields/FeldGrafik.h"
@@ -70,6 +74,13 @@ void GraphicPrepare(TFeldBasis& field)
     graphic.SetData(Wmf(WmfRecord(0x041B, {300, 300, 0, 0}), TPlaceable{0, 0, 300, 300, 1000}));
     graphic.Name = "alt.wmf";
 }
+// The kept forms the text dialogs open go before the application does.
+void FreeKeptDialogs()
+{
+    UnregisterFieldDialogs();
+    TDlgSchriften::FreeInstance();
+    TDlgAutoText::FreeInstance();
+}
 // An object a document brought: opaque bytes.
 void ObjectPrepare(TFeldBasis& field)
 {
@@ -109,7 +120,60 @@ const TDialogRow Rows[] = {
      nullptr,
      nullptr,
      ObjectPrepare},
+    // The AutoText and font dialogs are cancelled; the stored font record keeps bold and italic
+    // only, so the font frame's underline and strike-out boxes leave the record as it was.
+    {"Strichcode",
+     ftStrichcode,
+     {"GBText>BtnAutoText", "GBZusText>BtnZTAutoText", "FraSchrift>QGroupBox#0>TZanPanel#0>TImgSpeedBtn#0",
+      "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#0", "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#1"},
+     {"GBText>BtnAutoText", "GBZusText>BtnZTAutoText"},
+     nullptr,
+     FreeKeptDialogs},
+    // The statement and font dialogs are cancelled; the special character dialog is confirmed
+    // without a character.
+    {"CLP_GHS",
+     ftCLP_GHS,
+     {"GBHSaetze>BtnHSatz", "GBPSaetze>BtnPSatz", "GBHSaetze>BtnHSFont", "GBPSaetze>BtnPSFont",
+      "GBSignalwort>BtnSGFont", "PnText>BtnTxtFont", "TSTexte>BtnPNFont", "TSTexte>BtnUTFont", "TSTexte>BtnMeFont",
+      "TSTexte>BtnZuFont", "TSTexte>BtnFiFont", "GBHSaetze>BtnHSSonderZ", "GBPSaetze>BtnPSSonderZ",
+      "TSTexte>BtnPNSonderZ", "TSTexte>BtnUTSonderZ", "TSTexte>BtnMeSonderZ", "TSTexte>BtnZuSonderZ",
+      "TSTexte>BtnFiSonderZ"},
+     {"GBHSaetze>BtnHSatz", "GBPSaetze>BtnPSatz", "GBHSaetze>BtnHSFont", "GBPSaetze>BtnPSFont",
+      "GBSignalwort>BtnSGFont", "PnText>BtnTxtFont", "TSTexte>BtnPNFont", "TSTexte>BtnUTFont", "TSTexte>BtnMeFont",
+      "TSTexte>BtnZuFont", "TSTexte>BtnFiFont"},
+     nullptr,
+     FreeKeptDialogs},
+    // The font, special character and symbol dialogs and the fill designer are cancelled; the
+    // font frame's font dialog button, underline and strike-out show the area's font in use.
+    {"Shape",
+     ftShape,
+     {"FraTextButtons>BtnFSSchrift", "FraTextButtons>BtnFSSonderzeichen", "FraTextButtons>BtnFSSymbole",
+      "PBPreview>BtnFuellung", "PnMultiLine>BtnMoveDown", "FraSchrift>QGroupBox#0>TZanPanel#0>TImgSpeedBtn#0",
+      "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#0", "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#1"},
+     {"FraTextButtons>BtnFSSchrift", "PBPreview>BtnFuellung"}},
+    {"Form",
+     ftForm,
+     {"FraTextButtons>BtnFSSchrift", "FraTextButtons>BtnFSSonderzeichen", "FraTextButtons>BtnFSSymbole",
+      "PBPreview>BtnFuellung", "PnMultiLine>BtnMoveDown", "FraSchrift>QGroupBox#0>TZanPanel#0>TImgSpeedBtn#0",
+      "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#0", "FraSchrift>QGroupBox#0>TZanPanel#0>TMyCheckBox#1"},
+     {"FraTextButtons>BtnFSSchrift", "PBPreview>BtnFuellung"}},
+    // The size list takes digits and Backspace only: the driver's arrow key does nothing.
+    {"MengenText",
+     ftMengenText,
+     {"PBPreview>BtnFuellung", "PnMultiLine>BtnMoveDown", "ToolBar1>CBSize"},
+     {"PBPreview>BtnFuellung", "ToolBar1>CBSize"}},
 
+    // The font, special character, symbol and AutoText dialogs and the fill designer are cancelled;
+    // the font frame's underline and strike-out boxes change the own font, unused while the field
+    // takes the area's font; the effects frame's random colour settings report nothing.
+    {"Text",
+     ftText,
+     {"PnSchrift>BtnFSSchrift", "PnSchrift>BtnFSSonderzeichen", "PnSchrift>BtnFSSymbole", "TSFixText>BtnFTAutoText",
+      "PBPreview>BtnFuellung", "PnMultiLine>BtnMoveDown", "TSSchrift>TFraSchrift#0>QGroupBox#0>TZanPanel#0>TImgSpeedBtn#0",
+      "TSSchrift>TFraSchrift#0>QGroupBox#0>TZanPanel#0>TMyCheckBox#0",
+      "TSSchrift>TFraSchrift#0>QGroupBox#0>TZanPanel#0>TMyCheckBox#1"},
+     {"PnSchrift>BtnFSSchrift", "TSFixText>BtnFTAutoText", "PBPreview>BtnFuellung", "PnMehrfLinie>DGMULColorRange",
+      "PnMehrfFuellung>DGMFFColorRange", "PnMehrfLinie>DGMULGrayAllowed", "PnMehrfFuellung>DGMFFGrayAllowed"}},
 };
 
 enum class TExit { Uebernehmen, Verwerfen, ZuweisenVerwerfen, CloseBox };
@@ -136,6 +200,10 @@ protected:
     {
         if (GetParam().TearDown)
             GetParam().TearDown();
+        // The text dialogs' special character and font dialogs are kept for the run: free it before the
+        // application ends.
+        TDlgSonderzeichen::FreeInstance();
+        TDlgSchriften::FreeInstance();
     }
     // A field of the row's kind as loaded, with its data.
     TFeldBasis* AddPrepared(int type)
@@ -203,9 +271,14 @@ TEST_P(Harness, TheDialogIsRegisteredWithItsPages)
     EXPECT_EQ(FieldPropertyDialog(row.Type), entry);
     const QStringList pages = entry->PageCaptions();
     EXPECT_TRUE(pages.contains("Lage + Größe des Feldes")) << pages.join(", ").toStdString();
-    // The page menu of the editor lists them for a current field of the kind.
-    AddExisting(row.Type);
-    EXPECT_EQ(Dispatch.CurrentPageCaptions(), pages);
+    // The page menu of the editor lists them for a current field of the kind (leaving out, as an
+    // empty caption, a page the field does not get).
+    TFeldBasis* field = AddExisting(row.Type);
+    const QStringList menu = Dispatch.CurrentPageCaptions();
+    EXPECT_EQ(menu, entry->PageCaptionsFor(*field));
+    ASSERT_EQ(menu.size(), pages.size());
+    for (int i = 0; i < menu.size(); ++i)
+        EXPECT_TRUE(menu[i].isEmpty() || menu[i] == pages[i]) << menu[i].toStdString();
 }
 
 TEST_P(Harness, ExitsOnAnExistingField)

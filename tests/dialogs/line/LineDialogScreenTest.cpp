@@ -2,6 +2,7 @@
 // runs itself as a child on a private Xvfb; the child opens the main window with a line field,
 // photographs both pages of the dialog and the popup with its page menu open.
 #include "TestSupport.h"
+#include "ScreenChild.h"
 #include "XvfbDisplay.h"
 #include "base/Basics.h"
 #include "base/ModalForm.h"
@@ -129,20 +130,9 @@ TEST(LineDialogScreen, BothPagesAndThePageMenu)
 {
     if (!qEnvironmentVariable(ShotFolderVariable).isEmpty())
         GTEST_SKIP();
-    TestSupport::XvfbDisplay x(1280, 1024);
-    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start (package xvfb)";
     QTemporaryDir dir;
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(ShotFolderVariable, dir.path());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", x.Display());
-    env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LineDialogScreen.Child"});
-    ASSERT_TRUE(child.waitForFinished(180000));
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-    ASSERT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+    QString out;
+    ASSERT_TRUE(TestSupport::RunScreenChild(ShotFolderVariable, dir.path(), "LineDialogScreen.Child", out, 180000));
     // The page menu: the page used last, then both pages with their accelerators.
     EXPECT_TRUE(out.contains("menu Zuletzt ausgewählte &Eigenschaft|E&igenschaften der Linie|&Lage + Größe des Feldes"))
         << out.toStdString();

@@ -2,6 +2,7 @@
 // program runs itself as a child on a private Xvfb; the child opens the main window with a
 // picture field and photographs every page of both dialogs.
 #include "TestSupport.h"
+#include "ScreenChild.h"
 #include "XvfbDisplay.h"
 #include "base/Basics.h"
 #include "base/ModalForm.h"
@@ -160,20 +161,9 @@ TEST(PictureDialogScreen, EveryPageWithAPhoto)
 {
     if (!qEnvironmentVariable(ShotFolderVariable).isEmpty())
         GTEST_SKIP();
-    TestSupport::XvfbDisplay x(1280, 1024);
-    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start (package xvfb)";
     QTemporaryDir dir;
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(ShotFolderVariable, dir.path());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", x.Display());
-    env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PictureDialogScreen.Child"});
-    ASSERT_TRUE(child.waitForFinished(180000));
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-    ASSERT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+    QString out;
+    ASSERT_TRUE(TestSupport::RunScreenChild(ShotFolderVariable, dir.path(), "PictureDialogScreen.Child", out, 180000));
 
     const char* const field[] = {"field1", "field2", "field3", "field4"};
     const char* const picture[] = {"picture1", "picture2", "picture3", "picture4", "picture5"};

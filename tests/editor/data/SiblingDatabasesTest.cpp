@@ -1,8 +1,8 @@
 // The sibling databases in the program, on mini databases found through a temporary registry:
 // which versions connect and in which order, the messages of a locked and of a damaged
 // database, the one connection that serves the cassette source (navigation, prefixes, search),
-// the remembered cassettes, the pictures of database fields, and video labels printed to PDF
-// from chosen database cassettes.
+// the remembered cassettes, the pictures of database fields, and video labels printed to PDF by
+// the window's print command from database cassettes chosen in the print dialog.
 #include "editor/data/SiblingDatabases.h"
 
 #include "DocumentFakes.h"
@@ -20,10 +20,16 @@
 #include "drawing/GPTextures.h"
 #include "drawing/TWK_Bilder.h"
 #include "editor/data/DataSourceCommands.h"
+#include "editor/data/KassOpenDlg.h"
 #include "editor/print/PrintEngine.h"
+#include "editor/print/TWK_DruckStartDlg.h"
+#include "editor/print/TWK_DruckenDlg.h"
 #include "editor/print/ZanPrinters.h"
 #include "document/EtikettenInfos.h"
 #include "editor/view/LayoutWindow.h"
+#include "editor/view/MainState.h"
+#include "editor/view/Preview.h"
+#include "editor/window/FrmMain.h"
 #include "fields/FeldText.h"
 #include "fields/FieldKinds.h"
 #include "platform/paradox/MyTables.h"
@@ -31,12 +37,20 @@
 #include "platform/registry/MemIniFile.h"
 #include "platform/registry/Registry.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -366,22 +380,50 @@ TEST_F(SiblingSource, DatabasePictureFieldsShowVersion5Files)
 
 // --- video labels of chosen database cassettes -------------------------------------------------------------
 
-TEST_F(SiblingDatabases, ThreeChosenCassettesPrintThreeVideoLabelsToPdf)
+// The print command of the window with the database source in use: the cassette chooser of the
+// print dialog gives the media by their records, and the job loads each through the data-source
+// commands, as the window's print path does.
+TEST_F(SiblingDatabases, ThreeChosenCassettesPrintThreeVideoLabelsToPdfThroughThePrintCommand)
 {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "poppler-utils are missing";
     Install({3});
-    ConnectSiblingDatabases(Ui);
-    TSiblingReader* reader = SiblingConnections().Reader(cdFilmregal);
-    ASSERT_NE(reader, nullptr);
     TexturesStart();
-    // The data-field catalogue with the connected database, as the window builds it.
-    BuildDataIDCatalogue();
     RegisterFieldKinds();
+    const QString oldPdfFolder = Printing::PdfOutputFolderSetting();
     Printing::SetPdfOutputFolder(FDir->path());
     SetPrinterBackend(Printing::CreateSystemPrintBackend(false));
-    // A4, 2 x 2 labels of 100 x 100 mm; the medium's title in each.
+    auto* const oldPrinterPage = PreviewPrinterPageProc;
+    PreviewPrinterPageProc = nullptr;
+    const int oldStart = OptDatenQuelleStart, oldSource = CurDatenQuelle, oldPage = OptDatenArt;
+    OptDatenQuelleStart = cdFilmregal;
+    InstallSiblingDatabases(); // as the program's start does
     TEtikettenBlatt format;
+    std::unique_ptr<TFrmMain> window;
+    const auto restore = qScopeGuard([&] {
+        if (window)
+            window->Document().Sheet().SetFormat(nullptr);
+        window.reset();
+        UninstallSiblingDatabases();
+        TDlgDrucken::OnShow = nullptr;
+        TDlgDruckStart::OnShow = nullptr;
+        PrintSettings = TPrintSettings();
+        FreePrinter();
+        PreviewPrinterPageProc = oldPrinterPage;
+        Printing::SetPdfOutputFolder(oldPdfFolder);
+        OptDatenQuelleStart = oldStart;
+        CurDatenQuelle = oldSource;
+        OptDatenArt = oldPage;
+    });
+    window = std::make_unique<TFrmMain>(QStringList{});
+    window->NewLayout();
+    window->SetUpDataSources();
+    TDataSourceCommands& commands = window->DataCommands();
+    ASSERT_TRUE(window->HasCassetteSource());
+    ASSERT_EQ(commands.SourceKind(), cdFilmregal);
+    ASSERT_NE(commands.Database(cdFilmregal), nullptr);
+
+    // A4, 2 x 2 labels of 100 x 100 mm; the medium's title in each.
     format.PapierArt = paA4;
     TEtikettenInfo& e = *format.Etikett1;
     e.Breite = 1000;
@@ -390,11 +432,11 @@ TEST_F(SiblingDatabases, ThreeChosenCassettesPrintThreeVideoLabelsToPdf)
     e.Reihen = 2;
     e.RandLinks = 50;
     e.RandOben = 50;
-    TLayoutDokument document;
+    TLayoutDokument& document = window->Document();
     TLayoutBlatt& sheet = document.Sheet();
     sheet.SetFormat(&format);
     sheet.UpdateBereiche(true);
-    auto text = std::make_unique<TFeldText>(sheet.GetFirstBereich(), TGPPointF{60, 100}, nullptr);
+    auto text = std::make_unique<TFeldText>(sheet.GetFirstBereich(), TGPPointF{60, 100}, document.View());
     text->SetBoundsLeft(60);
     text->SetBoundsTop(100);
     text->SetBoundsWidth(800);
@@ -405,33 +447,77 @@ TEST_F(SiblingDatabases, ThreeChosenCassettesPrintThreeVideoLabelsToPdf)
     text->OwnFont().SetName(QStringLiteral("Liberation Sans"));
     text->OwnFont().Size = 14;
     document.Felder().Add(std::move(text));
+    window->State().UpdateFileActions();
 
-    reader->LoadCassette(ImportZFR().FindKassInfo(2)); // the cassette shown
-    PrintSettings = TPrintSettings();
-    PrintSettings.Mode = pkVideoEtiketten;
-    PrintSettings.Cassettes = QStringList({"A-012", "C-001", "A-007"});
-    TSiblingPrintCassettes cassettes(*reader);
-    TPrinterPageSink sink(Printer());
-    TPrintJobHost host;
-    TPrintEngine engine(
-        sheet, [&](TGPGraphics& g, const TLayoutBereich* area) { document.Felder().Paint(g, area); }, sink, host);
-    engine.SetCassettes(&cassettes);
-    const bool printed = engine.RunPrintJob();
-    sheet.SetFormat(nullptr);
-    PrintSettings = TPrintSettings();
-    FreePrinter();
-    ASSERT_TRUE(printed);
+    commands.SearchMedium(QStringLiteral("B"), QStringLiteral("3")); // the cassette shown
+    ASSERT_EQ(MediumData.Medium.Nummer, "003");
+    const QString shownTitle = MediumData.Medium.Titel;
+    const int shown = commands.CurrentMedium();
+
+    // The print dialog: video labels, the cassettes chosen with its button, OK; the chooser keeps
+    // its list order (C-1, A-7, A-12), whatever order they were picked in.
+    QStringList offered;
+    const QSet<QString> picked{"A-12", "C-1", "A-7"};
+    TDlgDrucken::OnShow = [&](TDlgDrucken& dialog) {
+        QTimer::singleShot(0, &dialog, [&dialog, &offered, &picked] {
+            dialog.SetMode(pkVideoEtiketten);
+            // The chooser runs modally from the button; it is answered once it is up.
+            auto* poll = new QTimer(&dialog);
+            QObject::connect(poll, &QTimer::timeout, [poll, &offered, &picked] {
+                auto* chooser = qobject_cast<TDlgKassetten*>(QApplication::activeModalWidget());
+                if (!chooser)
+                    return;
+                poll->stop();
+                for (int i = 0; i < chooser->List()->count(); ++i) {
+                    QListWidgetItem* item = chooser->List()->item(i);
+                    offered << item->text();
+                    item->setSelected(picked.contains(item->text()));
+                }
+                if (auto* take = chooser->findChild<QPushButton*>(QStringLiteral("BtnUebernehmen")))
+                    take->click();
+                else
+                    chooser->close();
+            });
+            poll->start(5);
+            for (QPushButton* button : dialog.findChildren<QPushButton*>())
+                if (button->text().startsWith(QStringLiteral("Kassetten auswählen")))
+                    button->click();
+            dialog.UpdateCounts();
+            dialog.accept();
+            if (dialog.isVisible()) {
+                ADD_FAILURE() << "the print dialog did not take OK; chosen: " << offered.join(' ').toStdString();
+                dialog.reject();
+            }
+        });
+    };
+    TDlgDruckStart::OnShow = [](TDlgDruckStart& dialog) { QTimer::singleShot(0, &dialog, &QDialog::accept); };
+    QAction* print = nullptr;
+    for (QAction* menu : window->menuBar()->actions())
+        if (menu->menu())
+            for (QAction* item : menu->menu()->actions())
+                if (item->text() == QStringLiteral("&Drucken"))
+                    print = item;
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(print->isEnabled());
+    print->trigger();
+
+    EXPECT_EQ(offered, QStringList({"C-1", "B-3", "A-7", "A-12"}));
+    ASSERT_EQ(PrintSettings.Cassettes.size(), 3);
+    EXPECT_EQ(CassetteIdentifierRecord(PrintSettings.Cassettes[0]), 6) << "the chooser gives the records";
     const QString pdf = Printing::LastPdfFile();
-    const QString shown =
+    ASSERT_TRUE(QFileInfo(pdf).isFile());
+    const QString output =
         TestSupport::ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QFile::remove(pdf);
     // In label order: the first row holds the first two cassettes, the second row the third.
     QStringList lines;
-    for (const QString& line : shown.split(QLatin1Char('\n')))
+    for (const QString& line : output.split(QLatin1Char('\n')))
         if (!line.simplified().isEmpty())
             lines << line.simplified();
-    EXPECT_EQ(lines, QStringList({"Drei Kategorien", "Filme 1"})) << shown.toStdString();
-    EXPECT_EQ(MediumData.Medium.Nummer, "003") << "the cassette shown before comes back";
+    EXPECT_EQ(lines, QStringList({"Kategorien Filme 1", "Drei"})) << output.toStdString();
+    EXPECT_EQ(commands.CurrentMedium(), shown) << "the cassette shown before comes back";
+    EXPECT_EQ(MediumData.Medium.Nummer, "003");
+    EXPECT_EQ(MediumData.Medium.Titel, shownTitle);
 }
 
 } // namespace

@@ -1,0 +1,7 @@
+#include "editor/editing/TextEditTools.h"
+
+TTextEditTools& TextEditToolHooks()
+{
+    static TTextEditTools hooks;
+    return hooks;
+}
