@@ -90,6 +90,9 @@ void StrokePiecesTo(const std::vector<TPolyline>& figures, const TStrokeStyle& s
                     TStrokeSink& sink);
 // Appends the closed figure of a straight piece exactly as its own path would add it.
 void AppendQuad(QPainterPath& path, const QPointF (&corners)[4]);
+// Forgets the finished pieces of the strokes the graphics keep for drawing the same stroke
+// again (the calling thread's).
+void DropKeptStrokes();
 
 // The contours of an area: overlaps merged, each outer contour (clockwise) followed by its
 // holes (anticlockwise); outer contours from top to bottom, then left to right.

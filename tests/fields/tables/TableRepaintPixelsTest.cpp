@@ -9,8 +9,11 @@
 #include "fields/tables/TWK_FeldTabelle.h"
 
 #include "drawing/GdiPStuff.h"
+#include "platform/gdiplus/GpInternal.h"
 
 #include <QPainter>
+
+#include <functional>
 
 using namespace TablesTest;
 
@@ -72,6 +75,45 @@ TEST_F(TableRepaintPixels, TurnedTableWithWideDashDotLines)
     t->HOuterLines = TTableLine{true, 6, 0xFF202020, 2};
     t->VOuterLines = TTableLine{true, 8, 0xFF208020, 1};
     EXPECT_TRUE(TestSupport::MatchesReference(Painted(*t, 900, 900, 1), "fields/table_repaint_turned", 0, 0));
+}
+
+TEST_F(TableRepaintPixels, ARepaintShowsEveryChange)
+{
+    // A repaint uses the grid strokes kept from the paint before: after each change it is the
+    // picture a first paint of the changed table gives, and not the one before.
+    struct TCase {
+        const char* Name;
+        std::function<void(TTWK_FeldTabelle&)> Change;
+    };
+    const TCase cases[] = {
+        {"a cell's text", [](TTWK_FeldTabelle&) { MediumData.Aufn[3].Land = QStringLiteral("Island"); }},
+        {"a column's width",
+         [](TTWK_FeldTabelle& t) {
+             t.Column(1).WidthMode = cwFixed;
+             t.Column(1).FixedWidth = 320;
+         }},
+        {"the cells' font",
+         [](TTWK_FeldTabelle& t) {
+             t.Column(0).ContentFont().Size = 12;
+             t.Column(0).ContentFont().SizeSet = true;
+         }},
+        {"the separator lines dotted", [](TTWK_FeldTabelle& t) { t.HSeparatorLines.DashStyle = 2; }},
+        {"the separator lines' colour", [](TTWK_FeldTabelle& t) { t.VSeparatorLines.Color = 0xFF0000FF; }},
+        {"the outer lines wider", [](TTWK_FeldTabelle& t) { t.HOuterLines.Width = t.VOuterLines.Width = 4; }},
+        {"the row gap", [](TTWK_FeldTabelle& t) { t.RowGap = 16; }},
+        {"fewer rows", [](TTWK_FeldTabelle& t) { t.RowLimit = 9; }},
+    };
+    for (const TCase& tc : cases) {
+        SCOPED_TRACE(tc.Name);
+        const auto t = Table(20, 20);
+        GpInternal::DropKeptStrokes();
+        const QImage before = Painted(*t, 740, 560, 1);
+        tc.Change(*t);
+        const QImage repainted = Painted(*t, 740, 560, 1);
+        GpInternal::DropKeptStrokes();
+        EXPECT_EQ(repainted, Painted(*t, 740, 560, 1));
+        EXPECT_NE(repainted, before);
+    }
 }
 
 } // namespace
