@@ -4,6 +4,7 @@
 // list is painted onto the window's back buffer at 100 % zoom (96 dpi, the sheet mapped in tenths
 // of a millimetre), as every repaint of the label does.
 #include "BenchMain.h"
+#include "RepaintTable.h"
 #include "base/Zentral.h"
 #include "datasources/TWK_Daten.h"
 #include "datasources/TWK_Zentral.h"
@@ -26,27 +27,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-void FillCassette()
-{
-    ClearMediumData();
-    MediumData.Count = MaxRecordings;
-    const char* const lands[] = {"D", "USA", "F", "GB", "I", "E", "NL", "A"};
-    for (int i = 0; i < MaxRecordings; ++i) {
-        TAufnInfo& a = MediumData.Aufn[size_t(i)];
-        a.Titel = QStringLiteral("Aufnahme Nummer %1 mit Titel").arg(i + 1);
-        a.Land = QString::fromLatin1(lands[i % 8]);
-        a.Jahre = QString::number(1960 + 3 * i);
-        a.FilmLaenge = QString::number(85 + i * 4);
-        a.Regie = QStringLiteral("Regisseurin %1").arg(i + 1);
-        a.Sender = QStringLiteral("Sender %1").arg(i % 5 + 1);
-        a.Datum = QStringLiteral("%1.03.1999").arg(i + 1);
-        a.Wertung = i % 4;
-        a.LongPlay = i % 3 == 0;
-        a.Inhalt = QStringLiteral("Eine Geschichte über Menschen und Orte, Nummer %1, die umbrochen wird.").arg(i + 1);
-    }
-    BuildDataIDCatalogue();
-}
 
 // A document of one label of 200 x 200 mm holding the field, saved and read back.
 struct TBenchDocument {
@@ -78,20 +58,7 @@ struct TBenchDocument {
 
 std::unique_ptr<TFeldBasis> Table(TLayoutBereich* area, bool effects)
 {
-    auto t = std::make_unique<TTWK_FeldTabelle>(area, TGPPointF{50, 50}, nullptr);
-    t->SetLeft(50);
-    t->SetTop(50);
-    t->SetWidth(1900);
-    t->SetHeight(1400);
-    const int codes[] = {0xF201, 0xF305, 0xF306, 0xF307, 0xF311, 0xF208, 0xF232, 0xF209};
-    for (int c = 0; c < 8; ++c) {
-        if (c > 0)
-            t->AddColumn();
-        t->Column(c).DataCode = codes[c];
-        t->Column(c).WidthMode = cwAutomatic;
-        t->Column(c).Title = QStringLiteral("Spalte %1").arg(c + 1);
-    }
-    t->RowHeightAuto = true;
+    auto t = RepaintTable::Table(area, 50, 50);
     if (effects) {
         t->CellEffect = ceRaisedCell;
         t->CellShadow = true;
@@ -143,7 +110,7 @@ void BM_DataTable16x8(benchmark::State& state)
 {
     TexturesStart();
     RegisterFieldKinds();
-    FillCassette();
+    RepaintTable::FillSixteenRecordings();
     TBenchDocument d([&](TLayoutBereich* area) { return Table(area, state.range(0) != 0); });
     Paint(state, d);
     const auto* t = dynamic_cast<const TTWK_FeldTabelle*>(d.Doc.Felder().GetItem(0));
@@ -155,7 +122,7 @@ void BM_Collection16Recordings(benchmark::State& state)
 {
     TexturesStart();
     RegisterFieldKinds();
-    FillCassette();
+    RepaintTable::FillSixteenRecordings();
     TBenchDocument d(&Collection);
     Paint(state, d);
     const auto* f = dynamic_cast<const TFeldSammel*>(d.Doc.Felder().GetItem(0));

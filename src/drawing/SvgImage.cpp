@@ -23,22 +23,23 @@ std::unique_ptr<TGPSvgImage> TGPSvgImage::FromData(QByteArrayView data, int rast
         QPainter painter(&image->FPicture);
         renderer.render(&painter, QRectF(0, 0, width, height));
     }
-    QImage pixels(width, height, QImage::Format_ARGB32_Premultiplied);
-    if (pixels.isNull()) {
-        image->SetStatus(TStatus::OutOfMemory);
-        return image;
-    }
-    pixels.fill(Qt::transparent);
-    {
-        QPainter painter(&pixels);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.drawPicture(0, 0, image->FPicture);
-    }
+    image->DeferPixels(QSize(width, height));
     // Kept premultiplied as painted: converting all of it costs more than painting it.
-    image->FImage = std::move(pixels);
     image->FPixelFormat = TPixelFormat::Format32bppPARGB;
     image->SetStatus(TStatus::Ok);
     return image;
+}
+
+QImage TGPSvgImage::PaintPixels() const
+{
+    QImage pixels(int(GetWidth()), int(GetHeight()), QImage::Format_ARGB32_Premultiplied);
+    if (pixels.isNull())
+        return pixels;
+    pixels.fill(Qt::transparent);
+    QPainter painter(&pixels);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawPicture(0, 0, FPicture);
+    return pixels;
 }
 
 std::unique_ptr<TGPImage> TGPSvgImage::Clone() const

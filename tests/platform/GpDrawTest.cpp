@@ -1,6 +1,7 @@
 // Pixel probes of the drawing layer on bitmaps: brushes, pens, clipping, state and images.
 #include "MetafileProbes.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GpInternal.h"
 
 #include "TestSupport.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <set>
+#include <string>
 
 using MetafileProbes::White;
 using MetafileProbes::Black;
@@ -829,3 +831,78 @@ TEST(GpDraw, FillRectanglesFillsEachInOrderUnderAnyTransform)
 }
 
 } // namespace
+
+TEST(GpDraw, StrokesDrawnAgainShowEveryChange)
+{
+    // Strokes of many pieces are kept for the next repaint: whatever changes in the path, the
+    // pen or the transform must reach the picture, exactly as a first drawing would draw it.
+    struct TStroke {
+        std::vector<TGPPointF> Points{{5, 10}, {195, 12}, {195, 50}, {5, 50}};
+        bool Closed = false;
+        float Width = 1.5f;
+        ARGB Color = Black;
+        TDashStyle Dash = TDashStyle::Dash;
+        float DashOffset = 0;
+        TLineCap DashCapEnd = TLineCap::Flat;
+        TSmoothingMode Smoothing = TSmoothingMode::AntiAlias;
+        float Dx = 0;
+        float Scale = 1;
+    };
+    const auto draw = [](const TStroke& s) {
+        TCanvas c(220, 70);
+        c.G->SetSmoothingMode(s.Smoothing);
+        c.G->TranslateTransform(s.Dx, 0);
+        c.G->ScaleTransform(s.Scale, s.Scale);
+        TGPPen pen(s.Color, s.Width);
+        pen.SetDashStyle(s.Dash);
+        pen.SetDashOffset(s.DashOffset);
+        pen.SetEndCap(s.DashCapEnd);
+        TGPGraphicsPath path;
+        path.AddLines(s.Points.data(), int(s.Points.size()));
+        if (s.Closed)
+            path.CloseFigure();
+        EXPECT_EQ(c.G->DrawPath(&pen, &path), TStatus::Ok);
+        c.G.reset();
+        return c.Bitmap.Image().copy();
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void(TStroke&)> Change;
+    };
+    const TCase cases[] = {
+        {"the same stroke", [](TStroke&) {}},
+        {"a point moved by a quarter pixel", [](TStroke& s) { s.Points[1].Y += 0.25f; }},
+        {"a point more",
+         [](TStroke& s) {
+             s.Points.push_back({5, 30});
+         }},
+        {"the figure closed", [](TStroke& s) { s.Closed = true; }},
+        {"wider", [](TStroke& s) { s.Width = 2; }},
+        {"another colour", [](TStroke& s) { s.Color = Red; }},
+        {"translucent", [](TStroke& s) { s.Color = 0x80000000; }},
+        {"dotted", [](TStroke& s) { s.Dash = TDashStyle::Dot; }},
+        {"the dashes shifted", [](TStroke& s) { s.DashOffset = 1; }},
+        {"round end", [](TStroke& s) { s.DashCapEnd = TLineCap::Round; }},
+        {"without anti-aliasing", [](TStroke& s) { s.Smoothing = TSmoothingMode::None; }},
+        {"one pixel wide without anti-aliasing",
+         [](TStroke& s) {
+             s.Smoothing = TSmoothingMode::None;
+             s.Width = 0.3f;
+         }},
+        {"moved by a third of a pixel", [](TStroke& s) { s.Dx = 0.33f; }},
+        {"scaled", [](TStroke& s) { s.Scale = 1.05f; }},
+    };
+    const TStroke base;
+    for (const TCase& tc : cases) {
+        SCOPED_TRACE(tc.Name);
+        GpInternal::DropKeptStrokes();
+        const QImage before = draw(base); // kept for the next drawing
+        TStroke changed = base;
+        tc.Change(changed);
+        const QImage again = draw(changed);
+        GpInternal::DropKeptStrokes();
+        const QImage first = draw(changed);
+        EXPECT_EQ(again, first);
+        EXPECT_EQ(again == before, std::string(tc.Name) == "the same stroke");
+    }
+}

@@ -7,8 +7,9 @@
 //
 // The catalogue is made once, on first use (before the first hazard block is read), and kept
 // for the run; its entries never change. Each picture is the program's own SVG drawing of the
-// resource name (resources/ghs/), decoded once when its entry is made and drawn as vectors
-// (with a 720-pixel picture for thumbnails). A missing picture resource raises EResNotFound.
+// resource name (resources/ghs/), decoded once when its entry is made and drawn as vectors; its
+// 720-pixel picture for thumbnails is painted when first asked for. A missing picture resource
+// raises EResNotFound.
 #include "base/ObjPool.h"
 #include "platform/gdiplus/GpTypes.h"
 

@@ -507,6 +507,126 @@ QPainterPath StrokeArea(const std::vector<TPolyline>& figures, const TStrokeStyl
     return result;
 }
 
+namespace {
+
+// The stroke of a figure with an inset pen or compound bands: one piece, oriented for the
+// winding rule.
+QPainterPath BandedPiece(const TPolyline& fig, const std::vector<TPiece>& pieces, const TStrokeStyle& style)
+{
+    const double w = style.Width;
+    const bool closed = fig.Closed && fig.Points.size() > 2;
+    const bool inset = closed && style.Alignment == TPenAlignment::Inset;
+    std::vector<float> compound = style.Compound;
+    if (compound.size() < 2 || compound.size() % 2 != 0)
+        compound.clear();
+    // Signed offsets across the pen, positive on the right of the direction of travel.
+    std::vector<QPointF> pts = fig.Points;
+    RemoveDuplicates(pts);
+    const double orient = closed ? SignedArea2(pts) : 0;
+    const bool insideRight = orient >= 0; // clockwise figures have their inside on the right
+    double lo = -w / 2;                   // offset of compound fraction 0
+    if (inset)
+        lo = insideRight ? 0 : -w;
+    if (compound.empty())
+        compound = {0.f, 1.f};
+    // Sides of the figure, made when a band needs them (the outside of a closed figure costs a
+    // subtraction of paths, which an inset pen does not need).
+    double reach = 0;
+    for (size_t i = 0; i < compound.size(); ++i)
+        reach = std::max(reach, std::abs(lo + compound[i] * w));
+    std::optional<QPainterPath> sides[2]; // left, right
+    auto side = [&](bool rightSide) -> const QPainterPath& {
+        std::optional<QPainterPath>& made = sides[rightSide ? 1 : 0];
+        if (made)
+            return *made;
+        if (!closed) {
+            made = SideRegion(pts, reach + w, rightSide);
+            return *made;
+        }
+        TPolyline inner;
+        inner.Points = pts;
+        inner.Closed = true;
+        QPainterPath in = PolylinesToPath({inner}, Qt::WindingFill);
+        if (rightSide == insideRight) {
+            made = std::move(in);
+            return *made;
+        }
+        QPainterPath box;
+        box.addRect(in.boundingRect().adjusted(-reach - w - 1, -reach - w - 1, reach + w + 1, reach + w + 1));
+        made = box.subtracted(in);
+        return *made;
+    };
+    auto within = [&](double d) { return DashedStroke(pieces, 2 * d, style); };
+    QPainterPath area;
+    for (size_t i = 0; i + 1 < compound.size(); i += 2) {
+        const double a = lo + std::clamp(double(compound[i]), 0.0, 1.0) * w;
+        const double b = lo + std::clamp(double(compound[i + 1]), 0.0, 1.0) * w;
+        if (!(b > a))
+            continue;
+        QPainterPath band;
+        if (a >= 0) {
+            band = within(b);
+            if (a > 0)
+                band = band.subtracted(within(a));
+            band = IntersectedArea(band, side(true));
+        } else if (b <= 0) {
+            band = within(-a);
+            if (b < 0)
+                band = band.subtracted(within(-b));
+            band = IntersectedArea(band, side(false));
+        } else
+            band = IntersectedArea(within(-a), side(false)).united(IntersectedArea(within(b), side(true)));
+        area = area.isEmpty() ? band : area.united(band);
+    }
+    return WindingConsistent(area, w / 100);
+}
+
+bool HasBands(const TPolyline& fig, const TStrokeStyle& style)
+{
+    const bool inset = fig.Closed && fig.Points.size() > 2 && style.Alignment == TPenAlignment::Inset;
+    return inset || (style.Compound.size() >= 2 && style.Compound.size() % 2 == 0);
+}
+
+// The four corners of a straight piece with flat ends, mapped, as StrokePiece makes its
+// rectangle: false for any other piece, and for one whose corners would lose a point to the
+// path's merging of equal neighbours (before or after the mapping).
+bool StraightQuad(const TPiece& piece, double width, const QTransform& map, QPointF (&corners)[4])
+{
+    const std::vector<QPointF>& pts = piece.Line.Points;
+    if (piece.Line.Closed || pts.size() != 2 || piece.Start != TLineCap::Flat || piece.End != TLineCap::Flat
+        || !(width > 0))
+        return false;
+    if (std::abs(pts[0].x() - pts[1].x()) < 1e-9 && std::abs(pts[0].y() - pts[1].y()) < 1e-9)
+        return false;
+    QPointF d = pts[1] - pts[0];
+    d /= Length(d);
+    const QPointF n = QPointF(-d.y(), d.x()) * (width / 2);
+    const QPointF world[4] = {pts[0] + n, pts[0] - n, pts[1] - n, pts[1] + n};
+    // A path takes no point beyond this size.
+    const auto usable = [](const QPointF& p) { return Finite(p) && std::abs(p.x()) < 1e128 && std::abs(p.y()) < 1e128; };
+    for (int i = 0; i < 4; ++i) {
+        if (!usable(world[i]) || world[i] == world[(i + 1) % 4])
+            return false;
+        corners[i] = map.map(world[i]);
+    }
+    for (int i = 0; i < 4; ++i)
+        if (!usable(corners[i]) || corners[i] == corners[(i + 1) % 4])
+            return false;
+    return true;
+}
+
+} // namespace
+
+void AppendQuad(QPainterPath& path, const QPointF (&corners)[4])
+{
+    path.moveTo(corners[0]);
+    path.lineTo(corners[1]);
+    path.lineTo(corners[2]);
+    path.lineTo(corners[3]);
+    path.lineTo(corners[0]);
+    path.closeSubpath();
+}
+
 std::vector<QPainterPath> StrokePieces(const std::vector<TPolyline>& figures, const TStrokeStyle& style,
                                        size_t piecesPerPath)
 {
@@ -528,78 +648,51 @@ std::vector<QPainterPath> StrokePieces(const std::vector<TPolyline>& figures, co
         if (!std::all_of(fig.Points.begin(), fig.Points.end(), Finite))
             continue;
         const std::vector<TPiece> pieces = DashFigure(fig, style);
-        const bool closed = fig.Closed && fig.Points.size() > 2;
-        const bool inset = closed && style.Alignment == TPenAlignment::Inset;
-        std::vector<float> compound = style.Compound;
-        if (compound.size() < 2 || compound.size() % 2 != 0)
-            compound.clear();
-        if (!inset && compound.empty()) {
+        if (!HasBands(fig, style)) {
             for (const TPiece& p : pieces)
                 StrokePiece(p, w, style, target());
             continue;
         }
-        // Signed offsets across the pen, positive on the right of the direction of travel.
-        std::vector<QPointF> pts = fig.Points;
-        RemoveDuplicates(pts);
-        const double orient = closed ? SignedArea2(pts) : 0;
-        const bool insideRight = orient >= 0; // clockwise figures have their inside on the right
-        double lo = -w / 2;                   // offset of compound fraction 0
-        if (inset)
-            lo = insideRight ? 0 : -w;
-        if (compound.empty())
-            compound = {0.f, 1.f};
-        // Sides of the figure, made when a band needs them (the outside of a closed figure costs a
-        // subtraction of paths, which an inset pen does not need).
-        double reach = 0;
-        for (size_t i = 0; i < compound.size(); ++i)
-            reach = std::max(reach, std::abs(lo + compound[i] * w));
-        std::optional<QPainterPath> sides[2]; // left, right
-        auto side = [&](bool rightSide) -> const QPainterPath& {
-            std::optional<QPainterPath>& made = sides[rightSide ? 1 : 0];
-            if (made)
-                return *made;
-            if (!closed) {
-                made = SideRegion(pts, reach + w, rightSide);
-                return *made;
-            }
-            TPolyline inner;
-            inner.Points = pts;
-            inner.Closed = true;
-            QPainterPath in = PolylinesToPath({inner}, Qt::WindingFill);
-            if (rightSide == insideRight) {
-                made = std::move(in);
-                return *made;
-            }
-            QPainterPath box;
-            box.addRect(in.boundingRect().adjusted(-reach - w - 1, -reach - w - 1, reach + w + 1, reach + w + 1));
-            made = box.subtracted(in);
-            return *made;
-        };
-        auto within = [&](double d) { return DashedStroke(pieces, 2 * d, style); };
-        QPainterPath area;
-        for (size_t i = 0; i + 1 < compound.size(); i += 2) {
-            const double a = lo + std::clamp(double(compound[i]), 0.0, 1.0) * w;
-            const double b = lo + std::clamp(double(compound[i + 1]), 0.0, 1.0) * w;
-            if (!(b > a))
-                continue;
-            QPainterPath band;
-            if (a >= 0) {
-                band = within(b);
-                if (a > 0)
-                    band = band.subtracted(within(a));
-                band = IntersectedArea(band, side(true));
-            } else if (b <= 0) {
-                band = within(-a);
-                if (b < 0)
-                    band = band.subtracted(within(-b));
-                band = IntersectedArea(band, side(false));
-            } else
-                band = IntersectedArea(within(-a), side(false)).united(IntersectedArea(within(b), side(true)));
-            area = area.isEmpty() ? band : area.united(band);
-        }
-        target().addPath(WindingConsistent(area, w / 100));
+        target().addPath(BandedPiece(fig, pieces, style));
     }
     return result;
+}
+
+void StrokePiecesTo(const std::vector<TPolyline>& figures, const TStrokeStyle& style, const QTransform& map,
+                    TStrokeSink& sink)
+{
+    const double w = style.Width;
+    if (!(w > 0) || !std::isfinite(w))
+        return;
+    const auto send = [&](QPainterPath& piece) {
+        if (map.isIdentity())
+            sink.Piece(piece);
+        else
+            sink.Piece(map.map(piece));
+    };
+    for (const TPolyline& fig : figures) {
+        if (!std::all_of(fig.Points.begin(), fig.Points.end(), Finite))
+            continue;
+        const std::vector<TPiece> pieces = DashFigure(fig, style);
+        QPainterPath piece;
+        piece.setFillRule(Qt::WindingFill);
+        if (HasBands(fig, style)) {
+            piece.addPath(BandedPiece(fig, pieces, style));
+            send(piece);
+            continue;
+        }
+        for (const TPiece& p : pieces) {
+            QPointF corners[4];
+            if (StraightQuad(p, w, map, corners)) {
+                sink.Quad(corners);
+                continue;
+            }
+            QPainterPath one;
+            one.setFillRule(Qt::WindingFill);
+            StrokePiece(p, w, style, one);
+            send(one);
+        }
+    }
 }
 
 namespace {

@@ -12,7 +12,10 @@
 #include <QPaintEngine>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <list>
 
 using GpInternal::AllFinite;
 using GpInternal::FiniteRect;
@@ -23,7 +26,146 @@ namespace {
 // it groups (see StrokePath).
 constexpr double RowsPerFill = 40;
 
+// The pieces of a stroke gathered into the paths it is filled with. Pieces of an opaque colour
+// come in groups: few enough paths to keep the cost per path low, each small enough for the
+// rasteriser to take in one go (Qt hands the spans of a larger fill to worker threads in
+// batches, which for areas of this size costs more than it saves). Anything that blends is one
+// path, filled at once.
+class TStrokeGroups : public GpInternal::TStrokeSink {
+public:
+    explicit TStrokeGroups(bool inGroups) : FInGroups(inGroups)
+    {
+        if (!inGroups) {
+            FPaths.emplace_back();
+            FPaths.back().setFillRule(Qt::WindingFill);
+        }
+    }
+
+    void Quad(const QPointF (&corners)[4]) override
+    {
+        double top = corners[0].y(), bottom = top;
+        for (const QPointF& c : corners) {
+            top = std::min(top, c.y());
+            bottom = std::max(bottom, c.y());
+        }
+        if (StartsGroup(bottom - top)) {
+            FPaths.emplace_back();
+            FPaths.back().setFillRule(Qt::WindingFill);
+        }
+        GpInternal::AppendQuad(FPaths.back(), corners);
+    }
+    void Piece(const QPainterPath& piece) override
+    {
+        if (StartsGroup(piece.controlPointRect().height()))
+            FPaths.push_back(piece);
+        else
+            FPaths.back().addPath(piece);
+    }
+    const std::vector<QPainterPath>& Paths() const { return FPaths; }
+    std::vector<QPainterPath> TakePaths() { return std::move(FPaths); }
+    size_t PieceCount() const { return FPieces; }
+
+private:
+    // Whether a piece of the height starts a new path.
+    bool StartsGroup(double height)
+    {
+        ++FPieces;
+        if (!FInGroups)
+            return false;
+        if (FPaths.empty() || FRows + height > RowsPerFill) {
+            FRows = height;
+            return true;
+        }
+        FRows += height;
+        return false;
+    }
+
+    bool FInGroups;
+    double FRows = 0;
+    size_t FPieces = 0;
+    std::vector<QPainterPath> FPaths;
+};
+
+// The finished pieces of recent strokes. A window paints the same lines at every repaint, and a
+// long dashed line is hundreds of pieces: the device paths of a stroke are kept by everything
+// they are made from (the path's points and types, the transform, the stroke style, whether the
+// pen is one device pixel wide and whether the pieces go in groups) and used again for the very
+// same stroke. Only strokes of many pieces are kept, at most StrokeCacheSize of them, the least
+// recently used dropped first; one cache per thread.
+constexpr size_t StrokeCacheSize = 48;
+constexpr size_t StrokeCacheMinPieces = 32;
+
+struct TStrokeKey {
+    std::vector<TGPPointF> Points;
+    std::vector<std::uint8_t> Types;
+    std::array<qreal, 9> Map{};
+    GpInternal::TStrokeStyle Style;
+    bool DevicePixelWide = false;
+    bool InGroups = false;
+};
+
+bool SameBits(const void* a, const void* b, size_t bytes)
+{
+    return bytes == 0 || std::memcmp(a, b, bytes) == 0;
+}
+
+template <typename T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() && SameBits(a.data(), b.data(), a.size() * sizeof(T));
+}
+
+// Every field of the key and of the style.
+bool SameStroke(const TStrokeKey& a, const TStrokeKey& b)
+{
+    const GpInternal::TStrokeStyle& s = a.Style;
+    const GpInternal::TStrokeStyle& t = b.Style;
+    return a.DevicePixelWide == b.DevicePixelWide && a.InGroups == b.InGroups && SameBits(a.Points, b.Points)
+        && SameBits(a.Types, b.Types) && SameBits(a.Map.data(), b.Map.data(), sizeof(a.Map))
+        && SameBits(&s.Width, &t.Width, sizeof(double)) && SameBits(s.Dashes, t.Dashes)
+        && SameBits(&s.DashOffset, &t.DashOffset, sizeof(double)) && s.StartCap == t.StartCap && s.EndCap == t.EndCap
+        && s.DashCap == t.DashCap && s.Join == t.Join && SameBits(&s.MiterLimit, &t.MiterLimit, sizeof(double))
+        && s.Alignment == t.Alignment && SameBits(s.Compound, t.Compound);
+}
+
+struct TStrokeEntry {
+    TStrokeKey Key;
+    std::vector<QPainterPath> Paths;
+};
+
+std::list<TStrokeEntry>& StrokeCache()
+{
+    thread_local std::list<TStrokeEntry> cache;
+    return cache;
+}
+
+// The kept paths of the stroke, now the most recently used; nullptr when not kept.
+const std::vector<QPainterPath>* FindStroke(const TStrokeKey& key)
+{
+    std::list<TStrokeEntry>& cache = StrokeCache();
+    for (auto it = cache.begin(); it != cache.end(); ++it)
+        if (SameStroke(it->Key, key)) {
+            cache.splice(cache.begin(), cache, it);
+            return &cache.front().Paths;
+        }
+    return nullptr;
+}
+
+const std::vector<QPainterPath>& KeepStroke(TStrokeKey key, std::vector<QPainterPath> paths)
+{
+    std::list<TStrokeEntry>& cache = StrokeCache();
+    cache.push_front(TStrokeEntry{std::move(key), std::move(paths)});
+    if (cache.size() > StrokeCacheSize)
+        cache.pop_back();
+    return cache.front().Paths;
+}
+
 } // namespace
+
+void GpInternal::DropKeptStrokes()
+{
+    StrokeCache().clear();
+}
 
 TGPGraphics::TGPGraphics(TGPImage* image)
 {
@@ -464,52 +606,42 @@ TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
     if (FPrinterLike && StrokeAsVector(*pen, path, scale))
         return SetStatus(TStatus::Ok);
     const int last = path.GetPointCount() - 1;
-    std::vector<QPainterPath> pieces;
-    // Without anti-aliasing a stroke narrower than a pixel would touch few pixel centres or none:
-    // such a pen draws one device pixel wide, as a pen of width 0 does.
-    const bool aliased =
-        FState.Smoothing != TSmoothingMode::AntiAlias && FState.Smoothing != TSmoothingMode::HighQuality;
-    const bool hairline = aliased && pen->GetWidth() * scale < 1;
-    if (!(pen->GetWidth() > 0) || !(scale > 0) || !std::isfinite(scale) || hairline) {
-        // A pen of width 0 is one device pixel wide whatever the transform.
-        const auto figures = GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, w2d, 0.2);
-        pieces = GpInternal::StrokePieces(figures, pen->StrokeStyle(1.0), 1);
-    } else {
-        const auto figures =
-            GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, QTransform(), 0.2 / scale);
-        pieces = GpInternal::StrokePieces(figures, pen->StrokeStyle(pen->GetWidth()), 1);
-        for (QPainterPath& piece : pieces)
-            piece = w2d.map(piece);
-    }
     // An opaque colour may paint piece by piece (small paths rasterise much faster); anything
     // that blends must paint the whole area at once.
     const TGPBrush* brush = pen->GetBrush();
     const bool opaque = brush->GetType() == TBrushType::SolidColor
         && (static_cast<const TGPSolidBrush*>(brush)->GetColor() >> 24) == 0xFF
         && FState.Compositing == TCompositingMode::SourceOver && !FPrinterLike;
-    // Pieces come in groups: few enough paths to keep the cost per path low, each small enough
-    // for the rasteriser to take in one go. Qt hands the spans of a larger fill to worker
-    // threads in batches, which for areas of this size costs more than it saves.
-    if (opaque) {
-        std::vector<QPainterPath> groups;
-        double rows = 0;
-        for (QPainterPath& piece : pieces) {
-            const double h = piece.controlPointRect().height();
-            if (groups.empty() || rows + h > RowsPerFill) {
-                groups.push_back(std::move(piece));
-                rows = h;
-            } else {
-                groups.back().addPath(piece);
-                rows += h;
-            }
-        }
-        return FillDevicePaths(brush, groups.data(), groups.size());
+    // Without anti-aliasing a stroke narrower than a pixel would touch few pixel centres or none:
+    // such a pen draws one device pixel wide, as a pen of width 0 does.
+    const bool aliased =
+        FState.Smoothing != TSmoothingMode::AntiAlias && FState.Smoothing != TSmoothingMode::HighQuality;
+    const bool hairline = aliased && pen->GetWidth() * scale < 1;
+    TStrokeKey key;
+    key.DevicePixelWide = !(pen->GetWidth() > 0) || !(scale > 0) || !std::isfinite(scale) || hairline;
+    key.InGroups = opaque;
+    key.Style = pen->StrokeStyle(key.DevicePixelWide ? 1.0 : pen->GetWidth());
+    key.Points = path.Points();
+    key.Types = path.Types();
+    key.Map = {w2d.m11(), w2d.m12(), w2d.m13(), w2d.m21(), w2d.m22(), w2d.m23(), w2d.m31(), w2d.m32(), w2d.m33()};
+    if (const std::vector<QPainterPath>* kept = FindStroke(key)) {
+        const std::vector<QPainterPath> paths = *kept; // (shared, not copied)
+        return FillDevicePaths(brush, paths.data(), paths.size());
     }
-    QPainterPath area;
-    area.setFillRule(Qt::WindingFill);
-    for (const QPainterPath& piece : pieces)
-        area.addPath(piece);
-    return FillDevicePath(brush, area);
+    TStrokeGroups groups(opaque);
+    if (key.DevicePixelWide) {
+        // A pen of width 0 is one device pixel wide whatever the transform.
+        const auto figures = GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, w2d, 0.2);
+        GpInternal::StrokePiecesTo(figures, key.Style, QTransform(), groups);
+    } else {
+        const auto figures =
+            GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, QTransform(), 0.2 / scale);
+        GpInternal::StrokePiecesTo(figures, key.Style, w2d, groups);
+    }
+    if (groups.PieceCount() < StrokeCacheMinPieces)
+        return FillDevicePaths(brush, groups.Paths().data(), groups.Paths().size());
+    const std::vector<QPainterPath> paths = KeepStroke(std::move(key), groups.TakePaths());
+    return FillDevicePaths(brush, paths.data(), paths.size());
 }
 
 TStatus TGPGraphics::DrawLine(const TGPPen* pen, float x1, float y1, float x2, float y2)

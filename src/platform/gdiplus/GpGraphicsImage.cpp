@@ -16,17 +16,19 @@ using GpInternal::AllFinite;
 TStatus TGPGraphics::DrawImageMapped(const TGPImage* image, const QTransform& imageToWorld, const QRectF& srcPixels,
                                      const TGPImageAttributes* attributes)
 {
-    if (!image || image->Image().isNull())
+    // (The size alone: a picture drawn as vectors never needs its pixels painted.)
+    if (!image || image->GetWidth() == 0 || image->GetHeight() == 0)
         return SetStatus(TStatus::InvalidParameter);
     if (!Ready())
         return SetStatus(TStatus::WrongState);
     // Metafiles draw as vectors unless colours are adjusted, clipped to the source rectangle.
     if (const QPicture* vector = image->Vector(); vector && !(attributes && attributes->HasBitmapAdjustments())) {
+        const QRectF whole(0, 0, image->GetWidth(), image->GetHeight());
         QPainter* p = PrepareDevicePainter();
         p->save();
         p->setTransform(QTransform::fromTranslate(-srcPixels.x(), -srcPixels.y()) * imageToWorld * WorldToDevice()
                         * FBaseTransform);
-        p->setClipRect(srcPixels.intersected(QRectF(image->Image().rect())), Qt::IntersectClip);
+        p->setClipRect(srcPixels.intersected(whole), Qt::IntersectClip);
         p->drawPicture(0, 0, *vector);
         p->restore();
         p->setTransform(FBaseTransform);

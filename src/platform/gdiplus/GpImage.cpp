@@ -73,10 +73,32 @@ QImage::Format StorageFormatOf(TPixelFormat format)
 
 TGPImage::TGPImage() = default;
 TGPImage::TGPImage(const TGPImage& other)
-    : TGPObject(), FImage(other.FImage.copy()), FPixelFormat(other.FPixelFormat), FRawFormat(other.FRawFormat)
+    : TGPObject(), FImage(other.FImage.copy()), FPixelFormat(other.FPixelFormat), FRawFormat(other.FRawFormat),
+      FPixelsDeferred(other.FPixelsDeferred), FDeferredSize(other.FDeferredSize), FDeferredDpm(other.FDeferredDpm)
 {
 }
 TGPImage::~TGPImage() = default;
+
+void TGPImage::DeferPixels(const QSize& size)
+{
+    FImage = QImage();
+    FDeferredSize = size;
+    // The resolution a freshly made picture gets, known before its pixels are painted.
+    const QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    FDeferredDpm = QSize(probe.dotsPerMeterX(), probe.dotsPerMeterY());
+    FPixelsDeferred = true;
+}
+
+void TGPImage::MakeDeferredPixels() const
+{
+    QImage pixels = PaintPixels(); // while the size is still the deferred one
+    if (!pixels.isNull()) {
+        pixels.setDotsPerMeterX(FDeferredDpm.width());
+        pixels.setDotsPerMeterY(FDeferredDpm.height());
+    }
+    FPixelsDeferred = false;
+    FImage = std::move(pixels);
+}
 
 std::unique_ptr<TGPImage> TGPImage::Clone() const
 {
@@ -85,19 +107,19 @@ std::unique_ptr<TGPImage> TGPImage::Clone() const
 
 float TGPImage::GetHorizontalResolution() const
 {
-    const int dpm = FImage.dotsPerMeterX();
+    const int dpm = FPixelsDeferred ? FDeferredDpm.width() : FImage.dotsPerMeterX();
     return dpm > 0 ? float(dpm * InchPerMeter) : 96.0f;
 }
 
 float TGPImage::GetVerticalResolution() const
 {
-    const int dpm = FImage.dotsPerMeterY();
+    const int dpm = FPixelsDeferred ? FDeferredDpm.height() : FImage.dotsPerMeterY();
     return dpm > 0 ? float(dpm * InchPerMeter) : 96.0f;
 }
 
 TStatus TGPImage::GetBounds(TGPRectF& rect, TUnit& unit) const
 {
-    rect = TGPRectF{0, 0, float(FImage.width()), float(FImage.height())};
+    rect = TGPRectF{0, 0, float(GetWidth()), float(GetHeight())};
     unit = TUnit::Pixel;
     return SetStatus(TStatus::Ok);
 }

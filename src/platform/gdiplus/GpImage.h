@@ -30,8 +30,11 @@ public:
     virtual ~TGPImage();
     virtual std::unique_ptr<TGPImage> Clone() const;
 
-    std::uint32_t GetWidth() const { return std::uint32_t(FImage.width()); }
-    std::uint32_t GetHeight() const { return std::uint32_t(FImage.height()); }
+    std::uint32_t GetWidth() const { return std::uint32_t(FPixelsDeferred ? FDeferredSize.width() : FImage.width()); }
+    std::uint32_t GetHeight() const
+    {
+        return std::uint32_t(FPixelsDeferred ? FDeferredSize.height() : FImage.height());
+    }
     TPixelFormat GetPixelFormat() const { return FPixelFormat; }
     float GetHorizontalResolution() const;
     float GetVerticalResolution() const;
@@ -41,19 +44,44 @@ public:
     void SetRawFormat(ImageCodecs::TImageFormat format) { FRawFormat = format; }
 
     // The pixels (in the stored form) for drawing; the reference stays valid while the image lives.
-    const QImage& Image() const { return FImage; }
-    QImage& ImageRef() { return FImage; }
+    // A picture whose pixels are deferred paints them here, on first use.
+    const QImage& Image() const
+    {
+        if (FPixelsDeferred)
+            MakeDeferredPixels();
+        return FImage;
+    }
+    QImage& ImageRef()
+    {
+        if (FPixelsDeferred)
+            MakeDeferredPixels();
+        return FImage;
+    }
     bool IsLocked() const { return FLocked; }
+    // True while the pixels of a picture that paints them on first use are not painted yet.
+    bool PixelsDeferred() const { return FPixelsDeferred; }
     // Metafiles: their drawing as vectors in the coordinates of the pixels; nil for bitmaps.
     virtual const QPicture* Vector() const { return nullptr; }
 
 protected:
     TGPImage();
     TGPImage(const TGPImage& other);
-    QImage FImage;
+    // For pictures that can paint their pixels from something else (a vector drawing): the
+    // pixels are left unpainted, the size is known at once, and PaintPixels paints them when
+    // they are first asked for (Image, ImageRef), once; the size and the resolution are known
+    // without them. Drawing as vectors never asks for them.
+    void DeferPixels(const QSize& size);
+    virtual QImage PaintPixels() const { return {}; }
+    mutable QImage FImage;
     TPixelFormat FPixelFormat = TPixelFormat::Undefined;
     ImageCodecs::TImageFormat FRawFormat = ImageCodecs::TImageFormat::Unknown;
     bool FLocked = false;
+
+private:
+    void MakeDeferredPixels() const;
+    mutable bool FPixelsDeferred = false;
+    QSize FDeferredSize;
+    QSize FDeferredDpm; // dots per metre, x and y
 };
 
 class TGPBitmap : public TGPImage {

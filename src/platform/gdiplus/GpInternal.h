@@ -73,6 +73,27 @@ QPainterPath StrokeArea(const std::vector<TPolyline>& figures, const TStrokeStyl
 std::vector<QPainterPath> StrokePieces(const std::vector<TPolyline>& figures, const TStrokeStyle& style,
                                        size_t piecesPerPath);
 
+// Takes the pieces of a stroke one by one (StrokePiecesTo).
+class TStrokeSink {
+public:
+    virtual ~TStrokeSink() = default;
+    // A straight piece with flat ends: the corners of its rectangle, in the order of its path
+    // (AppendQuad gives that path).
+    virtual void Quad(const QPointF (&corners)[4]) = 0;
+    // Any other piece (it may be empty).
+    virtual void Piece(const QPainterPath& piece) = 0;
+};
+// The pieces of StrokePieces(figures, style, 1), each mapped by the transform, in the same order
+// and with the same points; straight pieces with flat ends (every dash of a straight line) come
+// as their corners, without a path made for each.
+void StrokePiecesTo(const std::vector<TPolyline>& figures, const TStrokeStyle& style, const QTransform& map,
+                    TStrokeSink& sink);
+// Appends the closed figure of a straight piece exactly as its own path would add it.
+void AppendQuad(QPainterPath& path, const QPointF (&corners)[4]);
+// Forgets the finished pieces of the strokes the graphics keep for drawing the same stroke
+// again (the calling thread's).
+void DropKeptStrokes();
+
 // The contours of an area: overlaps merged, each outer contour (clockwise) followed by its
 // holes (anticlockwise); outer contours from top to bottom, then left to right.
 std::vector<TPolyline> OutlineContours(const QPainterPath& area, double tolerance);

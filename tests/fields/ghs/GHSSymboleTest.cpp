@@ -274,3 +274,50 @@ TEST(GHSSymbole, SvgImagesRefuseWhatIsNoSvg)
     }
     EXPECT_TRUE(ResourceSvgData(QStringLiteral("GHS10")).isEmpty());
 }
+
+TEST(GHSSymbole, PicturePixelsArePaintedOnlyWhenAskedFor)
+{
+    // Drawing all 31 pictures as vectors paints none of their pixels, and draws exactly what it
+    // draws once the pixels exist.
+    const auto sheetOf = [](const TGHSSymbole& catalogue) {
+        return DocTest::Render(600, 600, [&](TMyGraphics& g) {
+            for (int i = 0; i < catalogue.Count(); ++i)
+                catalogue.GetItem(i)->Draw(g, TGPRectF{float(i % 6 * 100), float(i / 6 * 100), 100, 100});
+        });
+    };
+    TGHSSymbole catalogue;
+    const QImage sheet = sheetOf(catalogue);
+    TGHSSymbole painted;
+    for (int i = 0; i < painted.Count(); ++i)
+        ASSERT_FALSE(painted.GetItem(i)->Image()->Image().isNull());
+    EXPECT_EQ(sheet, sheetOf(painted));
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        SCOPED_TRACE(catalogue.GetItem(i)->Id);
+        const TGPImage& image = *catalogue.GetItem(i)->Image();
+        EXPECT_TRUE(image.PixelsDeferred());
+        EXPECT_EQ(image.GetWidth(), 720u) << "the size is known without the pixels";
+        EXPECT_EQ(image.GetHorizontalResolution(), painted.GetItem(i)->Image()->GetHorizontalResolution());
+        int ink = 0;
+        for (int y = 0; y < 100; y += 2)
+            for (int x = 0; x < 100; x += 2)
+                ink += TestSupport::PixelAt(sheet, i % 6 * 100 + x, i / 6 * 100 + y) != 0xFFFFFFFFu;
+        EXPECT_GT(ink, 300) << "the picture is drawn";
+    }
+    // Asked for, they are painted once from the recorded drawing, as a thumbnail needs them; a
+    // copy made before paints its own, the same.
+    const TGPImage& image = *catalogue.GetItem(1)->Image();
+    const auto copy = image.Clone();
+    QImage expected(720, 720, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.drawPicture(0, 0, *image.Vector());
+    }
+    EXPECT_EQ(image.Image(), expected);
+    EXPECT_FALSE(image.PixelsDeferred());
+    EXPECT_EQ(image.Image().constBits(), image.Image().constBits()) << "painted once";
+    EXPECT_TRUE(copy->PixelsDeferred());
+    EXPECT_EQ(copy->Image(), expected);
+    EXPECT_EQ(copy->GetHorizontalResolution(), image.GetHorizontalResolution());
+}
