@@ -1,6 +1,7 @@
 // What users see and print: a reference picture of barcode fields of all fifteen symbologies with
 // an error box, a too small field and a bad add-on; and an EAN-13 field printed by the print
-// engine to the built-in PDF printer, rasterised at 600 dpi by poppler and read back by zxing.
+// engine to the built-in PDF printer, rasterised at 600 dpi by poppler and read back by zxing,
+// its digits found on the page as text.
 #include "fields/barcode/TWK_FeldStrichcode.h"
 
 #include "BarcodeReferences.h"
@@ -20,6 +21,7 @@
 #include "platform/printing/PrintBackend.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -133,6 +135,13 @@ TEST(BarcodeOutput, Ean13PrintedToPdfReadsBackAt600Dpi)
     ASSERT_FALSE(page.isNull());
     const BarcodeRefs::TDecoded decoded = BarcodeRefs::Decode(page, ZXing::BarcodeFormat::EAN13);
     EXPECT_EQ(decoded.Text, QStringLiteral("4006381333931"));
+    // The digits under the bars and the mark of the right quiet zone are text on the page, in
+    // their order.
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QString text = TestSupport::ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        EXPECT_EQ(text, QStringLiteral("4006381333931>")) << "the digits and the quiet zone mark";
+    }
     // Its bars start where the field puts them: 3 mm into the label, the margin of 2.5 mm and the
     // left quiet zone of 36.3 x 450 / 372.9 tenths of a millimetre.
     int first = 0;
