@@ -103,8 +103,8 @@ void BuildStripesPage(TDlgFuellung& d)
         auto* button = new TPictureSpeedBtn(name, QString(), AnglePicture(value), presets);
         button->SetGroupIndex(0);
         presetRow->addWidget(button);
-        QObject::connect(button, &TCustomSpeedBtn::OnClick, button, [&d, &binder, showAngle, value] {
-            binder.Write([&] { d.Stripes().Angle = float(value); });
+        QObject::connect(button, &TCustomSpeedBtn::OnClick, button, [&d, &binder, showAngle, angle = value] {
+            binder.Write([&] { d.Stripes().Angle = float(angle); });
             showAngle();
         });
     }
