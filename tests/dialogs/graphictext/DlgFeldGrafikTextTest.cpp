@@ -111,6 +111,7 @@ TEST_F(GraphicTextDialog, UebernehmenKeepsTheChangesAndOneUndoGivesTheFieldBack)
 {
     Run([](TFeldGrafikText& f) { f.SetGraphicText("AB"); },
         [&](TDlgFeldGrafikText& d) {
+            d.TextMemo()->moveCursor(QTextCursor::End);
             QTest::keyClicks(d.TextMemo(), "C");
             ASSERT_TRUE(TypeInto(Child<TFloatInput>(d, "FIFontSize"), 12.5));
             ClickBar(d, TFraDlgButtons::acUebernehmen);

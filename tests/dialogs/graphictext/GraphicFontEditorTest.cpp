@@ -199,7 +199,7 @@ TEST_F(FontEditor, AnUnreadablePictureIsReportedAndChangesNothing)
     font.SetGlyph(0, Glyph(40, 40, qRgb(0, 100, 0)));
     TDlgGraphicFonts editor(font);
     editor.LoadFont();
-    const QString broken = WriteFile(Pictures.path(), "kaputt.png", QByteArray("\x89PNG\r\n\x1a\n-not-a-picture", 24));
+    const QString broken = WriteFile(Pictures.path(), "kaputt.png", QByteArray("\x89PNG\r\n\x1a\n-not-a-picture"));
     TScript script;
     editor.Cell(0)->DropTarget()->DropFiles({broken});
     EXPECT_EQ(script.Titles(), QStringList{"Fehlerhafte Grafik!"});

@@ -1,10 +1,12 @@
 // The list of graphic fonts, and a font made end to end: pictures dropped and typed, a line moved,
 // saved, read back, listed, chosen in the graphic text dialog and drawn.
+#include "FieldPaintSupport.h"
 #include "GraphicTextFixture.h"
 #include "base/Optionen.h"
 #include "controls/DataComboBox.h"
 #include "controls/PaintBox.h"
 #include "dialogs/graphictext/DlgFeldGrafikText.h"
+#include "dialogs/graphictext/GraphicsFontCharsInfo.h"
 #include "dialogs/graphictext/GraphicsFontsFrame.h"
 #include "fields/graphictext/FeldGrafikText.h"
 
@@ -189,8 +191,8 @@ TEST_F(FontList, AFontMadeEndToEnd)
         ClickBar(d, TFraDlgButtons::acUebernehmen);
     };
     EXPECT_EQ(Dispatch.EditCurrentField(-1), TFieldDialogDispatch::Accepted);
-    Window.update();
-    const QImage shot = Window.grab().toImage();
+    // Drawn as the layout window draws it, one sheet unit a pixel.
+    const QImage shot = FieldTest::Painted(*field, 800, 500);
     EXPECT_GT(CountColour(shot, red), 50) << "the glyph of A";
     EXPECT_GT(CountColour(shot, blue), 50) << "the glyph of B";
 }
