@@ -104,7 +104,8 @@ TDlgFeldGrafikText::TDlgFeldGrafikText(QWidget* parent)
         ChangedLive();
     };
     AddShadowPage();
-    AddPositionPage(true);
+    // The record keeps no text margin: the position page offers none.
+    AddPositionPage(false);
 }
 
 TDlgFeldGrafikText::~TDlgFeldGrafikText() = default;

@@ -3,7 +3,7 @@
 // fields. Pages "Eigenschaften des Grafiktextes" (help 41: text, graphic font, character height,
 // line spacing, new font and font editing), "Textformatierung" (62: direction, angle, alignment,
 // curve), "Tanzende Zeichen" (49: the rotation and offset lists), "Rahmen + Füllung" (88),
-// "Feldschatten" (255) and "Lage + Größe des Feldes" (2, with text margin).
+// "Feldschatten" (255) and "Lage + Größe des Feldes" (2, without text margin: the record keeps none).
 //
 // Contract (beyond the protocol of TFieldDialog and TAreaFieldDialog):
 //   - Every handler that changes the text, the font, the character height (mm × 10), the line
