@@ -57,6 +57,11 @@ void TDlgFeldGrafikText::BuildJitterPage()
     column->addWidget(FCPRotate);
     column->addWidget(FCPOffset);
     column->addStretch(1);
+    // The rows fill the grids' heights beside their scroll bars; set now, so that the page is
+    // measured with them.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FDGRotates);
+    FDGRotates->SetRowHeight(40 - bar);
+    FDGOffsets->SetRowHeight((64 - bar) / 2);
 }
 
 void TDlgFeldGrafikText::BuildRotationPanel(QWidget* page)
@@ -72,6 +77,7 @@ void TDlgFeldGrafikText::BuildRotationPanel(QWidget* page)
         [this] { return GraphicText().MaxRotation(); },
         [this](double degrees) { GraphicText().SetMaxRotation(float(degrees)); });
     FFIAktRotate = b.Float({"FIAktRotate", QStringLiteral("Aktuell;"), QString(), -25, 25, 1, 0});
+    b.Grid()->setColumnStretch(4, 1);
     layout->addWidget(inputs);
 
     auto* row = new QHBoxLayout;
@@ -147,6 +153,7 @@ void TDlgFeldGrafikText::BuildOffsetPanel(QWidget* page)
     FFIAktOffsetX = b.Float({"FIAktOffsetX", QStringLiteral("Aktuell;"), QString(), -9.9, 9.9, 0.1, 1});
     FFIAktOffsetY = b.Float({"FIAktOffsetY", QString(), QString(), -9.9, 9.9, 0.1, 1});
     MoveInGrid(b.Grid(), FFIAktOffsetY, 2, 3);
+    b.Grid()->setColumnStretch(4, 1);
     layout->addWidget(inputs);
 
     auto* row = new QHBoxLayout;

@@ -9,6 +9,7 @@
 #include "base/Optionen.h"
 #include "controls/CheckPageControl.h"
 #include "controls/ControlsStart.h"
+#include "controls/ZanScrollBox.h"
 #include "dialogs/FieldDialogs.h"
 #include "dialogs/common/FieldDialog.h"
 #include "dialogs/common/Frame_DlgButtons.h"
@@ -39,9 +40,10 @@
 namespace {
 
 const char* const ShotFolderVariable = "TAFELWERK_GRAPHIC_TEXT_SHOTS";
-const QStringList Shots = {"graphictext-page1", "graphictext-page2",   "graphictext-page3",
-                           "graphictext-page4", "graphictext-page5",   "graphictext-page6",
-                           "graphicfonts-list", "graphicfonts-editor", "graphicfonts-assign"};
+const QStringList Shots = {"graphictext-page1",        "graphictext-page2",   "graphictext-page3",
+                           "graphictext-page4",        "graphictext-page5",   "graphictext-page6",
+                           "graphicfonts-list",        "graphicfonts-editor", "graphicfonts-assign-files",
+                           "graphicfonts-assign-chars"};
 
 QImage Grab(const QRect& rect)
 {
@@ -143,7 +145,13 @@ TEST(GraphicTextScreen, Child)
             QTest::qWait(800); // the scan and the thumbnails
             if (!assign->FileCells().empty())
                 assign->SelectFile(assign->FileCells().front());
-            Shoot(*assign, folder + "/graphicfonts-assign.png");
+            // The folder tree shows the computer's folders: only the two boxes are compared.
+            QTest::qWait(300);
+            for (auto [box, name] : {std::pair<QWidget*, const char*>{assign->FileBox(), "files"},
+                                     std::pair<QWidget*, const char*>{assign->CharBox(), "chars"}}) {
+                const QRect r(box->mapToGlobal(QPoint(0, 0)), box->size());
+                ASSERT_TRUE(Grab(r).save(folder + "/graphicfonts-assign-" + name + ".png", "PNG"));
+            }
             std::cout << "pictures " << assign->FileCells().size() << std::endl;
             assign->done(TDlgGraphicsFontChars::ResultDiscarded);
         });
