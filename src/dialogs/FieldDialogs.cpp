@@ -6,6 +6,9 @@
 #include "dialogs/area/DlgBereichLayout.h"
 #include "dialogs/area/DlgFeldFlaeche.h"
 #include "dialogs/graphic/DlgFeldGrafik.h"
+#include "dialogs/graphictext/DlgFeldGrafikText.h"
+#include "dialogs/graphictext/GraphicFontCharsDlg.h"
+#include "dialogs/graphictext/GraphicsFontsVerwDlg.h"
 #include "dialogs/fill/DlgFuellung.h"
 #include "dialogs/fill/FrmPatternFill.h"
 #include "dialogs/frame/DlgFeldRahmen.h"
@@ -55,6 +58,7 @@ std::vector<TMakerRow> Makers()
         {ftCLP_GHS, [] { return new TDlgFeldCLP_GHS; }}, {ftShape, [] { return new TDlgFeldShape; }},
         {ftForm, [] { return new TDlgFeldForm; }},       {ftMengenText, [] { return new TDlgFeldMengenText; }},
         {ftSammel, [] { return new TDlgFeldSammel; }},   {ftTabelle, [] { return new TDlgFeldTabelle; }},
+        {ftGrafikText, [] { return new TDlgFeldGrafikText; }},
 
     };
 }
@@ -82,6 +86,7 @@ void RegisterFieldDialogs()
         pictureField.UpdateTreeNode();
         return true;
     };
+    GraphicFontsDialogHook = [](QWidget* owner) { TDlgGraphicsFontVerw::Execute(owner); };
     LabelDialogHook = [](TLayoutBereich& area, QWidget*) {
         return TDlgBereichLayout::Execute(area, TDlgBereichLayout::MainWindowCaptions);
     };
@@ -114,6 +119,9 @@ void RegisterFieldDialogs()
 void UnregisterFieldDialogs()
 {
     LabelDialogHook = nullptr;
+    GraphicFontsDialogHook = nullptr;
+    TDlgGraphicsFontVerw::FreeInstance();
+    TDlgGraphicsFontChars::FreeInstance();
     PictureDialogHook = nullptr;
     TDlgBilder::FreeInstance();
     TDlgSonderzeichen::FreeInstance();

@@ -6,6 +6,7 @@
 #include "controls/MyButtonControls.h"
 #include "controls/MyHint.h"
 #include "controls/ZanPanel.h"
+#include "dialogs/common/DisabledHint.h"
 #include "dialogs/text/SonderzeichenDlg.h"
 #include "platform/vcl/Classes.h"
 #include "text/TextInfo.h"
@@ -28,13 +29,8 @@ const QString TFraTextInfos::DisabledHint = QStringLiteral("Option ist nur bei\r
 
 namespace {
 
-struct TDirectionRow {
-    const char* Name;
-    const char16_t* Caption;
-    const char16_t* Hint;
-};
 // By mode 0 .. 8.
-const TDirectionRow DirectionRows[9] = {
+const TTextDirection DirectionRows[9] = {
     {"RBRichtNormal", u"Normal", u"Text wird normal\r\ndargestellt"},
     {"RBRichtNachUnten", u"Von oben nach unten", u"Entspricht einer Drehung\r\ndes Textes um -90 Grad"},
     {"RBRichtNachOben", u"Von unten nach oben", u"Entspricht einer Drehung\r\ndes Textes um 90 Grad"},
@@ -72,6 +68,11 @@ void CheckOnly(std::initializer_list<TMyRadioButton*> buttons, TMyRadioButton* c
 
 } // namespace
 
+const TTextDirection& TextDirection(int mode)
+{
+    return DirectionRows[std::clamp(mode, 0, TextModeCount - 1)];
+}
+
 TFraTextInfos::TFraTextInfos(QWidget* parent) : QWidget(parent), FHint(std::make_unique<TMyHintWindow>())
 {
     setObjectName(QStringLiteral("FraTextInfos"));
@@ -91,8 +92,8 @@ TFraTextInfos::TFraTextInfos(QWidget* parent) : QWidget(parent), FHint(std::make
     columns->addLayout(right, 1);
     BuildAlignment();
     // The page control places its pages itself: it reserves the room of the larger page below its tabs.
-    FPCAusrichtung->setMinimumSize(FTSNeue->sizeHint().expandedTo(FTSAlte->sizeHint()) +
-                                   QSize(8, FPCAusrichtung->TabHeight() + 8));
+    FPCAusrichtung->setMinimumSize(FTSNeue->sizeHint().expandedTo(FTSAlte->sizeHint())
+                                   + QSize(8, FPCAusrichtung->TabHeight() + 8));
     right->addWidget(FPCAusrichtung);
     BuildLowerPages();
     right->addWidget(FPCTextRichtung, 1);
@@ -105,12 +106,19 @@ void TFraTextInfos::BuildDirections()
     FGBRichtung = new TZanGroupBox(QStringLiteral(" Text-Richtung: "), this);
     FGBRichtung->setObjectName(QStringLiteral("GBRichtung"));
     FGBRichtung->setFixedWidth(236);
-    FGBRichtung->setMouseTracking(true);
-    FGBRichtung->installEventFilter(this);
+    new TDisabledHintWatch(
+        FGBRichtung, *FHint,
+        [this](QWidget* control) {
+            QString text = DisabledHint;
+            if (OnGetDisabledHint)
+                OnGetDisabledHint(control, text);
+            return text;
+        },
+        TColor(0xA6A6FF));
     auto* column = new QVBoxLayout(FGBRichtung);
     column->setSpacing(0);
     for (int mode = 0; mode < TextModeCount; ++mode) {
-        const TDirectionRow& row = DirectionRows[mode];
+        const TTextDirection& row = DirectionRows[mode];
         auto* radio = new TMyRadioButton(QString::fromUtf16(row.Caption), FGBRichtung);
         radio->setObjectName(QLatin1String(row.Name));
         radio->setToolTip(QString::fromUtf16(row.Hint));
@@ -469,28 +477,4 @@ void TFraTextInfos::UpdateControls()
     else if (FCBTextFill->Checked())
         page = lpLineBreak;
     FPCTextRichtung->setCurrentIndex(page);
-}
-
-bool TFraTextInfos::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == FGBRichtung && event->type() == QEvent::MouseMove)
-        DirectionMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
-    else if (watched == FGBRichtung && event->type() == QEvent::Leave)
-        FHint->HideHint();
-    return QWidget::eventFilter(watched, event);
-}
-
-void TFraTextInfos::DirectionMouseMove(const QPoint& pos)
-{
-    QWidget* control = FGBRichtung->childAt(pos);
-    while (control && control->parentWidget() != FGBRichtung)
-        control = control->parentWidget();
-    if (!control || control->isEnabled()) {
-        FHint->HideHint();
-        return;
-    }
-    QString text = DisabledHint;
-    if (OnGetDisabledHint)
-        OnGetDisabledHint(control, text);
-    FHint->ShowHintFor(control, text, TColor(0xA6A6FF));
 }

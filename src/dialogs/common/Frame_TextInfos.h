@@ -52,6 +52,14 @@ class TZanCheckPanel;
 class TZanGroupBox;
 class TZanPanel;
 
+// The component name, caption and hint of the direction button of a mode 0 .. 8.
+struct TTextDirection {
+    const char* Name;
+    const char16_t* Caption;
+    const char16_t* Hint;
+};
+const TTextDirection& TextDirection(int mode);
+
 class TFraTextInfos : public QWidget {
     Q_OBJECT
 public:
@@ -99,9 +107,6 @@ public:
     TZanPanel* FullCirclePanel() const { return FPnVollkreis; }
     TMyHintWindow& HintWindow() const { return *FHint; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void BuildDirections();
     void BuildAlignment();
@@ -110,7 +115,6 @@ private:
     void ChooseDirection(int mode);
     void UpdateSingleLineOptions();
     void UpdateCircleEnabling();
-    void DirectionMouseMove(const QPoint& pos);
     void SetVertical(int value);
     void InsertSpecialChar();
 

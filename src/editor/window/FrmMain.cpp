@@ -38,6 +38,7 @@
 
 TSheetDialogHook SheetDialogHook;
 TLabelDialogHook LabelDialogHook;
+TGraphicFontsDialogHook GraphicFontsDialogHook;
 
 namespace {
 

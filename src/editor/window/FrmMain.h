@@ -60,6 +60,10 @@ extern TSheetDialogHook SheetDialogHook;
 // applied. Set by the dialogs' registration; without it the command does nothing.
 using TLabelDialogHook = std::function<bool(TLayoutBereich& area, QWidget* owner)>;
 extern TLabelDialogHook LabelDialogHook;
+// (owner): the management of graphic fonts ("Verwaltung", "Grafik-Schriften ..."). Set by the
+// dialogs' registration; without it the command does nothing.
+using TGraphicFontsDialogHook = std::function<void(QWidget* owner)>;
+extern TGraphicFontsDialogHook GraphicFontsDialogHook;
 
 class TFrmMain : public QMainWindow, public TProgramStartHost, private TMainPainter {
 public:

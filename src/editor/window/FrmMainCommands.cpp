@@ -340,9 +340,10 @@ void TFrmMain::TEditing::BuildMenus()
         bar->removeAction(labelMenu); // its sheet command is in "&Etiketten" now
 
     auto* management = new QMenu(QStringLiteral("Verwaltung"), &W);
-    ManageGraphicFonts = management->addAction(QStringLiteral("Grafik-Schriften ..."));
-    // There is no management of graphic fonts yet.
-    ManageGraphicFonts->setEnabled(false);
+    ManageGraphicFonts = management->addAction(QStringLiteral("Grafik-Schriften ..."), &Context, [this] {
+        if (GraphicFontsDialogHook)
+            GraphicFontsDialogHook(&W);
+    });
 
     auto* extras = new QMenu(QStringLiteral("&Extras"), &W);
     extras->addAction(QStringLiteral("&Datensicherung"), &Context, [this] { DataBackup(); });
@@ -737,6 +738,10 @@ void TFrmMain::TEditing::WireCommands()
         return area && LabelDialogHook && LabelDialogHook(*area, &W);
     };
     c.GraphicFontsExist = [] { return GraphicFontsExist(); };
+    c.ManageGraphicFonts = [this] {
+        if (GraphicFontsDialogHook)
+            GraphicFontsDialogHook(&W);
+    };
     c.OnStatus = [this](const QString& text) { W.statusBar()->showMessage(text); };
     c.LayoutPath = [this] { return W.FFile->DocumentPath(); };
     c.SetLayoutPath = [this](const QString& path) {

@@ -21,6 +21,8 @@
 #include "datasources/TWK_Zentral.h"
 #include "fields/tables/TWK_FeldSammel.h"
 #include "fields/tables/TWK_FeldTabelle.h"
+#include "fields/graphictext/GraphicFont.h"
+#include "fields/graphictext/GraphicFontsPool.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -83,6 +85,27 @@ void FreeKeptDialogs()
     UnregisterFieldDialogs();
     TDlgSchriften::FreeInstance();
     TDlgAutoText::FreeInstance();
+}
+// The graphic text dialog: two fonts in the pool (the font list has a choice); the font editor
+// behind "Neue Grafik-Schrift ..." and "Grafik-Schrift bearbeiten ..." is left unsaved.
+void GraphicTextSetUp()
+{
+    GlyphImageCache().Clear();
+    GraphicFontsPool().Clear();
+    for (const char* name : {"Eins", "Zwei"}) {
+        auto font = std::make_unique<TGraphicFont>();
+        font->Name = name;
+        font->SetGlyph(0, std::make_unique<TGFCharInfo>(MetafileBytes::Wmf(
+                              MetafileBytes::WmfRecord(0x041B, {100, 200, 0, 0}),
+                              MetafileBytes::TPlaceable{0, 0, 200, 100, 1000})));
+        GraphicFontsPool().AddFont(std::move(font));
+    }
+}
+void GraphicTextTearDown()
+{
+    FreeKeptDialogs();
+    GlyphImageCache().Clear();
+    GraphicFontsPool().Clear();
 }
 // An object a document brought: opaque bytes.
 void ObjectPrepare(TFeldBasis& field)
@@ -221,6 +244,16 @@ const TDialogRow Rows[] = {
      nullptr,
      FreeKeptDialogs,
      TablePrepare},
+    // Two fonts in the pool; the font editor behind the two font buttons is left unsaved; a count
+    // button may find the list as long as the text asks for.
+    {"GrafikText",
+     ftGrafikText,
+     {"PnMultiLine>BtnMoveDown", "PBPreview>BtnFuellung", "TSGrafikText>BtnSchriftNew", "TSGrafikText>BtnSchriftEdit",
+      "CPRotate>BtnRotAnzahl", "CPOffset>BtnOffAnzahl"},
+     {"PBPreview>BtnFuellung", "TSGrafikText>BtnSchriftNew", "TSGrafikText>BtnSchriftEdit", "CPRotate>BtnRotAnzahl",
+      "CPOffset>BtnOffAnzahl"},
+     GraphicTextSetUp,
+     GraphicTextTearDown},
 };
 
 enum class TExit { Uebernehmen, Verwerfen, ZuweisenVerwerfen, CloseBox };
