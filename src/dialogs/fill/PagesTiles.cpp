@@ -128,6 +128,16 @@ struct TTilePage {
             });
         B.Widget(MakeRotationButtons(B.Container(), input), QStringLiteral(" "));
     }
+    // Choice buttons over a switch or small number of the tile kind T.
+    template <class T, class V>
+    void Choice(const QString& caption, const std::vector<TChoiceButton>& buttons, V T::*field)
+    {
+        TDlgFuellung& d = D;
+        const int kind = Kind;
+        Choice(
+            caption, buttons, [&d, kind, field] { return int(As<T>(d, kind).*field); },
+            [&d, kind, field](int v) { As<T>(d, kind).*field = V(v); });
+    }
     void Choice(const QString& caption, const std::vector<TChoiceButton>& buttons, std::function<int()> load,
                 std::function<void(int)> write)
     {
@@ -186,14 +196,12 @@ void BuildRechteck(TDlgFuellung& d)
     p.Length<T>("FITReKachelBreite", QStringLiteral("Kachelbreite:"), &T::TileWidth);
     p.Length<T>("FITReKachelHoehe", QStringLiteral("Kachelhöhe:"), &T::TileHeight);
     p.Joint("FITReFugenBreite");
-    p.Choice(
-        QStringLiteral("Versatz:"),
-        {{"BtnTReVersatz0", QString(), 0, BrickPicture(0)},
-         {"BtnTReVersatz25", QString(), 1, BrickPicture(0.25)},
-         {"BtnTReVersatz50", QString(), 2, BrickPicture(0.5)},
-         {"BtnTReVersatz75", QString(), 3, BrickPicture(0.75)}},
-        [&d] { return TTilePage::As<T>(d, tkRechteck).RowOffset; },
-        [&d](int v) { TTilePage::As<T>(d, tkRechteck).RowOffset = std::uint8_t(v); });
+    p.Choice<T>(QStringLiteral("Versatz:"),
+                {{"BtnTReVersatz0", QString(), 0, BrickPicture(0)},
+                 {"BtnTReVersatz25", QString(), 1, BrickPicture(0.25)},
+                 {"BtnTReVersatz50", QString(), 2, BrickPicture(0.5)},
+                 {"BtnTReVersatz75", QString(), 3, BrickPicture(0.75)}},
+                &T::RowOffset);
     p.B.Check(
         "CBTReFortlaufend", QStringLiteral("Fortlaufend über mehrere Reihen"),
         [&d] { return TTilePage::As<T>(d, tkRechteck).Continuous; },
@@ -227,12 +235,10 @@ void BuildSechseck(TDlgFuellung& d)
     TTilePage p(d, tkSechseck);
     using T = TPatternTileSechseck;
     p.Length<T>("FITSeGroesse", QStringLiteral("Sechseckgröße:"), &T::TileSize);
-    p.Choice(
-        QStringLiteral("Grundform:"),
-        {{"BtnTSeAufSeite", QString(), 0, PolygonPicture(6, 0)},
-         {"BtnTSeAufSpitze", QString(), 1, PolygonPicture(6, 90)}},
-        [&d] { return TTilePage::As<T>(d, tkSechseck).OnPoint ? 1 : 0; },
-        [&d](int v) { TTilePage::As<T>(d, tkSechseck).OnPoint = v == 1; });
+    p.Choice<T>(QStringLiteral("Grundform:"),
+                {{"BtnTSeAufSeite", QString(), 0, PolygonPicture(6, 0)},
+                 {"BtnTSeAufSpitze", QString(), 1, PolygonPicture(6, 90)}},
+                &T::OnPoint);
     p.Joint("FITSeFugenBreite");
     p.JointColour("CBTSeFugenFarbe");
     p.Fill("EBTSeFuellung", QStringLiteral("Sechseckfüllung:"),
@@ -246,11 +252,10 @@ void BuildAchteck(TDlgFuellung& d)
     TTilePage p(d, tkAchteck);
     using T = TPatternTileAchteck;
     p.Length<T>("FITAcGroesse", QStringLiteral("Achteckgröße:"), &T::TileSize);
-    p.Choice(
+    p.Choice<T>(
         QStringLiteral("Anordnung:"),
         {{"BtnTAcRaute", QString(), 0, PolygonPicture(4, 90)}, {"BtnTAcQuadrat", QString(), 1, PolygonPicture(4, 45)}},
-        [&d] { return TTilePage::As<T>(d, tkAchteck).UprightSquares ? 1 : 0; },
-        [&d](int v) { TTilePage::As<T>(d, tkAchteck).UprightSquares = v == 1; });
+        &T::UprightSquares);
     p.Joint("FITAcFugenBreite");
     p.JointColour("CBTAcFugenFarbe");
     p.Fill("EBTAcFuellungA", QStringLiteral("Achteckfüllung:"),
@@ -266,12 +271,10 @@ void BuildEllenbogen(TDlgFuellung& d)
     TTilePage p(d, tkEllenbogen);
     using T = TPatternTileEllenbogen;
     p.Length<T>("FITElLaenge", QStringLiteral("Steinlänge:"), &T::StoneLength);
-    p.Choice(
-        QStringLiteral("Anordnung:"),
-        {{"BtnTElNormal", QString(), 0, BoardPicture(false, 0)},
-         {"BtnTElGespiegelt", QString(), 1, BoardPicture(true, 0)}},
-        [&d] { return TTilePage::As<T>(d, tkEllenbogen).Mirrored ? 1 : 0; },
-        [&d](int v) { TTilePage::As<T>(d, tkEllenbogen).Mirrored = v == 1; });
+    p.Choice<T>(QStringLiteral("Anordnung:"),
+                {{"BtnTElNormal", QString(), 0, BoardPicture(false, 0)},
+                 {"BtnTElGespiegelt", QString(), 1, BoardPicture(true, 0)}},
+                &T::Mirrored);
     p.Joint("FITElFugenBreite");
     p.JointColour("CBTElFugenFarbe");
     p.Fill("EBTElFuellungH", QStringLiteral("Füllung Stein H:"),
@@ -289,12 +292,10 @@ void BuildParkett(TDlgFuellung& d)
     TTilePage p(d, tkParkett);
     using T = TPatternTileParkett;
     p.Length<T>("FITPaLaenge", QStringLiteral("Steinlänge:"), &T::StoneLength);
-    p.Choice(
-        QStringLiteral("Anordnung:"),
-        {{"BtnTPaHorzFirst", QString(), 0, BoardPicture(false, 0)},
-         {"BtnTPaVertFirst", QString(), 1, BoardPicture(true, 0)}},
-        [&d] { return int(TTilePage::As<T>(d, tkParkett).VerticalFirst); },
-        [&d](int v) { TTilePage::As<T>(d, tkParkett).VerticalFirst = std::uint8_t(v); });
+    p.Choice<T>(QStringLiteral("Anordnung:"),
+                {{"BtnTPaHorzFirst", QString(), 0, BoardPicture(false, 0)},
+                 {"BtnTPaVertFirst", QString(), 1, BoardPicture(true, 0)}},
+                &T::VerticalFirst);
     p.Choice(
         QStringLiteral("Versatz:"),
         {{"BtnTPaVersatzOhne", QString(), 0, BoardPicture(false, 0)},
