@@ -2,15 +2,11 @@
 // the mouse editing of the layout window, the property dialogs, the field inspector, the
 // selection display and the pointer position in the status line. Everything here is put
 // together once, when the window is made (BuildEditing), from the units that do the work.
-#include "editor/window/FrmMain.h"
+#include "editor/window/FrmMainEditing.h"
 #include "editor/window/FrmMainFile.h"
 
-#include "base/DataFolders.h"
-#include "base/Datensicherung.h"
-#include "base/DlgDatensicherung.h"
 #include "base/ProgUpdateDlg.h"
 #include "base/QlxCtrl.h"
-#include "controls/DlgSelectDirectory.h"
 #include "document/FeldBasis.h"
 #include "document/FeldTypes.h"
 #include "document/LayoutBasis.h"
@@ -26,7 +22,6 @@
 #include "editor/view/MainView.h"
 #include "editor/editing/MouseEditing.h"
 #include "editor/editing/TextEditTools.h"
-#include "base/Cursors.h"
 #include "editor/view/Preview.h"
 #include "editor/print/PrinterInfo.h"
 #include "editor/print/ZanPrinters.h"
@@ -71,18 +66,6 @@ constexpr int MoreFieldKinds[] = {ftFlaeche, ftLinie, ftGrafikText, ftSammel, ft
 // The new-field tools shown on their own, in the order of the tool box.
 constexpr int MainFieldKinds[] = {ftText,    ftBild,       ftForm,       ftGrafik, ftRahmen,
                                   ftTabelle, ftStrichcode, ftMengenText, ftShape,  ftCLP_GHS};
-
-TShiftState ShiftOf(Qt::KeyboardModifiers modifiers)
-{
-    TShiftState shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= ssShift;
-    if (modifiers & Qt::ControlModifier)
-        shift |= ssCtrl;
-    if (modifiers & Qt::AltModifier)
-        shift |= ssAlt;
-    return shift;
-}
 
 // Keys typed into an input of the window (the data panel's fields) are not editing keys.
 bool IsTextInput(const QObject* object)
@@ -140,75 +123,17 @@ private:
     std::function<bool(QWheelEvent*)> FWheel;
 };
 
-struct TFrmMain::TEditing {
-    explicit TEditing(TFrmMain& window) : W(window) {}
-
-    void Build();
-    void BuildMenus();
-    void BuildFieldMenu();
-    void BuildToolBars();
-    void BuildFieldPanel();
-    void BuildInspector();
-    void BuildStatus();
-    void WireCommands();
-    void WireMouse();
-    void WireDialogs();
-    void LockList();
-
-    int Ask(const QString& title, const QStringList& lines, const QStringList& buttons, int defaultButton);
-    void Notice(const QString& title, const QStringList& lines);
-    void UpdateSelectionPanel();
-    void UpdateFieldMenu();
-    void ShowContextMenu(const QPoint& pos);
-    void Keys(QEvent* event);
-    void TextEditDown(const QPoint& point);
-    void TextEditMove(const QPoint& point, bool leftDown);
-    void StartTextTool(bool textPath);
-    void FinishTextTool(bool accepted);
-    void MoveDataRoot();
-    void DataBackup();
-    bool SheetDialog();
-
-    TFrmMain& W;
-    std::unique_ptr<TMainCommands> Commands;
-    std::unique_ptr<TFieldDialogDispatch> Dialogs;
-    std::unique_ptr<TMouseEditor> Mouse;
-    QPointer<TFrmFeldInspektor> Inspector;
-    // The field whose text path or text rectangle a tool window edits; the cursor number shown.
-    TFeldBasis* TextToolField = nullptr;
-    int TextCursor = 0;
-    QMenu* FieldMenu = nullptr;
-    QMenu* SheetMenu = nullptr;
-    QMenu* PropertiesMenu = nullptr;
-    QMenu* PrintMenu = nullptr;
-    QMenu* MoreMenu = nullptr;
-    std::array<QAction*, 3> TextAlign{};
-    QAction* TextAlignSeparator = nullptr;
-    QAction* PictureProperties = nullptr;
-    QAction* ManageGraphicFonts = nullptr;
-    QAction* PrinterInfo = nullptr;
-    std::vector<QMenu*> Menus;
-    bool FieldMenuAttached = false;
-    QToolBar* MainBar = nullptr;
-    QToolBar* GroupBar = nullptr;
-    QToolBar* PositionBar = nullptr;
-    QDockWidget* FieldDock = nullptr;
-    QToolButton* MoreFields = nullptr;
-    QStackedWidget* Selection = nullptr;
-    QGroupBox* SelectionGroup = nullptr;
-    QListWidget* SelectionList = nullptr;
-    QLabel* TypeName = nullptr;
-    QLabel* AreaName = nullptr;
-    QLabel* Position = nullptr;
-    QLabel* Size = nullptr;
-    std::vector<QLabel*> SelectionCaptions;
-    QLabel* PosX = nullptr;
-    QLabel* PosY = nullptr;
-    TEditingEvents* Events = nullptr;
-    std::function<void(int)> OldApplyZoom;
-    // The receiver of the connections that call into this: they end with it.
-    QObject Context;
-};
+TShiftState TFrmMain::TEditing::ShiftOf(Qt::KeyboardModifiers modifiers)
+{
+    TShiftState shift = 0;
+    if (modifiers & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (modifiers & Qt::ControlModifier)
+        shift |= ssCtrl;
+    if (modifiers & Qt::AltModifier)
+        shift |= ssAlt;
+    return shift;
+}
 
 void TFrmMain::TEditingDeleter::operator()(TEditing* editing) const
 {
@@ -881,124 +806,4 @@ void TFrmMain::TEditing::WireDialogs()
     d.OnFieldDeleted = [this] { Commands->UpdateEditActions(); };
     d.OnRepaint = [this] { W.FLayout->InvalidatePage(); };
     d.OnTextFieldDone = [this] { W.FDataCommands->UpdateSerialPrintActions(); };
-}
-
-// --- keys, text editing, extras -------------------------------------------------------------------------
-
-void TFrmMain::TEditing::Keys(QEvent* event)
-{
-    auto* key = static_cast<QKeyEvent*>(event);
-    const TShiftState shift = ShiftOf(key->modifiers());
-    if (event->type() == QEvent::KeyPress)
-        Mouse->KeyDown(key->key(), shift);
-    else if (!key->isAutoRepeat())
-        Mouse->KeyUp(key->key(), shift);
-}
-
-void TFrmMain::TEditing::StartTextTool(bool textPath)
-{
-    TFeldBasis* field = W.FDocument->Selection().Current();
-    if (!field)
-        return;
-    // One undo step for the whole edit, named as the action: "Verwerfen" drops it again.
-    W.FDocument->PushUndo((textPath ? W.FActions->TextPath : W.FActions->TextRect)->text());
-    TextToolField = field;
-    W.FState->UpdateUndoAndLabelActions();
-    TTextEditToolHost host;
-    host.Owner = &W;
-    host.Repaint = [this] { W.FLayout->InvalidatePage(); };
-    // (-1, -1): the cursor is looked up again at the last point.
-    host.ModeChanged = [this] { Mouse->MouseMove(0, -1, -1); };
-    host.Finished = [this](bool accepted) { FinishTextTool(accepted); };
-    if (TextEditToolHooks().Show)
-        TextEditToolHooks().Show(textPath, *field, host);
-}
-
-void TFrmMain::TEditing::FinishTextTool(bool accepted)
-{
-    if (TFeldBasis* field = std::exchange(TextToolField, nullptr)) {
-        if (accepted)
-            W.FDocument->SetModified();
-        else
-            W.FDocument->DropLastUndo();
-        field->ResetTextCache();
-    }
-    TextCursor = 0;
-    W.FState->EndTextEditing();
-    W.FGreyPage = QImage();
-    // The locked commands get their own enabling back.
-    W.FState->UpdateFileActions();
-    W.FState->UpdateUndoAndLabelActions();
-    W.FLayout->PageView()->setCursor(Qt::ArrowCursor);
-    W.FLayout->InvalidatePage();
-}
-
-void TFrmMain::TEditing::TextEditDown(const QPoint& point)
-{
-    TFeldBasis* field = W.FDocument->Selection().Current();
-    if (!field)
-        return;
-    const TPoint p{point.x(), point.y()};
-    if (!W.FState->TextPathEditing()) {
-        field->TextRectMouseDown(p);
-        return;
-    }
-    bool add = false, remove = false;
-    if (TextEditToolHooks().PathModes)
-        TextEditToolHooks().PathModes(add, remove);
-    // A press that adds or deletes a point ends the window's mode; then the cursor of the point.
-    if (field->TextPathMouseDown(p, add, remove) && TextEditToolHooks().PathPressed)
-        TextEditToolHooks().PathPressed();
-    TextEditMove(point, false);
-}
-
-void TFrmMain::TEditing::TextEditMove(const QPoint& point, bool leftDown)
-{
-    TFeldBasis* field = W.FDocument->Selection().Current();
-    if (!field)
-        return;
-    const TPoint p{point.x(), point.y()};
-    const bool path = W.FState->TextPathEditing();
-    if (leftDown) {
-        path ? field->TextPathMouseMove(p) : field->TextRectMouseMove(p);
-        W.FLayout->InvalidatePage();
-        return;
-    }
-    if (path) {
-        // The control point cursors 202 to 205 of the program's table; 0 the arrow.
-        bool add = false, remove = false;
-        if (TextEditToolHooks().PathModes)
-            TextEditToolHooks().PathModes(add, remove);
-        TextCursor = field->TextPathHitTest(p, add, remove);
-        W.FLayout->PageView()->setCursor(TextCursor > 0 ? ScreenCursor(TextCursor) : QCursor(Qt::ArrowCursor));
-        return;
-    }
-    // The shape's edges name their Qt cursor.
-    TextCursor = field->TextRectHitTest(p);
-    W.FLayout->PageView()->setCursor(TextCursor > 0 && TextCursor <= Qt::LastCursor ? Qt::CursorShape(TextCursor)
-                                                                                   : Qt::ArrowCursor);
-}
-
-int TFrmMain::TextEditCursor() const
-{
-    return FEditing->TextCursor;
-}
-
-void TFrmMain::TEditing::MoveDataRoot()
-{
-    QString folder;
-    const QString prompt =
-        QStringLiteral("Standard-Verzeichnis verschieben...\rWählen Sie das neue Standard-Verzeichnis aus:");
-    if (!SelectDirectoryDlg(prompt, DataRootFolder, folder, true))
-        return;
-    Commands->DoMoveDataRoot(folder);
-    W.statusBar()->clearMessage();
-}
-
-void TFrmMain::TEditing::DataBackup()
-{
-    // A restore puts the data files below the data root, keeping one folder level of their paths.
-    RestoreDataDir = DataRootFolder;
-    RestoreDataLevels = 1;
-    TDlgDatensicherung::Execute();
 }
