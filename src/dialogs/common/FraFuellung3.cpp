@@ -10,6 +10,27 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+TFillPreview AddFillPreview(QWidget* parent, QBoxLayout* layout, std::function<const TFillInfo*()> fill,
+                            std::function<void()> edit)
+{
+    auto* preview = new TPaintBox(parent);
+    preview->setObjectName(QStringLiteral("PBPreview"));
+    preview->setMinimumSize(120, 60);
+    layout->addWidget(preview, 1);
+    auto* button = new TImgSpeedBtn(preview);
+    button->setObjectName(QStringLiteral("BtnFuellung"));
+    button->SetDefaultImages(true);
+    button->SetEnabledIndex(15);
+    button->setToolTip(QStringLiteral("Füllung bearbeiten"));
+    button->setGeometry(0, 0, 25, 25);
+    preview->OnPaint = [preview, fill = std::move(fill)](QPainter& canvas) {
+        TFillInfo::PaintPreview(fill(), canvas, preview->size());
+    };
+    preview->OnDblClick = [edit](Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint) { edit(); };
+    QObject::connect(button, &TCustomSpeedBtn::OnClick, button, std::move(edit));
+    return {preview, button};
+}
+
 TFraFuellung3::TFraFuellung3(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FraFuellung3"));
@@ -21,23 +42,11 @@ TFraFuellung3::TFraFuellung3(QWidget* parent) : QWidget(parent)
     outer->addWidget(FCPFuellung);
     auto* inner = new QVBoxLayout(FCPFuellung);
     inner->setContentsMargins(6, 22, 6, 6);
-    FPBPreview = new TPaintBox(FCPFuellung);
-    FPBPreview->setObjectName(QStringLiteral("PBPreview"));
-    FPBPreview->setMinimumSize(120, 60);
-    inner->addWidget(FPBPreview, 1);
-    FBtnFuellung = new TImgSpeedBtn(FPBPreview);
-    FBtnFuellung->setObjectName(QStringLiteral("BtnFuellung"));
-    FBtnFuellung->SetDefaultImages(true);
-    FBtnFuellung->SetEnabledIndex(15);
-    FBtnFuellung->setToolTip(QStringLiteral("Füllung bearbeiten"));
-    FBtnFuellung->setGeometry(0, 0, 25, 25);
-
-    FPBPreview->OnPaint = [this](QPainter& canvas) { TFillInfo::PaintPreview(FFill, canvas, FPBPreview->size()); };
-    FPBPreview->OnDblClick = [this](Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint) {
-        BtnFuellungClick();
-    };
+    const TFillPreview preview = AddFillPreview(
+        FCPFuellung, inner, [this] { return FFill; }, [this] { BtnFuellungClick(); });
+    FPBPreview = preview.Preview;
+    FBtnFuellung = preview.Button;
     connect(FCPFuellung, &TZanCheckPanel::OnChecked, this, [this] { CPFuellungChecked(); });
-    connect(FBtnFuellung, &TCustomSpeedBtn::OnClick, this, [this] { BtnFuellungClick(); });
 }
 
 TFraFuellung3::~TFraFuellung3() = default;

@@ -19,11 +19,23 @@
 #include <functional>
 #include <memory>
 
+class QBoxLayout;
 class TFillInfo;
 class TImgSpeedBtn;
 class TLayoutBereich;
 class TPaintBox;
 class TZanCheckPanel;
+
+// The fill preview as the frame shows it, also for dialogs that place a fill beside other controls:
+// the paint box PBPreview (at least 120 × 60, added to the layout with stretch 1) paints fill()
+// (none: the empty preview) and has the designer button BtnFuellung in its top left corner; the
+// button and a double click on the preview call edit.
+struct TFillPreview {
+    TPaintBox* Preview;
+    TImgSpeedBtn* Button;
+};
+TFillPreview AddFillPreview(QWidget* parent, QBoxLayout* layout, std::function<const TFillInfo*()> fill,
+                            std::function<void()> edit);
 
 class TFraFuellung3 : public QWidget {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "controls/SpeedBtn.h"
 #include "controls/ZanColorBox.h"
 #include "controls/ZanPanel.h"
+#include "dialogs/common/FraFuellung3.h"
 #include "dialogs/common/FraSchatten.h"
 #include "dialogs/common/Frame_DlgButtons.h"
 #include "dialogs/common/Frame_LageGroesse.h"
@@ -188,24 +189,15 @@ void TDlgFeldSammel::BuildFrameFillPage()
         [this] { return CollectionField().FillEachBlock ? 1 : 0; },
         [this](int value) { CollectionField().FillEachBlock = value == 1; });
     fillPanel->addWidget(FPnFuellungAufn);
-    FPBPreview = new TPaintBox(FPnFuellung);
-    FPBPreview->setObjectName(QStringLiteral("PBPreview"));
-    FPBPreview->setMinimumSize(120, 60);
-    fillPanel->addWidget(FPBPreview, 1);
-    FBtnFuellung = new TImgSpeedBtn(FPBPreview);
-    FBtnFuellung->setObjectName(QStringLiteral("BtnFuellung"));
-    FBtnFuellung->SetDefaultImages(true);
-    FBtnFuellung->SetEnabledIndex(15);
-    FBtnFuellung->setToolTip(QStringLiteral("Füllung bearbeiten"));
-    FBtnFuellung->setGeometry(0, 0, 25, 25);
-    FPBPreview->OnPaint = [this](QPainter& canvas) {
-        TFillInfo::PaintPreview(Field() ? &CollectionField().Fill() : nullptr, canvas, FPBPreview->size());
-    };
-    FPBPreview->OnDblClick = [this](Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint) {
-        if (FPnFuellung->Enabled())
-            EditFill();
-    };
-    connect(FBtnFuellung, &TCustomSpeedBtn::OnClick, this, [this] { EditFill(); });
+    // The designer opens only while the fill panel is enabled (a fill mode other than "Ohne").
+    const TFillPreview preview = AddFillPreview(
+        FPnFuellung, fillPanel, [this]() -> const TFillInfo* { return Field() ? &CollectionField().Fill() : nullptr; },
+        [this] {
+            if (FPnFuellung->Enabled())
+                EditFill();
+        });
+    FPBPreview = preview.Preview;
+    FBtnFuellung = preview.Button;
     fillLayout->addWidget(FPnFuellung);
     layout->addWidget(fillBox);
     layout->addStretch(1);

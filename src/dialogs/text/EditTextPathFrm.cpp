@@ -16,21 +16,6 @@
 #include <QMainWindow>
 #include <QToolButton>
 
-namespace {
-
-std::unique_ptr<TFrmEditTextPath>& InstanceSlot()
-{
-    static std::unique_ptr<TFrmEditTextPath> instance;
-    return instance;
-}
-
-QString Lines(const char* text)
-{
-    return QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-} // namespace
-
 void ShowTextEditTool(QWidget& tool, QWidget* owner, const QPoint& placement)
 {
     QWidget* client = owner;
@@ -59,43 +44,33 @@ void AddTextToolButtons(QWidget& tool, int top, const std::function<void()>& acc
         auto* b = new TImgButton(&tool);
         b->setObjectName(QString::fromLatin1(rows[i].Name));
         b->SetKind(rows[i].Kind);
-        b->setText(Lines(rows[i].Caption));
+        b->setText(TextToolLines(rows[i].Caption));
         b->SetModalResult(mrNone);
         b->setGeometry(rows[i].X, top, rows[i].Width, 42);
         QObject::connect(b, &QPushButton::clicked, &tool, *actions[i]);
     }
 }
 
-TFrmEditTextPath::TFrmEditTextPath(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+void EndTextEditTool(QWidget& tool, TFeldBasis& field, TTextEditToolHost& host, bool accepted)
 {
-    setObjectName(QStringLiteral("FrmEditTextPath"));
-    setWindowTitle(QStringLiteral("Verlauf des geschwungenen Textes bearbeiten:"));
-    setFixedSize(388, 226);
+    tool.hide();
+    field.ResetTextCache();
+    const TTextEditToolHost ending = std::move(host);
+    host = {};
+    if (ending.Finished)
+        ending.Finished(accepted);
+}
+
+TFrmEditTextPath::TFrmEditTextPath(QWidget* parent)
+    : TTextEditToolWindow(parent, "FrmEditTextPath", QStringLiteral("Verlauf des geschwungenen Textes bearbeiten:"),
+                          QSize(388, 226))
+{
     BuildControls();
 }
 
 TFrmEditTextPath::~TFrmEditTextPath()
 {
     qApp->removeEventFilter(this);
-}
-
-TFrmEditTextPath& TFrmEditTextPath::Instance()
-{
-    auto& slot = InstanceSlot();
-    if (!slot)
-        slot = std::make_unique<TFrmEditTextPath>();
-    return *slot;
-}
-
-void TFrmEditTextPath::FreeInstance()
-{
-    InstanceSlot().reset();
-}
-
-bool TFrmEditTextPath::HasInstance()
-{
-    return bool(InstanceSlot());
 }
 
 TTextInfo* TFrmEditTextPath::TextLayoutOf(TFeldBasis& field)
@@ -131,7 +106,7 @@ void TFrmEditTextPath::BuildControls()
         auto* b = new QToolButton(FPnAnkerpunkte);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QString::fromUtf8(caption));
-        b->setToolTip(Lines(tip));
+        b->setToolTip(TextToolLines(tip));
         b->setCheckable(true);
         b->setGeometry(x, 2, 182, 30);
         return b;
@@ -288,12 +263,7 @@ void TFrmEditTextPath::Finish(bool accepted)
     FBtnPointAdd->setChecked(false);
     FBtnPointDel->setChecked(false);
     FLoading = false;
-    hide();
-    field->ResetTextCache();
-    const TTextEditToolHost host = std::move(FHost);
-    FHost = {};
-    if (host.Finished)
-        host.Finished(accepted);
+    EndTextEditTool(*this, *field, FHost, accepted);
 }
 
 bool TFrmEditTextPath::eventFilter(QObject* watched, QEvent* event)

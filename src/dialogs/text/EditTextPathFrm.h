@@ -18,6 +18,7 @@
 //   - After a press the path took (PathPressed) both modes end and the free curve's entry shows
 //     the new point count.
 //   - Help context 121.
+#include "dialogs/text/TextEditToolWindow.h"
 #include "editor/editing/TextEditTools.h"
 
 #include <QWidget>
@@ -33,7 +34,7 @@ class TFeldBasis;
 class TImgButton;
 class TTextInfo;
 
-class TFrmEditTextPath : public QWidget {
+class TFrmEditTextPath : public TTextEditToolWindow<TFrmEditTextPath> {
     Q_OBJECT
 public:
     static constexpr QPoint Placement{412, 0};
@@ -41,9 +42,6 @@ public:
     explicit TFrmEditTextPath(QWidget* parent = nullptr);
     ~TFrmEditTextPath() override;
 
-    static TFrmEditTextPath& Instance();
-    static void FreeInstance();
-    static bool HasInstance();
     // The text layout a field edits on the layout window (text, form, shape and graphic text
     // fields); none for another kind.
     static TTextInfo* TextLayoutOf(TFeldBasis& field);
@@ -103,3 +101,6 @@ void ShowTextEditTool(QWidget& tool, QWidget* owner, const QPoint& placement);
 // (BtnUebernehmen), "Verwerfen und Fenster schließen" (BtnVerwerfen) and "Hilfe" (BtnHilfe).
 void AddTextToolButtons(QWidget& tool, int top, const std::function<void()>& accept,
                         const std::function<void()>& discard, const std::function<void()>& help);
+// Ends the edit of a tool window: hides it, drops the field's laid-out text and ends the mode
+// through the host (its Finished once; the host is cleared before).
+void EndTextEditTool(QWidget& tool, TFeldBasis& field, TTextEditToolHost& host, bool accepted);

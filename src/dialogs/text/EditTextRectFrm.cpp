@@ -13,20 +13,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 
-#include <memory>
-
 namespace {
-
-std::unique_ptr<TFrmEditTextRect>& InstanceSlot()
-{
-    static std::unique_ptr<TFrmEditTextRect> instance;
-    return instance;
-}
-
-QString Lines(const char* text)
-{
-    return QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
 
 struct TRectButton {
     const char* Name;
@@ -68,33 +55,13 @@ QString TextRectCopyLine(const TGPRectF& unitRect)
 }
 
 TFrmEditTextRect::TFrmEditTextRect(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : TTextEditToolWindow(parent, "FrmEditTextRect", QStringLiteral("Ausgaberechteck für die Textausgabe bearbeiten:"),
+                          QSize(388, 222))
 {
-    setObjectName(QStringLiteral("FrmEditTextRect"));
-    setWindowTitle(QStringLiteral("Ausgaberechteck für die Textausgabe bearbeiten:"));
-    setFixedSize(388, 222);
     BuildControls();
 }
 
 TFrmEditTextRect::~TFrmEditTextRect() = default;
-
-TFrmEditTextRect& TFrmEditTextRect::Instance()
-{
-    auto& slot = InstanceSlot();
-    if (!slot)
-        slot = std::make_unique<TFrmEditTextRect>();
-    return *slot;
-}
-
-void TFrmEditTextRect::FreeInstance()
-{
-    InstanceSlot().reset();
-}
-
-bool TFrmEditTextRect::HasInstance()
-{
-    return bool(InstanceSlot());
-}
 
 void TFrmEditTextRect::BuildControls()
 {
@@ -106,7 +73,7 @@ void TFrmEditTextRect::BuildControls()
         auto* b = new TImgButton(this);
         b->setObjectName(QString::fromLatin1(r.Name));
         b->setText(QString::fromUtf8(r.Caption));
-        b->setToolTip(Lines(r.Hint));
+        b->setToolTip(TextToolLines(r.Hint));
         b->SetModalResult(mrNone);
         b->setGeometry(r.X, r.Y, r.W, 34);
         const auto operation = r.Operation;
@@ -186,12 +153,7 @@ void TFrmEditTextRect::Finish(bool accepted)
         return;
     TFeldShape* field = FField;
     FField = nullptr;
-    hide();
-    field->ResetTextCache();
-    const TTextEditToolHost host = std::move(FHost);
-    FHost = {};
-    if (host.Finished)
-        host.Finished(accepted);
+    EndTextEditTool(*this, *field, FHost, accepted);
 }
 
 void TFrmEditTextRect::closeEvent(QCloseEvent* event)

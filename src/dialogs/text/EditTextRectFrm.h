@@ -16,6 +16,7 @@
 //   - The copy button puts "X, Y, W, H" of the rectangle in the unit square on the clipboard:
 //     three decimals, a point as decimal separator.
 //   - Help context 116.
+#include "dialogs/text/TextEditToolWindow.h"
 #include "editor/editing/TextEditTools.h"
 #include "platform/gdiplus/GpTypes.h"
 
@@ -29,15 +30,11 @@ class TImgButton;
 // The copy button's line for a text rectangle in the unit square.
 QString TextRectCopyLine(const TGPRectF& unitRect);
 
-class TFrmEditTextRect : public QWidget {
+class TFrmEditTextRect : public TTextEditToolWindow<TFrmEditTextRect> {
     Q_OBJECT
 public:
     explicit TFrmEditTextRect(QWidget* parent = nullptr);
     ~TFrmEditTextRect() override;
-
-    static TFrmEditTextRect& Instance();
-    static void FreeInstance();
-    static bool HasInstance();
 
     // Starts editing the text rectangle of a shape field; false (nothing shown) for another kind.
     bool StartEdit(TFeldBasis& field, const TTextEditToolHost& host);
