@@ -98,20 +98,23 @@ def row_tables(text):
     return found
 
 
+def source_texts(src):
+    """Each C++ source below src as (its path relative to src, its text without comments)."""
+    for root, _, files in os.walk(src):
+        for name in sorted(files):
+            if name.endswith(('.cpp', '.h')):
+                path = os.path.join(root, name)
+                with open(path, encoding='utf-8') as f:
+                    yield os.path.relpath(path, src), strip(f.read())
+
+
 def collect_topics(src):
     """The page names the sources ask for by keyword or topic, with where they are used."""
     topics = {}
-    for root, _, files in os.walk(src):
-        for name in sorted(files):
-            if not name.endswith(('.cpp', '.h')):
-                continue
-            path = os.path.join(root, name)
-            with open(path, encoding='utf-8') as f:
-                text = strip(f.read())
-            where = os.path.relpath(path, src)
-            for pattern in TOPICS:
-                for m in pattern.finditer(text):
-                    topics.setdefault(m.group(1), []).append(f'{where}:{text.count(chr(10), 0, m.start()) + 1}')
+    for where, text in source_texts(src):
+        for pattern in TOPICS:
+            for m in pattern.finditer(text):
+                topics.setdefault(m.group(1), []).append(f'{where}:{text.count(chr(10), 0, m.start()) + 1}')
     return topics
 
 
@@ -125,26 +128,19 @@ def topic_target(topic):
 
 def collect_contexts(src):
     contexts = {}
-    for root, _, files in os.walk(src):
-        for name in sorted(files):
-            if not name.endswith(('.cpp', '.h')):
-                continue
-            path = os.path.join(root, name)
-            with open(path, encoding='utf-8') as f:
-                text = strip(f.read())
-            where = os.path.relpath(path, src)
-            hits = []
-            for call in CALLS:
-                hits += [(int(m.group(1)), text.count('\n', 0, m.start()) + 1) for m in call.finditer(text)]
-            hits += [(int(m.group(1)), text.count('\n', 0, m.start()) + 1) for m in HELP_ASSIGN.finditer(text)]
-            for table in (HELP_TABLE, HELP_ARRAY, HELP_LOOKUP):
-                for m in table.finditer(text):
-                    hits += [(int(v), text.count('\n', 0, m.start()) + 1)
-                             for v in split_top(m.group(1)) if v.isdigit()]
-            hits += row_tables(text)
-            for number, line in hits:
-                if number > 0:
-                    contexts.setdefault(number, []).append(f'{where}:{line}')
+    for where, text in source_texts(src):
+        hits = []
+        for call in CALLS:
+            hits += [(int(m.group(1)), text.count('\n', 0, m.start()) + 1) for m in call.finditer(text)]
+        hits += [(int(m.group(1)), text.count('\n', 0, m.start()) + 1) for m in HELP_ASSIGN.finditer(text)]
+        for table in (HELP_TABLE, HELP_ARRAY, HELP_LOOKUP):
+            for m in table.finditer(text):
+                hits += [(int(v), text.count('\n', 0, m.start()) + 1)
+                         for v in split_top(m.group(1)) if v.isdigit()]
+        hits += row_tables(text)
+        for number, line in hits:
+            if number > 0:
+                contexts.setdefault(number, []).append(f'{where}:{line}')
     return contexts
 
 
