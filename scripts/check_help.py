@@ -5,6 +5,7 @@
 
 SRC is the source folder, HELP the help folder (index.htm, alias.txt, html/). The check fails when
 - a help context number that the sources use has no entry in alias.txt;
+- a page that the sources name as help keyword or topic (html/<name>.htm#anchor) does not exist;
 - an entry of alias.txt is malformed, repeated, or names a page or anchor that does not exist;
 - a link or picture of a page names a file or anchor that does not exist;
 - a page is empty, is a copy of another page, or cannot be reached from index.htm.
@@ -38,6 +39,15 @@ HELP_ASSIGN = re.compile(r'\b\w*HelpContext\w*\s*=\s*(\d+)\s*;')
 HELP_TABLE = re.compile(r'\b\w*Help\w*\s*\[[^\]]*\]\s*=\s*\{([^;]*)\}\s*;')
 HELP_ARRAY = re.compile(r'\bstd::array\s*<[^<>;]*>\s*\w*Help\w*\s*=?\s*\{([^;{}]*)\}\s*;')
 # int KindHelpContext(int kind) { static const int contexts[] = {18, 21, 14}; ...
+# Help keywords and topics: page names (html/<name>.htm, optionally with #anchor) given to
+# SetHelpKeyword, ApplicationHelpKeyword or ApplicationHelpJump, or to a name that holds
+# HelpKeyword, HelpPage or HelpTopic.
+LITERAL = r'(?:QStringLiteral\s*\(\s*|QLatin1String\s*\(\s*)?u?8?"([^"\\\n]*)"'
+TOPICS = [
+    re.compile(r'\bSetHelpKeyword\s*\((?:[^;()]|\([^;()]*\))*?,\s*' + LITERAL),
+    re.compile(r'\bApplicationHelp(?:Keyword|Jump)\s*\(\s*' + LITERAL),
+    re.compile(r'\b\w*Help(?:Keyword|Page|Topic)\b\s*(?:=\s*|\{\s*|\(\s*)' + LITERAL),
+]
 HELP_LOOKUP = re.compile(r'\b\w*HelpContext\w*\s*\([^;(){}]*\)\s*(?:const\s*)?\{[^{}]*?\[[^\]]*\]\s*=\s*\{([^;{}]*)\}\s*;')
 STRUCT = re.compile(r'\bstruct\s+(\w+)\s*\{([^}]*)\}\s*;')
 MEMBER = re.compile(r'([^;]+);')
@@ -88,28 +98,49 @@ def row_tables(text):
     return found
 
 
-def collect_contexts(src):
-    contexts = {}
+def source_texts(src):
+    """Each C++ source below src as (its path relative to src, its text without comments)."""
     for root, _, files in os.walk(src):
         for name in sorted(files):
-            if not name.endswith(('.cpp', '.h')):
-                continue
-            path = os.path.join(root, name)
-            with open(path, encoding='utf-8') as f:
-                text = strip(f.read())
-            where = os.path.relpath(path, src)
-            hits = []
-            for call in CALLS:
-                hits += [(int(m.group(1)), text.count('\n', 0, m.start()) + 1) for m in call.finditer(text)]
-            hits += [(int(m.group(1)), text.count('\n', 0, m.start()) + 1) for m in HELP_ASSIGN.finditer(text)]
-            for table in (HELP_TABLE, HELP_ARRAY, HELP_LOOKUP):
-                for m in table.finditer(text):
-                    hits += [(int(v), text.count('\n', 0, m.start()) + 1)
-                             for v in split_top(m.group(1)) if v.isdigit()]
-            hits += row_tables(text)
-            for number, line in hits:
-                if number > 0:
-                    contexts.setdefault(number, []).append(f'{where}:{line}')
+            if name.endswith(('.cpp', '.h')):
+                path = os.path.join(root, name)
+                with open(path, encoding='utf-8') as f:
+                    yield os.path.relpath(path, src), strip(f.read())
+
+
+def collect_topics(src):
+    """The page names the sources ask for by keyword or topic, with where they are used."""
+    topics = {}
+    for where, text in source_texts(src):
+        for pattern in TOPICS:
+            for m in pattern.finditer(text):
+                topics.setdefault(m.group(1), []).append(f'{where}:{text.count(chr(10), 0, m.start()) + 1}')
+    return topics
+
+
+def topic_target(topic):
+    """The page of a topic relative to the help folder, as the program opens it."""
+    page, hash_, anchor = topic.strip().partition('#')
+    if not page.endswith('.htm'):
+        page += '.htm'
+    return 'html/' + page + (hash_ + anchor)
+
+
+def collect_contexts(src):
+    contexts = {}
+    for where, text in source_texts(src):
+        hits = []
+        for call in CALLS:
+            hits += [(int(m.group(1)), text.count('\n', 0, m.start()) + 1) for m in call.finditer(text)]
+        hits += [(int(m.group(1)), text.count('\n', 0, m.start()) + 1) for m in HELP_ASSIGN.finditer(text)]
+        for table in (HELP_TABLE, HELP_ARRAY, HELP_LOOKUP):
+            for m in table.finditer(text):
+                hits += [(int(v), text.count('\n', 0, m.start()) + 1)
+                         for v in split_top(m.group(1)) if v.isdigit()]
+        hits += row_tables(text)
+        for number, line in hits:
+            if number > 0:
+                contexts.setdefault(number, []).append(f'{where}:{line}')
     return contexts
 
 
@@ -197,6 +228,12 @@ def main(argv):
             if fault:
                 faults.append(f'alias.txt:{number}: context {context}: {fault}')
 
+    topics = collect_topics(src)
+    for topic in sorted(topics):
+        fault = resolve(pages, index, topic_target(topic)) if topic.strip() else 'empty name'
+        if fault:
+            faults.append(f'help page "{topic}": {fault} (used at {", ".join(dict.fromkeys(topics[topic]))})')
+
     for context in sorted(contexts):
         if context not in alias:
             faults.append(f'context {context} has no alias entry (used at {", ".join(dict.fromkeys(contexts[context]))})')
@@ -233,7 +270,8 @@ def main(argv):
     for path in sorted(set(pages) - reached):
         faults.append(f'{os.path.relpath(path, help_dir)}: not reachable from index.htm')
 
-    print(f'{len(contexts)} help contexts in the sources, {len(alias)} alias entries, {len(pages)} pages')
+    print(f'{len(contexts)} help contexts in the sources, {len(alias)} alias entries, {len(pages)} pages, '
+          f'{len(topics)} pages named by keyword or topic')
     if len(argv) == 4:
         waiting = []
         with open(argv[3], encoding='utf-8') as f:

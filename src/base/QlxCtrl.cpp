@@ -20,6 +20,7 @@ bool HelpInDesktopBrowser = false;
 namespace {
 
 const char* const HelpContextProperty = "HelpContext";
+const char* const HelpKeywordProperty = "HelpKeyword";
 
 QString& HelpFolder()
 {
@@ -90,9 +91,15 @@ protected:
             QWidget* widget = QApplication::focusWidget();
             if (!widget)
                 widget = qobject_cast<QWidget*>(watched);
-            if (const int context = NearestHelpContext(widget)) {
-                ApplicationHelpContext(context);
-                return true;
+            for (; widget; widget = widget->parentWidget()) {
+                if (const QString keyword = HelpKeywordOf(widget); !keyword.isEmpty()) {
+                    ApplicationHelpKeyword(keyword);
+                    return true;
+                }
+                if (const int context = HelpContextOf(widget)) {
+                    ApplicationHelpContext(context);
+                    return true;
+                }
             }
         }
         return QObject::eventFilter(watched, event);
@@ -127,6 +134,17 @@ int NearestHelpContext(const QWidget* widget)
     return 0;
 }
 
+void SetHelpKeyword(QWidget* widget, const QString& keyword)
+{
+    if (widget)
+        widget->setProperty(HelpKeywordProperty, keyword);
+}
+
+QString HelpKeywordOf(const QWidget* widget)
+{
+    return widget ? widget->property(HelpKeywordProperty).toString() : QString();
+}
+
 void SetApplicationHelpFile(const QString& folder)
 {
     HelpFolder() = folder;
@@ -150,11 +168,16 @@ QString ApplicationHelpSearchIndex()
 QString HelpTopicFile(const QString& helpFile, const QString& topic)
 {
     QString page = topic.trimmed();
+    QString anchor;
+    if (const qsizetype hash = page.indexOf(QLatin1Char('#')); hash >= 0) {
+        anchor = page.mid(hash);
+        page.truncate(hash);
+    }
     if (page.isEmpty() || helpFile.trimmed().isEmpty())
         return {};
     if (!page.endsWith(QLatin1String(".htm")))
         page += QLatin1String(".htm");
-    return QDir::cleanPath(helpFile.trimmed() + QStringLiteral("/html/") + page);
+    return QDir::cleanPath(helpFile.trimmed() + QStringLiteral("/html/") + page) + anchor;
 }
 
 QString HelpContextFile(const QString& helpFile, int context)

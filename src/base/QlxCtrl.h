@@ -13,6 +13,11 @@ void SetHelpContext(QWidget* widget, int context);
 int HelpContextOf(const QWidget* widget);
 // The context of the widget or of its nearest parent that has one; 0 when none has.
 int NearestHelpContext(const QWidget* widget);
+// Help keywords of controls and forms: a page name (a topic, see HelpTopicFile), used where a
+// window shares its context number with another window but has its own page or section. F1 asks
+// the nearest widget that has a keyword or a context; a widget with both is asked for its keyword.
+void SetHelpKeyword(QWidget* widget, const QString& keyword);
+QString HelpKeywordOf(const QWidget* widget);
 
 // The application's help folder (the program's help file). Set by the central start.
 void SetApplicationHelpFile(const QString& folder);
@@ -22,7 +27,8 @@ QString ApplicationHelpFile();
 void SetApplicationHelpSearchIndex(const QString& file);
 QString ApplicationHelpSearchIndex();
 
-// The page a topic names: <help>/html/<topic>.htm; ".htm" is not added twice.
+// The page a topic names: <help>/html/<topic>.htm; ".htm" is not added twice. A topic may name a
+// section of its page: "page#anchor" or "page.htm#anchor" give <help>/html/page.htm#anchor.
 QString HelpTopicFile(const QString& helpFile, const QString& topic);
 // The page of a help context, from the context table <help>/alias.txt ("number=page" lines,
 // the page relative to the help folder); empty when the table has no such context.

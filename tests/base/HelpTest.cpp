@@ -49,6 +49,18 @@ TEST_F(Help, TopicNamesItsPage)
     EXPECT_EQ(HelpTopicFile(QStringLiteral("/h"), QStringLiteral("Seite.HTM")),
               QStringLiteral("/h/html/Seite.HTM.htm"));
     EXPECT_EQ(HelpTopicFile(QStringLiteral("/h"), QStringLiteral("  ")), QString());
+    // A topic may name a section of its page; ".htm" goes before the anchor, not after it.
+    const struct {
+        const char* Topic;
+        const char* File;
+    } sections[] = {
+        {"Seite#teil", "/h/html/Seite.htm#teil"},
+        {"Seite.htm#teil", "/h/html/Seite.htm#teil"},
+        {" Ordner/Seite#a-b ", "/h/html/Ordner/Seite.htm#a-b"},
+        {"#teil", ""},
+    };
+    for (const auto& row : sections)
+        EXPECT_EQ(HelpTopicFile(QStringLiteral("/h"), QLatin1String(row.Topic)), QLatin1String(row.File)) << row.Topic;
 }
 
 TEST_F(Help, ProgramPagesOpenInTheViewer)
@@ -111,6 +123,48 @@ TEST_F(Help, ContextTableAndF1)
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_F1);
     EXPECT_TRUE(LastHelpPage().endsWith(QStringLiteral("/html/Sicherung.htm")));
+}
+
+// A window that shares its context number with another names its own page by keyword: F1 asks the
+// nearest widget that has a keyword or a context, and a keyword wins over a context on the same
+// widget; the keyword may name a section of a page.
+TEST_F(Help, F1AsksTheNearestKeywordOrContext)
+{
+    const THelpFolder help("315=html/Sicherung.htm\n", QStringLiteral("html/Sicherung.htm"));
+    QFile page(help.PagePath(QStringLiteral("html/Liste.htm")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><h1>Liste</h1><h2 id=\"inhalte\">Inhalte</h2></body></html>");
+    page.close();
+    SetApplicationHelpFile(help.Path());
+    StartHelpUnit();
+
+    QWidget form;
+    SetHelpContext(&form, 315);
+    auto* outer = new QLineEdit(&form);
+    auto* panel = new QWidget(&form);
+    SetHelpKeyword(panel, QStringLiteral("Liste#inhalte"));
+    auto* inner = new QLineEdit(panel);
+    form.show();
+    QApplication::setActiveWindow(&form);
+
+    inner->setFocus();
+    QTest::keyClick(inner, Qt::Key_F1);
+    EXPECT_EQ(LastHelpPage(), help.PagePath(QStringLiteral("html/Liste.htm")) + QStringLiteral("#inhalte"));
+    THelpViewer* viewer = OpenViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->CurrentPage().fragment(), QStringLiteral("inhalte"));
+
+    outer->setFocus();
+    QTest::keyClick(outer, Qt::Key_F1);
+    EXPECT_EQ(LastHelpPage(), help.PagePath(QStringLiteral("html/Sicherung.htm")));
+
+    // Both on one widget: the keyword is asked; without it, the context again.
+    SetHelpKeyword(&form, QStringLiteral("Liste"));
+    QTest::keyClick(outer, Qt::Key_F1);
+    EXPECT_EQ(LastHelpPage(), help.PagePath(QStringLiteral("html/Liste.htm")));
+    SetHelpKeyword(&form, QString());
+    QTest::keyClick(outer, Qt::Key_F1);
+    EXPECT_EQ(LastHelpPage(), help.PagePath(QStringLiteral("html/Sicherung.htm")));
 }
 
 // A context table entry may point into a page ("page#anchor"): the page opens at that anchor.

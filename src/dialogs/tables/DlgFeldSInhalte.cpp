@@ -34,6 +34,7 @@ const QString NoEntry = QStringLiteral("<Keine Angabe>");
 // The whole preview window, in sheet units.
 constexpr TGPRectF WholePreview{-100000, -100000, 200000, 200000};
 const QString Automatic = QStringLiteral("Automatisch");
+const QString ContentsHelpPage = QStringLiteral("Sammelfeld-Inhalte");
 constexpr int ColumnWidths[6] = {180, 85, 140, 85, 60, 90};
 
 // The remembered window position (left 0: none).
@@ -158,7 +159,8 @@ TDlgFeldSInhalte::TDlgFeldSInhalte(TFeldSammel& field, TLayoutView* preview, QWi
 {
     setObjectName(QStringLiteral("DlgFeldSInhalte"));
     setWindowTitle(QStringLiteral("Inhalte des Sammelfeldes:"));
-    SetHelpContext(this, 161);
+    // Its context number is that of the text field dialog's first page; its own page is named.
+    SetHelpKeyword(this, ContentsHelpPage);
     BuildControls();
     BuildLists();
     BuildMenu();
@@ -262,7 +264,7 @@ void TDlgFeldSInhalte::BuildControls()
     });
     connect(FBtnUebernehmen, &QPushButton::clicked, this, [this] { done(mrUebernehmen); });
     connect(FBtnVerwerfen, &QPushButton::clicked, this, [this] { done(mrVerwerfen); });
-    connect(FBtnHilfe, &QPushButton::clicked, this, [] { ApplicationHelpContext(161); });
+    connect(FBtnHilfe, &QPushButton::clicked, this, [] { ApplicationHelpKeyword(ContentsHelpPage); });
 }
 
 void TDlgFeldSInhalte::BuildLists()

@@ -1,5 +1,5 @@
 #pragma once
-// TDlgFeldSInhalte ("Inhalte des Sammelfeldes:", help 161): the list of items a collection field
+// TDlgFeldSInhalte ("Inhalte des Sammelfeldes:", help page "Sammelfeld-Inhalte"): the list of items a collection field
 // (fields/tables/TWK_FeldSammel.h) prints for each recording, edited in a grid of six columns:
 // data item, value style, caption, caption style, separator and maximum width. Made for each use
 // by Execute and freed at its end; its window position is kept for the next use.

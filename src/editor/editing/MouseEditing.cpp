@@ -611,8 +611,11 @@ void TMouseEditor::DoubleClick()
         return;
     TFieldSelection& selection = FDocument.Selection();
     TFeldBasis* current = selection.Current();
-    if (FDownCurrent && FDownCurrent != current && FDocument.Felder().IndexOf(FDownCurrent) >= 0) {
-        // The first click cycled down the stack: the field clicked first is meant.
+    // The first click cycled down the stack (the field current before it lies under the pointer
+    // too): the field current before is meant. A first click that picked a field elsewhere
+    // keeps that field.
+    if (FDownCurrent && FDownCurrent != current && FDocument.Felder().IndexOf(FDownCurrent) >= 0
+        && FDownCurrent->ContainsPoint(FLast.x(), FLast.y())) {
         if (current)
             current->SetSelected(false);
         selection.Select(FDownCurrent, true);

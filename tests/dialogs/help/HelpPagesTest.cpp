@@ -22,7 +22,9 @@
 #include "editor/sheets/TWK_LayoutBlattDlg.h"
 #include "controls/DataComboBox.h"
 #include "dialogs/ghs/CLP_GHS_SaetzeDlg.h"
+#include "dialogs/tables/DlgFeldSInhalte.h"
 #include "dialogs/text/SonderzeichenDlg.h"
+#include "fields/tables/TWK_FeldSammel.h"
 #include "platform/help/HelpViewer.h"
 
 #include <QApplication>
@@ -32,6 +34,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTableWidget>
 #include <QTextBrowser>
 
 #include <vector>
@@ -105,6 +108,32 @@ TEST_F(HelpPages, PropertyDialogShowsThePageInFront)
     });
     Dispatch.EditCurrentField(0);
     EXPECT_EQ(shown, (QStringList{"html/Linienfeld.htm", "html/LageGroesse.htm"}));
+}
+
+// The collection contents share their context number with the text field dialog's first page but
+// have their own page: its help button and F1 in its grid open that page, while the number
+// still opens the text field's page.
+TEST_F(HelpPages, CollectionContentsShowTheirOwnPage)
+{
+    auto* field = static_cast<TFeldSammel*>(AddExisting(ftSammel));
+    QStringList shown;
+    SetModalHook([&](QDialog& window) {
+        auto* help = window.findChild<QAbstractButton*>("BtnHilfe");
+        ASSERT_NE(help, nullptr);
+        QTest::mouseClick(help, Qt::LeftButton);
+        shown += Shown();
+        // The shared number still opens the text field's page.
+        ApplicationHelpContext(161);
+        shown += Shown();
+        auto* grid = window.findChild<QTableWidget*>("SGInfos");
+        ASSERT_NE(grid, nullptr);
+        PressF1(grid);
+        shown += Shown();
+        window.done(mrVerwerfen);
+    });
+    TDlgFeldSInhalte::Execute(*field, nullptr);
+    SetModalHook(nullptr);
+    EXPECT_EQ(shown, (QStringList{"html/Sammelfeld-Inhalte.htm", "html/Textfeld.htm", "html/Sammelfeld-Inhalte.htm"}));
 }
 
 namespace {

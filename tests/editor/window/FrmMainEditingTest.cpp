@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -521,6 +522,54 @@ TEST_F(WindowEditing, ADoubleClickOpensThePropertyDialogOfTheField)
     EXPECT_EQ(dialog.Fields.first(), a);
     EXPECT_EQ(dialog.Page, -1) << "the page used last";
     EXPECT_EQ(Doc().UndoActionName(), "Änderung Fläche");
+}
+
+// A double click opens the field under the pointer: when its first click picked a field away from
+// the one current before, that field; when it cycled down a stack, the field current before.
+TEST_F(WindowEditing, ADoubleClickOpensTheFieldItWasMeantFor)
+{
+    struct CountingDialog : TFieldPropertyDialog {
+        bool Execute(TFeldBasis& field, TLayoutView*, int) override
+        {
+            Fields << &field;
+            return true;
+        }
+        QList<TFeldBasis*> Fields;
+    } dialog;
+    RegisterFieldPropertyDialog(ftFlaeche, &dialog);
+    TFeldBasis* left = Add(ftFlaeche, 100, 100, 200, 150);
+    TFeldBasis* right = Add(ftFlaeche, 600, 100, 200, 150);
+    TFeldBasis* under = Add(ftFlaeche, 100, 500, 300, 300);
+    TFeldBasis* over = Add(ftFlaeche, 150, 550, 300, 300);
+    ASSERT_TRUE(under->ContainsPoint(Centre(over).x(), Centre(over).y())) << "a stack of two";
+    const struct {
+        const char* Case;
+        TFeldBasis* Before; // made current by a click first
+        TFeldBasis* Target; // double-clicked at its centre
+        TFeldBasis* Opened;
+    } rows[] = {
+        {"another field current", right, left, left},
+        {"the current field itself", left, left, left},
+        {"the top of a stack", over, over, over},
+    };
+    for (const auto& row : rows) {
+        dialog.Fields.clear();
+        Click(Pixel(Centre(row.Before)));
+        ASSERT_EQ(Doc().Selection().Current(), row.Before) << row.Case;
+        // As the window system delivers a double click: press and release, then the second
+        // press as a double click, then its release.
+        const QPoint target = Pixel(Centre(row.Target));
+        QTest::mouseMove(View(), target);
+        QTest::mousePress(View(), Qt::LeftButton, {}, target);
+        QTest::mouseRelease(View(), Qt::LeftButton, {}, target);
+        QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(target), QPointF(View()->mapToGlobal(target)),
+                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(View(), &second);
+        QTest::mouseRelease(View(), Qt::LeftButton, {}, target);
+        ASSERT_EQ(dialog.Fields.size(), 1) << row.Case;
+        EXPECT_EQ(dialog.Fields.first(), row.Opened) << row.Case;
+    }
+    RegisterFieldPropertyDialog(ftFlaeche, nullptr);
 }
 
 TEST_F(WindowEditing, ThePrintButtonOffersTheOtherPrinters)

@@ -32,3 +32,12 @@ int KindHelpContext(int kind)
     static const int contexts[] = {709, 709};
     return contexts[kind];
 }
+// Pages named by keyword or topic: two that exist (one at an anchor), one missing page and one
+// missing anchor.
+const QString ListHelpPage = QStringLiteral("Eins#oben");
+void Keywords(QWidget* w)
+{
+    SetHelpKeyword(w, QStringLiteral("Fehlt"));
+    ApplicationHelpJump(QStringLiteral("Eins.htm"));
+    ApplicationHelpKeyword("Eins#unten");
+}
