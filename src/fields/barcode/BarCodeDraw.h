@@ -13,7 +13,6 @@
 class TGPBrush;
 class TGPFont;
 class TGPFontInfo;
-class TGPGraphicsPath;
 class TGPGraphics;
 class TMyGraphics;
 
@@ -36,12 +35,6 @@ private:
 };
 
 // Single lines of text in the call's font, placed by their top.
-//
-// A text is laid out once for its box width and alignment, as the glyph outlines of a box at
-// (0, 0), and each drawing of it moves those outlines to its place: the thirteen digits of a
-// symbol cost the layouts of their different digits, not thirteen. The outlines are filled as
-// the text output fills glyphs (smoothed unless the text is drawn in single bits); printers and
-// PDF pages get them as text in the font.
 class TDigitText {
 public:
     TDigitText(TMyGraphics& graphics, const TGPFontInfo* font);
@@ -55,20 +48,9 @@ public:
     double Height(const QString& text);
 
 private:
-    struct TLaidOut {
-        QString Text;
-        double Width = 0;
-        int Align = 0;
-        std::unique_ptr<TGPGraphicsPath> Outline; // null: the text is drawn as a string
-    };
-    // The outlines of the text in the box at (0, 0); null when it must be drawn as a string.
-    const TGPGraphicsPath* LaidOut(const QString& text, double width, int align);
-    void SetAlignment(int align);
-
     TMyGraphics& FGraphics;
     std::unique_ptr<TGPFont> FFont;
     TGPStringFormat FFormat;
-    std::vector<TLaidOut> FLaidOut;
 };
 
 // The finite rectangles the operations draw into.

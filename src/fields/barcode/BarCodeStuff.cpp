@@ -6,9 +6,9 @@
 #include "drawing/SymbolFonts.h"
 #include "fields/barcode/BarCodeDraw.h"
 #include "platform/gdiplus/GpBrush.h"
+#include "platform/gdiplus/GpCoverageFill.h"
 #include "platform/gdiplus/GpFont.h"
 #include "platform/gdiplus/GpGraphics.h"
-#include "platform/gdiplus/GpPath.h"
 #include "platform/gdiplus/GpPen.h"
 #include "platform/vcl/Classes.h"
 
@@ -99,23 +99,11 @@ double TBars::Add(const std::int8_t* runs, std::size_t count, double x, double m
 
 void TBars::Fill(TGPGraphics& graphics, const TGPBrush& brush)
 {
-    if (FRects.empty())
-        return;
-    // All bars as one figure each of one path, filled by the winding rule: a pixel that two
-    // bars share gets the ink of both (no lighter seam where modules meet at a fraction of a
-    // pixel), a raster device sets up one fill per symbol instead of one per bar, and printers
-    // and PDF pages still get the bars as vectors.
-    TGPGraphicsPath path(TFillMode::Winding);
-    for (TGPRectF r : FRects) {
-        if (r.Width < 0) {
-            r.X += r.Width;
-            r.Width = -r.Width;
-        }
-        path.AddRectangle(r);
-    }
+    // As one area: bars meeting inside a pixel leave no lighter seam, and a raster device
+    // paints the symbol's bars at once.
+    if (!FRects.empty())
+        FillAdjoiningRectangles(graphics, brush, FRects.data(), int(FRects.size()));
     FRects.clear();
-    if (path.GetPointCount() > 0)
-        graphics.FillPath(&brush, &path);
 }
 
 TDigitText::TDigitText(TMyGraphics& graphics, const TGPFontInfo* font)
@@ -129,59 +117,14 @@ TDigitText::TDigitText(TMyGraphics& graphics, const TGPFontInfo* font)
 
 TDigitText::~TDigitText() = default;
 
-void TDigitText::SetAlignment(int align)
-{
-    FFormat.SetAlignment(align == 1       ? TStringAlignment::Far
-                             : align == 2 ? TStringAlignment::Center
-                                          : TStringAlignment::Near);
-}
-
-const TGPGraphicsPath* TDigitText::LaidOut(const QString& text, double width, int align)
-{
-    for (const TLaidOut& known : FLaidOut)
-        if (known.Align == align && known.Width == width && known.Text == text)
-            return known.Outline.get();
-    TLaidOut laid;
-    laid.Text = text;
-    laid.Width = width;
-    laid.Align = align;
-    // Texts whose outlines are not glyphs alone (an underlined font) stay strings, and so does
-    // every text when the face or its size cannot be laid out here.
-    TGPFontFamily family{QString()};
-    const double em = FGraphics.FontEmToWorld(*FFont);
-    if (FFont->GetFamily(&family) == TStatus::Ok && em > 0 && std::isfinite(em)) {
-        auto outline = std::make_unique<TGPGraphicsPath>(TFillMode::Winding);
-        SetAlignment(align);
-        if (outline->AddString(text, &family, FFont->GetStyle(), float(em), TGPRectF{0, 0, float(width), 0}, &FFormat)
-                == TStatus::Ok
-            && (outline->GetPointCount() == 0 || outline->IsGlyphText()))
-            laid.Outline = std::move(outline);
-    }
-    FLaidOut.push_back(std::move(laid));
-    return FLaidOut.back().Outline.get();
-}
-
 void TDigitText::Draw(const QString& text, double x, double y, double width, int align, const TGPBrush& brush)
 {
     if (!FFont)
         return;
-    const TGPGraphicsPath* outline = LaidOut(text, width, align);
-    if (!outline) {
-        SetAlignment(align);
-        FGraphics.DrawString(text, FFont.get(), TGPRectF{float(x), float(y), float(width), 0}, &FFormat, &brush);
-        return;
-    }
-    if (outline->GetPointCount() == 0)
-        return;
-    TGPGraphicsPath placed(TFillMode::Winding);
-    placed.AddPathOffset(*outline, x, y);
-    const TGraphicsState state = FGraphics.Save();
-    const TTextRenderingHint hint = FGraphics.GetTextRenderingHint();
-    const bool singleBit =
-        hint == TTextRenderingHint::SingleBitPerPixel || hint == TTextRenderingHint::SingleBitPerPixelGridFit;
-    FGraphics.SetSmoothingMode(singleBit ? TSmoothingMode::None : TSmoothingMode::AntiAlias);
-    FGraphics.FillPath(&brush, &placed);
-    FGraphics.Restore(state);
+    FFormat.SetAlignment(align == 1       ? TStringAlignment::Far
+                             : align == 2 ? TStringAlignment::Center
+                                          : TStringAlignment::Near);
+    FGraphics.DrawString(text, FFont.get(), TGPRectF{float(x), float(y), float(width), 0}, &FFormat, &brush);
 }
 
 double TDigitText::Height(const QString& text)

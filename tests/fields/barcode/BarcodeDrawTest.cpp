@@ -264,10 +264,11 @@ TEST(BarcodeDraw, NothingWithoutAFiniteRectangleAndNoDigitsWithoutAFont)
     EXPECT_EQ(CountIn(bare, QRect(0, 350, 900, 110), &Dark), 0);
 }
 
-// The bars of a call are filled as one figure. Bars that meet inside a pixel leave no lighter
+// The bars of a call are filled as one area. Bars that meet inside a pixel leave no lighter
 // seam there (filled one by one, the second bar would only cover part of what the first left);
 // at modules of a fraction of a pixel, upright or turned, the ink is the bars' area; bars that
-// share no pixel look as rectangles filled one by one.
+// share no pixel look as rectangles filled one by one; a clip holds; without smoothing the bars
+// are the rectangles filled one by one.
 TEST(BarcodeDraw, BarsFilledAsOneFigure)
 {
     auto render = [](int w, int h, double angle, const std::function<void(TMyGraphics&)>& paint) {
@@ -342,66 +343,33 @@ TEST(BarcodeDraw, BarsFilledAsOneFigure)
         });
         const PixelTest::TPixelDifference d = PixelTest::Difference(each, one);
         EXPECT_GT(d.InkOfA, 100 * 255);
-        EXPECT_LE(d.Worst, 2) << "turned " << angle;
+        // The rasteriser of single rectangles places edges to a fraction of a pixel: a few
+        // levels on edge pixels; a bar a tenth of a pixel off differs by 25.
+        EXPECT_LE(d.Worst, 4) << "turned " << angle;
     }
-}
 
-// Digit texts laid out once and moved to their places draw what the string output draws for
-// each of them in its box: near, far and centred, repeated digits, at the scales of a layout
-// window and of preview pictures, smoothed and in single bits, in colours.
-TEST(BarcodeDraw, DigitsLaidOutOnceLookAsEachDrawnAsAString)
-{
-    struct Digit {
-        const char* Text;
-        double X, Y, Width;
-        int Align;
-        ARGB Colour;
+    // Under a clip only its inside is painted; without smoothing the bars are the rectangles
+    // filled one by one, to the pixel.
+    const QImage clipped = render(40, 40, 0, [&](TMyGraphics& g) {
+        g.SetClip(TGPRectF{0, 0, 40, 14});
+        BarcodeDraw::TBars bars;
+        bars.Add(apart, std::size(apart), 10.5, 1.75, 4.25, 24.75);
+        bars.Fill(g, black);
+    });
+    EXPECT_LE(qGray(clipped.pixel(12, 10)), 2);
+    EXPECT_EQ(CountIn(clipped, QRect(0, 14, 40, 26), [](unsigned argb) { return qGray(argb) < 255; }), 0);
+    auto aliased = [&](bool asBars) {
+        return DocTest::Render(40, 40, [&](TMyGraphics& g) {
+            g.SetSmoothingMode(TSmoothingMode::None);
+            BarcodeDraw::TBars bars;
+            bars.Add(apart, std::size(apart), 10.5, 1.75, 4.25, 24.75);
+            if (asBars)
+                bars.Fill(g, black);
+            else
+                g.FillRectangles(&black, rects.data(), int(rects.size()));
+        });
     };
-    const Digit digits[] = {
-        {"4", 3.5, 10, 0, 0, 0xFF000000},      {"0", 30.25, 10, 35, 2, 0xFF000000},
-        {"0", 65.25, 10, 35, 2, 0xFF000000},   {"6", 100.25, 10.5, 35, 2, 0xFF000000},
-        {"3", 135.25, 10, 35, 1, 0xFF000000},  {"8", 170, 10, 35, 0, 0xFF000000},
-        {"0", 205.5, 60, 35, 2, 0xFF0000FF},   {">", 290, 60, 0, 1, 0xFF000000},
-        {"<", 20, 60, 0, 0, 0xFFFF0000},       {"12", 240.75, 60, 35, 2, 0xFF008000},
-    };
-    const TFontInfo font;
-    for (const TTextRenderingHint hint : {TTextRenderingHint::AntiAlias, TTextRenderingHint::SingleBitPerPixel})
-        for (const double scale : {1.0, 0.4, 0.2}) {
-            SCOPED_TRACE(testing::Message() << "scale " << scale << ", single bits "
-                                            << (hint == TTextRenderingHint::SingleBitPerPixel));
-            const int w = int(std::ceil(300 * scale)) + 4, h = int(std::ceil(120 * scale)) + 4;
-            auto render = [&](bool laidOut) {
-                return DocTest::Render(w, h, [&](TMyGraphics& g) {
-                    g.ScaleTransform(float(scale), float(scale));
-                    g.SetTextRenderingHint(hint);
-                    BarcodeDraw::TDigitText text(g, &font);
-                    ASSERT_TRUE(text.HasFont());
-                    TGPStringFormat format(StringFormatFlags::NoFitBlackBox | StringFormatFlags::NoClip
-                                           | StringFormatFlags::NoWrap);
-                    format.SetTrimming(TStringTrimming::None);
-                    for (const Digit& d : digits) {
-                        const TGPSolidBrush brush(d.Colour);
-                        if (laidOut) {
-                            text.Draw(QString::fromLatin1(d.Text), d.X, d.Y, d.Width, d.Align, brush);
-                            continue;
-                        }
-                        format.SetAlignment(d.Align == 1   ? TStringAlignment::Far
-                                            : d.Align == 2 ? TStringAlignment::Center
-                                                           : TStringAlignment::Near);
-                        g.DrawString(QString::fromLatin1(d.Text), text.Font(),
-                                     TGPRectF{float(d.X), float(d.Y), float(d.Width), 0}, &format, &brush);
-                    }
-                });
-            };
-            const QImage strings = render(false);
-            const QImage laidOut = render(true);
-            const PixelTest::TPixelDifference diff = PixelTest::Difference(strings, laidOut);
-            EXPECT_GT(diff.InkOfA, 2000 * scale * scale) << "the digits were drawn";
-            // The outlines moved in single precision may round to the next 64th of a pixel of
-            // the rasteriser: up to 4 levels on an edge; a digit placed a tenth of a pixel off
-            // differs by far more.
-            EXPECT_LE(diff.Worst, 4);
-        }
+    EXPECT_EQ(TestSupport::CompareImages(aliased(true), aliased(false), 0).differingPixels, 0);
 }
 
 TEST(BarcodeDraw, KindListInDisplayOrderWithNumbers)
