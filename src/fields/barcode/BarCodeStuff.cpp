@@ -6,6 +6,7 @@
 #include "drawing/SymbolFonts.h"
 #include "fields/barcode/BarCodeDraw.h"
 #include "platform/gdiplus/GpBrush.h"
+#include "platform/gdiplus/GpCoverageFill.h"
 #include "platform/gdiplus/GpFont.h"
 #include "platform/gdiplus/GpGraphics.h"
 #include "platform/gdiplus/GpPen.h"
@@ -98,8 +99,10 @@ double TBars::Add(const std::int8_t* runs, std::size_t count, double x, double m
 
 void TBars::Fill(TGPGraphics& graphics, const TGPBrush& brush)
 {
+    // As one area: bars meeting inside a pixel leave no lighter seam, and a raster device
+    // paints the symbol's bars at once.
     if (!FRects.empty())
-        graphics.FillRectangles(&brush, FRects.data(), int(FRects.size()));
+        FillAdjoiningRectangles(graphics, brush, FRects.data(), int(FRects.size()));
     FRects.clear();
 }
 

@@ -5,6 +5,8 @@
 
 #include "DocTestSupport.h"
 #include "DocumentFakes.h"
+#include "MixedLayout.h"
+#include "PixelDifference.h"
 #include "RecordBytes.h"
 #include "TestSupport.h"
 #include "base/DataFolders.h"
@@ -605,6 +607,47 @@ TEST_F(LayoutFile, RecentFiles)
 }
 
 // --- preview ---------------------------------------------------------------------------------------
+
+// The preview picture of layouts as users fill theirs (texts, areas, lines, shapes and EAN-13
+// symbols, some turned) keeps the look it had before its drawing was made cheaper: against those
+// pictures, looked at once, for a label drawn at 0.4 pixels a tenth of a millimetre and one at
+// 0.2. Where bars of a symbol share a pixel the picture now holds the ink of both (no lighter
+// seam): coverages a and b gave a + b - ab and give a + b, at most a quarter (64 levels) more.
+// Tolerance: no channel of a pixel differs by more than those 64 levels, at most 3 % of the
+// pixels by more than 8 (bar edges at 0.2 pixels a tenth, and glyph edges placed to an eighth
+// of a pixel), and the ink of the whole picture stays within 1 %; a field moved by a pixel or
+// left out fails.
+TEST_F(LayoutFile, PreviewOfMixedFieldsKeepsItsLook)
+{
+    const struct {
+        float Width, Height;
+        const char* Reference;
+        QSize Size;
+    } cases[] = {
+        {1000, 600, "editor/mixed-fields-preview", QSize(400, 240)},
+        {2000, 1500, "editor/mixed-fields-preview-large", QSize(400, 300)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Reference);
+        TestDocument doc(c.Width, c.Height);
+        MixedLayout::AddFields(doc.Doc, doc.Area(), 60);
+        TLabelPainter painter(
+            doc.Doc.Sheet(), [&](TGPGraphics& g, const TLayoutBereich* area) { doc.Doc.Felder().Paint(g, area); });
+        QBuffer file;
+        file.open(QIODevice::ReadWrite);
+        WriteLayoutDocument(file, doc.Doc, [&](TMyGraphics& g) { painter.PaintPreviewLabel(g); });
+        file.seek(0);
+        const QImage preview = ReadLayoutPreview(file).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(preview.size(), c.Size);
+        EXPECT_TRUE(TestSupport::MatchesReference(preview, QString::fromLatin1(c.Reference), 8, 0.03));
+        const QImage before(TestSupport::DataPath(QStringLiteral("reference/%1.png").arg(c.Reference)));
+        const PixelTest::TPixelDifference d =
+            PixelTest::Difference(before.convertToFormat(QImage::Format_ARGB32), preview);
+        EXPECT_GT(d.InkOfA, 255.0 * preview.width() * preview.height() * 0.1) << "the fields are in it";
+        EXPECT_LE(d.Ink, 0.01);
+        EXPECT_LE(d.Worst, 64);
+    }
+}
 
 TEST_F(LayoutFile, PreviewOfTheFirstLabel)
 {

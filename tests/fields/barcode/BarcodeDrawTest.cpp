@@ -6,13 +6,17 @@
 #include "BarcodeDrawing.h"
 #include "BarcodeReferences.h"
 #include "FieldPaintSupport.h"
+#include "PixelDifference.h"
 #include "TestSupport.h"
+#include "fields/barcode/BarCodeDraw.h"
 #include "fields/barcode/BarCodeStuff.h"
 #include "platform/vcl/Classes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 using BarcodeTest::Draw;
 using BarcodeTest::TCall;
@@ -258,6 +262,114 @@ TEST(BarcodeDraw, NothingWithoutAFiniteRectangleAndNoDigitsWithoutAFont)
     EXPECT_EQ(BarcodeRefs::RowRuns(bare, 200).size(), 59u);
     EXPECT_EQ(BarcodeRefs::RowRuns(bare, 330).size(), 11u) << "only the guards' six bars on the digit line";
     EXPECT_EQ(CountIn(bare, QRect(0, 350, 900, 110), &Dark), 0);
+}
+
+// The bars of a call are filled as one area. Bars that meet inside a pixel leave no lighter
+// seam there (filled one by one, the second bar would only cover part of what the first left);
+// at modules of a fraction of a pixel, upright or turned, the ink is the bars' area; bars that
+// share no pixel look as rectangles filled one by one; a clip holds; without smoothing the bars
+// are the rectangles filled one by one.
+TEST(BarcodeDraw, BarsFilledAsOneFigure)
+{
+    auto render = [](int w, int h, double angle, const std::function<void(TMyGraphics&)>& paint) {
+        return DocTest::Render(w, h, [&](TMyGraphics& g) {
+            g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+            if (angle != 0) {
+                g.TranslateTransform(float(w / 2), float(h / 2));
+                g.RotateTransform(float(angle));
+                g.TranslateTransform(float(-w / 2), float(-h / 2));
+            }
+            paint(g);
+        });
+    };
+    auto ink = [](const QImage& p) {
+        double sum = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x)
+                sum += (255 - qGray(p.pixel(x, y))) / 255.0;
+        return sum;
+    };
+    const TGPSolidBrush black(0xFF000000);
+
+    // Two bars meeting at 14.75: pixel column 14 is 3/4 the first bar, 1/4 the second.
+    const std::int8_t touching[] = {3, 2};
+    const QImage seam = render(30, 30, 0, [&](TMyGraphics& g) {
+        BarcodeDraw::TBars bars;
+        EXPECT_DOUBLE_EQ(bars.Add(touching, 2, 10.25, 1.5, 5, 25), 17.75);
+        bars.Fill(g, black);
+    });
+    EXPECT_LE(qGray(seam.pixel(14, 15)), 2) << "no seam between the bars";
+    EXPECT_NEAR(qGray(seam.pixel(10, 15)), 64, 3) << "the first bar covers three quarters of its first pixel";
+    EXPECT_NEAR(qGray(seam.pixel(17, 15)), 64, 3) << "and the second three quarters of its last";
+    EXPECT_EQ(qGray(seam.pixel(14, 3)), 255);
+
+    // 38 modules of bars and spaces (EAN-like widths 1 to 4) at 0.35 to 0.9 pixels a module.
+    const std::int8_t runs[] = {1, -1, 1, -3, 2, -1, 1, -2, 2, -2, 1, -1, 4, -1, 1, -1, 1, -3, 1, -1, 2, -1, 1, -1, 1};
+    const double area = [&] {
+        int dark = 0;
+        for (std::int8_t r : runs)
+            dark += r > 0 ? r : 0;
+        return dark * 20.0;
+    }();
+    for (const double angle : {0.0, 30.0})
+        for (const double module : {0.35, 0.6, 0.9}) {
+            SCOPED_TRACE(testing::Message() << "module " << module << ", turned " << angle);
+            const QImage p = render(60, 60, angle, [&](TMyGraphics& g) {
+                BarcodeDraw::TBars bars;
+                bars.Add(runs, std::size(runs), 12.3, module, 20.4, 40.4);
+                bars.Fill(g, black);
+            });
+            EXPECT_NEAR(ink(p), area * module, area * module * 0.01);
+        }
+
+    // Bars 3 pixels apart: as rectangles filled one by one.
+    const std::int8_t apart[] = {2, -3, 1, -3, 3};
+    std::vector<TGPRectF> rects;
+    double x = 10.5;
+    for (const std::int8_t r : apart) {
+        if (r > 0)
+            rects.push_back(TGPRectF{float(x), 4.25f, float(r * 1.75), 20.5f});
+        x += std::abs(r) * 1.75;
+    }
+    for (const double angle : {0.0, 30.0}) {
+        const QImage one = render(40, 40, angle, [&](TMyGraphics& g) {
+            BarcodeDraw::TBars bars;
+            bars.Add(apart, std::size(apart), 10.5, 1.75, 4.25, 24.75);
+            bars.Fill(g, black);
+        });
+        const QImage each = render(40, 40, angle, [&](TMyGraphics& g) {
+            for (const TGPRectF& r : rects)
+                g.FillRectangle(&black, r);
+        });
+        const PixelTest::TPixelDifference d = PixelTest::Difference(each, one);
+        EXPECT_GT(d.InkOfA, 100 * 255);
+        // The rasteriser of single rectangles places edges to a fraction of a pixel: a few
+        // levels on edge pixels; a bar a tenth of a pixel off differs by 25.
+        EXPECT_LE(d.Worst, 4) << "turned " << angle;
+    }
+
+    // Under a clip only its inside is painted; without smoothing the bars are the rectangles
+    // filled one by one, to the pixel.
+    const QImage clipped = render(40, 40, 0, [&](TMyGraphics& g) {
+        g.SetClip(TGPRectF{0, 0, 40, 14});
+        BarcodeDraw::TBars bars;
+        bars.Add(apart, std::size(apart), 10.5, 1.75, 4.25, 24.75);
+        bars.Fill(g, black);
+    });
+    EXPECT_LE(qGray(clipped.pixel(12, 10)), 2);
+    EXPECT_EQ(CountIn(clipped, QRect(0, 14, 40, 26), [](unsigned argb) { return qGray(argb) < 255; }), 0);
+    auto aliased = [&](bool asBars) {
+        return DocTest::Render(40, 40, [&](TMyGraphics& g) {
+            g.SetSmoothingMode(TSmoothingMode::None);
+            BarcodeDraw::TBars bars;
+            bars.Add(apart, std::size(apart), 10.5, 1.75, 4.25, 24.75);
+            if (asBars)
+                bars.Fill(g, black);
+            else
+                g.FillRectangles(&black, rects.data(), int(rects.size()));
+        });
+    };
+    EXPECT_EQ(TestSupport::CompareImages(aliased(true), aliased(false), 0).differingPixels, 0);
 }
 
 TEST(BarcodeDraw, KindListInDisplayOrderWithNumbers)
