@@ -30,10 +30,10 @@ constexpr double MaskMaxInkDifference = 0.01; // of the total ink
 
 struct TMaskDiff {
     int Worst = 0;
-    int Differing = 0; // pixels with a channel off by more than 32
+    int Differing = 0;        // pixels with a channel off by more than 32
     double DifferenceSum = 0; // the worst channel's difference summed over every pixel
-    int Inked = 0;     // pixels off the background in either drawing
-    double Ink = 0;    // relative difference of the summed darkness
+    int Inked = 0;            // pixels off the background in either drawing
+    double Ink = 0;           // relative difference of the summed darkness
 };
 
 TMaskDiff CompareDrawings(const QImage& a, const QImage& b, QRgb background)
@@ -70,7 +70,7 @@ constexpr QRgb Paper = 0xFFFFFFFF;
 
 // The picture of draw on a bitmap, with the masks on or off.
 QImage DrawBitmap(bool masks, const std::function<void(TGPGraphics&)>& draw, QRgb background = Paper, int w = 240,
-            int h = 160)
+                  int h = 160)
 {
     GpInternal::SetGlyphMasksEnabled(masks);
     TGPBitmap bitmap(w, h);
@@ -123,10 +123,17 @@ struct TMaskCase {
 };
 
 const TMaskCase MaskCases[] = {
-    {7, 0, 0xFF000000, Paper},   {9.5f, 0, 0xFF000000, Paper},  {13, 0, 0xFF1E50C8, Paper},
-    {17.3f, 0, 0xFFC0A000, Paper}, {24, 30, 0xFF000000, Paper}, {31, 90, 0xFF208020, Paper},
-    {48, 197, 0xFF000000, Paper}, {13, -12.5f, 0x80C81E1E, Paper}, {20, 0, 0xFFFFFFFF, 0xFF202040},
-    {60, 45, 0xC0103070, 0xFFE0E0E0}, {15, 3, 0xFF000000, Paper, FontStyle::Underline | FontStyle::Strikeout},
+    {7, 0, 0xFF000000, Paper},
+    {9.5f, 0, 0xFF000000, Paper},
+    {13, 0, 0xFF1E50C8, Paper},
+    {17.3f, 0, 0xFFC0A000, Paper},
+    {24, 30, 0xFF000000, Paper},
+    {31, 90, 0xFF208020, Paper},
+    {48, 197, 0xFF000000, Paper},
+    {13, -12.5f, 0x80C81E1E, Paper},
+    {20, 0, 0xFFFFFFFF, 0xFF202040},
+    {60, 45, 0xC0103070, 0xFFE0E0E0},
+    {15, 3, 0xFF000000, Paper, FontStyle::Underline | FontStyle::Strikeout},
 };
 
 } // namespace

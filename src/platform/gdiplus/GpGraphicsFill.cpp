@@ -334,7 +334,7 @@ TStatus TGPGraphics::FillPath(const TGPBrush* brush, const TGPGraphicsPath* path
         return SetStatus(TStatus::Ok);
     if (!FPrinterLike && brush && path->FillsLikeGlyphs() && PointsFollowGlyphs(*path)
         && GpInternal::FillGlyphMasks(*this, *brush, path->Glyphs(),
-                          path->GetFillMode() == TFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill))
+                                      path->GetFillMode() == TFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill))
         return SetStatus(TStatus::Ok);
     return FillWorldPath(brush, *path);
 }
