@@ -17,16 +17,16 @@
 
 namespace {
 
-// The tolerance of a mask drawing against the outline fill. An origin rounded to a quarter
-// pixel moves the glyph by at most an eighth of a pixel along each axis: an edge pixel's coverage
-// changes by at most 1/8 + 1/8 of the contrast (64 levels) where both shifts add up, by at most
-// 32 levels where one edge crosses it. Interiors are untouched, and the ink as a whole stays.
-// (Measured over the cases below: worst 47, share above 32 levels at most 5.6 %, mean 14 levels,
-// ink 0.35 %.)
-constexpr int MaskMaxChannelDifference = 64;  // of any channel of any pixel
-constexpr double MaskMaxDifferingShare = 0.1; // of the inked pixels, off by more than 32 levels
-constexpr double MaskMaxMeanDifference = 16;  // levels, over the inked pixels
-constexpr double MaskMaxInkDifference = 0.01; // of the total ink
+// The tolerance of a mask drawing against the outline fill. An origin rounded to a sixteenth of
+// a pixel moves the glyph by at most a 32nd of a pixel along each axis: an edge pixel's coverage
+// changes by at most 8 levels of the contrast per axis, 16 where both shifts add up, plus the
+// rounding of coverage and blending. Interiors are untouched, and the ink as a whole stays.
+// (Measured over the cases below: worst 17, share above 8 levels at most 5.4 %, mean 3.9
+// levels, ink 0.9 %.)
+constexpr int MaskMaxChannelDifference = 20;  // of any channel of any pixel
+constexpr double MaskMaxDifferingShare = 0.1; // of the inked pixels, off by more than 8 levels
+constexpr double MaskMaxMeanDifference = 5;   // levels, over the inked pixels
+constexpr double MaskMaxInkDifference = 0.02; // of the total ink
 
 struct TMaskDiff {
     int Worst = 0;
@@ -46,7 +46,7 @@ TMaskDiff CompareDrawings(const QImage& a, const QImage& b, QRgb background)
             const int worst = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
                                         std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
             d.Worst = std::max(d.Worst, worst);
-            d.Differing += worst > 32;
+            d.Differing += worst > 8;
             d.DifferenceSum += worst;
             d.Inked += p != background || q != background;
             inkA += std::abs(qGray(p) - qGray(background));
@@ -328,7 +328,7 @@ TEST(GpTextMasks, LargeGlyphsAndTheBound)
         g.DrawString(alphabet, &font, TGPPointF{0, 0}, nullptr, &brush);
     }
     const GpInternal::TGlyphMaskStats s = GpInternal::GlyphMaskStats();
-    EXPECT_LE(s.Bytes, size_t(4) << 20);
+    EXPECT_LE(s.Bytes, GpInternal::GlyphMaskBytes);
     EXPECT_LT(s.Entries, s.Misses - missesBefore); // older masks were dropped
     EXPECT_GT(s.Entries, 100u);
 

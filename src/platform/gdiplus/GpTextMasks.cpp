@@ -20,13 +20,13 @@ namespace GpInternal {
 
 namespace {
 
-// Origins are rounded to a quarter of a pixel: the shift moves an edge by at most an eighth of
-// a pixel, and each glyph needs at most 16 images per size.
-constexpr int SubSteps = 4;
+// Origins are rounded to a sixteenth of a pixel: the shift moves an edge by at most a 32nd of a
+// pixel along each axis (an edge pixel's coverage by at most 8 levels per axis), too little to
+// see; each glyph needs at most 256 images per size, and a window repainting the same text
+// draws it from the same ones.
+constexpr int SubSteps = 16;
 // Masks larger than this are not kept: a glyph that large costs more pixels than set-up.
 constexpr int MaxMaskPixels = 256 * 256;
-// The images kept by a thread, masks and their coloured copies together.
-constexpr size_t MaxBytes = size_t(4) << 20;
 
 std::atomic<bool> Enabled{true};
 
@@ -34,7 +34,7 @@ struct TKey {
     const TFontFace* Face = nullptr;
     std::uint32_t Glyph = 0;
     float M11 = 0, M12 = 0, M21 = 0, M22 = 0; // the linear part of glyph units to pixels
-    std::uint8_t SubX = 0, SubY = 0;          // the origin's fraction in quarter pixels
+    std::uint8_t SubX = 0, SubY = 0;          // the origin's fraction in sixteenths of a pixel
     bool OddEven = false;
 
     bool operator==(const TKey& o) const
@@ -107,8 +107,7 @@ public:
         FBytes += Bytes(entry);
         FEntries.push_front(std::move(entry));
         FIndex.emplace(key, FEntries.begin());
-        while (FBytes > MaxBytes && FEntries.size() > 1)
-            Drop(std::prev(FEntries.end()));
+        KeepBound();
         return &FEntries.front();
     }
 
@@ -129,6 +128,7 @@ public:
         }
         entry.Colour = premultiplied;
         FBytes += Bytes(entry);
+        KeepBound(); // the entry is the most recently used: it stays
         return entry.Coloured;
     }
 
@@ -151,6 +151,13 @@ private:
     using TIter = std::list<TEntry>::iterator;
 
     static size_t Bytes(const TEntry& e) { return e.Mask.sizeInBytes() + e.Coloured.sizeInBytes() + 128; }
+
+    // Drops the least recently used entries while the bytes exceed the bound (the newest stays).
+    void KeepBound()
+    {
+        while (FBytes > GlyphMaskBytes && FEntries.size() > 1)
+            Drop(std::prev(FEntries.end()));
+    }
 
     void Drop(TIter it)
     {

@@ -1,10 +1,10 @@
 #pragma once
 // Glyphs filled on raster devices through cached coverage masks. Each glyph's anti-aliased
 // coverage is rasterised once per face, glyph, linear map to device pixels, origin rounded to a
-// quarter pixel and fill rule into a small 8-bit image, kept in a bounded cache of the calling
-// thread (a few megabytes, least recently used out first); a fill then draws the colour through
-// that image, one image per glyph, instead of filling the outline. The rounded origin moves an
-// edge by at most an eighth of a pixel. Glyphs too large to keep are filled by their outlines.
+// sixteenth of a pixel and fill rule into a small 8-bit image, kept in a bounded cache of the
+// calling thread (GlyphMaskBytes, least recently used out first); a fill then draws the colour through that
+// image, one image per glyph, instead of filling the outline. The rounded origin moves an edge by
+// at most a 32nd of a pixel along each axis. Glyphs too large to keep are filled by their outlines.
 // Vector devices keep their text as text and never come here. Not for use outside
 // src/platform/gdiplus.
 #include <QColor>
@@ -19,6 +19,9 @@ class TGPGraphics;
 struct TGPPathGlyph;
 
 namespace GpInternal {
+
+// The bytes of the masks a thread keeps (with their coloured copies).
+constexpr std::size_t GlyphMaskBytes = std::size_t(8) << 20;
 
 // Fills the glyphs, placed in world units, in one colour (not premultiplied) on a painter set up
 // for device coordinates (transform, clip, anti-aliasing); its transform is left reset. False,
