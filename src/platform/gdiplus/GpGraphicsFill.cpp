@@ -7,6 +7,7 @@
 #include "platform/gdiplus/GpInternal.h"
 #include "platform/gdiplus/GpPath.h"
 #include "platform/gdiplus/GpRegion.h"
+#include "platform/gdiplus/GpTextMasks.h"
 
 #include <QImage>
 
@@ -113,6 +114,13 @@ std::vector<QPainterPath> SeparateParts(const QPainterPath& area)
         }
     }
     return parts;
+}
+
+// Whether the path's points are still its glyphs' outlines one by one (not flattened or
+// outlined, which moves them off the curves).
+bool PointsFollowGlyphs(const TGPGraphicsPath& path)
+{
+    return std::all_of(path.Glyphs().begin(), path.Glyphs().end(), [](const TGPPathGlyph& g) { return g.First >= 0; });
 }
 
 } // namespace
@@ -323,6 +331,10 @@ TStatus TGPGraphics::FillPath(const TGPBrush* brush, const TGPGraphicsPath* path
     if (!path)
         return SetStatus(TStatus::InvalidParameter);
     if (FPrinterLike && brush && path->FillsLikeGlyphs() && FillGlyphText(*brush, *path))
+        return SetStatus(TStatus::Ok);
+    if (!FPrinterLike && brush && path->FillsLikeGlyphs() && PointsFollowGlyphs(*path)
+        && GpInternal::FillGlyphMasks(*this, *brush, path->Glyphs(),
+                                      path->GetFillMode() == TFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill))
         return SetStatus(TStatus::Ok);
     return FillWorldPath(brush, *path);
 }

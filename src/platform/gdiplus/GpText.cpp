@@ -1,10 +1,12 @@
 // Text output of the graphics: string layout, drawing and measuring.
 #include "platform/gdiplus/GpBrush.h"
 #include "platform/gdiplus/GpFont.h"
+#include "platform/gdiplus/GpFontFace.h"
 #include "platform/gdiplus/GpGraphics.h"
 #include "platform/gdiplus/GpPath.h"
 #include "platform/gdiplus/GpRegion.h"
 #include "platform/gdiplus/GpStringFormat.h"
+#include "platform/gdiplus/GpTextMasks.h"
 
 #include <QPainter>
 
@@ -402,6 +404,17 @@ std::vector<QPainterPath> PlacedShapes(const TLayout& layout, int style, int fla
     return shapes;
 }
 
+// The underlines and strike-outs of laid-out text in world coordinates (ForEachPlacedShape).
+std::vector<QPainterPath> PlacedBars(const TLayout& layout, int style, int flags)
+{
+    if (!(style & (FontStyle::Underline | FontStyle::Strikeout)))
+        return {};
+    TLayout bars = layout;
+    for (TLine& line : bars.Lines)
+        line.Items.clear();
+    return PlacedShapes(bars, style, flags);
+}
+
 // The world area the laid-out text can cover: the boxes of its glyph outlines and of its
 // underlines and strike-outs.
 QRectF PlacedBounds(const TLayout& layout, int style, int flags)
@@ -418,14 +431,9 @@ QRectF PlacedBounds(const TLayout& layout, int style, int flags)
                               .mapRect(outline.controlPointRect());
         }
     }
-    if (style & (FontStyle::Underline | FontStyle::Strikeout)) {
-        // The bars lie on the lines' spans; placed exactly where the shapes put them.
-        TLayout bars = layout;
-        for (TLine& line : bars.Lines)
-            line.Items.clear();
-        for (const QPainterPath& bar : PlacedShapes(bars, style, flags))
-            bounds |= bar.controlPointRect();
-    }
+    // The bars lie on the lines' spans; placed exactly where the shapes put them.
+    for (const QPainterPath& bar : PlacedBars(layout, style, flags))
+        bounds |= bar.controlPointRect();
     return bounds;
 }
 
@@ -566,6 +574,11 @@ TStatus TGPGraphics::DrawString(const QString& text, const TGPFont* font, const 
                 DrawGlyphRuns(*FPainter, WorldToDevice() * FBaseTransform, layout, font->GetStyle(), f.GetFormatFlags(),
                               QColor::fromRgba(static_cast<const TGPSolidBrush*>(brush)->GetColor()));
     }
+    // Raster devices draw the glyphs of a solid brush through their cached coverage masks;
+    // underlines and strike-outs are filled with the glyphs they cross as one area.
+    if (!asText && !singleBit && brush->GetType() == TBrushType::SolidColor
+        && !(font->GetStyle() & (FontStyle::Underline | FontStyle::Strikeout)))
+        asText = GpInternal::FillGlyphMasks(*this, *brush, PlacedGlyphs(layout), Qt::WindingFill);
     if (!asText) {
         QPainterPath glyphs;
         glyphs.setFillRule(Qt::WindingFill);

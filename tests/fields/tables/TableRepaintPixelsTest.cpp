@@ -1,7 +1,8 @@
 // The repaint of a large data-bound table as the layout window paints it (16 recordings, 8
 // columns with automatic widths and heights, at 100 % and 400 % zoom), kept pixel for pixel: the
 // reference pictures were drawn by the plain drawing of every dash and glyph, and the faster
-// drawing of grid lines and cell texts must give exactly the same pixels. Besides the table's own
+// drawing of grid lines must give exactly the same pixels; cell texts drawn through the glyph
+// masks stay within the masks' tolerance. Besides the table's own
 // thin dashed lines, a table turned by 30 degrees with wide dash-dot lines and four outer lines
 // of their own, and the table with raised cells and shadows.
 #include "RepaintTable.h"
@@ -10,6 +11,7 @@
 
 #include "drawing/GdiPStuff.h"
 #include "platform/gdiplus/GpInternal.h"
+#include "platform/gdiplus/GpTextMasks.h"
 
 #include <QPainter>
 
@@ -47,15 +49,28 @@ protected:
         }
         return image.convertToFormat(QImage::Format_ARGB32);
     }
+
+    // The plain drawing (glyphs filled by their outlines) gives the reference exactly; with the
+    // glyphs drawn through their cached coverage masks every pixel stays within 20 levels (the
+    // masks' tolerance: origins rounded to a sixteenth of a pixel).
+    static void ExpectRepaint(TFeldBasis& field, int width, int height, double zoom, const char* name)
+    {
+        GpInternal::SetGlyphMasksEnabled(false);
+        const QImage plain = Painted(field, width, height, zoom);
+        GpInternal::SetGlyphMasksEnabled(true);
+        EXPECT_TRUE(TestSupport::MatchesReference(plain, QString::fromLatin1(name), 0, 0));
+        EXPECT_TRUE(
+            TestSupport::MatchesReference(Painted(field, width, height, zoom), QString::fromLatin1(name), 20, 0));
+    }
 };
 
 TEST_F(TableRepaintPixels, PlainTableAtFullAndFourfoldZoom)
 {
     const auto t = Table(20, 20);
-    EXPECT_TRUE(TestSupport::MatchesReference(Painted(*t, 740, 560, 1), "fields/table_repaint_plain", 0, 0));
+    ExpectRepaint(*t, 740, 560, 1, "fields/table_repaint_plain");
     EXPECT_EQ(t->LastLayout().Rows, MaxRecordings);
     // A part of it at 400 %: dashes many pixels long, glyphs large.
-    EXPECT_TRUE(TestSupport::MatchesReference(Painted(*t, 1200, 900, 4), "fields/table_repaint_zoom", 0, 0));
+    ExpectRepaint(*t, 1200, 900, 4, "fields/table_repaint_zoom");
 }
 
 TEST_F(TableRepaintPixels, RaisedCellsWithShadows)
@@ -63,7 +78,7 @@ TEST_F(TableRepaintPixels, RaisedCellsWithShadows)
     const auto t = Table(20, 20);
     t->CellEffect = ceRaisedCell;
     t->CellShadow = true;
-    EXPECT_TRUE(TestSupport::MatchesReference(Painted(*t, 740, 560, 1), "fields/table_repaint_effects", 0, 0));
+    ExpectRepaint(*t, 740, 560, 1, "fields/table_repaint_effects");
 }
 
 TEST_F(TableRepaintPixels, TurnedTableWithWideDashDotLines)
@@ -74,7 +89,7 @@ TEST_F(TableRepaintPixels, TurnedTableWithWideDashDotLines)
     t->VSeparatorLines = TTableLine{true, 2.5f, 0xC0A02020, 4};
     t->HOuterLines = TTableLine{true, 6, 0xFF202020, 2};
     t->VOuterLines = TTableLine{true, 8, 0xFF208020, 1};
-    EXPECT_TRUE(TestSupport::MatchesReference(Painted(*t, 900, 900, 1), "fields/table_repaint_turned", 0, 0));
+    ExpectRepaint(*t, 900, 900, 1, "fields/table_repaint_turned");
 }
 
 TEST_F(TableRepaintPixels, ARepaintShowsEveryChange)
