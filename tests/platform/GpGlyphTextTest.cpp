@@ -317,3 +317,55 @@ TEST_F(GpGlyphTextPdf, TextCoversTheOutlinesArea)
     EXPECT_GT(ink, 3000);
     EXPECT_LT(double(differ) / ink, 0.002) << differ << " of " << ink;
 }
+
+TEST(GpGlyphText, WalkingManySectionsLooksAtEachGlyphAboutOnce)
+{
+    // Four thousand glyphs, one marker section each: every section gets its own glyph, and the
+    // walk looks at each glyph entry a bounded number of times (a walk that scanned the whole
+    // glyph list per section would look sixteen million times).
+    QString text;
+    for (int i = 0; i < 4000; ++i)
+        text += QChar(u'a' + i % 26);
+    const TGPGraphicsPath path = Text(text, 10);
+    ASSERT_EQ(path.Glyphs().size(), size_t(text.size()));
+    TGPGraphicsPathIterator it(&path);
+    TGPGraphicsPath part;
+    QString seen;
+    int sections = 0;
+    while (it.NextMarker(&part) > 0) {
+        ++sections;
+        ASSERT_TRUE(part.IsGlyphText()) << sections;
+        ASSERT_EQ(part.Glyphs().size(), 1u) << sections;
+        EXPECT_EQ(part.Glyphs()[0].First, 0);
+        EXPECT_EQ(part.Glyphs()[0].End, part.GetPointCount());
+        seen += QChar(char16_t(part.Glyphs()[0].Char));
+    }
+    EXPECT_EQ(sections, text.size());
+    EXPECT_EQ(seen, text);
+    EXPECT_LE(it.GlyphVisits(), 3 * text.size()) << it.GlyphVisits();
+    EXPECT_GE(it.GlyphVisits(), text.size()) << "every glyph is looked at";
+}
+
+TEST(GpGlyphText, SectionsOfSeveralGlyphsTakeThemAllInOrder)
+{
+    // "abc" as one section, "de" as the next.
+    TGPGraphicsPath path = Text(QStringLiteral("abc"));
+    path.ClearMarkers();
+    path.SetMarker();
+    TGPGraphicsPath de = Text(QStringLiteral("de"));
+    de.ClearMarkers();
+    path.AddPath(de, false);
+    ASSERT_TRUE(path.IsGlyphText());
+    TGPGraphicsPathIterator it(&path);
+    TGPGraphicsPath part;
+    ASSERT_GT(it.NextMarker(&part), 0);
+    EXPECT_TRUE(part.IsGlyphText());
+    EXPECT_EQ(Chars(part), QStringLiteral("abc"));
+    EXPECT_EQ(part.Glyphs().front().First, 0);
+    EXPECT_EQ(part.Glyphs().back().End, part.GetPointCount());
+    ASSERT_GT(it.NextMarker(&part), 0);
+    EXPECT_TRUE(part.IsGlyphText());
+    EXPECT_EQ(Chars(part), QStringLiteral("de"));
+    EXPECT_EQ(part.Glyphs().front().First, 0);
+    EXPECT_EQ(it.NextMarker(&part), 0);
+}

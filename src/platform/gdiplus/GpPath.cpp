@@ -792,14 +792,24 @@ int TGPGraphicsPathIterator::CopyRange(TGPGraphicsPath* path, int startIndex, in
     std::vector<TGPPointF> pts(FPath->FPoints.begin() + startIndex, FPath->FPoints.begin() + endIndex + 1);
     std::vector<std::uint8_t> types(FPath->FTypes.begin() + startIndex, FPath->FTypes.begin() + endIndex + 1);
     *path = TGPGraphicsPath(pts.data(), types.data(), int(pts.size()), FPath->GetFillMode());
-    // The glyphs whose points lie in the range go along; the part is glyph text when they take
-    // all of its points.
+    // The glyphs whose points lie in the range go along (in the order of the path's list); the
+    // part is glyph text when they take all of its points. Only the glyphs that begin in the
+    // range are looked at, so that a walk over all sections stays linear in the glyphs.
     if (FPath->FOnlyGlyphs) {
+        const std::vector<TGPPathGlyph>& glyphs = FPath->FGlyphs;
+        const std::vector<int>& order = GlyphsByFirst();
+        auto it = std::lower_bound(order.begin(), order.end(), startIndex,
+                                   [&](int g, int first) { return glyphs[size_t(g)].First < first; });
+        std::vector<int> inRange;
+        for (; it != order.end() && glyphs[size_t(*it)].First <= endIndex; ++it) {
+            ++FGlyphVisits;
+            if (glyphs[size_t(*it)].End <= endIndex + 1)
+                inRange.push_back(*it);
+        }
+        std::sort(inRange.begin(), inRange.end());
         int covered = 0;
-        for (const TGPPathGlyph& g : FPath->FGlyphs) {
-            if (g.First < startIndex || g.End > endIndex + 1 || g.First < 0)
-                continue;
-            TGPPathGlyph part = g;
+        for (const int g : inRange) {
+            TGPPathGlyph part = glyphs[size_t(g)];
             part.First -= startIndex;
             part.End -= startIndex;
             covered += part.End - part.First;
@@ -810,6 +820,24 @@ int TGPGraphicsPathIterator::CopyRange(TGPGraphicsPath* path, int startIndex, in
             path->FGlyphs.clear();
     }
     return endIndex - startIndex + 1;
+}
+
+const std::vector<int>& TGPGraphicsPathIterator::GlyphsByFirst() const
+{
+    const std::vector<TGPPathGlyph>& glyphs = FPath->FGlyphs;
+    if (FGlyphOrderBuilt && FGlyphOrderOf == glyphs.size())
+        return FGlyphOrder;
+    FGlyphOrder.clear();
+    for (size_t i = 0; i < glyphs.size(); ++i)
+        if (glyphs[i].First >= 0)
+            FGlyphOrder.push_back(int(i));
+    // Glyphs are appended in the order of their points, so this is usually sorted already.
+    std::stable_sort(FGlyphOrder.begin(), FGlyphOrder.end(),
+                     [&](int a, int b) { return glyphs[size_t(a)].First < glyphs[size_t(b)].First; });
+    FGlyphOrderOf = glyphs.size();
+    FGlyphOrderBuilt = true;
+    FGlyphVisits += std::int64_t(glyphs.size());
+    return FGlyphOrder;
 }
 
 int TGPGraphicsPathIterator::NextSubpath(TGPGraphicsPath* path, bool& isClosed)

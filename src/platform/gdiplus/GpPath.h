@@ -216,11 +216,21 @@ public:
     bool HasCurve() const;
     void Rewind();
     int CopyData(TGPPointF* points, std::uint8_t* types, int startIndex, int endIndex) const;
+    // How many glyph entries the copies of sections and figures have looked at so far: about
+    // one per glyph of the path for a whole walk, however many sections it has.
+    std::int64_t GlyphVisits() const { return FGlyphVisits; }
 
 private:
     int CopyRange(TGPGraphicsPath* path, int startIndex, int endIndex) const;
     int CopyOut(TGPGraphicsPath* path, int count, int startIndex, int endIndex) const;
+    // The placed glyphs of the path (First >= 0) as indices into its glyph list, ordered by their
+    // first point; built on the first copy.
+    const std::vector<int>& GlyphsByFirst() const;
     const TGPGraphicsPath* FPath;
+    mutable std::vector<int> FGlyphOrder;
+    mutable std::size_t FGlyphOrderOf = 0; // the glyph count FGlyphOrder was built for
+    mutable bool FGlyphOrderBuilt = false;
+    mutable std::int64_t FGlyphVisits = 0;
     int FSubpathPos = 0;
     int FMarkerPos = 0;
     int FSubpathStart = 0;
