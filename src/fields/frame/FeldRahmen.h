@@ -49,6 +49,7 @@ class TBild;
 class TFillInfo;
 class TGPBitmap;
 class TGPGraphics;
+struct TFrameView;
 
 // The kinds and their type names.
 enum TRahmenArt : std::uint8_t { raLinien = 0, raBilder = 1, raSymbole = 2, raMuster = 3, raSchmuck = 4 };
@@ -185,6 +186,10 @@ public:
     // the picture is shown and fitted and the kind is not 2).
     TGPRectF FittedRect(const TGPRectF& rect) const;
     const TGPRectF& InnerRect() const { return FInnerRect; }
+    // How many rows the last paint of a line or pattern frame drew: rows in a frame already
+    // shrunk to nothing and rows wholly outside what the graphics shows are passed over (the
+    // record keeps them all).
+    int PaintedRows() const { return FPaintedRows; }
 
     std::uint8_t Kind = raLinien;
     bool FillInner = false;
@@ -231,13 +236,15 @@ private:
     void FillBand(TGPGraphics& graphics, const std::array<std::array<TGPPointF, 4>, 4>& pieces) const;
     // One pattern row in its colour sequence into the rectangle; false when the row has no
     // whole cycle and is left out.
-    bool PaintPatternRowColours(TGPGraphics& graphics, const TRMusterInfo& row, const TGPRectF& rect) const;
+    bool PaintPatternRowColours(TGPGraphics& graphics, const TRMusterInfo& row, const TGPRectF& rect,
+                                const TFrameView& view) const;
 
     std::unique_ptr<TFillInfo> FFill;
     std::unique_ptr<TBild> FPicture;
     QString FTextureName;
     const TGPBitmap* FTextureImage = nullptr;
     TGPRectF FInnerRect;
+    int FPaintedRows = 0;
 };
 
 // The three rows of a new frame and the one pattern row.

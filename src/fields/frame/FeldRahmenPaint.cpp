@@ -120,22 +120,37 @@ void TFeldRahmen::PaintLines(TGPGraphics& graphics, const TGPRectF& rect)
         IntersectClipPath(graphics, path);
         PaintInner(graphics, rect);
     }
-    if (FillInner && inner) {
-        TGPRectF q = rect;
-        for (const TRLinienInfo& row : rows)
-            q = DeflateRectF(q, float(row.Thickness + row.Gap), float(row.Thickness + row.Gap));
-        const TRLinienInfo& last = rows.back();
-        const float half = float(last.Thickness) / 2;
-        q = InflatedRectF(q, half, half);
-        BuildCornerClipPath(path, q, last.CornerStyle, float(last.CornerSize), float(last.Thickness));
+    TGPRectF inside = rect;
+    for (const TRLinienInfo& row : rows)
+        inside = DeflateRectF(inside, float(row.Thickness + row.Gap), float(row.Thickness + row.Gap));
+    const TRLinienInfo& last = rows.back();
+    const float half = float(last.Thickness) / 2;
+    const TGPRectF filled = InflatedRectF(inside, half, half);
+    // Rows that leave no room inside leave nothing to fill (a rectangle turned inside out would
+    // otherwise be filled as its mirror, over the rows).
+    if (FillInner && inner && filled.Width > 0 && filled.Height > 0) {
+        BuildCornerClipPath(path, filled, last.CornerStyle, float(last.CornerSize), float(last.Thickness));
         TSavedState state(graphics);
         IntersectClipPath(graphics, path);
-        PaintInner(graphics, q);
+        PaintInner(graphics, filled);
     }
     TGPPen pen(Black, 1);
     pen.SetAlignment(TPenAlignment::Inset);
+    // Every row moves in by at least one unit: the rows that still have room are at most half
+    // the shorter side, however many the record holds. Those and the rows the graphics cannot
+    // show are passed over; InnerRect is where all of them leave it.
+    const TFrameView view(graphics);
+    FPaintedRows = 0;
     TGPRectF q = rect;
     for (const TRLinienInfo& row : rows) {
+        if (!(q.Width > 0 && q.Height > 0))
+            break; // and so it stays: rows only move inwards
+        const float reach = float(row.Thickness + row.CornerSize);
+        if (!view.BandVisible(q, reach, reach + float(row.Thickness))) {
+            q = DeflateRectF(q, float(row.Thickness + row.Gap), float(row.Thickness + row.Gap));
+            continue;
+        }
+        ++FPaintedRows;
         const ARGB colour = MakeARGB(row.Alpha, ColorToRGB(row.Colour));
         const float s = float(row.CornerSize);
         pen.SetColor(colour);
@@ -151,7 +166,7 @@ void TFeldRahmen::PaintLines(TGPGraphics& graphics, const TGPRectF& rect)
             FillCornerMarks(graphics, q, TGPSolidBrush(colour), row.CornerStyle == 9, s);
         q = DeflateRectF(q, float(row.Thickness + row.Gap), float(row.Thickness + row.Gap));
     }
-    FInnerRect = q;
+    FInnerRect = inside;
 }
 
 // --- picture band ------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -304,6 +305,41 @@ void BuildCornerPath(TGPGraphicsPath& path, const TGPRectF& rect, int style, flo
     case 16: AddCornersClockwise(path, rect, inner, SCurveV); break;
     default: break;
     }
+}
+
+TFrameView::TFrameView(const TGPGraphics& graphics)
+{
+    TGPRectF r;
+    if (graphics.GetVisibleClipBounds(r) == TStatus::Ok && std::isfinite(r.X) && std::isfinite(r.Y)
+        && std::isfinite(r.Width) && std::isfinite(r.Height)) {
+        Visible = r;
+        Everything = false;
+    }
+    const QTransform m = graphics.WorldToDevice();
+    const double sx = std::hypot(m.m11(), m.m12()), sy = std::hypot(m.m21(), m.m22());
+    const double k = std::min(sx, sy);
+    if (std::isfinite(k) && k > 0)
+        DevicePerUnit = k;
+}
+
+bool TFrameView::RectVisible(const TGPRectF& rect) const
+{
+    if (Everything)
+        return true;
+    return rect.X <= Visible.X + Visible.Width && Visible.X <= rect.X + rect.Width
+        && rect.Y <= Visible.Y + Visible.Height && Visible.Y <= rect.Y + rect.Height;
+}
+
+bool TFrameView::BandVisible(const TGPRectF& rect, float outside, float inside) const
+{
+    if (Everything)
+        return true;
+    if (!RectVisible(InflatedRectF(rect, outside, outside)))
+        return false;
+    const TGPRectF hole = DeflateRectF(rect, inside, inside);
+    const bool inHole = hole.Width > 0 && hole.Height > 0 && Visible.X > hole.X && Visible.Y > hole.Y
+        && Visible.X + Visible.Width < hole.X + hole.Width && Visible.Y + Visible.Height < hole.Y + hole.Height;
+    return !inHole;
 }
 
 void BuildCornerClipPath(TGPGraphicsPath& path, const TGPRectF& rect, int style, float s, float thickness)

@@ -67,6 +67,21 @@ void AddCornerMarks(TGPGraphicsPath& path, const TGPRectF& rect, bool discs, flo
 // closed).
 void AddStyle12Lines(TGPGraphicsPath& path, const TGPRectF& rect, float s);
 
+// What of a frame's rows the graphics shows: the bounds of its visible clip in world units, or
+// everything when they cannot be had. A row is skipped only when it is certain not to show.
+struct TFrameView {
+    explicit TFrameView(const TGPGraphics& graphics);
+    // Whether a band around the rectangle, reaching `outside` beyond it and `inside` into it, can
+    // show: it meets the visible bounds and does not lie wholly outside them around their hole.
+    bool BandVisible(const TGPRectF& rect, float outside, float inside) const;
+    // Whether the rectangle meets the visible bounds.
+    bool RectVisible(const TGPRectF& rect) const;
+    TGPRectF Visible;
+    bool Everything = true;
+    // Device pixels per world unit, the smaller of the two axes (1 when unknown).
+    double DevicePerUnit = 1;
+};
+
 // The points of a slope of the shape 1..10 from S = (p, y0) to E = (p + e, y1), as positions
 // along the side and levels across it, after S: Count points of a polyline, or the two control
 // points and E of a cubic Bézier. With integers (the preview's pixels) the halves are whole

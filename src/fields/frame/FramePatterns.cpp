@@ -247,6 +247,10 @@ void TFeldRahmen::PaintPatterns(TGPGraphics& graphics, const TGPRectF& rect)
         PaintInner(graphics, rect);
     TGPRectF r = DeflatedRectFInt(rect, BoundedPatternRow(PatternRows.front()).Thickness,
                                   BoundedPatternRow(PatternRows.front()).Thickness);
+    // Rows in a frame already shrunk to nothing and rows the graphics cannot show are passed
+    // over; the rectangle moves on as if they had been drawn.
+    const TFrameView view(graphics);
+    FPaintedRows = 0;
     TGPGraphicsPath path;
     for (const TRMusterInfo& stored : PatternRows) {
         if (!PatternRowDrawable(stored))
@@ -256,10 +260,17 @@ void TFeldRahmen::PaintPatterns(TGPGraphics& graphics, const TGPRectF& rect)
             continue;
         const float O = float(row.OuterHeight), I = float(row.InnerHeight), t = float(row.Thickness);
         const int L = row.PatternLength;
+        const float across = O + I + 2 * t;
+        const bool shows = r.Width > 0 && r.Height > 0 && view.BandVisible(r, t, across + t);
         if (row.Gradient) {
-            if (!PaintPatternRowColours(graphics, row, r))
+            TColourSteps steps;
+            if (!ColourStepsOf(row, r.Width, r.Height, steps))
                 continue; // no whole cycle: the next row takes its place
-        } else {
+            if (shows) {
+                PaintPatternRowColours(graphics, row, r, view);
+                ++FPaintedRows;
+            }
+        } else if (shows) {
             path.Reset();
             const TGPPointF start{r.X + O + t, r.Y + O + t};
             path.AddLines(&start, 1);
@@ -271,85 +282,212 @@ void TFeldRahmen::PaintPatterns(TGPGraphics& graphics, const TGPRectF& rect)
             TGPPen pen(MakeARGB(255, ColorToRGB(row.Colour)), t);
             pen.SetLineJoin(RowJoin);
             graphics.DrawPath(&pen, &path);
+            ++FPaintedRows;
         }
         const int step = row.Gap + row.Thickness;
         r = DeflatedRectFInt(r, step, step);
         r.X += t;
         r.Y += t;
     }
-    if (FillInner)
+    // Rows that leave no room inside leave nothing to fill (a rectangle turned inside out would
+    // otherwise be filled as its mirror, over the rows).
+    if (FillInner && r.Width > 0 && r.Height > 0)
         PaintInner(graphics, r);
 }
 
-bool TFeldRahmen::PaintPatternRowColours(TGPGraphics& graphics, const TRMusterInfo& row, const TGPRectF& r) const
+namespace {
+
+// The coloured strips of a row in a rectangle of a given size at a resolution (top, right,
+// bottom, left), each drawn when first needed; none where the side has no length.
+struct TRowStrips {
+    std::array<std::unique_ptr<TGPBitmap>, 4> Sides;
+    std::array<bool, 4> Built{};
+    std::int64_t Bytes = 0;
+};
+
+// The strip of one side at `scale` pixels per unit (fewer along a strip longer than the limit),
+// its colour steps starting at the cursor.
+std::unique_ptr<TGPBitmap> BuildStrip(const TRMusterInfo& row, TFrameSide side, int w, int h, double scale,
+                                      const TColourSteps& steps, const TColors& sequence, int cursor)
+{
+    const float O = float(row.OuterHeight), I = float(row.InnerHeight), t = float(row.Thickness);
+    const int across = row.OuterHeight + row.InnerHeight + 2 * row.Thickness;
+    const bool vertical = side == fsRight || side == fsLeft;
+    const int length = vertical ? h : w;
+    if (length <= 0 || across <= 0)
+        return nullptr;
+    const float k = std::min(float(scale), length > MaxStripPixels ? float(MaxStripPixels) / float(length) : 1.0f);
+    const float ka = std::min(1.0f, float(scale));
+    const int pixels = std::max(1, GpRound(float(length) * k));
+    const int acrossPixels = std::max(1, GpRound(float(across) * ka));
+    const int bw = vertical ? acrossPixels : pixels, bh = vertical ? pixels : acrossPixels;
+    auto mask = std::make_unique<TGPBitmap>(bw, bh, TPixelFormat::Format32bppPARGB);
+    TGPBitmap colours(bw, bh, TPixelFormat::Format32bppARGB);
+    {
+        const TGPRectF strip{0, 0, float(vertical ? across : w), float(vertical ? h : across)};
+        TGPGraphicsPath path;
+        const TGPPointF start = StripStart(side, strip.Width, strip.Height, O, t);
+        path.AddLines(&start, 1);
+        AddEdgePattern(path, strip, side, row, O, I, row.PatternLength, t);
+        // The mask is a bitmap of our own: its plain stroke (solid, flat ends, the row's joins)
+        // goes straight to Qt's stroker, many times faster than the drawing layer's general pen,
+        // whose other powers it does not need.
+        QPainter painter(&mask->ImageRef());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(vertical ? ka : k, vertical ? k : ka);
+        QPen pen(Qt::black, double(t), Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
+        pen.setMiterLimit(10);
+        painter.strokePath(path.ToQPainterPath(), pen);
+    }
+    const float o = O * k;
+    const TGPRectF band =
+        vertical ? TGPRectF{0, o, float(bw), float(bh) - 2 * o} : TGPRectF{o, 0, float(bw) - 2 * o, float(bh)};
+    const float segment = steps.Step * k;
+    // The ends of the strip beyond the band take the colours the band begins and ends with, so
+    // that the line keeps its colour where it reaches past the band.
+    {
+        const int count = steps.Sides[size_t(side)];
+        const int n = int(sequence.size());
+        const ARGB first = ColorToARGB(sequence[size_t(cursor % n)]);
+        const ARGB last = ColorToARGB(sequence[size_t((cursor + std::max(count, 0)) % n)]);
+        const bool reversed = side == fsBottom || side == fsLeft;
+        const TGPSolidBrush nearEnd(reversed ? last : first), farEnd(reversed ? first : last);
+        TGPGraphics g(&colours);
+        g.FillRectangle(&nearEnd, vertical ? TGPRectF{0, 0, float(bw), o} : TGPRectF{0, 0, o, float(bh)});
+        g.FillRectangle(&farEnd,
+                        vertical ? TGPRectF{0, float(bh) - o, float(bw), o} : TGPRectF{float(bw) - o, 0, o, float(bh)});
+    }
+    switch (side) {
+    case fsTop: PaintColorListBitmapH(colours, band, sequence, segment, steps.Sides[0], cursor); break;
+    case fsRight: PaintColorListBitmapV(colours, band, sequence, segment, steps.Sides[1], cursor); break;
+    case fsBottom: PaintColorListBitmapHRev(colours, band, sequence, segment, steps.Sides[2], cursor); break;
+    case fsLeft: PaintColorListBitmapVRev(colours, band, sequence, segment, steps.Sides[3], cursor); break;
+    }
+    CopyColorsWhereOpaque(&colours, mask.get());
+    return mask;
+}
+
+// The strips of the last rows painted, by row, rectangle size and resolution, newest first. A
+// label sheet paints the same frame on every label: its strips are drawn once, and the very same
+// pictures go to the page each time, so that a PDF holds each of them once per document.
+struct TStripCacheEntry {
+    TRMusterInfo Row;
+    float Width = 0;
+    float Height = 0;
+    double Scale = 1;
+    std::shared_ptr<TRowStrips> Strips;
+};
+
+std::vector<TStripCacheEntry>& StripCache()
+{
+    static std::vector<TStripCacheEntry> cache;
+    return cache;
+}
+
+constexpr std::int64_t DefaultStripCacheBudget = std::int64_t(64) << 20;
+std::int64_t StripCacheBudget = DefaultStripCacheBudget;
+TFrameStripWork StripWork;
+
+// Keeps the newest entries within the budget.
+void TrimStripCache()
+{
+    auto& cache = StripCache();
+    std::int64_t total = 0;
+    for (size_t i = 0; i < cache.size(); ++i) {
+        total += cache[i].Strips->Bytes;
+        if (total > StripCacheBudget) {
+            cache.resize(i);
+            break;
+        }
+    }
+}
+
+std::shared_ptr<TRowStrips> RowStrips(const TRMusterInfo& row, const TGPRectF& r, double scale)
+{
+    auto& cache = StripCache();
+    for (size_t i = 0; i < cache.size(); ++i) {
+        // Exact sizes: the steps depend on them, not only on their rounded pixels.
+        const TStripCacheEntry& e = cache[i];
+        if (e.Width == r.Width && e.Height == r.Height && e.Scale == scale && e.Row == row) {
+            std::rotate(cache.begin(), cache.begin() + std::ptrdiff_t(i), cache.begin() + std::ptrdiff_t(i) + 1);
+            return cache.front().Strips;
+        }
+    }
+    auto strips = std::make_shared<TRowStrips>();
+    cache.insert(cache.begin(), TStripCacheEntry{row, r.Width, r.Height, scale, strips});
+    return strips;
+}
+
+// The strip of the side, drawn now if it is not yet.
+const TGPBitmap* RowStrip(TRowStrips& strips, const TRMusterInfo& row, const TGPRectF& r, double scale,
+                          const TColourSteps& steps, TFrameSide side)
+{
+    if (!strips.Built[size_t(side)]) {
+        const TColors sequence = ColourSequence(row);
+        // The colour index runs on from side to side: a side starts where the sides before it
+        // left it.
+        int cursor = 0;
+        for (int before = fsTop; before < side; ++before)
+            cursor = int((cursor + std::max(steps.Sides[size_t(before)], 0)) % int(sequence.size()));
+        auto strip = BuildStrip(row, side, GpRound(r.Width), GpRound(r.Height), scale, steps, sequence, cursor);
+        if (strip) {
+            ++StripWork.Strips;
+            StripWork.Pixels += std::int64_t(strip->GetWidth()) * strip->GetHeight();
+            strips.Bytes += std::int64_t(strip->ImageRef().sizeInBytes());
+        }
+        strips.Sides[size_t(side)] = std::move(strip);
+        strips.Built[size_t(side)] = true;
+        TrimStripCache();
+    }
+    return strips.Sides[size_t(side)].get();
+}
+
+// Pixels per unit of the strips for a device: one per unit (as stored) unless the device shows
+// much less; then a power of two at four to eight strip pixels per device pixel, so that zooming
+// out does not draw far more than can be seen.
+double StripScale(const TFrameView& view)
+{
+    double scale = 1;
+    while (scale > 1.0 / 256 && scale / 2 >= 4 * view.DevicePerUnit)
+        scale /= 2;
+    return scale;
+}
+
+} // namespace
+
+TFrameStripWork FrameStripWork()
+{
+    return StripWork;
+}
+
+void SetFrameStripCacheBudget(std::int64_t bytes)
+{
+    StripCacheBudget = bytes < 0 ? DefaultStripCacheBudget : bytes;
+    StripCache().clear();
+}
+
+bool TFeldRahmen::PaintPatternRowColours(TGPGraphics& graphics, const TRMusterInfo& row, const TGPRectF& r,
+                                         const TFrameView& view) const
 {
     TColourSteps steps;
     if (!ColourStepsOf(row, r.Width, r.Height, steps))
         return false;
-    const TColors sequence = ColourSequence(row);
-    const float O = float(row.OuterHeight), I = float(row.InnerHeight), t = float(row.Thickness);
+    const double scale = StripScale(view);
+    // Held for the paint: the cache may let it go meanwhile.
+    const std::shared_ptr<TRowStrips> strips = RowStrips(row, r, scale);
     const int across = row.OuterHeight + row.InnerHeight + 2 * row.Thickness;
     const int w = GpRound(r.Width), h = GpRound(r.Height);
-    int cursor = 0; // runs on from side to side
     for (const TFrameSide side : {fsTop, fsRight, fsBottom, fsLeft}) {
         const bool vertical = side == fsRight || side == fsLeft;
-        const int length = vertical ? h : w;
-        if (length <= 0 || across <= 0)
-            continue;
-        // One pixel per unit, unless the strip would be longer than the limit.
-        const float k = length > MaxStripPixels ? float(MaxStripPixels) / float(length) : 1.0f;
-        const int pixels = std::max(1, GpRound(float(length) * k));
-        const int bw = vertical ? across : pixels, bh = vertical ? pixels : across;
-        TGPBitmap mask(bw, bh, TPixelFormat::Format32bppPARGB);
-        TGPBitmap colours(bw, bh, TPixelFormat::Format32bppARGB);
-        {
-            const TGPRectF strip{0, 0, float(vertical ? across : w), float(vertical ? h : across)};
-            TGPGraphicsPath path;
-            const TGPPointF start = StripStart(side, strip.Width, strip.Height, O, t);
-            path.AddLines(&start, 1);
-            AddEdgePattern(path, strip, side, row, O, I, row.PatternLength, t);
-            // The mask is a bitmap of our own: its plain stroke (solid, flat ends, the row's joins)
-            // goes straight to Qt's stroker, many times faster than the drawing layer's general pen,
-            // whose other powers it does not need.
-            QPainter painter(&mask.ImageRef());
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.scale(vertical ? 1 : k, vertical ? k : 1);
-            QPen pen(Qt::black, double(t), Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
-            pen.setMiterLimit(10);
-            painter.strokePath(path.ToQPainterPath(), pen);
-        }
-        const float o = O * k;
-        const TGPRectF band =
-            vertical ? TGPRectF{0, o, float(bw), float(bh) - 2 * o} : TGPRectF{o, 0, float(bw) - 2 * o, float(bh)};
-        const float segment = steps.Step * k;
-        // The ends of the strip beyond the band take the colours the band begins and ends with, so
-        // that the line keeps its colour where it reaches past the band.
-        {
-            const int count = steps.Sides[size_t(side)];
-            const int n = int(sequence.size());
-            const ARGB first = ColorToARGB(sequence[size_t(cursor % n)]);
-            const ARGB last = ColorToARGB(sequence[size_t((cursor + std::max(count, 0)) % n)]);
-            const bool reversed = side == fsBottom || side == fsLeft;
-            const TGPSolidBrush nearEnd(reversed ? last : first), farEnd(reversed ? first : last);
-            TGPGraphics g(&colours);
-            g.FillRectangle(&nearEnd, vertical ? TGPRectF{0, 0, float(bw), o} : TGPRectF{0, 0, o, float(bh)});
-            g.FillRectangle(&farEnd,
-                            vertical ? TGPRectF{0, float(bh) - o, float(bw), o}
-                                     : TGPRectF{float(bw) - o, 0, o, float(bh)});
-        }
-        switch (side) {
-        case fsTop: PaintColorListBitmapH(colours, band, sequence, segment, steps.Sides[0], cursor); break;
-        case fsRight: PaintColorListBitmapV(colours, band, sequence, segment, steps.Sides[1], cursor); break;
-        case fsBottom: PaintColorListBitmapHRev(colours, band, sequence, segment, steps.Sides[2], cursor); break;
-        case fsLeft: PaintColorListBitmapVRev(colours, band, sequence, segment, steps.Sides[3], cursor); break;
-        }
-        CopyColorsWhereOpaque(&colours, &mask);
         TGPRectF place{r.X, r.Y, float(vertical ? across : w), float(vertical ? h : across)};
         if (side == fsRight)
             place.X = r.X + r.Width - float(across);
         else if (side == fsBottom)
             place.Y = r.Y + r.Height - float(across);
-        graphics.DrawImage(&mask, place);
+        if (!view.RectVisible(place))
+            continue;
+        if (const TGPBitmap* strip = RowStrip(*strips, row, r, scale, steps, side))
+            graphics.DrawImage(strip, place);
     }
     return true;
 }

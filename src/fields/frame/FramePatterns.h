@@ -16,13 +16,18 @@
 //
 // A row in one colour is a vector path. A row with its colour sequence is drawn side by side into
 // strip bitmaps at one pixel per tenth of a millimetre (at most MaxStripPixels long; longer
-// strips are drawn at a lower resolution and stretched): the pattern as a mask, coloured by the
+// strips are drawn at a lower resolution and stretched; a device that shows far less than one
+// pixel per unit gets strips of a few pixels per device pixel): the pattern as a mask, coloured by the
 // sequence's linear blends, whose running index goes on from side to side so that the colours
-// pass the corners without a jump.
+// pass the corners without a jump. The strips of the latest rows are kept (by the row's values
+// and the rectangle's size, within a memory budget) and drawn again as the very same pictures:
+// every label of a sheet that shows the same frame reuses them, and a PDF holds them once.
 #include "fields/frame/FeldRahmen.h"
+#include "fields/frame/FrameElements.h"
 #include "platform/gdiplus/GpTypes.h"
 
 #include <array>
+#include <cstdint>
 
 class TGdiCanvas;
 class TGPGraphicsPath;
@@ -84,3 +89,14 @@ struct TColourSteps {
 // False when the perimeter holds no whole cycle, or more than MaxColourSteps steps (the row is
 // then left out).
 bool ColourStepsOf(const TRMusterInfo& row, float width, float height, TColourSteps& steps);
+
+// The strips drawn since the program started and their pixels (for tests of the reuse and of
+// the work a paint takes).
+struct TFrameStripWork {
+    std::int64_t Strips = 0;
+    std::int64_t Pixels = 0;
+};
+TFrameStripWork FrameStripWork();
+// The memory the kept strips may take (64 MB; a negative value restores that); setting it drops
+// those kept.
+void SetFrameStripCacheBudget(std::int64_t bytes);

@@ -257,6 +257,54 @@ TEST_F(FeldRahmenRecord, SymbolGraphicsKeepTheirBytesAndAbsentOnesAreTwoFalse)
     EXPECT_FALSE(g->SymbolGraphicV);
 }
 
+TEST_F(FeldRahmenRecord, RowsBeyondWhatIsDrawnAreKeptAndWrittenBack)
+{
+    // Far more rows than a frame has room for; painting passes over most of them, saving keeps
+    // every one of them as read.
+    struct TCase {
+        std::uint8_t kind;
+        std::function<void(TFeldRahmen&)> set;
+        size_t rows;
+    };
+    const TCase cases[] = {
+        {raLinien,
+         [](TFeldRahmen& f) {
+             f.LineRows.clear();
+             for (int i = 0; i < 100000; ++i)
+                 f.LineRows.push_back({TColor(i), std::uint8_t(i), 1 + i % 7, i % 5, std::uint8_t(i % 17), 10 + i});
+         },
+         100000},
+        {raMuster,
+         [](TFeldRahmen& f) {
+             TRMusterInfo row;
+             row.Gradient = true;
+             f.PatternRows.clear();
+             for (int i = 0; i < 500; ++i) {
+                 row.Colours = {TColor(i), TColor(0xFF - i % 256)};
+                 row.Gap = i;
+                 f.PatternRows.push_back(row);
+             }
+         },
+         500},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        TFeldRahmen f(FSheet.Area(), TGPPointF{0, 0}, nullptr);
+        f.SetWidth(400);
+        f.SetHeight(300);
+        f.Kind = c.kind;
+        c.set(f);
+        const QByteArray bytes = Record(f);
+        const auto g = ReadBack(bytes);
+        FrameTest::PaintedFrame(*g, TGPRectF{0, 0, 400, 300});
+        EXPECT_LT(g->PaintedRows(), 200);
+        EXPECT_EQ(c.kind == raLinien ? g->LineRows.size() : g->PatternRows.size(), c.rows);
+        EXPECT_TRUE(g->LineRows == f.LineRows);
+        EXPECT_TRUE(g->PatternRows == f.PatternRows);
+        EXPECT_EQ(Record(*g), bytes) << "written back byte for byte after the paint";
+    }
+}
+
 TEST_F(FeldRahmenRecord, OnlyTheActiveKindSurvivesAReload)
 {
     auto f = Frame(raBilder);

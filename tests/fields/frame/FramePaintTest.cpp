@@ -7,12 +7,15 @@
 #include "FieldFakes.h"
 #include "FieldPaintSupport.h"
 #include "PdfContent.h"
+#include "ToolOutput.h"
 #include "drawing/Fuellungen.h"
 #include "drawing/GPTextures.h"
 #include "drawing/TWK_Bilder.h"
+#include "fields/frame/FramePatterns.h"
 
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -262,6 +265,63 @@ TEST_F(FramePaint, FittingTheFrameToThePicture)
     EXPECT_EQ(empty->FittedRect(wide), wide);
 }
 
+// Rows of a line frame alternating red and blue, one unit thick and one apart.
+TRLinienInfos ThinRows(int count)
+{
+    TRLinienInfos rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back({i % 2 ? 0xFF0000 : 0x0000FF, 255, 1, 1, std::uint8_t(i % 3 ? 0 : 2), 10});
+    return rows;
+}
+
+TEST_F(FramePaint, RowsOfAFrameShrunkToNothingAreNotDrawn)
+{
+    // A hundred thousand rows in 300 x 200: each moves in by 2, so 50 still have room.
+    auto f = Frame(raLinien);
+    f->LineRows = ThinRows(100000);
+    const QImage all = PaintedFrame(*f, Box);
+    EXPECT_EQ(f->PaintedRows(), 50);
+    EXPECT_EQ(f->InnerRect(), DeflateRectF(Box, 200000, 200000)) << "where every row would have left it";
+    EXPECT_EQ(f->LineRows.size(), 100000u) << "the record keeps every row";
+    // The same picture as the rows that have room alone, and they reach the middle.
+    auto some = Frame(raLinien);
+    some->LineRows = ThinRows(50);
+    EXPECT_TRUE(PaintedFrame(*some, Box) == all);
+    EXPECT_EQ(some->PaintedRows(), 50);
+    EXPECT_TRUE(FrameTest::IsInk(PixelAt(all, 150, 150))) << std::hex << PixelAt(all, 150, 150);
+    EXPECT_TRUE(FrameTest::IsWhite(PixelAt(all, 40, 150)));
+}
+
+TEST_F(FramePaint, RowsOutOfSightAreNotDrawn)
+{
+    // Two thousand rows of 5 units, 5 apart, in a frame far larger than the 400 x 300 picture.
+    TRLinienInfos rows;
+    for (int i = 0; i < 2000; ++i)
+        rows.push_back({i % 2 ? 0xFF0000 : 0x0000FF, 255, 5, 5, 2, 20});
+    auto f = Frame(raLinien);
+    f->LineRows = rows;
+    struct TCase {
+        const char* name;
+        TGPRectF rect;
+        int least, most;
+    };
+    const TCase cases[] = {
+        {"the picture in the hole", TGPRectF{-60000, -60000, 120000, 120000}, 0, 0},
+        {"the picture round the top left corner", TGPRectF{50, 50, 100000, 100000}, 25, 28},
+        {"the picture beside the frame", TGPRectF{1000, 1000, 5000, 5000}, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = PaintedFrame(*f, c.rect);
+        EXPECT_GE(f->PaintedRows(), c.least);
+        EXPECT_LE(f->PaintedRows(), c.most);
+        // Exactly what the rows that show draw: the first 40 rows alone give the same picture.
+        auto first = Frame(raLinien);
+        first->LineRows.assign(rows.begin(), rows.begin() + 40);
+        EXPECT_TRUE(PaintedFrame(*first, c.rect) == image);
+    }
+}
+
 // The printer seen in tenths of a millimetre, as the print engine sees it.
 class TTenthMMPdf : public TPagedPrintTarget {
 public:
@@ -269,24 +329,34 @@ public:
     QTransform PageTransform() const override { return QTransform::fromScale(600 / 254.0, 600 / 254.0); }
 };
 
+// Pages of A4 at 600 dpi painted one after the other, antialiased, as the print engine paints.
+bool PaintPdfPages(const QString& pdf, int pages, const std::function<void(TMyGraphics&)>& paint)
+{
+    QPdfWriter writer(pdf);
+    writer.setResolution(600);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    TTenthMMPdf target(&writer);
+    auto g = TMyGraphics::CreatePrinter(target, true);
+    if (!g)
+        return false;
+    g->SetSmoothingMode(TSmoothingMode::AntiAlias);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0 && !target.NewPage())
+            return false;
+        paint(*g);
+    }
+    return true;
+}
+
 TEST_F(FramePaint, ALineFrameStaysVectorOnAPdfPage)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("rahmen.pdf"));
-    {
-        QPdfWriter writer(pdf);
-        writer.setResolution(600);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        TTenthMMPdf target(&writer);
-        auto g = TMyGraphics::CreatePrinter(target, true);
-        ASSERT_TRUE(g);
-        auto f = Frame(raLinien);
-        f->LineRows[1].CornerStyle = 5;
-        f->LineRows[1].CornerSize = 60;
-        g->SetSmoothingMode(TSmoothingMode::AntiAlias);
-        f->PaintFrame(*g, TGPRectF{200, 200, 1000, 700});
-    }
+    auto f = Frame(raLinien);
+    f->LineRows[1].CornerStyle = 5;
+    f->LineRows[1].CornerSize = 60;
+    ASSERT_TRUE(PaintPdfPages(pdf, 1, [&](TMyGraphics& g) { f->PaintFrame(g, TGPRectF{200, 200, 1000, 700}); }));
     const auto pages = PdfContent::Pages(pdf);
     ASSERT_EQ(pages.Contents.size(), 1);
     const QByteArray& content = pages.Contents[0];
@@ -296,6 +366,120 @@ TEST_F(FramePaint, ALineFrameStaysVectorOnAPdfPage)
               3)
         << content.left(2000).toStdString();
     EXPECT_GE(PdfContent::CountOperator(content, "l"), 4 * 8) << "the rounded corners as outlines";
+}
+
+// A frame with two rows in colour sequences, as a label design would hold it.
+std::unique_ptr<TFeldRahmen> SequenceFrame()
+{
+    auto f = Frame(raMuster);
+    TRMusterInfo row;
+    row.Thickness = 6;
+    row.OuterHeight = row.InnerHeight = 15;
+    row.PatternLength = 60;
+    row.Gap = 20;
+    row.Gradient = true;
+    row.Colours = {0x0000FF, 0x00FFFF, 0xFF0000};
+    row.ColourDistance = 120;
+    TRMusterInfo second = row;
+    second.Colours = {0x008000, 0xFF00FF};
+    second.PatternType = 2;
+    f->PatternRows = {row, second};
+    return f;
+}
+
+// The pictures a PDF draws (not their soft masks), one entry per use: the object that holds the
+// picture and its size.
+struct TPdfImageUse {
+    QString Object;
+    QString Size;
+};
+std::vector<TPdfImageUse> PdfImageUses(const QString& pdf)
+{
+    const QString list = TestSupport::ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    std::vector<TPdfImageUse> uses;
+    for (const QString& line : list.split(QLatin1Char('\n'))) {
+        // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+        const QStringList cells = line.simplified().split(QLatin1Char(' '));
+        if (cells.size() > 11 && cells[2] == QLatin1String("image"))
+            uses.push_back({cells[10] + QLatin1Char(' ') + cells[11], cells[3] + QLatin1Char('x') + cells[4]});
+    }
+    return uses;
+}
+
+TEST_F(FramePaint, EveryLabelOfAPrintJobReusesTheStripsOfItsColourRows)
+{
+    const QString pdf = TestSupport::OutputPath(QStringLiteral("fields/frame/etiketten.pdf"));
+    const std::int64_t builds = FrameStripWork().Strips;
+    const TGPRectF label{0, 0, 600, 400};
+    // Two pages of three labels, each label with a frame of its own with the same settings.
+    ASSERT_TRUE(PaintPdfPages(pdf, 2, [&](TMyGraphics& g) {
+        for (int i = 0; i < 3; ++i) {
+            auto f = SequenceFrame();
+            f->PaintFrame(g, TGPRectF{label.X + 100, label.Y + 100 + 700 * float(i), label.Width, label.Height});
+        }
+    }));
+    EXPECT_EQ(FrameStripWork().Strips - builds, 8) << "one set of four strips per row";
+    const std::vector<TPdfImageUse> uses = PdfImageUses(pdf);
+    ASSERT_EQ(uses.size(), 6u * 8u) << "every label draws its eight strips";
+    QSet<QString> objects, sizes;
+    for (const TPdfImageUse& use : uses) {
+        objects.insert(use.Object);
+        sizes.insert(use.Size);
+    }
+    // Four strips per row, each stored once: 8 image objects for the 6 labels of 2 pages.
+    EXPECT_EQ(objects.size(), 8) << QStringList(objects.begin(), objects.end()).join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(sizes.size(), 4) << "per row, top and bottom of one size, right and left of another";
+    const auto pages = PdfContent::Pages(pdf);
+    ASSERT_EQ(pages.Contents.size(), 2);
+    for (const QByteArray& content : pages.Contents)
+        EXPECT_EQ(PdfContent::CountOperator(content, "Do"), 3 * 8) << "every label draws its strips";
+}
+
+TEST_F(FramePaint, KeptStripsLookAsIfDrawnAnewAndFollowEveryChange)
+{
+    const TGPRectF box{20, 20, 360, 260};
+    SetFrameStripCacheBudget(0); // nothing kept: drawn anew each time
+    auto f = SequenceFrame();
+    const QImage fresh = PaintedFrame(*f, box);
+    SetFrameStripCacheBudget(-1);
+    const std::int64_t builds = FrameStripWork().Strips;
+    PaintedFrame(*f, box);
+    const QImage kept = PaintedFrame(*f, box);
+    EXPECT_EQ(FrameStripWork().Strips - builds, 8);
+    EXPECT_TRUE(kept == fresh) << "the same pixels from kept strips";
+    // Any change of a row or of the size draws that row's strips anew.
+    struct TCase {
+        const char* name;
+        std::function<void(TFeldRahmen&, TGPRectF&)> change;
+    };
+    const TCase cases[] = {
+        {"colour", [](TFeldRahmen& g, TGPRectF&) { g.PatternRows[0].Colours[0] = 0x000000; }},
+        {"distance", [](TFeldRahmen& g, TGPRectF&) { g.PatternRows[1].ColourDistance = 90; }},
+        {"width", [](TFeldRahmen&, TGPRectF& r) { r.Width -= 40; }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto g = SequenceFrame();
+        TGPRectF r = box;
+        c.change(*g, r);
+        const std::int64_t before = FrameStripWork().Strips;
+        const QImage changed = PaintedFrame(*g, r);
+        EXPECT_GE(FrameStripWork().Strips - before, 4);
+        EXPECT_FALSE(changed == fresh);
+        SetFrameStripCacheBudget(0);
+        EXPECT_TRUE(PaintedFrame(*g, r) == changed) << "as drawn without kept strips";
+        SetFrameStripCacheBudget(-1);
+    }
+    // Black now runs where blue ran: the first colour of the first row shows at the top left.
+    auto black = SequenceFrame();
+    black->PatternRows[0].Colours[0] = 0x000000;
+    const QImage dark = PaintedFrame(*black, box);
+    int darkInk = 0;
+    for (int x = 40; x < 120; ++x)
+        for (int y = 20; y < 80; ++y)
+            darkInk += FrameTest::Red(PixelAt(dark, x, y)) < 60 && FrameTest::Green(PixelAt(dark, x, y)) < 60
+                && FrameTest::Blue(PixelAt(dark, x, y)) < 60;
+    EXPECT_GT(darkInk, 20);
 }
 
 } // namespace

@@ -290,6 +290,121 @@ TEST(FramePatterns, RowsMoveInwardsAndFillInnerFillsTheLastOne)
     EXPECT_TRUE(TestSupport::ColorNear(PixelAt(image, 120, 200), 0xFF00A000, 4));
 }
 
+// How many rows of the frame still have room in the rectangle, and the rectangle all rows leave
+// (every row drawable, as the painter moves on).
+int RowsWithRoom(const TFeldRahmen& f, const TGPRectF& rect, TGPRectF& last)
+{
+    TGPRectF r = DeflatedRectFInt(rect, f.PatternRows.front().Thickness, f.PatternRows.front().Thickness);
+    int n = 0;
+    for (const TRMusterInfo& row : f.PatternRows) {
+        n += r.Width > 0 && r.Height > 0;
+        r = DeflatedRectFInt(r, row.Gap + row.Thickness, row.Gap + row.Thickness);
+        r.X += float(row.Thickness);
+        r.Y += float(row.Thickness);
+    }
+    last = r;
+    return n;
+}
+
+TEST(FramePatterns, RowsBeyondTheMiddleAreNotDrawnAndTheFillStaysWhereItWas)
+{
+    FieldTest::InstalledSheet sheet;
+    auto f = PatternFrame();
+    f->PatternRows[0].PatternType = 4;
+    f->PatternRows.resize(20000, f->PatternRows[0]);
+    f->Fill().SetSolidColor(0xFF00A000);
+    f->Fill().Active = true;
+    const TGPRectF box{20, 20, 500, 360};
+    TGPRectF last;
+    const int room = RowsWithRoom(*f, box, last);
+    ASSERT_EQ(room, 6) << "68 less high per row, from 352";
+    const QImage all = PaintedFrame(*f, box, 540, 400);
+    EXPECT_EQ(f->PaintedRows(), room);
+    auto some = PatternFrame();
+    some->PatternRows.assign(f->PatternRows.begin(), f->PatternRows.begin() + room);
+    some->Fill().SetSolidColor(0xFF00A000);
+    some->Fill().Active = true;
+    EXPECT_TRUE(PaintedFrame(*some, box, 540, 400) == all);
+    // With the fill inside, it goes into the rectangle all rows leave: nothing of it shows.
+    f->FillInner = true;
+    ASSERT_LT(last.Width, 0);
+    const QImage inner = PaintedFrame(*f, box, 540, 400);
+    int green = 0;
+    for (int y = 0; y < inner.height(); y += 3)
+        for (int x = 0; x < inner.width(); x += 3)
+            green += TestSupport::ColorNear(PixelAt(inner, x, y), 0xFF00A000, 4);
+    EXPECT_EQ(green, 0);
+}
+
+// A frame of a metre by 0.7 m with 500 rows in colour sequences.
+std::unique_ptr<TFeldRahmen> LargeSequenceFrame()
+{
+    auto f = Frame(raMuster);
+    TRMusterInfo row;
+    row.Gradient = true;
+    row.Thickness = 4;
+    row.Gap = 6;
+    row.OuterHeight = row.InnerHeight = 10;
+    row.PatternLength = 60;
+    row.ColourDistance = 200;
+    f->PatternRows.assign(500, row);
+    return f;
+}
+
+TEST(FramePatterns, ColourRowsDrawNoMoreThanTheDeviceShows)
+{
+    FieldTest::InstalledSheet sheet;
+    auto f = LargeSequenceFrame();
+    const TGPRectF box{0, 0, 10000, 7000};
+    TGPRectF last;
+    const int room = RowsWithRoom(*f, box, last);
+    ASSERT_GT(room, 300);
+    // The whole frame in 400 x 280 pixels: 0.04 pixels per unit.
+    const TFrameStripWork before = FrameStripWork();
+    const QImage whole = DocTest::Render(400, 280, [&](TMyGraphics& g) {
+        g.ScaleTransform(0.04f, 0.04f);
+        f->PaintFrame(g, box);
+    });
+    const TFrameStripWork after = FrameStripWork();
+    EXPECT_EQ(f->PaintedRows(), room);
+    EXPECT_EQ(after.Strips - before.Strips, 4 * room);
+    // At one pixel per unit the strips would take their perimeter times 28 pixels.
+    std::int64_t stored = 0;
+    TGPRectF r = DeflatedRectFInt(box, 4, 4);
+    for (int i = 0; i < room; ++i) {
+        stored += 2 * (GpRound(r.Width) + GpRound(r.Height)) * 28;
+        r = DeflatedRectFInt(r, 10, 10);
+        r.X += 4;
+        r.Y += 4;
+    }
+    EXPECT_LT(after.Pixels - before.Pixels, stored / 8) << "a few strip pixels per device pixel";
+    // The rows still show all round.
+    for (const QPoint p : {QPoint(200, 0), QPoint(0, 140), QPoint(200, 279), QPoint(399, 140)})
+        EXPECT_TRUE(FrameTest::IsInk(PixelAt(whole, p.x(), p.y()))) << p.x() << ", " << p.y();
+
+    // Zoomed in on the top edge at one pixel per unit: only the rows and sides in sight.
+    const TFrameStripWork edge = FrameStripWork();
+    const QImage top = DocTest::Render(400, 300, [&](TMyGraphics& g) {
+        g.TranslateTransform(-4800, 0);
+        f->PaintFrame(g, box);
+    });
+    EXPECT_GE(f->PaintedRows(), 20);
+    EXPECT_LE(f->PaintedRows(), 24);
+    EXPECT_LE(FrameStripWork().Strips - edge.Strips, f->PaintedRows()) << "the top strips alone";
+    EXPECT_GT(FrameTest::InkIn(top, QRect(0, 4, 400, 28)), 400);
+
+    // Zoomed in on the middle of a frame of 100 rows: nothing of it shows, nothing is drawn.
+    f->PatternRows.resize(100);
+    const TFrameStripWork middle = FrameStripWork();
+    const QImage inside = DocTest::Render(400, 300, [&](TMyGraphics& g) {
+        g.TranslateTransform(-4800, -3350);
+        f->PaintFrame(g, box);
+    });
+    EXPECT_EQ(f->PaintedRows(), 0);
+    EXPECT_EQ(FrameStripWork().Strips, middle.Strips);
+    EXPECT_EQ(FrameTest::InkIn(inside, inside.rect()), 0);
+}
+
 // The colours along a row of pixels, for the sequence's continuity.
 TEST(FramePatterns, TheColourSequenceRunsOnRoundTheCorners)
 {
