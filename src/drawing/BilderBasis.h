@@ -172,7 +172,7 @@ extern TPictureFactory PictureClass;
 
 // The placeholder of a missing picture for a target of that size (whole units): an inset frame
 // with its diagonals and "Hier fehlt Ihr Bild" (or "?" in preview) on a white box. Owned by the
-// unit and replaced at the next call.
+// unit and replaced at the next call that asks for another size or kind (the same one is kept).
 const TGPBitmap* MakeMissingPictureBitmap(const TGPRectF& rect, bool pixelUnits, bool preview);
 
 // The previews of the picture dialog, drawn with the painter of a paint box of the given size:

@@ -100,10 +100,20 @@ void DrawFrameLine(TGPGraphics& graphics, const TGPRectF& rect, float width, TCo
 const TGPBitmap* MakeMissingPictureBitmap(const TGPRectF& rect, bool pixelUnits, bool preview)
 {
     auto& slot = PlaceholderSlot();
-    slot.reset();
-    if (!UsableRect(rect))
+    // The same placeholder again is the same picture: every label of a job that misses its
+    // picture draws it, and a PDF stores it once.
+    static QSize slotSize;
+    static bool slotPixelUnits = false, slotPreview = false;
+    if (!UsableRect(rect)) {
+        slot.reset();
         return nullptr;
+    }
     const QSize size = PlaceholderSize(rect);
+    if (slot && slotSize == size && slotPixelUnits == pixelUnits && slotPreview == preview)
+        return slot.get();
+    slotSize = size;
+    slotPixelUnits = pixelUnits;
+    slotPreview = preview;
     slot = std::make_unique<TGPBitmap>(size.width(), size.height(), TPixelFormat::Format32bppARGB);
     const float iw = float(size.width() - 8), ih = float(size.height() - 8);
     if (iw <= 0 || ih <= 0)

@@ -196,7 +196,11 @@ TEST_F(PictureDrawing, PlaceholderTexts)
     EXPECT_TRUE(TestSupport::ColorNear(PixelAt(image, 4, 4), 0xFF808080, 60));
     EXPECT_EQ(qAlpha(PixelAt(image, 0, 0)), 0);
 
+    // Asked for again, the very same picture (a PDF then keeps it once); another kind is new.
+    EXPECT_EQ(MakeMissingPictureBitmap(TGPRectF{0, 0, 300.2f, 160}, true, false), normal);
+    EXPECT_EQ(normal->Image().cacheKey(), image.cacheKey());
     const QImage question = MakeMissingPictureBitmap(TGPRectF{0, 0, 300, 160}, true, true)->Image();
+    EXPECT_NE(question.cacheKey(), image.cacheKey());
     EXPECT_EQ(CountPixels(question, 0xFFFF0000, 40), 0);
     EXPECT_TRUE(TestSupport::MatchesReference(question, QStringLiteral("drawing/missing_picture_preview"), 24, 0.02));
 
