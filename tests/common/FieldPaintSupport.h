@@ -3,8 +3,11 @@
 // and counting the pixels of a rectangle that pass a test.
 #include "DocTestSupport.h"
 #include "TestSupport.h"
+#include "ToolOutput.h"
+#include "document/DocumentState.h"
 #include "document/FeldBasis.h"
 
+#include <QPdfWriter>
 #include <QRect>
 
 #include <gtest/gtest.h>
@@ -31,6 +34,30 @@ inline QImage PaintedOnPaper(TFeldBasis& field, int width = 400, int height = 30
         field.Paint(*graphics);
     }
     return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Paints into a PDF file of one page of the size in millimetres, through the printer's context
+// at the resolution (dots per inch), as a print does.
+inline void PaintToPdf(const QString& file, QSizeF pageMm, int dpi, const std::function<void(TMyGraphics&)>& paint)
+{
+    QPdfWriter writer(file);
+    writer.setResolution(dpi);
+    writer.setPageSize(QPageSize(pageMm, QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    TPagedPrintTarget target(&writer);
+    auto g = TMyGraphics::CreatePrinter(target, true);
+    PrintingActive = true;
+    paint(*g);
+    PrintingActive = false;
+}
+
+// The number of pictures pdfimages lists in the PDF file; -1 when it gives no list.
+inline int PdfImageCount(const QString& file)
+{
+    const QString list = TestSupport::ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file});
+    if (list.isEmpty())
+        return -1;
+    return int(list.trimmed().split(QLatin1Char('\n')).size()) - 2; // a heading and its rule
 }
 
 inline int CountPixels(const QImage& img, const TGPRectF& r, const std::function<bool(unsigned)>& test)

@@ -5,14 +5,18 @@
 
 #include "CompoundFileBytes.h"
 #include "DocTestSupport.h"
+#include "DocumentFakes.h"
 #include "FieldFakes.h"
 #include "FieldPaintSupport.h"
+#include "OleFixture.h"
 #include "TestSupport.h"
 #include "document/DocumentState.h"
 #include "drawing/Fuellungen.h"
 #include "drawing/LineInfo.h"
 #include "document/Felder.h"
 #include "fields/FieldKinds.h"
+#include "platform/gdiplus/GpImage.h"
+#include "platform/ole/OlePicture.h"
 
 #include <QBuffer>
 
@@ -279,6 +283,291 @@ TEST_F(FeldObjekt, DrawsThePlaceholder)
         CountPixels(draft, {50, 50, 300, 200}, [](unsigned p) { return ((p >> 16) & 0xFF) > 200 && (p & 0xFF) < 80; }),
         0)
         << "no caption in the draft view";
+}
+
+// --- the object drawn from the picture it caches --------------------------------------------------------
+
+bool IsRed(unsigned p)
+{
+    return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) < 60;
+}
+bool IsBlue(unsigned p)
+{
+    return ((p >> 16) & 0xFF) < 60 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) > 200;
+}
+bool IsGreen(unsigned p)
+{
+    return p == 0xFF00FF00u;
+}
+bool IsWhite(unsigned p)
+{
+    return p == 0xFFFFFFFFu;
+}
+
+const QByteArray Pres0("\x02OlePres000");
+const QByteArray CompObjName("\x01"
+                             "CompObj");
+
+// A square bitmap of the side: its upper half red, its lower half blue.
+QByteArray RedOverBlue(int side = 2)
+{
+    std::vector<QRgb> pixels(std::size_t(side * side), 0xFF0000FF);
+    std::fill(pixels.begin(), pixels.begin() + side * side / 2, 0xFFFF0000);
+    return OleFixture::PackedDib(side, side, pixels);
+}
+
+QByteArray BitmapObject(int side = 2)
+{
+    return OleFixture::SavedObject(
+        OleFixture::StorageFile({{CompObjName, OleFixture::CompObj("Bitmap Image", "PBrush")},
+                                 {Pres0, OleFixture::Presentation(8, 1000, 1000, RedOverBlue(side))}}));
+}
+
+QByteArray StaticObject(bool bitmapFile)
+{
+    const QByteArray contents = bitmapFile ? "BM" + QByteArray(12, '\0') + RedOverBlue()
+                                           : OleFixture::Presentation(8, 1000, 1000, RedOverBlue());
+    return OleFixture::SavedObject(OleFixture::StorageFile({{"CONTENTS", contents}}));
+}
+
+QByteArray ObjectWithoutPicture()
+{
+    return OleFixture::SavedObject(OleFixture::StorageFile(
+        {{CompObjName, OleFixture::CompObj("Tabelle", "Sheet.1")}, {"Ole10Native", "native data"}}));
+}
+
+QByteArray DamagedObject()
+{
+    QByteArray bytes = OleFixture::MetafileObject();
+    bytes.replace(12 + 48, 4, "\xEE\xEE\xEE\x0E"); // the directory's first sector, far beyond the file
+    return bytes;
+}
+
+TEST_F(FeldObjekt, DrawsThePictureItsObjectCaches)
+{
+    struct Probe {
+        int x, y;
+        bool (*test)(unsigned);
+    };
+    struct Case {
+        const char* name;
+        QByteArray object;
+        bool stretch;
+        TGPRectF field;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"metafile, a wide object in a square field: centred with transparent bands",
+         OleFixture::MetafileObject(),
+         false,
+         {50, 50, 200, 200},
+         {{100, 150, IsRed},
+          {200, 150, IsBlue},
+          {150, 75, IsGreen},
+          {150, 225, IsGreen},
+          {60, 104, IsRed},
+          {240, 196, IsBlue},
+          {60, 96, IsGreen},
+          {240, 204, IsGreen}}},
+        {"metafile, stretched",
+         OleFixture::MetafileObject(),
+         true,
+         {50, 50, 200, 200},
+         {{100, 60, IsRed}, {100, 240, IsRed}, {200, 60, IsBlue}, {200, 240, IsBlue}}},
+        {"bitmap, a square object in a wide field",
+         BitmapObject(),
+         false,
+         {50, 50, 300, 100},
+         {{200, 60, IsRed},
+          {200, 140, IsBlue},
+          {160, 100 - 30, IsRed},
+          {80, 100, IsGreen},
+          {320, 100, IsGreen},
+          {145, 100, IsGreen},
+          {255, 100, IsGreen}}},
+        {"bitmap, stretched",
+         BitmapObject(),
+         true,
+         {50, 50, 300, 100},
+         {{60, 60, IsRed}, {340, 60, IsRed}, {60, 140, IsBlue}, {340, 140, IsBlue}}},
+        {"static object, its contents",
+         StaticObject(false),
+         false,
+         {50, 50, 300, 100},
+         {{200, 60, IsRed}, {200, 140, IsBlue}, {80, 100, IsGreen}}},
+        {"static object, a bitmap file",
+         StaticObject(true),
+         true,
+         {50, 50, 300, 100},
+         {{60, 60, IsRed}, {340, 140, IsBlue}}},
+    };
+    for (const Case& c : cases) {
+        auto f = Field({c.field.X, c.field.Y}, c.field.Width, c.field.Height);
+        f->Fill().SetSolidColor(0xFF00FF00);
+        f->Fill().Active = true;
+        f->Stretch = c.stretch;
+        f->LoadOleObject(c.object);
+        const QImage img = Painted(*f);
+        for (const Probe& p : c.probes)
+            EXPECT_TRUE(p.test(PixelAt(img, p.x, p.y)))
+                << c.name << " at " << p.x << "," << p.y << ": " << std::hex << PixelAt(img, p.x, p.y);
+        EXPECT_EQ(CountPixels(img, c.field, IsWhite), 0) << c.name << ": no caption";
+        EXPECT_EQ(CountPixels(img, {0, 0, 400, c.field.Y - 1}, [](unsigned p) { return p != 0xFFFFFFFFu; }), 0)
+            << c.name << ": nothing above the field";
+        EXPECT_EQ(f->OleObjectBytes(), c.object) << c.name;
+    }
+}
+
+TEST_F(FeldObjekt, CaptionWithoutReadablePicture)
+{
+    struct Case {
+        const char* name;
+        QByteArray object;
+    };
+    const Case cases[] = {
+        {"empty field", {}},
+        {"object without presentation", ObjectWithoutPicture()},
+        {"damaged storage", DamagedObject()},
+        {"presentation of unreadable data",
+         OleFixture::SavedObject(
+             OleFixture::StorageFile({{Pres0, OleFixture::Presentation(3, 100, 100, "no metafile")}}))},
+        {"foreign bytes", QByteArray(700, 'f')},
+    };
+    for (const Case& c : cases) {
+        auto f = Field({50, 50}, 300, 200);
+        f->Fill().SetSolidColor(0xFF00FF00);
+        f->Fill().Active = true;
+        f->LoadOleObject(c.object);
+        const QImage img = Painted(*f);
+        EXPECT_GT(CountPixels(img, {50, 50, 300, 200}, IsRed), 100) << c.name << ": the red caption";
+        EXPECT_EQ(PixelAt(img, 200, 150), 0xFFFFFFFFu) << c.name << ": on a white box";
+        EXPECT_EQ(CountPixels(img, {50, 50, 300, 200}, IsBlue), 0) << c.name;
+        EXPECT_EQ(f->OleObjectBytes(), c.object) << c.name << ": the bytes stay as they were";
+        EXPECT_EQ(f->ObjectPicture(), nullptr) << c.name;
+    }
+}
+
+TEST_F(FeldObjekt, PictureTurnsWithTheField)
+{
+    // The wide object stretched over a square field: the red half turns with the field.
+    auto f = Field({100, 50}, 200, 200);
+    f->Stretch = true;
+    f->LoadOleObject(OleFixture::MetafileObject());
+    const QImage upright = Painted(*f);
+    ASSERT_TRUE(IsRed(PixelAt(upright, 150, 150)));
+    for (float degrees : {90.f, 180.f, 270.f, 30.f}) {
+        f->SetAngle(degrees);
+        const QImage turned = Painted(*f);
+        EXPECT_GT(FieldTest::TurnedInkOverlap(upright, turned, degrees, {200, 150}, IsRed), 0.97) << degrees;
+        EXPECT_GT(FieldTest::TurnedInkOverlap(upright, turned, degrees, {200, 150}, IsBlue), 0.97) << degrees;
+    }
+}
+
+TEST_F(FeldObjekt, RenderingKeptWhileTheDeviceSizeStays)
+{
+    auto f = Field({50, 50}, 200, 100);
+    f->LoadOleObject(OleFixture::MetafileObject());
+    Painted(*f);
+    const TGPBitmap* first = f->Rendering();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetWidth(), 200u);
+    EXPECT_EQ(first->GetHeight(), 100u);
+    f->SetLeft(80);
+    Painted(*f);
+    EXPECT_EQ(f->Rendering(), first) << "moving the field keeps the rendering";
+    f->SetWidth(240);
+    const QImage wider = Painted(*f);
+    ASSERT_NE(f->Rendering(), nullptr);
+    EXPECT_EQ(f->Rendering()->GetWidth(), 240u) << "a new size renders anew";
+    EXPECT_TRUE(IsRed(PixelAt(wider, 150, 100)));
+    f->ClearRendering();
+    EXPECT_EQ(f->Rendering(), nullptr);
+    f->LoadOleObject(BitmapObject());
+    EXPECT_EQ(f->Rendering(), nullptr) << "a new object drops the old rendering";
+    // A printer-like device gets the metafile itself: nothing is rendered for it.
+    f->LoadOleObject(OleFixture::MetafileObject());
+    const QImage paper = FieldTest::PaintedOnPaper(*f);
+    EXPECT_TRUE(IsRed(PixelAt(paper, 110, 100)));
+    EXPECT_TRUE(IsBlue(PixelAt(paper, 290, 100)));
+}
+
+TEST_F(FeldObjekt, ClassNameAndExtentFromTheStorage)
+{
+    auto f = Field({50, 50}, 200, 100);
+    EXPECT_EQ(f->ObjectClassName(), "");
+    f->LoadOleObject(OleFixture::MetafileObject());
+    EXPECT_EQ(f->ObjectClassName(), "Paint.Picture");
+    ASSERT_NE(f->ObjectPicture(), nullptr);
+    EXPECT_EQ(f->ObjectPicture()->Extent, QSizeF(4000, 2000));
+    f->LoadOleObject(ObjectWithoutPicture());
+    EXPECT_EQ(f->ObjectClassName(), "Sheet.1");
+    f->LoadOleObject(DamagedObject());
+    EXPECT_EQ(f->ObjectClassName(), "");
+    TFeldObjekt copy(nullptr, TGPPointF{}, nullptr);
+    f->LoadOleObject(BitmapObject());
+    copy.Assign(*f);
+    EXPECT_EQ(copy.ObjectClassName(), "PBrush") << "a copy reads its own bytes";
+}
+
+TEST(FeldObjektDocument, TwoObjectFieldsTheFirstEmptySavedAndReopened)
+{
+    RegisterFieldKinds();
+    DocFakes::TestDocument d;
+    d.Add(ftObjekt, 40, 40, 200, 100);
+    auto* second = static_cast<TFeldObjekt*>(d.Add(ftObjekt, 300, 40, 200, 200));
+    second->LoadOleObject(OleFixture::MetafileObject());
+    QByteArray saved = d.Data();
+    ASSERT_TRUE(saved.contains(OleFixture::MetafileObject()));
+    EXPECT_EQ(saved.count(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)), 1) << "side data for the second only";
+
+    DocFakes::TestDocument e;
+    QBuffer buffer(&saved);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    e.Doc.ReadDocumentData(buffer);
+    ASSERT_EQ(e.Doc.Felder().GetCount(), 2);
+    auto& first = dynamic_cast<TFeldObjekt&>(*e.Doc.Felder().GetItem(0));
+    auto& again = dynamic_cast<TFeldObjekt&>(*e.Doc.Felder().GetItem(1));
+    EXPECT_FALSE(first.HasOleObject());
+    EXPECT_EQ(again.OleObjectBytes(), OleFixture::MetafileObject());
+    EXPECT_EQ(e.Data(), saved) << "reopened and saved again, byte for byte";
+    // Reopened, the object draws from its picture: red on the left, blue on the right.
+    const QImage img = Painted(again, 700, 400);
+    const QRect red = FieldTest::InkBounds(img, IsRed), blue = FieldTest::InkBounds(img, IsBlue);
+    ASSERT_FALSE(red.isEmpty());
+    ASSERT_FALSE(blue.isEmpty());
+    EXPECT_NEAR(red.width(), 100, 2);
+    EXPECT_NEAR(red.height(), 100, 2);
+    EXPECT_NEAR(blue.left(), red.right() + 1, 2);
+    EXPECT_EQ(blue.top(), red.top());
+}
+
+TEST_F(FeldObjekt, PrintedToPdfAsVectors)
+{
+    // The metafile object reaches the PDF as drawing, no image; the bitmap object as its image.
+    for (bool metafile : {true, false}) {
+        auto f = Field({20, 20}, 400, 200);
+        // (A bitmap of whole blocks: the PDF writer may keep it as a JPEG picture.)
+        f->LoadOleObject(metafile ? OleFixture::MetafileObject() : BitmapObject(16));
+        const QString file = TestSupport::OutputPath(metafile ? "fields/ole-metafile.pdf" : "fields/ole-bitmap.pdf");
+        FieldTest::PaintToPdf(file, {50, 30}, 254, [&](TMyGraphics& g) { f->Paint(g); });
+        EXPECT_EQ(f->Rendering(), nullptr) << "no rendering for the printer";
+        EXPECT_EQ(FieldTest::PdfImageCount(file), metafile ? 0 : 1);
+        // Rasterised, the picture shows: red on the left (or top), blue on the right (or bottom).
+        const QString png = file.chopped(4);
+        TestSupport::ToolOutput(QStringLiteral("pdftoppm"),
+                                {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
+                                 QStringLiteral("-singlefile"), file, png});
+        const QImage page(png + QStringLiteral(".png"));
+        ASSERT_FALSE(page.isNull());
+        const QRect red = FieldTest::InkBounds(page, IsRed), blue = FieldTest::InkBounds(page, IsBlue);
+        ASSERT_FALSE(red.isEmpty());
+        ASSERT_FALSE(blue.isEmpty());
+        if (metafile)
+            EXPECT_LT(red.right(), blue.left());
+        else
+            EXPECT_LT(red.center().y(), blue.center().y());
+        EXPECT_TRUE(QRect(20, 20, 400, 200).adjusted(-2, -2, 2, 2).contains(red.united(blue))) << "within the field";
+    }
 }
 
 } // namespace

@@ -313,3 +313,30 @@ TEST(GpMetafile, WindowsMetafileObjectTableStaysBoundedAndReusesFreedSlots)
     ASSERT_EQ(metafile->GetLastStatus(), TStatus::Ok);
     ExpectProbes(*metafile, {{50, 25, Blue}, {50, 75, Red}});
 }
+
+TEST(GpMetafile, DrawsAtItsPlaceOnDevicesOfAnyResolution)
+{
+    // A 200 x 100 window, its left half red, drawn into (20, 10, 100, 50) of pictures of 96, 254
+    // and 600 dots an inch: the red lies there whatever the resolution.
+    const QByteArray wmf =
+        Wmf(WmfRecord(0x020B, {0, 0}) + WmfRecord(0x020C, {100, 200}) + SolidFill(255, 0, 0) + WmfRect(0, 0, 100, 100));
+    const auto metafile = TGPMetafile::FromData(wmf);
+    ASSERT_NE(metafile->Vector(), nullptr);
+    for (int dpi : {96, 254, 600}) {
+        QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+        image.fill(0xFFFFFFFF);
+        {
+            QPainter painter(&image);
+            TGPGraphics g(&painter, true);
+            ASSERT_EQ(g.DrawImage(metafile.get(), TGPRectF{20, 10, 100, 50}), TStatus::Ok);
+        }
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(PixelAt(argb, 25, 15), 0xFFFF0000u) << dpi;
+        EXPECT_EQ(PixelAt(argb, 65, 55), 0xFFFF0000u) << dpi;
+        EXPECT_EQ(PixelAt(argb, 75, 35), 0xFFFFFFFFu) << dpi << ": the right half is empty";
+        EXPECT_EQ(PixelAt(argb, 25, 65), 0xFFFFFFFFu) << dpi << ": nothing below the rectangle";
+        EXPECT_EQ(PixelAt(argb, 150, 35), 0xFFFFFFFFu) << dpi << ": nothing right of it";
+    }
+}

@@ -44,7 +44,8 @@ TDlgFeldObjekt::TDlgFeldObjekt(QWidget* parent) : TAreaFieldDialog(parent)
     auto* notice = new QLabel(QStringLiteral("Eingebettete Objekte anderer Programme (OLE) gibt es auf diesem "
                                              "System nicht: Objekte können hier weder eingefügt noch erzeugt oder "
                                              "bearbeitet werden. Ein vorhandenes Objekt bleibt unverändert im "
-                                             "Layout erhalten und kann entfernt werden."),
+                                             "Layout erhalten, wird mit dem Bild gezeigt, das es mitbringt, und "
+                                             "kann entfernt werden."),
                               page);
     notice->setObjectName(QStringLiteral("LblOleHinweis"));
     notice->setWordWrap(true);
@@ -67,7 +68,8 @@ void TDlgFeldObjekt::LoadControls()
     TLoadingScope loading(Binder().LoadingFlag());
     Binder().Load();
     FBtnLoeschen->setEnabled(Object().HasOleObject());
-    setWindowTitle(QStringLiteral("Informationen zum Objekt: "));
+    setWindowTitle(QStringLiteral("Informationen zum Objekt: ")
+                   + (Object().HasOleObject() ? Object().ObjectClassName() : QString()));
 }
 
 void TDlgFeldObjekt::RemoveClick()

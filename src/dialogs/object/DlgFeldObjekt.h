@@ -7,10 +7,12 @@
 // Embedded objects of other programs (OLE) do not exist on this system: no object can be pasted,
 // created or edited, so "Objekt aus Zwischenablage einfügen", "Neues Objekt erzeugen und
 // einfügen ..." and "Objekt bearbeiten ..." stay disabled and a notice says why. The field keeps
-// an object a document brought as opaque bytes; everything else works as in the other dialogs.
+// an object a document brought as opaque bytes and draws it from the picture the object caches;
+// everything else works as in the other dialogs.
 //
 // Contract (beyond the protocol of TFieldDialog and TAreaFieldDialog):
-//   - The caption reads "Informationen zum Objekt: " once the controls are loaded.
+//   - The caption reads "Informationen zum Objekt: " once the controls are loaded, followed by
+//     the object's class name when the field holds an object whose storage records one.
 //   - "Objekt entfernen" is enabled while the field holds an object; it empties the object
 //     (Verwerfen brings it back from the backup) and disables itself.
 //   - The display radios store the stretch flag.

@@ -26,9 +26,16 @@ TStatus TGPGraphics::DrawImageMapped(const TGPImage* image, const QTransform& im
         const QRectF whole(0, 0, image->GetWidth(), image->GetHeight());
         QPainter* p = PrepareDevicePainter();
         p->save();
-        p->setTransform(QTransform::fromTranslate(-srcPixels.x(), -srcPixels.y()) * imageToWorld * WorldToDevice()
-                        * FBaseTransform);
+        const QTransform pictureToDevice =
+            QTransform::fromTranslate(-srcPixels.x(), -srcPixels.y()) * imageToWorld * WorldToDevice() * FBaseTransform;
+        p->setTransform(pictureToDevice);
         p->setClipRect(srcPixels.intersected(whole), Qt::IntersectClip);
+        // Playing a recorded picture scales it by the device's resolution over the one it was
+        // recorded at (the screen's); its coordinates are already the device's here.
+        if (const QPaintDevice* device = p->device(); device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0)
+            p->setTransform(QTransform::fromScale(double(vector->logicalDpiX()) / device->logicalDpiX(),
+                                                  double(vector->logicalDpiY()) / device->logicalDpiY())
+                            * pictureToDevice);
         p->drawPicture(0, 0, *vector);
         p->restore();
         p->setTransform(FBaseTransform);

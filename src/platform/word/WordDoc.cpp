@@ -1,24 +1,18 @@
 // Tables of Word 97-2003 binary documents.
 //
-// The compound file is opened with libgsf. Of the "WordDocument" stream the file information
-// block gives the length of the main text, the table stream to use ("0Table" or "1Table"), and
-// in that stream the piece table (where each run of text lies and whether it is stored as
-// 8-bit or UTF-16 characters) and the bin table of the paragraph property pages. A paragraph
-// belongs to a table when its properties say "in table" (or give a table depth); inside a table
-// of depth 1, the mark 0x07 ends a cell, and the paragraph with the "table terminating
+// The compound file is opened through platform/ole/CompoundStorage.h (libgsf). Of the "WordDocument" stream the file
+// information block gives the length of the main text, the table stream to use ("0Table" or "1Table"), and in that
+// stream the piece table (where each run of text lies and whether it is stored as 8-bit or UTF-16 characters) and the
+// bin table of the paragraph property pages. A paragraph belongs to a table when its properties say "in table" (or give
+// a table depth); inside a table of depth 1, the mark 0x07 ends a cell, and the paragraph with the "table terminating
 // paragraph" property ends a row.
-#include <gsf/gsf-infile-msole.h>
-#include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-memory.h>
-#include <gsf/gsf-utils.h>
-
 #include "platform/codepage/CodePage.h"
+#include "platform/ole/CompoundStorage.h"
 #include "platform/word/WordTables.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <optional>
 
 namespace WordTables {
@@ -70,39 +64,6 @@ public:
 private:
     QByteArray FData;
 };
-
-// ---------------------------------------------------------------------------------------------
-// Compound file
-
-struct TGObject {
-    void operator()(void* object) const
-    {
-        if (object)
-            g_object_unref(object);
-    }
-};
-using TInputPtr = std::unique_ptr<GsfInput, TGObject>;
-using TInfilePtr = std::unique_ptr<GsfInfile, TGObject>;
-
-// A stream of the compound file; no stream can be larger than the file that holds it.
-std::optional<QByteArray> ReadStream(GsfInfile* ole, const char* name, qint64 fileSize)
-{
-    TInputPtr stream(gsf_infile_child_by_name(ole, name));
-    if (!stream)
-        return std::nullopt;
-    const gsf_off_t size = gsf_input_size(stream.get());
-    if (size < 0 || size > MaxStreamBytes || size > fileSize)
-        return std::nullopt;
-    QByteArray data(qsizetype(size), Qt::Uninitialized);
-    gsf_off_t done = 0;
-    while (done < size) {
-        const size_t chunk = size_t(std::min<gsf_off_t>(size - done, 1 << 20));
-        if (!gsf_input_read(stream.get(), chunk, reinterpret_cast<guint8*>(data.data() + done)))
-            return std::nullopt;
-        done += gsf_off_t(chunk);
-    }
-    return data;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Paragraph properties
@@ -420,19 +381,6 @@ TResult TDocReader::Read(std::uint32_t textChars, qint64 fcClx, qint64 lcbClx, q
     return FTables == 1 ? wtOk : wtNotOneTable;
 }
 
-void InitGsf()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        gsf_init();
-        // Damaged files make the library complain on the console; the reader reports them itself.
-        const GLogFunc quiet = [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {};
-        for (const char* domain : {"libgsf", "libgsf:msole"})
-            g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION), quiet,
-                              nullptr);
-    });
-}
-
 } // namespace
 
 TResult ReadDocTable(QByteArrayView bytes, std::vector<QStringList>& rows)
@@ -440,18 +388,10 @@ TResult ReadDocTable(QByteArrayView bytes, std::vector<QStringList>& rows)
     rows.clear();
     if (bytes.isEmpty() || bytes.size() > MaxDocumentBytes)
         return wtUnreadable;
-    InitGsf();
-    TInputPtr input(
-        gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()), gsf_off_t(bytes.size()), FALSE));
-    if (!input)
-        return wtUnreadable;
-    GError* error = nullptr;
-    TInfilePtr ole(gsf_infile_msole_new(input.get(), &error));
-    if (error)
-        g_error_free(error);
+    const auto ole = TCompoundStorage::Open(bytes);
     if (!ole)
         return wtUnreadable;
-    const std::optional<QByteArray> wordDocument = ReadStream(ole.get(), "WordDocument", bytes.size());
+    const std::optional<QByteArray> wordDocument = ole->Stream("WordDocument", MaxStreamBytes);
     if (!wordDocument)
         return wtUnreadable;
     try {
@@ -480,8 +420,7 @@ TResult ReadDocTable(QByteArrayView bytes, std::vector<QStringList>& rows)
         qint64 fcClx = 0, lcbClx = 0, fcBte = 0, lcbBte = 0;
         pair(33, fcClx, lcbClx);
         pair(13, fcBte, lcbBte);
-        const std::optional<QByteArray> table =
-            ReadStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table", bytes.size());
+        const std::optional<QByteArray> table = ole->Stream((flags & 0x0200) ? "1Table" : "0Table", MaxStreamBytes);
         if (!table)
             return wtUnreadable;
         TDocReader reader(doc, TBytes(*table));

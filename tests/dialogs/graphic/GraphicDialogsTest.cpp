@@ -8,6 +8,7 @@
 #include "controls/CheckPageControl.h"
 #include "dialogs/graphic/DlgFeldGrafik.h"
 #include "dialogs/object/DlgFeldObjekt.h"
+#include "OleFixture.h"
 #include "drawing/ExtClipbrd.h"
 #include "fields/FeldGrafik.h"
 #include "fields/FeldObjekt.h"
@@ -212,6 +213,43 @@ TEST_F(GraphicDialog, AFieldWithoutAreaShowsTwoPagesAndARequestedLaterPageOpensT
         Dispatch.EditCurrentField(3);
         EXPECT_EQ(active, 3);
         ClearFields();
+    }
+}
+
+TEST_F(GraphicDialog, ObjectCaptionNamesTheObjectsClass)
+{
+    using namespace OleFixture;
+    struct Case {
+        const char* name;
+        QByteArray object;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"empty field", {}, "Informationen zum Objekt: "},
+        {"an object with its programmatic identifier", MetafileObject(), "Informationen zum Objekt: Paint.Picture"},
+        {"only a user type",
+         SavedObject(StorageFile({{"\x01"
+                                   "CompObj",
+                                   CompObj("Formel-Editor 3.0", "")}})),
+         QStringLiteral("Informationen zum Objekt: Formel-Editor 3.0")},
+        {"no class stream", SavedObject(StorageFile({{"CONTENTS", "x"}})), "Informationen zum Objekt: "},
+        {"damaged bytes", QByteArray::fromHex("D0CF11E0A1B11AE1") + "object", "Informationen zum Objekt: "},
+    };
+    auto* object = static_cast<TFeldObjekt*>(AddExisting(ftObjekt));
+    for (const Case& c : cases) {
+        object->LoadOleObject(c.object);
+        QString caption;
+        bool pasteOrEdit = true;
+        TModalAnswers answers([&](TFieldDialog& dialog) {
+            auto& d = static_cast<TDlgFeldObjekt&>(dialog);
+            caption = dialog.windowTitle();
+            pasteOrEdit = d.PasteButton()->isEnabled() || d.InsertButton()->isEnabled() || d.EditButton()->isEnabled();
+            ClickBar(dialog, TFraDlgButtons::acVerwerfen);
+        });
+        Dispatch.EditCurrentField(0);
+        EXPECT_EQ(caption, c.caption) << c.name;
+        EXPECT_FALSE(pasteOrEdit) << c.name << ": no OLE to paste, insert or edit with";
+        EXPECT_EQ(object->OleObjectBytes(), c.object) << c.name;
     }
 }
 

@@ -140,20 +140,8 @@ TEST_F(FeldCLPGHSPaint, PrintedToPdfAsVectors)
 {
     auto b = Block(2);
     const QString file = TestSupport::OutputPath("fields/ghs/block.pdf");
-    {
-        QPdfWriter writer(file);
-        writer.setResolution(254);
-        writer.setPageSize(QPageSize(QSizeF(100, 70), QPageSize::Millimeter));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        TPagedPrintTarget target(&writer);
-        auto g = TMyGraphics::CreatePrinter(target, true);
-        PrintingActive = true;
-        b->Paint(*g);
-        PrintingActive = false;
-    }
-    const QString images = TestSupport::ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file});
-    ASSERT_FALSE(images.isEmpty());
-    EXPECT_EQ(images.trimmed().split(QLatin1Char('\n')).size(), 2) << images.toStdString();
+    FieldTest::PaintToPdf(file, {100, 70}, 254, [&](TMyGraphics& g) { b->Paint(g); });
+    EXPECT_EQ(FieldTest::PdfImageCount(file), 0);
     // The header texts are text in their font; the statements are glyph outlines.
     const QString text = TestSupport::ToolOutput(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Rohrfrei Extra"))) << text.toStdString();

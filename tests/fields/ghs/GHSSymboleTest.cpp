@@ -1,6 +1,7 @@
 // The pictogram catalogue: its entries, lookups and pictures, a contact sheet for a person to look
 // at, and a pictogram printed to PDF staying vectors.
 #include "DocTestSupport.h"
+#include "FieldPaintSupport.h"
 #include "TestSupport.h"
 #include "ToolOutput.h"
 #include "drawing/GdiPStuff.h"
@@ -234,20 +235,11 @@ TEST(GHSSymbole, ContactSheetForALook)
 TEST(GHSSymbole, APictogramPrintedToPdfStaysVectors)
 {
     const QString file = TestSupport::OutputPath("fields/ghs/pictogram.pdf");
-    {
-        QPdfWriter writer(file);
-        writer.setResolution(600);
-        writer.setPageSize(QPageSize(QSizeF(60, 60), QPageSize::Millimeter));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        TPagedPrintTarget target(&writer);
-        auto g = TMyGraphics::CreatePrinter(target, true);
-        GHSCatalogue().FindById(6)->Draw(*g, TGPRectF{100, 100, 1000, 1000});
-        GHSCatalogue().FindById(1520)->Draw(*g, TGPRectF{100, 100, 600, 600});
-    }
-    const QString list = TestSupport::ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file});
-    ASSERT_FALSE(list.isEmpty()) << "pdfimages ran";
-    // The heading and its rule only: no picture in the file.
-    EXPECT_EQ(list.trimmed().split(QLatin1Char('\n')).size(), 2) << list.toStdString();
+    FieldTest::PaintToPdf(file, {60, 60}, 600, [](TMyGraphics& g) {
+        GHSCatalogue().FindById(6)->Draw(g, TGPRectF{100, 100, 1000, 1000});
+        GHSCatalogue().FindById(1520)->Draw(g, TGPRectF{100, 100, 600, 600});
+    });
+    EXPECT_EQ(FieldTest::PdfImageCount(file), 0) << "no picture in the file";
 }
 
 TEST(GHSSymbole, SvgImagesRefuseWhatIsNoSvg)
