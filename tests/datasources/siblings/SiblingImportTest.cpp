@@ -156,8 +156,8 @@ TEST_F(SiblingImportTest, LookupsStillOpenAtTheProgramsEndCloseSafely)
             TSiblingImport& data = ImportZFR();
             data.Lookups.push_back(std::make_unique<TLookupClass>(QStringLiteral("ZFR_Genres"), 0, QString()));
             data.Lookups.push_back(std::make_unique<TLookupClass>(QStringLiteral("ZFR_Genres"), 1, QString()));
-            data.Lookups.back()->Load();
-            std::exit(0);
+            // The second list is read (and its table closed); the first keeps its table open.
+            std::exit(data.Lookups.back()->Entries().size() == 2 ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
 }

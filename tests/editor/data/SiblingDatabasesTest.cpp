@@ -271,10 +271,13 @@ TEST_F(SiblingDatabases, OptionSymbolsOfEverySizeAndADamagedOne)
             QFile mb(folder + QStringLiteral("/ZFR_AufnOpts.MB"));
             ASSERT_TRUE(mb.open(QIODevice::ReadWrite));
             QByteArray bytes = mb.readAll();
-            ASSERT_GE(bytes.size(), 8192);
-            ASSERT_EQ(bytes[4096], 3) << "a block of slots";
-            ASSERT_NE(bytes[4096 + 12 + 1], 0);
-            bytes[4096 + 12 + 4] = 17;
+            qsizetype entry = -1;
+            for (qsizetype block = 4096; entry < 0 && block + 4096 <= bytes.size(); block += 4096)
+                for (int slot = 0; entry < 0 && bytes[block] == 3 && slot < 64; ++slot)
+                    if (bytes[block + 12 + slot * 5 + 1] != 0)
+                        entry = block + 12 + slot * 5;
+            ASSERT_GE(entry, 0) << "a value in a slot";
+            bytes[entry + 4] = 17;
             mb.seek(0);
             mb.write(bytes);
         }
