@@ -447,6 +447,9 @@ void TFeldBasis::SetAngle(float degrees)
 
 void TFeldBasis::SetAngleRadians(double r)
 {
+    // Zero is kept as +0: turning back to 0° must store the bytes of an unturned field.
+    if (r == 0)
+        r = 0.0;
     if (r == FAngle)
         return;
     FAngle = r;

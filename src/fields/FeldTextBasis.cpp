@@ -78,6 +78,8 @@ void TFeldTextBasis::Assign(const TFeldBasis& source)
     FText = text->FText;
     SetMargin(text->Margin());
     FLayout->Assign(*text->FLayout);
+    // The glyphs were laid out for the settings just replaced (a dialog's backup put back).
+    ResetTextCache();
 }
 
 void TFeldTextBasis::PrepareSave()

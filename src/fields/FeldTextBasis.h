@@ -11,7 +11,8 @@
 // Glyph cache. The laid-out glyphs are kept between paints and rebuilt only after
 // ResetTextCache. The field base calls it after a turn and at the end of each geometry edit; the
 // owners of the field (the field list, the property dialogs) call it after every change of text,
-// font, effects or layout. A text that is empty or blank builds nothing and draws nothing.
+// font, effects or layout; Assign drops it, as the copied settings replace those it was laid out
+// for. A text that is empty or blank builds nothing and draws nothing.
 // Glyphs are built and drawn only on the program's drawing contexts (TMyGraphics), which every
 // paint of the program uses: their text measurement needs the context's millimetres per pixel.
 // Glyphs built on a printer or PDF page (which keep the text as text, text/SchriftInfo.h) are

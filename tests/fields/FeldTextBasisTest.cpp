@@ -263,6 +263,43 @@ TEST_F(FeldTextBasis, GlyphsAreCachedUntilReset)
     EXPECT_EQ(CountInk(blank, {0, 0, 400, 300}), 0);
 }
 
+// A backup assigned back (a dialog's Verwerfen) draws with its own settings, not with the glyphs
+// laid out for the discarded ones.
+TEST_F(FeldTextBasis, AssigningABackupDropsTheGlyphsOfTheDiscardedSettings)
+{
+    const struct {
+        const char* what;
+        void (*change)(TextKind&);
+    } cases[] = {
+        {"font name", [](TextKind& f) { f.OwnFont().SetName(QStringLiteral("DejaVu Math TeX Gyre")); }},
+        {"font size", [](TextKind& f) { f.OwnFont().Size = 20; }},
+        {"area font", [](TextKind& f) { f.SetUseAreaFont(true); }},
+        {"layout", [](TextKind& f) { f.Layout().Mode = tmVertical; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto f = Field({50, 50}, 300, 200);
+        f->Effects().FillKind = tfFontColor;
+        f->OwnFont().SetName(QStringLiteral("Liberation Serif"));
+        f->OwnFont().Size = 40;
+        f->SetUseAreaFont(false);
+        f->SetText(QStringLiteral("Ab"));
+        const QImage kept = Painted(*f);
+        ASSERT_GT(CountInk(kept, {50, 50, 300, 200}), 200);
+        TextKind backup(nullptr, TGPPointF{});
+        backup.Assign(*f);
+
+        // The dialog's change, with the reset its owner gives it.
+        c.change(*f);
+        f->ResetTextCache();
+        ASSERT_NE(Painted(*f), kept) << "the change shows";
+
+        f->Assign(backup);
+        EXPECT_EQ(Record(*f), Record(backup));
+        EXPECT_EQ(Painted(*f), kept) << "drawn as before the change";
+    }
+}
+
 TEST_F(FeldTextBasis, PaintGivesTheContentRectangle)
 {
     auto f = Field({100, 100}, 200, 100);

@@ -1,6 +1,7 @@
 #include "editor/data/SiblingDatabases.h"
 
 #include "base/Optionen.h"
+#include "base/Zentral.h"
 #include "datasources/TWK_Daten.h"
 #include "datasources/siblings/Database_ZBA1.h"
 #include "datasources/siblings/Database_ZBA2.h"
@@ -90,6 +91,13 @@ int TReaderSiblingDatabase::ReadMediaList()
     if (!list.empty())
         CurrentCassetteOf(FReader) = list.front()->RecordNumber;
     return int(list.size());
+}
+
+bool TReaderSiblingDatabase::IsUnreadableTable(const std::exception& error) const
+{
+    if (const auto* table = dynamic_cast<const ETabError*>(&error))
+        return table->Kind() == 2;
+    return dynamic_cast<const EDatabaseError*>(&error) != nullptr;
 }
 
 // --- the connections of the run -----------------------------------------------------------------------
@@ -196,8 +204,18 @@ public:
     void ResolveLookups() override { SetFixedPersonsZFR(); }
     void LoadMedium(int index) override
     {
-        if (const TKassInfo* info = At(index))
+        const TKassInfo* info = At(index);
+        if (!info)
+            return;
+        // A cassette whose records cannot be read shows no data; the error names the table.
+        try {
             FReader.LoadCassette(info);
+        } catch (const std::exception& error) {
+            if (!IsTableError(error))
+                throw;
+            ClearMediumData();
+            ShowApplicationError(error);
+        }
     }
     std::unique_ptr<TGPBitmap> MediumPicture(int index, int recordingNo, int pictureNo) override
     {
@@ -278,6 +296,12 @@ public:
             return TConnectUi::DamagedIndex(productName);
         std::fprintf(stderr, "Datenbank-Fehler! %s\n", qPrintable(productName));
     }
+    void UnreadableTable(const std::exception& error) override
+    {
+        if (!UnattendedRun())
+            return TConnectUi::UnreadableTable(error);
+        std::fprintf(stderr, "%s\n", qPrintable(ExceptionText(error)));
+    }
     int AskLocked(const QString& productName) override
     {
         if (!UnattendedRun())
@@ -291,6 +315,8 @@ public:
 
 void InstallSiblingDatabases()
 {
+    // Errors of the database tables get their own message and advice.
+    IsTableErrorProc = &IsTableError;
     ConnectCassetteDatabase = [](int product, int version) {
         TStartConnectUi ui;
         ConnectSiblingDatabases(ui);
@@ -300,6 +326,7 @@ void InstallSiblingDatabases()
 
 void UninstallSiblingDatabases()
 {
+    IsTableErrorProc = nullptr;
     ConnectCassetteDatabase = nullptr;
     DisconnectSiblingDatabases();
 }

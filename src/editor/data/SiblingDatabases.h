@@ -16,6 +16,11 @@
 //   MediumPicture, which the cassette source installs as MediumPictureProc);
 // - printing video labels from chosen database cassettes (through the cassette source, as
 //   TDatabasePrintCassettes loads them).
+//
+// Tables that cannot be read: at the connection the program's error message for database tables
+// names the table and the product stays unconnected; a cassette whose records cannot be read
+// shows that message and no data. InstallSiblingDatabases also lets the program's error report
+// know the table errors (IsTableErrorProc).
 #include "editor/start/MainConnect.h"
 
 #include <array>
@@ -35,6 +40,9 @@ public:
     // Loads the lists (the tables are freed again when that fails) and makes the first cassette
     // in display order the product's current one.
     int ReadMediaList() override;
+    // Errors of the table layer on reading (a damaged data or blob file) and tables that cannot
+    // be opened for another reason than a missing file or a lock.
+    bool IsUnreadableTable(const std::exception& error) const override;
 
 private:
     TSiblingReader& FReader;

@@ -2,6 +2,7 @@
 
 #include "base/ExtDlg.h"
 #include "base/FrmStatus.h"
+#include "base/Zentral.h"
 #include "datasources/TWK_Zentral.h"
 
 #include <QApplication>
@@ -58,6 +59,11 @@ int TConnectUi::AskLocked(const QString& productName)
                        QStringLiteral("&Programm beenden")});
 }
 
+void TConnectUi::UnreadableTable(const std::exception& error)
+{
+    ShowApplicationError(error);
+}
+
 void TConnectUi::Terminate()
 {
     QCoreApplication::exit(0);
@@ -112,7 +118,9 @@ bool ConnectSibling(TSiblingProduct product, TSiblingDatabase& database, TConnec
         const int count = database.ReadMediaList();
         ConnectedFlag(product) = true;
         return count > 0;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        if (database.IsUnreadableTable(error))
+            ui.UnreadableTable(error);
         return false;
     }
 }

@@ -8,12 +8,16 @@
 //
 // Tables that cannot be opened: a damaged index gives "Datenbank-Fehler!" and no connection;
 // tables locked by another program ask "Datenbank gesperrt!" whether to try again, to go on
-// without the connection, or to end the program. Any error on the way is no connection.
+// without the connection, or to end the program. Any error on the way is no connection; an
+// error of a table that is there but cannot be read (a damaged data or blob file) is also shown,
+// naming the table, before the program goes on without that database.
 //
 // The database access itself belongs to the data sources: editor/data/SiblingDatabases.h runs
 // these steps over the readers. TNoSiblingDatabase is a product without database access.
 #include <QString>
 #include <QStringList>
+
+#include <exception>
 
 enum class TSiblingProduct { ZFR4, ZFR5, ZBA1, ZBA2 };
 
@@ -35,6 +39,9 @@ public:
     // Reads the list of cassettes or media, makes its first entry the current one; answers the
     // number of entries.
     virtual int ReadMediaList() = 0;
+    // Whether an error of the steps is one of a table that cannot be read (shown to the user);
+    // missing tables, fields and locks end the attempt silently.
+    virtual bool IsUnreadableTable(const std::exception&) const { return false; }
 };
 
 // No database access: nothing is installed.
@@ -55,6 +62,8 @@ public:
     virtual void DamagedIndex(const QString& productName);
     // 1 "&Erneut verbinden", 2 "&Weiter (ohne Verbindung)", 3 "&Programm beenden".
     virtual int AskLocked(const QString& productName);
+    // A table that cannot be read: the program's error message for database tables.
+    virtual void UnreadableTable(const std::exception& error);
     virtual void Terminate();
 };
 

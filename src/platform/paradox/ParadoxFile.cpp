@@ -415,9 +415,11 @@ QByteArray TPxBlobFile::ReadSlot(qint64 offset, int slot, std::uint32_t length) 
     const char* entry = block.constData() + SlotTable + slot * SlotEntrySize;
     const int start = static_cast<unsigned char>(entry[0]) * 16;
     const int sixteenths = static_cast<unsigned char>(entry[1]);
+    // The bytes in the last sixteenth: 1 to 16 (a value of whole sixteenths ends with 16); 0 was
+    // always taken as well.
     const int rest = static_cast<unsigned char>(entry[4]);
     const int room = sixteenths * 16;
-    if (start < SlotTable + SlotCount * SlotEntrySize || sixteenths == 0 || rest >= 16 || length > std::uint32_t(room)
+    if (start < SlotTable + SlotCount * SlotEntrySize || sixteenths == 0 || rest > 16 || length > std::uint32_t(room)
         || start + room > BlockSize)
         Damaged("Blob-Platz");
     return block.mid(start, qsizetype(length));

@@ -40,8 +40,6 @@ QByteArray ReadAll(int handle, qint64 size)
 
 namespace TableLocks {
 
-namespace {
-
 // The locks this program holds, one per table file: the engine's locks belong to the session,
 // so that one program may open a table several times (even exclusively), while other programs
 // are kept out by an flock on one descriptor per file.
@@ -51,49 +49,62 @@ struct TLock {
     int Count = 0;
 };
 
-std::map<QString, TLock>& Locks()
+struct TRegistry {
+    std::map<QString, TLock> Locks;
+};
+
+namespace {
+
+// The registry, shared by every hold: it lives until the last table has closed, also when the
+// tables of static objects close after this function's own static is gone.
+const std::shared_ptr<TRegistry>& Registry()
 {
-    static std::map<QString, TLock> locks;
-    return locks;
+    static const std::shared_ptr<TRegistry> registry = std::make_shared<TRegistry>();
+    return registry;
 }
 
 } // namespace
 
-QString Acquire(const QString& path, int handle, bool exclusive)
+THold::THold(std::shared_ptr<TRegistry> registry, QString key) : FRegistry(std::move(registry)), FKey(std::move(key))
 {
-    const QString key = QFileInfo(path).canonicalFilePath();
-    auto& locks = Locks();
-    const auto it = locks.find(key);
-    if (it != locks.end()) {
-        TLock& lock = it->second;
-        if (exclusive && !lock.Exclusive) {
-            if (::flock(lock.Handle, LOCK_EX | LOCK_NB) != 0)
-                return {};
-            lock.Exclusive = true;
-        }
-        ++lock.Count;
-        return key;
-    }
-    const int own = ::dup(handle);
-    if (own < 0 || ::flock(own, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-        if (own >= 0)
-            ::close(own);
-        return {};
-    }
-    locks.emplace(key, TLock{own, exclusive, 1});
-    return key;
 }
 
-void Release(const QString& key)
+THold::~THold()
 {
-    auto& locks = Locks();
-    const auto it = locks.find(key);
+    auto& locks = FRegistry->Locks;
+    const auto it = locks.find(FKey);
     if (it == locks.end())
         return;
     if (--it->second.Count <= 0) {
         ::close(it->second.Handle);
         locks.erase(it);
     }
+}
+
+std::unique_ptr<THold> Acquire(const QString& path, int handle, bool exclusive)
+{
+    const QString key = QFileInfo(path).canonicalFilePath();
+    const std::shared_ptr<TRegistry>& registry = Registry();
+    auto& locks = registry->Locks;
+    const auto it = locks.find(key);
+    if (it != locks.end()) {
+        TLock& lock = it->second;
+        if (exclusive && !lock.Exclusive) {
+            if (::flock(lock.Handle, LOCK_EX | LOCK_NB) != 0)
+                return nullptr;
+            lock.Exclusive = true;
+        }
+        ++lock.Count;
+        return std::make_unique<THold>(registry, key);
+    }
+    const int own = ::dup(handle);
+    if (own < 0 || ::flock(own, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        if (own >= 0)
+            ::close(own);
+        return nullptr;
+    }
+    locks.emplace(key, TLock{own, exclusive, 1});
+    return std::make_unique<THold>(registry, key);
 }
 
 } // namespace TableLocks
@@ -138,10 +149,7 @@ void TParadoxTable::SetActive(bool active)
         FOrder.clear();
         FKeyFields.clear();
         FRangeBegin = FRangeEnd = FPos = 0;
-        if (!FLockPath.isEmpty()) {
-            TableLocks::Release(FLockPath);
-            FLockPath.clear();
-        }
+        FLock.reset();
     }
 }
 
@@ -179,8 +187,8 @@ void TParadoxTable::Load()
     if (handle < 0)
         throw EDBEngineError(dbeCannotRead, Message(FTableName, QStringLiteral("Die Tabellendatei ist nicht lesbar.")));
     try {
-        FLockPath = TableLocks::Acquire(path, handle, FExclusive);
-        if (FLockPath.isEmpty())
+        FLock = TableLocks::Acquire(path, handle, FExclusive);
+        if (!FLock)
             throw EDBEngineError(
                 dbeLocked,
                 Message(FTableName, QStringLiteral("Die Tabelle wird von einem anderen Programm verwendet.")));
@@ -209,10 +217,7 @@ void TParadoxTable::Load()
 void TParadoxTable::ReleaseAfterFailure()
 {
     FData.reset();
-    if (!FLockPath.isEmpty()) {
-        TableLocks::Release(FLockPath);
-        FLockPath.clear();
-    }
+    FLock.reset();
 }
 
 void TParadoxTable::CheckPrimaryIndex() const

@@ -70,12 +70,24 @@ const std::vector<TPxIndexDef>& PxNamedIndexes();
 // An exact match wins over others.
 QString PxFindFile(const QString& folder, const QString& fileName);
 
-// The program's locks on table files (see above): Acquire answers the key of the lock, empty
-// when another program holds a lock that excludes this one; each Acquire is paired with a
-// Release of its key.
+// The program's locks on table files (see above): Acquire answers a hold on the file's lock,
+// null when another program holds a lock that excludes this one; the hold gives its share back
+// when destroyed. Each hold keeps the registry of the locks alive, so a table that lives in a
+// static object (the imported lookups) may close at any point of the program's end.
 namespace TableLocks {
-QString Acquire(const QString& path, int handle, bool exclusive);
-void Release(const QString& key);
+struct TRegistry;
+class THold {
+public:
+    THold(std::shared_ptr<TRegistry> registry, QString key);
+    ~THold();
+    THold(const THold&) = delete;
+    THold& operator=(const THold&) = delete;
+
+private:
+    std::shared_ptr<TRegistry> FRegistry;
+    QString FKey;
+};
+std::unique_ptr<THold> Acquire(const QString& path, int handle, bool exclusive);
 } // namespace TableLocks
 
 class TParadoxTable {
@@ -159,7 +171,7 @@ private:
     bool FExclusive = false;
 
     std::unique_ptr<TPxDataFile> FData;
-    QString FLockPath;           // the key of the lock held (TableLocks)
+    std::unique_ptr<TableLocks::THold> FLock; // the lock held while open
     std::vector<int> FKeyFields; // of the current index
     std::vector<int> FOrder;     // record numbers in index order
     int FRangeBegin = 0;

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "datasources/TWK_Daten.h"
 #include "datasources/TWK_Zentral.h"
+#include "datasources/siblings/Lookup.h"
 #include "datasources/siblings/SiblingImport.h"
 #include "datasources/siblings/ZLN7_Personen.h"
 #include "datasources/siblings/ZLN7_Stichworte.h"
@@ -12,6 +13,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <cstdlib>
 
 namespace {
 
@@ -138,6 +141,25 @@ TEST_F(SiblingImportTest, DisplayOrderPrefixListAndLookups)
     EXPECT_EQ(location, QStringLiteral("Regal"));
     Data.GetStandort(3, location);
     EXPECT_TRUE(location.isEmpty());
+}
+
+// The import data lives in a static made before the first table opens; lookups still loaded at
+// the program's end close their tables after the program's other statics are gone. Run in a
+// fresh program (its own statics), which ends normally.
+TEST_F(SiblingImportTest, LookupsStillOpenAtTheProgramsEndCloseSafely)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Write(QStringLiteral("ZFR_Genres"), {"LfdNr:I", "Rang:I", "Name:A20"},
+          {{1, 1, QStringLiteral("Krimi")}, {2, 2, QStringLiteral("Western")}});
+    EXPECT_EXIT(
+        {
+            TSiblingImport& data = ImportZFR();
+            data.Lookups.push_back(std::make_unique<TLookupClass>(QStringLiteral("ZFR_Genres"), 0, QString()));
+            data.Lookups.push_back(std::make_unique<TLookupClass>(QStringLiteral("ZFR_Genres"), 1, QString()));
+            // The second list is read (and its table closed); the first keeps its table open.
+            std::exit(data.Lookups.back()->Entries().size() == 2 ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SiblingImportTest, TitlesKeepTheFirstOfEqualPositions)

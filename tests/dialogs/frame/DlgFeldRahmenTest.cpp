@@ -196,7 +196,10 @@ TEST_F(FrameDialog, LineGridCells)
     });
     // The opacity text itself, drawn into a cell with nothing else of its colour.
     for (const auto& [alpha, text] : std::vector<std::pair<int, QString>>{{128, "50%"}, {254, "99%"}, {0, "0%"}}) {
+        // The cell paints within a border of 2 pixels: both start from the same colour there.
         QImage drawn(70, 24, QImage::Format_RGB32), expected(70, 24, QImage::Format_RGB32);
+        drawn.fill(Qt::magenta);
+        expected.fill(Qt::magenta);
         {
             QPainter p(&drawn);
             DrawLineColourCell(p, drawn.rect(), 0xFFFFFF, std::uint8_t(alpha));

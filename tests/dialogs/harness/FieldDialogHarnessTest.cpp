@@ -486,5 +486,38 @@ TEST_P(Harness, OpeningAndUebernehmenWithoutEditsChangesNothing)
     EXPECT_EQ(T.Data(), atStart);
 }
 
+// Turning the field away and back to 0° on the position page, then Verwerfen: the angle stored
+// is the one before, to the byte (no negative zero left behind).
+TEST_P(Harness, RotateAwayAndBackThenVerwerfenKeepsTheBytes)
+{
+    const TDialogRow& row = GetParam();
+    const TFeldBasis* field = AddPrepared(row.Type);
+    const QByteArray before = T.Data();
+    QByteArray turned, back;
+    bool usable = false;
+    TModalAnswers answers([&](TFieldDialog& dialog) {
+        auto* angle = dialog.findChild<TFloatInput*>("FIDrehung");
+        if (angle) {
+            Reveal(angle, &dialog);
+            usable = angle->isEnabled() && angle->isVisible();
+        }
+        if (usable) {
+            EXPECT_TRUE(TypeInto(angle, 45));
+            turned = T.Data();
+            EXPECT_TRUE(TypeInto(angle, 0));
+            back = T.Data();
+        }
+        ClickBar(dialog, TFraDlgButtons::acVerwerfen);
+    });
+    EXPECT_EQ(Dispatch.EditCurrentField(-1), TFieldDialogDispatch::Cancelled);
+    // A kind that does not turn offers no angle.
+    ASSERT_EQ(usable, field->IsRotatable()) << row.Name;
+    if (!usable)
+        return;
+    EXPECT_NE(turned, before) << "45° reaches the field";
+    EXPECT_EQ(back, before) << "back at 0° the field is as before";
+    EXPECT_EQ(T.Data(), before) << "byte-identical after Verwerfen";
+}
+
 INSTANTIATE_TEST_SUITE_P(FieldDialogs, Harness, ::testing::ValuesIn(Rows),
                          [](const ::testing::TestParamInfo<TDialogRow>& info) { return std::string(info.param.Name); });

@@ -6,10 +6,12 @@
 #include "editor/data/SiblingDatabases.h"
 
 #include "DocumentFakes.h"
+#include "ParadoxFixture.h"
 #include "SiblingFixture.h"
 #include "ToolOutput.h"
 #include "base/Basics.h"
 #include "base/Optionen.h"
+#include "base/Zentral.h"
 #include "datasources/TWK_Daten.h"
 #include "datasources/TWK_Seriendruck.h"
 #include "datasources/TWK_Zentral.h"
@@ -76,6 +78,7 @@ public:
         Log << "Datenbank gesperrt! " + productName;
         return OnLocked ? OnLocked() : 2;
     }
+    void UnreadableTable(const std::exception& error) override { Log << "Fehler: " + ExceptionText(error); }
     void Terminate() override { Log << "Ende"; }
 };
 
@@ -235,6 +238,63 @@ TEST_F(SiblingDatabases, DamagedIndexGivesDatabaseErrorAndNoConnection)
     EXPECT_FALSE(DataSourceFlags.ZFR4Connected);
     EXPECT_TRUE(DataSourceFlags.ZBA1Connected);
     EXPECT_TRUE(ImportZFR().Cassettes().empty());
+}
+
+// The option symbols of version 4 in a blob file: sizes of whole sixteenths connect like any
+// other; a slot entry that breaks the format names the table and leaves the product unconnected.
+TEST_F(SiblingDatabases, OptionSymbolsOfEverySizeAndADamagedOne)
+{
+    const struct {
+        int size;
+        bool damaged;
+    } cases[] = {{111, false}, {112, false}, {113, false}, {256, false}, {2000, false}, {112, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        TearDown();
+        SetUp();
+        Install({3});
+        const QString folder = Base(3);
+        for (const char* ext : {".DB", ".PX", ".MB"})
+            QFile::remove(folder + QStringLiteral("/ZFR_AufnOpts") + QLatin1String(ext));
+        TFxTable options;
+        options.Name = QStringLiteral("ZFR_AufnOpts");
+        options.Fields = FxFields({"LfdNr:I", "Text:A30", "System:I", "Symbol:G10"});
+        for (int r = 1; r <= 16; ++r) {
+            QByteArray symbol = FixtureBmp(qRgb(r, r, r));
+            ASSERT_LE(symbol.size(), c.size);
+            symbol.append(QByteArray(c.size - symbol.size(), '\0'));
+            options.Records.push_back({r, QStringLiteral("Option %1").arg(r), 2, symbol});
+        }
+        ASSERT_TRUE(WriteParadoxTable(folder, options));
+        if (c.damaged) {
+            // The first used slot entry claims more bytes in its last sixteenth than there are.
+            QFile mb(folder + QStringLiteral("/ZFR_AufnOpts.MB"));
+            ASSERT_TRUE(mb.open(QIODevice::ReadWrite));
+            QByteArray bytes = mb.readAll();
+            qsizetype entry = -1;
+            for (qsizetype block = 4096; entry < 0 && block + 4096 <= bytes.size(); block += 4096)
+                for (int slot = 0; entry < 0 && bytes[block] == 3 && slot < 64; ++slot)
+                    if (bytes[block + 12 + slot * 5 + 1] != 0)
+                        entry = block + 12 + slot * 5;
+            ASSERT_GE(entry, 0) << "a value in a slot";
+            bytes[entry + 4] = 17;
+            mb.seek(0);
+            mb.write(bytes);
+        }
+        Ui.Log.clear();
+        ConnectSiblingDatabases(Ui);
+        if (!c.damaged) {
+            EXPECT_EQ(Ui.Log, QStringList{Status("Filmregal 4")});
+            EXPECT_TRUE(DataSourceFlags.ZFR4Connected);
+            EXPECT_NE(SiblingConnections().Reader(cdFilmregal), nullptr);
+            continue;
+        }
+        ASSERT_EQ(Ui.Log.size(), 2) << Ui.Log.join(" | ").toStdString();
+        EXPECT_TRUE(Ui.Log[1].startsWith("Fehler: Tabelle \"ZFR_AufnOpts.DB\": ")) << Ui.Log[1].toStdString();
+        EXPECT_FALSE(DataSourceFlags.ZFR4Connected);
+        EXPECT_EQ(SiblingConnections().Reader(cdFilmregal), nullptr);
+        EXPECT_TRUE(OpenTablesList.empty()) << "the tables are closed again";
+    }
 }
 
 // --- what the connected reader serves ------------------------------------------------------------------

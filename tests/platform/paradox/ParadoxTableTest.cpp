@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -187,6 +188,48 @@ TEST_F(ParadoxTableTest, BlobsFromABlobFileOfWhole4kBlocks)
     ASSERT_EQ(mb.size() % 4096, 0);
     auto table = Open(QStringLiteral("Bilder"));
     ExpectBlobs(*table);
+}
+
+// Values kept in the slots of a shared block, of every length around whole sixteenths: the slot
+// entry of a value of 16·k bytes ends with 16 (k sixteenths, all of the last one used).
+TEST_F(ParadoxTableTest, SlotValuesOfEveryLengthAroundWholeSixteenths)
+{
+    const int lengths[] = {1, 15, 16, 17, 31, 32, 33, 48, 112, 256, 2000};
+    TFxTable t;
+    t.Name = QStringLiteral("Slots");
+    t.Fields = FxFields({"LfdNr:I", "Daten:B10", "Memo:M10"});
+    int n = 0;
+    for (int length : lengths) {
+        ++n;
+        t.Records.push_back({n, Pattern(length, n), QString(length, QChar(u'a' + n % 26))});
+    }
+    Write(t);
+    // The slot entries (sixteenths, bytes in the last) of the shared blocks: whole sixteenths end
+    // with 16, as for 2,000 bytes: 125 sixteenths.
+    const QByteArray mb = FileBytes(QStringLiteral("Slots.MB"));
+    QSet<int> wholeSixteenths;
+    for (qsizetype block = 4096; block + 4096 <= mb.size(); block += 4096) {
+        if (mb[block] != 3)
+            continue;
+        for (int slot = 0; slot < 64; ++slot) {
+            const auto* entry = reinterpret_cast<const unsigned char*>(mb.constData() + block + 12 + slot * 5);
+            if (entry[1] != 0 && entry[4] == 16)
+                wholeSixteenths.insert(entry[1]);
+        }
+    }
+    EXPECT_TRUE(wholeSixteenths.contains(125));
+    EXPECT_TRUE(wholeSixteenths.contains(2));
+    auto table = Open(QStringLiteral("Slots"));
+    table->First();
+    n = 0;
+    for (int length : lengths) {
+        ++n;
+        SCOPED_TRACE(length);
+        ASSERT_FALSE(table->Eof());
+        EXPECT_EQ(table->BlobBytes(1), Pattern(length, n));
+        EXPECT_EQ(table->AsString(2), QString(length, QChar(u'a' + n % 26)));
+        table->Next();
+    }
 }
 
 TEST_F(ParadoxTableTest, AMemoThatFitsItsLeaderNeedsNoBlobFile)
