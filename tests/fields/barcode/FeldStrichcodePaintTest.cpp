@@ -333,25 +333,36 @@ TBoxLines BoxLines(const QImage& p)
 
 TEST_F(FeldStrichcodePaint, ErrorBoxBreaksItsLinesOnceAsPrinted)
 {
-    // An EAN-13 field with a bar rectangle of 29.8 mm, just too small, printed to PDF and read
-    // back at 254 dpi (a pixel a tenth of a millimetre): "Feld zu klein" over "Mind. Breite:
-    // 29,8 mm", two lines, no empty line between them and nothing wrapped to a third.
+    // EAN-13 fields printed to PDF and read back at 254 dpi (a pixel a tenth of a millimetre): a
+    // bar rectangle of 29.8 mm, just too small, shows "Feld zu klein" over "Mind. Breite: 29,8
+    // mm", two lines, no empty line between them and nothing wrapped to a third, in a font made
+    // smaller to keep "mm" on its line; one of 76 mm, too large, its two lines in the field's own
+    // font (10 pt: lines 4.06 mm apart).
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
         GTEST_SKIP() << "poppler-utils are missing";
+    struct Case {
+        float Width, Margin;
+        bool Shrunk;
+    };
+    const Case cases[] = {
+        {348, 25, true},
+        {600, 151, true}, // the same bar rectangle in a wider field
+        {810, 25, false},
+    };
+    const double fontPitch = 40.6;
     QTemporaryDir dir;
-    for (const float width : {348.0f, 600.0f}) {
-        SCOPED_TRACE(width);
-        auto f = Field(bkEAN13, QStringLiteral("590123412345?"), width, 250);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Width);
+        auto f = Field(bkEAN13, QStringLiteral("590123412345?"), c.Width, 250);
         f->BackColour = 0xFFC0C0C0; // the white box stands out
-        if (width > 400)
-            f->MarginH = 151; // the same bar rectangle in a wider field
+        f->MarginH = c.Margin;
         const QString file = dir.filePath(QStringLiteral("error.pdf"));
         PrintingActive = true;
-        DocTest::PrintPdf(file, 254, QSizeF(70, 40), [&](TMyGraphics& g) { f->Paint(g); });
+        DocTest::PrintPdf(file, 254, QSizeF(100, 40), [&](TMyGraphics& g) { f->Paint(g); });
         PrintingActive = false;
         // The field alone, a pixel inside its edges.
         const QImage page =
-            TestSupport::RasterisedPdfPage(file, 254, dir.path(), QRect(51, 51, int(width) - 2, 248));
+            TestSupport::RasterisedPdfPage(file, 254, dir.path(), QRect(51, 51, int(c.Width) - 2, 248));
         ASSERT_FALSE(page.isNull());
         const TBoxLines box = BoxLines(page);
         ASSERT_FALSE(box.Box.isEmpty());
@@ -359,6 +370,10 @@ TEST_F(FeldStrichcodePaint, ErrorBoxBreaksItsLinesOnceAsPrinted)
         const int pitch = box.Lines[1].first - box.Lines[0].first;
         EXPECT_LT(box.Lines[1].first - box.Lines[0].second, pitch) << "no empty line between";
         EXPECT_LT(box.Box.height(), 2.6 * pitch) << "the box holds two lines";
+        if (c.Shrunk)
+            EXPECT_LT(pitch, 0.95 * fontPitch);
+        else
+            EXPECT_NEAR(pitch, fontPitch, 2);
         // The second line is the longer one: "mm" stays on it.
         const auto redWidth = [&](const std::pair<int, int>& line) {
             const QImage strip = page.copy(box.Box.left(), line.first, box.Box.width(), line.second - line.first + 1);
