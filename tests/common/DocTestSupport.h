@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <cmath>
 #include <functional>
@@ -66,6 +67,20 @@ inline QImage Render(int width, int height, const std::function<void(TMyGraphics
         paint(*graphics);
     }
     return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// A PDF file of one page of the size in millimetres at the resolution, drawn on as the printer
+// draws (one world unit per device pixel).
+inline void PrintPdf(const QString& file, int dpi, const QSizeF& millimetres,
+                     const std::function<void(TMyGraphics&)>& paint)
+{
+    QPdfWriter writer(file);
+    writer.setResolution(dpi);
+    writer.setPageSize(QPageSize(millimetres, QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    TPagedPrintTarget target(&writer);
+    auto graphics = TMyGraphics::CreatePrinter(target, true);
+    paint(*graphics);
 }
 
 // A printer of A4 paper (2970 high) with the given unprintable bottom margin, installed as the

@@ -299,6 +299,33 @@ TEST(GpMetafile, DrawnAsVectorsUnlessColoursAreAdjusted)
         << std::hex << PixelAt(target.Image(), 40, 100);
 }
 
+TEST(GpMetafile, VectorsFillTheirRectangleAtEveryDeviceResolution)
+{
+    // The same frame, its left half red, on surfaces of several resolutions (a printer page or a
+    // PDF file has hundreds of pixels an inch): the picture fills the rectangle it is given there
+    // too, its edge in the middle, nothing beyond it.
+    const auto metafile =
+        TGPMetafile::FromData(Wmf(SolidFill(255, 0, 0) + WmfRect(0, 0, 5, 10), TPlaceable{0, 0, 10, 10, 96}));
+    ASSERT_EQ(metafile->GetLastStatus(), TStatus::Ok);
+    for (const float dpi : {72.0f, 96.0f, 254.0f, 300.0f, 600.0f, 1200.0f}) {
+        SCOPED_TRACE(dpi);
+        TGPBitmap target(300, 300);
+        ASSERT_EQ(target.SetResolution(dpi, dpi), TStatus::Ok);
+        {
+            TGPGraphics g(&target);
+            g.SetPageUnit(TUnit::Pixel);
+            g.Clear(0xFFFFFFFF);
+            ASSERT_EQ(g.DrawImage(metafile.get(), TGPRectF{50, 50, 200, 200}), TStatus::Ok);
+        }
+        const QImage& drawn = target.Image();
+        EXPECT_TRUE(ColorNear(PixelAt(drawn, 53, 53), Red, 2)) << std::hex << PixelAt(drawn, 53, 53);
+        EXPECT_TRUE(ColorNear(PixelAt(drawn, 147, 246), Red, 2)) << std::hex << PixelAt(drawn, 147, 246);
+        EXPECT_TRUE(ColorNear(PixelAt(drawn, 153, 150), 0xFFFFFFFF, 2)) << std::hex << PixelAt(drawn, 153, 150);
+        EXPECT_TRUE(ColorNear(PixelAt(drawn, 100, 254), 0xFFFFFFFF, 2)) << "below the rectangle";
+        EXPECT_TRUE(ColorNear(PixelAt(drawn, 46, 100), 0xFFFFFFFF, 2)) << "left of the rectangle";
+    }
+}
+
 TEST(GpMetafile, WindowsMetafileObjectTableStaysBoundedAndReusesFreedSlots)
 {
     // 70,000 brushes fill the table's 65,535 slots; those beyond are dropped. A slot freed in

@@ -420,7 +420,10 @@ def shape319():
     parts = []
     for k in (-1, 0, 1, 2):
         parts += rotate_about(top, 90 * k, c, c)
-    return Row(319, parts, 0, 48, first=(0.475, 0.524),
+    # Turned about 0.4995, the right and bottom petals stop at 0.999: their tips and the control
+    # points beside them go onto the edges, so that all four petals touch the box.
+    parts = [p.map(lambda q: tuple(1.0 if v > 0.998 else v for v in q)) for p in parts]
+    return Row(319, parts, 0, 48, first=(0.475, 0.524), tolerance=0.0005,
                landmarks=[(0.475, 0.475), (0.524, 0.475), (0.524, 0.524), (0.475, 0.524), (0.499, 0), (0.319, 0.18),
                           (0.681, 0.18)])
 

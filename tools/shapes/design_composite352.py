@@ -13,7 +13,7 @@ import math
 import os
 
 from compositedesign import Composite, Outline, arc_from_to, arc_stops, draw, ellipse, line, m, main, snap
-from shapedesign import Part, mirror_x, mirror_y, reverse, rotate_about, start_at
+from shapedesign import Part, fit, mirror_x, mirror_y, reverse, rotate_about, start_at
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, '..', '..', 'src', 'shapes', 'composite', 'DesignedComposites352.cpp')
@@ -32,6 +32,9 @@ def polygon(points):
 def shape352():
     leaf = draw((0.903, 0.41), ('s', [(0.79, 0.355), (0.67, 0.25), (0.6, 0.13), (0.591, 0.02)], 200, -80),
                 ('c', 0.75, -0.0 + 0.01, 0.9, 0.17, 0.903, 0.41))
+    # The smooth run bulges to x 0.5878 before its tip; the leaf spans x 0.586 to 0.903 and y 0.020
+    # to 0.410, its first point (0.903, 0.41) the lower right corner of that box.
+    leaf = fit(leaf, (0.586, 0.02, 0.903, 0.41))
     right_c, right_r = (0.782, 0.779), (0.218, 0.221)
     left_c, left_r = (0.218, 0.791), (0.218, 0.209)
     cherries = arc_stops(right_c, *right_r, (1, 0.779), (0.634, 0.71), [90, 180], (2, 3, 1))
@@ -50,7 +53,8 @@ def shape352():
                      ('t', -60, -10, *at(right_c, right_r, -110), 0.4, 0.4))
     cherries += arc_stops(right_c, *right_r, at(right_c, right_r, -110), (1, 0.779), [-90, -45], (1, 1, 1))
     cherries = clamp(cherries)
-    return Composite(352, [Outline('leaf', leaf, 0, 5, first=(0.903, 0.41), extents=(0.586, 0.02, 0.903, 0.41)),
+    return Composite(352, [Outline('leaf', leaf, 0, 5, first=(0.903, 0.41), extents=(0.586, 0.02, 0.903, 0.41),
+                                   tolerance=0.0005),
                            Outline('cherries with their stems', cherries, 1, 33, first=(1, 0.779),
                                    landmarks=[(0.293, 0.582, 0.003), (0.122, 0.514, 0.003), (0.413, 0.13)])],
                      filled=[(0.75, 0.2), (0.2, 0.8), (0.8, 0.8)], empty=[(0.3, 0.4), (0.6, 0.45)])

@@ -253,13 +253,13 @@ QString BarcodeFaultMessage(const TBarcodeFault& fault, const QString& data)
     return {};
 }
 
-std::unique_ptr<TGPFont> CreateBarcodeFont(TMyGraphics& graphics, const TGPFontInfo& font)
+std::unique_ptr<TGPFont> CreateBarcodeFont(TMyGraphics& graphics, const TGPFontInfo& font, double scale)
 {
     auto family = std::make_unique<TGPFontFamily>(StandInFace(font.Name));
     if (!family->IsAvailable())
         family = std::make_unique<TGPFontFamily>(QStringLiteral("Arial"));
     return CreateFontScaled(graphics, *family, GetAvailableFontStyle(*family, font.GetGPStyle()),
-                            font.GetSizeTenthMM());
+                            float(font.GetSizeTenthMM() * scale));
 }
 
 // --- linear symbologies ------------------------------------------------------------------------------------
@@ -343,9 +343,9 @@ void DrawITF14(TMyGraphics& graphics, TGPSolidBrush& barBrush, TGPRectF& outRect
             InflateRectF(r, -c, 0);
         }
     }
-    // Quiet zones of 10 / 215 of the width. Between the side bearers they are 10 modules, the
-    // least a reader needs beside a bar (10 / 215 of the width would be 6.9 modules there).
-    const double quiet = kind == bkITF14Frame ? 10.0 * r.Width / (symbol.ModuleCount() + 20) : 10.0 * r.Width / 215;
+    // Quiet zones of 10 / 215 of the width between the bearers (beside side bearers that is 6.9
+    // modules of the narrower symbol).
+    const double quiet = 10.0 * r.Width / 215;
     const double module = (r.Width - 2 * quiet) / symbol.ModuleCount();
     DrawRuns(graphics, barBrush, symbol.Runs, r.X + quiet, module, r);
 }
@@ -362,10 +362,20 @@ void DrawBarcodeError(TMyGraphics& graphics, const TGPFontInfo* font, const TGPR
     graphics.DrawLine(&pen, r.X, r.Y, r.X + r.Width, r.Y + r.Height);
     graphics.DrawLine(&pen, r.X, r.Y + r.Height, r.X + r.Width, r.Y);
     const TGPFontInfo standard;
-    const std::unique_ptr<TGPFont> gpFont = CreateBarcodeFont(graphics, font ? *font : standard);
+    const TGPFontInfo& info = font ? *font : standard;
+    std::unique_ptr<TGPFont> gpFont = CreateBarcodeFont(graphics, info);
     TGPStringFormat format;
     format.SetAlignment(TStringAlignment::Center);
     format.SetLineAlignment(TStringAlignment::Center);
+    // The messages break their lines with a line feed and a carriage return, a pair the text
+    // layout would read as two breaks with an empty line between: the box shows one break.
+    QString shown = message;
+    shown.replace(LineBreak, QStringLiteral("\n"));
+    // A line wider than the box would wrap ("mm" alone below "Mind. Breite: 29,8"): the font is
+    // made smaller until the widest line fits, so the message keeps its own lines.
     TGPRectF measured;
-    graphics.DrawTextFormattedFilled(message, *gpFont, format, r, ErrorRed, ErrorWhite, measured);
+    graphics.MeasureString(shown, gpFont.get(), TGPRectF{0, 0, 0, 0}, &format, measured);
+    if (measured.Width > r.Width && r.Width > 0 && std::isfinite(measured.Width))
+        gpFont = CreateBarcodeFont(graphics, info, 0.98 * r.Width / measured.Width);
+    graphics.DrawTextFormattedFilled(shown, *gpFont, format, r, ErrorRed, ErrorWhite, measured);
 }

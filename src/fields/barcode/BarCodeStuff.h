@@ -97,9 +97,9 @@ TWidthLimits WidthLimitsEAN8();
 // The German message of a fault about a data text; line breaks are LF CR.
 QString BarcodeFaultMessage(const TBarcodeFault& fault, const QString& data);
 
-// A font of the description with an em of its size in tenths of a millimetre (world units),
-// the face's stand-in when it is not installed, Arial when the face is unknown.
-std::unique_ptr<TGPFont> CreateBarcodeFont(TMyGraphics& graphics, const TGPFontInfo& font);
+// A font of the description with an em of its size (times scale) in tenths of a millimetre
+// (world units), the face's stand-in when it is not installed, Arial when the face is unknown.
+std::unique_ptr<TGPFont> CreateBarcodeFont(TMyGraphics& graphics, const TGPFontInfo& font, double scale = 1);
 
 // --- drawing ------------------------------------------------------------------------------------
 
@@ -124,10 +124,12 @@ void DrawGS1128(TMyGraphics& graphics, TGPSolidBrush& barBrush, TGPRectF& outRec
                 const TGPRectF& barRect, const TGPFontInfo* font);
 // kind is 12 to 14: no bearers, bearers at top and bottom (c = 2 * width / 223 thick), bearers
 // on all sides. The 14 digits are drawn as 2 of 5 Interleaved between quiet zones of 10 / 215 of
-// the width inside the bearers; with bearers on all sides the quiet zones are 10 modules wide.
+// the width inside the bearers.
 void DrawITF14(TMyGraphics& graphics, TGPSolidBrush& barBrush, TGPRectF& outRect, int kind, QString& data,
                const TGPRectF& barRect, const TGPFontInfo* font);
 
 // The error box: the rectangle grown by 1 mm, outlined and crossed in red (width 1 mm), the
-// message centred in it in red on a white box of its measured size.
+// message centred in it in red on a white box of its measured size. The message's line feed and
+// carriage return pair is one break, and its font is made smaller when its widest line would
+// not fit the box, so that its lines never wrap.
 void DrawBarcodeError(TMyGraphics& graphics, const TGPFontInfo* font, const TGPRectF& rect, const QString& message);

@@ -13,6 +13,23 @@
 
 using GpInternal::AllFinite;
 
+namespace {
+
+// A recorded picture plays itself enlarged by the ratio of the device's resolution to the one it
+// was recorded at (a 600-dpi PDF page takes a picture 6.25 times larger than a 96-dpi image
+// does). The picture's units here are already mapped onto the device, so that enlargement is
+// taken back before it plays.
+QTransform RecordedPictureCorrection(const QPicture& picture, const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    if (!device || device->logicalDpiX() <= 0 || device->logicalDpiY() <= 0)
+        return QTransform();
+    return QTransform::fromScale(double(picture.logicalDpiX()) / device->logicalDpiX(),
+                                 double(picture.logicalDpiY()) / device->logicalDpiY());
+}
+
+} // namespace
+
 TStatus TGPGraphics::DrawImageMapped(const TGPImage* image, const QTransform& imageToWorld, const QRectF& srcPixels,
                                      const TGPImageAttributes* attributes)
 {
@@ -30,12 +47,7 @@ TStatus TGPGraphics::DrawImageMapped(const TGPImage* image, const QTransform& im
             QTransform::fromTranslate(-srcPixels.x(), -srcPixels.y()) * imageToWorld * WorldToDevice() * FBaseTransform;
         p->setTransform(pictureToDevice);
         p->setClipRect(srcPixels.intersected(whole), Qt::IntersectClip);
-        // Playing a recorded picture scales it by the device's resolution over the one it was
-        // recorded at (the screen's); its coordinates are already the device's here.
-        if (const QPaintDevice* device = p->device(); device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0)
-            p->setTransform(QTransform::fromScale(double(vector->logicalDpiX()) / device->logicalDpiX(),
-                                                  double(vector->logicalDpiY()) / device->logicalDpiY())
-                            * pictureToDevice);
+        p->setTransform(RecordedPictureCorrection(*vector, *p) * pictureToDevice);
         p->drawPicture(0, 0, *vector);
         p->restore();
         p->setTransform(FBaseTransform);

@@ -6,6 +6,8 @@
 #include "TestSupport.h"
 #include "fields/barcode/BarCodeStuff.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 using BarcodeTest::TCall;
@@ -77,7 +79,17 @@ TEST(BarcodeDecode, EverySymbologyReadsBack)
     for (const TDecodeCase& c : cases) {
         SCOPED_TRACE(BarcodeKindName(c.Call.Kind).toStdString() + " " + c.Call.Data.toStdString() + " "
                      + c.Call.AddOn.toStdString());
-        const BarcodeTest::TDrawn drawn = BarcodeTest::Draw(c.Call);
+        BarcodeTest::TDrawn drawn = BarcodeTest::Draw(c.Call);
+        if (c.Call.Kind == bkITF14Frame) {
+            // Its quiet zones, 10 / 215 of the width between the side bearers, are 6.9 modules,
+            // less than the 10 zxing-cpp asks beside a bar: the symbol is read with the side
+            // bearers masked (BarcodeDraw.ITF14Bearers probes them).
+            const float bearer = 2 * 2 * drawn.BarRect.Width / 223;
+            QPainter mask(&drawn.Picture);
+            const QRectF r(drawn.BarRect.X, drawn.BarRect.Y, drawn.BarRect.Width, drawn.BarRect.Height);
+            mask.fillRect(QRectF(r.left() - 1, r.top() - 1, bearer + 1.5, r.height() + 2), Qt::white);
+            mask.fillRect(QRectF(r.right() - bearer - 0.5, r.top() - 1, bearer + 1.5, r.height() + 2), Qt::white);
+        }
         const BarcodeRefs::TDecoded decoded =
             BarcodeRefs::Decode(drawn.Picture, c.Formats, c.AddOn, c.Extended, c.CheckSum);
         if (*c.Text == 0) {

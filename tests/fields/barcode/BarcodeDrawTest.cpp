@@ -226,7 +226,8 @@ TEST(BarcodeDraw, ITF14Bearers)
     EXPECT_TRUE(Dark(PixelAt(bearers, 937, int(80 + 2 * c) - 1)));
     EXPECT_TRUE(Dark(PixelAt(bearers, 82, int(380 - 2 * c) + 1)));
     EXPECT_FALSE(Dark(PixelAt(bearers, 82, 200)));
-    // All sides: the frame's side bars are 2c wide, and the quiet zone beside them 10 modules.
+    // All sides: the frame's side bars are 2c wide, and the quiet zones beside them 10 / 215 of
+    // the width between them (860 - 4c), which is 10 x 135 / 195 = 6.92 modules.
     call.Kind = bkITF14Frame;
     const QImage frame = Draw(call).Picture;
     const std::vector<int> runs = BarcodeRefs::RowRuns(frame, 200);
@@ -235,7 +236,9 @@ TEST(BarcodeDraw, ITF14Bearers)
     double bars = 0;
     for (std::size_t i = 2; i + 2 < runs.size(); ++i)
         bars += runs[i];
-    EXPECT_NEAR(runs[1] / (bars / 135), 10, 0.3) << "the quiet zone in modules of the 135 between";
+    EXPECT_NEAR(runs[1], 10 * (860 - 4 * c) / 215, 1.5) << "the quiet zone";
+    EXPECT_NEAR(runs[runs.size() - 2], 10 * (860 - 4 * c) / 215, 1.5) << "the right quiet zone";
+    EXPECT_NEAR(runs[1] / (bars / 135), 10 * 135 / 195.0, 0.3) << "the quiet zone in modules of the 135 between";
     EXPECT_NEAR(runs.back(), 2 * c, 1.5);
 }
 

@@ -11,10 +11,15 @@
 #include "FieldPaintSupport.h"
 #include "SerialSource.h"
 #include "TestSupport.h"
+#include "ToolOutput.h"
 #include "document/DocumentState.h"
+#include "drawing/GdiPStuff.h"
 #include "fields/FieldKinds.h"
 #include "fields/barcode/BarCodeStuff.h"
 #include "text/FontInfo.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -293,5 +298,87 @@ TEST_F(FeldStrichcodePaint, BadDataNeverRaises)
         QImage p;
         EXPECT_NO_THROW(p = Painted(*f, 700, 350));
         EXPECT_EQ(FieldTest::CountPixels(p, TGPRectF{0, 0, 700, 350}, &StrongRed) > 1000, c.errorBox);
+    }
+}
+
+namespace {
+
+// The lines of text in the error box as a reader sees them: the box is the white rectangle on
+// the field's coloured background; each run of rows holding red inside it is one line.
+struct TBoxLines {
+    QRect Box;
+    std::vector<std::pair<int, int>> Lines; // first and last row
+};
+
+TBoxLines BoxLines(const QImage& p)
+{
+    TBoxLines result;
+    result.Box = FieldTest::InkBounds(p, [](unsigned c) { return c == 0xFFFFFFFFu; });
+    int start = -1;
+    for (int y = result.Box.top(); y <= result.Box.bottom() + 1; ++y) {
+        bool red = false;
+        for (int x = result.Box.left(); x <= result.Box.right() && !red && y <= result.Box.bottom(); ++x)
+            red = StrongRed(PixelAt(p, x, y));
+        if (red && start < 0)
+            start = y;
+        if (!red && start >= 0) {
+            result.Lines.emplace_back(start, y - 1);
+            start = -1;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+TEST_F(FeldStrichcodePaint, ErrorBoxBreaksItsLinesOnceAsPrinted)
+{
+    // EAN-13 fields printed to PDF and read back at 254 dpi (a pixel a tenth of a millimetre): a
+    // bar rectangle of 29.8 mm, just too small, shows "Feld zu klein" over "Mind. Breite: 29,8
+    // mm", two lines, no empty line between them and nothing wrapped to a third, in a font made
+    // smaller to keep "mm" on its line; one of 76 mm, too large, its two lines in the field's own
+    // font (10 pt: lines 4.06 mm apart).
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are missing";
+    struct Case {
+        float Width, Margin;
+        bool Shrunk;
+    };
+    const Case cases[] = {
+        {348, 25, true},
+        {600, 151, true}, // the same bar rectangle in a wider field
+        {810, 25, false},
+    };
+    const double fontPitch = 40.6;
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Width);
+        auto f = Field(bkEAN13, QStringLiteral("590123412345?"), c.Width, 250);
+        f->BackColour = 0xFFC0C0C0; // the white box stands out
+        f->MarginH = c.Margin;
+        const QString file = dir.filePath(QStringLiteral("error.pdf"));
+        PrintingActive = true;
+        DocTest::PrintPdf(file, 254, QSizeF(100, 40), [&](TMyGraphics& g) { f->Paint(g); });
+        PrintingActive = false;
+        // The field alone, a pixel inside its edges.
+        const QImage page =
+            TestSupport::RasterisedPdfPage(file, 254, dir.path(), QRect(51, 51, int(c.Width) - 2, 248));
+        ASSERT_FALSE(page.isNull());
+        const TBoxLines box = BoxLines(page);
+        ASSERT_FALSE(box.Box.isEmpty());
+        ASSERT_EQ(box.Lines.size(), 2u) << "box from y " << box.Box.top() << " to " << box.Box.bottom();
+        const int pitch = box.Lines[1].first - box.Lines[0].first;
+        EXPECT_LT(box.Lines[1].first - box.Lines[0].second, pitch) << "no empty line between";
+        EXPECT_LT(box.Box.height(), 2.6 * pitch) << "the box holds two lines";
+        if (c.Shrunk)
+            EXPECT_LT(pitch, 0.95 * fontPitch);
+        else
+            EXPECT_NEAR(pitch, fontPitch, 2);
+        // The second line is the longer one: "mm" stays on it.
+        const auto redWidth = [&](const std::pair<int, int>& line) {
+            const QImage strip = page.copy(box.Box.left(), line.first, box.Box.width(), line.second - line.first + 1);
+            return FieldTest::InkBounds(strip, &StrongRed).width();
+        };
+        EXPECT_GT(redWidth(box.Lines[1]), 1.3 * redWidth(box.Lines[0]));
     }
 }

@@ -14,10 +14,14 @@
 #include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -240,6 +244,91 @@ TEST(GHSSymbole, APictogramPrintedToPdfStaysVectors)
         GHSCatalogue().FindById(1520)->Draw(g, TGPRectF{100, 100, 600, 600});
     });
     EXPECT_EQ(FieldTest::PdfImageCount(file), 0) << "no picture in the file";
+}
+
+namespace {
+
+// The smallest rectangle of the pixels that pass the test.
+QRect Bounds(const QImage& image, bool (*test)(unsigned))
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (test(row[x]))
+                bounds |= QRect(x, y, 1, 1);
+    }
+    return bounds;
+}
+
+bool IsInk(unsigned argb)
+{
+    return (argb & 0xFFFFFF) != 0xFFFFFF && (((argb >> 16) & 0xFF) < 235 || ((argb >> 8) & 0xFF) < 235 || (argb & 0xFF) < 235);
+}
+
+// The rectangle in a picture of side `side` scaled onto a square of side `target` at `at`.
+QRectF Scaled(const QRect& r, double side, const QPointF& at, double target)
+{
+    const double k = target / side;
+    return QRectF(at.x() + r.x() * k, at.y() + r.y() * k, r.width() * k, r.height() * k);
+}
+
+} // namespace
+
+TEST(GHSSymbole, PrintedPictogramsFillTheirSquaresAtEveryResolution)
+{
+    // A GHS pictogram in a 30 mm square and a transport label in a 12 mm square, printed to PDF
+    // at three resolutions and rasterised at the same: each lies where it lies on the screen,
+    // filling its square, and no ink lands outside the squares.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are missing";
+    struct Placed {
+        int Id;
+        double X, Y, Side; // millimetres
+        bool (*Test)(unsigned);
+    };
+    const Placed placed[] = {{6, 10, 10, 30, &IsRed}, {1210, 44, 20, 12, &IsRed}, {1800, 44, 40, 12, &IsDark}};
+    // Where the probed colour lies on the screen, in a picture of 600 pixels.
+    std::vector<QRect> onScreen;
+    for (const Placed& p : placed) {
+        const QImage screen = DocTest::Render(600, 600, [&](TMyGraphics& g) {
+            GHSCatalogue().FindById(p.Id)->Draw(g, TGPRectF{0, 0, 600, 600});
+        });
+        onScreen.push_back(Bounds(screen, p.Test));
+        ASSERT_GT(onScreen.back().width(), 400) << p.Id;
+    }
+    QTemporaryDir dir;
+    for (const int dpi : {254, 300, 600}) {
+        SCOPED_TRACE(dpi);
+        const auto px = [dpi](double mm) { return mm * dpi / 25.4; };
+        const QString file = dir.filePath(QStringLiteral("pictograms%1.pdf").arg(dpi));
+        DocTest::PrintPdf(file, dpi, QSizeF(60, 60), [&](TMyGraphics& g) {
+            for (const Placed& p : placed)
+                GHSCatalogue().FindById(p.Id)->Draw(
+                    g, TGPRectF{float(px(p.X)), float(px(p.Y)), float(px(p.Side)), float(px(p.Side))});
+        });
+        const QImage page = TestSupport::RasterisedPdfPage(file, dpi, dir.path());
+        ASSERT_FALSE(page.isNull());
+        QImage outside = page;
+        for (size_t i = 0; i < std::size(placed); ++i) {
+            const Placed& p = placed[i];
+            SCOPED_TRACE(p.Id);
+            const QRectF square(px(p.X), px(p.Y), px(p.Side), px(p.Side));
+            QImage inside = page.copy(square.toAlignedRect().adjusted(-3, -3, 3, 3));
+            const QRect found = Bounds(inside, p.Test).translated(square.toAlignedRect().topLeft() - QPoint(3, 3));
+            ASSERT_FALSE(found.isEmpty()) << "the pictogram reached the page";
+            const QRectF expected = Scaled(onScreen[i], 600, square.topLeft(), square.width());
+            EXPECT_NEAR(found.left(), expected.left(), 2);
+            EXPECT_NEAR(found.top(), expected.top(), 2);
+            EXPECT_NEAR(found.right() + 1, expected.right(), 2);
+            EXPECT_NEAR(found.bottom() + 1, expected.bottom(), 2);
+            EXPECT_GT(found.width(), 0.85 * square.width()) << "it fills its square";
+            QPainter blank(&outside);
+            blank.fillRect(square.toAlignedRect().adjusted(-1, -1, 1, 1), Qt::white);
+        }
+        EXPECT_TRUE(Bounds(outside, &IsInk).isEmpty()) << "ink outside the squares at " << Bounds(outside, &IsInk).x()
+                                                         << ", " << Bounds(outside, &IsInk).y();
+    }
 }
 
 TEST(GHSSymbole, SvgImagesRefuseWhatIsNoSvg)

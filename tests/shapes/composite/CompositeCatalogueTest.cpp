@@ -258,6 +258,18 @@ TEST(CompositeCatalogue, EveryShapeHasTheOutlinesOfTheTable)
     }
 }
 
+TEST(CompositeCatalogue, TheCherryLeafSpansExactlyItsStatedBox)
+{
+    // The leaf of the cherries (352) is drawn as a smooth run that bulged to x 0.5878 before its
+    // tip: it spans x 0.586 to 0.903 and y 0.020 to 0.410, to the rounding of three decimals.
+    const TGPExtPolygons cherries(352);
+    const TGPRectF leaf = TightBounds(cherries.Outlines(0)->Path());
+    EXPECT_NEAR(leaf.X, 0.586, 0.0005);
+    EXPECT_NEAR(leaf.Y, 0.020, 0.0005);
+    EXPECT_NEAR(leaf.X + leaf.Width, 0.903, 0.0005);
+    EXPECT_NEAR(leaf.Y + leaf.Height, 0.410, 0.0005);
+}
+
 TEST(CompositeCatalogue, ProbePointsAreFilledOrEmpty)
 {
     int probes = 0;

@@ -284,6 +284,20 @@ TEST(SingleStars, SnappedCopiesMeetTheEdges)
     }
 }
 
+TEST(SingleStars, TheShapesFrom304To320TouchAllFourEdges)
+{
+    // Every one of them fills the unit box: its curves reach each edge, not just near it (the
+    // four-leaf flower 319, turned about 0.4995, would stop at 0.999 on the right and bottom).
+    for (int n = 304; n <= 320; ++n) {
+        SCOPED_TRACE(n);
+        const TGPRectF b = TightBounds(OutlineOf(Build(n)).Path());
+        EXPECT_NEAR(b.X, 0, 0.0005);
+        EXPECT_NEAR(b.Y, 0, 0.0005);
+        EXPECT_NEAR(b.X + b.Width, 1, 0.0005);
+        EXPECT_NEAR(b.Y + b.Height, 1, 0.0005);
+    }
+}
+
 // --- relations and symmetries on the drawn outline ----------------------------------------------
 
 TEST(SingleStars, NearSymmetriesAndRelations)
