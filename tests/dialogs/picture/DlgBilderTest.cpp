@@ -30,6 +30,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <dlfcn.h>
@@ -515,6 +516,34 @@ TEST_F(PictureDialog, DataFieldPictureKeepsItsSourceWithOrWithoutADataSource)
         EXPECT_EQ(picture.DataField, "Foto");
         EXPECT_EQ(picture.DataFolder, FRoot.path() + QStringLiteral("/Fotos/"));
         EXPECT_EQ(Dialog->LastWriteBack(), TDlgBilder::wbApplyEffects) << "the picture itself is not reloaded";
+    }
+}
+
+TEST_F(PictureDialog, EscapeDiscardsAndReturnTakes)
+{
+    const struct {
+        Qt::Key key;
+        bool taken;
+    } cases[] = {{Qt::Key_Escape, false}, {Qt::Key_Return, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        TBildInfo picture;
+        Load(picture);
+        picture.Framed = false;
+        bool stillOpen = true;
+        SetModalHook([&](QDialog& window) {
+            auto* dialog = qobject_cast<TDlgBilder*>(&window);
+            ASSERT_NE(dialog, nullptr);
+            Child<QRadioButton>(*dialog, "RBRahmenMit")->click();
+            Child<QPushButton>(*dialog, "BtnUebernehmen")->setFocus();
+            QTest::keyClick(dialog, c.key);
+            QCoreApplication::processEvents();
+            stillOpen = dialog->isVisible();
+        });
+        EXPECT_EQ(TDlgBilder::Execute(picture, true), c.taken);
+        SetModalHook(nullptr);
+        EXPECT_FALSE(stillOpen);
+        EXPECT_EQ(picture.Framed, c.taken);
     }
 }
 
