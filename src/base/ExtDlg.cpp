@@ -465,6 +465,9 @@ int TExtDialog::ShowDialog(const QString& message)
         }
         if (buttons.empty())
             newButton()->SetKind(bkOK);
+        // A message with OK alone closes with it on Escape, as the system's message box does.
+        if (buttons.size() == 1 && buttons.front()->Kind() == bkOK && !buttons.front()->Cancel())
+            buttons.front()->SetCancel(true);
         if (FHelpContext != 0) {
             IImgButton* button = newButton();
             // Opens the help of the window's context, which is the dialog's.

@@ -271,3 +271,14 @@ void TDataComboBox::SetValue(int value)
         }
     }
 }
+
+void SelectFaceName(TMyComboBox& box, const QString& name)
+{
+    if (!name.isEmpty() && box.findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+        int place = 0;
+        while (place < box.ItemCount() && QString::compare(box.ItemString(place), name, Qt::CaseInsensitive) < 0)
+            ++place;
+        box.InsertItem(place, name);
+    }
+    box.SetText(name);
+}

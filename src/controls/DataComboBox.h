@@ -124,3 +124,8 @@ public:
 private:
     int FDefaultValue = 0;
 };
+
+// Selects the item of a font name in a sorted list of faces. A face that the desktop knows only
+// by a stand-in (the default face "Arial" among them) is not an installed family; it joins the
+// list in its sorted place first, so that the box shows the face the font keeps.
+void SelectFaceName(TMyComboBox& box, const QString& name);

@@ -185,7 +185,7 @@ void TFraSchrift::ShowFont(const TGPFontInfo& font)
 {
     TFlagGuard loading(FLoading);
     FPreviewCopy->Assign(font);
-    FCBFontName->SetText(font.Name);
+    SelectFaceName(*FCBFontName, font.Name);
     FillStyles(font.Name);
     SelectFontStyleEntry(*FCBFontStyle, font.Style);
     FFIFontSize->SetValue(font.Size);

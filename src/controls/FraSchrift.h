@@ -11,6 +11,8 @@
 //   - Choosing a name keeps the chosen style when the family offers it; otherwise the entry the
 //     style list falls back to (its first) is taken. Bold and italic follow the style list;
 //     underline and strike-out stay as they are.
+//   - The name box shows the font's face also when the desktop has it only through a stand-in
+//     (the face then joins the list).
 //   - OnFontChange follows every change the frame makes; OnSizeTextChange every edit of the size
 //     field's text. Nothing fires while Init loads the frame.
 #include "drawing/ColorStuff.h"

@@ -109,10 +109,11 @@ void CheckWordInstalled()
 QString GetDataSourceFileFilter()
 {
     if (WordInstalled)
-        return QStringLiteral("Datenquellen (*.txt; *.doc; *.docx)|*.txt;*.doc;*.docx|Textdateien (*.txt)|*.txt|"
+        return QStringLiteral("Datenquellen (*.txt; *.csv; *.doc; *.docx)|*.txt;*.csv;*.doc;*.docx|"
+                              "Textdateien (*.txt; *.csv)|*.txt;*.csv|"
                               "Word97-Datenquelle (*.doc)|*.doc|Word-Datenquelle (*.docx)|*.docx|"
                               "Alle Dateien (*.*)|*.*");
-    return QStringLiteral("Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*");
+    return QStringLiteral("Textdateien (*.txt; *.csv)|*.txt;*.csv|Alle Dateien (*.*)|*.*");
 }
 
 bool IsWordDocumentFileName(const QString& fileName)
@@ -160,6 +161,11 @@ std::vector<QStringView> SplitTextRecords(QStringView text, QChar quoteChar)
     if (start < n)
         records.push_back(text.mid(start));
     return records;
+}
+
+std::vector<QStringView> SplitSourceRecords(QStringView text, bool delimited, QChar quoteChar)
+{
+    return delimited ? SplitTextRecords(text, quoteChar) : SplitTextLines(text);
 }
 
 std::vector<QStringView> SplitTextLines(QStringView text)
@@ -485,7 +491,7 @@ bool TSeriendruckInfo::LoadTextFile()
     }
     const QString text = DecodeDataSourceText(bytes);
     SetRecordColumns();
-    LoadRecords(Delimited ? SplitTextRecords(text, QuoteChar) : SplitTextLines(text));
+    LoadRecords(SplitSourceRecords(text, Delimited, QuoteChar));
     return true;
 }
 
@@ -565,6 +571,17 @@ bool TSeriendruckInfo::IsInDataFolder(const QString& fileName)
 void TSeriendruckInfo::ImportTextLines(const QStringList& lines)
 {
     LoadRecords(lines);
+    SetImportedKind();
+}
+
+void TSeriendruckInfo::ImportText(QStringView text)
+{
+    LoadRecords(SplitSourceRecords(text, Delimited, QuoteChar));
+    SetImportedKind();
+}
+
+void TSeriendruckInfo::SetImportedKind()
+{
     const bool own =
         Delimited && Separator == u'\t' && QuoteChar.isNull() && NamesInFirstLine && IsInDataFolder(SourceFile);
     SourceKind = own ? skOwnText : skOtherText;

@@ -112,6 +112,10 @@ std::vector<QStringView> SplitTextLines(QStringView text);
 // line break inside quotes belongs to the record (and stays in its cell). A null quote character
 // gives SplitTextLines.
 std::vector<QStringView> SplitTextRecords(QStringView text, QChar quoteChar);
+// The records of a data-source text in its stored format: SplitTextRecords for a delimited text,
+// SplitTextLines for fixed width. Every reader of a text source (the import wizard's preview
+// and result, each later load) splits through this one function.
+std::vector<QStringView> SplitSourceRecords(QStringView text, bool delimited, QChar quoteChar);
 // The cells of a delimited line: the separator ends a cell outside quotes; the quote character
 // opens and closes quoting and is dropped, and inside quotes a doubled quote character stands for
 // one (a null quote character quotes nothing). At most maxCells cells (the rest dropped), never
@@ -241,6 +245,8 @@ public:
     // After the import wizard: LoadRecords, then kind 1 for a TAB file with names, no quote
     // character and its folder the data folder (or the greeting designer's), else kind 2.
     void ImportTextLines(const QStringList& lines);
+    // The same on the whole text of the file, split as every later load splits it.
+    void ImportText(QStringView text);
     // Whether the file's folder is the data folder or the greeting designer's (ignoring case).
     static bool IsInDataFolder(const QString& fileName);
     // When SourceFile does not exist but a file of its name does in the data folder: that file;
@@ -318,6 +324,8 @@ public:
 private:
     void Disconnect();
     void SetRecordColumns();
+    // Kind 1 or 2 after an import (see ImportTextLines).
+    void SetImportedKind();
 
     QStringList FFieldNames;
     TDynStringTabs FRecordTable;

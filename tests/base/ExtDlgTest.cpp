@@ -108,7 +108,7 @@ TEST_P(ExtDlgButtonSets, OrderEscapeAndDefault)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExtDlgButtonSets,
-    ::testing::Values(ButtonSetCase{"ok", {mbOK}, 1, {"OK"}, 0, mrOk},
+    ::testing::Values(ButtonSetCase{"ok", {mbOK}, 1, {"OK"}, mrOk, mrOk},
                       ButtonSetCase{"ok cancel", {mbOK, mbCancel}, 1, {"OK", "Abbrechen"}, mrCancel, mrOk},
                       ButtonSetCase{"yes no, no default", {mbYes, mbNo}, 2, {"Ja", "Nein"}, mrNo, mrNo},
                       ButtonSetCase{

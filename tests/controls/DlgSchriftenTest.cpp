@@ -320,6 +320,44 @@ TEST_F(FontDialogTest, FrameSwitchesBetweenAreaAndOwnFont)
     frame.grab().save(TestSupport::OutputPath("fonts/frame.png"));
 }
 
+TEST_F(FontDialogTest, FrameShowsFacesKnownOnlyByAStandIn)
+{
+    TGPFontInfo area("Liberation Serif", 12, 0xFF000000);
+    const struct {
+        const char* what;
+        TGPFontInfo own;
+    } cases[] = {
+        {"the default face", TGPFontInfo()},
+        {"an installed face", TGPFontInfo("Liberation Sans", 11, 0xFF000000)},
+        {"a face the desktop lacks", TGPFontInfo("Times New Roman", 11, 0xFF000000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGPFontInfo own(c.own);
+        const QString name = own.Name;
+        ASSERT_FALSE(name.isEmpty());
+        TFraSchrift frame;
+        for (int round = 0; round < 2; ++round) { // the area font and back: still one entry
+            frame.Init(&own, &area, "", "", false);
+            EXPECT_EQ(frame.NameList()->Text(), name);
+            int entries = 0;
+            for (int i = 0; i < frame.NameList()->ItemCount(); ++i) {
+                entries += frame.NameList()->ItemString(i) == name;
+                if (i > 0) {
+                    EXPECT_LE(QString::compare(frame.NameList()->ItemString(i - 1), frame.NameList()->ItemString(i),
+                                               Qt::CaseInsensitive),
+                              0);
+                }
+            }
+            EXPECT_EQ(entries, 1);
+        }
+        // Choosing another face and then this one again keeps its name.
+        Choose(*frame.NameList(), "Liberation Serif");
+        Choose(*frame.NameList(), name);
+        EXPECT_EQ(own.Name, name);
+    }
+}
+
 TEST_F(FontDialogTest, FrameEditsTheOwnFontInPlace)
 {
     TGPFontInfo own("Liberation Sans", 11, 0xFF000000);

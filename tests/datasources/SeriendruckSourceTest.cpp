@@ -123,10 +123,10 @@ TEST(SeriendruckInfo, InitialStateAndFilter)
 
     CheckWordInstalled();
     EXPECT_EQ(GetDataSourceFileFilter(),
-              "Datenquellen (*.txt; *.doc; *.docx)|*.txt;*.doc;*.docx|Textdateien (*.txt)|*.txt|"
+              "Datenquellen (*.txt; *.csv; *.doc; *.docx)|*.txt;*.csv;*.doc;*.docx|Textdateien (*.txt; *.csv)|*.txt;*.csv|"
               "Word97-Datenquelle (*.doc)|*.doc|Word-Datenquelle (*.docx)|*.docx|Alle Dateien (*.*)|*.*");
     WordInstalled = false;
-    EXPECT_EQ(GetDataSourceFileFilter(), "Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*");
+    EXPECT_EQ(GetDataSourceFileFilter(), "Textdateien (*.txt; *.csv)|*.txt;*.csv|Alle Dateien (*.*)|*.*");
     WordInstalled = true;
     for (const char* name : {"a.doc", "/x/B.DOC", "c.Docx"})
         EXPECT_TRUE(IsWordDocumentFileName(name)) << name;

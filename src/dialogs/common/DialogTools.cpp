@@ -38,6 +38,11 @@ void ChooseBlendColors(TColorBlend* blend)
 
 void SetRadioChecked(QRadioButton* radio, bool checked)
 {
+    if (checked) {
+        radio->setChecked(true);
+        return;
+    }
+    // The checked button of an exclusive group refuses to be unchecked.
     const bool exclusive = radio->autoExclusive();
     radio->setAutoExclusive(false);
     radio->setChecked(checked);

@@ -32,7 +32,8 @@ TZCBBtnClick ColorChooser();
 void ChooseBlendColors(TColorBlend* blend);
 
 // Checks or unchecks a radio button from code, also the checked one of its group (so that a value
-// no button stands for shows none checked).
+// no button stands for shows none checked). Checking one unchecks the others of its group, as a
+// click does.
 void SetRadioChecked(QRadioButton* radio, bool checked);
 
 // A page control does not pass its pages' sizes on: this makes it at least as large as its largest

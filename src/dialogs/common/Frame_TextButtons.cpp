@@ -68,6 +68,9 @@ TFraTextButtons::TFraTextButtons(QWidget* parent) : QWidget(parent)
         if (style) {
             button->SetGroupIndex(100 + i);
             button->SetAllowAllUp(true);
+        } else {
+            // An action: it comes up again after its click.
+            button->SetGroupIndex(0);
         }
         FButtons[i] = button;
         row->addWidget(button);

@@ -46,9 +46,10 @@ TZanColorBox* RowColour(TPageBuilder& b, const QString& caption, std::function<A
 
 class TFraFuellungStoffStreifen : public TListRow {
 public:
-    TFraFuellungStoffStreifen(QWidget* parent, int index) : TListRow(parent, false, false)
+    // side: "H" for the horizontal stripes, "V" for the vertical ones.
+    TFraFuellungStoffStreifen(QWidget* parent, const QString& side, int index) : TListRow(parent, false, false)
     {
-        setObjectName(QStringLiteral("FraFuellungStoffStreifen%1").arg(index));
+        setObjectName(QStringLiteral("FraFuellungStoffStreifen%1%2").arg(side).arg(index));
         TPageBuilder colour = RowField(this);
         FColour = RowColour(colour, QStringLiteral("Streifenfarbe:"), [this]() -> ARGB& { return FStripe->Color; });
         RowField(this).Float(
@@ -151,8 +152,8 @@ void BuildVichyStripes(TDlgFuellung& d, QWidget* tab, TVichyDirection dir)
     list->setObjectName(QLatin1String(name("SBVichyStripes")));
     column->addWidget(list, 1);
     list->Count = [vichy, dir] { return dir.Count(vichy()); };
-    list->MakeRow = [vichy, dir, list, changed](QWidget* parent, int index) -> TListRow* {
-        auto* row = new TFraFuellungStoffStreifen(parent, index);
+    list->MakeRow = [vichy, dir, side, list, changed](QWidget* parent, int index) -> TListRow* {
+        auto* row = new TFraFuellungStoffStreifen(parent, side, index);
         row->OnChange = changed;
         row->OnDelete = [vichy, dir, list, changed](int i) {
             if (dir.Count(vichy()) <= 1 || i < 0 || i >= dir.Count(vichy()))

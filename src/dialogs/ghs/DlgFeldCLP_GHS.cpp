@@ -282,11 +282,23 @@ void TDlgFeldCLP_GHS::PictogramSelected(int index, void* item)
 {
     if (Binder().Loading() || !Field() || !item)
         return;
+    // A plain click replaces the selection and a Shift click selects a range, each reported for
+    // the clicked cell alone: the field follows the whole view (the pictograms of the other
+    // kind, not shown, stay).
     auto* symbol = static_cast<TGHSSymbol*>(item);
     if (FPVSymbole->IsSelected(index))
         Block().AddSymbol(symbol);
     else
         Block().RemoveSymbol(symbol);
+    for (int i = 0; i < FPVSymbole->Count(); ++i) {
+        auto* shown = static_cast<TGHSSymbol*>(FPVSymbole->Item(i));
+        if (!shown || FPVSymbole->IsSelected(i) == Block().HasSymbol(shown->Id))
+            continue;
+        if (FPVSymbole->IsSelected(i))
+            Block().AddSymbol(shown);
+        else
+            Block().RemoveSymbol(shown);
+    }
     ChangedLive();
 }
 

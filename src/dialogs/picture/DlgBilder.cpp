@@ -168,6 +168,7 @@ TDlgBilder::TDlgBilder(QWidget* parent) : TModalForm(parent)
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("&Verwerfen"), this);
     cancel->setObjectName(QStringLiteral("BtnVerwerfen"));
+    cancel->setProperty("Cancel", true); // Escape
     auto* help = new QPushButton(QStringLiteral("&Hilfe"), this);
     help->setObjectName(QStringLiteral("BtnHilfe"));
     buttons->addWidget(ok);
@@ -600,9 +601,13 @@ void TDlgBilder::LoadValues(TBild& picture)
     }
     FCBBQSerDFeld->setEditText(FDataField);
     QWidget* sourcePage = FTSDatei;
-    if (FSourceKind == psDataField && FPCBildQuelle->isTabVisible(FPCBildQuelle->indexOf(FTSSerD)))
+    if (FSourceKind == psDataField) {
+        // A picture taken from a data field keeps its page (and with it its link to the field)
+        // also while no data source with fields is loaded.
+        FPCBildQuelle->setTabVisible(FPCBildQuelle->indexOf(FTSSerD), true);
         sourcePage = FTSSerD;
-    else if (FSourceKind == psDatabase && homeVideo)
+    }
+    if (FSourceKind == psDatabase && homeVideo)
         sourcePage = FTSZFR;
     else if (FSourceKind == psGallery)
         sourcePage = FTSZMT;

@@ -149,10 +149,12 @@ private:
 
 // --- the wizard -------------------------------------------------------------------------------------------
 
-TFrmTextImport::TFrmTextImport(TSeriendruckInfo& source, const QString& fileName, QStringList lines, QWidget* parent)
-    : TModalForm(parent), FSource(source), FFileName(fileName), FLines(std::move(lines)),
+TFrmTextImport::TFrmTextImport(TSeriendruckInfo& source, const QString& fileName, QString text, QWidget* parent)
+    : TModalForm(parent), FSource(source), FFileName(fileName), FText(std::move(text)),
       FModel(std::make_unique<TImportPreviewModel>())
 {
+    for (const QStringView line : SplitTextLines(FText))
+        FLines << line.toString();
     setObjectName(QStringLiteral("FrmTextImport"));
     setWindowTitle(QStringLiteral("Import von Textdateien ..."));
     auto* layout = new QVBoxLayout(this);
@@ -227,11 +229,7 @@ bool TFrmTextImport::Execute(QWidget* parent, const QString& fileName)
         ExtMessage(parent, message.Title, mtError, message.Lines, {mbOK});
         return false;
     }
-    const QString text = DecodeDataSourceText(bytes);
-    QStringList lines;
-    for (const QStringView line : SplitTextLines(text))
-        lines << line.toString();
-    TFrmTextImport wizard(*SeriendruckInfo, fileName, std::move(lines), parent);
+    TFrmTextImport wizard(*SeriendruckInfo, fileName, DecodeDataSourceText(bytes), parent);
     return ShowModalForm(wizard) == mrOk;
 }
 
@@ -517,15 +515,24 @@ void TFrmTextImport::Back()
     }
 }
 
+QStringList TFrmTextImport::DelimitedRecords() const
+{
+    QStringList records;
+    for (const QStringView record : SplitSourceRecords(FText, true, FQuoteChar))
+        records << record.toString();
+    return records;
+}
+
 void TFrmTextImport::BuildDelimitedPreview()
 {
-    const int columns = CountDelimitedColumns(FLines, FSeparator, FQuoteChar);
+    const QStringList records = DelimitedRecords();
+    const int columns = CountDelimitedColumns(records, FSeparator, FQuoteChar);
     const bool names = CBFeldNamen->isChecked();
     QStringList header;
     std::vector<QStringList> rows;
-    rows.reserve(size_t(FLines.size()));
-    for (int i = 0; i < FLines.size(); ++i) {
-        QStringList cells = SplitDelimitedLine(FLines[i], FSeparator, FQuoteChar, std::max(1, columns));
+    rows.reserve(size_t(records.size()));
+    for (int i = 0; i < records.size(); ++i) {
+        QStringList cells = SplitDelimitedLine(records[i], FSeparator, FQuoteChar, std::max(1, columns));
         if (i == 0 && names)
             header = std::move(cells);
         else
@@ -638,6 +645,6 @@ void TFrmTextImport::Complete()
             FSource.ColumnWidths[size_t(c)] = c + 1 < columns ? breaks[size_t(c)] - start : 255;
         }
     }
-    FSource.ImportTextLines(FLines);
+    FSource.ImportText(FText);
     done(mrOk);
 }

@@ -11,8 +11,9 @@
 //     in the second; else nothing, and "&Weiter" waits for a choice.
 //   - The breaks of a fixed-width file are found anew each time its page is reached: a break at
 //     every occupied offset that follows unoccupied ones (a blank is unoccupied, a TAB is not).
-//   - The preview shows one column per separator (outside quotes) of the first line plus one, or
-//     per break plus one; its header row holds the names: the first line's cells, or "Feld-1",
+//   - The preview and the result hold the records as the data source reads the file later: a
+//     line break inside quotes stays in its cell. The preview shows one column per separator
+//     (outside quotes) of the first record plus one, or per break plus one; its header row holds the names: the first line's cells, or "Feld-1",
 //     "Feld-2", … when the first line is a record.
 //   - Completion stores file, format, names, the column layout (the last column 255 wide) and the
 //     records (ImportTextLines decides between the own source and a read-only one). Cancel
@@ -54,8 +55,8 @@ class TImportPreviewModel;
 class TFrmTextImport : public TModalForm {
     Q_OBJECT
 public:
-    // The wizard on these lines of the file; nothing is read or stored.
-    TFrmTextImport(TSeriendruckInfo& source, const QString& fileName, QStringList lines, QWidget* parent = nullptr);
+    // The wizard on this text of the file; nothing is read or stored.
+    TFrmTextImport(TSeriendruckInfo& source, const QString& fileName, QString text, QWidget* parent = nullptr);
     ~TFrmTextImport() override;
 
     // Reads the file and runs the wizard; true when it was completed (the source then holds the
@@ -92,8 +93,13 @@ private:
     void SelectColumn(int column);
     bool FixedWidth() const;
 
+    // The records of the delimited preview, split as the data source splits the file.
+    QStringList DelimitedRecords() const;
+
     TSeriendruckInfo& FSource;
     QString FFileName;
+    QString FText;
+    // The file's lines, for the view of the text, the format guess and fixed widths.
     QStringList FLines;
     QChar FSeparator = QChar(u'\t');
     QChar FQuoteChar = QChar(0);

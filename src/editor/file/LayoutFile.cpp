@@ -369,6 +369,15 @@ void TLayoutFile::LoadSerialData()
                     {mbOK}, {file});
 }
 
+QString LayoutSaveFileName(const QString& chosen)
+{
+    const qsizetype slash = chosen.lastIndexOf(u'/');
+    const QStringView name = QStringView(chosen).mid(slash + 1);
+    if (name.size() > LayoutExtension.size() && name.endsWith(LayoutExtension, Qt::CaseInsensitive))
+        return chosen.left(chosen.size() - LayoutExtension.size()) + LayoutExtension;
+    return chosen + LayoutExtension;
+}
+
 bool TLayoutFile::ChooseSaveFile()
 {
     QString proposed = FPath.isEmpty() ? QString() : LayoutsFolder + DocumentName() + LayoutExtension;
@@ -376,9 +385,15 @@ bool TLayoutFile::ChooseSaveFile()
         QString chosen = FUi.AskSaveFileName(LayoutsFolder, proposed);
         if (chosen.isEmpty())
             return false;
-        QFileInfo info(chosen);
-        if (info.suffix().isEmpty())
-            info = QFileInfo(chosen + LayoutExtension);
+        const QFileInfo info(LayoutSaveFileName(chosen));
+        if (info.exists()
+            && FUi.Message(QStringLiteral("Speichern unter bestätigen"), mtWarning,
+                           {QStringLiteral("%s ist bereits vorhanden."), QStringLiteral("Möchten Sie sie ersetzen?")},
+                           {mbYes, mbNo}, {info.fileName()})
+                != mrYes) {
+            proposed = info.filePath();
+            continue;
+        }
         const QString folder = info.absolutePath();
         if (QDir::cleanPath(folder) != QDir::cleanPath(LayoutsFolder)
             && FUi.Message(
@@ -393,7 +408,8 @@ bool TLayoutFile::ChooseSaveFile()
             proposed = LayoutsFolder + info.fileName();
             continue;
         }
-        SetDocumentPath(QDir::cleanPath(folder + u'/' + info.completeBaseName()));
+        const QString name = info.fileName();
+        SetDocumentPath(QDir::cleanPath(folder + u'/' + name.left(name.size() - LayoutExtension.size())));
         return true;
     }
 }

@@ -65,6 +65,11 @@ void WriteLayoutDocument(QIODevice& device, TLayoutDokument& document, const TLa
 void WriteLayoutFile(const QString& documentPath, TLayoutDokument& document, const TLayoutBlatt::TLabelPainter& preview,
                      bool backup, const std::function<void()>& step = {});
 
+// The file a name chosen in the save dialog stands for: the name as typed with the layout
+// extension added, unless it already ends in it (in any case; then written in lower case).
+// Dots inside the name belong to it ("Saft 0.7 l" -> "Saft 0.7 l.twl").
+QString LayoutSaveFileName(const QString& chosen);
+
 // The message of a save that failed: the document's name and the error's text as placeholders.
 QStringList SaveFailedLines();
 

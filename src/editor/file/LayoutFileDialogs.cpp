@@ -71,6 +71,9 @@ QString TLayoutFileUi::AskSaveFileName(const QString& folder, const QString& pro
     TLayoutFileDialog dialog(MainForm(), QStringLiteral("Speichern unter ..."), SaveFilter, false);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // The question before replacing a file is asked for the file the name stands for, once the
+    // layout extension is added (the dialog itself would ask for the name as typed).
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setDirectory(folder);
     if (!proposed.isEmpty())
         dialog.selectFile(proposed);

@@ -428,15 +428,7 @@ void TDlgLayoutBlatt::ShowFontControls()
 {
     FLoading = true;
     // A face the system knows by another name ("Arial") is offered under its own name.
-    const QString name = FSheetFont->GetName();
-    if (!name.isEmpty() && FCBSchriftart->findText(name) < 0) {
-        int at = 0;
-        while (at < FCBSchriftart->ItemCount()
-               && QString::compare(FCBSchriftart->ItemString(at), name, Qt::CaseInsensitive) < 0)
-            ++at;
-        FCBSchriftart->InsertItem(at, name);
-    }
-    FCBSchriftart->SetText(name);
+    SelectFaceName(*FCBSchriftart, FSheetFont->GetName());
     FamilyChanged();
     UpdatePreviewFont();
     SelectStyle(FSheetFont->Style);

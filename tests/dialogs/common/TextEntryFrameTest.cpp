@@ -186,4 +186,26 @@ TEST_P(TextEntryFrame, WingdingsChosenInSymbolModeBecomesTheFieldsFont)
     EXPECT_EQ(Changes, before);
 }
 
+TEST_P(TextEntryFrame, ActionButtonsComeUpAfterTheirClick)
+{
+    // The dialogs some of them open are cancelled.
+    SetModalHook([](QDialog& window) { window.done(mrCancel); });
+    Press(TFraTextButtons::btFett);
+    ASSERT_TRUE(Button(TFraTextButtons::btFett)->Down());
+    for (const TFraTextButtons::TButton b :
+         {TFraTextButtons::btSchrift, TFraTextButtons::btNormal, TFraTextButtons::btSonderzeichen,
+          TFraTextButtons::btSymbole, TFraTextButtons::btBereichSchrift, TFraTextButtons::btTrennstelle,
+          TFraTextButtons::btNormal}) {
+        Press(b);
+        for (int other = 0; other < TFraTextButtons::ButtonCount; ++other) {
+            const auto o = TFraTextButtons::TButton(other);
+            if (o != TFraTextButtons::btFett && o != TFraTextButtons::btKursiv)
+                EXPECT_FALSE(Button(o)->Down()) << "after " << b << ": " << other;
+        }
+    }
+    SetModalHook(nullptr);
+    // The style buttons still follow the font.
+    EXPECT_EQ(Button(TFraTextButtons::btFett)->Down(), Field->OwnFont().GetBold());
+}
+
 INSTANTIATE_TEST_SUITE_P(FormAndShape, TextEntryFrame, ::testing::Values(int(ftForm), int(ftShape)));

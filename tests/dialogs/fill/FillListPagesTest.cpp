@@ -188,6 +188,15 @@ TEST_F(ListPages, VichyStripeRows)
         EXPECT_FALSE(only->MoveUpButton()->isEnabled());
         EXPECT_FALSE(only->MoveDownButton()->isEnabled());
         EXPECT_TRUE(only->MoveUpButton()->isVisibleTo(only));
+        // Each row is named after its direction and place.
+        for (const char* list : {"SBVichyStripesH", "SBVichyStripesV"}) {
+            const QChar side = QLatin1String(list).back();
+            for (int i = 0; RowOf(d, list, i); ++i) {
+                const QString name = QStringLiteral("FraFuellungStoffStreifen%1%2").arg(side).arg(i);
+                EXPECT_EQ(RowOf(d, list, i)->objectName(), name);
+                EXPECT_EQ(d.findChildren<TListRow*>(name).size(), 1) << name.toStdString();
+            }
+        }
         // Appending opens the colour dialog on the new stripe.
         Click(Find(d, "BtnVichyHAdd"));
         ASSERT_EQ(d.Vichy().StripeCountX(), countX + 1);

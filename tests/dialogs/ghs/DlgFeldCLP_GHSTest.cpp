@@ -212,6 +212,50 @@ TEST_F(GHSDialog, PictogramCellsSelectAndDrawTheirState)
     });
 }
 
+TEST_F(GHSDialog, ClicksOnPictogramsAsTheHelpDescribesThem)
+{
+    Block->LayoutKind = 1;
+    Open(pgPictograms, [&](TDlgFeldCLP_GHS& d) {
+        TPictureView* view = d.PictogramView();
+        ASSERT_GE(view->Count(), 4);
+        const auto click = [view](int index, Qt::KeyboardModifiers keys) {
+            QTest::mouseClick(view, Qt::LeftButton, keys, view->CellRect(index).center());
+        };
+        const auto inField = [&] {
+            std::vector<int> on;
+            for (int i = 0; i < view->Count(); ++i)
+                if (Block->HasSymbol(static_cast<TGHSSymbol*>(view->Item(i))->Id))
+                    on.push_back(i);
+            return on;
+        };
+        const auto selected = [view] {
+            std::vector<int> on;
+            for (int i = 0; i < view->Count(); ++i)
+                if (view->IsSelected(i))
+                    on.push_back(i);
+            return on;
+        };
+        const struct {
+            int cell;
+            Qt::KeyboardModifiers keys;
+            std::vector<int> after;
+        } steps[] = {
+            {0, Qt::NoModifier, {0}},
+            {2, Qt::ControlModifier, {0, 2}},
+            {3, Qt::ControlModifier, {0, 2, 3}},
+            {2, Qt::ControlModifier, {0, 3}},     // Strg takes one out again
+            {1, Qt::NoModifier, {1}},             // a plain click replaces the selection
+            {3, Qt::ShiftModifier, {1, 2, 3}},    // Umschalt: the range from the last click
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.cell);
+            click(step.cell, step.keys);
+            EXPECT_EQ(selected(), step.after);
+            EXPECT_EQ(inField(), step.after) << "the field holds what the view shows";
+        }
+    });
+}
+
 TEST_F(GHSDialog, ValuesAreShownInPercentAndMillimetres)
 {
     Block->LayoutKind = 1;

@@ -8,6 +8,7 @@
 #include "base/Optionen.h"
 #include "controls/CustomInput.h"
 #include "controls/PaintBox.h"
+#include "datasources/TWK_Seriendruck.h"
 #include "datasources/TWK_Zentral.h"
 #include "dialogs/picture/DlgBilder.h"
 #include "drawing/BildInfo.h"
@@ -19,6 +20,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -28,6 +30,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <dlfcn.h>
@@ -477,6 +480,73 @@ std::unique_ptr<TGPBitmap> HomeVideoPicture(int recording, int picture)
 // The page "Zandt's Filmregal" shows only while a home video database is connected: then the
 // picture's numbers are shown, a typed number shows that picture of the current medium, and
 // Übernehmen stores the numbers with the database as the source.
+TEST_F(PictureDialog, DataFieldPictureKeepsItsSourceWithOrWithoutADataSource)
+{
+    const auto restore = qScopeGuard([] { TWK_SeriendruckEnd(); });
+    const struct {
+        const char* what;
+        bool started;        // the program's data source exists
+        QStringList fields;  // its field names
+    } cases[] = {
+        {"no data source", false, {}},
+        {"a data source without fields", true, {}},
+        {"a data source with other fields", true, {"Name", "Ort"}},
+        {"a data source with the field", true, {"Name", "Foto"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TWK_SeriendruckEnd();
+        if (c.started) {
+            TWK_SeriendruckStart();
+            SeriendruckInfo->SetFieldNames(c.fields);
+        }
+        TBildInfo picture;
+        Load(picture);
+        picture.SourceKind = psDataField;
+        picture.DataField = QStringLiteral("Foto");
+        picture.DataFolder = FRoot.path() + QStringLiteral("/Fotos/");
+        QString page, field;
+        ASSERT_TRUE(Run(picture, [&](TDlgBilder& d) {
+            page = Child<QTabWidget>(d, "PCBildQuelle")->currentWidget()->objectName();
+            field = Child<QComboBox>(d, "CBBQSerDFeld")->currentText();
+        }));
+        EXPECT_EQ(page, "TSSerD");
+        EXPECT_EQ(field, "Foto");
+        EXPECT_EQ(picture.SourceKind, psDataField);
+        EXPECT_EQ(picture.DataField, "Foto");
+        EXPECT_EQ(picture.DataFolder, FRoot.path() + QStringLiteral("/Fotos/"));
+        EXPECT_EQ(Dialog->LastWriteBack(), TDlgBilder::wbApplyEffects) << "the picture itself is not reloaded";
+    }
+}
+
+TEST_F(PictureDialog, EscapeDiscardsAndReturnTakes)
+{
+    const struct {
+        Qt::Key key;
+        bool taken;
+    } cases[] = {{Qt::Key_Escape, false}, {Qt::Key_Return, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        TBildInfo picture;
+        Load(picture);
+        picture.Framed = false;
+        bool stillOpen = true;
+        SetModalHook([&](QDialog& window) {
+            auto* dialog = qobject_cast<TDlgBilder*>(&window);
+            ASSERT_NE(dialog, nullptr);
+            Child<QRadioButton>(*dialog, "RBRahmenMit")->click();
+            Child<QPushButton>(*dialog, "BtnUebernehmen")->setFocus();
+            QTest::keyClick(dialog, c.key);
+            QCoreApplication::processEvents();
+            stillOpen = dialog->isVisible();
+        });
+        EXPECT_EQ(TDlgBilder::Execute(picture, true), c.taken);
+        SetModalHook(nullptr);
+        EXPECT_FALSE(stillOpen);
+        EXPECT_EQ(picture.Framed, c.taken);
+    }
+}
+
 TEST_F(PictureDialog, HomeVideoPageWhileADatabaseIsConnected)
 {
     const TDataSourceFlags savedFlags = DataSourceFlags;

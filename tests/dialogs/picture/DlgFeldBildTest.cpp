@@ -16,6 +16,7 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace DialogTest;
@@ -110,6 +111,51 @@ TEST_F(PictureFieldDialog, ShapesEnableTheFadeWidths)
         EXPECT_GE(qRed(grey), 0x80);
     }
     EXPECT_GT(std::abs(qRed(centre) - qRed(corner)), 0x30) << "a visible gradient";
+}
+
+TEST_F(PictureFieldDialog, ResetLeavesOneRadioOfEachGroupTicked)
+{
+    const char* fades[4] = {"RBWeiss", "RBSchwarz", "RBFarbe", "RBHintergrund"};
+    const struct {
+        int fadeTo;         // stored
+        bool separate;      // stored
+        const char* fade;   // clicked before Zurücksetzen
+        const char* widths; // clicked before Zurücksetzen
+    } cases[] = {
+        {0, false, "RBSchwarz", "RBVerlAnders"},
+        {3, true, "RBFarbe", "RBVerlGleich"},
+        {2, false, "RBHintergrund", "RBVerlAnders"},
+    };
+    auto* field = static_cast<TFeldBild*>(AddExisting(ftBild));
+    field->Picture().Vignette = true;
+    field->Picture().VignetteShape = bfCircular;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fade);
+        field->Picture().FadeTo = std::uint8_t(c.fadeTo);
+        field->Picture().SeparateWidths = c.separate;
+        Run([&](TDlgFeldBild& d) {
+            const auto ticked = [&d](std::initializer_list<const char*> names) {
+                QStringList on;
+                for (const char* name : names)
+                    if (Child<QRadioButton>(d, name)->isChecked())
+                        on << QString::fromLatin1(name);
+                return on;
+            };
+            const std::initializer_list<const char*> fadeNames{fades[0], fades[1], fades[2], fades[3]};
+            const QStringList loaded{QString::fromLatin1(fades[c.fadeTo])};
+            const QStringList widths{QLatin1String(c.separate ? "RBVerlAnders" : "RBVerlGleich")};
+            EXPECT_EQ(ticked(fadeNames), loaded) << "on opening";
+            EXPECT_EQ(ticked({"RBVerlGleich", "RBVerlAnders"}), widths);
+            QTest::mouseClick(Child<QRadioButton>(d, c.fade), Qt::LeftButton, {}, QPoint(6, 6));
+            QTest::mouseClick(Child<QRadioButton>(d, c.widths), Qt::LeftButton, {}, QPoint(6, 6));
+            EXPECT_EQ(ticked(fadeNames), QStringList{QString::fromLatin1(c.fade)});
+            ClickBar(d, TFraDlgButtons::acReset);
+            EXPECT_EQ(ticked(fadeNames), loaded) << "after Zurücksetzen";
+            EXPECT_EQ(ticked({"RBVerlGleich", "RBVerlAnders"}), widths);
+            EXPECT_EQ(field->Picture().FadeTo, c.fadeTo);
+            ClickBar(d, TFraDlgButtons::acVerwerfen);
+        });
+    }
 }
 
 TEST_F(PictureFieldDialog, AlignToPictureOnlyWithUebernehmen)

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QListView>
@@ -462,7 +463,7 @@ TEST_F(LayoutFile, SavingKeepsThePermissionsAndTheDialogsShowTheirFiles)
         {"Layout-Dateien (*.twl)|*.twl|Backup-Dateien (*.twbak)|*.twbak",
          {"Layout-Dateien (*.twl)", "Backup-Dateien (*.twbak)"}},
         {GetDataSourceFileFilter(),
-         {"Datenquellen (*.txt; *.doc; *.docx)", "Textdateien (*.txt)", "Word97-Datenquelle (*.doc)",
+         {"Datenquellen (*.txt; *.csv; *.doc; *.docx)", "Textdateien (*.txt; *.csv)", "Word97-Datenquelle (*.doc)",
           "Word-Datenquelle (*.docx)", "Alle Dateien (*.*)"}},
     };
     for (const auto& f : filters) {
@@ -479,10 +480,10 @@ TEST_F(LayoutFile, SavingKeepsThePermissionsAndTheDialogsShowTheirFiles)
         EXPECT_EQ(SelectedFileDialogFilter(dialog), int(f.shown.size()));
     }
 
-    // The data-source dialog's first entry lists a Word table of either form.
+    // The data-source dialog's first entry lists a Word table of either form and a CSV file.
     const QString sources = FDir.path() + QStringLiteral("/Quellen");
     QDir().mkpath(sources);
-    for (const char* name : {"liste.txt", "tabelle.doc", "tabelle.docx", "bild.png"})
+    for (const char* name : {"liste.txt", "tabelle.doc", "tabelle.docx", "bild.png", "export.csv"})
         WriteAll(sources + u'/' + QString::fromUtf8(name), "x");
     QFileDialog dialog(nullptr, QString(), sources);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -495,7 +496,7 @@ TEST_F(LayoutFile, SavingKeepsThePermissionsAndTheDialogsShowTheirFiles)
     QStringList listed;
     QElapsedTimer clock;
     clock.start();
-    while (listed.size() < 3 && clock.elapsed() < 10000) {
+    while (listed.size() < 4 && clock.elapsed() < 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         listed.clear();
         const QModelIndex root = view->rootIndex();
@@ -503,7 +504,7 @@ TEST_F(LayoutFile, SavingKeepsThePermissionsAndTheDialogsShowTheirFiles)
             listed << view->model()->index(r, 0, root).data().toString();
         listed.sort();
     }
-    EXPECT_EQ(listed, (QStringList{"liste.txt", "tabelle.doc", "tabelle.docx"}));
+    EXPECT_EQ(listed, (QStringList{"export.csv", "liste.txt", "tabelle.doc", "tabelle.docx"}));
 }
 
 // --- the save question and the save dialog ---------------------------------------------------------
@@ -561,6 +562,56 @@ TEST_F(LayoutFile, SaveOutsideTheLayoutsFolderAsksFirst)
     EXPECT_EQ(File.DocumentPath(), elsewhere + "/Fremd");
     EXPECT_TRUE(QFile::exists(elsewhere + "/Fremd.twl")) << "the default extension is added";
     EXPECT_EQ(HistoryList, QStringList{elsewhere + "/Fremd"});
+}
+
+TEST_F(LayoutFile, SaveAsKeepsTheWholeNameAndAsksBeforeReplacing)
+{
+    // Files already in the layouts folder.
+    for (const char* name : {"Dialogtest.twl", "Saft 0.twl", "Alt.twl"})
+        WriteAll(Layout(QString::fromUtf8(name)), "alt");
+    const struct {
+        const char* typed;
+        std::vector<int> answers; // to the question before replacing
+        const char* written;      // the file of the document; empty: not saved
+        int questions;
+    } cases[] = {
+        {"Saft 0.7 l", {}, "Saft 0.7 l.twl", 0},
+        {"Saft 0.5 l.twl", {}, "Saft 0.5 l.twl", 0},
+        {"Dialogtest.twlXyz", {}, "Dialogtest.twlXyz.twl", 0},
+        {"Groß.TWL", {}, "Groß.twl", 0},
+        {"Alt", {mrNo}, "", 1},
+        {"Alt.twl", {mrYes}, "Alt.twl", 1},
+        {"Dialogtest", {mrNo}, "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        File.SetDocumentPath(Layout("Vorher"));
+        DocumentModified = true;
+        Ui.Titles.clear();
+        Ui.Args.clear();
+        Ui.Proposed.clear();
+        Ui.Answers = c.answers;
+        Ui.SaveNames = {Layout(QString::fromUtf8(c.typed))}; // then Cancel
+        const QString written = QString::fromUtf8(c.written);
+        EXPECT_EQ(File.SaveLayout(true), !written.isEmpty());
+        EXPECT_EQ(Ui.Titles.count(QStringLiteral("Speichern unter bestätigen")), c.questions);
+        if (c.questions > 0) {
+            const QString target = LayoutSaveFileName(Layout(QString::fromUtf8(c.typed)));
+            EXPECT_EQ(Ui.Args.first(), QVariantList{QFileInfo(target).fileName()});
+        }
+        if (written.isEmpty()) {
+            EXPECT_EQ(File.DocumentPath(), Layout("Vorher"));
+            EXPECT_EQ(ReadAll(LayoutSaveFileName(Layout(QString::fromUtf8(c.typed)))), "alt");
+            ASSERT_EQ(Ui.Proposed.size(), 2) << "the dialog comes back after No";
+            EXPECT_EQ(Ui.Proposed[1], LayoutSaveFileName(Layout(QString::fromUtf8(c.typed))));
+            continue;
+        }
+        EXPECT_EQ(File.DocumentPath() + LayoutExtension, Layout(written));
+        EXPECT_TRUE(ReadAll(Layout(written)).contains("@@TWK-TWL@@"));
+    }
+    // Nothing else was replaced.
+    for (const char* name : {"Dialogtest.twl", "Saft 0.twl"})
+        EXPECT_EQ(ReadAll(Layout(QString::fromUtf8(name))), "alt") << name;
 }
 
 // --- recent files ------------------------------------------------------------------------------

@@ -89,14 +89,14 @@ TEST(DataDialogScreens, Child)
     }
     {
         const QStringList lines{"Name  Ort   PLZ", "Meier Bonn  53111", "Kurz  Kiel  24103", "Abel  Ulm   89073"};
-        TFrmTextImport wizard(source, DataFolder + "fest.txt", lines);
+        TFrmTextImport wizard(source, DataFolder + "fest.txt", lines.join(u'\n'));
         Shoot(wizard, folder, "import-format");
         wizard.Next();
         Shoot(wizard, folder, "import-breaks");
     }
     {
         const QStringList lines{"Name;Ort;PLZ", "Meier;Bonn;53111", "Kurz;Kiel;24103"};
-        TFrmTextImport wizard(source, DataFolder + "liste.csv", lines);
+        TFrmTextImport wizard(source, DataFolder + "liste.csv", lines.join(u'\n'));
         wizard.Next();
         Shoot(wizard, folder, "import-separator");
     }

@@ -146,6 +146,55 @@ TEST_F(TextImport, QuotedCommaFileWithGeneratedNames)
     EXPECT_EQ(Source().SourceKind, skOtherText);
 }
 
+TEST_F(TextImport, QuotedLineBreaksGiveTheSameRecordsAsEveryLaterLoad)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* quote; // the quote button chosen
+        int records;
+        QString cell; // record 1, column 1
+    } cases[] = {
+        {"LF inside quotes", "Name,Ort\n\"Meier\",\"Bonn\nRhein\"\n\"Kurz\",\"Kiel\"\n", "RBDoppelte", 2,
+         QStringLiteral("Kiel")},
+        {"CR LF inside quotes, first record", "Name,Ort\r\n\"A\",\"x\"\r\n\"Meier\",\"Bonn\r\nRhein\"\r\n",
+         "RBDoppelte", 2, QStringLiteral("Bonn\r\nRhein")},
+        {"single quotes", "Name,Ort\n'A','x\ny'\n'B','z'\n", "RBEinfach", 2, QStringLiteral("z")},
+        {"no quote character: every line a record", "Name,Ort\n\"A\",\"x\ny\"\n", "RBNichts", 2,
+         QStringLiteral("")},
+        {"doubled quotes inside quotes", "Name,Ort\n\"A\",\"sagt \"\"Hallo\nDu\"\"\"\n\"B\",\"c\"\n", "RBDoppelte",
+         2, QStringLiteral("c")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = Write(Elsewhere, "zeilen.csv", c.bytes);
+        int previewRows = -1;
+        Modal.Script = [&](QDialog& d) {
+            auto& wizard = static_cast<TFrmTextImport&>(d);
+            Child<QRadioButton>(d, "RBTrennzeichen")->setChecked(true);
+            QTest::mouseClick(Child<QPushButton>(d, "BtnWeiter"), Qt::LeftButton);
+            QTest::mouseClick(Child<QRadioButton>(d, "RBKomma"), Qt::LeftButton);
+            QTest::mouseClick(Child<QRadioButton>(d, c.quote), Qt::LeftButton);
+            previewRows = wizard.PreviewRowCount();
+            EXPECT_EQ(wizard.PreviewNames(), (QStringList{"Name", "Ort"}));
+            QTest::mouseClick(Child<QPushButton>(d, "BtnWeiter"), Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(d, "BtnWeiter"), Qt::LeftButton);
+        };
+        ASSERT_TRUE(TFrmTextImport::Execute(nullptr, file));
+        EXPECT_EQ(previewRows, c.records) << "the preview";
+        ASSERT_EQ(Source().GetRecordCount(), c.records) << "right after the wizard";
+        EXPECT_EQ(Source().GetCell(1, 1), c.cell);
+        std::vector<QStringList> imported;
+        for (int r = 0; r < c.records; ++r)
+            imported.push_back({Source().GetCell(r, 0), Source().GetCell(r, 1)});
+        // Reopening reads the file again by the stored settings.
+        ASSERT_TRUE(Source().LoadData());
+        ASSERT_EQ(Source().GetRecordCount(), c.records) << "after reopening";
+        for (int r = 0; r < c.records; ++r)
+            EXPECT_EQ((QStringList{Source().GetCell(r, 0), Source().GetCell(r, 1)}), imported[size_t(r)]) << r;
+    }
+}
+
 TEST_F(TextImport, FixedWidthBreaksAreEditedWithTheMouse)
 {
     const QString file = Write(Elsewhere, "fest.txt",
