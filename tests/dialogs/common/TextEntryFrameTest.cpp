@@ -179,7 +179,7 @@ TEST_P(TextEntryFrame, WingdingsChosenInSymbolModeBecomesTheFieldsFont)
     EXPECT_GE(Changes, 1);
     // Cancelled: nothing. The inserted character's typing pause ends first, so that its own change
     // (late on a busy machine) is not taken for one of the cancelled dialog.
-    QTest::qWaitFor([this] { return !Entry->Timer()->isActive(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Entry->Timer()->isActive(); }, 5000));
     const int before = Changes;
     SetModalHook([](QDialog& window) { window.done(mrCancel); });
     Press(TFraTextButtons::btSonderzeichen);
