@@ -14,5 +14,5 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 read -r -t 20 display <&3
 QT_QPA_PLATFORM=xcb DISPLAY=":$display" TAFELWERK_HELP_SHOTS="$out" ASAN_OPTIONS=detect_leaks=0 \
-  "$program" --gtest_filter='HelpPages.Screenshots'
+  "$program" --gtest_also_run_disabled_tests --gtest_filter='HelpPages.DISABLED_Screenshots'
 ls -l "$out"

@@ -1,15 +1,35 @@
 // Test entry point shared by every test program: a private home and XDG set, a headless
 // QApplication, then GoogleTest.
+//
+// CTest runs a long program as several entries, each one shard of its tests (GoogleTest's
+// GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX). A run that has no test to run fails: a shard or
+// filter that matches nothing is a fault of the set-up, not a pass. The sharding and filter
+// variables are taken out of the environment once the tests are chosen, so that a test which
+// starts this program again as its child (with its own filter) is not sharded a second time.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 
 #include "TestSupport.h"
 #include "platform/gdi/SysColors.h"
+
+namespace {
+
+class TForgetSelection : public ::testing::EmptyTestEventListener {
+    void OnTestIterationStart(const ::testing::UnitTest&, int) override
+    {
+        unsetenv("GTEST_TOTAL_SHARDS");
+        unsetenv("GTEST_SHARD_INDEX");
+        unsetenv("GTEST_FILTER");
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -35,7 +55,13 @@ int main(int argc, char** argv)
     // whatever the machine's theme.
     QApplication::setPalette(SysColors::ClassicPalette());
     ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TForgetSelection);
+    int result = RUN_ALL_TESTS();
+    if (result == 0 && !GTEST_FLAG_GET(list_tests) && ::testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+        std::cerr << "No test ran: the filter or shard chose none of the "
+                  << ::testing::UnitTest::GetInstance()->total_test_count() << " tests." << std::endl;
+        result = 1;
+    }
     home.reset();
     return result;
 }

@@ -1,20 +1,51 @@
 #pragma once
-// The standard output of an external tool (a poppler tool on a PDF, for example).
+// The external tools of the tests (the poppler tools that read a PDF back, for example): whether
+// one is installed, and its standard output. The set-up installs them all; a missing tool fails
+// the test that needs it, naming the Debian package to install, and is never taken as a reason
+// to leave a check out.
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 namespace TestSupport {
 
-// Empty when the tool failed or took more than a minute.
+// The Debian package that brings a tool of the tests.
+inline QString ToolPackage(const QString& tool)
+{
+    if (tool.startsWith(QLatin1String("pdf")))
+        return QStringLiteral("poppler-utils");
+    if (tool == QLatin1String("Xvfb"))
+        return QStringLiteral("xvfb");
+    return tool;
+}
+
+// Success when the tool is on the path; the failure names its package.
+inline ::testing::AssertionResult ToolFound(const QString& tool)
+{
+    if (!QStandardPaths::findExecutable(tool).isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << tool.toStdString() << " is missing: install the Debian package "
+                                         << ToolPackage(tool).toStdString();
+}
+
+// Empty when the tool failed or took more than a minute; a tool that does not start at all is a
+// failure of the test.
 inline QString ToolOutput(const QString& tool, const QStringList& arguments)
 {
     QProcess process;
     process.start(tool, arguments);
+    if (!process.waitForStarted(60000)) {
+        ADD_FAILURE() << tool.toStdString() << " did not start (Debian package " << ToolPackage(tool).toStdString()
+                      << ")";
+        return {};
+    }
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());

@@ -3,6 +3,7 @@
 #include "controls/NumEdit.h"
 
 #include "InputTestSupport.h"
+#include "ScreenChild.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -425,10 +426,22 @@ TEST_F(NumEditTest, ReadOnlyEditTakesNoPaste)
     EXPECT_EQ(edit.text(), "42");
 }
 
+// The offscreen platform has no selection: the middle click is tried in this program's child on a
+// private X server, whose clipboard has one.
 TEST_F(NumEditTest, MiddleClickPastesTheSelectionAsANumber)
 {
-    if (!QGuiApplication::clipboard()->supportsSelection())
-        GTEST_SKIP() << "this platform has no selection to paste";
+    QString output;
+    ASSERT_TRUE(TestSupport::RunScreenChild("TAFELWERK_SELECTION_CHILD", "1", "NumEditOnX.Child", output, 120000));
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+class NumEditOnX : public NumEditTest {};
+
+TEST_F(NumEditOnX, Child)
+{
+    ASSERT_EQ(qEnvironmentVariable("TAFELWERK_SELECTION_CHILD"), "1")
+        << "runs as the child of NumEditTest.MiddleClickPastesTheSelectionAsANumber";
+    ASSERT_TRUE(QGuiApplication::clipboard()->supportsSelection());
     TNumEdit edit;
     edit.SetMaxValue(100000);
     edit.clear();

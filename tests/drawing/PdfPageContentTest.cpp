@@ -9,6 +9,7 @@
 #include "platform/gdiplus/GpBrush.h"
 #include "platform/gdiplus/GpFont.h"
 #include "platform/gdiplus/GpPen.h"
+#include "ToolOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +69,7 @@ class PdfPageContent : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
-            GTEST_FAIL() << "pdftoppm is missing (poppler-utils)";
+        ASSERT_TRUE(TestSupport::ToolFound("pdftoppm"));
         ASSERT_TRUE(Dir.isValid());
     }
     QString Pdf(const char* name) const { return Dir.filePath(QString::fromLatin1(name)); }

@@ -3,6 +3,7 @@
 #include "drawing/GdiPStuff.h"
 
 #include "TestSupport.h"
+#include "ToolOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -74,15 +75,9 @@ void DrawPage(TGPGraphics& g)
     g.Restore(state);
 }
 
-QString Pdftoppm()
-{
-    return QStandardPaths::findExecutable("pdftoppm");
-}
-
 TEST(PrintPage, PdfPageMatchesTheBitmap)
 {
-    if (Pdftoppm().isEmpty())
-        GTEST_FAIL() << "pdftoppm is missing (poppler-utils)";
+    ASSERT_TRUE(TestSupport::ToolFound("pdftoppm"));
     const QString pdf = TestSupport::OutputPath("drawing/printpage.pdf");
     QFile::remove(pdf);
     int width = 0, height = 0;
@@ -113,7 +108,7 @@ TEST(PrintPage, PdfPageMatchesTheBitmap)
 
     const QString base = TestSupport::OutputPath("drawing/printpage_pdf");
     QProcess p;
-    p.start(Pdftoppm(), {"-r", QString::number(Dpi), "-png", "-singlefile", pdf, base});
+    p.start(QStringLiteral("pdftoppm"), {"-r", QString::number(Dpi), "-png", "-singlefile", pdf, base});
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QImage actual = QImage(base + ".png").convertToFormat(QImage::Format_ARGB32);
@@ -187,8 +182,7 @@ TEST(PrintPage, PdfPageMatchesTheBitmap)
 // after it must still lie where its area is.
 TEST(PrintPage, ClipAfterTextLiesInPlace)
 {
-    if (Pdftoppm().isEmpty())
-        GTEST_FAIL() << "pdftoppm is missing (poppler-utils)";
+    ASSERT_TRUE(TestSupport::ToolFound("pdftoppm"));
     const QString pdf = TestSupport::OutputPath("drawing/printpage_clip_after_text.pdf");
     QFile::remove(pdf);
     {
@@ -212,7 +206,7 @@ TEST(PrintPage, ClipAfterTextLiesInPlace)
     }
     const QString base = TestSupport::OutputPath("drawing/printpage_clip_after_text");
     QProcess p;
-    p.start(Pdftoppm(), {"-r", QString::number(Dpi), "-png", "-singlefile", pdf, base});
+    p.start(QStringLiteral("pdftoppm"), {"-r", QString::number(Dpi), "-png", "-singlefile", pdf, base});
     ASSERT_TRUE(p.waitForFinished(60000));
     const QImage page = QImage(base + ".png").convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(page.isNull());
@@ -249,10 +243,8 @@ TEST(PrintPage, TextStaysTextInThePdf)
     const qint64 size = QFileInfo(pdf).size();
     EXPECT_GT(size, 0);
     EXPECT_LT(size, 30000) << "forty lines of glyph outlines would be far more";
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Schraffur über der Seite")));
+    EXPECT_TRUE(TestSupport::ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+                    .contains(QStringLiteral("Schraffur über der Seite")));
 }
 
 } // namespace

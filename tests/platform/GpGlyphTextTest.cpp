@@ -220,8 +220,8 @@ class GpGlyphTextPdf : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-            GTEST_FAIL() << "poppler-utils are missing";
+        for (const char* tool : {"pdftoppm", "pdftotext", "pdffonts"})
+            ASSERT_TRUE(TestSupport::ToolFound(tool));
         ASSERT_TRUE(Dir.isValid());
     }
     QString Pdf(const char* name) const { return Dir.filePath(QString::fromLatin1(name)); }

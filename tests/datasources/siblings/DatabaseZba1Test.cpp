@@ -86,12 +86,12 @@ TEST_F(DatabaseZba1Test, CassettesAndRecordings)
 namespace {
 
 // Writes the seeds of the sibling databases' fuzz target (fuzz/corpus/SiblingDatabases) when
-// TAFELWERK_WRITE_SEEDS names a folder: the reader's number, then the database folder packed.
-TEST(SiblingFuzzSeeds, Write)
+// TAFELWERK_WRITE_SEEDS names a folder: the reader's number, then the database folder packed. Run by hand with
+// --gtest_also_run_disabled_tests --gtest_filter=SiblingFuzzSeeds.*
+TEST(SiblingFuzzSeeds, DISABLED_Write)
 {
     const QString target = qEnvironmentVariable("TAFELWERK_WRITE_SEEDS");
-    if (target.isEmpty())
-        GTEST_SKIP() << "TAFELWERK_WRITE_SEEDS not set";
+    ASSERT_FALSE(target.isEmpty()) << "TAFELWERK_WRITE_SEEDS names no folder";
     const auto seed = [&](const QString& name, char reader, bool (*write)(const QString&), const QString& sub) {
         QTemporaryDir dir;
         ASSERT_TRUE(write(dir.path()));

@@ -303,8 +303,7 @@ TEST_F(BarcodeDialog, OutsideAnAreaTheRememberedPositionPageGivesTheFirstPage)
 // What the dialog sets, printed to the built-in PDF printer and read back by zxing.
 TEST(BarcodeDialogPrint, AnEan13AndACode39WithoutSpacesReadBack)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-        GTEST_SKIP() << "poppler-utils are missing";
+    ASSERT_TRUE(TestSupport::ToolFound("pdftoppm"));
     TexturesStart();
     RegisterFieldKinds();
     QTemporaryDir dir;

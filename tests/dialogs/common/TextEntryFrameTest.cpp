@@ -177,7 +177,9 @@ TEST_P(TextEntryFrame, WingdingsChosenInSymbolModeBecomesTheFieldsFont)
     EXPECT_EQ(Field->Text(), "HalloJ");
     EXPECT_EQ(Entry->Memo()->font().family(), "Wingdings");
     EXPECT_GE(Changes, 1);
-    // Cancelled: nothing.
+    // Cancelled: nothing. The inserted character's typing pause ends first, so that its own change
+    // (late on a busy machine) is not taken for one of the cancelled dialog.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Entry->Timer()->isActive(); }, 5000));
     const int before = Changes;
     SetModalHook([](QDialog& window) { window.done(mrCancel); });
     Press(TFraTextButtons::btSonderzeichen);

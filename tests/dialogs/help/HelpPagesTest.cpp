@@ -296,12 +296,12 @@ TEST_F(HelpPages, CharacterAndStatementWindowsShowTheirPages)
 }
 
 // The pictures of the help pages, made again after a window changed: scripts/help_screenshots.sh
-// runs this on a private X server with TAFELWERK_HELP_SHOTS naming the folder of the pictures.
-TEST_F(HelpPages, Screenshots)
+// runs this on a private X server with TAFELWERK_HELP_SHOTS naming the folder of the pictures
+// (a tool, not a test: disabled in the test runs).
+TEST_F(HelpPages, DISABLED_Screenshots)
 {
     const QString folder = qEnvironmentVariable("TAFELWERK_HELP_SHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "makes the help pictures when TAFELWERK_HELP_SHOTS names their folder";
+    ASSERT_FALSE(folder.isEmpty()) << "TAFELWERK_HELP_SHOTS names no folder for the help pictures";
     ASSERT_TRUE(QDir().mkpath(folder));
     const auto save = [&](QWidget& window, const char* name) {
         window.show();

@@ -505,8 +505,7 @@ TEST_F(TableDialog, ZuruecksetzenBringsBackEveryPage)
 
 TEST_F(TableDialog, APdfOfTheLabelShowsTheNewColumnOrder)
 {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        GTEST_SKIP() << "poppler-utils missing";
+    ASSERT_TRUE(TestSupport::ToolFound("pdftotext"));
     TTWK_FeldTabelle* table = AddTable(3, 2);
     table->SetWidth(700);
     table->SetHeight(300);

@@ -445,8 +445,7 @@ TEST_F(SiblingSource, DatabasePictureFieldsShowVersion5Files)
 // commands, as the window's print path does.
 TEST_F(SiblingDatabases, ThreeChosenCassettesPrintThreeVideoLabelsToPdfThroughThePrintCommand)
 {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        GTEST_SKIP() << "poppler-utils are missing";
+    ASSERT_TRUE(TestSupport::ToolFound("pdftotext"));
     Install({3});
     TexturesStart();
     RegisterFieldKinds();

@@ -165,9 +165,8 @@ class PrintTextToPdf : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable("pdftoppm").isEmpty()
-            || QStandardPaths::findExecutable("pdffonts").isEmpty())
-            GTEST_FAIL() << "poppler-utils are missing";
+        for (const char* tool : {"pdftoppm", "pdftotext", "pdffonts"})
+            ASSERT_TRUE(TestSupport::ToolFound(tool));
         ASSERT_TRUE(Dir.isValid());
         Printing::SetPdfOutputFolder(Dir.path());
         SetPrinterBackend(Printing::CreateSystemPrintBackend(false));

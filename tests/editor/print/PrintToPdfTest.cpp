@@ -61,9 +61,8 @@ class PrintToPdf : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable("pdftoppm").isEmpty()
-            || QStandardPaths::findExecutable("pdftotext").isEmpty())
-            GTEST_SKIP() << "poppler-utils are missing";
+        for (const char* tool : {"pdftoppm", "pdftotext", "pdffonts"})
+            ASSERT_TRUE(TestSupport::ToolFound(tool));
         Printing::SetPdfOutputFolder(Dir.path());
         SetPrinterBackend(Printing::CreateSystemPrintBackend(false));
         // A4, 2 x 2 labels of 100 x 100 mm from (5, 5) mm.

@@ -437,10 +437,9 @@ TEST(Preview, DropReportsThePointerDownPosition)
 // --- high-density screens -------------------------------------------------------------------------
 
 // Runs in a child process of this program with a scale factor of 2 (see the next test).
-TEST(PreviewHiDpi, BufferAtTheDevicePixelRatio)
+TEST(PreviewHiDpi, Child)
 {
-    if (qEnvironmentVariable("TAFELWERK_HIDPI_CHILD") != "1")
-        GTEST_SKIP() << "runs in the child process of PreviewHiDpi.ChildProcess";
+    ASSERT_EQ(qEnvironmentVariable("TAFELWERK_HIDPI_CHILD"), "1") << "runs as the child of BufferAtTheDevicePixelRatio";
     TView v(200, 150, 210, 140);
     ASSERT_EQ(v.view.devicePixelRatioF(), 2.0);
     v.view.OnPaint = [](TPreview* s) {
@@ -459,17 +458,15 @@ TEST(PreviewHiDpi, BufferAtTheDevicePixelRatio)
     EXPECT_EQ(PixelAt(buffer, dx - 3, dy), White);
 }
 
-TEST(PreviewHiDpi, ChildProcess)
+TEST(PreviewHiDpi, BufferAtTheDevicePixelRatio)
 {
-    if (qEnvironmentVariable("TAFELWERK_HIDPI_CHILD") == "1")
-        GTEST_SKIP();
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TAFELWERK_HIDPI_CHILD", "1");
     env.insert("QT_SCALE_FACTOR", "2");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PreviewHiDpi.BufferAtTheDevicePixelRatio"});
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PreviewHiDpi.Child"});
     ASSERT_TRUE(child.waitForFinished(120000));
     const QByteArray out = child.readAllStandardOutput();
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();

@@ -390,8 +390,7 @@ TEST_F(FileCommands, RecentDocumentOutsideTheLayoutsFolderKeepsTheDotInItsName)
 
 TEST_F(FileCommands, PrintToThePdfPrinterGivesThePagesAndSavesTheKeptCounter)
 {
-    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
-        GTEST_SKIP() << "poppler-utils are missing";
+    ASSERT_TRUE(TestSupport::ToolFound("pdfinfo"));
     Printer().SetPrinterIndex(PrinterIndexOf(PdfPrinterName()));
     Window->RebuildPrinterMenu();
     ASSERT_TRUE(Window->FileParts().PrinterSetup->isEnabled());

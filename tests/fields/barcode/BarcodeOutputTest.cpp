@@ -92,8 +92,8 @@ TEST(BarcodeOutput, AllKindsErrorBoxAndBadAddOnLookAsTheyShould)
 
 TEST(BarcodeOutput, Ean13PrintedToPdfReadsBackAt600Dpi)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-        GTEST_SKIP() << "poppler-utils are missing";
+    for (const char* tool : {"pdftoppm", "pdftotext"})
+        ASSERT_TRUE(TestSupport::ToolFound(tool));
     const bool pools = (TexturesStart(), RegisterFieldKinds(), true);
     ASSERT_TRUE(pools);
     QTemporaryDir dir;
@@ -137,11 +137,9 @@ TEST(BarcodeOutput, Ean13PrintedToPdfReadsBackAt600Dpi)
     EXPECT_EQ(decoded.Text, QStringLiteral("4006381333931"));
     // The digits under the bars and the mark of the right quiet zone are text on the page, in
     // their order.
-    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-        QString text = TestSupport::ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        text.remove(QRegularExpression(QStringLiteral("\\s")));
-        EXPECT_EQ(text, QStringLiteral("4006381333931>")) << "the digits and the quiet zone mark";
-    }
+    QString text = TestSupport::ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_EQ(text, QStringLiteral("4006381333931>")) << "the digits and the quiet zone mark";
     // Its bars start where the field puts them: 3 mm into the label, the margin of 2.5 mm and the
     // left quiet zone of 36.3 x 450 / 372.9 tenths of a millimetre.
     int first = 0;

@@ -10,6 +10,7 @@
 #include "platform/codepage/CodePage.h"
 #include "text/FeldSchatten.h"
 #include "text/FontInfo.h"
+#include "ToolOutput.h"
 
 #include <QFile>
 #include <QPdfWriter>
@@ -170,8 +171,8 @@ QString Poppler(const QString& tool, const QStringList& arguments)
 
 TEST_F(TablePictures, PrintedToPdfAsTextAndVectors)
 {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdffonts").isEmpty())
-        GTEST_SKIP() << "poppler-utils are missing";
+    for (const char* tool : {"pdftotext", "pdffonts"})
+        ASSERT_TRUE(TestSupport::ToolFound(tool));
     auto collection = Collection(20, 20, 1, false);
     collection->AddItem(FindDataIDByCode(cdInhalt), isFontStyle, QString(), isFontStyle, Sep(0x82), 0);
     auto table = Table(20, 700, 5);

@@ -557,12 +557,12 @@ TEST_F(ParadoxTableTest, DamagedBlobPointersAreErrorsOfTheTable)
 }
 
 // Writes the seeds of the table layer's fuzz target (fuzz/corpus/ParadoxTables) when
-// TAFELWERK_WRITE_SEEDS names a folder: each seed is one folder of tables, packed.
-TEST(ParadoxFuzzSeeds, Write)
+// TAFELWERK_WRITE_SEEDS names a folder: each seed is one folder of tables, packed. Run by hand with
+// --gtest_also_run_disabled_tests --gtest_filter=ParadoxFuzzSeeds.*
+TEST(ParadoxFuzzSeeds, DISABLED_Write)
 {
     const QString target = qEnvironmentVariable("TAFELWERK_WRITE_SEEDS");
-    if (target.isEmpty())
-        GTEST_SKIP() << "TAFELWERK_WRITE_SEEDS not set";
+    ASSERT_FALSE(target.isEmpty()) << "TAFELWERK_WRITE_SEEDS names no folder";
     const auto seed = [&](const QString& name, const std::vector<TFxTable>& tables) {
         QTemporaryDir dir;
         for (const TFxTable& t : tables)
