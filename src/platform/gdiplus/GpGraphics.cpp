@@ -574,10 +574,13 @@ bool TGPGraphics::StrokeAsVector(const TGPPen& pen, const TGPGraphicsPath& path,
               capStyle, joinStyle);
     qpen.setMiterLimit(pen.GetMiterLimit());
     const QPainterPath shape = path.ToQPainterPath();
-    // What the stroke can cover: the path grown by half the width, by the miter limit at
-    // joins and by the diagonal of square caps.
+    // What the stroke can cover: the path grown by half the width, by the miters of its
+    // corners (at most the miter limit) and by the diagonal of square caps. A frame drawn inside
+    // its label then needs no clip.
     const QTransform w2d = WorldToDevice();
-    const double reach = pen.GetWidth() / 2.0 * std::max({double(pen.GetMiterLimit()), M_SQRT2, 1.0}) * scale + 1;
+    const double factor = GpInternal::StrokeReachFactor(shape, joinStyle == Qt::MiterJoin, capStyle == Qt::SquareCap,
+                                                        std::max(double(pen.GetMiterLimit()), M_SQRT2));
+    const double reach = pen.GetWidth() / 2.0 * factor * scale + 1;
     const QRectF bounds = w2d.mapRect(shape.controlPointRect()).adjusted(-reach, -reach, reach, reach);
     if (!PreparePainter(true, &bounds))
         return true;

@@ -158,4 +158,11 @@ bool IsAxisRect(const QPainterPath& path, QRectF& rect);
 // (curve control points included, so the area lies wholly inside it).
 bool ConvexPolygonHolds(const QPainterPath& polygon, const QPainterPath& area);
 
+// How far a stroke of the path reaches beyond it, in half pen widths: 1 for round and bevel joins
+// and flat or round caps, the square root of 2 at the ends of open figures with square caps, and
+// at each corner of a miter join the length of its miter (1 / cos of half the turn), at most
+// limitCap. Corners within curves count as the turns of their control legs, so the figure holds
+// whatever the stroker makes of them.
+double StrokeReachFactor(const QPainterPath& path, bool miterJoins, bool squareCaps, double limitCap);
+
 } // namespace GpInternal

@@ -154,10 +154,12 @@ TEST_F(FeldCLPGHSPaint, PrintedToPdfAsVectors)
     const QString images = TestSupport::ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file});
     ASSERT_FALSE(images.isEmpty());
     EXPECT_EQ(images.trimmed().split(QLatin1Char('\n')).size(), 2) << images.toStdString();
-    // The header texts are text in their font; the statements are glyph outlines.
-    const QString text = TestSupport::ToolOutput(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    // The header texts and the statements are text in their font.
+    const QString text =
+        TestSupport::ToolOutput(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).simplified();
     EXPECT_TRUE(text.contains(QStringLiteral("Rohrfrei Extra"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("Flüssigkeit")));
+    EXPECT_TRUE(text.contains(QStringLiteral("und Dampf leicht"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Darf nicht in die"))) << text.toStdString();
 }
 
 TEST_F(FeldCLPGHSPaint, AHyphenShowsOnlyAtALineBrokenAtAMark)
