@@ -156,37 +156,40 @@ void AddMixedFields(TLayoutDokument& document)
     frame.Kind = raMuster;
     frame.PatternRows = {TRMusterInfo()};
     frame.PatternRows[0].Thickness = 4;
+    frame.PatternRows[0].Gradient = true;
     frame.PatternRows[0].Colours = {0x0000C0, 0x00A0E0, 0x008000, 0xC00000};
 
     auto& code =
-        Place(document, std::make_unique<TFeldStrichcode>(area, TGPPointF{40, 40}, nullptr), 40, 40, 300, 130);
+        Place(document, std::make_unique<TFeldStrichcode>(area, TGPPointF{40, 40}, nullptr), 40, 40, 270, 120);
     code.BarcodeKind = bkCode128Auto;
     code.CodeText = QStringLiteral("»Nummer«");
 
-    auto& block = Place(document, std::make_unique<TFeldCLP_GHS>(area, TGPPointF{360, 30}, nullptr), 360, 30, 310, 310);
+    auto& block = Place(document, std::make_unique<TFeldCLP_GHS>(area, TGPPointF{320, 30}, nullptr), 320, 30, 350, 310);
     block.LayoutKind = 2;
     for (const int id : {2, 5, 7})
         block.AddSymbol(GHSCatalogue().FindById(id));
-    block.Arrangement = 0;
     block.SignalWord = 2;
     block.ProductName = QStringLiteral("Rohrfrei Extra");
     block.HStatements = QStringLiteral("[H225] [H314]");
     block.PStatements = QStringLiteral("[P102] [P280]");
+    block.HStatementFont.Size = 5;
+    block.PStatementFont.Size = 5;
 
     auto& table =
-        Place(document, std::make_unique<TTWK_FeldTabelle>(area, TGPPointF{40, 190}, nullptr), 40, 190, 300, 150);
+        Place(document, std::make_unique<TTWK_FeldTabelle>(area, TGPPointF{40, 180}, nullptr), 40, 180, 270, 160);
     table.FixedContents = true;
     for (int c = 1; c < 4; ++c)
         table.AddColumn();
     table.SetContentRowCount(3);
-    const char* const heads[] = {"Art.", "Menge", "Preis", "Lager"};
+    const char* const heads[] = {"Art.", "Stk.", "Preis", "Lager"};
     for (int c = 0; c < 4; ++c) {
         table.Column(c).Title = QString::fromLatin1(heads[c]);
+        table.Column(c).WidthMode = cwFixed;
+        table.Column(c).FixedWidth = 60;
         for (int r = 0; r < 3; ++r)
             table.SetContent(c, r, QStringLiteral("%1-%2").arg(c + 1).arg(r + 1));
     }
 }
-
 
 double PeakMegabytes()
 {
