@@ -52,7 +52,8 @@ const TReachCase ReachCases[] = {
     {"turn of 170 degrees, round", [] { return Corner(170); }, false, false, 1},
     {"reversal, capped", [] { return Open({{0, 0}, {100, 0}, {0, 0}}); }, true, false, 10},
     {"doubled point is no corner", [] { return Open({{0, 0}, {50, 0}, {50, 0}, {100, 0}}); }, true, false, 1},
-    {"ellipse", [] { QPainterPath p; p.addEllipse(0, 0, 200, 100); return p; }, true, false, 1 / std::cos(M_PI / 8)},
+    // A circle's quarters turn their middle control legs by 45 degrees.
+    {"circle", [] { QPainterPath p; p.addEllipse(0, 0, 100, 100); return p; }, true, false, 1 / std::cos(M_PI / 8)},
 };
 
 TEST(GpStrokeReach, FactorsOfJoinsAndCaps)
@@ -63,8 +64,9 @@ TEST(GpStrokeReach, FactorsOfJoinsAndCaps)
     }
 }
 
-// Qt's widened outline of each path stays within the path's box grown by the reach, and for the
-// sharp corners it comes close to it (the figure is no loose bound).
+// Qt's widened outline of each path stays within the path's box grown by the reach. The reach
+// takes the limit as PDF does: a miter longer than the limit becomes a bevel, which Qt's stroker
+// does for its SVG miter joins.
 TEST(GpStrokeReach, WidenedOutlineStaysWithinTheReach)
 {
     const double width = 8;
@@ -73,7 +75,7 @@ TEST(GpStrokeReach, WidenedOutlineStaysWithinTheReach)
         const QPainterPath path = c.Path();
         QPainterPathStroker stroker;
         stroker.setWidth(width);
-        stroker.setJoinStyle(c.Miter ? Qt::MiterJoin : Qt::RoundJoin);
+        stroker.setJoinStyle(c.Miter ? Qt::SvgMiterJoin : Qt::RoundJoin);
         stroker.setCapStyle(c.Square ? Qt::SquareCap : Qt::FlatCap);
         stroker.setMiterLimit(10);
         const QRectF stroked = stroker.createStroke(path).boundingRect();

@@ -20,9 +20,6 @@ using namespace PathPointType;
 
 // Upper bounds that keep hostile geometry from eating time or memory.
 constexpr int MaxBezierSteps = 1000;
-// A stroke with more dashes than this is drawn solid: its dashes are far below a pixel at any
-// sensible scale, and filling tens of thousands of them takes seconds.
-constexpr double MaxDashPieces = 20000;
 
 double Length(const QPointF& v)
 {

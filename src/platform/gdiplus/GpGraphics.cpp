@@ -553,17 +553,35 @@ bool TGPGraphics::PreparePainter(bool withClip, const QRectF* bounds)
 bool TGPGraphics::StrokeAsVector(const TGPPen& pen, const TGPGraphicsPath& path, double scale)
 {
     // Printers and PDF files stroke a plain pen themselves: a few bytes instead of the outline
-    // of the stroke. Their line joins and miter limit mean what ours mean; dashes, compound
-    // lines, inset pens, differing or special caps are widened here as on the screen.
+    // of the stroke. Their line joins, miter limit and dash patterns (in widths, from the
+    // offset, each figure starting anew) mean what ours mean; compound lines, inset pens,
+    // differing or special caps, dash caps unlike the line's and dashes too many to draw are
+    // widened here as on the screen.
     const TGPBrush* brush = pen.GetBrush();
     const TLineCap cap = pen.GetStartCap();
     const TLineJoin join = pen.GetLineJoin();
-    const bool plain = brush->GetType() == TBrushType::SolidColor && pen.GetDashStyle() == TDashStyle::Solid
-        && pen.GetCompoundArrayCount() == 0 && pen.GetAlignment() == TPenAlignment::Center && cap == pen.GetEndCap()
-        && cap != TLineCap::Triangle && join != TLineJoin::MiterClipped && pen.GetWidth() > 0 && scale > 0
-        && std::isfinite(scale) && std::isfinite(pen.GetWidth());
+    const bool plain = brush->GetType() == TBrushType::SolidColor && pen.GetCompoundArrayCount() == 0
+        && pen.GetAlignment() == TPenAlignment::Center && cap == pen.GetEndCap() && cap != TLineCap::Triangle
+        && join != TLineJoin::MiterClipped && pen.GetWidth() > 0 && scale > 0 && std::isfinite(scale)
+        && std::isfinite(pen.GetWidth());
     if (!plain)
         return false;
+    const GpInternal::TStrokeStyle style = pen.StrokeStyle(1.0);
+    QList<qreal> dashes;
+    if (pen.GetDashStyle() != TDashStyle::Solid) {
+        const bool sameCaps = (pen.GetDashCap() == TDashCap::Flat && cap == TLineCap::Flat)
+            || (pen.GetDashCap() == TDashCap::Round && cap == TLineCap::Round);
+        double period = 0;
+        for (double d : style.Dashes)
+            period += d;
+        if (!sameCaps || style.Dashes.size() < 2 || !(period > 1e-9) || !std::isfinite(style.DashOffset))
+            return false;
+        const double length = path.ToQPainterPath().length() / pen.GetWidth();
+        if (!std::isfinite(length) || length / period * double(style.Dashes.size()) > GpInternal::MaxDashPieces)
+            return false;
+        for (double d : style.Dashes)
+            dashes.append(d);
+    }
     const Qt::PenCapStyle capStyle = cap == TLineCap::Round ? Qt::RoundCap
         : cap == TLineCap::Square                           ? Qt::SquareCap
                                                             : Qt::FlatCap;
@@ -573,6 +591,10 @@ bool TGPGraphics::StrokeAsVector(const TGPPen& pen, const TGPGraphicsPath& path,
     QPen qpen(QColor::fromRgba(static_cast<const TGPSolidBrush*>(brush)->GetColor()), pen.GetWidth(), Qt::SolidLine,
               capStyle, joinStyle);
     qpen.setMiterLimit(pen.GetMiterLimit());
+    if (!dashes.isEmpty()) {
+        qpen.setDashPattern(dashes);
+        qpen.setDashOffset(style.DashOffset);
+    }
     const QPainterPath shape = path.ToQPainterPath();
     // What the stroke can cover: the path grown by half the width, by the miters of its
     // corners (at most the miter limit) and by the diagonal of square caps. A frame drawn inside

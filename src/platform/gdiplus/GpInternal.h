@@ -51,6 +51,10 @@ QPainterPath PolylinesToPath(const std::vector<TPolyline>& lines, Qt::FillRule r
 double SignedArea2(const std::vector<QPointF>& points);
 
 // How a pen covers its path, in the coordinates of the figures.
+// A stroke with more dashes than this is drawn solid: its dashes are far below a pixel at any
+// sensible scale, and filling tens of thousands of them takes seconds.
+constexpr double MaxDashPieces = 20000;
+
 struct TStrokeStyle {
     double Width = 1;
     std::vector<double> Dashes; // absolute dash and gap lengths, starting with a dash; empty = solid

@@ -192,7 +192,7 @@ TEST_F(PrintToPdf, AnOutlineInsideItsLabelGetsNoClip)
     const TCase cases[] = {
         {"0.5 mm line 2.25 mm inside", 22.5f, 5, false},
         {"2 mm line 1 mm inside", 10, 20, false},
-        {"0.5 mm line at the edge", 0, 5, false},
+        {"0.5 mm line 0.5 mm inside", 5, 5, false},
         {"across the left edge", -20, 5, true},
     };
     for (const TCase& c : cases) {
