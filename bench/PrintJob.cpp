@@ -14,7 +14,7 @@
 // The mixed sheet (MixedSheetToPdf): the same sheet with, on every label, a pattern frame of a
 // colour sequence round the label, a Code 128 barcode of the record's number, a hazard block
 // with three pictograms, the signal word and four statements, and a table of four columns and
-// three rows of fixed contents.
+// three rows of fixed contents; its second argument 0 leaves the frame out.
 //
 // Reported per run: the time of the whole job (layout, painting and PDF), the peak memory of
 // the process (run one size per process for a clean figure, e.g.
@@ -149,15 +149,17 @@ void AddExtraFields(TLayoutDokument& document)
 
 // The mixed label: a pattern frame round the label, a Code 128 barcode of the record's number, a
 // hazard block and a table of fixed contents.
-void AddMixedFields(TLayoutDokument& document)
+void AddMixedFields(TLayoutDokument& document, bool withFrame)
 {
     TLayoutBereich* area = document.Sheet().GetFirstBereich();
-    auto& frame = Place(document, std::make_unique<TFeldRahmen>(area, TGPPointF{0, 0}, nullptr), 0, 0, 700, 370);
-    frame.Kind = raMuster;
-    frame.PatternRows = {TRMusterInfo()};
-    frame.PatternRows[0].Thickness = 4;
-    frame.PatternRows[0].Gradient = true;
-    frame.PatternRows[0].Colours = {0x0000C0, 0x00A0E0, 0x008000, 0xC00000};
+    if (withFrame) {
+        auto& frame = Place(document, std::make_unique<TFeldRahmen>(area, TGPPointF{0, 0}, nullptr), 0, 0, 700, 370);
+        frame.Kind = raMuster;
+        frame.PatternRows = {TRMusterInfo()};
+        frame.PatternRows[0].Thickness = 4;
+        frame.PatternRows[0].Gradient = true;
+        frame.PatternRows[0].Colours = {0x0000C0, 0x00A0E0, 0x008000, 0xC00000};
+    }
 
     auto& code =
         Place(document, std::make_unique<TFeldStrichcode>(area, TGPPointF{40, 40}, nullptr), 40, 40, 270, 120);
@@ -198,7 +200,7 @@ double PeakMegabytes()
     return usage.ru_maxrss / 1024.0;
 }
 
-enum TSheetKind { skAddress, skAddressExtras, skMixed };
+enum TSheetKind { skAddress, skAddressExtras, skMixed, skMixedWithoutFrame };
 
 // The units a print needs, started for one benchmark and ended after it.
 struct TPrintUnits {
@@ -234,8 +236,8 @@ QString SaveSheet(const QString& folder, int records, TSheetKind kind)
     TSeriendruckInfo& serial = *SeriendruckInfo;
     serial.InitTextSource({"Name", "Strasse", "Ort", "Nummer"});
     serial.SourceFile = WriteRecords(folder, records);
-    if (kind == skMixed) {
-        AddMixedFields(document);
+    if (kind == skMixed || kind == skMixedWithoutFrame) {
+        AddMixedFields(document, kind == skMixed);
     } else {
         AddAddressFields(document);
         if (kind == skAddressExtras)
@@ -353,7 +355,7 @@ void SerialPrintToPdf(benchmark::State& state)
 
 void MixedSheetToPdf(benchmark::State& state)
 {
-    PrintSheet(state, int(state.range(0)), skMixed);
+    PrintSheet(state, int(state.range(0)), state.range(1) != 0 ? skMixed : skMixedWithoutFrame);
 }
 
 void SerialPrintFromMenu(benchmark::State& state)
@@ -368,7 +370,7 @@ void MixedSheetFromMenu(benchmark::State& state)
 
 BENCHMARK(SerialPrintFromMenu)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(MixedSheetFromMenu)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(MixedSheetToPdf)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(MixedSheetToPdf)->Args({1000, 1})->Args({1000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(SerialPrintToPdf)
     ->Args({1000, 0})
     ->Args({10000, 0})
