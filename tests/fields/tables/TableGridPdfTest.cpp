@@ -143,6 +143,9 @@ TEST_F(TableGridPdf, DashedGridLinesReachThePageAsDashedStrokes)
         static const QRegularExpression dashed(QStringLiteral("\\[[0-9.]+ [0-9. ]+\\]\\s*\\S+\\s+d\\n"));
         EXPECT_GE(QString::fromLatin1(content).count(dashed), 1) << content.toStdString();
         EXPECT_LT(PdfContent::CountOperator(content, "re"), 40) << "no rectangle for each dash";
+        // Texts and fills take under 200 line segments; the outlines of the dashes would take four
+        // for each of several hundred dashes.
+        EXPECT_LT(PdfContent::CountOperator(content, "l"), 300) << "no outline for each dash";
 
         const QImage screen = Screen(*table, c.Dpi);
         TestSupport::ToolOutput(QStringLiteral("pdftoppm"),
