@@ -7,6 +7,15 @@
 // The second argument adds a form field with a text, a line, a hatched area and a shape field
 // to every label.
 //
+// The ...FromMenu runs print the same saved layouts as the user does: the main window opens the
+// layout and its menu entry "Seriendruck → Druckausgabe" runs the job (with the window's
+// progress line, status and busy cursor), for a side-by-side look at what the window adds.
+//
+// The mixed sheet (MixedSheetToPdf): the same sheet with, on every label, a pattern frame of a
+// colour sequence round the label, a Code 128 barcode of the record's number, a hazard block
+// with three pictograms, the signal word and four statements, and a table of four columns and
+// three rows of fixed contents; its second argument 0 leaves the frame out.
+//
 // Reported per run: the time of the whole job (layout, painting and PDF), the peak memory of
 // the process (run one size per process for a clean figure, e.g.
 // --benchmark_filter='SerialPrintToPdf/10000/0') and the bytes of PDF per label.
@@ -25,13 +34,22 @@
 #include "editor/print/LabelPainting.h"
 #include "editor/print/PrintEngine.h"
 #include "editor/print/PrintJobWindow.h"
+#include "editor/print/TWK_DruckStartDlg.h"
 #include "editor/print/ZanPrinters.h"
+#include "editor/view/Preview.h"
+#include "editor/window/FrmMain.h"
 #include "fields/FeldFlaeche.h"
 #include "fields/FeldForm.h"
 #include "fields/FeldLinie.h"
 #include "fields/FeldShape.h"
 #include "fields/FeldText.h"
 #include "fields/FieldKinds.h"
+#include "fields/barcode/BarCodeStuff.h"
+#include "fields/barcode/TWK_FeldStrichcode.h"
+#include "fields/frame/FeldRahmen.h"
+#include "fields/ghs/TWK_CLP_GHS_Symbole.h"
+#include "fields/ghs/TWK_FeldCLP_GHS.h"
+#include "fields/tables/TWK_FeldTabelle.h"
 #include "platform/printing/PrintBackend.h"
 #include "text/FontInfo.h"
 #include "text/TextInfo.h"
@@ -39,9 +57,14 @@
 #include "BenchMain.h"
 #include "BenchLayout.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -57,14 +80,15 @@ const char* const Towns[] = {"Köln", "Bonn", "Aachen", "Düsseldorf", "Essen", 
 QString WriteRecords(const QString& folder, int count)
 {
     const QString file = folder + QStringLiteral("/Adressen.txt");
-    QByteArray text = "Name\tStrasse\tOrt\r\n";
+    QByteArray text = "Name\tStrasse\tOrt\tNummer\r\n";
     for (int r = 0; r < count; ++r)
-        text += QString("%1\t%2 %3\t%4 %5\r\n")
+        text += QString("%1\t%2 %3\t%4 %5\t%6\r\n")
                     .arg(QString::fromUtf8(Names[r % 10]))
                     .arg(QString::fromUtf8(Streets[r % 6]))
                     .arg(1 + r % 211)
                     .arg(10000 + (r * 37) % 89999)
                     .arg(QString::fromUtf8(Towns[r % 7]))
+                    .arg(40000000 + r)
                     .toLatin1();
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
@@ -123,6 +147,51 @@ void AddExtraFields(TLayoutDokument& document)
     shape.SetShapeKind(5);
 }
 
+// The mixed label: a pattern frame round the label, a Code 128 barcode of the record's number, a
+// hazard block and a table of fixed contents.
+void AddMixedFields(TLayoutDokument& document, bool withFrame)
+{
+    TLayoutBereich* area = document.Sheet().GetFirstBereich();
+    if (withFrame) {
+        auto& frame = Place(document, std::make_unique<TFeldRahmen>(area, TGPPointF{0, 0}, nullptr), 0, 0, 700, 370);
+        frame.Kind = raMuster;
+        frame.PatternRows = {TRMusterInfo()};
+        frame.PatternRows[0].Thickness = 4;
+        frame.PatternRows[0].Gradient = true;
+        frame.PatternRows[0].Colours = {0x0000C0, 0x00A0E0, 0x008000, 0xC00000};
+    }
+
+    auto& code =
+        Place(document, std::make_unique<TFeldStrichcode>(area, TGPPointF{40, 40}, nullptr), 40, 40, 270, 120);
+    code.BarcodeKind = bkCode128Auto;
+    code.CodeText = QStringLiteral("»Nummer«");
+
+    auto& block = Place(document, std::make_unique<TFeldCLP_GHS>(area, TGPPointF{320, 30}, nullptr), 320, 30, 350, 310);
+    block.LayoutKind = 2;
+    for (const int id : {2, 5, 7})
+        block.AddSymbol(GHSCatalogue().FindById(id));
+    block.SignalWord = 2;
+    block.ProductName = QStringLiteral("Rohrfrei Extra");
+    block.HStatements = QStringLiteral("[H225] [H314]");
+    block.PStatements = QStringLiteral("[P102] [P280]");
+    block.HStatementFont.Size = 5;
+    block.PStatementFont.Size = 5;
+
+    auto& table =
+        Place(document, std::make_unique<TTWK_FeldTabelle>(area, TGPPointF{40, 180}, nullptr), 40, 180, 270, 160);
+    table.FixedContents = true;
+    for (int c = 1; c < 4; ++c)
+        table.AddColumn();
+    table.SetContentRowCount(3);
+    const char* const heads[] = {"Art.", "Stk.", "Preis", "Lager"};
+    for (int c = 0; c < 4; ++c) {
+        table.Column(c).Title = QString::fromLatin1(heads[c]);
+        table.Column(c).WidthMode = cwFixed;
+        table.Column(c).FixedWidth = 60;
+        for (int r = 0; r < 3; ++r)
+            table.SetContent(c, r, QStringLiteral("%1-%2").arg(c + 1).arg(r + 1));
+    }
+}
 
 double PeakMegabytes()
 {
@@ -131,58 +200,90 @@ double PeakMegabytes()
     return usage.ru_maxrss / 1024.0;
 }
 
-void SerialPrintToPdf(benchmark::State& state)
-{
-    const int records = int(state.range(0));
-    const bool extras = state.range(1) != 0;
-    FormatSettings = TFormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany));
-    TexturesStart();
-    RegisterFieldKinds();
-    QTemporaryDir dir;
-    EtikettenPool().SetFolder(dir.path());
-    Printing::SetPdfOutputFolder(dir.path());
-    SetPrinterBackend(Printing::CreateSystemPrintBackend(false));
-    TWK_SeriendruckStart();
-    TQuietLayoutUi ui;
-    const QString layout = dir.path() + QStringLiteral("/Adressen");
+enum TSheetKind { skAddress, skAddressExtras, skMixed, skMixedWithoutFrame };
 
-    // The layout made and saved, as a user does once.
+// The units a print needs, started for one benchmark and ended after it.
+struct TPrintUnits {
+    explicit TPrintUnits(const QString& folder)
     {
-        TEtikettenBlatt format;
-        SetUpA4ThreeByEight(format);
-        TLayoutDokument document;
-        document.Sheet().SetFormat(&format);
-        document.Sheet().UpdateBereiche(true);
-        TSeriendruckInfo& serial = *SeriendruckInfo;
-        serial.InitTextSource({"Name", "Strasse", "Ort"});
-        serial.SourceFile = WriteRecords(dir.path(), records);
-        AddAddressFields(document);
-        if (extras)
-            AddExtraFields(document);
-        TLayoutFile file(document, ui);
-        TLabelPainter painter(document.Sheet(),
-                              [&](TGPGraphics& g, const TLayoutBereich* area) { document.Felder().Paint(g, area); });
-        file.PreviewPainter = [&](TMyGraphics& g) { painter.PaintPreviewLabel(g); };
-        file.SetDocumentPath(layout);
-        const bool saved = file.SaveLayout(false);
-        document.Sheet().SetFormat(nullptr);
-        if (!saved) {
-            state.SkipWithError("layout not saved");
-            return;
-        }
-        serial.Clear();
+        FormatSettings = TFormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany));
+        TexturesStart();
+        RegisterFieldKinds();
+        EtikettenPool().SetFolder(folder);
+        Printing::SetPdfOutputFolder(folder);
+        SetPrinterBackend(Printing::CreateSystemPrintBackend(false));
+        TWK_SeriendruckStart();
+        PrintSettings = TPrintSettings();
     }
+    ~TPrintUnits()
+    {
+        FreePrinter();
+        TWK_SeriendruckEnd();
+    }
+};
 
-    // Opened again: the sheet, the fields and the serial-print source with its records.
+// The layout of the kind with its records made and saved as a user does once; the file's name,
+// or an empty string when it was not saved.
+QString SaveSheet(const QString& folder, int records, TSheetKind kind)
+{
+    TQuietLayoutUi ui;
+    const QString layout = folder + QStringLiteral("/Adressen");
+    TEtikettenBlatt format;
+    SetUpA4ThreeByEight(format);
+    TLayoutDokument document;
+    document.Sheet().SetFormat(&format);
+    document.Sheet().UpdateBereiche(true);
+    TSeriendruckInfo& serial = *SeriendruckInfo;
+    serial.InitTextSource({"Name", "Strasse", "Ort", "Nummer"});
+    serial.SourceFile = WriteRecords(folder, records);
+    if (kind == skMixed || kind == skMixedWithoutFrame) {
+        AddMixedFields(document, kind == skMixed);
+    } else {
+        AddAddressFields(document);
+        if (kind == skAddressExtras)
+            AddExtraFields(document);
+    }
+    TLayoutFile file(document, ui);
+    TLabelPainter painter(document.Sheet(),
+                          [&](TGPGraphics& g, const TLayoutBereich* area) { document.Felder().Paint(g, area); });
+    file.PreviewPainter = [&](TMyGraphics& g) { painter.PaintPreviewLabel(g); };
+    file.SetDocumentPath(layout);
+    const bool saved = file.SaveLayout(false);
+    document.Sheet().SetFormat(nullptr);
+    serial.Clear();
+    return saved ? layout + LayoutExtension : QString();
+}
+
+void ReportJob(benchmark::State& state, int records, int fields, qint64 bytes)
+{
+    // A copy for a look at what the bytes are.
+    if (const QByteArray keep = qgetenv("TAFELWERK_BENCH_PDF"); !keep.isEmpty()) {
+        QFile::remove(QString::fromLocal8Bit(keep));
+        QFile::copy(Printing::LastPdfFile(), QString::fromLocal8Bit(keep));
+    }
+    state.counters["fields"] = fields;
+    state.counters["pdf_bytes_per_label"] = double(bytes) / records;
+    state.counters["pdf_kb"] = double(bytes) / 1024;
+    state.counters["peak_mb"] = PeakMegabytes();
+    state.counters["sheets"] = (records + 23) / 24;
+}
+
+// The saved layout opened again (the sheet, the fields and the serial-print source with its
+// records) and printed through the code of the print command.
+void PrintSheet(benchmark::State& state, int records, TSheetKind kind)
+{
+    QTemporaryDir dir;
+    TPrintUnits units(dir.path());
+    const QString layout = SaveSheet(dir.path(), records, kind);
+    TQuietLayoutUi ui;
     TLayoutDokument document;
     TLayoutFile file(document, ui);
-    if (!file.OpenLayout(layout + LayoutExtension) || SeriendruckInfo->GetFilteredCount() != records) {
+    if (layout.isEmpty() || !file.OpenLayout(layout) || SeriendruckInfo->GetFilteredCount() != records) {
         state.SkipWithError("layout or records not loaded");
         return;
     }
     TPrintJobHost host;
     const auto fields = [&](TGPGraphics& g, const TLayoutBereich* area) { document.Felder().Paint(g, area); };
-    PrintSettings = TPrintSettings();
     qint64 bytes = 0;
     for (auto _ : state) {
         if (!PrintSerialOutput(document.Sheet(), fields, host, false, false)) {
@@ -191,19 +292,85 @@ void SerialPrintToPdf(benchmark::State& state)
         }
         bytes = QFileInfo(Printing::LastPdfFile()).size();
     }
-    // A copy for a look at what the bytes are.
-    if (const QByteArray keep = qgetenv("TAFELWERK_BENCH_PDF"); !keep.isEmpty()) {
-        QFile::remove(QString::fromLocal8Bit(keep));
-        QFile::copy(Printing::LastPdfFile(), QString::fromLocal8Bit(keep));
-    }
-    state.counters["fields"] = document.Felder().GetCount();
-    state.counters["pdf_bytes_per_label"] = double(bytes) / records;
-    state.counters["pdf_kb"] = double(bytes) / 1024;
-    state.counters["peak_mb"] = PeakMegabytes();
-    state.counters["sheets"] = (records + 23) / 24;
-    FreePrinter();
-    TWK_SeriendruckEnd();
+    ReportJob(state, records, document.Felder().GetCount(), bytes);
 }
+
+// The same, run as the user runs it: the main window opens the saved layout and its menu entry
+// "Seriendruck → Druckausgabe" prints (the start label dialog answered at once). Any other
+// dialog that comes up ends the run with its title.
+void PrintSheetFromMenu(benchmark::State& state, int records, TSheetKind kind)
+{
+    QTemporaryDir dir;
+    TPrintUnits units(dir.path());
+    const QString layout = SaveSheet(dir.path(), records, kind);
+    const auto previewPage = PreviewPrinterPageProc;
+    PreviewPrinterPageProc = nullptr;
+    QString unexpected;
+    {
+        TFrmMain window({});
+        window.show();
+        QApplication::processEvents();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && !qobject_cast<TDlgDruckStart*>(modal)) {
+                unexpected = modal->windowTitle();
+                modal->close();
+            }
+        });
+        watch.start(50);
+        TDlgDruckStart::OnShow = [](TDlgDruckStart& dialog) { QTimer::singleShot(0, &dialog, &QDialog::accept); };
+        QAction* print = nullptr;
+        for (QAction* menu : window.menuBar()->actions())
+            if (menu->text() == QStringLiteral("&Seriendruck") && menu->menu())
+                for (QAction* entry : menu->menu()->actions())
+                    if (entry->text() == QStringLiteral("&Druckausgabe"))
+                        print = entry;
+        if (layout.isEmpty() || !window.OpenLayout(layout) || SeriendruckInfo->GetFilteredCount() != records || !print
+            || !print->isEnabled()) {
+            state.SkipWithError("layout, records or menu entry not there");
+        } else {
+            qint64 bytes = 0;
+            for (auto _ : state) {
+                QFile::remove(Printing::LastPdfFile());
+                print->trigger();
+                bytes = QFileInfo(Printing::LastPdfFile()).size();
+                if (bytes == 0 || !unexpected.isEmpty()) {
+                    const std::string why = ("job not run " + unexpected).toStdString();
+                    state.SkipWithError(why.c_str());
+                    break;
+                }
+            }
+            ReportJob(state, records, window.Document().Felder().GetCount(), bytes);
+        }
+        TDlgDruckStart::OnShow = nullptr;
+    }
+    PreviewPrinterPageProc = previewPage;
+}
+
+void SerialPrintToPdf(benchmark::State& state)
+{
+    PrintSheet(state, int(state.range(0)), state.range(1) != 0 ? skAddressExtras : skAddress);
+}
+
+void MixedSheetToPdf(benchmark::State& state)
+{
+    PrintSheet(state, int(state.range(0)), state.range(1) != 0 ? skMixed : skMixedWithoutFrame);
+}
+
+void SerialPrintFromMenu(benchmark::State& state)
+{
+    PrintSheetFromMenu(state, int(state.range(0)), skAddress);
+}
+
+void MixedSheetFromMenu(benchmark::State& state)
+{
+    PrintSheetFromMenu(state, int(state.range(0)), skMixed);
+}
+
+BENCHMARK(SerialPrintFromMenu)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(MixedSheetFromMenu)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(MixedSheetToPdf)->Args({1000, 1})->Args({1000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(SerialPrintToPdf)
     ->Args({1000, 0})
     ->Args({10000, 0})
@@ -216,5 +383,5 @@ BENCHMARK(SerialPrintToPdf)
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarks(argc, argv);
+    return RunBenchmarks<QApplication>(argc, argv);
 }

@@ -20,9 +20,6 @@ using namespace PathPointType;
 
 // Upper bounds that keep hostile geometry from eating time or memory.
 constexpr int MaxBezierSteps = 1000;
-// A stroke with more dashes than this is drawn solid: its dashes are far below a pixel at any
-// sensible scale, and filling tens of thousands of them takes seconds.
-constexpr double MaxDashPieces = 20000;
 
 double Length(const QPointF& v)
 {
@@ -871,6 +868,59 @@ void PaintInBands(QPainter* target, const QRect& area, const QPainterPath& devic
         target->drawImage(band.topLeft(), img);
     }
     target->setRenderHint(QPainter::LosslessImageRendering, lossless);
+}
+
+} // namespace GpInternal
+
+namespace GpInternal {
+
+namespace {
+
+// The miter of a corner from direction a to direction b, in half pen widths, at most cap.
+double MiterOf(const QPointF& a, const QPointF& b, double cap)
+{
+    const double la = std::hypot(a.x(), a.y()), lb = std::hypot(b.x(), b.y());
+    if (!(la > 0) || !(lb > 0))
+        return 1;
+    const double cosTurn = std::clamp(QPointF::dotProduct(a, b) / (la * lb), -1.0, 1.0);
+    const double half = std::sqrt((1 + cosTurn) / 2); // cos of half the turn
+    return half * cap > 1 ? std::max(1.0, 1 / half) : cap;
+}
+
+} // namespace
+
+double StrokeReachFactor(const QPainterPath& path, bool miterJoins, bool squareCaps, double limitCap)
+{
+    const double cap = std::max(1.0, limitCap);
+    double factor = 1;
+    const int n = path.elementCount();
+    int start = 0;
+    while (start < n) {
+        int end = start + 1;
+        while (end < n && !path.elementAt(end).isMoveTo())
+            ++end;
+        // The legs of the figure: its lines and the control legs of its curves, without the
+        // empty ones.
+        std::vector<QPointF> legs;
+        QPointF previous = path.elementAt(start);
+        for (int i = start + 1; i < end; ++i) {
+            const QPointF p = path.elementAt(i);
+            if (p != previous)
+                legs.push_back(p - previous);
+            previous = p;
+        }
+        const bool closed = end - start > 1 && QPointF(path.elementAt(start)) == previous;
+        if (!closed && squareCaps)
+            factor = std::max(factor, M_SQRT2);
+        if (miterJoins) {
+            for (size_t i = 1; i < legs.size(); ++i)
+                factor = std::max(factor, MiterOf(legs[i - 1], legs[i], cap));
+            if (closed && legs.size() > 1)
+                factor = std::max(factor, MiterOf(legs.back(), legs.front(), cap));
+        }
+        start = end;
+    }
+    return factor;
 }
 
 } // namespace GpInternal

@@ -550,39 +550,68 @@ bool TGPGraphics::PreparePainter(bool withClip, const QRectF* bounds)
     return true;
 }
 
-bool TGPGraphics::StrokeAsVector(const TGPPen& pen, const TGPGraphicsPath& path, double scale)
+bool TGPGraphics::StrokeAsVector(const TGPPen& pen, const TGPGraphicsPath& path, double scale, bool devicePixelWide)
 {
     // Printers and PDF files stroke a plain pen themselves: a few bytes instead of the outline
-    // of the stroke. Their line joins and miter limit mean what ours mean; dashes, compound
-    // lines, inset pens, differing or special caps are widened here as on the screen.
+    // of the stroke. Their line joins, miter limit and dash patterns (in widths, from the
+    // offset, each figure starting anew) mean what ours mean; compound lines, inset pens,
+    // differing or special caps, dash caps unlike the line's and dashes too many to draw are
+    // widened here as on the screen. A pen one device pixel wide (width 0, or a hairline
+    // without anti-aliasing) goes as a stroke of that width along the path in device
+    // coordinates, so that its dashes keep their length in device pixels whatever the transform.
     const TGPBrush* brush = pen.GetBrush();
     const TLineCap cap = pen.GetStartCap();
     const TLineJoin join = pen.GetLineJoin();
-    const bool plain = brush->GetType() == TBrushType::SolidColor && pen.GetDashStyle() == TDashStyle::Solid
-        && pen.GetCompoundArrayCount() == 0 && pen.GetAlignment() == TPenAlignment::Center && cap == pen.GetEndCap()
-        && cap != TLineCap::Triangle && join != TLineJoin::MiterClipped && pen.GetWidth() > 0 && scale > 0
+    const bool plain = brush->GetType() == TBrushType::SolidColor && pen.GetCompoundArrayCount() == 0
+        && pen.GetAlignment() == TPenAlignment::Center && cap == pen.GetEndCap() && cap != TLineCap::Triangle
+        && join != TLineJoin::MiterClipped && (devicePixelWide || pen.GetWidth() > 0) && scale > 0
         && std::isfinite(scale) && std::isfinite(pen.GetWidth());
     if (!plain)
         return false;
+    const QTransform w2d = WorldToDevice();
+    const double width = devicePixelWide ? 1.0 : double(pen.GetWidth());
+    const QPainterPath shape = devicePixelWide ? w2d.map(path.ToQPainterPath()) : path.ToQPainterPath();
+    const GpInternal::TStrokeStyle style = pen.StrokeStyle(1.0);
+    QList<qreal> dashes;
+    if (pen.GetDashStyle() != TDashStyle::Solid) {
+        const bool sameCaps = (pen.GetDashCap() == TDashCap::Flat && cap == TLineCap::Flat)
+            || (pen.GetDashCap() == TDashCap::Round && cap == TLineCap::Round);
+        double period = 0;
+        for (double d : style.Dashes)
+            period += d;
+        if (!sameCaps || style.Dashes.size() < 2 || !(period > 1e-9) || !std::isfinite(style.DashOffset))
+            return false;
+        const double length = shape.length() / width;
+        if (!std::isfinite(length) || length / period * double(style.Dashes.size()) > GpInternal::MaxDashPieces)
+            return false;
+        for (double d : style.Dashes)
+            dashes.append(d);
+    }
     const Qt::PenCapStyle capStyle = cap == TLineCap::Round ? Qt::RoundCap
         : cap == TLineCap::Square                           ? Qt::SquareCap
                                                             : Qt::FlatCap;
     const Qt::PenJoinStyle joinStyle = join == TLineJoin::Round ? Qt::RoundJoin
         : join == TLineJoin::Bevel                              ? Qt::BevelJoin
                                                                 : Qt::MiterJoin;
-    QPen qpen(QColor::fromRgba(static_cast<const TGPSolidBrush*>(brush)->GetColor()), pen.GetWidth(), Qt::SolidLine,
-              capStyle, joinStyle);
+    QPen qpen(QColor::fromRgba(static_cast<const TGPSolidBrush*>(brush)->GetColor()), width, Qt::SolidLine, capStyle,
+              joinStyle);
     qpen.setMiterLimit(pen.GetMiterLimit());
-    const QPainterPath shape = path.ToQPainterPath();
-    // What the stroke can cover: the path grown by half the width, by the miter limit at
-    // joins and by the diagonal of square caps.
-    const QTransform w2d = WorldToDevice();
-    const double reach = pen.GetWidth() / 2.0 * std::max({double(pen.GetMiterLimit()), M_SQRT2, 1.0}) * scale + 1;
-    const QRectF bounds = w2d.mapRect(shape.controlPointRect()).adjusted(-reach, -reach, reach, reach);
+    if (!dashes.isEmpty()) {
+        qpen.setDashPattern(dashes);
+        qpen.setDashOffset(style.DashOffset);
+    }
+    // What the stroke can cover: the path grown by half the width, by the miters of its
+    // corners (at most the miter limit) and by the diagonal of square caps. A frame drawn inside
+    // its label then needs no clip.
+    const double factor = GpInternal::StrokeReachFactor(shape, joinStyle == Qt::MiterJoin, capStyle == Qt::SquareCap,
+                                                        std::max(double(pen.GetMiterLimit()), M_SQRT2));
+    const double reach = width / 2.0 * factor * (devicePixelWide ? 1.0 : scale) + 1;
+    const QRectF deviceBounds = devicePixelWide ? shape.controlPointRect() : w2d.mapRect(shape.controlPointRect());
+    const QRectF bounds = deviceBounds.adjusted(-reach, -reach, reach, reach);
     if (!PreparePainter(true, &bounds))
         return true;
     // The pen and the transform stay for the strokes that follow; the next fill puts back its own.
-    const QTransform toPage = w2d * FBaseTransform;
+    const QTransform toPage = devicePixelWide ? FBaseTransform : w2d * FBaseTransform;
     if (FPainter->transform() != toPage)
         FPainter->setTransform(toPage);
     if (FPainter->pen() != qpen)
@@ -603,7 +632,13 @@ TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
         return SetStatus(TStatus::Ok);
     const QTransform w2d = WorldToDevice();
     const double scale = std::sqrt(std::abs(w2d.determinant()));
-    if (FPrinterLike && StrokeAsVector(*pen, path, scale))
+    // Without anti-aliasing a stroke narrower than a pixel would touch few pixel centres or none:
+    // such a pen draws one device pixel wide, as a pen of width 0 does.
+    const bool aliased =
+        FState.Smoothing != TSmoothingMode::AntiAlias && FState.Smoothing != TSmoothingMode::HighQuality;
+    const bool hairline = aliased && pen->GetWidth() * scale < 1;
+    const bool devicePixelWide = !(pen->GetWidth() > 0) || !(scale > 0) || !std::isfinite(scale) || hairline;
+    if (FPrinterLike && StrokeAsVector(*pen, path, scale, devicePixelWide))
         return SetStatus(TStatus::Ok);
     const int last = path.GetPointCount() - 1;
     // An opaque colour may paint piece by piece (small paths rasterise much faster); anything
@@ -612,13 +647,8 @@ TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
     const bool opaque = brush->GetType() == TBrushType::SolidColor
         && (static_cast<const TGPSolidBrush*>(brush)->GetColor() >> 24) == 0xFF
         && FState.Compositing == TCompositingMode::SourceOver && !FPrinterLike;
-    // Without anti-aliasing a stroke narrower than a pixel would touch few pixel centres or none:
-    // such a pen draws one device pixel wide, as a pen of width 0 does.
-    const bool aliased =
-        FState.Smoothing != TSmoothingMode::AntiAlias && FState.Smoothing != TSmoothingMode::HighQuality;
-    const bool hairline = aliased && pen->GetWidth() * scale < 1;
     TStrokeKey key;
-    key.DevicePixelWide = !(pen->GetWidth() > 0) || !(scale > 0) || !std::isfinite(scale) || hairline;
+    key.DevicePixelWide = devicePixelWide;
     key.InGroups = opaque;
     key.Style = pen->StrokeStyle(key.DevicePixelWide ? 1.0 : pen->GetWidth());
     key.Points = path.Points();

@@ -205,8 +205,9 @@ public:
     // the clip and inside the clip the painter has already keeps the painter's clip as it is.
     QPainter* PrepareDevicePainter(bool withClip = true, const QRectF* bounds = nullptr);
     // Strokes a plain pen on a printer or PDF page as a vector stroke; false when the pen needs
-    // the widened outline.
-    bool StrokeAsVector(const TGPPen& pen, const TGPGraphicsPath& path, double scale);
+    // the widened outline. A pen that draws one device pixel wide (devicePixelWide) is stroked
+    // one device pixel wide, its dashes measured in device pixels.
+    bool StrokeAsVector(const TGPPen& pen, const TGPGraphicsPath& path, double scale, bool devicePixelWide);
     // The device surface in device coordinates.
     QRectF DeviceBounds() const;
     // A printer or PDF page (any device that keeps vectors): a path of glyph text filled in one

@@ -330,7 +330,7 @@ TStatus TGPGraphics::FillPath(const TGPBrush* brush, const TGPGraphicsPath* path
 {
     if (!path)
         return SetStatus(TStatus::InvalidParameter);
-    if (FPrinterLike && brush && path->FillsLikeGlyphs() && FillGlyphText(*brush, *path))
+    if (FPrinterLike && brush && path->GlyphAreasApart() && FillGlyphText(*brush, *path))
         return SetStatus(TStatus::Ok);
     if (!FPrinterLike && brush && path->FillsLikeGlyphs() && PointsFollowGlyphs(*path)
         && GpInternal::FillGlyphMasks(*this, *brush, path->Glyphs(),

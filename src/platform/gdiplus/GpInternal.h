@@ -51,6 +51,10 @@ QPainterPath PolylinesToPath(const std::vector<TPolyline>& lines, Qt::FillRule r
 double SignedArea2(const std::vector<QPointF>& points);
 
 // How a pen covers its path, in the coordinates of the figures.
+// A stroke with more dashes than this is drawn solid: its dashes are far below a pixel at any
+// sensible scale, and filling tens of thousands of them takes seconds.
+constexpr double MaxDashPieces = 20000;
+
 struct TStrokeStyle {
     double Width = 1;
     std::vector<double> Dashes; // absolute dash and gap lengths, starting with a dash; empty = solid
@@ -157,5 +161,12 @@ bool IsAxisRect(const QPainterPath& path, QRectF& rect);
 // Whether the path is one closed convex polygon holding every point of the area's elements
 // (curve control points included, so the area lies wholly inside it).
 bool ConvexPolygonHolds(const QPainterPath& polygon, const QPainterPath& area);
+
+// How far a stroke of the path reaches beyond it, in half pen widths: 1 for round and bevel joins
+// and flat or round caps, the square root of 2 at the ends of open figures with square caps, and
+// at each corner of a miter join the length of its miter (1 / cos of half the turn), at most
+// limitCap. Corners within curves count as the turns of their control legs, so the figure holds
+// whatever the stroker makes of them.
+double StrokeReachFactor(const QPainterPath& path, bool miterJoins, bool squareCaps, double limitCap);
 
 } // namespace GpInternal

@@ -9,6 +9,8 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <cmath>
 
 namespace {
@@ -189,6 +191,51 @@ bool BoxesMeet(const TGlyphBox& a, const TGlyphBox& b)
     return true;
 }
 
+// Calls meet(a, b) for the glyphs whose placed boxes meet, until it returns false; false then.
+template <class F>
+bool ForEachMeetingPair(const std::vector<TGPPathGlyph>& glyphs, F&& meet)
+{
+    std::vector<std::pair<TGlyphBox, const TGPPathGlyph*>> boxes;
+    boxes.reserve(glyphs.size());
+    for (const TGPPathGlyph& g : glyphs)
+        boxes.emplace_back(BoxOf(g), &g);
+    std::sort(boxes.begin(), boxes.end(),
+              [](const auto& a, const auto& b) { return a.first.Bounds.left() < b.first.Bounds.left(); });
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size() && boxes[j].first.Bounds.left() < boxes[i].first.Bounds.right(); ++j)
+            if (boxes[j].first.Bounds.intersects(boxes[i].first.Bounds) && BoxesMeet(boxes[i].first, boxes[j].first)
+                && !meet(*boxes[i].second, *boxes[j].second))
+                return false;
+    return true;
+}
+
+// Whether the filled outlines of two placed glyphs share area. The answer for a pair of glyphs
+// at the same distance and turn is kept: a text laid out again (a serial print) asks it again.
+bool OutlinesOverlap(const TGPPathGlyph& a, const TGPPathGlyph& b)
+{
+    bool invertible = false;
+    const QTransform back = a.Place.inverted(&invertible);
+    if (!invertible)
+        return true;
+    const QTransform relative = b.Place * back; // b in a's font units
+    // The faces are held by the keys, so that no other face takes an address while it is known
+    // (kept to the end of the run, as the printable fonts are).
+    using TFacePtr = std::shared_ptr<GpInternal::TFontFace>;
+    using TKey = std::tuple<TFacePtr, std::uint32_t, TFacePtr, std::uint32_t, double, double, double, double, double,
+                            double>;
+    static auto* known = new std::map<TKey, bool>;
+    TKey key{a.Face,         a.Index,        b.Face,         b.Index,       relative.m11(),
+             relative.m12(), relative.m21(), relative.m22(), relative.dx(), relative.dy()};
+    if (const auto it = known->find(key); it != known->end())
+        return it->second;
+    if (known->size() >= 8192)
+        known->clear();
+    const QPainterPath& first = a.Face->Glyph(a.Index).Outline;
+    const bool overlap = first.intersects(relative.map(b.Face->Glyph(b.Index).Outline));
+    known->emplace(std::move(key), overlap);
+    return overlap;
+}
+
 } // namespace
 
 bool TGPGraphicsPath::FillsLikeGlyphs() const
@@ -199,17 +246,18 @@ bool TGPGraphicsPath::FillsLikeGlyphs() const
         return true;
     // Under the alternate rule only glyphs that do not overlap fill alike: their boxes, turned
     // as the glyphs are, must not meet.
-    std::vector<TGlyphBox> boxes;
-    boxes.reserve(FGlyphs.size());
-    for (const TGPPathGlyph& g : FGlyphs)
-        boxes.push_back(BoxOf(g));
-    std::sort(boxes.begin(), boxes.end(),
-              [](const TGlyphBox& a, const TGlyphBox& b) { return a.Bounds.left() < b.Bounds.left(); });
-    for (size_t i = 0; i < boxes.size(); ++i)
-        for (size_t j = i + 1; j < boxes.size() && boxes[j].Bounds.left() < boxes[i].Bounds.right(); ++j)
-            if (boxes[j].Bounds.intersects(boxes[i].Bounds) && BoxesMeet(boxes[i], boxes[j]))
-                return false;
-    return true;
+    return ForEachMeetingPair(FGlyphs, [](const TGPPathGlyph&, const TGPPathGlyph&) { return false; });
+}
+
+bool TGPGraphicsPath::GlyphAreasApart() const
+{
+    if (FillsLikeGlyphs())
+        return true;
+    if (!IsGlyphText())
+        return false;
+    return ForEachMeetingPair(FGlyphs, [](const TGPPathGlyph& a, const TGPPathGlyph& b) {
+        return a.Face && b.Face && !OutlinesOverlap(a, b);
+    });
 }
 
 void TGPGraphicsPath::JoinOrStart(const TGPPointF& p)

@@ -125,6 +125,10 @@ public:
     // Filling the path by its fill mode fills what the glyphs fill: the nonzero rule, figures
     // that do not overlap, or glyphs whose boxes do not meet.
     bool FillsLikeGlyphs() const;
+    // Filling the path fills what its glyphs fill, found exactly: as FillsLikeGlyphs, or under
+    // the alternate rule no two glyph outlines share area (their boxes may meet: kerned pairs,
+    // a hook over the next letter). Costlier; for devices that then keep the text as text.
+    bool GlyphAreasApart() const;
 
     // --- reading -------------------------------------------------------------------------------
     int GetPointCount() const { return int(FPoints.size()); }

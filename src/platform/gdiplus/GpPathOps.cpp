@@ -162,6 +162,18 @@ TStatus TGPGraphicsPath::GetBounds(TGPRectF& bounds, const TGPMatrix* matrix, co
         return SetStatus(widened.GetBounds(bounds));
     }
     const QTransform t = TransformOf(matrix);
+    if (t.isIdentity()) {
+        // The common case (every glyph of a text asks it) without a mapping per point.
+        float fx0 = FPoints[0].X, fx1 = fx0, fy0 = FPoints[0].Y, fy1 = fy0;
+        for (const TGPPointF& q : FPoints) {
+            fx0 = std::min(fx0, q.X);
+            fx1 = std::max(fx1, q.X);
+            fy0 = std::min(fy0, q.Y);
+            fy1 = std::max(fy1, q.Y);
+        }
+        bounds = TGPRectF{fx0, fy0, float(double(fx1) - fx0), float(double(fy1) - fy0)};
+        return SetStatus(TStatus::Ok);
+    }
     QPointF p0 = t.map(ToQPointF(FPoints[0]));
     double x0 = p0.x(), x1 = x0, y0 = p0.y(), y1 = y0;
     for (const TGPPointF& q : FPoints) {

@@ -491,6 +491,13 @@ bool DrawGlyphRuns(QPainter& painter, const QTransform& worldToPage, const TLayo
     return true;
 }
 
+// Whether the rectangle holds the area.
+bool RectHolds(const TGPRectF& rect, const QRectF& area)
+{
+    return area.left() >= rect.X && area.top() >= rect.Y && area.right() <= rect.X + rect.Width
+        && area.bottom() <= rect.Y + rect.Height;
+}
+
 bool FiniteRect(const TGPRectF& r)
 {
     return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
@@ -559,7 +566,10 @@ TStatus TGPGraphics::DrawString(const QString& text, const TGPFont* font, const 
         return SetStatus(TStatus::Ok);
 
     const TGraphicsState state = Save();
-    if (!(f.GetFormatFlags() & StringFormatFlags::NoClip) && layoutRect.Width > 0 && layoutRect.Height > 0)
+    // Printers and PDF files get no clip where the text lies wholly inside its rectangle: the
+    // clip would cut nothing and costs a clip path and a saved state per text.
+    if (!(f.GetFormatFlags() & StringFormatFlags::NoClip) && layoutRect.Width > 0 && layoutRect.Height > 0
+        && !(FPrinterLike && RectHolds(layoutRect, PlacedBounds(layout, font->GetStyle(), f.GetFormatFlags()))))
         IntersectClip(layoutRect);
     const bool singleBit = FState.TextHint == TTextRenderingHint::SingleBitPerPixel
         || FState.TextHint == TTextRenderingHint::SingleBitPerPixelGridFit;

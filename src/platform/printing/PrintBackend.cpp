@@ -17,6 +17,8 @@
 #include <cmath>
 #include <optional>
 
+#include <malloc.h>
+
 namespace Printing {
 
 namespace {
@@ -122,6 +124,24 @@ QString SafeFileName(const QString& title)
     return name;
 }
 
+// The heap kept through a print job. Qt's writer builds each page's content and compresses it
+// into buffers of some hundred kilobytes that it frees at the next page; with the allocator's
+// default thresholds every page maps and unmaps them and gives the top of the heap back, which
+// costs a job of many pages a third of its time in the kernel. During jobs blocks up to 32 MB
+// come from the heap and its top is kept up to 64 MB (the largest figures the allocator's own
+// adjustment would reach); at the end of the job what is free goes back to the system.
+class THeapForJob {
+public:
+    THeapForJob()
+    {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    }
+    ~THeapForJob() { malloc_trim(0); }
+    THeapForJob(const THeapForJob&) = delete;
+    THeapForJob& operator=(const THeapForJob&) = delete;
+};
+
 class TPdfJob final : public TPrintJob {
 public:
     bool Start(const QString& path, const TDeviceMode& mode, const QString& title, QString& error)
@@ -174,6 +194,7 @@ public:
     }
 
 private:
+    THeapForJob FHeap; // first in, last out
     QSaveFile FFile;
     QString FPath;
     std::unique_ptr<QPdfWriter> FWriter;
@@ -262,6 +283,7 @@ public:
     }
 
 private:
+    THeapForJob FHeap; // first in, last out
     QPrinter FPrinter;
     QPainter FPainter;
     double FScale = 1;

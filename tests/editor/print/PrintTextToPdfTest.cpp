@@ -25,6 +25,11 @@
 #include "fields/FeldShape.h"
 #include "fields/FeldText.h"
 #include "fields/FieldKinds.h"
+#include "fields/barcode/BarCodeStuff.h"
+#include "fields/barcode/TWK_FeldStrichcode.h"
+#include "fields/ghs/TWK_CLP_GHS_Symbole.h"
+#include "fields/ghs/TWK_FeldCLP_GHS.h"
+#include "fields/tables/TWK_FeldTabelle.h"
 #include "platform/printing/PrintBackend.h"
 #include "text/FontInfo.h"
 #include "text/SchriftInfo.h"
@@ -548,6 +553,16 @@ TEST_F(PrintTextToPdf, TextEffectsReachThePdfAsTextOrOutlinesAsTheyMust)
 
 // --- the texts of other kinds ----------------------------------------------------------------------
 
+// Every font of the PDF embedded as a subset with a Unicode map, and at least one.
+void ExpectEmbeddedSubsets(const QString& pdf)
+{
+    const QStringList fonts = TestSupport::ToolOutput("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(fonts.size(), 3);
+    for (int i = 2; i < fonts.size(); ++i)
+        EXPECT_TRUE(fonts[i].contains(QRegularExpression(QStringLiteral("\\byes\\s+\\w+\\s+yes\\s+\\d+"))))
+            << "embedded as a subset with a Unicode map: " << fonts[i].toStdString();
+}
+
 struct TKindCase {
     const char* Name;
     std::function<std::unique_ptr<TFeldBasis>(TLayoutBereich*)> Make;
@@ -610,11 +625,7 @@ TEST_F(PrintTextToPdf, TextsOfOtherKindsReachThePdfAsText)
         EXPECT_LT(PdfContent::CountOperator(content, "c"), 40) << "no glyph outlines";
         const QString text = TestSupport::ToolOutput("pdftotext", {pdf, "-"}).simplified();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.Text))) << text.toStdString();
-        const QStringList fonts = TestSupport::ToolOutput("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
-        ASSERT_GE(fonts.size(), 3);
-        for (int i = 2; i < fonts.size(); ++i)
-            EXPECT_TRUE(fonts[i].contains(QRegularExpression(QStringLiteral("\\byes\\s+\\w+\\s+yes\\s+\\d+"))))
-                << "embedded as a subset with a Unicode map: " << fonts[i].toStdString();
+        ExpectEmbeddedSubsets(pdf);
 
         if (!c.LikeTheWindow)
             continue;
@@ -629,6 +640,77 @@ TEST_F(PrintTextToPdf, TextsOfOtherKindsReachThePdfAsText)
             printed.save(TestSupport::OutputPath(QStringLiteral("print/kind_pdf.png")));
             break;
         }
+    }
+}
+
+// --- the texts of the hazard block, the table and the barcode --------------------------------------
+
+struct TPrintedTextCase {
+    const char* Name;
+    std::function<std::unique_ptr<TFeldBasis>(TLayoutBereich*)> Make;
+    std::vector<const char*> Texts; // phrases pdftotext reads (lines joined by blanks)
+};
+
+const std::vector<TPrintedTextCase>& PrintedTextCases()
+{
+    static const std::vector<TPrintedTextCase> cases = {
+        {"hazard block",
+         [](TLayoutBereich* area) {
+             auto b = std::make_unique<TFeldCLP_GHS>(area, TGPPointF{50, 50}, nullptr);
+             b->LayoutKind = 2;
+             for (const int id : {2, 5, 7})
+                 b->AddSymbol(GHSCatalogue().FindById(id));
+             b->SignalWord = 2;
+             b->ProductName = QStringLiteral("Rohrfrei Extra");
+             b->HStatements = QStringLiteral("[H225] [H314]");
+             b->PStatements = QStringLiteral("[P102] [P280]");
+             b->ShowHHeading = b->ShowPHeading = true;
+             return std::unique_ptr<TFeldBasis>(std::move(b));
+         },
+         {"Gefahr", "Rohrfrei Extra", "Gefahrenhinweise:", "und Dampf leicht", "der Haut und",
+          "Sicherheitshinweise:", "Darf nicht in die"}},
+        {"table of fixed contents",
+         [](TLayoutBereich* area) {
+             auto t = std::make_unique<TTWK_FeldTabelle>(area, TGPPointF{50, 50}, nullptr);
+             t->FixedContents = true;
+             for (int c = 1; c < 4; ++c)
+                 t->AddColumn();
+             t->SetContentRowCount(3);
+             for (int c = 0; c < 4; ++c) {
+                 t->Column(c).Title = QStringLiteral("Kopf%1").arg(c + 1);
+                 for (int r = 0; r < 3; ++r)
+                     t->SetContent(c, r, QStringLiteral("Zelle%1%2").arg(c + 1).arg(r + 1));
+             }
+             return std::unique_ptr<TFeldBasis>(std::move(t));
+         },
+         {"Kopf1", "Kopf4", "Zelle11", "Zelle23", "Zelle43"}},
+        {"Code 128 barcode",
+         [](TLayoutBereich* area) {
+             auto b = std::make_unique<TFeldStrichcode>(area, TGPPointF{50, 50}, nullptr);
+             b->BarcodeKind = bkCode128Auto;
+             b->CodeText = QStringLiteral("40000123");
+             return std::unique_ptr<TFeldBasis>(std::move(b));
+         },
+         {"40000123"}},
+    };
+    return cases;
+}
+
+// Statements, signal word, headings, table cells and the barcode's line reach the PDF through the
+// print command as text in embedded fonts (glyph outlines could not be read back).
+TEST_F(PrintTextToPdf, HazardTableAndBarcodeTextsReachThePdfAsText)
+{
+    UseFormat(2, 2, 1000, 600);
+    for (const TPrintedTextCase& c : PrintedTextCases()) {
+        SCOPED_TRACE(c.Name);
+        Document.Felder().Clear();
+        Place(c.Make(Document.Sheet().GetFirstBereich()), TGPRectF{50, 50, 900, 500});
+        ASSERT_TRUE(PrintSame(1));
+        const QString pdf = Printing::LastPdfFile();
+        const QString text = TestSupport::ToolOutput("pdftotext", {pdf, "-"}).simplified();
+        for (const char* phrase : c.Texts)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(phrase))) << phrase << " in " << text.toStdString();
+        ExpectEmbeddedSubsets(pdf);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "drawing/Fuellungen.h"
 #include "drawing/GPTextures.h"
 #include "drawing/GdiPStuff.h"
+#include "drawing/LineInfo.h"
 #include "editor/print/PrintJobWindow.h"
 #include "editor/print/TWK_DruckStartDlg.h"
 #include "editor/print/TWK_DruckenDlg.h"
@@ -175,6 +176,52 @@ TEST_F(PrintToPdf, LabelsAddNoClipAndFewBytes)
     }
     // A clip path for each label and rectangles written as paths cost over half as much again.
     EXPECT_LT(pages.CompressedBytes / 8, 110) << "bytes of page content a label";
+}
+
+// An outline gets a clip only when its stroke can leave the label: the reach of a rectangle's
+// mitred corners is half the width times the square root of 2, not times the miter limit.
+TEST_F(PrintToPdf, AnOutlineInsideItsLabelGetsNoClip)
+{
+    struct TCase {
+        const char* Name;
+        float Left;  // of the field in the label
+        float Width; // of the line
+        bool Clip;
+    };
+    const TCase cases[] = {
+        {"0.5 mm line 2.25 mm inside", 22.5f, 5, false},
+        {"2 mm line 1 mm inside", 10, 20, false},
+        {"0.5 mm line 0.5 mm inside", 5, 5, false},
+        {"across the left edge", -20, 5, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Document.Felder().Clear();
+        auto field = std::make_unique<TFeldFlaeche>(Document.Sheet().GetFirstBereich(), TGPPointF{c.Left, 30}, nullptr);
+        field->SetBoundsLeft(c.Left);
+        field->SetBoundsTop(30);
+        field->SetBoundsWidth(640);
+        field->SetBoundsHeight(310);
+        field->Fill().Active = false;
+        field->Line().Assign(TLineInfo(bfColor1, 0xFFC00000, 0xFFC00000, c.Width));
+        field->SetOutlineOn(true);
+        Document.Felder().Add(std::move(field));
+        ASSERT_TRUE(Print(4));
+        const auto pages = PdfContent::Pages(Printing::LastPdfFile());
+        ASSERT_EQ(pages.Contents.size(), 1);
+        const QByteArray& content = pages.Contents[0];
+        const int clips = PdfContent::CountOperator(content, "W") + PdfContent::CountOperator(content, "W*");
+        if (c.Clip)
+            EXPECT_GE(clips, 4) << "one a label";
+        else
+            EXPECT_EQ(clips, 0) << content.left(1500).toStdString();
+        // The stroke is drawn in every case: its top side 3 mm into the label (5 mm down the page).
+        const QImage page = Page(Printing::LastPdfFile(), 1, Dir.path());
+        int red = 0;
+        for (int y = 2 * 8 - 2; y <= 2 * 8 + 2; ++y)
+            red += qRed(page.pixel(2 * 40, y)) > qGreen(page.pixel(2 * 40, y)) + 60;
+        EXPECT_GE(red, 1);
+    }
 }
 
 TEST_F(PrintToPdf, PrintCommandRunsTheDialogsThenTheJob)

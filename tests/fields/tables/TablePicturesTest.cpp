@@ -144,23 +144,6 @@ TEST_F(TablePictures, TableWithEffectsShadowsAndDynamicFrame)
     EXPECT_TRUE(TestSupport::MatchesReference(img, QStringLiteral("fields/table_effects"), 12, 0.004));
 }
 
-// A PDF page of the writer in tenths of a millimetre, as the print engine sets up its pages.
-class TenthMillimetrePdf : public TPrintTarget {
-public:
-    explicit TenthMillimetrePdf(QPdfWriter& writer) : FWriter(writer), FTarget(&writer) {}
-    QPainter* PagePainter() override { return FTarget.PagePainter(); }
-    int ResolutionX() const override { return FWriter.resolution(); }
-    int ResolutionY() const override { return FWriter.resolution(); }
-    QTransform PageTransform() const override
-    {
-        return QTransform::fromScale(FWriter.resolution() / 254.0, FWriter.resolution() / 254.0);
-    }
-
-private:
-    QPdfWriter& FWriter;
-    TPagedPrintTarget FTarget;
-};
-
 QString Poppler(const QString& tool, const QStringList& arguments)
 {
     QProcess process;

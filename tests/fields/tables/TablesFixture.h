@@ -9,10 +9,12 @@
 #include "datasources/TWK_Daten.h"
 #include "datasources/TWK_Zentral.h"
 #include "document/DocumentState.h"
+#include "drawing/GdiPStuff.h"
 #include "fields/FieldKinds.h"
 #include "platform/codepage/CodePage.h"
 
 #include <QImage>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -107,5 +109,22 @@ inline bool Dark(unsigned p)
 {
     return qRed(p) < 110 && qGreen(p) < 110 && qBlue(p) < 110;
 }
+
+// A PDF page of the writer in tenths of a millimetre, as the print engine sets up its pages.
+class TenthMillimetrePdf : public TPrintTarget {
+public:
+    explicit TenthMillimetrePdf(QPdfWriter& writer) : FWriter(writer), FTarget(&writer) {}
+    QPainter* PagePainter() override { return FTarget.PagePainter(); }
+    int ResolutionX() const override { return FWriter.resolution(); }
+    int ResolutionY() const override { return FWriter.resolution(); }
+    QTransform PageTransform() const override
+    {
+        return QTransform::fromScale(FWriter.resolution() / 254.0, FWriter.resolution() / 254.0);
+    }
+
+private:
+    QPdfWriter& FWriter;
+    TPagedPrintTarget FTarget;
+};
 
 } // namespace TablesTest
