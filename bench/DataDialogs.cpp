@@ -34,11 +34,7 @@ void BM_ImportWizard5000Lines(benchmark::State& state)
     for (auto _ : state) {
         QFile f(file);
         f.open(QIODevice::ReadOnly);
-        const QString text = DecodeDataSourceText(f.readAll());
-        QStringList lines;
-        for (const QStringView line : SplitTextLines(text))
-            lines << line.toString();
-        TFrmTextImport wizard(*SeriendruckInfo, file, std::move(lines));
+        TFrmTextImport wizard(*SeriendruckInfo, file, DecodeDataSourceText(f.readAll()));
         wizard.show();
         wizard.Next();
         QApplication::processEvents();
