@@ -10,6 +10,7 @@
 #include "controls/ZanPanel.h"
 #include "text/AutoText.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -128,8 +129,13 @@ TDlgAutoText::~TDlgAutoText() = default;
 
 TDlgAutoText& TDlgAutoText::Instance()
 {
-    if (!KeptDialog)
+    if (!KeptDialog) {
+        // The kept dialog is a widget: it must go with the application object, not after it among
+        // the static objects, whatever way the program ends.
+        static const bool freedWithTheApplication = (qAddPostRoutine(&TDlgAutoText::FreeInstance), true);
+        (void)freedWithTheApplication;
         KeptDialog = std::make_unique<TDlgAutoText>();
+    }
     return *KeptDialog;
 }
 
