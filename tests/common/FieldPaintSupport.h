@@ -40,15 +40,11 @@ inline QImage PaintedOnPaper(TFeldBasis& field, int width = 400, int height = 30
 // at the resolution (dots per inch), as a print does.
 inline void PaintToPdf(const QString& file, QSizeF pageMm, int dpi, const std::function<void(TMyGraphics&)>& paint)
 {
-    QPdfWriter writer(file);
-    writer.setResolution(dpi);
-    writer.setPageSize(QPageSize(pageMm, QPageSize::Millimeter));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    TPagedPrintTarget target(&writer);
-    auto g = TMyGraphics::CreatePrinter(target, true);
-    PrintingActive = true;
-    paint(*g);
-    PrintingActive = false;
+    DocTest::PrintPdf(file, dpi, pageMm, [&](TMyGraphics& g) {
+        PrintingActive = true;
+        paint(g);
+        PrintingActive = false;
+    });
 }
 
 // The number of pictures pdfimages lists in the PDF file; -1 when it gives no list.
