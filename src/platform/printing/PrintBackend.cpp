@@ -2,6 +2,8 @@
 // printer, which writes each job into a PDF file of its own.
 #include "platform/printing/PrintBackend.h"
 
+#include "platform/printing/PdfCompact.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -12,6 +14,7 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
@@ -142,6 +145,9 @@ public:
     THeapForJob& operator=(const THeapForJob&) = delete;
 };
 
+// The job's file: Qt's writer writes into a temporary file, which is finished (text runs merged,
+// equal objects shared, see PdfCompact.h) into the file of the job, replaced only when all is
+// written. Should the finishing pass not read the writer's file, that is kept as it is.
 class TPdfJob final : public TPrintJob {
 public:
     bool Start(const QString& path, const TDeviceMode& mode, const QString& title, QString& error)
@@ -151,8 +157,13 @@ public:
             error = FFile.errorString();
             return false;
         }
+        if (!FRaw.open()) {
+            error = FRaw.errorString();
+            FFile.cancelWriting();
+            return false;
+        }
         FPath = path;
-        FWriter = std::make_unique<QPdfWriter>(&FFile);
+        FWriter = std::make_unique<QPdfWriter>(&FRaw);
         FWriter->setResolution(QualityResolution(mode.PrintQuality, PdfDpi));
         FWriter->setTitle(title);
         FWriter->setCreator(QStringLiteral("Tafelwerk"));
@@ -177,7 +188,7 @@ public:
     bool NewPage() override { return FWriter->newPage(); }
     bool Finish() override
     {
-        if (!FPainter.end()) {
+        if (!FPainter.end() || !FRaw.flush() || !WriteFinished()) {
             FFile.cancelWriting();
             return false;
         }
@@ -194,8 +205,23 @@ public:
     }
 
 private:
+    bool WriteFinished()
+    {
+        const qint64 size = FRaw.size();
+        const uchar* raw = size > 0 ? FRaw.map(0, size) : nullptr;
+        if (!raw)
+            return false;
+        const QByteArrayView written(reinterpret_cast<const char*>(raw), qsizetype(size));
+        const auto finished = PdfCompact::Compact(written);
+        const QByteArrayView out = finished ? QByteArrayView(*finished) : written;
+        const bool ok = FFile.write(out.data(), out.size()) == out.size();
+        FRaw.unmap(const_cast<uchar*>(raw));
+        return ok;
+    }
+
     THeapForJob FHeap; // first in, last out
     QSaveFile FFile;
+    QTemporaryFile FRaw;
     QString FPath;
     std::unique_ptr<QPdfWriter> FWriter;
     QPainter FPainter;

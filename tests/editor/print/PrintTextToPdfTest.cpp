@@ -327,6 +327,14 @@ TEST_F(SerialTextToPdf, PlaceholdersPrintAsTextInOneEmbeddedFontRecordByRecord)
     EXPECT_EQ(PdfContent::CountOperator(pages.Contents[1], "BT"), 6);
     for (const QByteArray& content : pages.Contents)
         EXPECT_EQ(PdfContent::CountOperator(content, "c"), 0);
+    // One show command a line, not one a glyph: three a label.
+    const int labels[] = {24, 6};
+    for (int page = 0; page < 2; ++page) {
+        const QByteArray& content = pages.Contents[page];
+        EXPECT_EQ(PdfContent::CountOperator(content, "Tj") + PdfContent::CountOperator(content, "TJ"),
+                  3 * labels[page]);
+        EXPECT_EQ(PdfContent::CountOperator(content, "Td"), 3 * labels[page]);
+    }
 }
 
 // The printed label agrees with the layout window's drawing of the same record: the text's box

@@ -10,6 +10,7 @@
 #include "document/Felder.h"
 #include "document/LayoutBlatt.h"
 #include "document/LayoutDokument.h"
+#include "drawing/FillTypes.h"
 #include "drawing/Fuellungen.h"
 #include "drawing/GPTextures.h"
 #include "drawing/GdiPStuff.h"
@@ -176,6 +177,51 @@ TEST_F(PrintToPdf, LabelsAddNoClipAndFewBytes)
     }
     // A clip path for each label and rectangles written as paths cost over half as much again.
     EXPECT_LT(pages.CompressedBytes / 8, 110) << "bytes of page content a label";
+}
+
+// A texture or a gradient that fills the same area on every label is one picture or one shading
+// in the file, drawn by every label: the finished file shares what the writer wrote per label.
+TEST_F(PrintToPdf, TexturesAndGradientsAreWrittenOnceForTheWholeJob)
+{
+    ASSERT_TRUE(TestSupport::ToolFound("pdfimages"));
+    QImage checks(8, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            checks.setPixel(x, y, (x / 4 + y / 4) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 255));
+    const QString path = Dir.filePath(QStringLiteral("Karos.png"));
+    ASSERT_TRUE(checks.save(path));
+    ASSERT_NE(GPTextures().AddFile(path), nullptr);
+    const auto forget = qScopeGuard([] { GPTextures().Clear(); });
+    auto& area = static_cast<TFeldFlaeche&>(*Document.Felder().GetItem(0));
+
+    TFillTexture texture;
+    texture.SetName(QStringLiteral("Karos"));
+    area.Fill().SetTexture(texture);
+    ASSERT_TRUE(Print(8));
+    QFile file(Printing::LastPdfFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray pdf = file.readAll();
+    file.close();
+    EXPECT_EQ(pdf.count("/Subtype /Image"), 2) << "the picture and its mask";
+    const QStringList uses = TestSupport::ToolOutput("pdfimages", {"-list", Printing::LastPdfFile()})
+                                 .split('\n', Qt::SkipEmptyParts)
+                                 .filter(QRegularExpression("^\\s*\\d+\\s+\\d+\\s+image\\b"));
+    EXPECT_EQ(uses.size(), 8) << "every label draws it";
+
+    area.Fill().SetBlending(TFillBlending(bfHorz, 0xFF0000FF, 0xFFFFFF00));
+    ASSERT_TRUE(Print(8));
+    file.setFileName(Printing::LastPdfFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    pdf = file.readAll();
+    EXPECT_EQ(pdf.count("/ShadingType"), 1);
+    EXPECT_EQ(pdf.count("/FunctionType"), 1);
+    const QImage page = Page(Printing::LastPdfFile(), 2, Dir.path());
+    ASSERT_FALSE(page.isNull());
+    // The fourth label's field (from 108 + 3 mm across, 108 + 3 mm down): blue on its left,
+    // yellow on its right.
+    const QRgb left = page.pixel(2 * 113, 2 * 125), right = page.pixel(2 * 168, 2 * 125);
+    EXPECT_GT(qBlue(left), 150) << std::hex << left;
+    EXPECT_LT(qBlue(right), 100) << std::hex << right;
 }
 
 // An outline gets a clip only when its stroke can leave the label: the reach of a rectangle's

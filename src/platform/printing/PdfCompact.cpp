@@ -1,0 +1,658 @@
+// The finishing pass of the PDF printer: reading the writer's file, merging text runs, sharing
+// equal objects and writing the file again.
+#include "platform/printing/PdfCompact.h"
+
+#include "platform/printing/PdfObjects.h"
+#include "platform/printing/PdfTextRuns.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <zlib.h>
+
+namespace PdfCompact {
+
+namespace {
+
+using PdfSyntax::TLexer;
+using PdfSyntax::TToken;
+using PdfSyntax::TTokenKind;
+using PdfSyntax::TValue;
+
+constexpr int MaxObjects = 1 << 24;
+constexpr int MaxWidthSteps = 1 << 20; // entries a font's width table may set
+constexpr int MaxShareRounds = 64;
+constexpr int ContentLevel = 6;
+
+struct TObject {
+    bool Present = false;
+    TValue Value; // of a stream: its dictionary
+    bool IsStream = false;
+    qsizetype DataBegin = 0;
+    qsizetype DataLength = -1;
+    bool Rewritten = false;
+    QByteArray NewData;
+};
+
+class TFile {
+public:
+    explicit TFile(QByteArrayView pdf) : FPdf(pdf) {}
+
+    bool Read()
+    {
+        if (!FPdf.startsWith("%PDF-"))
+            return false;
+        return ReadCrossReference() && ReadObjects() && ReadStreamLengths();
+    }
+
+    const TValue* Resolve(const TValue* value) const
+    {
+        // One step only: a reference to a reference is not a value the writer makes.
+        if (value && value->Kind == TValue::Ref) {
+            const TObject* object = ObjectOf(value->Number);
+            return object && !object->IsStream ? &object->Value : nullptr;
+        }
+        return value;
+    }
+    TObject* ObjectOf(int number)
+    {
+        return number > 0 && number < int(FObjects.size()) && FObjects[number].Present ? &FObjects[number] : nullptr;
+    }
+    const TObject* ObjectOf(int number) const { return const_cast<TFile*>(this)->ObjectOf(number); }
+    QByteArrayView DataOf(const TObject& object) const
+    {
+        return object.Rewritten ? QByteArrayView(object.NewData) : FPdf.sliced(object.DataBegin, object.DataLength);
+    }
+    int Count() const { return int(FObjects.size()); }
+    const TValue& Trailer() const { return FTrailer; }
+    QByteArrayView Pdf() const { return FPdf; }
+    int ObjectsRead() const { return FRead; }
+
+private:
+    bool ReadCrossReference()
+    {
+        const qsizetype tail = std::max<qsizetype>(0, FPdf.size() - 1024);
+        const qsizetype at = QByteArrayView(FPdf).sliced(tail).lastIndexOf("startxref");
+        if (at < 0)
+            return false;
+        TLexer lexer(FPdf, tail + at + 9);
+        const TToken offsetToken = lexer.Next();
+        if (offsetToken.Kind != TTokenKind::Integer)
+            return false;
+        bool ok = false;
+        const qsizetype offset = lexer.Text(offsetToken).toLongLong(&ok);
+        if (!ok || offset <= 0 || offset >= FPdf.size())
+            return false;
+        lexer.Seek(offset);
+        TToken token = lexer.Next();
+        if (token.Kind != TTokenKind::Keyword || lexer.Text(token) != "xref")
+            return false;
+        for (;;) {
+            token = lexer.Next();
+            if (token.Kind == TTokenKind::Keyword && lexer.Text(token) == "trailer")
+                break;
+            const TToken countToken = lexer.Next();
+            if (token.Kind != TTokenKind::Integer || countToken.Kind != TTokenKind::Integer)
+                return false;
+            const long long first = lexer.Text(token).toLongLong();
+            const long long count = lexer.Text(countToken).toLongLong();
+            // An entry takes 20 bytes: no more entries than bytes for them.
+            if (first < 0 || count < 0 || first + count > MaxObjects || count > (FPdf.size() - lexer.Position()) / 18)
+                return false;
+            if (qsizetype(first + count) > qsizetype(FOffsets.size()))
+                FOffsets.resize(first + count, -1);
+            for (long long i = 0; i < count; ++i) {
+                const TToken where = lexer.Next(), generation = lexer.Next(), use = lexer.Next();
+                if (where.Kind != TTokenKind::Integer || generation.Kind != TTokenKind::Integer
+                    || use.Kind != TTokenKind::Keyword)
+                    return false;
+                if (lexer.Text(use) == "n") {
+                    if (lexer.Text(generation).toLongLong() != 0)
+                        return false;
+                    FOffsets[first + i] = lexer.Text(where).toLongLong();
+                } else if (lexer.Text(use) != "f") {
+                    return false;
+                }
+            }
+        }
+        auto trailer = PdfSyntax::ReadValue(lexer);
+        if (!trailer || trailer->Kind != TValue::Dict)
+            return false;
+        for (const char* refused : {"/Prev", "/Encrypt", "/XRefStm"})
+            if (trailer->Find(refused))
+                return false;
+        const TValue* root = trailer->Find("/Root");
+        if (!root || root->Kind != TValue::Ref)
+            return false;
+        FTrailer = std::move(*trailer);
+        return true;
+    }
+
+    bool ReadObjects()
+    {
+        FObjects.resize(FOffsets.size());
+        for (std::size_t n = 1; n < FOffsets.size(); ++n) {
+            const qsizetype offset = FOffsets[n];
+            if (offset < 0)
+                continue;
+            if (offset >= FPdf.size())
+                return false;
+            TLexer lexer(FPdf, offset);
+            const TToken number = lexer.Next(), generation = lexer.Next(), obj = lexer.Next();
+            if (number.Kind != TTokenKind::Integer || lexer.Text(number).toLongLong() != qint64(n)
+                || generation.Kind != TTokenKind::Integer || obj.Kind != TTokenKind::Keyword
+                || lexer.Text(obj) != "obj")
+                return false;
+            auto value = PdfSyntax::ReadValue(lexer);
+            if (!value)
+                return false;
+            TObject& object = FObjects[n];
+            object.Value = std::move(*value);
+            object.Present = true;
+            const TToken next = lexer.Next();
+            if (next.Kind != TTokenKind::Keyword)
+                return false;
+            if (lexer.Text(next) == "stream") {
+                if (object.Value.Kind != TValue::Dict)
+                    return false;
+                qsizetype begin = next.End;
+                if (begin < FPdf.size() && FPdf[begin] == '\r')
+                    ++begin;
+                if (begin >= FPdf.size() || FPdf[begin] != '\n')
+                    return false;
+                object.IsStream = true;
+                object.DataBegin = begin + 1;
+            } else if (lexer.Text(next) != "endobj") {
+                return false;
+            }
+            ++FRead;
+        }
+        return true;
+    }
+
+    bool ReadStreamLengths()
+    {
+        for (TObject& object : FObjects) {
+            if (!object.IsStream)
+                continue;
+            const TValue* length = Resolve(object.Value.Find("/Length"));
+            const auto bytes = length ? length->AsInteger() : std::nullopt;
+            if (!bytes || *bytes < 0 || *bytes > FPdf.size() - object.DataBegin)
+                return false;
+            object.DataLength = qsizetype(*bytes);
+            TLexer lexer(FPdf, object.DataBegin + object.DataLength);
+            const TToken end = lexer.Next(), endobj = lexer.Next();
+            if (end.Kind != TTokenKind::Keyword || lexer.Text(end) != "endstream"
+                || endobj.Kind != TTokenKind::Keyword || lexer.Text(endobj) != "endobj")
+                return false;
+        }
+        return true;
+    }
+
+    QByteArrayView FPdf;
+    std::vector<qsizetype> FOffsets;
+    std::vector<TObject> FObjects;
+    TValue FTrailer;
+    int FRead = 0;
+};
+
+// ---------------------------------------------------------------------------------------
+// Text runs of the page contents
+
+// Unpacking and packing of page contents with one zlib state each for the whole file (a state
+// made and freed per page costs more than packing a page of labels).
+class TZlib {
+public:
+    TZlib()
+    {
+        FInflateReady = inflateInit(&FInflate) == Z_OK;
+        FDeflateReady = deflateInit(&FDeflate, ContentLevel) == Z_OK;
+    }
+    ~TZlib()
+    {
+        if (FInflateReady)
+            inflateEnd(&FInflate);
+        if (FDeflateReady)
+            deflateEnd(&FDeflate);
+    }
+    TZlib(const TZlib&) = delete;
+    TZlib& operator=(const TZlib&) = delete;
+
+    // The bytes of one whole zlib stream; false when it is damaged, cut short or unpacks to more
+    // than the limit.
+    bool Inflate(QByteArrayView data, qsizetype limit, QByteArray& out)
+    {
+        if (!FInflateReady || inflateReset(&FInflate) != Z_OK || data.size() > std::numeric_limits<uInt>::max())
+            return false;
+        out.resize(std::min<qsizetype>(limit, std::max<qsizetype>(4096, data.size() * 8)));
+        FInflate.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        FInflate.avail_in = uInt(data.size());
+        qsizetype made = 0;
+        for (;;) {
+            if (made == out.size()) {
+                if (out.size() >= limit)
+                    return false;
+                out.resize(std::min<qsizetype>(limit, out.size() * 2));
+            }
+            const qsizetype room = std::min<qsizetype>(out.size() - made, std::numeric_limits<uInt>::max());
+            FInflate.next_out = reinterpret_cast<Bytef*>(out.data() + made);
+            FInflate.avail_out = uInt(room);
+            const int status = inflate(&FInflate, Z_NO_FLUSH);
+            made += room - FInflate.avail_out;
+            if (status == Z_STREAM_END) {
+                out.truncate(made);
+                return true;
+            }
+            if (status != Z_OK && !(status == Z_BUF_ERROR && FInflate.avail_out == 0))
+                return false;
+        }
+    }
+
+    bool Deflate(QByteArrayView data, QByteArray& out)
+    {
+        if (!FDeflateReady || deflateReset(&FDeflate) != Z_OK)
+            return false;
+        out.resize(qsizetype(deflateBound(&FDeflate, uLong(data.size()))));
+        FDeflate.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        FDeflate.avail_in = uInt(data.size());
+        FDeflate.next_out = reinterpret_cast<Bytef*>(out.data());
+        FDeflate.avail_out = uInt(out.size());
+        if (deflate(&FDeflate, Z_FINISH) != Z_STREAM_END)
+            return false;
+        out.truncate(out.size() - qsizetype(FDeflate.avail_out));
+        return true;
+    }
+
+private:
+    z_stream FInflate{};
+    z_stream FDeflate{};
+    bool FInflateReady = false;
+    bool FDeflateReady = false;
+};
+
+// The widths of a two-byte font of the file.
+std::optional<PdfTextRuns::TGlyphWidths> WidthsOfFont(const TFile& file, const TValue& font)
+{
+    if (font.Kind != TValue::Dict || !font.Find("/Subtype") || !font.Find("/Subtype")->IsName("/Type0")
+        || !font.Find("/Encoding") || !font.Find("/Encoding")->IsName("/Identity-H"))
+        return std::nullopt;
+    const TValue* descendants = file.Resolve(font.Find("/DescendantFonts"));
+    if (!descendants || descendants->Kind != TValue::Array || descendants->Items.size() != 1)
+        return std::nullopt;
+    const TValue* cidFont = file.Resolve(&descendants->Items[0]);
+    if (!cidFont || cidFont->Kind != TValue::Dict)
+        return std::nullopt;
+    PdfTextRuns::TGlyphWidths widths;
+    if (const TValue* dw = file.Resolve(cidFont->Find("/DW"))) {
+        const auto v = dw->AsNumber();
+        if (!v)
+            return std::nullopt;
+        widths.Default = *v;
+    }
+    const TValue* w = file.Resolve(cidFont->Find("/W"));
+    if (!w)
+        return widths;
+    if (w->Kind != TValue::Array)
+        return std::nullopt;
+    int steps = 0;
+    const auto& items = w->Items;
+    for (std::size_t i = 0; i < items.size();) {
+        const auto first = items[i].AsInteger();
+        if (!first || *first < 0 || *first > 0xFFFF || i + 1 >= items.size())
+            return std::nullopt;
+        if (items[i + 1].Kind == TValue::Array) {
+            long long code = *first;
+            for (const TValue& item : items[i + 1].Items) {
+                const auto v = item.AsNumber();
+                if (!v || code > 0xFFFF || ++steps > MaxWidthSteps)
+                    return std::nullopt;
+                widths.Widths[int(code++)] = *v;
+            }
+            i += 2;
+            continue;
+        }
+        if (i + 2 >= items.size())
+            return std::nullopt;
+        const auto last = items[i + 1].AsInteger();
+        const auto v = items[i + 2].AsNumber();
+        if (!last || !v || *last < *first || *last > 0xFFFF)
+            return std::nullopt;
+        for (long long code = *first; code <= *last; ++code) {
+            if (++steps > MaxWidthSteps)
+                return std::nullopt;
+            widths.Widths[int(code)] = *v;
+        }
+        i += 3;
+    }
+    return widths;
+}
+
+class TContentRewriter {
+public:
+    explicit TContentRewriter(TFile& file) : FFile(file) {}
+
+    int Run()
+    {
+        std::vector<const TValue*> pages;
+        CollectPages(pages);
+        std::unordered_map<int, int> uses;
+        for (const TValue* page : pages)
+            for (int content : ContentsOf(*page))
+                ++uses[content];
+        int rewritten = 0;
+        for (const TValue* page : pages) {
+            const TValue* resources = FFile.Resolve(page->Find("/Resources"));
+            const TValue* fonts = resources ? FFile.Resolve(resources->Find("/Font")) : nullptr;
+            const PdfTextRuns::TWidthsOf widthsOf = [&](QByteArrayView name) -> const PdfTextRuns::TGlyphWidths* {
+                const TValue* ref = fonts && fonts->Kind == TValue::Dict ? fonts->Find(name) : nullptr;
+                return ref && ref->Kind == TValue::Ref ? WidthsOf(ref->Number) : nullptr;
+            };
+            for (int content : ContentsOf(*page))
+                if (uses[content] == 1)
+                    rewritten += Rewrite(content, widthsOf);
+        }
+        return rewritten;
+    }
+
+private:
+    void CollectPages(std::vector<const TValue*>& pages)
+    {
+        const TValue* catalog = FFile.Resolve(FFile.Trailer().Find("/Root"));
+        const TValue* top = catalog ? catalog->Find("/Pages") : nullptr;
+        if (!top || top->Kind != TValue::Ref)
+            return;
+        std::unordered_set<int> seen;
+        std::vector<int> stack{top->Number};
+        while (!stack.empty()) {
+            const int number = stack.back();
+            stack.pop_back();
+            const TObject* node = FFile.ObjectOf(number);
+            if (!node || node->IsStream || !seen.insert(number).second)
+                continue;
+            const TValue* type = node->Value.Find("/Type");
+            if (type && type->IsName("/Page")) {
+                pages.push_back(&node->Value);
+                continue;
+            }
+            const TValue* kids = FFile.Resolve(node->Value.Find("/Kids"));
+            if (kids && kids->Kind == TValue::Array)
+                for (auto it = kids->Items.rbegin(); it != kids->Items.rend(); ++it)
+                    if (it->Kind == TValue::Ref)
+                        stack.push_back(it->Number);
+        }
+    }
+
+    std::vector<int> ContentsOf(const TValue& page) const
+    {
+        std::vector<int> numbers;
+        const TValue* contents = page.Find("/Contents");
+        if (contents && contents->Kind == TValue::Ref)
+            numbers.push_back(contents->Number);
+        else if (contents && contents->Kind == TValue::Array)
+            for (const TValue& item : contents->Items)
+                if (item.Kind == TValue::Ref)
+                    numbers.push_back(item.Number);
+        return numbers;
+    }
+
+    const PdfTextRuns::TGlyphWidths* WidthsOf(int font)
+    {
+        auto it = FWidths.find(font);
+        if (it == FWidths.end()) {
+            const TObject* object = FFile.ObjectOf(font);
+            it = FWidths.emplace(font, object && !object->IsStream ? WidthsOfFont(FFile, object->Value)
+                                                                     : std::nullopt)
+                     .first;
+        }
+        return it->second ? &*it->second : nullptr;
+    }
+
+    int Rewrite(int number, const PdfTextRuns::TWidthsOf& widthsOf)
+    {
+        TObject* object = FFile.ObjectOf(number);
+        if (!object || !object->IsStream || object->Rewritten)
+            return 0;
+        const TValue* filter = object->Value.Find("/Filter");
+        if (!filter || !filter->IsName("/FlateDecode") || object->Value.Find("/DecodeParms"))
+            return 0;
+        if (FFile.DataOf(*object).size() > MaxInflated || !FZlib.Inflate(FFile.DataOf(*object), MaxInflated, FContent))
+            return 0;
+        const QByteArray merged = PdfTextRuns::Merge(FContent, widthsOf);
+        QByteArray packed;
+        if (merged.isNull() || !FZlib.Deflate(merged, packed))
+            return 0;
+        object->NewData = std::move(packed);
+        object->Rewritten = true;
+        return 1;
+    }
+
+    TFile& FFile;
+    std::unordered_map<int, std::optional<PdfTextRuns::TGlyphWidths>> FWidths;
+    TZlib FZlib;
+    QByteArray FContent;
+};
+
+// ---------------------------------------------------------------------------------------
+// Sharing equal objects and writing
+
+// Writes the value with every reference through the map (0: the object is gone, null); the
+// /Length of a stream dictionary is left out (it is written from the data).
+void WriteMapped(const TValue& value, const std::vector<int>& map, QByteArray& out, bool streamDict = false)
+{
+    switch (value.Kind) {
+    case TValue::Ref: {
+        const int to = value.Number < int(map.size()) ? map[value.Number] : 0;
+        if (to > 0) {
+            out += QByteArray::number(to);
+            out += " 0 R";
+        } else {
+            out += "null";
+        }
+        return;
+    }
+    case TValue::Array:
+        out += '[';
+        for (std::size_t i = 0; i < value.Items.size(); ++i) {
+            if (i > 0)
+                out += ' ';
+            WriteMapped(value.Items[i], map, out);
+        }
+        out += ']';
+        return;
+    case TValue::Dict:
+        out += "<<";
+        for (const auto& [key, item] : value.Entries) {
+            if (streamDict && key == "/Length")
+                continue;
+            out += key;
+            out += ' ';
+            WriteMapped(item, map, out);
+        }
+        return void(out += ">>");
+    default: PdfSyntax::WriteValue(value, out); return;
+    }
+}
+
+void CollectRefs(const TValue& value, std::vector<int>& refs, bool streamDict = false)
+{
+    if (value.Kind == TValue::Ref)
+        refs.push_back(value.Number);
+    for (const TValue& item : value.Items)
+        CollectRefs(item, refs);
+    for (const auto& [key, item] : value.Entries)
+        if (!(streamDict && key == "/Length"))
+            CollectRefs(item, refs);
+}
+
+class TWriter {
+public:
+    explicit TWriter(TFile& file) : FFile(file) {}
+
+    QByteArray Write(TStatistics& statistics)
+    {
+        const int count = FFile.Count();
+        std::vector<char> reachable = Reachable();
+        std::vector<int> share = Share(reachable);
+        // New numbers: the objects that stay, in their old order.
+        std::vector<int> numbers(count, 0);
+        std::vector<int> order;
+        for (int n = 1; n < count; ++n)
+            if (reachable[n] && share[n] == n)
+                numbers[n] = int(order.size()) + 1, order.push_back(n);
+        std::vector<int> map(count, 0);
+        for (int n = 1; n < count; ++n)
+            if (reachable[n])
+                map[n] = numbers[share[n]];
+
+        QByteArray out;
+        out.reserve(FFile.Pdf().size());
+        const QByteArrayView pdf = FFile.Pdf();
+        const qsizetype lineEnd = pdf.indexOf('\n');
+        out += pdf.first(lineEnd > 0 && lineEnd < 32 ? lineEnd : 8).toByteArray();
+        out += "\n%\xE2\xE3\xCF\xD3\n";
+        std::vector<qsizetype> offsets;
+        offsets.reserve(order.size());
+        for (int n : order) {
+            const TObject& object = *FFile.ObjectOf(n);
+            offsets.push_back(out.size());
+            out += QByteArray::number(numbers[n]);
+            out += " 0 obj\n";
+            if (object.IsStream) {
+                const QByteArrayView data = FFile.DataOf(object);
+                QByteArray dict;
+                WriteMapped(object.Value, map, dict, true);
+                dict.insert(2, "/Length " + QByteArray::number(data.size()));
+                out += dict;
+                out += "\nstream\n";
+                out += data;
+                out += "\nendstream";
+            } else {
+                WriteMapped(object.Value, map, out);
+            }
+            out += "\nendobj\n";
+        }
+        const qsizetype xref = out.size();
+        out += "xref\n0 " + QByteArray::number(qsizetype(order.size()) + 1) + "\n0000000000 65535 f \n";
+        char entry[32];
+        for (qsizetype offset : offsets) {
+            std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(offset));
+            out += entry;
+        }
+        TValue trailer = FFile.Trailer();
+        std::erase_if(trailer.Entries, [](const auto& entry) { return entry.first == "/Size"; });
+        out += "trailer\n";
+        QByteArray dict;
+        WriteMapped(trailer, map, dict);
+        dict.insert(2, "/Size " + QByteArray::number(qsizetype(order.size()) + 1));
+        out += dict;
+        out += "\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+        statistics.ObjectsRead = FFile.ObjectsRead();
+        statistics.ObjectsWritten = int(order.size());
+        return out;
+    }
+
+private:
+    std::vector<char> Reachable()
+    {
+        std::vector<char> reachable(FFile.Count(), 0);
+        std::vector<int> stack;
+        CollectRefs(FFile.Trailer(), stack);
+        while (!stack.empty()) {
+            const int n = stack.back();
+            stack.pop_back();
+            const TObject* object = FFile.ObjectOf(n);
+            if (!object || reachable[n])
+                continue;
+            reachable[n] = 1;
+            CollectRefs(object->Value, stack, object->IsStream);
+        }
+        return reachable;
+    }
+
+    bool Shareable(int n) const
+    {
+        const TValue& value = FFile.ObjectOf(n)->Value;
+        if (const TValue* type = value.Kind == TValue::Dict ? value.Find("/Type") : nullptr)
+            for (const char* own : {"/Page", "/Pages", "/Catalog", "/Annot"})
+                if (type->IsName(own))
+                    return false;
+        for (const char* key : {"/Root", "/Info"})
+            if (const TValue* ref = FFile.Trailer().Find(key); ref && ref->Kind == TValue::Ref && ref->Number == n)
+                return false;
+        return true;
+    }
+
+    // The object each one is written as: equal objects (their references already shared) are
+    // one, the first of them; rounds until nothing more is shared.
+    std::vector<int> Share(const std::vector<char>& reachable)
+    {
+        const int count = FFile.Count();
+        std::vector<int> share(count);
+        for (int n = 0; n < count; ++n)
+            share[n] = n;
+        std::vector<char> shareable(count, 0);
+        for (int n = 1; n < count; ++n)
+            shareable[n] = reachable[n] && Shareable(n);
+        for (int round = 0; round < MaxShareRounds; ++round) {
+            std::unordered_map<QByteArray, std::vector<int>> seen;
+            std::vector<int> next = share;
+            bool changed = false;
+            for (int n = 1; n < count; ++n) {
+                if (!shareable[n] || share[n] != n)
+                    continue;
+                const TObject& object = *FFile.ObjectOf(n);
+                QByteArray key;
+                WriteMapped(object.Value, share, key, object.IsStream);
+                if (object.IsStream) {
+                    const QByteArrayView data = FFile.DataOf(object);
+                    key += "\nstream " + QByteArray::number(data.size()) + ' '
+                        + QByteArray::number(qHash(data, 0));
+                }
+                auto& candidates = seen[key];
+                int match = 0;
+                for (int candidate : candidates)
+                    if (!object.IsStream || FFile.DataOf(*FFile.ObjectOf(candidate)) == FFile.DataOf(object)) {
+                        match = candidate;
+                        break;
+                    }
+                if (match) {
+                    next[n] = match;
+                    changed = true;
+                } else {
+                    candidates.push_back(n);
+                }
+            }
+            if (!changed)
+                break;
+            for (int n = 1; n < count; ++n)
+                share[n] = next[next[n]];
+        }
+        return share;
+    }
+
+    TFile& FFile;
+};
+
+} // namespace
+
+std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics)
+{
+    TFile file(pdf);
+    if (!file.Read())
+        return std::nullopt;
+    TStatistics figures;
+    figures.ContentsRewritten = TContentRewriter(file).Run();
+    QByteArray out = TWriter(file).Write(figures);
+    if (statistics)
+        *statistics = figures;
+    return out;
+}
+
+} // namespace PdfCompact

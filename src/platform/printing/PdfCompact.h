@@ -1,0 +1,38 @@
+#pragma once
+// The finishing pass of the PDF printer. The platform's PDF writer writes every glyph with a
+// command of its own, and every gradient, picture and resource dictionary once per use; a job
+// of a thousand labels repeats the same shading and the same texture a thousand times. The pass
+// reads the finished file and writes it again:
+//  - each line of text in one show command (see PdfTextRuns.h), the page contents compressed
+//    again;
+//  - objects with the same content (after their own references are shared) written once and
+//    referenced from every place that used a copy: functions, shadings, pictures, resource
+//    dictionaries, empty annotation lists. Pages, the page tree, the catalogue, the document
+//    information and annotations keep their own objects;
+//  - stream lengths written into their stream dictionaries; objects nothing refers to any more
+//    left out; objects numbered anew in the order of their first appearance.
+//
+// Contract: the input is the complete file of the platform's writer (one cross-reference table,
+// no encryption, generation 0); anything else, and any damage, gives std::nullopt, and the
+// caller keeps the file as written. Nothing is read beyond the input, no count from the file is
+// trusted before it is checked against the bytes that are there, and a stream is inflated to at
+// most MaxInflated bytes (a larger one is kept as it is). The result has the same pages with the
+// same look, text and fonts.
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+namespace PdfCompact {
+
+constexpr qsizetype MaxInflated = qsizetype(256) << 20;
+
+struct TStatistics {
+    int ObjectsRead = 0;
+    int ObjectsWritten = 0;
+    int ContentsRewritten = 0; // page contents with merged text runs
+};
+
+std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics = nullptr);
+
+} // namespace PdfCompact

@@ -1,0 +1,331 @@
+// The lexer and value tree of the PDF finishing pass.
+#include "platform/printing/PdfObjects.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace PdfSyntax {
+
+bool IsWhite(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+
+bool IsDelimiter(char c)
+{
+    switch (c) {
+    case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+bool IsRegular(char c)
+{
+    return !IsWhite(c) && !IsDelimiter(c);
+}
+
+// The kind of a run of regular characters: an integer, a real or a keyword.
+TTokenKind RegularKind(QByteArrayView text)
+{
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    bool digits = false, dot = false;
+    for (; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9')
+            digits = true;
+        else if (text[i] == '.' && !dot)
+            dot = true;
+        else
+            return TTokenKind::Keyword;
+    }
+    if (!digits)
+        return TTokenKind::Keyword;
+    return dot ? TTokenKind::Real : TTokenKind::Integer;
+}
+
+} // namespace
+
+TToken TLexer::Next()
+{
+    const qsizetype size = FBytes.size();
+    for (;;) {
+        while (FPos < size && IsWhite(FBytes[FPos]))
+            ++FPos;
+        if (FPos < size && FBytes[FPos] == '%') {
+            while (FPos < size && FBytes[FPos] != '\n' && FBytes[FPos] != '\r')
+                ++FPos;
+            continue;
+        }
+        break;
+    }
+    TToken token;
+    token.Begin = FPos;
+    if (FPos >= size) {
+        token.End = FPos;
+        return token;
+    }
+    const char c = FBytes[FPos];
+    auto finish = [&](TTokenKind kind, qsizetype end) {
+        token.Kind = kind;
+        token.End = end;
+        FPos = end;
+        return token;
+    };
+    switch (c) {
+    case '[': return finish(TTokenKind::ArrayOpen, FPos + 1);
+    case ']': return finish(TTokenKind::ArrayClose, FPos + 1);
+    case '{': case '}': case ')': return finish(TTokenKind::Error, FPos + 1);
+    case '>':
+        if (FPos + 1 < size && FBytes[FPos + 1] == '>')
+            return finish(TTokenKind::DictClose, FPos + 2);
+        return finish(TTokenKind::Error, FPos + 1);
+    case '<': {
+        if (FPos + 1 < size && FBytes[FPos + 1] == '<')
+            return finish(TTokenKind::DictOpen, FPos + 2);
+        qsizetype i = FPos + 1;
+        while (i < size && FBytes[i] != '>') {
+            const char h = FBytes[i];
+            if (!IsWhite(h) && !std::isxdigit(static_cast<unsigned char>(h)))
+                return finish(TTokenKind::Error, i);
+            ++i;
+        }
+        if (i >= size)
+            return finish(TTokenKind::Error, size);
+        return finish(TTokenKind::HexString, i + 1);
+    }
+    case '(': {
+        int depth = 0;
+        qsizetype i = FPos;
+        for (; i < size; ++i) {
+            const char s = FBytes[i];
+            if (s == '\\') {
+                ++i;
+            } else if (s == '(') {
+                ++depth;
+            } else if (s == ')' && --depth == 0) {
+                return finish(TTokenKind::String, i + 1);
+            }
+        }
+        return finish(TTokenKind::Error, size);
+    }
+    case '/': {
+        qsizetype i = FPos + 1;
+        while (i < size && IsRegular(FBytes[i]))
+            ++i;
+        return finish(TTokenKind::Name, i);
+    }
+    default: {
+        qsizetype i = FPos;
+        while (i < size && IsRegular(FBytes[i]))
+            ++i;
+        return finish(RegularKind(FBytes.sliced(FPos, i - FPos)), i);
+    }
+    }
+}
+
+std::optional<long long> TValue::AsInteger() const
+{
+    if (Kind != Integer)
+        return std::nullopt;
+    long long v = 0;
+    const char* begin = Text.constData();
+    const char* end = begin + Text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    const auto [p, ec] = std::from_chars(begin, end, v);
+    if (ec != std::errc() || p != end)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<double> TValue::AsNumber() const
+{
+    if (Kind == Integer) {
+        if (const auto v = AsInteger())
+            return double(*v);
+        return std::nullopt;
+    }
+    if (Kind != Real)
+        return std::nullopt;
+    return ParseNumber(Text);
+}
+
+std::optional<double> ParseNumber(QByteArrayView text)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    double v = 0;
+    const auto [p, ec] = std::from_chars(begin, end, v, std::chars_format::fixed);
+    if (ec != std::errc() || p != end || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+const TValue* TValue::Find(QByteArrayView key) const
+{
+    for (const auto& [name, value] : Entries)
+        if (name == key)
+            return &value;
+    return nullptr;
+}
+
+TValue* TValue::Find(QByteArrayView key)
+{
+    for (auto& [name, value] : Entries)
+        if (name == key)
+            return &value;
+    return nullptr;
+}
+
+namespace {
+
+std::optional<TValue> ReadFrom(TLexer& lexer, const TToken& token, int depth);
+
+// After an integer: "g R" makes it a reference; otherwise the lexer goes back.
+TValue IntegerOrRef(TLexer& lexer, const TToken& token)
+{
+    TValue value;
+    value.Kind = TValue::Integer;
+    value.Text = lexer.Text(token);
+    const qsizetype back = lexer.Position();
+    const TToken generation = lexer.Next();
+    if (generation.Kind == TTokenKind::Integer) {
+        const TToken r = lexer.Next();
+        if (r.Kind == TTokenKind::Keyword && lexer.Text(r) == "R") {
+            const auto number = value.AsInteger();
+            if (number && *number > 0 && *number < (1 << 30)) {
+                TValue ref;
+                ref.Kind = TValue::Ref;
+                ref.Number = int(*number);
+                return ref;
+            }
+        }
+    }
+    lexer.Seek(back);
+    return value;
+}
+
+std::optional<TValue> ReadFrom(TLexer& lexer, const TToken& token, int depth)
+{
+    if (depth > MaxDepth)
+        return std::nullopt;
+    TValue value;
+    switch (token.Kind) {
+    case TTokenKind::Integer: return IntegerOrRef(lexer, token);
+    case TTokenKind::Real: value.Kind = TValue::Real; break;
+    case TTokenKind::Name: value.Kind = TValue::Name; break;
+    case TTokenKind::String: value.Kind = TValue::String; break;
+    case TTokenKind::HexString: value.Kind = TValue::HexString; break;
+    case TTokenKind::Keyword: {
+        const QByteArrayView text = lexer.Text(token);
+        if (text == "true" || text == "false")
+            value.Kind = TValue::Bool;
+        else if (text == "null")
+            value.Kind = TValue::Null;
+        else
+            return std::nullopt;
+        break;
+    }
+    case TTokenKind::ArrayOpen: {
+        value.Kind = TValue::Array;
+        for (;;) {
+            const TToken next = lexer.Next();
+            if (next.Kind == TTokenKind::ArrayClose)
+                return value;
+            auto item = ReadFrom(lexer, next, depth + 1);
+            if (!item)
+                return std::nullopt;
+            value.Items.push_back(std::move(*item));
+        }
+    }
+    case TTokenKind::DictOpen: {
+        value.Kind = TValue::Dict;
+        for (;;) {
+            const TToken key = lexer.Next();
+            if (key.Kind == TTokenKind::DictClose)
+                return value;
+            if (key.Kind != TTokenKind::Name)
+                return std::nullopt;
+            auto item = ReadFrom(lexer, lexer.Next(), depth + 1);
+            if (!item)
+                return std::nullopt;
+            value.Entries.emplace_back(lexer.Text(key), std::move(*item));
+        }
+    }
+    default: return std::nullopt;
+    }
+    value.Text = lexer.Text(token);
+    return value;
+}
+
+} // namespace
+
+std::optional<TValue> ReadValue(TLexer& lexer, int depth)
+{
+    return ReadFrom(lexer, lexer.Next(), depth);
+}
+
+void WriteValue(const TValue& value, QByteArray& out)
+{
+    switch (value.Kind) {
+    case TValue::Array:
+        out += '[';
+        for (std::size_t i = 0; i < value.Items.size(); ++i) {
+            if (i > 0)
+                out += ' ';
+            WriteValue(value.Items[i], out);
+        }
+        out += ']';
+        return;
+    case TValue::Dict:
+        out += "<<";
+        for (const auto& [key, item] : value.Entries) {
+            out += key;
+            out += ' ';
+            WriteValue(item, out);
+        }
+        out += ">>";
+        return;
+    case TValue::Ref:
+        out += QByteArray::number(value.Number);
+        out += " 0 R";
+        return;
+    case TValue::Null:
+        out += value.Text.isEmpty() ? QByteArrayView("null") : value.Text;
+        return;
+    default:
+        out += value.Text;
+        return;
+    }
+}
+
+QByteArray NumberText(double value)
+{
+    if (!std::isfinite(value))
+        return "0";
+    char buffer[64];
+    const int n = std::snprintf(buffer, sizeof buffer, "%.6f", value);
+    if (n <= 0 || n >= int(sizeof buffer))
+        return "0";
+    QByteArray text(buffer, n);
+    if (text.contains('.')) {
+        while (text.endsWith('0'))
+            text.chop(1);
+        if (text.endsWith('.'))
+            text.chop(1);
+    }
+    if (text == "-0")
+        text = "0";
+    return text;
+}
+
+} // namespace PdfSyntax

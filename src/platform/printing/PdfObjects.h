@@ -1,0 +1,95 @@
+#pragma once
+// The PDF syntax the finishing pass of the PDF printer needs: a lexer for object bodies and
+// content streams, and a small tree of values for the dictionaries and arrays of one object.
+//
+// Contract: every read is bounded by the bytes handed in; nothing reads past them, and nothing
+// is allocated that the input does not already hold (a value tree never has more nodes than
+// the input has tokens, and nesting deeper than MaxDepth is refused). Scalars keep their exact
+// source text, so a value written again reads the same: numbers are not reformatted, strings
+// keep their escapes. A failure is reported as false or an empty optional, never thrown.
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace PdfSyntax {
+
+enum class TTokenKind {
+    End,        // no more input
+    Integer,    // 12, -3, +4
+    Real,       // 1.5, -.25, 3.
+    Name,       // /Type (text with the slash)
+    String,     // (text) with the parentheses
+    HexString,  // <0041> with the brackets
+    ArrayOpen,  // [
+    ArrayClose, // ]
+    DictOpen,   // <<
+    DictClose,  // >>
+    Keyword,    // obj, R, true, Td, ... (any run of regular characters that is not a number)
+    Error,      // a string or hex string without its end, a stray delimiter
+};
+
+struct TToken {
+    TTokenKind Kind = TTokenKind::End;
+    qsizetype Begin = 0;
+    qsizetype End = 0;
+};
+
+bool IsWhite(char c);
+bool IsDelimiter(char c);
+
+// Reads tokens one after the other from the bytes, skipping white space and comments.
+class TLexer {
+public:
+    explicit TLexer(QByteArrayView bytes, qsizetype position = 0) : FBytes(bytes), FPos(position) {}
+    TToken Next();
+    qsizetype Position() const { return FPos; }
+    void Seek(qsizetype position) { FPos = position; }
+    QByteArrayView Text(const TToken& token) const { return FBytes.sliced(token.Begin, token.End - token.Begin); }
+    QByteArrayView Bytes() const { return FBytes; }
+
+private:
+    QByteArrayView FBytes;
+    qsizetype FPos;
+};
+
+// One value of an object: scalars with their source text, arrays, dictionaries (entries in
+// their order) and indirect references. Texts are views into the bytes that were read, which
+// must outlive the value.
+struct TValue {
+    enum TKind { Null, Bool, Integer, Real, Name, String, HexString, Keyword, Array, Dict, Ref };
+    TKind Kind = Null;
+    QByteArrayView Text;                                    // source text of a scalar
+    std::vector<TValue> Items;                              // of an array
+    std::vector<std::pair<QByteArrayView, TValue>> Entries; // of a dictionary: name (with slash), value
+    int Number = 0;                                 // object number of a reference
+
+    bool IsInteger() const { return Kind == Integer; }
+    bool IsNumber() const { return Kind == Integer || Kind == Real; }
+    bool IsName(QByteArrayView name) const { return Kind == Name && Text == name; }
+    // The integer, or std::nullopt when this is none or out of the int range.
+    std::optional<long long> AsInteger() const;
+    std::optional<double> AsNumber() const;
+    // The entry of a dictionary (key with its slash), or nullptr.
+    const TValue* Find(QByteArrayView key) const;
+    TValue* Find(QByteArrayView key);
+};
+
+constexpr int MaxDepth = 64;
+
+// Reads one value at the lexer's position (an "n g R" reference counts as one value); the
+// lexer ends after it. std::nullopt for anything that is not a whole value.
+std::optional<TValue> ReadValue(TLexer& lexer, int depth = 0);
+
+// Writes the value: a space between a key and its value and between items, nothing more.
+void WriteValue(const TValue& value, QByteArray& out);
+
+// The number of a number token's text; std::nullopt for anything else.
+std::optional<double> ParseNumber(QByteArrayView text);
+
+// The number as PDF text: at most six decimals, no trailing zeros, no exponent.
+QByteArray NumberText(double value);
+
+} // namespace PdfSyntax

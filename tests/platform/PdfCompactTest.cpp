@@ -1,0 +1,373 @@
+// The finishing pass of the PDF printer: text runs merged into one show command a line with
+// every glyph where it was, equal objects written once, the file the same to a reader, and a
+// damaged or foreign file refused without harm.
+#include "platform/printing/PdfCompact.h"
+#include "platform/printing/PdfObjects.h"
+#include "platform/printing/PdfTextRuns.h"
+
+#include "PdfContent.h"
+#include "ToolOutput.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFont>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+using PdfTextRuns::TGlyphWidths;
+
+TGlyphWidths Widths(std::map<int, double> widths)
+{
+    TGlyphWidths result;
+    for (const auto& [code, width] : widths)
+        result.Widths[code] = width;
+    return result;
+}
+
+struct TRunCase {
+    const char* Name;
+    const char* Content;
+    const char* Expected; // nullptr: left as it is
+};
+
+// /F1: code 1 is 600 wide, code 2 500, code 3 620; /F2 is not a two-byte font of the file.
+const TRunCase RunCases[] = {
+    {"glyphs that meet make one string",
+     "q\nBT\n/F1 10 Tf 1 0 0 -1 0 0 Tm\n5 7 Td <0001> Tj\n6 0 Td <0002> Tj\n5 0 Td <0001> Tj\nET\nQ\n",
+     "q\nBT\n/F1 10 Tf\n1 0 0 -1 0 0 Tm\n5 7 Td\n<000100020001> Tj\nET\nQ\n"},
+    {"a glyph that does not meet gets a correction",
+     "BT\n/F1 10 Tf\n0 0 Td <0003> Tj\n6 0 Td <0001> Tj\n6.5 0 Td <0002> Tj\nET",
+     "BT\n/F1 10 Tf\n0 0 Td\n[<0003>20<0001>-50<0002>] TJ\nET"},
+    {"a new line moves from the last line's start",
+     "BT\n/F1 10 Tf\n2 3 Td <0001> Tj\n6 0 Td <0002> Tj\n-6 12 Td <0002> Tj\nET",
+     "BT\n/F1 10 Tf\n2 3 Td\n<00010002> Tj\n0 12 Td\n<0002> Tj\nET"},
+    {"a colour between glyphs splits the line and stays in its place",
+     "BT\n/F1 10 Tf\n0 0 Td <0001> Tj\n6 0 Td <0001> Tj\n1 0 0 rg\n6 0 Td <0002> Tj\n5 0 Td <0001> Tj\nET",
+     "BT\n/F1 10 Tf\n0 0 Td\n<00010001> Tj\n1 0 0 rg\n12 0 Td\n<00020001> Tj\nET"},
+    {"a text matrix starts the moves again",
+     "BT\n/F1 10 Tf\n4 4 Td <0001> Tj\n6 0 Td <0001> Tj\n1 0 0 1 50 50 Tm\n3 0 Td <0002> Tj\n5 0 Td <0002> Tj\nET",
+     "BT\n/F1 10 Tf\n4 4 Td\n<00010001> Tj\n1 0 0 1 50 50 Tm\n3 0 Td\n<00020002> Tj\nET"},
+    {"character spacing and horizontal scaling count in the advance",
+     "BT\n/F1 10 Tf\n2 Tc\n50 Tz\n0 0 Td <0001> Tj\n4 0 Td <0001> Tj\nET",
+     "BT\n/F1 10 Tf\n2 Tc\n50 Tz\n0 0 Td\n<00010001> Tj\nET"},
+    {"lower case hex and spaces in a string", "BT\n/F1 10 Tf\n0 0 Td <00 0a> Tj\n10 0 Td <000a> Tj\nET",
+     "BT\n/F1 10 Tf\n0 0 Td\n<000A000A> Tj\nET"},
+    {"a single glyph per object is left alone", "BT\n/F1 10 Tf\n0 0 Td <0001> Tj\nET", nullptr},
+    {"a font that is not a two-byte font", "BT\n/F2 10 Tf\n0 0 Td <0001> Tj\n6 0 Td <0001> Tj\nET", nullptr},
+    {"a show command the pass does not write", "BT\n/F1 10 Tf\n0 0 Td <0001> Tj\n6 0 Td (a) Tj\nET", nullptr},
+    {"a line move of another kind", "BT\n/F1 10 Tf\n0 0 Td <0001> Tj\nT*\n6 0 Td <0001> Tj\nET", nullptr},
+    {"half a glyph code", "BT\n/F1 10 Tf\n0 0 Td <0001> Tj\n6 0 Td <001> Tj\nET", nullptr},
+    {"a text size of zero", "BT\n/F1 0 Tf\n0 0 Td <0001> Tj\n6 0 Td <0001> Tj\nET", nullptr},
+    {"glyphs before any font", "BT\n0 0 Td <0001> Tj\n6 0 Td <0001> Tj\n/F1 10 Tf\nET", nullptr},
+    {"an inline image anywhere",
+     "BI /W 1 /H 1 /BPC 8 /CS /G ID \xff EI\nBT\n/F1 10 Tf\n0 0 Td <0001> Tj\n6 0 Td <0001> Tj\nET", nullptr},
+    {"a text object without its end", "BT\n/F1 10 Tf\n0 0 Td <0001> Tj\n6 0 Td <0001> Tj\n", nullptr},
+    {"an unclosed string", "BT\n/F1 10 Tf\n0 0 Td <0001> Tj\n6 0 Td <0001 Tj\nET", nullptr},
+};
+
+const TGlyphWidths* WidthsOfCase(QByteArrayView name)
+{
+    static const TGlyphWidths f1 = Widths({{1, 600}, {2, 500}, {3, 620}, {10, 1000}});
+    return name == "/F1" ? &f1 : nullptr;
+}
+
+} // namespace
+
+TEST(PdfTextRuns, MergesLinesAndLeavesWhatItDoesNotKnow)
+{
+    for (const TRunCase& c : RunCases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray merged = PdfTextRuns::Merge(QByteArrayView(c.Content), WidthsOfCase);
+        if (!c.Expected)
+            EXPECT_TRUE(merged.isNull()) << merged.toStdString();
+        else
+            EXPECT_EQ(merged.toStdString(), std::string(c.Expected));
+    }
+}
+
+namespace {
+
+struct TPlaced {
+    int Code;
+    double X, Y;
+};
+
+// The glyph positions a reader finds in a content of the two forms the pass reads and writes:
+// Td, Tm, Tf, Tj with hex strings and TJ arrays of hex strings and numbers.
+std::vector<TPlaced> Positions(const QByteArray& content, const TGlyphWidths& widths)
+{
+    using namespace PdfSyntax;
+    std::vector<TPlaced> placed;
+    TLexer lexer(content);
+    std::vector<TToken> operands;
+    double lineX = 0, lineY = 0, x = 0, size = 0;
+    auto show = [&](QByteArrayView hex) {
+        for (qsizetype i = 1; i + 4 <= hex.size() - 1; i += 4) {
+            const int code = hex.sliced(i, 4).toInt(nullptr, 16);
+            placed.push_back({code, x, lineY});
+            x += widths.Of(code) * size / 1000;
+        }
+    };
+    for (TToken t = lexer.Next(); t.Kind != TTokenKind::End; t = lexer.Next()) {
+        if (t.Kind != TTokenKind::Keyword) {
+            operands.push_back(t);
+            continue;
+        }
+        const QByteArrayView op = lexer.Text(t);
+        auto number = [&](std::size_t i) { return *ParseNumber(lexer.Text(operands[i])); };
+        if (op == "Tf")
+            size = number(1);
+        else if (op == "Td")
+            lineX += number(0), lineY += number(1), x = lineX;
+        else if (op == "Tm")
+            lineX = lineY = x = 0;
+        else if (op == "Tj")
+            show(lexer.Text(operands[0]));
+        else if (op == "TJ")
+            for (const TToken& item : operands) {
+                if (item.Kind == TTokenKind::HexString)
+                    show(lexer.Text(item));
+                else if (item.Kind == TTokenKind::Integer || item.Kind == TTokenKind::Real)
+                    x -= *ParseNumber(lexer.Text(item)) * size / 1000;
+            }
+        operands.clear();
+    }
+    return placed;
+}
+
+} // namespace
+
+// Glyph positions of a laid-out line (advances rounded as a layout does, a word gap, a second
+// line) reach the same places after the merge, none further than half a thousandth of the
+// text size away.
+TEST(PdfTextRuns, EveryGlyphKeepsItsPlace)
+{
+    const TGlyphWidths widths = Widths({{1, 722}, {2, 611}, {3, 556}, {4, 278}, {5, 944}});
+    QByteArray content = "BT\n/F1 39 Tf 1 0 0 -1 0 0 Tm\n";
+    double lastX = 0, lastY = 0;
+    const double size = 39;
+    for (int line = 0; line < 3; ++line) {
+        double x = -290.859375 + line * 3.25;
+        const double y = 99.890625 - 48 * line;
+        for (int i = 0; i < 40; ++i) {
+            const int code = 1 + (i * 7 + line) % 5;
+            content += PdfSyntax::NumberText(x - lastX) + ' ' + PdfSyntax::NumberText(y - lastY) + " Td <000"
+                + QByteArray::number(code) + "> Tj\n";
+            lastX = x;
+            lastY = y;
+            x += std::round(widths.Of(code) * size / 1000) + (i % 9 == 8 ? 11 : 0); // a word gap now and then
+        }
+    }
+    content += "ET\n";
+    const QByteArray merged = PdfTextRuns::Merge(content, [&](QByteArrayView) { return &widths; });
+    ASSERT_FALSE(merged.isNull());
+    EXPECT_EQ(PdfContent::CountOperator(merged, "TJ") + PdfContent::CountOperator(merged, "Tj"), 3);
+    const auto before = Positions(content, widths);
+    const auto after = Positions(merged, widths);
+    ASSERT_EQ(before.size(), 120u);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].Code, before[i].Code);
+        EXPECT_NEAR(after[i].X, before[i].X, size * 0.0005 + 1e-6) << "glyph " << i;
+        EXPECT_NEAR(after[i].Y, before[i].Y, 1e-6) << "glyph " << i;
+    }
+    EXPECT_LT(merged.size(), content.size() / 2);
+}
+
+namespace {
+
+// A file of the platform's writer with what the finishing pass is for: lines of text in two
+// fonts, the same gradient twenty times, the same picture (as different image objects) ten
+// times, on two pages.
+QByteArray WriterFile()
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF()));
+        QPainter painter(&writer);
+        QImage picture(40, 30, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 6, y * 8, 120));
+        for (int page = 0; page < 2; ++page) {
+            if (page > 0)
+                writer.newPage();
+            QFont sans(QStringLiteral("Liberation Sans"));
+            sans.setPixelSize(40);
+            QFont serif(QStringLiteral("Liberation Serif"));
+            serif.setPixelSize(55);
+            for (int line = 0; line < 6; ++line) {
+                painter.setFont(line % 2 ? serif : sans);
+                painter.drawText(QPointF(60, 100 + 70 * line),
+                                 QStringLiteral("Zeile %1: Größe, Gewicht und Straße %2").arg(line + 1).arg(page + 1));
+            }
+            for (int i = 0; i < 10; ++i) {
+                QLinearGradient gradient(0, 0, 1, 0);
+                gradient.setCoordinateMode(QGradient::ObjectMode);
+                gradient.setColorAt(0, Qt::blue);
+                gradient.setColorAt(1, Qt::yellow);
+                painter.fillRect(QRectF(60 + 100 * (i % 5), 600 + 100 * (i / 5), 80, 80), gradient);
+                painter.drawImage(QRectF(60 + 100 * (i % 5), 850 + 100 * (i / 5), 80, 60), picture.copy());
+            }
+        }
+    }
+    return bytes;
+}
+
+QString Saved(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+int ShowCommands(const QString& path)
+{
+    int count = 0;
+    for (const QByteArray& content : PdfContent::Pages(path).Contents)
+        count += PdfContent::CountOperator(content, "Tj") + PdfContent::CountOperator(content, "TJ");
+    return count;
+}
+
+} // namespace
+
+TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
+{
+    for (const QString& tool : {"pdftotext", "pdffonts", "pdfinfo", "pdftoppm", "pdfimages"})
+        ASSERT_TRUE(TestSupport::ToolFound(tool));
+    QTemporaryDir dir;
+    const QByteArray written = WriterFile();
+    PdfCompact::TStatistics statistics;
+    const auto finished = PdfCompact::Compact(written, &statistics);
+    ASSERT_TRUE(finished.has_value());
+    const QString before = Saved(dir, "before.pdf", written);
+    const QString after = Saved(dir, "after.pdf", *finished);
+    ASSERT_FALSE(after.isEmpty());
+
+    EXPECT_EQ(statistics.ContentsRewritten, 2);
+    EXPECT_LT(statistics.ObjectsWritten, statistics.ObjectsRead - 40) << "gradients and pictures written once";
+    EXPECT_EQ(finished->count("/ShadingType"), 1);
+    EXPECT_EQ(written.count("/ShadingType"), 20);
+    EXPECT_EQ(finished->count("/Subtype /Image"), 1);
+    EXPECT_EQ(written.count("/Subtype /Image"), 20);
+    EXPECT_EQ(ShowCommands(after), 12) << "one a line";
+    EXPECT_GT(ShowCommands(before), 300);
+
+    EXPECT_EQ(TestSupport::ToolOutput("pdftotext", {"-layout", after, "-"}),
+              TestSupport::ToolOutput("pdftotext", {"-layout", before, "-"}));
+    const QString fonts = TestSupport::ToolOutput("pdffonts", {after});
+    EXPECT_EQ(fonts, TestSupport::ToolOutput("pdffonts", {before}));
+    EXPECT_EQ(fonts.count(QRegularExpression("CID TrueType\\s+Identity-H\\s+yes\\s+\\w+\\s+yes")), 2) << fonts.toStdString();
+    EXPECT_EQ(TestSupport::ToolOutput("pdfimages", {"-list", after}).count('\n'), 2 + 20)
+        << "every use of the picture still drawn";
+    const QString info = TestSupport::ToolOutput("pdfinfo", {after});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.toStdString();
+
+    // Both pages look the same but for the smoothing of glyph edges: the renderer places glyphs
+    // on a grid of a quarter pixel, so an edge may move by that much; nothing moves further.
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        const auto raster = [&](const QString& file) {
+            TestSupport::ToolOutput("pdftoppm", {"-r", "100", "-f", QString::number(page), "-l", QString::number(page),
+                                                 "-png", "-singlefile", file, dir.filePath("page")});
+            return QImage(dir.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage a = raster(before), b = raster(after);
+        ASSERT_FALSE(a.isNull());
+        ASSERT_EQ(a.size(), b.size());
+        const auto distance = [](QRgb p, QRgb q) {
+            return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q))});
+        };
+        int different = 0, largest = 0, inked = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                inked += a.pixel(x, y) != qRgb(255, 255, 255);
+                const int d = distance(a.pixel(x, y), b.pixel(x, y));
+                different += d > 40;
+                largest = std::max(largest, d);
+            }
+        EXPECT_GT(inked, 20000);
+        EXPECT_LT(different, inked / 200);
+        EXPECT_LE(largest, 70) << "a quarter pixel of an edge at most";
+    }
+
+    // Finishing a finished file changes nothing more.
+    const auto again = PdfCompact::Compact(*finished);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(*again, *finished);
+}
+
+// Damage anywhere is refused or read into a file that is whole; nothing is read beyond the
+// bytes; foreign forms of the file (encrypted, updated, cross-reference streams) are refused.
+TEST(PdfCompact, RefusesDamagedAndForeignFiles)
+{
+    const QByteArray written = WriterFile();
+    ASSERT_TRUE(PdfCompact::Compact(written).has_value());
+    const qsizetype xref = written.lastIndexOf("\nxref\n") + 1;
+    const qsizetype trailer = written.lastIndexOf("trailer\n");
+    ASSERT_GT(xref, 0);
+    ASSERT_GT(trailer, xref);
+    for (qsizetype cut = 0; cut < trailer; cut += std::max<qsizetype>(1, trailer / 400))
+        EXPECT_FALSE(PdfCompact::Compact(written.first(cut)).has_value()) << "cut at " << cut;
+    // The first object's entry in the cross-reference table.
+    const QRegularExpressionMatch entry =
+        QRegularExpression("\\n(\\d{10}) 00000 n").match(QString::fromLatin1(written), xref);
+    ASSERT_TRUE(entry.hasMatch());
+    const QByteArray offset = entry.captured(1).toLatin1();
+    struct TChange {
+        const char* Name;
+        QByteArray Bytes;
+    };
+    auto changed = [&](qsizetype at, QByteArrayView from, QByteArrayView to) {
+        QByteArray bytes = written;
+        const qsizetype i = bytes.indexOf(from, at);
+        return i < 0 ? QByteArray() : bytes.replace(i, from.size(), to.toByteArray());
+    };
+    const TChange changes[] = {
+        {"encrypted", changed(trailer, "<<", "<<\n/Encrypt 1 0 R")},
+        {"an update of an older file", changed(trailer, "<<", "<<\n/Prev 9")},
+        {"an object at another place",
+         changed(xref, offset, QByteArray::number(offset.toLongLong() + 1).rightJustified(10, '0'))},
+        {"an offset beyond the end", changed(xref, offset, "9999999999")},
+        {"generation 1", changed(xref, offset + " 00000 n", offset + " 00001 n")},
+        {"no header", changed(0, "%PDF-", "%XYZ-")},
+        {"the table beyond the end", changed(written.lastIndexOf("startxref"), "startxref\n", "startxref\n1")},
+        {"a table that is not one", changed(written.lastIndexOf("startxref"), "startxref\n", "startxref\n1")
+                                        .replace("\nxref\n", "\nxref \n")
+                                        .replace("startxref\n1", "startxref\n")
+                                        .replace("\nxref \n", "\nxrf  \n")},
+    };
+    for (const TChange& c : changes) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_FALSE(c.Bytes.isEmpty());
+        EXPECT_FALSE(PdfCompact::Compact(c.Bytes).has_value());
+    }
+    // A damaged page content is kept as it is, the rest still finished.
+    const qsizetype stream = written.indexOf("stream\n", written.indexOf("/Contents")) + 7;
+    QByteArray damaged = written;
+    damaged[stream + 20] = char(damaged[stream + 20] ^ 0x55);
+    PdfCompact::TStatistics statistics;
+    const auto finished = PdfCompact::Compact(damaged, &statistics);
+    ASSERT_TRUE(finished.has_value());
+    EXPECT_EQ(statistics.ContentsRewritten, 1);
+}
