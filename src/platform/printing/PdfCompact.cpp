@@ -31,9 +31,12 @@ constexpr int MaxWidthSteps = 1 << 20; // entries a font's width table may set
 constexpr int MaxShareRounds = 64;
 constexpr int ContentLevel = 6;
 
+// One object of the file: where its value (of a stream: the dictionary) and its data stand.
+// Values are read again when needed, so that a file of many objects costs little memory.
 struct TObject {
     bool Present = false;
-    TValue Value; // of a stream: its dictionary
+    qsizetype BodyBegin = 0;
+    qsizetype BodyEnd = 0;
     bool IsStream = false;
     qsizetype DataBegin = 0;
     qsizetype DataLength = -1;
@@ -52,20 +55,36 @@ public:
         return ReadCrossReference() && ReadObjects() && ReadStreamLengths();
     }
 
-    const TValue* Resolve(const TValue* value) const
-    {
-        // One step only: a reference to a reference is not a value the writer makes.
-        if (value && value->Kind == TValue::Ref) {
-            const TObject* object = ObjectOf(value->Number);
-            return object && !object->IsStream ? &object->Value : nullptr;
-        }
-        return value;
-    }
     TObject* ObjectOf(int number)
     {
         return number > 0 && number < int(FObjects.size()) && FObjects[number].Present ? &FObjects[number] : nullptr;
     }
     const TObject* ObjectOf(int number) const { return const_cast<TFile*>(this)->ObjectOf(number); }
+    QByteArrayView BodyOf(const TObject& object) const
+    {
+        return FPdf.sliced(object.BodyBegin, object.BodyEnd - object.BodyBegin);
+    }
+    // The value of the object (of a stream: its dictionary); std::nullopt for none.
+    std::optional<TValue> ValueOf(int number) const
+    {
+        const TObject* object = ObjectOf(number);
+        if (!object)
+            return std::nullopt;
+        TLexer lexer(BodyOf(*object));
+        return PdfSyntax::ReadValue(lexer);
+    }
+    // The value itself, or for a reference the value of the (non-stream) object it names.
+    std::optional<TValue> Resolve(const TValue* value) const
+    {
+        if (!value)
+            return std::nullopt;
+        if (value->Kind != TValue::Ref)
+            return *value;
+        const TObject* object = ObjectOf(value->Number);
+        if (!object || object->IsStream)
+            return std::nullopt;
+        return ValueOf(value->Number);
+    }
     QByteArrayView DataOf(const TObject& object) const
     {
         return object.Rewritten ? QByteArrayView(object.NewData) : FPdf.sliced(object.DataBegin, object.DataLength);
@@ -150,17 +169,19 @@ private:
                 || generation.Kind != TTokenKind::Integer || obj.Kind != TTokenKind::Keyword
                 || lexer.Text(obj) != "obj")
                 return false;
-            auto value = PdfSyntax::ReadValue(lexer);
-            if (!value)
-                return false;
             TObject& object = FObjects[n];
-            object.Value = std::move(*value);
+            const TToken first = lexer.Next();
+            lexer.Seek(first.Begin);
+            object.BodyBegin = first.Begin;
+            if (!PdfSyntax::SkipValue(lexer))
+                return false;
+            object.BodyEnd = lexer.Position();
             object.Present = true;
             const TToken next = lexer.Next();
             if (next.Kind != TTokenKind::Keyword)
                 return false;
             if (lexer.Text(next) == "stream") {
-                if (object.Value.Kind != TValue::Dict)
+                if (first.Kind != TTokenKind::DictOpen)
                     return false;
                 qsizetype begin = next.End;
                 if (begin < FPdf.size() && FPdf[begin] == '\r')
@@ -179,10 +200,12 @@ private:
 
     bool ReadStreamLengths()
     {
-        for (TObject& object : FObjects) {
+        for (std::size_t n = 1; n < FObjects.size(); ++n) {
+            TObject& object = FObjects[n];
             if (!object.IsStream)
                 continue;
-            const TValue* length = Resolve(object.Value.Find("/Length"));
+            const auto dict = ValueOf(int(n));
+            const auto length = dict ? Resolve(dict->Find("/Length")) : std::nullopt;
             const auto bytes = length ? length->AsInteger() : std::nullopt;
             if (!bytes || *bytes < 0 || *bytes > FPdf.size() - object.DataBegin)
                 return false;
@@ -283,20 +306,20 @@ std::optional<PdfTextRuns::TGlyphWidths> WidthsOfFont(const TFile& file, const T
     if (font.Kind != TValue::Dict || !font.Find("/Subtype") || !font.Find("/Subtype")->IsName("/Type0")
         || !font.Find("/Encoding") || !font.Find("/Encoding")->IsName("/Identity-H"))
         return std::nullopt;
-    const TValue* descendants = file.Resolve(font.Find("/DescendantFonts"));
+    const auto descendants = file.Resolve(font.Find("/DescendantFonts"));
     if (!descendants || descendants->Kind != TValue::Array || descendants->Items.size() != 1)
         return std::nullopt;
-    const TValue* cidFont = file.Resolve(&descendants->Items[0]);
+    const auto cidFont = file.Resolve(&descendants->Items[0]);
     if (!cidFont || cidFont->Kind != TValue::Dict)
         return std::nullopt;
     PdfTextRuns::TGlyphWidths widths;
-    if (const TValue* dw = file.Resolve(cidFont->Find("/DW"))) {
+    if (const auto dw = file.Resolve(cidFont->Find("/DW"))) {
         const auto v = dw->AsNumber();
         if (!v)
             return std::nullopt;
         widths.Default = *v;
     }
-    const TValue* w = file.Resolve(cidFont->Find("/W"));
+    const auto w = file.Resolve(cidFont->Find("/W"));
     if (!w)
         return widths;
     if (w->Kind != TValue::Array)
@@ -340,21 +363,21 @@ public:
 
     int Run()
     {
-        std::vector<const TValue*> pages;
+        std::vector<TValue> pages;
         CollectPages(pages);
         std::unordered_map<int, int> uses;
-        for (const TValue* page : pages)
-            for (int content : ContentsOf(*page))
+        for (const TValue& page : pages)
+            for (int content : ContentsOf(page))
                 ++uses[content];
         int rewritten = 0;
-        for (const TValue* page : pages) {
-            const TValue* resources = FFile.Resolve(page->Find("/Resources"));
-            const TValue* fonts = resources ? FFile.Resolve(resources->Find("/Font")) : nullptr;
+        for (const TValue& page : pages) {
+            const auto resources = FFile.Resolve(page.Find("/Resources"));
+            const auto fonts = resources ? FFile.Resolve(resources->Find("/Font")) : std::nullopt;
             const PdfTextRuns::TWidthsOf widthsOf = [&](QByteArrayView name) -> const PdfTextRuns::TGlyphWidths* {
                 const TValue* ref = fonts && fonts->Kind == TValue::Dict ? fonts->Find(name) : nullptr;
                 return ref && ref->Kind == TValue::Ref ? WidthsOf(ref->Number) : nullptr;
             };
-            for (int content : ContentsOf(*page))
+            for (int content : ContentsOf(page))
                 if (uses[content] == 1)
                     rewritten += Rewrite(content, widthsOf);
         }
@@ -362,9 +385,9 @@ public:
     }
 
 private:
-    void CollectPages(std::vector<const TValue*>& pages)
+    void CollectPages(std::vector<TValue>& pages)
     {
-        const TValue* catalog = FFile.Resolve(FFile.Trailer().Find("/Root"));
+        const auto catalog = FFile.Resolve(FFile.Trailer().Find("/Root"));
         const TValue* top = catalog ? catalog->Find("/Pages") : nullptr;
         if (!top || top->Kind != TValue::Ref)
             return;
@@ -373,15 +396,18 @@ private:
         while (!stack.empty()) {
             const int number = stack.back();
             stack.pop_back();
-            const TObject* node = FFile.ObjectOf(number);
-            if (!node || node->IsStream || !seen.insert(number).second)
+            const TObject* object = FFile.ObjectOf(number);
+            if (!object || object->IsStream || !seen.insert(number).second)
                 continue;
-            const TValue* type = node->Value.Find("/Type");
+            auto node = FFile.ValueOf(number);
+            if (!node || node->Kind != TValue::Dict)
+                continue;
+            const TValue* type = node->Find("/Type");
             if (type && type->IsName("/Page")) {
-                pages.push_back(&node->Value);
+                pages.push_back(std::move(*node));
                 continue;
             }
-            const TValue* kids = FFile.Resolve(node->Value.Find("/Kids"));
+            const auto kids = FFile.Resolve(node->Find("/Kids"));
             if (kids && kids->Kind == TValue::Array)
                 for (auto it = kids->Items.rbegin(); it != kids->Items.rend(); ++it)
                     if (it->Kind == TValue::Ref)
@@ -407,9 +433,8 @@ private:
         auto it = FWidths.find(font);
         if (it == FWidths.end()) {
             const TObject* object = FFile.ObjectOf(font);
-            it = FWidths.emplace(font, object && !object->IsStream ? WidthsOfFont(FFile, object->Value)
-                                                                     : std::nullopt)
-                     .first;
+            const auto value = object && !object->IsStream ? FFile.ValueOf(font) : std::nullopt;
+            it = FWidths.emplace(font, value ? WidthsOfFont(FFile, *value) : std::nullopt).first;
         }
         return it->second ? &*it->second : nullptr;
     }
@@ -419,8 +444,9 @@ private:
         TObject* object = FFile.ObjectOf(number);
         if (!object || !object->IsStream || object->Rewritten)
             return 0;
-        const TValue* filter = object->Value.Find("/Filter");
-        if (!filter || !filter->IsName("/FlateDecode") || object->Value.Find("/DecodeParms"))
+        const auto dict = FFile.ValueOf(number);
+        const TValue* filter = dict ? dict->Find("/Filter") : nullptr;
+        if (!filter || !filter->IsName("/FlateDecode") || dict->Find("/DecodeParms"))
             return 0;
         if (FFile.DataOf(*object).size() > MaxInflated || !FZlib.Inflate(FFile.DataOf(*object), MaxInflated, FContent))
             return 0;
@@ -442,53 +468,68 @@ private:
 // ---------------------------------------------------------------------------------------
 // Sharing equal objects and writing
 
-// Writes the value with every reference through the map (0: the object is gone, null); the
-// /Length of a stream dictionary is left out (it is written from the data).
-void WriteMapped(const TValue& value, const std::vector<int>& map, QByteArray& out, bool streamDict = false)
+// Walks the value of an object (of a stream: its dictionary) token by token: every reference
+// "n 0 R" is handed to refer, which answers the number to write (0: the object is gone, null);
+// the /Length of a stream dictionary is left out (it is written from the data). With out, the
+// value is written there with single spaces between tokens and none inside brackets.
+template <typename TRefer>
+void WalkValue(QByteArrayView body, bool streamDict, TRefer&& refer, QByteArray* out)
 {
-    switch (value.Kind) {
-    case TValue::Ref: {
-        const int to = value.Number < int(map.size()) ? map[value.Number] : 0;
-        if (to > 0) {
-            out += QByteArray::number(to);
-            out += " 0 R";
-        } else {
-            out += "null";
-        }
-        return;
-    }
-    case TValue::Array:
-        out += '[';
-        for (std::size_t i = 0; i < value.Items.size(); ++i) {
-            if (i > 0)
-                out += ' ';
-            WriteMapped(value.Items[i], map, out);
-        }
-        out += ']';
-        return;
-    case TValue::Dict:
-        out += "<<";
-        for (const auto& [key, item] : value.Entries) {
-            if (streamDict && key == "/Length")
+    TLexer lexer(body);
+    int depth = 0;
+    bool space = false;
+    auto write = [&](QByteArrayView text, bool separate) {
+        if (!out)
+            return;
+        if (space && separate)
+            *out += ' ';
+        *out += text;
+    };
+    for (TToken token = lexer.Next(); token.Kind != TTokenKind::End; token = lexer.Next()) {
+        switch (token.Kind) {
+        case TTokenKind::ArrayOpen:
+        case TTokenKind::DictOpen:
+            write(lexer.Text(token), true);
+            ++depth;
+            space = false;
+            continue;
+        case TTokenKind::ArrayClose:
+        case TTokenKind::DictClose:
+            write(lexer.Text(token), false);
+            --depth;
+            space = true;
+            continue;
+        case TTokenKind::Name:
+            if (streamDict && depth == 1 && lexer.Text(token) == "/Length") {
+                PdfSyntax::SkipValue(lexer);
                 continue;
-            out += key;
-            out += ' ';
-            WriteMapped(item, map, out);
+            }
+            break;
+        case TTokenKind::Integer: {
+            const qsizetype back = lexer.Position();
+            const TToken generation = lexer.Next(), r = lexer.Next();
+            if (generation.Kind == TTokenKind::Integer && r.Kind == TTokenKind::Keyword && lexer.Text(r) == "R") {
+                bool ok = false;
+                const long long number = lexer.Text(token).toLongLong(&ok);
+                const int to = ok && number > 0 && number < MaxObjects ? refer(int(number)) : 0;
+                write(to > 0 ? QByteArray::number(to) + " 0 R" : QByteArray("null"), true);
+                space = true;
+                continue;
+            }
+            lexer.Seek(back);
+            break;
         }
-        return void(out += ">>");
-    default: PdfSyntax::WriteValue(value, out); return;
+        default: break;
+        }
+        write(lexer.Text(token), true);
+        space = true;
     }
 }
 
-void CollectRefs(const TValue& value, std::vector<int>& refs, bool streamDict = false)
+void WriteMapped(QByteArrayView body, bool streamDict, const std::vector<int>& map, QByteArray& out)
 {
-    if (value.Kind == TValue::Ref)
-        refs.push_back(value.Number);
-    for (const TValue& item : value.Items)
-        CollectRefs(item, refs);
-    for (const auto& [key, item] : value.Entries)
-        if (!(streamDict && key == "/Length"))
-            CollectRefs(item, refs);
+    WalkValue(
+        body, streamDict, [&](int n) { return n < int(map.size()) ? map[n] : 0; }, &out);
 }
 
 class TWriter {
@@ -527,14 +568,14 @@ public:
             if (object.IsStream) {
                 const QByteArrayView data = FFile.DataOf(object);
                 QByteArray dict;
-                WriteMapped(object.Value, map, dict, true);
+                WriteMapped(FFile.BodyOf(object), true, map, dict);
                 dict.insert(2, "/Length " + QByteArray::number(data.size()));
                 out += dict;
                 out += "\nstream\n";
                 out += data;
                 out += "\nendstream";
             } else {
-                WriteMapped(object.Value, map, out);
+                WriteMapped(FFile.BodyOf(object), false, map, out);
             }
             out += "\nendobj\n";
         }
@@ -546,10 +587,12 @@ public:
             out += entry;
         }
         TValue trailer = FFile.Trailer();
-        std::erase_if(trailer.Entries, [](const auto& entry) { return entry.first == "/Size"; });
+        std::erase_if(trailer.Entries, [](const auto& entry) { return entry.Key == "/Size"; });
         out += "trailer\n";
         QByteArray dict;
-        WriteMapped(trailer, map, dict);
+        QByteArray trailerText;
+        PdfSyntax::WriteValue(trailer, trailerText);
+        WriteMapped(trailerText, false, map, dict);
         dict.insert(2, "/Size " + QByteArray::number(qsizetype(order.size()) + 1));
         out += dict;
         out += "\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
@@ -563,7 +606,13 @@ private:
     {
         std::vector<char> reachable(FFile.Count(), 0);
         std::vector<int> stack;
-        CollectRefs(FFile.Trailer(), stack);
+        const auto push = [&](int n) {
+            stack.push_back(n);
+            return n;
+        };
+        QByteArray trailerText;
+        PdfSyntax::WriteValue(FFile.Trailer(), trailerText);
+        WalkValue(trailerText, false, push, nullptr);
         while (!stack.empty()) {
             const int n = stack.back();
             stack.pop_back();
@@ -571,18 +620,21 @@ private:
             if (!object || reachable[n])
                 continue;
             reachable[n] = 1;
-            CollectRefs(object->Value, stack, object->IsStream);
+            WalkValue(FFile.BodyOf(*object), object->IsStream, push, nullptr);
         }
         return reachable;
     }
 
     bool Shareable(int n) const
     {
-        const TValue& value = FFile.ObjectOf(n)->Value;
-        if (const TValue* type = value.Kind == TValue::Dict ? value.Find("/Type") : nullptr)
-            for (const char* own : {"/Page", "/Pages", "/Catalog", "/Annot"})
-                if (type->IsName(own))
-                    return false;
+        const QByteArrayView body = FFile.BodyOf(*FFile.ObjectOf(n));
+        if (body.startsWith("<<")) {
+            const auto value = FFile.ValueOf(n);
+            if (const TValue* type = value ? value->Find("/Type") : nullptr)
+                for (const char* own : {"/Page", "/Pages", "/Catalog", "/Annot"})
+                    if (type->IsName(own))
+                        return false;
+        }
         for (const char* key : {"/Root", "/Info"})
             if (const TValue* ref = FFile.Trailer().Find(key); ref && ref->Kind == TValue::Ref && ref->Number == n)
                 return false;
@@ -609,7 +661,7 @@ private:
                     continue;
                 const TObject& object = *FFile.ObjectOf(n);
                 QByteArray key;
-                WriteMapped(object.Value, share, key, object.IsStream);
+                WriteMapped(FFile.BodyOf(object), object.IsStream, share, key);
                 if (object.IsStream) {
                     const QByteArrayView data = FFile.DataOf(object);
                     key += "\nstream " + QByteArray::number(data.size()) + ' '

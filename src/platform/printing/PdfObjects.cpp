@@ -188,8 +188,6 @@ TValue* TValue::Find(QByteArrayView key)
 
 namespace {
 
-std::optional<TValue> ReadFrom(TLexer& lexer, const TToken& token, int depth);
-
 // After an integer: "g R" makes it a reference; otherwise the lexer goes back.
 TValue IntegerOrRef(TLexer& lexer, const TToken& token)
 {
@@ -214,13 +212,15 @@ TValue IntegerOrRef(TLexer& lexer, const TToken& token)
     return value;
 }
 
-std::optional<TValue> ReadFrom(TLexer& lexer, const TToken& token, int depth)
+// Reads one value starting with the token into out, or only checks it when out is nullptr.
+bool ReadFrom(TLexer& lexer, const TToken& token, int depth, TValue* out)
 {
     if (depth > MaxDepth)
-        return std::nullopt;
-    TValue value;
+        return false;
+    TValue scratch;
+    TValue& value = out ? *out : scratch;
     switch (token.Kind) {
-    case TTokenKind::Integer: return IntegerOrRef(lexer, token);
+    case TTokenKind::Integer: value = IntegerOrRef(lexer, token); return true;
     case TTokenKind::Real: value.Kind = TValue::Real; break;
     case TTokenKind::Name: value.Kind = TValue::Name; break;
     case TTokenKind::String: value.Kind = TValue::String; break;
@@ -232,7 +232,7 @@ std::optional<TValue> ReadFrom(TLexer& lexer, const TToken& token, int depth)
         else if (text == "null")
             value.Kind = TValue::Null;
         else
-            return std::nullopt;
+            return false;
         break;
     }
     case TTokenKind::ArrayOpen: {
@@ -240,11 +240,10 @@ std::optional<TValue> ReadFrom(TLexer& lexer, const TToken& token, int depth)
         for (;;) {
             const TToken next = lexer.Next();
             if (next.Kind == TTokenKind::ArrayClose)
-                return value;
-            auto item = ReadFrom(lexer, next, depth + 1);
-            if (!item)
-                return std::nullopt;
-            value.Items.push_back(std::move(*item));
+                return true;
+            TValue* item = out ? &value.Items.emplace_back() : nullptr;
+            if (!ReadFrom(lexer, next, depth + 1, item))
+                return false;
         }
     }
     case TTokenKind::DictOpen: {
@@ -252,28 +251,34 @@ std::optional<TValue> ReadFrom(TLexer& lexer, const TToken& token, int depth)
         for (;;) {
             const TToken key = lexer.Next();
             if (key.Kind == TTokenKind::DictClose)
-                return value;
+                return true;
             if (key.Kind != TTokenKind::Name)
-                return std::nullopt;
-            auto item = ReadFrom(lexer, lexer.Next(), depth + 1);
-            if (!item)
-                return std::nullopt;
-            value.Entries.emplace_back(lexer.Text(key), std::move(*item));
+                return false;
+            TValue* item = out ? &value.Entries.emplace_back(TEntry{lexer.Text(key), TValue()}).Value : nullptr;
+            if (!ReadFrom(lexer, lexer.Next(), depth + 1, item))
+                return false;
         }
     }
-    default: return std::nullopt;
+    default: return false;
     }
     value.Text = lexer.Text(token);
-    return value;
+    return true;
 }
 
 } // namespace
 
 std::optional<TValue> ReadValue(TLexer& lexer, int depth)
 {
-    return ReadFrom(lexer, lexer.Next(), depth);
+    TValue value;
+    if (!ReadFrom(lexer, lexer.Next(), depth, &value))
+        return std::nullopt;
+    return value;
 }
 
+bool SkipValue(TLexer& lexer)
+{
+    return ReadFrom(lexer, lexer.Next(), 0, nullptr);
+}
 void WriteValue(const TValue& value, QByteArray& out)
 {
     switch (value.Kind) {

@@ -55,6 +55,8 @@ private:
     qsizetype FPos;
 };
 
+struct TEntry;
+
 // One value of an object: scalars with their source text, arrays, dictionaries (entries in
 // their order) and indirect references. Texts are views into the bytes that were read, which
 // must outlive the value.
@@ -63,7 +65,7 @@ struct TValue {
     TKind Kind = Null;
     QByteArrayView Text;                                    // source text of a scalar
     std::vector<TValue> Items;                              // of an array
-    std::vector<std::pair<QByteArrayView, TValue>> Entries; // of a dictionary: name (with slash), value
+    std::vector<TEntry> Entries;                            // of a dictionary, in their order
     int Number = 0;                                 // object number of a reference
 
     bool IsInteger() const { return Kind == Integer; }
@@ -77,11 +79,19 @@ struct TValue {
     TValue* Find(QByteArrayView key);
 };
 
+// One entry of a dictionary: its name (with the slash) and value.
+struct TEntry {
+    QByteArrayView Key;
+    TValue Value;
+};
+
 constexpr int MaxDepth = 64;
 
 // Reads one value at the lexer's position (an "n g R" reference counts as one value); the
 // lexer ends after it. std::nullopt for anything that is not a whole value.
 std::optional<TValue> ReadValue(TLexer& lexer, int depth = 0);
+// The same check without keeping the value: false for anything that is not a whole value.
+bool SkipValue(TLexer& lexer);
 
 // Writes the value: a space between a key and its value and between items, nothing more.
 void WriteValue(const TValue& value, QByteArray& out);

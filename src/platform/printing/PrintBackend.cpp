@@ -157,13 +157,10 @@ public:
             error = FFile.errorString();
             return false;
         }
-        if (!FRaw.open()) {
-            error = FRaw.errorString();
-            FFile.cancelWriting();
-            return false;
-        }
+        // Without room for the temporary file the writer's file is the job's own, unfinished.
+        FFinish = FRaw.open();
         FPath = path;
-        FWriter = std::make_unique<QPdfWriter>(&FRaw);
+        FWriter = std::make_unique<QPdfWriter>(FFinish ? static_cast<QIODevice*>(&FRaw) : &FFile);
         FWriter->setResolution(QualityResolution(mode.PrintQuality, PdfDpi));
         FWriter->setTitle(title);
         FWriter->setCreator(QStringLiteral("Tafelwerk"));
@@ -188,7 +185,7 @@ public:
     bool NewPage() override { return FWriter->newPage(); }
     bool Finish() override
     {
-        if (!FPainter.end() || !FRaw.flush() || !WriteFinished()) {
+        if (!FPainter.end() || (FFinish && (!FRaw.flush() || !WriteFinished()))) {
             FFile.cancelWriting();
             return false;
         }
@@ -222,6 +219,7 @@ private:
     THeapForJob FHeap; // first in, last out
     QSaveFile FFile;
     QTemporaryFile FRaw;
+    bool FFinish = false;
     QString FPath;
     std::unique_ptr<QPdfWriter> FWriter;
     QPainter FPainter;

@@ -224,6 +224,34 @@ TEST_F(PrintToPdf, TexturesAndGradientsAreWrittenOnceForTheWholeJob)
     EXPECT_LT(qBlue(right), 100) << std::hex << right;
 }
 
+// Without room for the writer's temporary file the job still writes its PDF file, as Qt's writer
+// made it.
+TEST_F(PrintToPdf, WithoutATemporaryFolderTheJobIsWrittenUnfinished)
+{
+    const QByteArray before = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", before); });
+    // A file where the folder should be.
+    const QString notAFolder = Dir.filePath(QStringLiteral("kein Ordner"));
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("TMPDIR", notAFolder.toLocal8Bit());
+    ASSERT_TRUE(Print(4));
+    qputenv("TMPDIR", before);
+    const auto pages = PdfContent::Pages(Printing::LastPdfFile());
+    ASSERT_EQ(pages.Contents.size(), 1);
+    EXPECT_GT(PdfContent::CountOperator(pages.Contents[0], "Tj"), 4 * 10) << "a command a glyph, as written";
+    EXPECT_TRUE(TestSupport::ToolOutput("pdftotext", {Printing::LastPdfFile(), "-"}).contains("Grüße aus Tafelwerk"));
+
+    ASSERT_TRUE(Print(4));
+    const auto finished = PdfContent::Pages(Printing::LastPdfFile());
+    ASSERT_EQ(finished.Contents.size(), 1);
+    EXPECT_EQ(PdfContent::CountOperator(finished.Contents[0], "Tj")
+                  + PdfContent::CountOperator(finished.Contents[0], "TJ"),
+              4)
+        << "a command a line";
+}
+
 // An outline gets a clip only when its stroke can leave the label: the reach of a rectangle's
 // mitred corners is half the width times the square root of 2, not times the miter limit.
 TEST_F(PrintToPdf, AnOutlineInsideItsLabelGetsNoClip)
