@@ -11,7 +11,9 @@ fi
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=pch_defines,time_macros
 export QT_QPA_PLATFORM=offscreen
 jobs="${TAFELWERK_JOBS:-$(nproc)}"
+# LLVM's linker links the 150 programs of the test build in a quarter of the time of the default one.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
+      -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
       -DTAFELWERK_SANITIZE=ON -DTAFELWERK_SHARED_CORE=ON -DTAFELWERK_UNITY=ON -DTAFELWERK_TESTS=ON -DTAFELWERK_BENCH=ON >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs" "$@"

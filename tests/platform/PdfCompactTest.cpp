@@ -351,6 +351,7 @@ TEST(PdfCompact, RefusesDamagedAndForeignFiles)
         {"an offset beyond the end", changed(xref, offset, "9999999999")},
         {"generation 1", changed(xref, offset + " 00000 n", offset + " 00001 n")},
         {"no header", changed(0, "%PDF-", "%XYZ-")},
+        {"a catalogue that is not there", changed(trailer, "/Root ", "/Root 9999")},
         {"the table beyond the end", changed(written.lastIndexOf("startxref"), "startxref\n", "startxref\n1")},
         {"a table that is not one", changed(written.lastIndexOf("startxref"), "startxref\n", "startxref\n1")
                                         .replace("\nxref\n", "\nxref \n")

@@ -5,7 +5,9 @@
 #include "platform/printing/PdfObjects.h"
 #include "platform/printing/PdfTextRuns.h"
 
+#include <QBuffer>
 #include <QHash>
+#include <QIODevice>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,7 +54,11 @@ public:
     {
         if (!FPdf.startsWith("%PDF-"))
             return false;
-        return ReadCrossReference() && ReadObjects() && ReadStreamLengths();
+        if (!ReadCrossReference() || !ReadObjects() || !ReadStreamLengths())
+            return false;
+        // The catalogue is there, or there is no document.
+        const TObject* root = ObjectOf(FTrailer.Find("/Root")->Number);
+        return root && !root->IsStream;
     }
 
     TObject* ObjectOf(int number)
@@ -532,11 +538,49 @@ void WriteMapped(QByteArrayView body, bool streamDict, const std::vector<int>& m
         body, streamDict, [&](int n) { return n < int(map.size()) ? map[n] : 0; }, &out);
 }
 
+// Bytes on their way to the device, handed over in blocks of a megabyte.
+class TSink {
+public:
+    explicit TSink(QIODevice& device) : FDevice(device) { FBuffer.reserve(Block + Block / 4); }
+    TSink& operator+=(QByteArrayView bytes)
+    {
+        FBuffer += bytes;
+        Spill();
+        return *this;
+    }
+    TSink& operator+=(const char* text) { return *this += QByteArrayView(text); }
+    TSink& operator+=(const QByteArray& bytes) { return *this += QByteArrayView(bytes); }
+    // For writing into directly; spilled at the next addition.
+    QByteArray& Buffer() { return FBuffer; }
+    qint64 Position() const { return FWritten + FBuffer.size(); }
+    bool Finish()
+    {
+        Spill(true);
+        return FOk;
+    }
+
+private:
+    static constexpr qsizetype Block = 1 << 20;
+    void Spill(bool all = false)
+    {
+        if (FBuffer.size() < Block && !all)
+            return;
+        FOk = FOk && FDevice.write(FBuffer) == FBuffer.size();
+        FWritten += FBuffer.size();
+        FBuffer.clear();
+    }
+    QIODevice& FDevice;
+    QByteArray FBuffer;
+    qint64 FWritten = 0;
+    bool FOk = true;
+};
+
 class TWriter {
 public:
     explicit TWriter(TFile& file) : FFile(file) {}
 
-    QByteArray Write(TStatistics& statistics)
+    // Writes the finished file; false when the device refuses bytes.
+    bool Write(QIODevice& device, TStatistics& statistics)
     {
         const int count = FFile.Count();
         std::vector<char> reachable = Reachable();
@@ -552,17 +596,16 @@ public:
             if (reachable[n])
                 map[n] = numbers[share[n]];
 
-        QByteArray out;
-        out.reserve(FFile.Pdf().size());
+        TSink out(device);
         const QByteArrayView pdf = FFile.Pdf();
         const qsizetype lineEnd = pdf.indexOf('\n');
-        out += pdf.first(lineEnd > 0 && lineEnd < 32 ? lineEnd : 8).toByteArray();
+        out += pdf.first(lineEnd > 0 && lineEnd < 32 ? lineEnd : 8);
         out += "\n%\xE2\xE3\xCF\xD3\n";
-        std::vector<qsizetype> offsets;
+        std::vector<qint64> offsets;
         offsets.reserve(order.size());
         for (int n : order) {
             const TObject& object = *FFile.ObjectOf(n);
-            offsets.push_back(out.size());
+            offsets.push_back(out.Position());
             out += QByteArray::number(numbers[n]);
             out += " 0 obj\n";
             if (object.IsStream) {
@@ -575,14 +618,14 @@ public:
                 out += data;
                 out += "\nendstream";
             } else {
-                WriteMapped(FFile.BodyOf(object), false, map, out);
+                WriteMapped(FFile.BodyOf(object), false, map, out.Buffer());
             }
             out += "\nendobj\n";
         }
-        const qsizetype xref = out.size();
+        const qint64 xref = out.Position();
         out += "xref\n0 " + QByteArray::number(qsizetype(order.size()) + 1) + "\n0000000000 65535 f \n";
         char entry[32];
-        for (qsizetype offset : offsets) {
+        for (qint64 offset : offsets) {
             std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(offset));
             out += entry;
         }
@@ -598,7 +641,7 @@ public:
         out += "\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
         statistics.ObjectsRead = FFile.ObjectsRead();
         statistics.ObjectsWritten = int(order.size());
-        return out;
+        return out.Finish();
     }
 
 private:
@@ -694,17 +737,28 @@ private:
 
 } // namespace
 
-std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics)
+TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics)
 {
     TFile file(pdf);
     if (!file.Read())
-        return std::nullopt;
+        return TResult::NotRead;
     TStatistics figures;
     figures.ContentsRewritten = TContentRewriter(file).Run();
-    QByteArray out = TWriter(file).Write(figures);
+    const bool written = TWriter(file).Write(out, figures);
     if (statistics)
         *statistics = figures;
-    return out;
+    return written ? TResult::Written : TResult::WriteFailed;
+}
+
+std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (Compact(pdf, buffer, statistics) != TResult::Written)
+        return std::nullopt;
+    buffer.close();
+    return bytes;
 }
 
 } // namespace PdfCompact

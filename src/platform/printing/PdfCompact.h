@@ -21,6 +21,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+class QIODevice;
+
 #include <optional>
 
 namespace PdfCompact {
@@ -33,6 +35,16 @@ struct TStatistics {
     int ContentsRewritten = 0; // page contents with merged text runs
 };
 
+enum class TResult {
+    Written,     // the finished file went to the device
+    NotRead,     // not a file of the platform's writer, or damaged: nothing was written
+    WriteFailed, // the device refused bytes: what it holds is incomplete
+};
+
+// Writes the finished file to the device, block by block.
+TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics = nullptr);
+
+// The finished file in memory; std::nullopt when the input is not read.
 std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics = nullptr);
 
 } // namespace PdfCompact

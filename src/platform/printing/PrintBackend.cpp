@@ -209,9 +209,12 @@ private:
         if (!raw)
             return false;
         const QByteArrayView written(reinterpret_cast<const char*>(raw), qsizetype(size));
-        const auto finished = PdfCompact::Compact(written);
-        const QByteArrayView out = finished ? QByteArrayView(*finished) : written;
-        const bool ok = FFile.write(out.data(), out.size()) == out.size();
+        bool ok = false;
+        switch (PdfCompact::Compact(written, FFile)) {
+        case PdfCompact::TResult::Written: ok = true; break;
+        case PdfCompact::TResult::NotRead: ok = FFile.write(written.data(), written.size()) == written.size(); break;
+        case PdfCompact::TResult::WriteFailed: ok = false; break;
+        }
         FRaw.unmap(const_cast<uchar*>(raw));
         return ok;
     }
