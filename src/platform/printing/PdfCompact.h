@@ -10,20 +10,22 @@
 //    dictionaries, empty annotation lists. Pages, the page tree, the catalogue, the document
 //    information and annotations keep their own objects;
 //  - stream lengths written into their stream dictionaries; objects nothing refers to any more
-//    left out; objects numbered anew in the order of their first appearance.
+//    left out; objects numbered anew in their old order.
 //
 // Contract: the input is the complete file of the platform's writer (one cross-reference table,
-// no encryption, generation 0); anything else, and any damage, gives std::nullopt, and the
-// caller keeps the file as written. Nothing is read beyond the input, no count from the file is
+// no encryption, no update section, generation 0, its catalogue present); anything else, and any
+// damage, is not read (NotRead, std::nullopt) before a byte is written, and the caller keeps the
+// file as written. Objects are read where they stand, not kept as values, so memory grows with
+// the number of objects by a few dozen bytes each. Nothing is read beyond the input, no count from the file is
 // trusted before it is checked against the bytes that are there, and a stream is inflated to at
 // most MaxInflated bytes (a larger one is kept as it is). The result has the same pages with the
 // same look, text and fonts.
 #include <QByteArray>
 #include <QByteArrayView>
 
-class QIODevice;
-
 #include <optional>
+
+class QIODevice;
 
 namespace PdfCompact {
 
