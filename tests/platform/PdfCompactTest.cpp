@@ -252,7 +252,7 @@ int ShowCommands(const QString& path)
 
 TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
 {
-    for (const QString& tool : {"pdftotext", "pdffonts", "pdfinfo", "pdftoppm", "pdfimages"})
+    for (const char* tool : {"pdftotext", "pdffonts", "pdfinfo", "pdftoppm", "pdfimages"})
         ASSERT_TRUE(TestSupport::ToolFound(tool));
     QTemporaryDir dir;
     const QByteArray written = WriterFile();

@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <map>
-#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
