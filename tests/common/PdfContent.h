@@ -1,7 +1,8 @@
 #pragma once
 // What a PDF file written by the program holds, read back for tests: the page content streams
 // inflated, and counts of drawing operators in them. Only for the files the tests write (one
-// object per "N 0 obj", flate-compressed page contents); not a PDF reader.
+// object per "N 0 obj", flate-compressed page contents, small objects packed into compressed
+// object streams); not a PDF reader.
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -49,6 +50,37 @@ inline QByteArray StreamOf(const QByteArray& pdf, int n)
     return stop < 0 ? QByteArray() : pdf.mid(data + 7, stop - data - 7);
 }
 
+// The file with the objects of its object streams written out after it, each as
+// "N 0 obj\n…\nendobj\n", so that their dictionaries can be searched as text. Empty when an
+// object stream does not read.
+inline QByteArray Unpacked(const QByteArray& pdf)
+{
+    static const QRegularExpression packs(
+        QStringLiteral("\\n(\\d+) 0 obj\\n<<([^>]*/Type /ObjStm[^>]*)>>\\nstream\\n"));
+    static const QRegularExpression count(QStringLiteral("/N (\\d+)")), first(QStringLiteral("/First (\\d+)"));
+    QByteArray result = pdf;
+    for (auto it = packs.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        const auto m = it.next();
+        const QString dict = m.captured(2);
+        const int n = count.match(dict).captured(1).toInt();
+        const int start = first.match(dict).captured(1).toInt();
+        const QByteArray data = Inflate(StreamOf(pdf, m.captured(1).toInt()));
+        if (data.isEmpty() || start <= 0 || start > data.size())
+            return {};
+        const QList<QByteArray> index = data.first(start).simplified().split(' ');
+        if (index.size() != 2 * n)
+            return {};
+        for (int i = 0; i < n; ++i) {
+            const qsizetype from = start + index[2 * i + 1].toLongLong();
+            const qsizetype to = i + 1 < n ? start + index[2 * i + 3].toLongLong() : data.size();
+            if (from < start || to < from || to > data.size())
+                return {};
+            result += "\n" + index[2 * i] + " 0 obj\n" + data.sliced(from, to - from).trimmed() + "\nendobj\n";
+        }
+    }
+    return result;
+}
+
 struct TPages {
     QList<QByteArray> Contents; // inflated, one per page
     qint64 CompressedBytes = 0; // of all page contents together
@@ -65,7 +97,7 @@ inline TPages Pages(const QString& path)
     const QByteArray pdf = file.readAll();
     pages.FileBytes = pdf.size();
     static const QRegularExpression contents(QStringLiteral("/Contents (\\d+) 0 R"));
-    for (auto it = contents.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+    for (auto it = contents.globalMatch(QString::fromLatin1(Unpacked(pdf))); it.hasNext();) {
         const QByteArray raw = StreamOf(pdf, it.next().captured(1).toInt());
         pages.CompressedBytes += raw.size();
         pages.Contents.append(Inflate(raw));

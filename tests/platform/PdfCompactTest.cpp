@@ -248,6 +248,21 @@ int ShowCommands(const QString& path)
     return count;
 }
 
+// Every object of the file by number, as it stands between "N 0 obj" and "endobj".
+std::map<int, QByteArray> ObjectsOf(const QByteArray& pdf)
+{
+    std::map<int, QByteArray> objects;
+    static const QRegularExpression object(QStringLiteral("\\n(\\d+) 0 obj\\n"));
+    for (auto it = object.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        const auto m = it.next();
+        const qsizetype begin = m.capturedEnd();
+        const qsizetype end = pdf.indexOf("\nendobj", begin);
+        if (end > begin)
+            objects[m.captured(1).toInt()] = pdf.sliced(begin, end - begin);
+    }
+    return objects;
+}
+
 } // namespace
 
 TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
@@ -265,7 +280,7 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
 
     EXPECT_EQ(statistics.ContentsRewritten, 2);
     EXPECT_LT(statistics.ObjectsWritten, statistics.ObjectsRead - 40) << "gradients and pictures written once";
-    EXPECT_EQ(finished->count("/ShadingType"), 1);
+    EXPECT_EQ(PdfContent::Unpacked(*finished).count("/ShadingType"), 1);
     EXPECT_EQ(written.count("/ShadingType"), 20);
     EXPECT_EQ(finished->count("/Subtype /Image"), 1);
     EXPECT_EQ(written.count("/Subtype /Image"), 20);
@@ -311,10 +326,33 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
         EXPECT_LE(largest, 70) << "a quarter pixel of an edge at most";
     }
 
-    // Finishing a finished file changes nothing more.
-    const auto again = PdfCompact::Compact(*finished);
+    // Packed: the small objects in object streams, the cross-reference a stream; the same
+    // objects as the classic layout writes, under the same numbers.
+    EXPECT_GT(statistics.ObjectStreams, 0);
+    EXPECT_TRUE(finished->startsWith("%PDF-1.5\n"));
+    EXPECT_FALSE(finished->contains("\nxref\n"));
+    EXPECT_FALSE(finished->contains("/Type /Page "));
+    const auto classic = PdfCompact::Compact(written, nullptr, PdfCompact::TLayout::Classic);
+    ASSERT_TRUE(classic.has_value());
+    EXPECT_TRUE(classic->startsWith("%PDF-1.4\n"));
+    EXPECT_LT(finished->size(), classic->size() - 1000);
+    const auto classicObjects = ObjectsOf(*classic);
+    const auto packedObjects = ObjectsOf(PdfContent::Unpacked(*finished));
+    ASSERT_EQ(classicObjects.size(), std::size_t(statistics.ObjectsWritten));
+    for (const auto& [number, body] : classicObjects) {
+        const auto it = packedObjects.find(number);
+        ASSERT_NE(it, packedObjects.end()) << number;
+        EXPECT_EQ(it->second, body) << number;
+    }
+    EXPECT_EQ(TestSupport::ToolOutput("pdftotext", {"-layout", Saved(dir, "classic.pdf", *classic), "-"}),
+              TestSupport::ToolOutput("pdftotext", {"-layout", after, "-"}));
+
+    // Finishing a classic finished file changes nothing more; a packed one is not the
+    // writer's form and is left as it is.
+    const auto again = PdfCompact::Compact(*classic, nullptr, PdfCompact::TLayout::Classic);
     ASSERT_TRUE(again.has_value());
-    EXPECT_EQ(*again, *finished);
+    EXPECT_EQ(*again, *classic);
+    EXPECT_FALSE(PdfCompact::Compact(*finished).has_value());
 }
 
 // Damage anywhere is refused or read into a file that is whole; nothing is read beyond the

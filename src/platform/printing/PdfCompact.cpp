@@ -573,9 +573,39 @@ private:
     bool FOk = true;
 };
 
+// One entry of the cross-reference: 0 free, 1 an object at a byte offset, 2 an object in an
+// object stream (Field2 the stream's number, Field3 the object's index in it).
+struct TXrefEntry {
+    int Type = 0;
+    quint64 Field2 = 0;
+    quint32 Field3 = 0;
+};
+
+// The cross-reference as a compressed stream: rows of 1 + width + 2 bytes, big-endian, each
+// row the difference to the one before (PNG "Up", predictor 12).
+QByteArray XrefRows(const std::vector<TXrefEntry>& entries, int width)
+{
+    const int columns = 1 + width + 2;
+    QByteArray rows;
+    rows.reserve(qsizetype(entries.size()) * (columns + 1));
+    std::vector<unsigned char> previous(columns, 0), row(columns);
+    for (const TXrefEntry& e : entries) {
+        row[0] = static_cast<unsigned char>(e.Type);
+        for (int i = 0; i < width; ++i)
+            row[1 + i] = static_cast<unsigned char>(e.Field2 >> (8 * (width - 1 - i)));
+        row[1 + width] = static_cast<unsigned char>(e.Field3 >> 8);
+        row[2 + width] = static_cast<unsigned char>(e.Field3);
+        rows += char(2);
+        for (int i = 0; i < columns; ++i)
+            rows += char(static_cast<unsigned char>(row[i] - previous[i]));
+        previous = row;
+    }
+    return rows;
+}
+
 class TWriter {
 public:
-    explicit TWriter(TFile& file) : FFile(file) {}
+    TWriter(TFile& file, TLayout layout) : FFile(file), FPacked(layout == TLayout::Packed) {}
 
     // Writes the finished file; false when the device refuses bytes.
     bool Write(QIODevice& device, TStatistics& statistics)
@@ -595,15 +625,22 @@ public:
                 map[n] = numbers[share[n]];
 
         TSink out(device);
-        const QByteArrayView pdf = FFile.Pdf();
-        const qsizetype lineEnd = pdf.indexOf('\n');
-        out += pdf.first(lineEnd > 0 && lineEnd < 32 ? lineEnd : 8);
-        out += "\n%\xE2\xE3\xCF\xD3\n";
-        std::vector<qint64> offsets;
-        offsets.reserve(order.size());
+        WriteHeader(out);
+        FXref.assign(order.size() + 1, TXrefEntry{});
+        FXref[0] = TXrefEntry{0, 0, 65535};
         for (int n : order) {
             const TObject& object = *FFile.ObjectOf(n);
-            offsets.push_back(out.Position());
+            if (FPacked && !object.IsStream) {
+                FBatchIndex += QByteArray::number(numbers[n]) + ' ' + QByteArray::number(FBatchBody.size()) + ' ';
+                WriteMapped(FFile.BodyOf(object), false, map, FBatchBody);
+                FBatchBody += '\n';
+                FBatchNumbers.push_back(numbers[n]);
+                FBatchEnds.push_back(FBatchBody.size());
+                if (FBatchNumbers.size() == ObjectsPerStream)
+                    FlushBatch(out);
+                continue;
+            }
+            FXref[numbers[n]] = TXrefEntry{1, quint64(out.Position()), 0};
             out += QByteArray::number(numbers[n]);
             out += " 0 obj\n";
             if (object.IsStream) {
@@ -620,26 +657,107 @@ public:
             }
             out += "\nendobj\n";
         }
-        const qint64 xref = out.Position();
-        out += "xref\n0 " + QByteArray::number(qsizetype(order.size()) + 1) + "\n0000000000 65535 f \n";
-        char entry[32];
-        for (qint64 offset : offsets) {
-            std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(offset));
-            out += entry;
-        }
+        FlushBatch(out);
+
+        // The trailer's entries (the catalogue, the information) with their new numbers.
         TValue trailer = FFile.Trailer();
         std::erase_if(trailer.Entries, [](const auto& entry) { return entry.Key == "/Size"; });
-        out += "trailer\n";
-        QByteArray dict;
-        QByteArray trailerText;
+        QByteArray trailerText, entries;
         PdfSyntax::WriteValue(trailer, trailerText);
-        WriteMapped(trailerText, false, map, dict);
-        dict.insert(2, "/Size " + QByteArray::number(qsizetype(order.size()) + 1));
-        out += dict;
-        out += "\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+        WriteMapped(trailerText, false, map, entries);
+        entries = entries.sliced(2, entries.size() - 4).trimmed(); // without "<<" and ">>"
+        if (FPacked)
+            WriteXrefStream(out, entries);
+        else
+            WriteXrefTable(out, entries);
         statistics.ObjectsRead = FFile.ObjectsRead();
         statistics.ObjectsWritten = int(order.size());
+        statistics.ObjectStreams = FStreams;
         return out.Finish();
+    }
+
+private:
+    static constexpr std::size_t ObjectsPerStream = 100;
+
+    void WriteHeader(TSink& out)
+    {
+        const QByteArrayView pdf = FFile.Pdf();
+        const qsizetype lineEnd = pdf.indexOf('\n');
+        QByteArray header = pdf.first(lineEnd > 0 && lineEnd < 32 ? lineEnd : 8).toByteArray();
+        // Object and cross-reference streams came with version 1.5.
+        if (FPacked && header.size() == 8 && header.startsWith("%PDF-1.") && header[7] >= '0' && header[7] < '5')
+            header[7] = '5';
+        out += header;
+        out += "\n%\xE2\xE3\xCF\xD3\n";
+    }
+
+    // Writes the objects gathered so far as one compressed object stream; should compressing
+    // fail, as objects of their own.
+    void FlushBatch(TSink& out)
+    {
+        if (FBatchNumbers.empty())
+            return;
+        const qsizetype first = FBatchIndex.size();
+        QByteArray data = FBatchIndex + FBatchBody;
+        QByteArray packed;
+        if (FZlib.Deflate(data, packed)) {
+            const int number = int(FXref.size());
+            FXref.push_back(TXrefEntry{1, quint64(out.Position()), 0});
+            for (std::size_t i = 0; i < FBatchNumbers.size(); ++i)
+                FXref[FBatchNumbers[i]] = TXrefEntry{2, quint64(number), quint32(i)};
+            out += QByteArray::number(number) + " 0 obj\n<</Type /ObjStm /N " + QByteArray::number(qsizetype(FBatchNumbers.size()))
+                + " /First " + QByteArray::number(first) + " /Filter /FlateDecode /Length "
+                + QByteArray::number(packed.size()) + ">>\nstream\n";
+            out += packed;
+            out += "\nendstream\nendobj\n";
+            ++FStreams;
+        } else {
+            qsizetype begin = 0;
+            for (std::size_t i = 0; i < FBatchNumbers.size(); ++i) {
+                FXref[FBatchNumbers[i]] = TXrefEntry{1, quint64(out.Position()), 0};
+                out += QByteArray::number(FBatchNumbers[i]) + " 0 obj\n";
+                out += QByteArrayView(FBatchBody).sliced(begin, FBatchEnds[i] - 1 - begin);
+                out += "\nendobj\n";
+                begin = FBatchEnds[i];
+            }
+        }
+        FBatchIndex.clear();
+        FBatchBody.clear();
+        FBatchNumbers.clear();
+        FBatchEnds.clear();
+    }
+
+    void WriteXrefTable(TSink& out, const QByteArray& entries)
+    {
+        const qint64 xref = out.Position();
+        out += "xref\n0 " + QByteArray::number(qsizetype(FXref.size())) + "\n0000000000 65535 f \n";
+        char entry[32];
+        for (std::size_t i = 1; i < FXref.size(); ++i) {
+            std::snprintf(entry, sizeof entry, "%010llu 00000 n \n", static_cast<unsigned long long>(FXref[i].Field2));
+            out += entry;
+        }
+        out += "trailer\n<</Size " + QByteArray::number(qsizetype(FXref.size())) + ' ' + entries + ">>";
+        out += "\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    }
+
+    void WriteXrefStream(TSink& out, const QByteArray& entries)
+    {
+        const qint64 xref = out.Position();
+        const int number = int(FXref.size());
+        FXref.push_back(TXrefEntry{1, quint64(xref), 0});
+        int width = 1;
+        while (width < 8 && (quint64(xref) >> (8 * width)) != 0)
+            ++width;
+        const QByteArray rows = XrefRows(FXref, width);
+        QByteArray packed;
+        const bool compressed = FZlib.Deflate(rows, packed);
+        const QByteArray& data = compressed ? packed : rows;
+        out += QByteArray::number(number) + " 0 obj\n<</Type /XRef /Size " + QByteArray::number(qsizetype(FXref.size()))
+            + " /W [1 " + QByteArray::number(width) + " 2] " + entries
+            + (compressed ? " /Filter /FlateDecode" : "") + " /DecodeParms <</Predictor 12 /Columns "
+            + QByteArray::number(width + 3) + ">> /Length " + QByteArray::number(data.size()) + ">>\nstream\n";
+        out += data;
+        out += "\nendstream\nendobj\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     }
 
 private:
@@ -731,29 +849,38 @@ private:
     }
 
     TFile& FFile;
+    const bool FPacked;
+    TZlib FZlib;
+    std::vector<TXrefEntry> FXref; // by new number
+    // The objects waiting for the next object stream.
+    QByteArray FBatchIndex;
+    QByteArray FBatchBody;
+    std::vector<int> FBatchNumbers;
+    std::vector<qsizetype> FBatchEnds; // where each object's text ends in the body (after its line break)
+    int FStreams = 0;
 };
 
 } // namespace
 
-TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics)
+TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLayout layout)
 {
     TFile file(pdf);
     if (!file.Read())
         return TResult::NotRead;
     TStatistics figures;
     figures.ContentsRewritten = TContentRewriter(file).Run();
-    const bool written = TWriter(file).Write(out, figures);
+    const bool written = TWriter(file, layout).Write(out, figures);
     if (statistics)
         *statistics = figures;
     return written ? TResult::Written : TResult::WriteFailed;
 }
 
-std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics)
+std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics, TLayout layout)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (Compact(pdf, buffer, statistics) != TResult::Written)
+    if (Compact(pdf, buffer, statistics, layout) != TResult::Written)
         return std::nullopt;
     buffer.close();
     return bytes;

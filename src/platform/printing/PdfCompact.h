@@ -10,7 +10,13 @@
 //    dictionaries, empty annotation lists. Pages, the page tree, the catalogue, the document
 //    information and annotations keep their own objects;
 //  - stream lengths written into their stream dictionaries; objects nothing refers to any more
-//    left out; objects numbered anew in their old order.
+//    left out; objects numbered anew in their old order;
+//  - packed (the default): the objects that are not streams (pages, fonts, resource
+//    dictionaries …) gathered a hundred at a time into compressed object streams, and the
+//    cross-reference written as a compressed stream (version 1.5, which every current reader
+//    reads); a thousand-page job no longer carries a page dictionary and two lines of table
+//    per page in the clear. Classic keeps every object on its own and the table in the clear:
+//    such a file is one the pass reads again.
 //
 // Contract: the input is the complete file of the platform's writer (one cross-reference table,
 // no encryption, no update section, generation 0, its catalogue present); anything else, and any
@@ -35,7 +41,10 @@ struct TStatistics {
     int ObjectsRead = 0;
     int ObjectsWritten = 0;
     int ContentsRewritten = 0; // page contents with merged text runs
+    int ObjectStreams = 0;
 };
+
+enum class TLayout { Packed, Classic };
 
 enum class TResult {
     Written,     // the finished file went to the device
@@ -44,9 +53,11 @@ enum class TResult {
 };
 
 // Writes the finished file to the device, block by block.
-TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics = nullptr);
+TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics = nullptr,
+                TLayout layout = TLayout::Packed);
 
 // The finished file in memory; std::nullopt when the input is not read.
-std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics = nullptr);
+std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics = nullptr,
+                                  TLayout layout = TLayout::Packed);
 
 } // namespace PdfCompact

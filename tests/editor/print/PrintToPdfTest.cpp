@@ -212,7 +212,7 @@ TEST_F(PrintToPdf, TexturesAndGradientsAreWrittenOnceForTheWholeJob)
     ASSERT_TRUE(Print(8));
     file.setFileName(Printing::LastPdfFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    pdf = file.readAll();
+    pdf = PdfContent::Unpacked(file.readAll());
     EXPECT_EQ(pdf.count("/ShadingType"), 1);
     EXPECT_EQ(pdf.count("/FunctionType"), 1);
     const QImage page = Page(Printing::LastPdfFile(), 2, Dir.path());

@@ -17,6 +17,7 @@
 
 #include <cmath>
 
+#include "PdfContent.h"
 #include "TestSupport.h"
 
 using namespace Printing;
@@ -548,7 +549,7 @@ PdfFacts ReadPdf(const QString& path)
     PdfFacts facts;
     if (!f.open(QIODevice::ReadOnly))
         return facts;
-    const QString text = QString::fromLatin1(f.readAll());
+    const QString text = QString::fromLatin1(PdfContent::Unpacked(f.readAll()));
     facts.Pages = int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
     auto it = QRegularExpression(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]")).globalMatch(text);
     while (it.hasNext())
