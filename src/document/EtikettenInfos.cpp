@@ -336,6 +336,7 @@ struct TPaperRects {
     TGPRectF Grown;
     TGPRectF Extent;
     float Bleed = 0;
+    bool Paper = true; // the white of the label's shape painted (not on white paper that shows it)
 };
 
 // Paints a label's paper white, the waste of round shapes silver with showWaste, and clips
@@ -352,13 +353,15 @@ void PaintPaper(TGPGraphics& g, const TEtikettenInfo& info, TOutline outline, bo
         TGPGraphicsPath path;
         path.AddRoundRect(r.Label, RoundedCornerRadius, RoundedCornerRadius);
         g.SetClip(&path);
-        g.FillPath(&b.WhiteBrush, &path);
+        if (r.Paper)
+            g.FillPath(&b.WhiteBrush, &path);
         if (extentForRounded)
             g.SetClip(r.Extent);
         break;
     }
     case TOutline::Ellipse: {
-        g.FillEllipse(&b.WhiteBrush, r.Label);
+        if (r.Paper)
+            g.FillEllipse(&b.WhiteBrush, r.Label);
         TGPGraphicsPath path;
         path.AddEllipse(r.Grown);
         g.SetClip(&path);
@@ -370,7 +373,8 @@ void PaintPaper(TGPGraphics& g, const TEtikettenInfo& info, TOutline outline, bo
         path.AddEllipse(r.Grown);
         path.AddEllipse(InnerCircle(r.Label, info.InnenKreis));
         g.SetClip(&path);
-        g.FillRectangle(&b.WhiteBrush, r.Grown);
+        if (r.Paper)
+            g.FillRectangle(&b.WhiteBrush, r.Grown);
         break;
     }
     case TOutline::FingerHole: {
@@ -378,7 +382,8 @@ void PaintPaper(TGPGraphics& g, const TEtikettenInfo& info, TOutline outline, bo
         path.AddRectangle(r.Label);
         path.AddEllipse(FingerHole(r.Label, info.Breite, info.GriffLoch));
         g.SetClip(&path);
-        g.FillRectangle(&b.WhiteBrush, r.Label);
+        if (r.Paper)
+            g.FillRectangle(&b.WhiteBrush, r.Label);
         if (r.Bleed > 0) {
             // The bleed grows the label outwards and shrinks its finger hole.
             TGPGraphicsPath grown(TFillMode::Alternate);
@@ -389,7 +394,8 @@ void PaintPaper(TGPGraphics& g, const TEtikettenInfo& info, TOutline outline, bo
         break;
     }
     case TOutline::Rectangle:
-        g.FillRectangle(&b.WhiteBrush, r.Label);
+        if (r.Paper)
+            g.FillRectangle(&b.WhiteBrush, r.Label);
         g.SetClip(r.Extent);
         break;
     }
@@ -412,13 +418,13 @@ void TEtikettenInfo::FillAndClip(TGPGraphics& g, int shapeType, bool showWaste, 
 
 void TEtikettenInfo::PrepareLabelClip(TGPGraphics& g, int shapeType, int column, int row, float bleed, bool rotated,
                                       bool showWaste, const TGPRectF& sheetRect, const TGPRectF& labelRect,
-                                      TGPRectF& grownRect) const
+                                      TGPRectF& grownRect, bool paintPaper) const
 {
     TGPRectF extRect;
     ComputeBleedRects(*this, column, row, bleed, rotated, sheetRect, labelRect, grownRect, extRect);
     g.ResetClip();
-    PaintPaper(g, *this, FactsOf(shapeType).Outline, showWaste, TPaperRects{labelRect, grownRect, extRect, bleed},
-               true);
+    PaintPaper(g, *this, FactsOf(shapeType).Outline, showWaste,
+               TPaperRects{labelRect, grownRect, extRect, bleed, paintPaper}, true);
 }
 
 void TEtikettenInfo::DrawCutMarks(TGPGraphics& g, int shapeType, ARGB colour, float width, const TGPRectF& r) const

@@ -137,9 +137,12 @@ public:
     // Paints the label's shape white and clips the drawing to it; with showWaste the parts of
     // the rectangle outside a round shape are painted silver.
     void FillAndClip(TGPGraphics& g, int shapeType, bool showWaste, const TGPRectF& rect) const;
-    // Prepares the clip before a label's fields are painted with the document's bleed.
+    // Prepares the clip before a label's fields are painted with the document's bleed; the
+    // label's shape is painted white first unless paintPaper is false (the white paper of a
+    // print shows it already).
     void PrepareLabelClip(TGPGraphics& g, int shapeType, int column, int row, float bleed, bool rotated, bool showWaste,
-                          const TGPRectF& sheetRect, const TGPRectF& labelRect, TGPRectF& grownRect) const;
+                          const TGPRectF& sheetRect, const TGPRectF& labelRect, TGPRectF& grownRect,
+                          bool paintPaper = true) const;
     // L-shaped marks at the corners (none for round, oval and CD labels).
     void DrawCutMarks(TGPGraphics& g, int shapeType, ARGB colour, float width, const TGPRectF& rect) const;
     // The cut line of the label's shape.

@@ -396,6 +396,9 @@ void TFeldForm::FillAroundLetters(TGPGraphics& graphics, const TGPRectF& fillRec
 {
     const float angle = GetDisplayAngle();
     TSavedState state(graphics);
+    // The clip the field is given (its label's): the margin's fill stays within it too.
+    TGPRegion given;
+    graphics.GetClip(&given);
     if (Layout().Mode != tmFillShape)
         IntersectClipPath(graphics, FPaths.Text);
     if (HasGlyphPaths()) {
@@ -407,8 +410,8 @@ void TFeldForm::FillAroundLetters(TGPGraphics& graphics, const TGPRectF& fillRec
     IntersectClipPath(graphics, area);
     Fill().FillRect(graphics, fillRect);
     if (Margin() > 0) {
-        graphics.ResetClip();
-        graphics.SetClip(&area);
+        graphics.SetClip(&given);
+        IntersectClipPath(graphics, area);
         ExcludeClipPath(graphics, FPaths.Text);
         Fill().FillRect(graphics, fillRect);
     }

@@ -548,6 +548,15 @@ TEST_F(FeldForm, LettersAreCutOutOfTheFill)
     EXPECT_EQ(PixelAt(cut, 55, 150), 0xFF0000FFu) << "with a margin the band along the edge stays filled";
     EXPECT_EQ(PixelAt(cut, 345, 60), 0xFF0000FFu);
     EXPECT_EQ(PixelAt(cut, 45, 150), 0xFFFFFFFFu);
+
+    // The margin's band keeps to the clip the field is given (its label's).
+    const QImage clipped = DocTest::Render(400, 300, [&](TMyGraphics& g) {
+        g.SetClip(TGPRectF{0, 0, 200, 300});
+        f->Paint(g);
+    });
+    EXPECT_EQ(PixelAt(clipped, 55, 150), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(clipped, 345, 60), 0xFFFFFFFFu) << "the band beyond the clip";
+    EXPECT_EQ(PixelAt(clipped, 345, 150), 0xFFFFFFFFu);
 }
 
 TEST_F(FeldForm, BoardBevels)

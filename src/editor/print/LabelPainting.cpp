@@ -20,6 +20,12 @@ constexpr int PictureSourceSerial = 3;
 // The background of the area view around the label.
 constexpr ARGB AreaViewBackground = 0xFFF0F0F0;
 
+// Whether two rectangles share more than an edge.
+bool Overlapping(const TGPRectF& a, const TGPRectF& b)
+{
+    return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
+}
+
 // Runs a clean-up when it goes out of scope, also while an exception passes.
 template <class F>
 class TFinally {
@@ -49,8 +55,19 @@ void TLabelPainter::SetPrintValues()
 void TLabelPainter::PaintLabel(TGPGraphics& g, TLayoutBereich* area, const TGPRectF& rect, const TGPRectF& region,
                                int row, int column, const TEtikettenInfo& geometry, int shapeType)
 {
-    TGPRectF grown;
-    geometry.PrepareLabelClip(g, shapeType, column, row, FSheet.Bleed, FSheet.Rotated, false, region, rect, grown);
+    // The white of the shape lies within the label grown by the bleed; the label's drawing too,
+    // and its cut marks and lines within half their width around it.
+    TGPRectF grown, ext;
+    ComputeBleedRects(geometry, column, row, FSheet.Bleed, FSheet.Rotated, region, rect, grown, ext);
+    const bool paper = !OnPaper || std::any_of(FDrawn.begin(), FDrawn.end(), [&](const TGPRectF& r) {
+                           return Overlapping(r, grown);
+                       });
+    if (OnPaper) {
+        const float reach = CutMarks || CutLines ? std::max(CutLineWidth, 1.0f) : 0.0f;
+        FDrawn.push_back(TGPRectF{grown.X - reach, grown.Y - reach, grown.Width + 2 * reach, grown.Height + 2 * reach});
+    }
+    geometry.PrepareLabelClip(g, shapeType, column, row, FSheet.Bleed, FSheet.Rotated, false, region, rect, grown,
+                              paper);
     if (area) {
         // The working rectangle in the label's own coordinates: the label grown by the bleed.
         area->SetWorkRect(TGPRectF{grown.X - rect.X, grown.Y - rect.Y, grown.Width, grown.Height});

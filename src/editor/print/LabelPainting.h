@@ -18,6 +18,7 @@
 #include "platform/gdiplus/GpBase.h"
 
 #include <functional>
+#include <vector>
 
 class TGPGraphics;
 class TLayoutBereich;
@@ -56,6 +57,12 @@ public:
     float CutLineWidth = 0.5f;
     ARGB CutLineColor = 0xFF808080;
 
+    // On paper (a print job): the white of a label's shape is the paper's own. It is painted
+    // only where an earlier label of the page may have drawn (a bleed or overlapping
+    // positions), as the screen shows it; NewPage starts a page with nothing drawn.
+    bool OnPaper = false;
+    void NewPage() { FDrawn.clear(); }
+
     // One label of an area in its rectangle on the page: the label's shape white and the
     // drawing clipped to it (grown by the sheet's bleed, limited by the region of its label
     // kind), the area's background fill unless the draft view applies, the fields at the
@@ -79,4 +86,5 @@ private:
 
     TLayoutBlatt& FSheet;
     TFieldPainter FFields;
+    std::vector<TGPRectF> FDrawn; // on paper: where the labels of the page so far may have drawn
 };

@@ -324,6 +324,8 @@ void TPrintEngine::PrintSheets(int first, int start, const TNextRule& next)
     FPainter.CutLines = PrintSettings.CutLines;
     FPainter.CutLineWidth = PrintSettings.LineWidth;
     FPainter.CutLineColor = PrintSettings.LineColor;
+    FPainter.OnPaper = true;
+    FPainter.NewPage();
     // Without a printable position no sheet would ever take a label.
     if (w.Usable <= 0 || !next(w.N))
         return;
@@ -385,6 +387,7 @@ void TPrintEngine::EndPrintPage(TWalkState& w)
 {
     w.Graphics.reset();
     FSink.NewPage();
+    FPainter.NewPage();
     w.Graphics = FSink.CreateGraphics();
     w.P = 0;
     w.S = 0;

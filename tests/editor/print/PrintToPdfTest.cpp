@@ -163,7 +163,7 @@ TEST_F(PrintToPdf, TextStaysSelectableTextWithTheFontEmbeddedOnce)
 }
 
 // Each label adds a few dozen bytes of page content: no clip path when its fields stay inside
-// it, the white label and the field as rectangles, the text as text.
+// it, the field as a rectangle (the white of the label is the paper's), the text as text.
 TEST_F(PrintToPdf, LabelsAddNoClipAndFewBytes)
 {
     ASSERT_TRUE(Print(8));
@@ -172,11 +172,61 @@ TEST_F(PrintToPdf, LabelsAddNoClipAndFewBytes)
     for (const QByteArray& content : pages.Contents) {
         EXPECT_EQ(PdfContent::CountOperator(content, "W") + PdfContent::CountOperator(content, "W*"), 0)
             << content.left(2000).toStdString();
-        EXPECT_EQ(PdfContent::CountOperator(content, "re"), 1 + 2 * 4) << "the page, and each label and its field";
+        EXPECT_EQ(PdfContent::CountOperator(content, "re"), 1 + 4) << "the page, and each label's field";
         EXPECT_EQ(PdfContent::CountOperator(content, "BT"), 4);
     }
     // A clip path for each label and rectangles written as paths cost over half as much again.
     EXPECT_LT(pages.CompressedBytes / 8, 110) << "bytes of page content a label";
+}
+
+// The white of a label's shape is painted only where a label before it on the page may have
+// drawn: its bleed, or cut marks and lines, reach into the label's own white.
+TEST_F(PrintToPdf, LabelWhiteIsPaintedOnlyOverWhatLabelsBeforeItDrew)
+{
+    struct TCase {
+        const char* Name;
+        float Gap;   // between the columns and the rows, 0.1 mm
+        float Bleed; // 0.1 mm
+        bool CutMarks;
+        int Whites; // white fills on the first page besides the page's own
+    };
+    const TCase cases[] = {
+        {"touching labels, no bleed", 0, 0, false, 0},
+        {"gaps, no bleed", 60, 0, false, 0},
+        {"bleed less than half the gap", 60, 20, false, 0},
+        {"bleed beyond half the gap", 60, 40, false, 3},
+        {"touching labels with bleed", 0, 20, false, 3},
+        {"cut marks on touching labels", 0, 0, true, 3},
+        {"cut marks across a gap", 60, 0, true, 0},
+    };
+    TEtikettenInfo& e = *Format.Etikett1;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        e.Breite = 900;
+        e.Hoehe = 900;
+        e.SpAbst = c.Gap;
+        e.ReiAbst = c.Gap;
+        Document.Sheet().Bleed = c.Bleed;
+        Document.Sheet().UpdateBereiche(true);
+        PrintSettings.CutMarks = c.CutMarks;
+        ASSERT_TRUE(Print(4));
+        const auto pages = PdfContent::Pages(Printing::LastPdfFile());
+        ASSERT_EQ(pages.Contents.size(), 1);
+        EXPECT_EQ(pages.Contents[0].count("1 1 1 scn"), 1 + c.Whites) << pages.Contents[0].left(3000).toStdString();
+
+        // The red fields show where they are, beside them white.
+        const QImage page = Page(Printing::LastPdfFile(), 1, Dir.path());
+        ASSERT_FALSE(page.isNull());
+        const float pitch = (900 + c.Gap) / 10;
+        for (int label = 0; label < 4; ++label) {
+            const float x = 5 + pitch * float(label % 2), y = 5 + pitch * float(label / 2);
+            EXPECT_TRUE(Reddish(page.pixel(int(2 * (x + 10)), int(2 * (y + 10))))) << label;
+            if (c.Bleed == 0) // the bleed moves the fields out by its width
+                EXPECT_TRUE(White(page.pixel(int(2 * (x + 1.5f)), int(2 * (y + 1.5f))))) << label;
+            EXPECT_TRUE(White(page.pixel(int(2 * (x + 80)), int(2 * (y + 20))))) << label;
+        }
+    }
+    Document.Sheet().Bleed = 0;
 }
 
 // A texture or a gradient that fills the same area on every label is one picture or one shading
