@@ -2,9 +2,10 @@
 // as one page content whose text runs are merged. A file finished in the classic layout is one
 // the pass reads again, no larger, and finishing it once more changes nothing; the packed
 // layout is written whenever the classic one is, and is a complete file; merged content merges
-// again without harm.
+// again without harm; shortened numbers are short.
 #include "FuzzCheck.h"
 #include "platform/printing/PdfCompact.h"
+#include "platform/printing/PdfObjects.h"
 #include "platform/printing/PdfTextRuns.h"
 
 #include <cstdint>
@@ -31,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const PdfTextRuns::TWidthsOf widthsOf = [&](QByteArrayView name) {
         return name.startsWith("/F") ? &widths : nullptr;
     };
+    const QByteArray shorter = PdfSyntax::ShortNumbers(bytes);
+    if (!shorter.isNull())
+        Check(PdfSyntax::ShortNumbers(shorter).isNull(), "numbers shortened twice");
     const QByteArray merged = PdfTextRuns::Merge(bytes, widthsOf);
     if (!merged.isNull())
         PdfTextRuns::Merge(merged, widthsOf);

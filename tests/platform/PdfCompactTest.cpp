@@ -265,6 +265,40 @@ std::map<int, QByteArray> ObjectsOf(const QByteArray& pdf)
 
 } // namespace
 
+// The writer's nine-digit numbers shortened to seven significant digits; nothing else touched.
+TEST(PdfSyntax, ShortNumbersKeepsSevenSignificantDigits)
+{
+    struct TCase {
+        const char* In;
+        const char* Out; // nullptr: unchanged
+    };
+    const TCase cases[] = {
+        {"2.36220472 0 0 2.36220479 2480.31503 448.818911 cm\n",
+         "2.362205 0 0 2.362205 2480.315 448.8189 cm\n"},
+        {"0.120000000 0 0 -0.120000000 0 842 cm", "0.12 0 0 -0.12 0 842 cm"},
+        {"0.125490203 0.188235297 0.376470595 SCN", "0.1254902 0.1882353 0.3764706 SCN"},
+        {"0.000123456789 w", "0.0001234568 w"},
+        {"-0.0000000001 0.5 Td", nullptr}, // one significant digit already
+        {"-0.000012345678 0 Td", "-0.00001234568 0 Td"},
+        {"1.5 .25 -3 Td 10 0 0 10 0 0 cm", nullptr},
+        {"2. 0 Td", "2 0 Td"},
+        {"12345678.25 0 m", nullptr},
+        {"1234567.25 0 m", "1234567 0 m"},
+        {"BT (2.36220472) Tj <2E31> Tj ET", nullptr},
+        {"[1.000000001 2] 0 d", "[1 2] 0 d"},
+        {"q BI /W 1 /H 1 /BPC 8 /CS /G ID \x01 EI Q 2.36220472 0 0 1 0 0 cm", nullptr},
+        {"0.333333333 0 0 1 0 0 cm (unclosed", nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.In);
+        const QByteArray out = PdfSyntax::ShortNumbers(QByteArray(c.In));
+        if (c.Out)
+            EXPECT_EQ(out, QByteArray(c.Out));
+        else
+            EXPECT_TRUE(out.isNull()) << out.toStdString();
+    }
+}
+
 TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
 {
     for (const char* tool : {"pdftotext", "pdffonts", "pdfinfo", "pdftoppm", "pdfimages"})

@@ -29,7 +29,7 @@ using PdfSyntax::TValue;
 constexpr int MaxObjects = 1 << 24;
 constexpr int MaxWidthSteps = 1 << 20; // entries a font's width table may set
 constexpr int MaxShareRounds = 64;
-constexpr int ContentLevel = 6;
+constexpr int ContentLevel = 9;
 
 // One object of the file: where its value (of a stream: the dictionary) and its data stand.
 // Values are read again when needed, so that a file of many objects costs little memory.
@@ -454,7 +454,9 @@ private:
             return 0;
         if (FFile.DataOf(*object).size() > MaxInflated || !FZlib.Inflate(FFile.DataOf(*object), MaxInflated, FContent))
             return 0;
-        const QByteArray merged = PdfTextRuns::Merge(FContent, widthsOf);
+        QByteArray merged = PdfTextRuns::Merge(FContent, widthsOf);
+        if (QByteArray shorter = PdfSyntax::ShortNumbers(merged.isNull() ? FContent : merged); !shorter.isNull())
+            merged = std::move(shorter);
         QByteArray packed;
         if (merged.isNull() || !FZlib.Deflate(merged, packed))
             return 0;

@@ -1,6 +1,7 @@
 // The lexer and value tree of the PDF finishing pass.
 #include "platform/printing/PdfObjects.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -331,6 +332,63 @@ QByteArray NumberText(double value)
     if (text == "-0")
         text = "0";
     return text;
+}
+
+namespace {
+
+// The number of text rounded to digits significant digits, when that is shorter; else null.
+QByteArray Shorter(QByteArrayView text, int digits)
+{
+    const auto value = ParseNumber(text);
+    if (!value || !std::isfinite(*value) || *value == 0)
+        return {};
+    const double size = std::abs(*value);
+    if (size >= std::pow(10.0, digits))
+        return {};
+    const int decimals = std::clamp(digits - 1 - int(std::floor(std::log10(size))), 0, 15);
+    char buffer[64];
+    const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, *value);
+    if (n <= 0 || n >= int(sizeof buffer))
+        return {};
+    QByteArray shorter(buffer, n);
+    if (shorter.contains('.')) {
+        while (shorter.endsWith('0'))
+            shorter.chop(1);
+        if (shorter.endsWith('.'))
+            shorter.chop(1);
+    }
+    if (shorter == "-0")
+        shorter = "0";
+    return shorter.size() < text.size() ? shorter : QByteArray();
+}
+
+} // namespace
+
+QByteArray ShortNumbers(QByteArrayView content, int digits)
+{
+    TLexer lexer(content);
+    QByteArray out;
+    qsizetype copied = 0;
+    for (TToken token = lexer.Next(); token.Kind != TTokenKind::End; token = lexer.Next()) {
+        if (token.Kind == TTokenKind::Error)
+            return {};
+        if (token.Kind == TTokenKind::Keyword && (lexer.Text(token) == "BI" || lexer.Text(token) == "ID"))
+            return {};
+        if (token.Kind != TTokenKind::Real)
+            continue;
+        const QByteArray shorter = Shorter(lexer.Text(token), digits);
+        if (shorter.isNull())
+            continue;
+        if (out.isNull())
+            out.reserve(content.size());
+        out += content.sliced(copied, token.Begin - copied);
+        out += shorter;
+        copied = token.End;
+    }
+    if (out.isNull())
+        return {};
+    out += content.sliced(copied);
+    return out;
 }
 
 } // namespace PdfSyntax

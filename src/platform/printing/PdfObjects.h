@@ -102,4 +102,12 @@ std::optional<double> ParseNumber(QByteArrayView text);
 // The number as PDF text: at most six decimals, no trailing zeros, no exponent.
 QByteArray NumberText(double value);
 
+// The real numbers of a content stream written with more significant digits than digits,
+// rounded to that many (an error of half a unit in the last, relative: at seven digits a
+// twentieth of a 600-dpi pixel across a metre-wide sheet). Integers, numbers in strings and
+// numbers of digits or more integer digits are left as they are. A null array when nothing
+// changed, when the content does not lex, or when it holds an inline image (whose data is not
+// syntax).
+QByteArray ShortNumbers(QByteArrayView content, int digits = 7);
+
 } // namespace PdfSyntax
