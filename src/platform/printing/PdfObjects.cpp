@@ -314,12 +314,15 @@ void WriteValue(const TValue& value, QByteArray& out)
     }
 }
 
-QByteArray NumberText(double value)
+namespace {
+
+// The value with that many decimals, without trailing zeros; "0" for what cannot be written.
+QByteArray Decimals(double value, int decimals)
 {
     if (!std::isfinite(value))
         return "0";
     char buffer[64];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.6f", value);
+    const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
     if (n <= 0 || n >= int(sizeof buffer))
         return "0";
     QByteArray text(buffer, n);
@@ -334,6 +337,13 @@ QByteArray NumberText(double value)
     return text;
 }
 
+} // namespace
+
+QByteArray NumberText(double value)
+{
+    return Decimals(value, 6);
+}
+
 namespace {
 
 // The number of text rounded to digits significant digits, when that is shorter; else null.
@@ -346,19 +356,7 @@ QByteArray Shorter(QByteArrayView text, int digits)
     if (size >= std::pow(10.0, digits))
         return {};
     const int decimals = std::clamp(digits - 1 - int(std::floor(std::log10(size))), 0, 15);
-    char buffer[64];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, *value);
-    if (n <= 0 || n >= int(sizeof buffer))
-        return {};
-    QByteArray shorter(buffer, n);
-    if (shorter.contains('.')) {
-        while (shorter.endsWith('0'))
-            shorter.chop(1);
-        if (shorter.endsWith('.'))
-            shorter.chop(1);
-    }
-    if (shorter == "-0")
-        shorter = "0";
+    const QByteArray shorter = Decimals(*value, decimals);
     return shorter.size() < text.size() ? shorter : QByteArray();
 }
 
