@@ -2,14 +2,34 @@
 // as one page content whose text runs are merged. A file finished in the classic layout is one
 // the pass reads again, no larger, and finishing it once more changes nothing; the packed
 // layout is written whenever the classic one is, and is a complete file; merged content merges
-// again without harm; shortened numbers are short.
+// again without harm; shortened numbers are short. The bytes read as a content merged with a
+// one-byte font and the widths it shows fitted, and read as a Unicode map made one-byte.
 #include "FuzzCheck.h"
 #include "platform/printing/PdfCompact.h"
+#include "platform/printing/PdfFontFit.h"
 #include "platform/printing/PdfObjects.h"
 #include "platform/printing/PdfTextRuns.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// Gathers what merging tells of the fonts.
+class TGather : public PdfTextRuns::TFontUse {
+public:
+    void Advance(QByteArrayView, const PdfTextRuns::TTextState& state, int code, double width) override
+    {
+        Seen.Advance(state, code, width, Table->Of(code));
+    }
+    void Shown(QByteArrayView, int code) override { Seen.Shown(code); }
+    void Kept(QByteArrayView) override {}
+    PdfFontFit::TSeen Seen;
+    const PdfTextRuns::TGlyphWidths* Table = nullptr;
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -38,5 +58,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray merged = PdfTextRuns::Merge(bytes, widthsOf);
     if (!merged.isNull())
         PdfTextRuns::Merge(merged, widthsOf);
+
+    TGather gather;
+    gather.Table = &widths;
+    PdfTextRuns::TGlyphWidths oneByte = widths;
+    oneByte.OneByte = true;
+    PdfTextRuns::Merge(bytes, [&](QByteArrayView name) { return name.startsWith("/F") ? &oneByte : nullptr; }, &gather);
+    const PdfTextRuns::TGlyphWidths fitted = gather.Seen.Fitted(widths);
+    for (const auto& [code, width] : fitted.Widths)
+        Check(std::isfinite(width) && std::fabs(width - widths.Of(code)) <= PdfFontFit::MaxShift + 0.001,
+              "a fitted width beyond its limit");
+    if (const auto map = PdfFontFit::OneByteToUnicode(bytes))
+        Check(map->contains("<00> <FF>"), "a one-byte Unicode map without its code space");
     return 0;
 }

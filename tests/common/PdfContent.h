@@ -105,15 +105,28 @@ inline TPages Pages(const QString& path)
     return pages;
 }
 
-// How often the operator (a whole word, e.g. "re", "W*", "Tj") stands in the content.
+// How often the operator (a whole word, e.g. "re", "W*", "Tj") stands in the content; the
+// bytes of literal strings (one-byte glyph codes) are not words.
 inline int CountOperator(const QByteArray& content, const QByteArray& op)
 {
     int count = 0;
-    for (qsizetype i = content.indexOf(op); i >= 0; i = content.indexOf(op, i + 1)) {
-        const bool before = i == 0 || content[i - 1] == ' ' || content[i - 1] == '\n';
-        const qsizetype after = i + op.size();
-        const bool ends = after == content.size() || content[after] == ' ' || content[after] == '\n';
-        count += before && ends;
+    const auto white = [&](qsizetype i) { return i < 0 || i >= content.size() || content[i] == ' ' || content[i] == '\n'; };
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        if (content[i] == '(') {
+            int depth = 1;
+            while (++i < content.size() && depth > 0) {
+                if (content[i] == '\\')
+                    ++i;
+                else if (content[i] == '(')
+                    ++depth;
+                else if (content[i] == ')')
+                    --depth;
+            }
+            --i;
+            continue;
+        }
+        if (white(i - 1) && QByteArrayView(content).sliced(i).startsWith(op) && white(i + op.size()))
+            ++count;
     }
     return count;
 }

@@ -6,6 +6,7 @@
 #include "platform/printing/PdfTextRuns.h"
 
 #include "PdfContent.h"
+#include "PdfGlyphPlaces.h"
 #include "ToolOutput.h"
 
 #include <QBuffer>
@@ -98,58 +99,6 @@ TEST(PdfTextRuns, MergesLinesAndLeavesWhatItDoesNotKnow)
     }
 }
 
-namespace {
-
-struct TPlaced {
-    int Code;
-    double X, Y;
-};
-
-// The glyph positions a reader finds in a content of the two forms the pass reads and writes:
-// Td, Tm, Tf, Tj with hex strings and TJ arrays of hex strings and numbers.
-std::vector<TPlaced> Positions(const QByteArray& content, const TGlyphWidths& widths)
-{
-    using namespace PdfSyntax;
-    std::vector<TPlaced> placed;
-    TLexer lexer(content);
-    std::vector<TToken> operands;
-    double lineX = 0, lineY = 0, x = 0, size = 0;
-    auto show = [&](QByteArrayView hex) {
-        for (qsizetype i = 1; i + 4 <= hex.size() - 1; i += 4) {
-            const int code = hex.sliced(i, 4).toInt(nullptr, 16);
-            placed.push_back({code, x, lineY});
-            x += widths.Of(code) * size / 1000;
-        }
-    };
-    for (TToken t = lexer.Next(); t.Kind != TTokenKind::End; t = lexer.Next()) {
-        if (t.Kind != TTokenKind::Keyword) {
-            operands.push_back(t);
-            continue;
-        }
-        const QByteArrayView op = lexer.Text(t);
-        auto number = [&](std::size_t i) { return *ParseNumber(lexer.Text(operands[i])); };
-        if (op == "Tf")
-            size = number(1);
-        else if (op == "Td")
-            lineX += number(0), lineY += number(1), x = lineX;
-        else if (op == "Tm")
-            lineX = lineY = x = 0;
-        else if (op == "Tj")
-            show(lexer.Text(operands[0]));
-        else if (op == "TJ")
-            for (const TToken& item : operands) {
-                if (item.Kind == TTokenKind::HexString)
-                    show(lexer.Text(item));
-                else if (item.Kind == TTokenKind::Integer || item.Kind == TTokenKind::Real)
-                    x -= *ParseNumber(lexer.Text(item)) * size / 1000;
-            }
-        operands.clear();
-    }
-    return placed;
-}
-
-} // namespace
-
 // Glyph positions of a laid-out line (advances rounded as a layout does, a word gap, a second
 // line) reach the same places after the merge, none further than half a thousandth of the
 // text size away.
@@ -175,8 +124,8 @@ TEST(PdfTextRuns, EveryGlyphKeepsItsPlace)
     const QByteArray merged = PdfTextRuns::Merge(content, [&](QByteArrayView) { return &widths; });
     ASSERT_FALSE(merged.isNull());
     EXPECT_EQ(PdfContent::CountOperator(merged, "TJ") + PdfContent::CountOperator(merged, "Tj"), 3);
-    const auto before = Positions(content, widths);
-    const auto after = Positions(merged, widths);
+    const auto before = PdfGlyphPlaces::Positions(content, widths);
+    const auto after = PdfGlyphPlaces::Positions(merged, widths);
     ASSERT_EQ(before.size(), 120u);
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) {
@@ -323,9 +272,14 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
 
     EXPECT_EQ(TestSupport::ToolOutput("pdftotext", {"-layout", after, "-"}),
               TestSupport::ToolOutput("pdftotext", {"-layout", before, "-"}));
+    // The same fonts, embedded, with their Unicode maps; their codes are one byte now, read
+    // through a code map of the file's own ("Custom" to pdffonts).
     const QString fonts = TestSupport::ToolOutput("pdffonts", {after});
-    EXPECT_EQ(fonts, TestSupport::ToolOutput("pdffonts", {before}));
-    EXPECT_EQ(fonts.count(QRegularExpression("CID TrueType\\s+Identity-H\\s+yes\\s+\\w+\\s+yes")), 2) << fonts.toStdString();
+    EXPECT_EQ(fonts, TestSupport::ToolOutput("pdffonts", {before}).replace("Identity-H", "Custom    "));
+    EXPECT_EQ(fonts.count(QRegularExpression("CID TrueType\\s+Custom\\s+yes\\s+\\w+\\s+yes")), 2) << fonts.toStdString();
+    EXPECT_EQ(PdfContent::Unpacked(*finished).count("/Type /CMap /CMapName /Tafelwerk-OneByte-H"), 1);
+    for (const QByteArray& content : PdfContent::Pages(after).Contents)
+        EXPECT_FALSE(content.contains("> Tj") || content.contains(">] TJ")) << "no two-byte string left";
     EXPECT_EQ(TestSupport::ToolOutput("pdfimages", {"-list", after}).count('\n'), 2 + 20)
         << "every use of the picture still drawn";
     const QString info = TestSupport::ToolOutput("pdfinfo", {after});

@@ -158,6 +158,17 @@ std::optional<double> TValue::AsNumber() const
     return ParseNumber(Text);
 }
 
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 std::optional<double> ParseNumber(QByteArrayView text)
 {
     const char* begin = text.data();

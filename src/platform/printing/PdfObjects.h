@@ -96,6 +96,9 @@ bool SkipValue(TLexer& lexer);
 // Writes the value: a space between a key and its value and between items, nothing more.
 void WriteValue(const TValue& value, QByteArray& out);
 
+// The value of a hex digit, -1 for any other character.
+int HexDigit(char c);
+
 // The number of a number token's text; std::nullopt for anything else.
 std::optional<double> ParseNumber(QByteArrayView text);
 

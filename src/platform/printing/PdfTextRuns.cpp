@@ -36,24 +36,13 @@ std::optional<double> NumberOf(const TLexer& lexer, const TToken& token)
     return PdfSyntax::ParseNumber(lexer.Text(token));
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // The two-byte codes of a hex string (with its brackets); false unless it holds whole codes.
 bool GlyphCodes(QByteArrayView text, std::vector<int>& codes)
 {
     codes.clear();
     int code = 0, digits = 0;
     for (qsizetype i = 1; i + 1 < text.size(); ++i) {
-        const int v = HexValue(text[i]);
+        const int v = PdfSyntax::HexDigit(text[i]);
         if (v < 0)
             continue; // white space: the lexer lets nothing else through
         code = code * 16 + v;
@@ -63,6 +52,21 @@ bool GlyphCodes(QByteArrayView text, std::vector<int>& codes)
         }
     }
     return !codes.empty() && digits == 0;
+}
+
+// A code of a one-byte font in a literal string: the delimiters and the escape character
+// escaped, a carriage return too (a reader would take it for a line end).
+void AppendByte(QByteArray& out, int code)
+{
+    const char c = char(code);
+    if (c == '(' || c == ')' || c == '\\') {
+        out += '\\';
+        out += c;
+    } else if (c == '\r') {
+        out += "\\r";
+    } else {
+        out += c;
+    }
 }
 
 void AppendCode(QByteArray& out, int code)
@@ -75,7 +79,10 @@ void AppendCode(QByteArray& out, int code)
 // One text object (BT ... ET) written again.
 class TTextObject {
 public:
-    TTextObject(const TLexer& lexer, const TWidthsOf& widthsOf) : FLexer(lexer), FWidthsOf(widthsOf) {}
+    TTextObject(const TLexer& lexer, const TWidthsOf& widthsOf, TFontUse* use)
+        : FLexer(lexer), FWidthsOf(widthsOf), FUse(use)
+    {
+    }
 
     // Takes one operator with its operands; false when the object must stay as it is.
     bool Take(QByteArrayView op, const std::vector<TToken>& operands)
@@ -132,7 +139,8 @@ private:
         if (op == "Tf") {
             if (operands.size() != 2 || operands[0].Kind != TTokenKind::Name)
                 return false;
-            FWidths = FWidthsOf(FLexer.Text(operands[0]));
+            FFont = FLexer.Text(operands[0]);
+            FWidths = FWidthsOf(FFont);
             const auto size = NumberOf(FLexer, operands[1]);
             if (!FWidths || !size)
                 return false;
@@ -171,15 +179,22 @@ private:
         const double unit = FSize * FScale / 1000; // one thousandth of the text size along the line
         if (!GlyphCodes(FLexer.Text(operands[0]), FCodes) || !(std::fabs(unit) > 1e-12))
             return false;
+        if (FWidths->OneByte) {
+            for (const int code : FCodes)
+                if (code > 0xFF)
+                    return false;
+            FChanged = true; // the two-byte string would not read in the font any more
+        }
+        Report();
         if (FInRun && FLineY == FRunY) {
             FChanged = true; // two show commands become one
             const double correction = std::round((FPen - FLineX) / unit);
             if (correction != 0) {
                 if (std::fabs(correction) > 1e9)
                     return false;
-                FRun += '>';
+                FRun += Close();
                 FRun += QByteArray::number(qint64(correction));
-                FRun += '<';
+                FRun += Open();
                 FCorrected = true;
                 FPen -= correction * unit;
             }
@@ -189,9 +204,34 @@ private:
         }
         for (const int code : FCodes) {
             FPen += (FWidths->Of(code) * FSize / 1000 + FCharSpacing) * FScale;
-            AppendCode(FRun, code);
+            if (FWidths->OneByte)
+                AppendByte(FRun, code);
+            else
+                AppendCode(FRun, code);
         }
+        FLastCode = FCodes.size() == 1 ? FCodes.front() : -1;
+        FLastX = FLineX;
         return true;
+    }
+
+    char Open() const { return FWidths->OneByte ? '(' : '<'; }
+    char Close() const { return FWidths->OneByte ? ')' : '>'; }
+
+    // Tells the caller the codes of a show command and the width the last glyph shown alone
+    // took on this line.
+    void Report()
+    {
+        if (!FUse)
+            return;
+        for (const int code : FCodes)
+            FUse->Shown(FFont, code);
+        if (FCodes.size() > 1)
+            FUse->Kept(FFont);
+        if (FInRun && FLineY == FRunY && FLastCode >= 0) {
+            const double width = ((FLineX - FLastX) / FScale - FCharSpacing) * 1000 / FSize;
+            if (std::isfinite(width))
+                FUse->Advance(FFont, TTextState{FSize, FScale, FCharSpacing}, FLastCode, width);
+        }
     }
 
     // A line starts at the current line position: the move there from the last one written.
@@ -209,7 +249,8 @@ private:
         FCorrected = false;
         FRunY = FLineY;
         FPen = FEmitX;
-        FRun = "<";
+        FRun = QByteArray(1, Open());
+        FLastCode = -1;
     }
 
     void Flush()
@@ -220,11 +261,14 @@ private:
         if (FCorrected)
             FOut += '[';
         FOut += FRun;
-        FOut += FCorrected ? ">] TJ\n" : "> Tj\n";
+        FOut += Close();
+        FOut += FCorrected ? "] TJ\n" : " Tj\n";
     }
 
     const TLexer& FLexer;
     const TWidthsOf& FWidthsOf;
+    TFontUse* FUse;
+    QByteArrayView FFont;
     QByteArray FOut = "BT\n";
     const TGlyphWidths* FWidths = nullptr;
     double FSize = 0, FScale = 1, FCharSpacing = 0;
@@ -234,12 +278,20 @@ private:
     double FRunY = 0, FPen = 0;
     QByteArray FRun;
     std::vector<int> FCodes;
+    int FLastCode = -1; // the glyph of the last show command on this line when it was one glyph
+    double FLastX = 0;
 };
 
 } // namespace
 
-QByteArray Merge(QByteArrayView content, const TWidthsOf& widthsOf)
+QByteArray Merge(QByteArrayView content, const TWidthsOf& widthsOf, TFontUse* use)
 {
+    // Whatever is not read or not written again is kept as it stands, text in any font.
+    const auto keep = [use]() {
+        if (use)
+            use->Kept({});
+        return QByteArray();
+    };
     TLexer lexer(content);
     QByteArray out;
     out.reserve(content.size());
@@ -254,24 +306,27 @@ QByteArray Merge(QByteArrayView content, const TWidthsOf& widthsOf)
         if (token.Kind == TTokenKind::End)
             break;
         if (token.Kind == TTokenKind::Error)
-            return {};
+            return keep();
         if (token.Kind != TTokenKind::Keyword) {
             operands.push_back(token);
             continue;
         }
         const QByteArrayView op = lexer.Text(token);
         if (op == "BI" || op == "ID" || op == "EI")
-            return {}; // inline image data is not tokens
+            return keep(); // inline image data is not tokens
         if (op == "BT") {
             if (text)
-                return {};
-            text.emplace(lexer, widthsOf);
+                return keep();
+            text.emplace(lexer, widthsOf, use);
             textBegin = token.Begin;
             textBroken = !operands.empty();
         } else if (op == "ET") {
             if (!text)
-                return {};
-            if (!textBroken && operands.empty() && text->Changed()) {
+                return keep();
+            if (textBroken || !operands.empty()) {
+                if (use)
+                    use->Kept({});
+            } else if (text->Changed()) {
                 out += content.sliced(copied, textBegin - copied);
                 out += text->Finish();
                 copied = token.End;
@@ -280,10 +335,15 @@ QByteArray Merge(QByteArrayView content, const TWidthsOf& widthsOf)
             text.reset();
         } else if (text && !textBroken) {
             textBroken = !text->Take(op, operands);
+        } else if (!text && (op == "Tj" || op == "TJ" || op == "'" || op == "\"")) {
+            if (use)
+                use->Kept({}); // text outside a text object
         }
         operands.clear();
     }
-    if (!changed || text)
+    if (text)
+        return keep();
+    if (!changed)
         return {};
     out += content.sliced(copied);
     return out;

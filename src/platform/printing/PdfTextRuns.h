@@ -11,6 +11,12 @@
 // table in the file, the ones a viewer moves by. A text object that holds anything the rewrite
 // does not know (another show or move command, a font that is not a two-byte font of the file,
 // an inline image anywhere in the content) is copied unchanged.
+//
+// A font may be marked for one-byte codes (the finishing pass gives it a one-byte code map):
+// its codes are then written one byte each in literal strings ("(\022\023)"), and every text
+// object that shows it is written again, since the old two-byte strings would read as two glyphs
+// each. The caller learns through TFontUse which text it keeps as it stands, so that it changes
+// no font whose text is not all written here.
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -23,6 +29,7 @@ namespace PdfTextRuns {
 struct TGlyphWidths {
     std::unordered_map<int, double> Widths;
     double Default = 1000;
+    bool OneByte = false; // codes below 256 only, written one byte each
     double Of(int code) const
     {
         const auto it = Widths.find(code);
@@ -33,8 +40,28 @@ struct TGlyphWidths {
 // The widths of the font of a resource name ("/F7"), or nullptr when it is not a two-byte font.
 using TWidthsOf = std::function<const TGlyphWidths*(QByteArrayView resourceName)>;
 
+// The text state a width is seen in: text size, horizontal scale (1: none), character spacing.
+struct TTextState {
+    double Size = 0, Scale = 1, CharSpacing = 0;
+};
+
+// What merging learns of the fonts of a content (fonts by resource name).
+class TFontUse {
+public:
+    virtual ~TFontUse() = default;
+    // A glyph shown alone and the next one's place on the same line: the width (in thousandths
+    // of the text size) that would take the pen from the one to the other.
+    virtual void Advance(QByteArrayView font, const TTextState& state, int code, double width) = 0;
+    // A glyph code shown in the font.
+    virtual void Shown(QByteArrayView font, int code) = 0;
+    // Text in the font that is kept as it stands, or whose places rest on the font's widths in
+    // a way the merging does not see (several glyphs in one string); an empty name: text in
+    // any font of the content.
+    virtual void Kept(QByteArrayView font) = 0;
+};
+
 // The content with its text runs merged; a null byte array when no text object changed or the
 // content cannot be read as a whole.
-QByteArray Merge(QByteArrayView content, const TWidthsOf& widthsOf);
+QByteArray Merge(QByteArrayView content, const TWidthsOf& widthsOf, TFontUse* use = nullptr);
 
 } // namespace PdfTextRuns

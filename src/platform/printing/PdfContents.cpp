@@ -1,0 +1,497 @@
+// The page contents of the PDF printer's finishing pass, and the fonts fitted to them.
+#include "platform/printing/PdfContents.h"
+
+#include "platform/printing/PdfCompact.h"
+#include "platform/printing/PdfFontFit.h"
+#include "platform/printing/PdfTextRuns.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace PdfContents {
+
+namespace {
+
+using PdfCompact::MaxInflated;
+using PdfFile::TFile;
+using PdfFile::TObject;
+using PdfFile::TZlib;
+using PdfSyntax::TValue;
+using PdfTextRuns::TGlyphWidths;
+
+constexpr int MaxWidthSteps = 1 << 20; // entries a font's width table may set
+constexpr std::size_t MaxFittedTable = 4096; // a font with a larger width table keeps it
+
+// The widths of a two-byte font of the file.
+std::optional<PdfTextRuns::TGlyphWidths> WidthsOfFont(const TFile& file, const TValue& font)
+{
+    if (font.Kind != TValue::Dict || !font.Find("/Subtype") || !font.Find("/Subtype")->IsName("/Type0")
+        || !font.Find("/Encoding") || !font.Find("/Encoding")->IsName("/Identity-H"))
+        return std::nullopt;
+    const auto descendants = file.Resolve(font.Find("/DescendantFonts"));
+    if (!descendants || descendants->Kind != TValue::Array || descendants->Items.size() != 1)
+        return std::nullopt;
+    const auto cidFont = file.Resolve(&descendants->Items[0]);
+    if (!cidFont || cidFont->Kind != TValue::Dict)
+        return std::nullopt;
+    PdfTextRuns::TGlyphWidths widths;
+    if (const auto dw = file.Resolve(cidFont->Find("/DW"))) {
+        const auto v = dw->AsNumber();
+        if (!v)
+            return std::nullopt;
+        widths.Default = *v;
+    }
+    const auto w = file.Resolve(cidFont->Find("/W"));
+    if (!w)
+        return widths;
+    if (w->Kind != TValue::Array)
+        return std::nullopt;
+    int steps = 0;
+    const auto& items = w->Items;
+    for (std::size_t i = 0; i < items.size();) {
+        const auto first = items[i].AsInteger();
+        if (!first || *first < 0 || *first > 0xFFFF || i + 1 >= items.size())
+            return std::nullopt;
+        if (items[i + 1].Kind == TValue::Array) {
+            long long code = *first;
+            for (const TValue& item : items[i + 1].Items) {
+                const auto v = item.AsNumber();
+                if (!v || code > 0xFFFF || ++steps > MaxWidthSteps)
+                    return std::nullopt;
+                widths.Widths[int(code++)] = *v;
+            }
+            i += 2;
+            continue;
+        }
+        if (i + 2 >= items.size())
+            return std::nullopt;
+        const auto last = items[i + 1].AsInteger();
+        const auto v = items[i + 2].AsNumber();
+        if (!last || !v || *last < *first || *last > 0xFFFF)
+            return std::nullopt;
+        for (long long code = *first; code <= *last; ++code) {
+            if (++steps > MaxWidthSteps)
+                return std::nullopt;
+            widths.Widths[int(code)] = *v;
+        }
+        i += 3;
+    }
+    return widths;
+}
+
+
+// One page: its contents and its fonts by resource name.
+struct TPage {
+    std::vector<int> Contents;
+    std::vector<std::pair<QByteArray, int>> Fonts;
+
+    int FontOf(QByteArrayView name) const
+    {
+        for (const auto& [resource, number] : Fonts)
+            if (resource == name)
+                return number;
+        return 0;
+    }
+};
+
+// What merging the contents of one page learns of its fonts. Reading: the widths and codes
+// shown and the fonts with text kept as it stands. Checking (no seen map): whether text of a
+// fitted font is kept.
+class TPageUse : public PdfTextRuns::TFontUse {
+public:
+    using TTableOf = std::function<const TGlyphWidths*(int font)>;
+    TPageUse(const TPage& page, std::unordered_map<int, PdfFontFit::TSeen>* seen, std::unordered_set<int>& kept,
+             const TTableOf& tableOf)
+        : FPage(page), FSeen(seen), FKept(kept), FTableOf(tableOf)
+    {
+    }
+
+    void Advance(QByteArrayView font, const PdfTextRuns::TTextState& state, int code, double width) override
+    {
+        const int number = FPage.FontOf(font);
+        const TGlyphWidths* table = number ? FTableOf(number) : nullptr;
+        if (FSeen && table)
+            (*FSeen)[number].Advance(state, code, width, table->Of(code));
+    }
+    void Shown(QByteArrayView font, int code) override
+    {
+        if (const int number = FPage.FontOf(font); FSeen && number)
+            (*FSeen)[number].Shown(code);
+    }
+    void Kept(QByteArrayView font) override
+    {
+        if (font.isEmpty()) {
+            for (const auto& entry : FPage.Fonts)
+                FKept.insert(entry.second);
+        } else if (const int number = FPage.FontOf(font)) {
+            FKept.insert(number);
+        }
+    }
+
+private:
+    const TPage& FPage;
+    std::unordered_map<int, PdfFontFit::TSeen>* FSeen;
+    std::unordered_set<int>& FKept;
+    const TTableOf& FTableOf;
+};
+
+// A dictionary written again with some entries replaced or added (values as written text).
+QByteArray DictWith(const TValue& dict, const std::vector<std::pair<QByteArrayView, QByteArray>>& entries)
+{
+    QByteArray out = "<<";
+    std::vector<bool> written(entries.size(), false);
+    for (const PdfSyntax::TEntry& entry : dict.Entries) {
+        if (out.size() > 2)
+            out += ' ';
+        out += entry.Key;
+        out += ' ';
+        const auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == entry.Key; });
+        if (it == entries.end()) {
+            PdfSyntax::WriteValue(entry.Value, out);
+        } else {
+            out += it->second;
+            written[std::size_t(it - entries.begin())] = true;
+        }
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!written[i])
+            out += ' ' + entries[i].first.toByteArray() + ' ' + entries[i].second;
+    out += ">>";
+    return out;
+}
+
+QByteArray Reference(int number)
+{
+    return QByteArray::number(number) + " 0 R";
+}
+
+// What becomes of a fitted font besides its widths.
+struct TFontPlan {
+    int CidFont = 0;
+    QByteArray ToUnicode;  // the one-byte Unicode map; empty: codes stay two-byte
+    QByteArray SystemInfo; // of the descendant font, as written
+};
+
+class TContentRewriter {
+public:
+    explicit TContentRewriter(TFile& file) : FFile(file) {}
+
+    int Run()
+    {
+        CollectPages();
+        for (const TPage& page : FPages)
+            for (int content : page.Contents)
+                ++FUses[content];
+        Read();
+        Fit();
+        if (!FFitted.empty()) {
+            bool whole = true;
+            const int rewritten = WriteContents(whole);
+            if (whole) {
+                WriteFonts();
+                return rewritten;
+            }
+            // Text of a fitted font would stay as it stands after all: the fonts as they were.
+            for (int number : FRewritten) {
+                TObject* object = FFile.ObjectOf(number);
+                object->Rewritten = false;
+                object->NewData.clear();
+            }
+            FRewritten.clear();
+            FFitted.clear();
+            FPlans.clear();
+        }
+        bool unused = true;
+        return WriteContents(unused);
+    }
+
+private:
+
+    void CollectPages()
+    {
+        const auto catalog = FFile.Resolve(FFile.Trailer().Find("/Root"));
+        const TValue* top = catalog ? catalog->Find("/Pages") : nullptr;
+        if (!top || top->Kind != TValue::Ref)
+            return;
+        std::unordered_set<int> seen;
+        std::vector<int> stack{top->Number};
+        while (!stack.empty()) {
+            const int number = stack.back();
+            stack.pop_back();
+            const TObject* object = FFile.ObjectOf(number);
+            if (!object || object->IsStream || !seen.insert(number).second)
+                continue;
+            auto node = FFile.ValueOf(number);
+            if (!node || node->Kind != TValue::Dict)
+                continue;
+            const TValue* type = node->Find("/Type");
+            if (type && type->IsName("/Page")) {
+                FPages.push_back(PageOf(*node));
+                continue;
+            }
+            const auto kids = FFile.Resolve(node->Find("/Kids"));
+            if (kids && kids->Kind == TValue::Array)
+                for (auto it = kids->Items.rbegin(); it != kids->Items.rend(); ++it)
+                    if (it->Kind == TValue::Ref)
+                        stack.push_back(it->Number);
+        }
+    }
+
+    TPage PageOf(const TValue& node) const
+    {
+        TPage page;
+        const TValue* contents = node.Find("/Contents");
+        if (contents && contents->Kind == TValue::Ref)
+            page.Contents.push_back(contents->Number);
+        else if (contents && contents->Kind == TValue::Array)
+            for (const TValue& item : contents->Items)
+                if (item.Kind == TValue::Ref)
+                    page.Contents.push_back(item.Number);
+        const auto resources = FFile.Resolve(node.Find("/Resources"));
+        const auto fonts = resources ? FFile.Resolve(resources->Find("/Font")) : std::nullopt;
+        if (fonts && fonts->Kind == TValue::Dict)
+            for (const PdfSyntax::TEntry& entry : fonts->Entries)
+                if (entry.Value.Kind == TValue::Ref)
+                    page.Fonts.emplace_back(entry.Key.toByteArray(), entry.Value.Number);
+        return page;
+    }
+
+    const TGlyphWidths* TableOf(int font)
+    {
+        auto it = FTables.find(font);
+        if (it == FTables.end()) {
+            const TObject* object = FFile.ObjectOf(font);
+            const auto value = object && !object->IsStream ? FFile.ValueOf(font) : std::nullopt;
+            it = FTables.emplace(font, value ? WidthsOfFont(FFile, *value) : std::nullopt).first;
+        }
+        return it->second ? &*it->second : nullptr;
+    }
+
+    // The page content unpacked into FContent; false when it is not one the pass writes again.
+    bool Unpacked(int number)
+    {
+        const TObject* object = FFile.ObjectOf(number);
+        if (!object || !object->IsStream)
+            return false;
+        const auto dict = FFile.ValueOf(number);
+        const TValue* filter = dict ? dict->Find("/Filter") : nullptr;
+        if (!filter || !filter->IsName("/FlateDecode") || dict->Find("/DecodeParms"))
+            return false;
+        const QByteArrayView data = FFile.DataOf(*object);
+        return data.size() <= MaxInflated && FZlib.Inflate(data, MaxInflated, FContent);
+    }
+
+    // Every page content merged once without keeping the result: what the fonts show.
+    void Read()
+    {
+        const TPageUse::TTableOf tableOf = [this](int font) { return TableOf(font); };
+        for (const TPage& page : FPages) {
+            TPageUse use(page, &FSeen, FKept, tableOf);
+            const PdfTextRuns::TWidthsOf widthsOf = [&](QByteArrayView name) -> const TGlyphWidths* {
+                const int font = page.FontOf(name);
+                return font ? TableOf(font) : nullptr;
+            };
+            for (int content : page.Contents) {
+                if (FUses[content] != 1 || !Unpacked(content))
+                    use.Kept({});
+                else
+                    PdfTextRuns::Merge(FContent, widthsOf, &use);
+            }
+        }
+    }
+
+    // Which objects refer to each object, of the objects the file still reaches.
+    std::vector<std::vector<int>> Referrers() const
+    {
+        std::vector<std::vector<int>> referrers;
+        PdfFile::Reachable(FFile, &referrers);
+        return referrers;
+    }
+
+    // A page, or an object (no stream) that only pages reach within depth steps.
+    bool OnlyPagesReach(int number, const std::vector<std::vector<int>>& referrers, int depth) const
+    {
+        const TObject* object = FFile.ObjectOf(number);
+        if (!object || object->IsStream)
+            return false;
+        const auto value = FFile.ValueOf(number);
+        const TValue* type = value && value->Kind == TValue::Dict ? value->Find("/Type") : nullptr;
+        if (type && type->IsName("/Page"))
+            return true;
+        if (depth == 0 || referrers[number].empty())
+            return false;
+        return std::all_of(referrers[number].begin(), referrers[number].end(),
+                           [&](int from) { return OnlyPagesReach(from, referrers, depth - 1); });
+    }
+
+    void Fit()
+    {
+        std::vector<std::vector<int>> referrers;
+        for (auto& [font, seen] : FSeen) {
+            const TGlyphWidths* table = TableOf(font);
+            if (FKept.count(font) || !seen.Used() || !table || table->Widths.size() > MaxFittedTable)
+                continue;
+            if (referrers.empty())
+                referrers = Referrers();
+            TFontPlan plan;
+            if (!Plan(font, referrers, seen, plan))
+                continue;
+            TGlyphWidths fitted = seen.Fitted(*table);
+            fitted.OneByte = !plan.ToUnicode.isEmpty();
+            if (!fitted.OneByte && fitted.Widths == table->Widths)
+                continue;
+            FFitted.emplace(font, std::move(fitted));
+            FPlans.emplace(font, std::move(plan));
+        }
+    }
+
+    // Whether the font may be written anew, and what with: it and its descendant are reached
+    // from page resources alone; one-byte codes when it shows no code above 255 and its
+    // Unicode map is read.
+    bool Plan(int font, const std::vector<std::vector<int>>& referrers, const PdfFontFit::TSeen& seen, TFontPlan& plan)
+    {
+        if (font >= int(referrers.size()) || referrers[font].empty())
+            return false;
+        for (int from : referrers[font])
+            if (!OnlyPagesReach(from, referrers, 2))
+                return false;
+        const auto value = FFile.ValueOf(font);
+        const TValue* descendants = value ? value->Find("/DescendantFonts") : nullptr;
+        if (!descendants || descendants->Kind != TValue::Array || descendants->Items.size() != 1
+            || descendants->Items[0].Kind != TValue::Ref)
+            return false;
+        plan.CidFont = descendants->Items[0].Number;
+        const TObject* cidFont = FFile.ObjectOf(plan.CidFont);
+        if (!cidFont || cidFont->IsStream || referrers[plan.CidFont] != std::vector<int>{font})
+            return false;
+        const auto cidValue = FFile.ValueOf(plan.CidFont);
+        const TValue* info = cidValue ? cidValue->Find("/CIDSystemInfo") : nullptr;
+        const TValue* toUnicode = value->Find("/ToUnicode");
+        // Two new objects a font at most: the code map and the Unicode map.
+        const bool room = FFile.Count() + 2 * int(FSeen.size()) + 2 < PdfFile::MaxObjects;
+        if (!room || seen.LargestCode() > 0xFF || !info || info->Kind != TValue::Dict || !toUnicode
+            || toUnicode->Kind != TValue::Ref)
+            return true;
+        const TObject* map = FFile.ObjectOf(toUnicode->Number);
+        const auto mapDict = map && map->IsStream ? FFile.ValueOf(toUnicode->Number) : std::nullopt;
+        if (!mapDict || mapDict->Find("/DecodeParms"))
+            return true;
+        const TValue* filter = mapDict->Find("/Filter");
+        QByteArray program;
+        if (!filter)
+            program = FFile.DataOf(*map).toByteArray();
+        else if (!filter->IsName("/FlateDecode") || !FZlib.Inflate(FFile.DataOf(*map), MaxInflated, program))
+            return true;
+        if (const auto oneByte = PdfFontFit::OneByteToUnicode(program)) {
+            plan.ToUnicode = *oneByte;
+            PdfSyntax::WriteValue(*info, plan.SystemInfo);
+        }
+        return true;
+    }
+
+    // The contents merged and written with the fitted fonts; whole stays true unless text of a
+    // fitted font is kept as it stands.
+    int WriteContents(bool& whole)
+    {
+        int rewritten = 0;
+        std::unordered_set<int> kept;
+        const TPageUse::TTableOf tableOf = [this](int font) { return TableOf(font); };
+        for (const TPage& page : FPages) {
+            const PdfTextRuns::TWidthsOf widthsOf = [&](QByteArrayView name) -> const TGlyphWidths* {
+                const int font = page.FontOf(name);
+                const auto fitted = FFitted.find(font);
+                return fitted != FFitted.end() ? &fitted->second : font ? TableOf(font) : nullptr;
+            };
+            TPageUse use(page, nullptr, kept, tableOf);
+            for (int content : page.Contents) {
+                if (FUses[content] != 1)
+                    continue;
+                if (Rewrite(content, widthsOf, use)) {
+                    ++rewritten;
+                    FRewritten.push_back(content);
+                }
+            }
+        }
+        for (int font : kept)
+            if (FFitted.count(font))
+                whole = false;
+        return rewritten;
+    }
+
+    bool Rewrite(int number, const PdfTextRuns::TWidthsOf& widthsOf, TPageUse& use)
+    {
+        if (!Unpacked(number)) {
+            use.Kept({});
+            return false;
+        }
+        QByteArray merged = PdfTextRuns::Merge(FContent, widthsOf, &use);
+        if (QByteArray shorter = PdfSyntax::ShortNumbers(merged.isNull() ? FContent : merged); !shorter.isNull())
+            merged = std::move(shorter);
+        QByteArray packed;
+        if (merged.isNull())
+            return false;
+        if (!FZlib.Deflate(merged, packed)) {
+            use.Kept({});
+            return false;
+        }
+        TObject* object = FFile.ObjectOf(number);
+        object->NewData = std::move(packed);
+        object->Rewritten = true;
+        return true;
+    }
+
+    // The fitted fonts' new width tables, code maps and Unicode maps.
+    void WriteFonts()
+    {
+        std::map<QByteArray, int> codeMaps; // by system information
+        for (const auto& [font, plan] : FPlans) {
+            const TGlyphWidths& fitted = FFitted.at(font);
+            if (const auto cidValue = FFile.ValueOf(plan.CidFont))
+                FFile.SetBody(plan.CidFont, DictWith(*cidValue, {{"/W", PdfFontFit::WidthArray(fitted)}}));
+            if (!fitted.OneByte)
+                continue;
+            int& codeMap = codeMaps[plan.SystemInfo];
+            if (!codeMap)
+                codeMap = AppendStream("/Type /CMap /CMapName " + QByteArray(PdfFontFit::OneByteCodeMapName)
+                                           + " /CIDSystemInfo " + plan.SystemInfo,
+                                       PdfFontFit::OneByteCodeMap(plan.SystemInfo));
+            const int toUnicode = AppendStream({}, plan.ToUnicode);
+            if (const auto value = FFile.ValueOf(font))
+                FFile.SetBody(font, DictWith(*value, {{"/Encoding", Reference(codeMap)}, {"/ToUnicode", Reference(toUnicode)}}));
+        }
+    }
+
+    int AppendStream(const QByteArray& entries, const QByteArray& data)
+    {
+        QByteArray packed;
+        if (FZlib.Deflate(data, packed))
+            return FFile.Append("<<" + entries + (entries.isEmpty() ? "" : " ") + "/Filter /FlateDecode>>", packed);
+        return FFile.Append("<<" + entries + ">>", data);
+    }
+
+    TFile& FFile;
+    std::vector<TPage> FPages;
+    std::unordered_map<int, int> FUses;
+    std::unordered_map<int, std::optional<TGlyphWidths>> FTables;
+    std::unordered_map<int, PdfFontFit::TSeen> FSeen;
+    std::unordered_set<int> FKept;
+    std::unordered_map<int, TGlyphWidths> FFitted;
+    std::map<int, TFontPlan> FPlans;
+    std::vector<int> FRewritten;
+    TZlib FZlib;
+    QByteArray FContent;
+};
+
+} // namespace
+
+int Rewrite(TFile& file)
+{
+    return TContentRewriter(file).Run();
+}
+
+} // namespace PdfContents

@@ -1,0 +1,425 @@
+#pragma once
+// The file of the platform's PDF writer as the finishing pass reads it: where each object's
+// value and data stand, values read again on demand; objects given a new value or new data,
+// and new objects after the last, are held beside the bytes read. With one zlib state for
+// inflating and deflating streams, and a walk over the references of a value.
+//
+// Contract: Read() accepts only the complete file of the platform's writer (one cross-reference
+// table, no encryption, no update section, generation 0, its catalogue present) and reads
+// nothing beyond the bytes; every count from the file is checked against the bytes that are
+// there before it is used. Values are views into the bytes read (or into an object's new
+// value), which outlive them. Nothing here throws.
+#include "platform/printing/PdfObjects.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include <zlib.h>
+
+namespace PdfFile {
+
+using PdfSyntax::TLexer;
+using PdfSyntax::TToken;
+using PdfSyntax::TTokenKind;
+using PdfSyntax::TValue;
+
+constexpr int MaxObjects = 1 << 24;
+constexpr int ContentLevel = 9;
+
+// One object of the file: where its value (of a stream: the dictionary) and its data stand.
+// Values are read again when needed, so that a file of many objects costs little memory.
+struct TObject {
+    bool Present = false;
+    qsizetype BodyBegin = 0;
+    qsizetype BodyEnd = 0;
+    bool IsStream = false;
+    qsizetype DataBegin = 0;
+    qsizetype DataLength = -1;
+    bool Rewritten = false; // the data is NewData
+    QByteArray NewData;
+    bool BodyRewritten = false; // the value is NewBody
+    QByteArray NewBody;
+};
+
+class TFile {
+public:
+    explicit TFile(QByteArrayView pdf) : FPdf(pdf) {}
+
+    bool Read()
+    {
+        if (!FPdf.startsWith("%PDF-"))
+            return false;
+        if (!ReadCrossReference() || !ReadObjects() || !ReadStreamLengths())
+            return false;
+        // The catalogue is there, or there is no document.
+        const TObject* root = ObjectOf(FTrailer.Find("/Root")->Number);
+        return root && !root->IsStream;
+    }
+
+    TObject* ObjectOf(int number)
+    {
+        return number > 0 && number < int(FObjects.size()) && FObjects[number].Present ? &FObjects[number] : nullptr;
+    }
+    const TObject* ObjectOf(int number) const { return const_cast<TFile*>(this)->ObjectOf(number); }
+    QByteArrayView BodyOf(const TObject& object) const
+    {
+        return object.BodyRewritten ? QByteArrayView(object.NewBody)
+                                    : FPdf.sliced(object.BodyBegin, object.BodyEnd - object.BodyBegin);
+    }
+    // Gives an object a new value (of a stream: a new dictionary, /Length left to the writer).
+    void SetBody(int number, QByteArray body)
+    {
+        if (TObject* object = ObjectOf(number)) {
+            object->NewBody = std::move(body);
+            object->BodyRewritten = true;
+        }
+    }
+    // A new object after the last: a value, or with data a stream; its number, 0 when the file
+    // has as many objects as it may.
+    int Append(QByteArray body, std::optional<QByteArray> data = std::nullopt)
+    {
+        if (FObjects.size() + 1 >= std::size_t(MaxObjects))
+            return 0;
+        TObject& object = FObjects.emplace_back();
+        object.Present = true;
+        object.BodyRewritten = true;
+        object.NewBody = std::move(body);
+        object.IsStream = data.has_value();
+        if (data) {
+            object.Rewritten = true;
+            object.NewData = std::move(*data);
+        }
+        return int(FObjects.size()) - 1;
+    }
+    // The value of the object (of a stream: its dictionary); std::nullopt for none.
+    std::optional<TValue> ValueOf(int number) const
+    {
+        const TObject* object = ObjectOf(number);
+        if (!object)
+            return std::nullopt;
+        TLexer lexer(BodyOf(*object));
+        return PdfSyntax::ReadValue(lexer);
+    }
+    // The value itself, or for a reference the value of the (non-stream) object it names.
+    std::optional<TValue> Resolve(const TValue* value) const
+    {
+        if (!value)
+            return std::nullopt;
+        if (value->Kind != TValue::Ref)
+            return *value;
+        const TObject* object = ObjectOf(value->Number);
+        if (!object || object->IsStream)
+            return std::nullopt;
+        return ValueOf(value->Number);
+    }
+    QByteArrayView DataOf(const TObject& object) const
+    {
+        return object.Rewritten ? QByteArrayView(object.NewData) : FPdf.sliced(object.DataBegin, object.DataLength);
+    }
+    int Count() const { return int(FObjects.size()); }
+    const TValue& Trailer() const { return FTrailer; }
+    QByteArrayView Pdf() const { return FPdf; }
+    int ObjectsRead() const { return FRead; }
+
+private:
+    bool ReadCrossReference()
+    {
+        const qsizetype tail = std::max<qsizetype>(0, FPdf.size() - 1024);
+        const qsizetype at = QByteArrayView(FPdf).sliced(tail).lastIndexOf("startxref");
+        if (at < 0)
+            return false;
+        TLexer lexer(FPdf, tail + at + 9);
+        const TToken offsetToken = lexer.Next();
+        if (offsetToken.Kind != TTokenKind::Integer)
+            return false;
+        bool ok = false;
+        const qsizetype offset = lexer.Text(offsetToken).toLongLong(&ok);
+        if (!ok || offset <= 0 || offset >= FPdf.size())
+            return false;
+        lexer.Seek(offset);
+        TToken token = lexer.Next();
+        if (token.Kind != TTokenKind::Keyword || lexer.Text(token) != "xref")
+            return false;
+        for (;;) {
+            token = lexer.Next();
+            if (token.Kind == TTokenKind::Keyword && lexer.Text(token) == "trailer")
+                break;
+            const TToken countToken = lexer.Next();
+            if (token.Kind != TTokenKind::Integer || countToken.Kind != TTokenKind::Integer)
+                return false;
+            const long long first = lexer.Text(token).toLongLong();
+            const long long count = lexer.Text(countToken).toLongLong();
+            // An entry takes 20 bytes: no more entries than bytes for them.
+            if (first < 0 || count < 0 || first + count > MaxObjects || count > (FPdf.size() - lexer.Position()) / 18)
+                return false;
+            if (qsizetype(first + count) > qsizetype(FOffsets.size()))
+                FOffsets.resize(first + count, -1);
+            for (long long i = 0; i < count; ++i) {
+                const TToken where = lexer.Next(), generation = lexer.Next(), use = lexer.Next();
+                if (where.Kind != TTokenKind::Integer || generation.Kind != TTokenKind::Integer
+                    || use.Kind != TTokenKind::Keyword)
+                    return false;
+                if (lexer.Text(use) == "n") {
+                    if (lexer.Text(generation).toLongLong() != 0)
+                        return false;
+                    FOffsets[first + i] = lexer.Text(where).toLongLong();
+                } else if (lexer.Text(use) != "f") {
+                    return false;
+                }
+            }
+        }
+        auto trailer = PdfSyntax::ReadValue(lexer);
+        if (!trailer || trailer->Kind != TValue::Dict)
+            return false;
+        for (const char* refused : {"/Prev", "/Encrypt", "/XRefStm"})
+            if (trailer->Find(refused))
+                return false;
+        const TValue* root = trailer->Find("/Root");
+        if (!root || root->Kind != TValue::Ref)
+            return false;
+        FTrailer = std::move(*trailer);
+        return true;
+    }
+
+    bool ReadObjects()
+    {
+        FObjects.resize(FOffsets.size());
+        for (std::size_t n = 1; n < FOffsets.size(); ++n) {
+            const qsizetype offset = FOffsets[n];
+            if (offset < 0)
+                continue;
+            if (offset >= FPdf.size())
+                return false;
+            TLexer lexer(FPdf, offset);
+            const TToken number = lexer.Next(), generation = lexer.Next(), obj = lexer.Next();
+            if (number.Kind != TTokenKind::Integer || lexer.Text(number).toLongLong() != qint64(n)
+                || generation.Kind != TTokenKind::Integer || obj.Kind != TTokenKind::Keyword
+                || lexer.Text(obj) != "obj")
+                return false;
+            TObject& object = FObjects[n];
+            const TToken first = lexer.Next();
+            lexer.Seek(first.Begin);
+            object.BodyBegin = first.Begin;
+            if (!PdfSyntax::SkipValue(lexer))
+                return false;
+            object.BodyEnd = lexer.Position();
+            object.Present = true;
+            const TToken next = lexer.Next();
+            if (next.Kind != TTokenKind::Keyword)
+                return false;
+            if (lexer.Text(next) == "stream") {
+                if (first.Kind != TTokenKind::DictOpen)
+                    return false;
+                qsizetype begin = next.End;
+                if (begin < FPdf.size() && FPdf[begin] == '\r')
+                    ++begin;
+                if (begin >= FPdf.size() || FPdf[begin] != '\n')
+                    return false;
+                object.IsStream = true;
+                object.DataBegin = begin + 1;
+            } else if (lexer.Text(next) != "endobj") {
+                return false;
+            }
+            ++FRead;
+        }
+        return true;
+    }
+
+    bool ReadStreamLengths()
+    {
+        for (std::size_t n = 1; n < FObjects.size(); ++n) {
+            TObject& object = FObjects[n];
+            if (!object.IsStream)
+                continue;
+            const auto dict = ValueOf(int(n));
+            const auto length = dict ? Resolve(dict->Find("/Length")) : std::nullopt;
+            const auto bytes = length ? length->AsInteger() : std::nullopt;
+            if (!bytes || *bytes < 0 || *bytes > FPdf.size() - object.DataBegin)
+                return false;
+            object.DataLength = qsizetype(*bytes);
+            TLexer lexer(FPdf, object.DataBegin + object.DataLength);
+            const TToken end = lexer.Next(), endobj = lexer.Next();
+            if (end.Kind != TTokenKind::Keyword || lexer.Text(end) != "endstream"
+                || endobj.Kind != TTokenKind::Keyword || lexer.Text(endobj) != "endobj")
+                return false;
+        }
+        return true;
+    }
+
+    QByteArrayView FPdf;
+    std::vector<qsizetype> FOffsets;
+    std::vector<TObject> FObjects;
+    TValue FTrailer;
+    int FRead = 0;
+};
+
+// Unpacking and packing of page contents with one zlib state each for the whole file (a state
+// made and freed per page costs more than packing a page of labels).
+class TZlib {
+public:
+    TZlib()
+    {
+        FInflateReady = inflateInit(&FInflate) == Z_OK;
+        FDeflateReady = deflateInit(&FDeflate, ContentLevel) == Z_OK;
+    }
+    ~TZlib()
+    {
+        if (FInflateReady)
+            inflateEnd(&FInflate);
+        if (FDeflateReady)
+            deflateEnd(&FDeflate);
+    }
+    TZlib(const TZlib&) = delete;
+    TZlib& operator=(const TZlib&) = delete;
+
+    // The bytes of one whole zlib stream; false when it is damaged, cut short or unpacks to more
+    // than the limit.
+    bool Inflate(QByteArrayView data, qsizetype limit, QByteArray& out)
+    {
+        if (!FInflateReady || inflateReset(&FInflate) != Z_OK || data.size() > std::numeric_limits<uInt>::max())
+            return false;
+        out.resize(std::min<qsizetype>(limit, std::max<qsizetype>(4096, data.size() * 8)));
+        FInflate.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        FInflate.avail_in = uInt(data.size());
+        qsizetype made = 0;
+        for (;;) {
+            if (made == out.size()) {
+                if (out.size() >= limit)
+                    return false;
+                out.resize(std::min<qsizetype>(limit, out.size() * 2));
+            }
+            const qsizetype room = std::min<qsizetype>(out.size() - made, std::numeric_limits<uInt>::max());
+            FInflate.next_out = reinterpret_cast<Bytef*>(out.data() + made);
+            FInflate.avail_out = uInt(room);
+            const int status = inflate(&FInflate, Z_NO_FLUSH);
+            made += room - FInflate.avail_out;
+            if (status == Z_STREAM_END) {
+                out.truncate(made);
+                return true;
+            }
+            if (status != Z_OK && !(status == Z_BUF_ERROR && FInflate.avail_out == 0))
+                return false;
+        }
+    }
+
+    bool Deflate(QByteArrayView data, QByteArray& out)
+    {
+        if (!FDeflateReady || deflateReset(&FDeflate) != Z_OK)
+            return false;
+        out.resize(qsizetype(deflateBound(&FDeflate, uLong(data.size()))));
+        FDeflate.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        FDeflate.avail_in = uInt(data.size());
+        FDeflate.next_out = reinterpret_cast<Bytef*>(out.data());
+        FDeflate.avail_out = uInt(out.size());
+        if (deflate(&FDeflate, Z_FINISH) != Z_STREAM_END)
+            return false;
+        out.truncate(out.size() - qsizetype(FDeflate.avail_out));
+        return true;
+    }
+
+private:
+    z_stream FInflate{};
+    z_stream FDeflate{};
+    bool FInflateReady = false;
+    bool FDeflateReady = false;
+};
+
+// Walks the value of an object (of a stream: its dictionary) token by token: every reference
+// "n 0 R" is handed to refer, which answers the number to write (0: the object is gone, null);
+// the /Length of a stream dictionary is left out (it is written from the data). With out, the
+// value is written there with single spaces between tokens and none inside brackets.
+template <typename TRefer>
+void WalkValue(QByteArrayView body, bool streamDict, TRefer&& refer, QByteArray* out)
+{
+    TLexer lexer(body);
+    int depth = 0;
+    bool space = false;
+    auto write = [&](QByteArrayView text, bool separate) {
+        if (!out)
+            return;
+        if (space && separate)
+            *out += ' ';
+        *out += text;
+    };
+    for (TToken token = lexer.Next(); token.Kind != TTokenKind::End; token = lexer.Next()) {
+        switch (token.Kind) {
+        case TTokenKind::ArrayOpen:
+        case TTokenKind::DictOpen:
+            write(lexer.Text(token), true);
+            ++depth;
+            space = false;
+            continue;
+        case TTokenKind::ArrayClose:
+        case TTokenKind::DictClose:
+            write(lexer.Text(token), false);
+            --depth;
+            space = true;
+            continue;
+        case TTokenKind::Name:
+            if (streamDict && depth == 1 && lexer.Text(token) == "/Length") {
+                PdfSyntax::SkipValue(lexer);
+                continue;
+            }
+            break;
+        case TTokenKind::Integer: {
+            const qsizetype back = lexer.Position();
+            const TToken generation = lexer.Next(), r = lexer.Next();
+            if (generation.Kind == TTokenKind::Integer && r.Kind == TTokenKind::Keyword && lexer.Text(r) == "R") {
+                bool ok = false;
+                const long long number = lexer.Text(token).toLongLong(&ok);
+                const int to = ok && number > 0 && number < MaxObjects ? refer(int(number)) : 0;
+                write(to > 0 ? QByteArray::number(to) + " 0 R" : QByteArray("null"), true);
+                space = true;
+                continue;
+            }
+            lexer.Seek(back);
+            break;
+        }
+        default: break;
+        }
+        write(lexer.Text(token), true);
+        space = true;
+    }
+}
+
+// Which objects the trailer reaches through references; with referrers, for each object the
+// reached objects that refer to it (each once).
+inline std::vector<char> Reachable(const TFile& file, std::vector<std::vector<int>>* referrers = nullptr)
+{
+    const int count = file.Count();
+    std::vector<char> reached(count, 0);
+    if (referrers)
+        referrers->assign(count, {});
+    std::vector<int> stack;
+    int from = 0;
+    const auto push = [&](int to) {
+        if (referrers && from > 0 && to < count) {
+            std::vector<int>& list = (*referrers)[to];
+            if (std::find(list.begin(), list.end(), from) == list.end())
+                list.push_back(from);
+        }
+        stack.push_back(to);
+        return to;
+    };
+    QByteArray trailer;
+    PdfSyntax::WriteValue(file.Trailer(), trailer);
+    WalkValue(trailer, false, push, nullptr);
+    while (!stack.empty()) {
+        const int n = stack.back();
+        stack.pop_back();
+        const TObject* object = file.ObjectOf(n);
+        if (!object || reached[n])
+            continue;
+        reached[n] = 1;
+        from = n;
+        WalkValue(file.BodyOf(*object), object->IsStream, push, nullptr);
+    }
+    return reached;
+}
+
+} // namespace PdfFile

@@ -1,0 +1,78 @@
+#pragma once
+// Where a reader of a page content puts each glyph, for tests of the PDF printer's text: the
+// text operators the finishing pass reads and writes (Td, Tm, Tf, Tj and TJ) with hex strings
+// of two-byte codes or literal strings of one-byte codes (with escapes). Not a PDF reader.
+#include "platform/printing/PdfObjects.h"
+#include "platform/printing/PdfTextRuns.h"
+
+#include <QByteArray>
+
+#include <vector>
+
+namespace PdfGlyphPlaces {
+
+struct TPlaced {
+    int Code;
+    double X, Y;
+};
+
+inline std::vector<int> CodesOf(QByteArrayView text)
+{
+    std::vector<int> codes;
+    if (text.startsWith('<')) {
+        for (qsizetype i = 1; i + 4 <= text.size() - 1; i += 4)
+            codes.push_back(text.sliced(i, 4).toInt(nullptr, 16));
+        return codes;
+    }
+    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\\') {
+            c = text[++i];
+            c = c == 'r' ? '\r' : c == 'n' ? '\n' : c;
+        }
+        codes.push_back(uchar(c));
+    }
+    return codes;
+}
+
+inline std::vector<TPlaced> Positions(const QByteArray& content, const PdfTextRuns::TGlyphWidths& widths)
+{
+    using namespace PdfSyntax;
+    std::vector<TPlaced> placed;
+    TLexer lexer(content);
+    std::vector<TToken> operands;
+    double lineX = 0, lineY = 0, x = 0, size = 0;
+    auto show = [&](QByteArrayView text) {
+        for (const int code : CodesOf(text)) {
+            placed.push_back({code, x, lineY});
+            x += widths.Of(code) * size / 1000;
+        }
+    };
+    for (TToken t = lexer.Next(); t.Kind != TTokenKind::End; t = lexer.Next()) {
+        if (t.Kind != TTokenKind::Keyword) {
+            operands.push_back(t);
+            continue;
+        }
+        const QByteArrayView op = lexer.Text(t);
+        auto number = [&](std::size_t i) { return *ParseNumber(lexer.Text(operands[i])); };
+        if (op == "Tf")
+            size = number(1);
+        else if (op == "Td")
+            lineX += number(0), lineY += number(1), x = lineX;
+        else if (op == "Tm")
+            lineX = lineY = x = 0;
+        else if (op == "Tj")
+            show(lexer.Text(operands[0]));
+        else if (op == "TJ")
+            for (const TToken& item : operands) {
+                if (item.Kind == TTokenKind::HexString || item.Kind == TTokenKind::String)
+                    show(lexer.Text(item));
+                else if (item.Kind == TTokenKind::Integer || item.Kind == TTokenKind::Real)
+                    x -= *ParseNumber(lexer.Text(item)) * size / 1000;
+            }
+        operands.clear();
+    }
+    return placed;
+}
+
+} // namespace PdfGlyphPlaces
