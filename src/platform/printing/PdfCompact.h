@@ -3,9 +3,9 @@
 // command of its own, and every gradient, picture and resource dictionary once per use; a job
 // of a thousand labels repeats the same shading and the same texture a thousand times. The pass
 // reads the finished file and writes it again:
-//  - each line of text in one show command (see PdfTextRuns.h), the real numbers of the page
-//    contents (the writer's nine digits) to seven significant digits, the contents compressed
-//    again;
+//  - each line of text in one show command (see PdfTextRuns.h), the fonts fitted to the text
+//    drawn with them (see PdfFontFit.h and PdfContents.h), the real numbers of the page contents
+//    (the writer's nine digits) to seven significant digits, the contents compressed again;
 //  - objects with the same content (after their own references are shared) written once and
 //    referenced from every place that used a copy: functions, shadings, pictures, resource
 //    dictionaries, empty annotation lists. Pages, the page tree, the catalogue, the document
