@@ -305,14 +305,6 @@ private:
         }
     }
 
-    // Which objects refer to each object, of the objects the file still reaches.
-    std::vector<std::vector<int>> Referrers() const
-    {
-        std::vector<std::vector<int>> referrers;
-        PdfFile::Reachable(FFile, &referrers);
-        return referrers;
-    }
-
     // A page, or an object (no stream) that only pages reach within depth steps.
     bool OnlyPagesReach(int number, const std::vector<std::vector<int>>& referrers, int depth) const
     {
@@ -337,7 +329,7 @@ private:
             if (FKept.count(font) || !seen.Used() || !table || table->Widths.size() > MaxFittedTable)
                 continue;
             if (referrers.empty())
-                referrers = Referrers();
+                PdfFile::Reachable(FFile, &referrers); // which reached objects refer to each
             TFontPlan plan;
             if (!Plan(font, referrers, seen, plan))
                 continue;
