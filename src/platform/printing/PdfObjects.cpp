@@ -5,7 +5,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace PdfSyntax {
 
@@ -328,15 +327,16 @@ void WriteValue(const TValue& value, QByteArray& out)
 namespace {
 
 // The value with that many decimals, without trailing zeros; "0" for what cannot be written.
+// Always with a decimal point: PDF numbers do not follow the locale the program runs in.
 QByteArray Decimals(double value, int decimals)
 {
     if (!std::isfinite(value))
         return "0";
-    char buffer[64];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    if (n <= 0 || n >= int(sizeof buffer))
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (ec != std::errc())
         return "0";
-    QByteArray text(buffer, n);
+    QByteArray text(buffer, end - buffer);
     if (text.contains('.')) {
         while (text.endsWith('0'))
             text.chop(1);
