@@ -10,6 +10,9 @@ if [ "${TAFELWERK_SKIP_SETUP:-0}" != 1 ]; then
 fi
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=pch_defines,time_macros
 export QT_QPA_PLATFORM=offscreen
+# The suite runs in the locale of the program's users (decimal comma in the C library); a test that
+# needs another locale sets it itself.
+export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
 jobs="${TAFELWERK_JOBS:-$(nproc)}"
 # LLVM's linker links the 150 programs of the test build in a quarter of the time of the default one.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
