@@ -2,13 +2,15 @@
 // as one page content whose text runs are merged. A file finished in the classic layout is one
 // the pass reads again, no larger, and finishing it once more changes nothing; the packed
 // layout is written whenever the classic one is, and is a complete file; merged content merges
-// again without harm; shortened numbers are short. The bytes read as a content merged with a
-// one-byte font and the widths it shows fitted, and read as a Unicode map made one-byte.
+// again without harm; shortened numbers are short. The widths the bytes read as a content show
+// are fitted: whole numbers within their limit. Read as a Unicode map, the map written again
+// reads the same.
 #include "FuzzCheck.h"
 #include "platform/printing/PdfCompact.h"
 #include "platform/printing/PdfFontFit.h"
 #include "platform/printing/PdfObjects.h"
 #include "platform/printing/PdfTextRuns.h"
+#include "platform/printing/PdfUnicodeMap.h"
 
 #include <cmath>
 #include <cstdint>
@@ -61,14 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     TGather gather;
     gather.Table = &widths;
-    PdfTextRuns::TGlyphWidths oneByte = widths;
-    oneByte.OneByte = true;
-    PdfTextRuns::Merge(bytes, [&](QByteArrayView name) { return name.startsWith("/F") ? &oneByte : nullptr; }, &gather);
+    PdfTextRuns::Merge(bytes, widthsOf, &gather);
     const PdfTextRuns::TGlyphWidths fitted = gather.Seen.Fitted(widths);
     for (const auto& [code, width] : fitted.Widths)
-        Check(std::isfinite(width) && std::fabs(width - widths.Of(code)) <= PdfFontFit::MaxShift + 0.001,
-              "a fitted width beyond its limit");
-    if (const auto map = PdfFontFit::OneByteToUnicode(bytes))
-        Check(map->contains("<00> <FF>"), "a one-byte Unicode map without its code space");
+        Check(std::isfinite(width) && width == std::round(width)
+                  && std::fabs(width - widths.Of(code)) <= PdfFontFit::MaxShift + 0.5,
+              "a fitted width beyond its limit or not whole");
+    if (const auto map = PdfUnicodeMap::Read(bytes))
+        Check(PdfUnicodeMap::Read(PdfUnicodeMap::Program(*map)) == map, "a Unicode map that does not read back");
     return 0;
 }

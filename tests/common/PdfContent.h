@@ -106,7 +106,7 @@ inline TPages Pages(const QString& path)
 }
 
 // How often the operator (a whole word, e.g. "re", "W*", "Tj") stands in the content; the
-// bytes of literal strings (one-byte glyph codes) are not words.
+// bytes of literal strings (glyph codes) are not words.
 inline int CountOperator(const QByteArray& content, const QByteArray& op)
 {
     int count = 0;

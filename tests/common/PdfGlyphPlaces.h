@@ -1,7 +1,7 @@
 #pragma once
 // Where a reader of a page content puts each glyph, for tests of the PDF printer's text: the
-// text operators the finishing pass reads and writes (Td, Tm, Tf, Tj and TJ) with hex strings
-// of two-byte codes or literal strings of one-byte codes (with escapes). Not a PDF reader.
+// text operators the finishing pass reads and writes (Td, Tm, Tf, Tj and TJ) with two-byte codes
+// in hex strings or in literal strings (with escapes). Not a PDF reader.
 #include "platform/printing/PdfObjects.h"
 #include "platform/printing/PdfTextRuns.h"
 
@@ -16,6 +16,31 @@ struct TPlaced {
     double X, Y;
 };
 
+// The bytes of a literal string (with its parentheses): escapes of one character and of octal
+// digits read, line ends as they stand.
+inline QByteArray LiteralBytes(QByteArrayView text)
+{
+    QByteArray bytes;
+    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\\' && i + 2 < text.size()) {
+            c = text[++i];
+            if (c >= '0' && c <= '7') {
+                int value = 0;
+                for (int n = 0; n < 3 && i + 1 < text.size() && text[i] >= '0' && text[i] <= '7'; ++n, ++i)
+                    value = value * 8 + (text[i] - '0');
+                --i;
+                c = char(value);
+            } else {
+                c = c == 'r' ? '\r' : c == 'n' ? '\n' : c == 't' ? '\t' : c == 'b' ? '\b' : c == 'f' ? '\f' : c;
+            }
+        }
+        bytes += c;
+    }
+    return bytes;
+}
+
+// The two-byte codes of a hex or literal string.
 inline std::vector<int> CodesOf(QByteArrayView text)
 {
     std::vector<int> codes;
@@ -24,14 +49,9 @@ inline std::vector<int> CodesOf(QByteArrayView text)
             codes.push_back(text.sliced(i, 4).toInt(nullptr, 16));
         return codes;
     }
-    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\\') {
-            c = text[++i];
-            c = c == 'r' ? '\r' : c == 'n' ? '\n' : c;
-        }
-        codes.push_back(uchar(c));
-    }
+    const QByteArray bytes = LiteralBytes(text);
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        codes.push_back(uchar(bytes[i]) << 8 | uchar(bytes[i + 1]));
     return codes;
 }
 

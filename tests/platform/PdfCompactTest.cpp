@@ -41,8 +41,27 @@ TGlyphWidths Widths(std::map<int, double> widths)
 struct TRunCase {
     const char* Name;
     const char* Content;
-    const char* Expected; // nullptr: left as it is
+    const char* Expected; // with its strings in hex; nullptr: left as it is
 };
+
+// The content with its literal strings written as hex strings of the same bytes (the escapes
+// of literal strings have a test of their own).
+QByteArray HexStrings(const QByteArray& content)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        if (content[i] != '(') {
+            out += content[i];
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < content.size() && content[end] != ')')
+            end += content[end] == '\\' ? 2 : 1;
+        out += '<' + PdfGlyphPlaces::LiteralBytes(QByteArrayView(content).sliced(i, end + 1 - i)).toHex().toUpper() + '>';
+        i = end;
+    }
+    return out;
+}
 
 // /F1: code 1 is 600 wide, code 2 500, code 3 620; /F2 is not a two-byte font of the file.
 const TRunCase RunCases[] = {
@@ -95,7 +114,7 @@ TEST(PdfTextRuns, MergesLinesAndLeavesWhatItDoesNotKnow)
         if (!c.Expected)
             EXPECT_TRUE(merged.isNull()) << merged.toStdString();
         else
-            EXPECT_EQ(merged.toStdString(), std::string(c.Expected));
+            EXPECT_EQ(HexStrings(merged).toStdString(), std::string(c.Expected));
     }
 }
 
@@ -262,6 +281,7 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
     ASSERT_FALSE(after.isEmpty());
 
     EXPECT_EQ(statistics.ContentsRewritten, 2);
+    EXPECT_EQ(statistics.UnicodeMapsRewritten, 2);
     EXPECT_LT(statistics.ObjectsWritten, statistics.ObjectsRead - 40) << "gradients and pictures written once";
     EXPECT_EQ(PdfContent::Unpacked(*finished).count("/ShadingType"), 1);
     EXPECT_EQ(written.count("/ShadingType"), 20);
@@ -272,14 +292,14 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
 
     EXPECT_EQ(TestSupport::ToolOutput("pdftotext", {"-layout", after, "-"}),
               TestSupport::ToolOutput("pdftotext", {"-layout", before, "-"}));
-    // The same fonts, embedded, with their Unicode maps; their codes are one byte now, read
-    // through a code map of the file's own ("Custom" to pdffonts).
+    // The same fonts, embedded, with their Unicode maps and the platform's code map; the text
+    // in literal strings.
     const QString fonts = TestSupport::ToolOutput("pdffonts", {after});
-    EXPECT_EQ(fonts, TestSupport::ToolOutput("pdffonts", {before}).replace("Identity-H", "Custom    "));
-    EXPECT_EQ(fonts.count(QRegularExpression("CID TrueType\\s+Custom\\s+yes\\s+\\w+\\s+yes")), 2) << fonts.toStdString();
-    EXPECT_EQ(PdfContent::Unpacked(*finished).count("/Type /CMap /CMapName /Tafelwerk-OneByte-H"), 1);
+    EXPECT_EQ(fonts, TestSupport::ToolOutput("pdffonts", {before}));
+    EXPECT_EQ(fonts.count(QRegularExpression("CID TrueType\\s+Identity-H\\s+yes\\s+\\w+\\s+yes")), 2) << fonts.toStdString();
+    EXPECT_FALSE(PdfContent::Unpacked(*finished).contains("/Type /CMap"));
     for (const QByteArray& content : PdfContent::Pages(after).Contents)
-        EXPECT_FALSE(content.contains("> Tj") || content.contains(">] TJ")) << "no two-byte string left";
+        EXPECT_FALSE(content.contains("> Tj") || content.contains(">] TJ")) << "no hex string left";
     EXPECT_EQ(TestSupport::ToolOutput("pdfimages", {"-list", after}).count('\n'), 2 + 20)
         << "every use of the picture still drawn";
     const QString info = TestSupport::ToolOutput("pdfinfo", {after});
@@ -389,6 +409,21 @@ TEST(PdfCompact, RefusesDamagedAndForeignFiles)
         ASSERT_FALSE(c.Bytes.isEmpty());
         EXPECT_FALSE(PdfCompact::Compact(c.Bytes).has_value());
     }
+    // A free entry numbered far beyond what the bytes can hold (the tables are sized by the
+    // highest number): refused, with its catalogue and all. The same file numbered from 0 is read.
+    const auto tiny = [](const char* sections) {
+        QByteArray pdf = "%PDF-1.4\n1 0 obj\n<</Type /Catalog /Pages 2 0 R>>\nendobj\n2 0 obj\n<</Type /Pages /Kids [] "
+                         "/Count 0>>\nendobj\n";
+        const qsizetype xref = pdf.size();
+        pdf += "xref\n0 3\n0000000000 65535 f \n0000000009 00000 n \n"
+            + QByteArray::number(pdf.indexOf("2 0 obj")).rightJustified(10, '0') + " 00000 n \n" + sections
+            + "trailer\n<</Size 3 /Root 1 0 R>>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+        return pdf;
+    };
+    EXPECT_TRUE(PdfCompact::Compact(tiny("")).has_value());
+    EXPECT_FALSE(PdfCompact::Compact(tiny("16777000 1\n0000000000 00000 f \n")).has_value());
+    EXPECT_FALSE(PdfCompact::Compact(tiny("40 1\n0000000000 00000 f \n")).has_value());
+
     // A damaged page content is kept as it is, the rest still finished.
     const qsizetype stream = written.indexOf("stream\n", written.indexOf("/Contents")) + 7;
     QByteArray damaged = written;

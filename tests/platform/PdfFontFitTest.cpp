@@ -1,6 +1,7 @@
 // Fonts of the PDF printer fitted to the text drawn with them: the widths glyphs take in the
-// layout written into the font's width table, one-byte codes with a code map of the font's own,
-// every glyph where it was; fonts whose text is not all written again left as they are.
+// layout written into the font's width table in whole thousandths, the text in literal strings
+// of two-byte codes, every glyph where it was; fonts whose text is not all written again left as
+// they are.
 #include "platform/printing/PdfCompact.h"
 #include "platform/printing/PdfFontFit.h"
 #include "platform/printing/PdfObjects.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -23,13 +25,22 @@ namespace {
 using PdfTextRuns::TGlyphWidths;
 using PdfTextRuns::TTextState;
 
-TGlyphWidths Widths(std::map<int, double> widths, bool oneByte = false)
+TGlyphWidths Widths(std::map<int, double> widths)
 {
     TGlyphWidths result;
     for (const auto& [code, width] : widths)
         result.Widths[code] = width;
-    result.OneByte = oneByte;
     return result;
+}
+
+// The corrections of a merged content's show commands, in their order.
+std::vector<int> Corrections(const QByteArray& merged)
+{
+    std::vector<int> corrections;
+    static const QRegularExpression correction(QStringLiteral("\\)(-?\\d+)\\("));
+    for (auto it = correction.globalMatch(QString::fromLatin1(merged)); it.hasNext();)
+        corrections.push_back(it.next().captured(1).toInt());
+    return corrections;
 }
 
 // Everything merging tells of the fonts, as text: "shown /F1 3", "kept /F1", "kept *",
@@ -86,9 +97,10 @@ QByteArray LaidOutLines(const TGlyphWidths& widths, double size, int lines, int 
 
 } // namespace
 
-// Widths taken from a laid-out text: the merged lines need no correction but at word gaps, the
-// codes go out one byte each, and every glyph stays within half a thousandth of its place.
-TEST(PdfFontFit, FittedWidthsLeaveCorrectionsOnlyAtGaps)
+// Widths taken from a laid-out text, in whole thousandths: the merged lines need corrections of
+// a thousandth where the whole numbers drift, the word gaps, and no more; every glyph stays
+// within half a thousandth of its place.
+TEST(PdfFontFit, FittedWidthsAreWholeAndKeepEveryGlyphInPlace)
 {
     const TGlyphWidths table = Widths({{1, 722}, {2, 611}, {3, 556}, {4, 278}, {5, 944}});
     const double size = 39;
@@ -100,23 +112,28 @@ TEST(PdfFontFit, FittedWidthsLeaveCorrectionsOnlyAtGaps)
     EXPECT_EQ(recorder.Count("kept"), 0);
     EXPECT_EQ(recorder.Count("shown"), 120);
     EXPECT_EQ(recorder.Count("advance"), 3 * 39);
-    EXPECT_EQ(recorder.Seen.LargestCode(), 5);
+    EXPECT_TRUE(recorder.Seen.Used());
 
     // Widths across a word gap lie too far from the table's to count.
-    TGlyphWidths fitted = recorder.Seen.Fitted(table);
+    const TGlyphWidths fitted = recorder.Seen.Fitted(table);
     for (int code = 1; code <= 5; ++code)
-        EXPECT_NEAR(fitted.Of(code), std::round(table.Of(code) * size / 1000) * 1000 / size, 0.0005) << code;
-    fitted.OneByte = true;
+        EXPECT_EQ(fitted.Of(code), std::round(std::round(table.Of(code) * size / 1000) * 1000 / size)) << code;
     const QByteArray merged = PdfTextRuns::Merge(content, [&](QByteArrayView) { return &fitted; });
     ASSERT_FALSE(merged.isNull());
-    // The corrections left are the word gaps: 11 units, 282 thousandths of 39.
-    static const QRegularExpression correction(QStringLiteral("\\)(-?\\d+)\\("));
-    int corrections = 0;
-    for (auto it = correction.globalMatch(QString::fromLatin1(merged)); it.hasNext(); ++corrections)
-        EXPECT_EQ(it.next().captured(1), QStringLiteral("-282"));
-    EXPECT_EQ(corrections, 12);
+    int gaps = 0, small = 0;
+    for (const int c : Corrections(merged)) {
+        if (std::abs(c + 282) <= 1) // 11 units are 282 thousandths of 39
+            ++gaps;
+        else if (std::abs(c) == 1)
+            ++small;
+        else
+            ADD_FAILURE() << "correction " << c;
+    }
+    EXPECT_EQ(gaps, 12);
+    EXPECT_LT(small, 40) << "the table's own widths need a correction at every glyph";
+    EXPECT_EQ(Corrections(plain).size(), 117u);
     EXPECT_FALSE(merged.contains('<')) << merged.toStdString();
-    EXPECT_LT(merged.size(), plain.size() * 2 / 3);
+    EXPECT_LT(merged.size(), plain.size() * 3 / 4);
 
     const auto before = PdfGlyphPlaces::Positions(content, table);
     const auto after = PdfGlyphPlaces::Positions(merged, fitted);
@@ -128,42 +145,46 @@ TEST(PdfFontFit, FittedWidthsLeaveCorrectionsOnlyAtGaps)
     }
 }
 
-// One-byte codes in literal strings: the delimiters, the escape and a carriage return escaped;
-// a text object of one glyph written again too (its two-byte string would not read); a code
-// above 255 leaves the object as it stands and tells so.
-TEST(PdfFontFit, OneByteStringsAndWhatMergingTells)
+// Two-byte codes in literal strings: the delimiters, the escape character and the line ends
+// escaped, every other byte as it is; what merging tells of the text it keeps.
+TEST(PdfFontFit, LiteralStringsAndWhatMergingTells)
 {
+    using namespace std::string_view_literals;
     struct TCase {
         const char* Name;
         const char* Content;
-        const char* Expected; // nullptr: left as it is
-        const char* Told;     // the lines of the log that start with "kept" or "advance", joined
+        std::string_view Expected; // empty: left as it is
+        const char* Told;          // the lines of the log that start with "kept" or "advance", joined
     };
     const TCase cases[] = {
-        {"escapes", "BT\n/F1 10 Tf\n0 0 Td <0028> Tj\n6 0 Td <0029> Tj\n6 0 Td <005C> Tj\n6 0 Td <000D> Tj\n6 0 Td <000A> Tj\nET",
-         "BT\n/F1 10 Tf\n0 0 Td\n(\\(\\)\\\\\\r\n) Tj\nET", "advance /F1 10 40 600|advance /F1 10 41 600|advance /F1 10 92 600|"
-                                                          "advance /F1 10 13 600|"},
-        {"one glyph", "BT\n/F1 10 Tf\n3 4 Td <0041> Tj\nET", "BT\n/F1 10 Tf\n3 4 Td\n(A) Tj\nET", ""},
+        {"escapes", "BT\n/F1 10 Tf\n0 0 Td <0028> Tj\n6 0 Td <0029> Tj\n6 0 Td <005C> Tj\n6 0 Td <000D> Tj\n"
+                    "6 0 Td <000A> Tj\n6 0 Td <2829> Tj\nET",
+         "BT\n/F1 10 Tf\n0 0 Td\n(\0\\(\0\\)\0\\\\\0\\r\0\\n\\(\\)) Tj\nET"sv,
+         "advance /F1 10 40 600|advance /F1 10 41 600|advance /F1 10 92 600|advance /F1 10 13 600|"
+         "advance /F1 10 10 600|"},
+        {"every other byte as it is", "BT\n/F1 10 Tf\n0 0 Td <00FF> Tj\n6 0 Td <0100> Tj\n6 0 Td <7F20> Tj\nET",
+         "BT\n/F1 10 Tf\n0 0 Td\n(\0\xFF\x01\0\x7F ) Tj\nET"sv, "advance /F1 10 255 600|advance /F1 10 256 600|"},
+        {"one glyph", "BT\n/F1 10 Tf\n3 4 Td <0041> Tj\nET", ""sv, ""},
         {"a correction", "BT\n/F1 10 Tf\n0 0 Td <0041> Tj\n7 0 Td <0042> Tj\nET",
-         "BT\n/F1 10 Tf\n0 0 Td\n[(A)-100(B)] TJ\nET", "advance /F1 10 65 700|"},
-        {"a code above 255", "BT\n/F1 10 Tf\n0 0 Td <0041> Tj\n6 0 Td <0100> Tj\nET", nullptr, "kept *|"},
+         "BT\n/F1 10 Tf\n0 0 Td\n[(\0A)-100(\0B)] TJ\nET"sv, "advance /F1 10 65 700|"},
         {"several glyphs in one string", "BT\n/F1 10 Tf\n0 0 Td <00410042> Tj\n12 0 Td <0043> Tj\nET",
-         "BT\n/F1 10 Tf\n0 0 Td\n(ABC) Tj\nET", "kept /F1|"},
-        {"a text object it does not know", "BT\n/F1 10 Tf\n0 0 Td <0041> Tj\nT*\n6 0 Td <0041> Tj\nET", nullptr, "kept *|"},
-        {"text outside a text object", "BT\n/F1 10 Tf\n0 0 Td <0041> Tj\nET\n<0041> Tj", "BT\n/F1 10 Tf\n0 0 Td\n(A) Tj\nET\n<0041> Tj",
-         "kept *|"},
-        {"an inline image", "BI /W 1 /H 1 /BPC 8 /CS /G ID \xff EI\nBT\n/F1 10 Tf\n0 0 Td <0041> Tj\nET", nullptr, "kept *|"},
-        {"a text object without its end", "BT\n/F1 10 Tf\n0 0 Td <0041> Tj\n", nullptr, "kept *|"},
-        {"an operand before its end", "BT\n/F1 10 Tf\n0 0 Td <0041> Tj\n1 ET", nullptr, "kept *|"},
+         "BT\n/F1 10 Tf\n0 0 Td\n(\0A\0B\0C) Tj\nET"sv, "kept /F1|"},
+        {"a text object it does not know", "BT\n/F1 10 Tf\n0 0 Td <0041> Tj\nT*\n6 0 Td <0041> Tj\nET", ""sv, "kept *|"},
+        {"text outside a text object", "BT\n/F1 10 Tf\n0 0 Td <0041> Tj\n6 0 Td <0041> Tj\nET\n<0041> Tj",
+         "BT\n/F1 10 Tf\n0 0 Td\n(\0A\0A) Tj\nET\n<0041> Tj"sv, "advance /F1 10 65 600|kept *|"},
+        {"an inline image", "BI /W 1 /H 1 /BPC 8 /CS /G ID \xff EI\nBT\n/F1 10 Tf\n0 0 Td <0041> Tj\nET", ""sv, "kept *|"},
+        {"a text object without its end", "BT\n/F1 10 Tf\n0 0 Td <0041> Tj\n", ""sv, "kept *|"},
+        {"an operand before its end", "BT\n/F1 10 Tf\n0 0 Td <0041> Tj\n6 0 Td <0041> Tj\n1 ET", ""sv, "advance /F1 10 65 600|kept *|"},
     };
-    const TGlyphWidths widths =
-        Widths({{0x41, 600}, {0x42, 600}, {0x43, 600}, {0x28, 600}, {0x29, 600}, {0x5C, 600}, {0x0D, 600}, {0x0A, 600}}, true);
+    TGlyphWidths widths = Widths({{0x41, 600}, {0x42, 600}, {0x43, 600}, {0x28, 600}, {0x29, 600}, {0x5C, 600},
+                                  {0x0D, 600}, {0x0A, 600}, {0xFF, 600}, {0x100, 600}});
+    widths.Default = 600;
     const auto widthsOf = [&](QByteArrayView name) { return name == "/F1" ? &widths : nullptr; };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TRecorder recorder;
         const QByteArray merged = PdfTextRuns::Merge(QByteArrayView(c.Content), widthsOf, &recorder);
-        if (!c.Expected)
+        if (c.Expected.empty())
             EXPECT_TRUE(merged.isNull()) << merged.toStdString();
         else
             EXPECT_EQ(merged.toStdString(), std::string(c.Expected));
@@ -172,6 +193,9 @@ TEST(PdfFontFit, OneByteStringsAndWhatMergingTells)
             if (line.rfind("kept", 0) == 0 || line.rfind("advance", 0) == 0)
                 told += line + '|';
         EXPECT_EQ(told, c.Told);
+        if (!merged.isNull()) // the codes read back as they were
+            EXPECT_EQ(PdfGlyphPlaces::Positions(merged, widths).size(),
+                      PdfGlyphPlaces::Positions(QByteArray(c.Content), widths).size());
     }
 }
 
@@ -192,67 +216,17 @@ TEST(PdfFontFit, FittedWidthsComeFromTheStateSeenMost)
         seen.Advance(other, 3, 750, 700);
     seen.Advance(main, 3, std::nan(""), 700);
     const TGlyphWidths fitted = seen.Fitted(table);
-    EXPECT_DOUBLE_EQ(fitted.Of(1), 512.821);
-    EXPECT_DOUBLE_EQ(fitted.Of(2), 610.256) << "a tie: the nearer to the table";
-    EXPECT_DOUBLE_EQ(fitted.Of(3), 700) << "not seen in the main state";
+    EXPECT_EQ(fitted.Of(1), 513) << "whole thousandths";
+    EXPECT_EQ(fitted.Of(2), 610) << "a tie: the nearer to the table";
+    EXPECT_EQ(fitted.Of(3), 700) << "not seen in the main state";
     EXPECT_FALSE(seen.Used());
     seen.Shown(3);
-    EXPECT_EQ(seen.LargestCode(), 3);
+    EXPECT_TRUE(seen.Used());
     EXPECT_EQ(PdfFontFit::TSeen().Fitted(table).Widths, table.Widths);
 
     EXPECT_EQ(PdfFontFit::WidthArray(Widths({{0, 750}, {1, 512.821}, {2, 600}, {7, 278}, {9, 1}})),
               QByteArray("[0 [750 512.821 600] 7 [278] 9 [1]]"));
     EXPECT_EQ(PdfFontFit::WidthArray(TGlyphWidths()), QByteArray("[]"));
-}
-
-// The Unicode map of the platform's writer (ranges with arrays) and other two-byte forms read
-// into one-byte codes; what is not a whole two-byte Unicode map is refused.
-TEST(PdfFontFit, UnicodeMapsKeyedByOneByteCodes)
-{
-    const QByteArray head = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                            "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n";
-    const QByteArray space = "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    const QByteArray tail = "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    struct TCase {
-        const char* Name;
-        QByteArray Program;
-        const char* Chars; // the bfchar lines expected, nullptr: refused
-    };
-    const TCase cases[] = {
-        {"the writer's form", head + space + "2 beginbfrange\n<0000> <0000> <0000>\n<0001> <0003> [<0041> <00E4> <D83DDE00>]\nendbfrange\n" + tail,
-         "<00> <0000>\n<01> <0041>\n<02> <00E4>\n<03> <D83DDE00>\n"},
-        {"a range counting up", head + space + "1 beginbfrange\n<0005> <0007> <0061>\nendbfrange\n" + tail,
-         "<05> <0061>\n<06> <0062>\n<07> <0063>\n"},
-        {"single codes, one above 255", head + space + "2 beginbfchar\n<0010> <0031>\n<0123> <0032>\nendbfchar\n" + tail,
-         "<10> <0031>\n"},
-        {"a range reaching beyond 255", head + space + "1 beginbfrange\n<00FE> <0101> <0041>\nendbfrange\n" + tail,
-         "<FE> <0041>\n<FF> <0042>\n"},
-        {"a range that overflows its last byte", head + space + "1 beginbfrange\n<0001> <0003> <00FE>\nendbfrange\n" + tail, nullptr},
-        {"one-byte codes already", head + "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n1 beginbfchar\n<41> <0041>\nendbfchar\n" + tail, nullptr},
-        {"a glyph name target", head + space + "1 beginbfchar\n<0001> /A\nendbfchar\n" + tail, nullptr},
-        {"an array longer than its range", head + space + "1 beginbfrange\n<0001> <0001> [<0041> <0042>]\nendbfrange\n" + tail, nullptr},
-        {"a range backwards", head + space + "1 beginbfrange\n<0003> <0001> <0041>\nendbfrange\n" + tail, nullptr},
-        {"a cid range", head + space + "1 begincidrange\n<0000> <00FF> 0\nendcidrange\n" + tail, nullptr},
-        {"cut short", head + space + "1 beginbfchar\n<0001> <0041>", nullptr},
-        {"an unclosed string", head + space + "1 beginbfchar\n<0001> <0041\nendbfchar\n" + tail, nullptr},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const auto map = PdfFontFit::OneByteToUnicode(c.Program);
-        if (!c.Chars) {
-            EXPECT_FALSE(map.has_value()) << map.value_or("").toStdString();
-            continue;
-        }
-        ASSERT_TRUE(map.has_value());
-        EXPECT_TRUE(map->contains("1 begincodespacerange\n<00> <FF>\nendcodespacerange\n"));
-        const qsizetype begin = map->indexOf("beginbfchar\n") + 12, end = map->indexOf("endbfchar");
-        ASSERT_GT(end, begin);
-        EXPECT_EQ(map->mid(begin, end - begin).toStdString(), std::string(c.Chars));
-        EXPECT_EQ(map->count("beginbfchar"), 1);
-    }
-    const QByteArray codeMap = PdfFontFit::OneByteCodeMap("<</Registry (Adobe) /Ordering (Identity) /Supplement 0>>");
-    EXPECT_TRUE(codeMap.contains("/CIDSystemInfo <</Registry (Adobe) /Ordering (Identity) /Supplement 0>> def\n"));
-    EXPECT_TRUE(codeMap.contains("1 begincodespacerange\n<00> <FF>\nendcodespacerange\n1 begincidrange\n<00> <FF> 0\nendcidrange\n"));
 }
 
 namespace {
@@ -296,7 +270,7 @@ QByteArray Deflated(const QByteArray& data)
 
 // A font is fitted only when all its text is written again here: a content two pages share, a
 // form that uses the page's resources or a text object the merging does not know keep the font
-// as it is; a code above 255 or a missing Unicode map keep its codes two-byte.
+// as it is, its text where the merging does not know it in the hex strings it had.
 TEST(PdfFontFit, OnlyFontsWhoseTextIsAllWrittenAgain)
 {
     const TGlyphWidths table = Widths({{1, 722}, {2, 611}, {3, 556}, {4, 278}, {5, 944}});
@@ -308,17 +282,16 @@ TEST(PdfFontFit, OnlyFontsWhoseTextIsAllWrittenAgain)
     struct TCase {
         const char* Name;
         QByteArray Content;
-        bool SharedContent, Form, Unicode;
-        bool Fitted, OneByte;
+        bool SharedContent, Form;
+        bool Fitted, HexLeft;
     };
     const TCase cases[] = {
-        {"all its text written again", lines, false, false, true, true, true},
-        {"a content two pages share", lines, true, false, true, false, false},
-        {"a form using the page's resources", lines, false, true, true, false, false},
+        {"all its text written again", lines, false, false, true, false},
+        {"a content two pages share", lines, true, false, false, true},
+        {"a form using the page's resources", lines, false, true, false, false},
         {"a text object the merging does not know", lines + "BT\n/F1 39 Tf\n0 0 Td <0001> Tj\nT*\n<0002> Tj\nET\n",
-         false, false, true, false, false},
-        {"a code above 255", lines + "BT\n/F1 39 Tf\n0 0 Td <0101> Tj\nET\n", false, false, true, true, false},
-        {"no Unicode map", lines, false, false, false, true, false},
+         false, false, false, true},
+        {"a line of one glyph", lines + "BT\n/F1 39 Tf\n0 0 Td <0101> Tj\nET\n", false, false, true, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -328,8 +301,7 @@ TEST(PdfFontFit, OnlyFontsWhoseTextIsAllWrittenAgain)
             {"<</Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources 5 0 R /Contents 4 0 R>>"},
             {"/Filter /FlateDecode", Deflated(c.Content), true},
             {c.Form ? "<</Font <</F1 6 0 R>> /XObject <</X1 10 0 R>>>>" : "<</Font <</F1 6 0 R>>>>"},
-            {QByteArray("<</Type /Font /Subtype /Type0 /BaseFont /Probe /Encoding /Identity-H /DescendantFonts [7 0 R]")
-             + (c.Unicode ? " /ToUnicode 8 0 R>>" : ">>")},
+            {"<</Type /Font /Subtype /Type0 /BaseFont /Probe /Encoding /Identity-H /DescendantFonts [7 0 R] /ToUnicode 8 0 R>>"},
             {"<</Type /Font /Subtype /CIDFontType2 /BaseFont /Probe /CIDSystemInfo <</Registry (Adobe) /Ordering "
              "(Identity) /Supplement 0>> /W [1 [722 611 556 278 944]]>>"},
             {"", unicode, true},
@@ -346,21 +318,12 @@ TEST(PdfFontFit, OnlyFontsWhoseTextIsAllWrittenAgain)
         ASSERT_FALSE(font.isEmpty());
         EXPECT_EQ(descendant.contains("/W [1 [722 611 556 278 944]]"), !c.Fitted) << descendant.toStdString();
         if (c.Fitted) // 722 at 39 is 28.158 units: the layout's 28 units are 717.949 thousandths
-            EXPECT_TRUE(descendant.contains("/W [1 [717.949 615.385 564.103 282.051 948.718]]")) << descendant.toStdString();
-        EXPECT_EQ(font.contains("/Encoding /Identity-H"), !c.OneByte) << font.toStdString();
-        EXPECT_EQ(finished->contains("/CMapName /Tafelwerk-OneByte-H"), c.OneByte);
-        if (c.OneByte) {
-            static const QRegularExpression references(QStringLiteral("/Encoding (\\d+) 0 R .*/ToUnicode (\\d+) 0 R"));
-            const auto m = references.match(font);
-            ASSERT_TRUE(m.hasMatch()) << font.toStdString();
-            EXPECT_TRUE(PdfContent::Inflate(PdfContent::StreamOf(*finished, m.captured(1).toInt()))
-                            .contains("1 begincidrange\n<00> <FF> 0\nendcidrange"));
-            EXPECT_TRUE(PdfContent::Inflate(PdfContent::StreamOf(*finished, m.captured(2).toInt()))
-                            .contains("5 beginbfchar\n<01> <0041>\n<02> <0042>\n<03> <0043>\n<04> <0044>\n<05> <0045>\nendbfchar"));
-        }
-        // The page's text: one-byte strings exactly when the font has one-byte codes.
+            EXPECT_TRUE(descendant.contains("/W [1 [718 615 564 282 949]]")) << descendant.toStdString();
+        EXPECT_TRUE(font.contains("/Encoding /Identity-H /DescendantFonts [7 0 R] /ToUnicode 8 0 R")) << font.toStdString();
+        // The page's text: hex strings where a text object stayed as it was.
         const QByteArray content = PdfContent::Inflate(PdfContent::StreamOf(*finished, 4));
         ASSERT_FALSE(content.isEmpty());
-        EXPECT_EQ(content.contains("<0001"), !c.OneByte);
+        EXPECT_EQ(content.contains("> Tj"), c.HexLeft);
+        EXPECT_EQ(content.contains(") Tj") || content.contains("] TJ"), !c.SharedContent);
     }
 }

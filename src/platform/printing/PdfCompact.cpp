@@ -3,6 +3,7 @@
 #include "platform/printing/PdfCompact.h"
 
 #include "platform/printing/PdfContents.h"
+#include "platform/printing/PdfUnicodeMap.h"
 #include "platform/printing/PdfFile.h"
 
 #include <QBuffer>
@@ -346,6 +347,7 @@ TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLa
         return TResult::NotRead;
     TStatistics figures;
     figures.ContentsRewritten = PdfContents::Rewrite(file);
+    figures.UnicodeMapsRewritten = PdfUnicodeMap::Rewrite(file);
     const bool written = TWriter(file, layout).Write(out, figures);
     if (statistics)
         *statistics = figures;

@@ -6,6 +6,7 @@
 //  - each line of text in one show command (see PdfTextRuns.h), the fonts fitted to the text
 //    drawn with them (see PdfFontFit.h and PdfContents.h), the real numbers of the page contents
 //    (the writer's nine digits) to seven significant digits, the contents compressed again;
+//  - the fonts' Unicode maps as single codes, compressed (see PdfUnicodeMap.h);
 //  - objects with the same content (after their own references are shared) written once and
 //    referenced from every place that used a copy: functions, shadings, pictures, resource
 //    dictionaries, empty annotation lists. Pages, the page tree, the catalogue, the document
@@ -42,6 +43,7 @@ struct TStatistics {
     int ObjectsRead = 0;
     int ObjectsWritten = 0;
     int ContentsRewritten = 0; // page contents with merged text runs
+    int UnicodeMapsRewritten = 0;
     int ObjectStreams = 0;
 };
 

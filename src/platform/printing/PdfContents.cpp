@@ -165,18 +165,6 @@ QByteArray DictWith(const TValue& dict, const std::vector<std::pair<QByteArrayVi
     return out;
 }
 
-QByteArray Reference(int number)
-{
-    return QByteArray::number(number) + " 0 R";
-}
-
-// What becomes of a fitted font besides its widths.
-struct TFontPlan {
-    int CidFont = 0;
-    QByteArray ToUnicode;  // the one-byte Unicode map; empty: codes stay two-byte
-    QByteArray SystemInfo; // of the descendant font, as written
-};
-
 class TContentRewriter {
 public:
     explicit TContentRewriter(TFile& file) : FFile(file) {}
@@ -204,7 +192,7 @@ public:
             }
             FRewritten.clear();
             FFitted.clear();
-            FPlans.clear();
+            FCidFonts.clear();
         }
         bool unused = true;
         return WriteContents(unused);
@@ -330,60 +318,36 @@ private:
                 continue;
             if (referrers.empty())
                 PdfFile::Reachable(FFile, &referrers); // which reached objects refer to each
-            TFontPlan plan;
-            if (!Plan(font, referrers, seen, plan))
+            const int cidFont = Fittable(font, referrers);
+            if (!cidFont)
                 continue;
             TGlyphWidths fitted = seen.Fitted(*table);
-            fitted.OneByte = !plan.ToUnicode.isEmpty();
-            if (!fitted.OneByte && fitted.Widths == table->Widths)
+            if (fitted.Widths == table->Widths)
                 continue;
             FFitted.emplace(font, std::move(fitted));
-            FPlans.emplace(font, std::move(plan));
+            FCidFonts.emplace(font, cidFont);
         }
     }
 
-    // Whether the font may be written anew, and what with: it and its descendant are reached
-    // from page resources alone; one-byte codes when it shows no code above 255 and its
-    // Unicode map is read.
-    bool Plan(int font, const std::vector<std::vector<int>>& referrers, const PdfFontFit::TSeen& seen, TFontPlan& plan)
+    // The descendant font whose widths may be written anew, or 0: the font and its descendant
+    // are reached from page resources alone.
+    int Fittable(int font, const std::vector<std::vector<int>>& referrers) const
     {
         if (font >= int(referrers.size()) || referrers[font].empty())
-            return false;
+            return 0;
         for (int from : referrers[font])
             if (!OnlyPagesReach(from, referrers, 2))
-                return false;
+                return 0;
         const auto value = FFile.ValueOf(font);
         const TValue* descendants = value ? value->Find("/DescendantFonts") : nullptr;
         if (!descendants || descendants->Kind != TValue::Array || descendants->Items.size() != 1
             || descendants->Items[0].Kind != TValue::Ref)
-            return false;
-        plan.CidFont = descendants->Items[0].Number;
-        const TObject* cidFont = FFile.ObjectOf(plan.CidFont);
-        if (!cidFont || cidFont->IsStream || referrers[plan.CidFont] != std::vector<int>{font})
-            return false;
-        const auto cidValue = FFile.ValueOf(plan.CidFont);
-        const TValue* info = cidValue ? cidValue->Find("/CIDSystemInfo") : nullptr;
-        const TValue* toUnicode = value->Find("/ToUnicode");
-        // Two new objects a font at most: the code map and the Unicode map.
-        const bool room = FFile.Count() + 2 * int(FSeen.size()) + 2 < PdfFile::MaxObjects;
-        if (!room || seen.LargestCode() > 0xFF || !info || info->Kind != TValue::Dict || !toUnicode
-            || toUnicode->Kind != TValue::Ref)
-            return true;
-        const TObject* map = FFile.ObjectOf(toUnicode->Number);
-        const auto mapDict = map && map->IsStream ? FFile.ValueOf(toUnicode->Number) : std::nullopt;
-        if (!mapDict || mapDict->Find("/DecodeParms"))
-            return true;
-        const TValue* filter = mapDict->Find("/Filter");
-        QByteArray program;
-        if (!filter)
-            program = FFile.DataOf(*map).toByteArray();
-        else if (!filter->IsName("/FlateDecode") || !FZlib.Inflate(FFile.DataOf(*map), MaxInflated, program))
-            return true;
-        if (const auto oneByte = PdfFontFit::OneByteToUnicode(program)) {
-            plan.ToUnicode = *oneByte;
-            PdfSyntax::WriteValue(*info, plan.SystemInfo);
-        }
-        return true;
+            return 0;
+        const int cidFont = descendants->Items[0].Number;
+        const TObject* object = FFile.ObjectOf(cidFont);
+        if (!object || object->IsStream || referrers[cidFont] != std::vector<int>{font})
+            return 0;
+        return cidFont;
     }
 
     // The contents merged and written with the fitted fonts; whole stays true unless text of a
@@ -437,33 +401,12 @@ private:
         return true;
     }
 
-    // The fitted fonts' new width tables, code maps and Unicode maps.
+    // The fitted fonts' new width tables.
     void WriteFonts()
     {
-        std::map<QByteArray, int> codeMaps; // by system information
-        for (const auto& [font, plan] : FPlans) {
-            const TGlyphWidths& fitted = FFitted.at(font);
-            if (const auto cidValue = FFile.ValueOf(plan.CidFont))
-                FFile.SetBody(plan.CidFont, DictWith(*cidValue, {{"/W", PdfFontFit::WidthArray(fitted)}}));
-            if (!fitted.OneByte)
-                continue;
-            int& codeMap = codeMaps[plan.SystemInfo];
-            if (!codeMap)
-                codeMap = AppendStream("/Type /CMap /CMapName " + QByteArray(PdfFontFit::OneByteCodeMapName)
-                                           + " /CIDSystemInfo " + plan.SystemInfo,
-                                       PdfFontFit::OneByteCodeMap(plan.SystemInfo));
-            const int toUnicode = AppendStream({}, plan.ToUnicode);
-            if (const auto value = FFile.ValueOf(font))
-                FFile.SetBody(font, DictWith(*value, {{"/Encoding", Reference(codeMap)}, {"/ToUnicode", Reference(toUnicode)}}));
-        }
-    }
-
-    int AppendStream(const QByteArray& entries, const QByteArray& data)
-    {
-        QByteArray packed;
-        if (FZlib.Deflate(data, packed))
-            return FFile.Append("<<" + entries + (entries.isEmpty() ? "" : " ") + "/Filter /FlateDecode>>", packed);
-        return FFile.Append("<<" + entries + ">>", data);
+        for (const auto& [font, cidFont] : FCidFonts)
+            if (const auto cidValue = FFile.ValueOf(cidFont))
+                FFile.SetBody(cidFont, DictWith(*cidValue, {{"/W", PdfFontFit::WidthArray(FFitted.at(font))}}));
     }
 
     TFile& FFile;
@@ -473,7 +416,7 @@ private:
     std::unordered_map<int, PdfFontFit::TSeen> FSeen;
     std::unordered_set<int> FKept;
     std::unordered_map<int, TGlyphWidths> FFitted;
-    std::map<int, TFontPlan> FPlans;
+    std::map<int, int> FCidFonts; // of the fitted fonts
     std::vector<int> FRewritten;
     TZlib FZlib;
     QByteArray FContent;

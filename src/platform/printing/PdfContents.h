@@ -3,8 +3,8 @@
 // (PdfTextRuns.h), the two-byte fonts fitted to the text drawn with them (PdfFontFit.h), the
 // real numbers shortened to seven significant digits, the contents compressed again.
 //
-// Contract: the pages look the same and read the same text. A font's width table, code map and
-// Unicode map are written anew only when every text shown in it is written again here: it is
+// Contract: the pages look the same and read the same text. A font's width table is written anew
+// only when every text shown in it is written again here: it is
 // reached from page resources alone, no page content using it is shared or kept as it stands,
 // and no show command of it holds glyphs whose places the merging does not see. Should writing
 // again keep any of its text after all, the contents are written with the fonts as they were.

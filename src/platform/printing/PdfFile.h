@@ -7,8 +7,9 @@
 // Contract: Read() accepts only the complete file of the platform's writer (one cross-reference
 // table, no encryption, no update section, generation 0, its catalogue present) and reads
 // nothing beyond the bytes; every count from the file is checked against the bytes that are
-// there before it is used. Values are views into the bytes read (or into an object's new
-// value), which outlive them. Nothing here throws.
+// there before it is used, the highest object number too (tables are sized by it). Values are
+// views into the bytes read (or into an object's new value), which outlive them. Nothing here
+// throws.
 #include "platform/printing/PdfObjects.h"
 
 #include <QByteArray>
@@ -154,8 +155,11 @@ private:
                 return false;
             const long long first = lexer.Text(token).toLongLong();
             const long long count = lexer.Text(countToken).toLongLong();
-            // An entry takes 20 bytes: no more entries than bytes for them.
-            if (first < 0 || count < 0 || first + count > MaxObjects || count > (FPdf.size() - lexer.Position()) / 18)
+            // An entry takes 20 bytes: no more entries than bytes for them. The tables are sized
+            // by the highest number, so it too must be one the bytes can hold: the platform's
+            // writer numbers its objects from 1 without a gap, one table line each.
+            if (first < 0 || count < 0 || first + count > MaxObjects || count > (FPdf.size() - lexer.Position()) / 18
+                || first + count > FPdf.size() / 18 + 1)
                 return false;
             if (qsizetype(first + count) > qsizetype(FOffsets.size()))
                 FOffsets.resize(first + count, -1);

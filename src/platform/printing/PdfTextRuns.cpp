@@ -54,26 +54,27 @@ bool GlyphCodes(QByteArrayView text, std::vector<int>& codes)
     return !codes.empty() && digits == 0;
 }
 
-// A code of a one-byte font in a literal string: the delimiters and the escape character
-// escaped, a carriage return too (a reader would take it for a line end).
-void AppendByte(QByteArray& out, int code)
+// A byte of a literal string: the delimiters and the escape character escaped, and the line
+// ends too (a reader takes a bare carriage return, or one before a line feed, for a line feed).
+void AppendByte(QByteArray& out, char c)
 {
-    const char c = char(code);
     if (c == '(' || c == ')' || c == '\\') {
         out += '\\';
         out += c;
     } else if (c == '\r') {
         out += "\\r";
+    } else if (c == '\n') {
+        out += "\\n";
     } else {
         out += c;
     }
 }
 
+// A two-byte glyph code in a literal string, high byte first.
 void AppendCode(QByteArray& out, int code)
 {
-    static const char hex[] = "0123456789ABCDEF";
-    const char four[4] = {hex[(code >> 12) & 15], hex[(code >> 8) & 15], hex[(code >> 4) & 15], hex[code & 15]};
-    out.append(four, 4);
+    AppendByte(out, char((code >> 8) & 0xFF));
+    AppendByte(out, char(code & 0xFF));
 }
 
 // One text object (BT ... ET) written again.
@@ -179,12 +180,6 @@ private:
         const double unit = FSize * FScale / 1000; // one thousandth of the text size along the line
         if (!GlyphCodes(FLexer.Text(operands[0]), FCodes) || !(std::fabs(unit) > 1e-12))
             return false;
-        if (FWidths->OneByte) {
-            for (const int code : FCodes)
-                if (code > 0xFF)
-                    return false;
-            FChanged = true; // the two-byte string would not read in the font any more
-        }
         Report();
         if (FInRun && FLineY == FRunY) {
             FChanged = true; // two show commands become one
@@ -192,9 +187,9 @@ private:
             if (correction != 0) {
                 if (std::fabs(correction) > 1e9)
                     return false;
-                FRun += Close();
+                FRun += ')';
                 FRun += QByteArray::number(qint64(correction));
-                FRun += Open();
+                FRun += '(';
                 FCorrected = true;
                 FPen -= correction * unit;
             }
@@ -204,18 +199,12 @@ private:
         }
         for (const int code : FCodes) {
             FPen += (FWidths->Of(code) * FSize / 1000 + FCharSpacing) * FScale;
-            if (FWidths->OneByte)
-                AppendByte(FRun, code);
-            else
-                AppendCode(FRun, code);
+            AppendCode(FRun, code);
         }
         FLastCode = FCodes.size() == 1 ? FCodes.front() : -1;
         FLastX = FLineX;
         return true;
     }
-
-    char Open() const { return FWidths->OneByte ? '(' : '<'; }
-    char Close() const { return FWidths->OneByte ? ')' : '>'; }
 
     // Tells the caller the codes of a show command and the width the last glyph shown alone
     // took on this line.
@@ -249,7 +238,7 @@ private:
         FCorrected = false;
         FRunY = FLineY;
         FPen = FEmitX;
-        FRun = QByteArray(1, Open());
+        FRun = QByteArray(1, '(');
         FLastCode = -1;
     }
 
@@ -261,7 +250,7 @@ private:
         if (FCorrected)
             FOut += '[';
         FOut += FRun;
-        FOut += Close();
+        FOut += ')';
         FOut += FCorrected ? "] TJ\n" : " Tj\n";
     }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Text runs of a page's content: the platform's PDF writer places every glyph with a move and a
 // show command of its own ("dx dy Td <0012> Tj"). Glyphs that stand on one line of one text
-// object in the same font are written again as one show command for the line: the glyph codes
-// in one string, with a position correction in thousandths of the text size wherever the next
-// glyph does not start where the previous one's width ends ("[<00120013>-4<0014>] TJ").
+// object in the same font are written again as one show command for the line: the two-byte
+// glyph codes in one literal string (the bytes as they are, but for the delimiters, the
+// backslash and the line ends, which are escaped: half the size of hex digits), with a position
+// correction in thousandths of the text size wherever the next glyph does not start where the
+// previous one's width ends ("[(\0\022\0\023)-4(\0\024)] TJ").
 //
 // Contract: the page looks the same. Every glyph keeps its position to within half a
 // thousandth of its text size, corrections are counted from the target position of each glyph
@@ -12,11 +14,8 @@
 // does not know (another show or move command, a font that is not a two-byte font of the file,
 // an inline image anywhere in the content) is copied unchanged.
 //
-// A font may be marked for one-byte codes (the finishing pass gives it a one-byte code map):
-// its codes are then written one byte each in literal strings ("(\022\023)"), and every text
-// object that shows it is written again, since the old two-byte strings would read as two glyphs
-// each. The caller learns through TFontUse which text it keeps as it stands, so that it changes
-// no font whose text is not all written here.
+// The caller learns through TFontUse which text it keeps as it stands, so that it changes the
+// widths of no font whose text is not all written here.
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -29,7 +28,6 @@ namespace PdfTextRuns {
 struct TGlyphWidths {
     std::unordered_map<int, double> Widths;
     double Default = 1000;
-    bool OneByte = false; // codes below 256 only, written one byte each
     double Of(int code) const
     {
         const auto it = Widths.find(code);

@@ -1,0 +1,229 @@
+// The Unicode maps of the PDF printer's fonts written again as single codes.
+#include "platform/printing/PdfUnicodeMap.h"
+
+#include "platform/printing/PdfCompact.h"
+
+#include <set>
+
+namespace PdfUnicodeMap {
+
+namespace {
+
+using PdfSyntax::TLexer;
+using PdfSyntax::TToken;
+using PdfSyntax::TTokenKind;
+using PdfSyntax::TValue;
+
+// The bytes of a hex string (with its brackets); std::nullopt for an odd number of digits.
+std::optional<QByteArray> HexBytes(QByteArrayView text)
+{
+    QByteArray bytes;
+    int high = -1;
+    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+        const int v = PdfSyntax::HexDigit(text[i]);
+        if (v < 0)
+            continue; // white space: the lexer lets nothing else through
+        if (high < 0) {
+            high = v;
+        } else {
+            bytes += char(high * 16 + v);
+            high = -1;
+        }
+    }
+    if (high >= 0)
+        return std::nullopt;
+    return bytes;
+}
+
+// A two-byte source code; -1 for anything else.
+int SourceCode(QByteArrayView text)
+{
+    const auto bytes = HexBytes(text);
+    return bytes && bytes->size() == 2 ? (uchar((*bytes)[0]) << 8) | uchar((*bytes)[1]) : -1;
+}
+
+// A target: whole UTF-16 units, at least one.
+std::optional<QByteArray> Target(QByteArrayView text)
+{
+    auto bytes = HexBytes(text);
+    if (!bytes || bytes->isEmpty() || bytes->size() % 2 != 0)
+        return std::nullopt;
+    return bytes;
+}
+
+class TReader {
+public:
+    explicit TReader(QByteArrayView program) : FLexer(program) {}
+
+    std::optional<TMap> Read()
+    {
+        for (TToken token = FLexer.Next(); token.Kind != TTokenKind::End; token = FLexer.Next()) {
+            if (token.Kind == TTokenKind::Error)
+                return std::nullopt;
+            if (token.Kind != TTokenKind::Keyword)
+                continue;
+            const QByteArrayView word = FLexer.Text(token);
+            const bool ok = word == "begincodespacerange" ? CodeSpace()
+                : word == "beginbfchar"                   ? Chars()
+                : word == "beginbfrange"                  ? Ranges()
+                : word == "begincidrange" || word == "begincidchar" || word == "beginnotdefrange"
+                    || word == "beginnotdefchar" || word == "usecmap"
+                ? false
+                : true;
+            if (!ok)
+                return std::nullopt;
+        }
+        return std::move(FMap);
+    }
+
+private:
+    bool IsEnd(const TToken& token, const char* end) const
+    {
+        return token.Kind == TTokenKind::Keyword && FLexer.Text(token) == end;
+    }
+
+    int Code(const TToken& token) const
+    {
+        return token.Kind == TTokenKind::HexString ? SourceCode(FLexer.Text(token)) : -1;
+    }
+
+    bool CodeSpace()
+    {
+        for (;;) {
+            const TToken low = FLexer.Next();
+            if (IsEnd(low, "endcodespacerange"))
+                return true;
+            if (Code(low) < 0 || Code(FLexer.Next()) < 0)
+                return false;
+        }
+    }
+
+    bool Chars()
+    {
+        for (;;) {
+            const TToken source = FLexer.Next();
+            if (IsEnd(source, "endbfchar"))
+                return true;
+            const int code = Code(source);
+            const TToken target = FLexer.Next();
+            const auto bytes = target.Kind == TTokenKind::HexString ? Target(FLexer.Text(target)) : std::nullopt;
+            if (code < 0 || !bytes)
+                return false;
+            FMap[code] = *bytes;
+        }
+    }
+
+    bool Ranges()
+    {
+        for (;;) {
+            const TToken low = FLexer.Next();
+            if (IsEnd(low, "endbfrange"))
+                return true;
+            const int first = Code(low), last = Code(FLexer.Next());
+            if (first < 0 || last < first)
+                return false;
+            const TToken target = FLexer.Next();
+            if (target.Kind == TTokenKind::HexString) {
+                // One target for the range: its last byte counts up from the first code.
+                const auto start = Target(FLexer.Text(target));
+                if (!start || uchar(start->back()) + (last - first) > 0xFF)
+                    return false;
+                for (int code = first; code <= last; ++code) {
+                    QByteArray bytes = *start;
+                    bytes.back() = char(uchar(start->back()) + (code - first));
+                    FMap[code] = bytes;
+                }
+                continue;
+            }
+            if (target.Kind != TTokenKind::ArrayOpen)
+                return false;
+            int code = first;
+            for (TToken item = FLexer.Next(); item.Kind != TTokenKind::ArrayClose; item = FLexer.Next()) {
+                const auto bytes = item.Kind == TTokenKind::HexString ? Target(FLexer.Text(item)) : std::nullopt;
+                if (!bytes || code > last)
+                    return false;
+                FMap[code++] = *bytes;
+            }
+        }
+    }
+
+    TLexer FLexer;
+    TMap FMap;
+};
+
+QByteArray Hex(int code)
+{
+    return '<' + QByteArray::number(code, 16).toUpper().rightJustified(4, '0') + '>';
+}
+
+} // namespace
+
+std::optional<TMap> Read(QByteArrayView program)
+{
+    return TReader(program).Read();
+}
+
+QByteArray Program(const TMap& map)
+{
+    QByteArray out = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                     "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                     "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                     "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    auto it = map.begin();
+    while (it != map.end()) {
+        const int block = int(std::min<std::size_t>(100, std::distance(it, map.end())));
+        out += QByteArray::number(block) + " beginbfchar\n";
+        for (int i = 0; i < block; ++i, ++it)
+            out += Hex(it->first) + " <" + it->second.toHex().toUpper() + ">\n";
+        out += "endbfchar\n";
+    }
+    out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return out;
+}
+
+int Rewrite(PdfFile::TFile& file)
+{
+    // The maps of the two-byte fonts (a font's body names its map before it is read as a value).
+    std::set<int> maps;
+    for (int n = 1; n < file.Count(); ++n) {
+        const PdfFile::TObject* object = file.ObjectOf(n);
+        if (!object || object->IsStream || !file.BodyOf(*object).contains("/ToUnicode"))
+            continue;
+        const auto font = file.ValueOf(n);
+        const TValue* subtype = font && font->Kind == TValue::Dict ? font->Find("/Subtype") : nullptr;
+        const TValue* map = subtype && subtype->IsName("/Type0") ? font->Find("/ToUnicode") : nullptr;
+        if (map && map->Kind == TValue::Ref)
+            maps.insert(map->Number);
+    }
+    PdfFile::TZlib zlib;
+    int written = 0;
+    for (int n : maps) {
+        PdfFile::TObject* object = file.ObjectOf(n);
+        const auto dict = object && object->IsStream ? file.ValueOf(n) : std::nullopt;
+        if (!dict || dict->Kind != TValue::Dict || dict->Find("/DecodeParms"))
+            continue;
+        const TValue* filter = dict->Find("/Filter");
+        QByteArray program;
+        if (!filter)
+            program = file.DataOf(*object).toByteArray();
+        else if (!filter->IsName("/FlateDecode") || !zlib.Inflate(file.DataOf(*object), PdfCompact::MaxInflated, program))
+            continue;
+        const auto map = Read(program);
+        QByteArray packed;
+        if (!map || !zlib.Deflate(Program(*map), packed))
+            continue;
+        if (!filter) {
+            QByteArray body;
+            PdfSyntax::WriteValue(*dict, body);
+            body.chop(2);
+            body += " /Filter /FlateDecode>>";
+            file.SetBody(n, body);
+        }
+        object->NewData = std::move(packed);
+        object->Rewritten = true;
+        ++written;
+    }
+    return written;
+}
+
+} // namespace PdfUnicodeMap

@@ -1,0 +1,34 @@
+#pragma once
+// The Unicode maps of the PDF printer's fonts in the form every reader reads. The platform's
+// writer gives each font a map of ranges whose targets are arrays ("<0001> <0027> [<004B> <006C>
+// …]"), which Ghostscript's text extraction reads wrongly (it keeps the low byte of each target:
+// "€" comes out as "¬"). The finishing pass writes each map again as single codes ("<0001>
+// <004B>"), which every reader reads alike; the codes and what they stand for stay the same.
+//
+// Contract: a map is read only when it is read entirely — two-byte codes, targets of whole UTF-16
+// units, no glyph-name or CID entries — else it is left as it stands. Reading allocates no more
+// than an entry per two-byte code, however the ranges are written. Nothing here throws.
+#include "platform/printing/PdfFile.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <map>
+#include <optional>
+
+namespace PdfUnicodeMap {
+
+// Code → the UTF-16 bytes it stands for.
+using TMap = std::map<int, QByteArray>;
+
+// The map of a Unicode map program; std::nullopt when it is not read entirely.
+std::optional<TMap> Read(QByteArrayView program);
+
+// The program of the map with single codes only, a hundred to a block.
+QByteArray Program(const TMap& map);
+
+// Writes the Unicode maps of the file's two-byte fonts again as single codes, compressed; the
+// number of maps written.
+int Rewrite(PdfFile::TFile& file);
+
+} // namespace PdfUnicodeMap
