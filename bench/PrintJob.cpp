@@ -16,6 +16,9 @@
 // with three pictograms, the signal word and four statements, and a table of four columns and
 // three rows of fixed contents; its second argument 0 leaves the frame out.
 //
+// With TAFELWERK_BENCH_UNFINISHED=1 the PDF printer finds no room for its temporary file and keeps
+// the file as Qt's writer writes it: the job without the finishing pass.
+//
 // Reported per run: the time of the whole job (layout, painting and PDF), the peak memory of
 // the process (run one size per process for a clean figure, e.g.
 // --benchmark_filter='SerialPrintToPdf/10000/0') and the bytes of PDF per label.
@@ -206,6 +209,16 @@ enum TSheetKind { skAddress, skAddressExtras, skMixed, skMixedWithoutFrame };
 struct TPrintUnits {
     explicit TPrintUnits(const QString& folder)
     {
+        if (qgetenv("TAFELWERK_BENCH_UNFINISHED") == "1") {
+            // A file where the temporary folder should be: the printer keeps the writer's file.
+            const QString notAFolder = folder + QStringLiteral("/kein Ordner");
+            QFile file(notAFolder);
+            if (!file.open(QIODevice::WriteOnly))
+                std::abort();
+            FTemporary = qgetenv("TMPDIR");
+            qputenv("TMPDIR", notAFolder.toLocal8Bit());
+            FUnfinished = true;
+        }
         FormatSettings = TFormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany));
         TexturesStart();
         RegisterFieldKinds();
@@ -219,7 +232,11 @@ struct TPrintUnits {
     {
         FreePrinter();
         TWK_SeriendruckEnd();
+        if (FUnfinished)
+            qputenv("TMPDIR", FTemporary);
     }
+    QByteArray FTemporary;
+    bool FUnfinished = false;
 };
 
 // The layout of the kind with its records made and saved as a user does once; the file's name,
