@@ -48,11 +48,23 @@ inline TRun Run(const QString& program, const QStringList& arguments)
     return run;
 }
 
-// One reader of text: its name and how it is run on a file.
+// How a line of text is turned on its page.
+enum class TTurn { Upright, Vertical, Slanted };
+
+// One reader of text: its name, how it is run on a file, and the lines it reads as lines. Some
+// readers join the glyphs of a line by their baseline on the page, so that a slanted line falls
+// apart into pieces (pdftotext, pdfminer) and a vertical one too (Ghostscript's txtwrite), in
+// any file: the tests show it for Qt's own file.
 struct TTextReader {
     const char* Name;
     const char* Package;
     QStringList (*Command)(const QString& pdf); // program first
+    bool ReadsVertical = true;
+    bool ReadsSlanted = true;
+    bool Reads(TTurn turn) const
+    {
+        return turn == TTurn::Upright || (turn == TTurn::Vertical ? ReadsVertical : ReadsSlanted);
+    }
 };
 
 inline const char* const SystemPython = "/usr/bin/python3";
@@ -60,13 +72,16 @@ inline const char* const SystemPython = "/usr/bin/python3";
 inline const std::vector<TTextReader>& TextReaders()
 {
     static const std::vector<TTextReader> readers = {
-        {"pdftotext", "poppler-utils", [](const QString& pdf) { return QStringList{"pdftotext", "-enc", "UTF-8", pdf, "-"}; }},
+        {"pdftotext", "poppler-utils", [](const QString& pdf) { return QStringList{"pdftotext", "-enc", "UTF-8", pdf, "-"}; },
+         true, false},
         {"mutool txt", "mupdf-tools",
          [](const QString& pdf) { return QStringList{"mutool", "draw", "-q", "-F", "txt", "-o", "-", pdf}; }},
         {"gs txtwrite", "ghostscript",
          [](const QString& pdf) {
-             return QStringList{"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-", pdf};
-         }},
+             return QStringList{"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sstdout=%stderr", "-sDEVICE=txtwrite",
+                                "-sOutputFile=-", pdf};
+         },
+         false, false},
         {"pypdf", "python3-pypdf",
          [](const QString& pdf) {
              return QStringList{SystemPython, "-c",
@@ -81,9 +96,11 @@ inline const std::vector<TTextReader>& TextReaders()
              return QStringList{SystemPython, "-c",
                                 "import sys\n"
                                 "from pdfminer.high_level import extract_text\n"
-                                "print(extract_text(sys.argv[1]))\n",
+                                "from pdfminer.layout import LAParams\n"
+                                "print(extract_text(sys.argv[1], laparams=LAParams(detect_vertical=True)))\n",
                                 pdf};
-         }},
+         },
+         true, false},
     };
     return readers;
 }

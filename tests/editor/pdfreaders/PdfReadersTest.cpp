@@ -41,6 +41,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -48,14 +49,25 @@
 
 #include <clocale>
 #include <functional>
+#include <string_view>
 
 namespace {
 
 using PdfReaders::TRenderer;
 
-// What a label of the corpus must read as: its phrases, in their order (a phrase is a line or
-// part of one; the readers may break lines elsewhere, so white space counts as one blank).
-using TLabelTexts = std::vector<std::vector<QString>>;
+using PdfReaders::TTurn;
+
+// A line of a label, or part of one, and how it is turned.
+struct TPhrase {
+    TPhrase(const QString& text, TTurn turn = TTurn::Upright) : Text(text), Turn(turn) {}
+    TPhrase(const char* text) = delete; // German letters: QStringLiteral
+    QString Text;
+    TTurn Turn;
+};
+
+// What the labels of the corpus must read as: each label's phrases, in their order (the readers
+// may break lines elsewhere, so white space counts as one blank).
+using TLabelTexts = std::vector<std::vector<TPhrase>>;
 
 class PdfReadersTest : public ::testing::Test {
 protected:
@@ -172,32 +184,45 @@ protected:
 
 // --- the checks ------------------------------------------------------------------------------------
 
-// Every label's phrases in the reader's text, each after the one before it.
-void ExpectLabelsRead(const char* reader, const QString& text, const TLabelTexts& labels)
+// Every label's phrases that the reader reads as lines in its text, each after the one before it.
+void ExpectLabelsRead(const PdfReaders::TTextReader& reader, const QString& text, const TLabelTexts& labels)
 {
     const QString simple = PdfReaders::Simplified(text);
     int missing = 0;
     for (const auto& label : labels) {
         qsizetype from = 0;
-        for (const QString& phrase : label) {
-            const qsizetype at = simple.indexOf(PdfReaders::Simplified(phrase), from);
+        for (const TPhrase& phrase : label) {
+            if (!reader.Reads(phrase.Turn))
+                continue;
+            const qsizetype at = simple.indexOf(PdfReaders::Simplified(phrase.Text), from);
             if (at < 0) {
                 if (++missing <= 5)
-                    ADD_FAILURE() << reader << " does not read \"" << phrase.toStdString() << "\" in its place";
+                    ADD_FAILURE() << reader.Name << " does not read \"" << phrase.Text.toStdString() << "\" in its place";
             } else {
-                from = at + phrase.size();
+                from = at + phrase.Text.size();
             }
         }
     }
     if (missing > 0)
-        ADD_FAILURE() << reader << ": " << missing << " phrases not read; its text:\n" << text.left(3000).toStdString();
+        ADD_FAILURE() << reader.Name << ": " << missing << " phrases not read; its text:\n" << text.left(3000).toStdString();
 }
 
-// How far apart two drawings of one page are. A glyph within half a thousandth of its size of
-// its place may still land on another step of the renderer's glyph placement (its glyph cache
-// keeps bitmaps at a quarter or a whole pixel): its edges then move by up to a pixel. Such a move
-// is all but gone once both drawings are smoothed over a pixel round each pixel (a binomial 3 x 3
-// filter), while a glyph that is missing, added or further off still stands out.
+// The turned lines a reader does not read as lines: not from Qt's file either, whose glyphs
+// stand each on its own (their letters without the blanks are not found in their order).
+void ExpectTurnedUnreadInQtsFile(const PdfReaders::TTextReader& reader, const QString& qt, const TLabelTexts& labels)
+{
+    const QStringList command = reader.Command(qt);
+    const PdfReaders::TRun run = PdfReaders::Run(command.front(), command.mid(1));
+    QString letters = run.Output;
+    letters.remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const auto& label : labels)
+        for (const TPhrase& phrase : label)
+            if (!reader.Reads(phrase.Turn))
+                EXPECT_FALSE(letters.contains(QString(phrase.Text).remove(' ')))
+                    << reader.Name << " reads the turned line \"" << phrase.Text.toStdString()
+                    << "\" of Qt's file: let it read the program's file too";
+}
+
 // How two drawings of a page by one renderer agree. A glyph within half a thousandth of its size
 // of its place may still land on another step of the renderer's glyph placement (a quarter of a
 // pixel for poppler and mupdf, a whole pixel for Ghostscript, whose glyph bitmaps are grid-fitted
@@ -335,7 +360,9 @@ void PdfReadersTest::RunCorpusCase(const TLabelTexts& labels)
             const QStringList command = reader.Command(pdf);
             const PdfReaders::TRun run = PdfReaders::Run(command.front(), command.mid(1));
             ExpectNoMessages(reader.Name, run, reader.Package);
-            ExpectLabelsRead(reader.Name, run.Output, labels);
+            ExpectLabelsRead(reader, run.Output, labels);
+            if (std::string_view(locale) == "C")
+                ExpectTurnedUnreadInQtsFile(reader, qt, labels);
         }
 
         // mupdf places every glyph where it places Qt's, to half a thousandth of its size (and
@@ -410,9 +437,9 @@ TEST_F(PdfReadersTest, TextAtSeveralSizesAndTurned)
         top += size * 6 + 40;
     }
     AddText(QStringLiteral("Senkrecht gedreht um neunzig Grad"), TGPRectF{200, 1100, 1200, 120}, 14, 90);
-    labels.push_back({QStringLiteral("Senkrecht gedreht um neunzig Grad")});
+    labels.push_back({{QStringLiteral("Senkrecht gedreht um neunzig Grad"), TTurn::Vertical}});
     AddText(QStringLiteral("Schräg gestellt um dreißig Grad"), TGPRectF{500, 1900, 1200, 120}, 14, 30);
-    labels.push_back({QStringLiteral("Schräg gestellt um dreißig Grad")});
+    labels.push_back({{QStringLiteral("Schräg gestellt um dreißig Grad"), TTurn::Slanted}});
     RunCorpusCase(labels);
 }
 
