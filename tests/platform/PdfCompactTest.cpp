@@ -282,6 +282,21 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
 
     EXPECT_EQ(statistics.ContentsRewritten, 2);
     EXPECT_EQ(statistics.UnicodeMapsRewritten, 2);
+    // The space glyph stands for a blank, not the tab the writer names: text extractors that
+    // copy what the map says (pypdf) read blanks between the words.
+    const auto blankOf = [](const QByteArray& pdf) {
+        QString maps;
+        for (auto it = QRegularExpression("/ToUnicode (\\d+) 0 R").globalMatch(QString::fromLatin1(PdfContent::Unpacked(pdf)));
+             it.hasNext();) {
+            const QByteArray raw = PdfContent::StreamOf(pdf, it.next().captured(1).toInt());
+            const QByteArray inflated = PdfContent::Inflate(raw);
+            maps += QString::fromLatin1(inflated.isEmpty() ? raw : inflated);
+        }
+        return maps;
+    };
+    EXPECT_TRUE(blankOf(written).contains(QRegularExpression("> <0009>|\\[[^\\]]*<0009>"))) << "the writer maps a glyph to the tab";
+    EXPECT_FALSE(blankOf(*finished).contains(QRegularExpression("> <0009>\\n")));
+    EXPECT_TRUE(blankOf(*finished).contains(QRegularExpression("<[0-9A-F]{4}> <0020>\n")));
     EXPECT_LT(statistics.ObjectsWritten, statistics.ObjectsRead - 40) << "gradients and pictures written once";
     EXPECT_EQ(PdfContent::Unpacked(*finished).count("/ShadingType"), 1);
     EXPECT_EQ(written.count("/ShadingType"), 20);

@@ -208,9 +208,16 @@ int Rewrite(PdfFile::TFile& file)
             program = file.DataOf(*object).toByteArray();
         else if (!filter->IsName("/FlateDecode") || !zlib.Inflate(file.DataOf(*object), PdfCompact::MaxInflated, program))
             continue;
-        const auto map = Read(program);
+        auto map = Read(program);
+        if (!map)
+            continue;
+        // The writer's font engine gives the tab the space glyph, and its map names the lowest
+        // character of a glyph: the blank between words would read as a tab.
+        for (auto& [code, target] : *map)
+            if (target == QByteArrayView("\0\t", 2))
+                target = QByteArray("\0 ", 2);
         QByteArray packed;
-        if (!map || !zlib.Deflate(Program(*map), packed))
+        if (!zlib.Deflate(Program(*map), packed))
             continue;
         if (!filter) {
             QByteArray body;

@@ -3,7 +3,9 @@
 // writer gives each font a map of ranges whose targets are arrays ("<0001> <0027> [<004B> <006C>
 // …]"), which Ghostscript's text extraction reads wrongly (it keeps the low byte of each target:
 // "€" comes out as "¬"). The finishing pass writes each map again as single codes ("<0001>
-// <004B>"), which every reader reads alike; the codes and what they stand for stay the same.
+// <004B>"), which every reader reads alike; the codes and what they stand for stay the same, but
+// for the space glyph: the writer's font engine gives it to the tab as well, and the writer's
+// map names the lowest character of a glyph, so a blank between words would read as a tab.
 //
 // Contract: a map is read only when it is read entirely — two-byte codes, targets of whole UTF-16
 // units, no glyph-name or CID entries — else it is left as it stands. Reading allocates no more
