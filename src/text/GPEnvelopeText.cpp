@@ -216,10 +216,15 @@ TGlyphData* TGPGraphicsText::LoadGlyph(char16_t ch)
             if (failed)
                 break;
         }
-        // A whole outline is known as the glyph it is (printers get it as text).
+        // A whole outline is known as the glyph it is (printers get it as text), and so is a
+        // glyph without outline, for the blanks between words.
         TGPPathGlyph source;
-        if (!failed && font->GetGlyphOf(ch, FData->YDown, source))
-            path.SetGlyph(source);
+        if (!failed && font->GetGlyphOf(ch, FData->YDown, source)) {
+            if (path.GetPointCount() > 0)
+                path.SetGlyph(source);
+            else
+                glyph->Blank = source;
+        }
         path.SetMarker();
         glyph->BlackBox = TGPPointF{float(metrics.BlackBoxX), float(metrics.BlackBoxY)};
         glyph->Advance = TGPPointF{float(metrics.CellIncX), float(metrics.CellIncY)};
@@ -241,6 +246,16 @@ void TGPGraphicsText::AddGlyph(char16_t ch, char16_t next, TGPGraphicsPath& path
         path.AddPathOffset(glyph->Path, pen.X, pen.Y);
     pen.X += glyph->Advance.X + float(FData->Kernings.Amount(ch, next));
     pen.Y += glyph->Advance.Y;
+}
+
+void TGPGraphicsText::AddBlank(char16_t ch, TGPGraphicsPath& path, const TGPPointF& pen)
+{
+    const TGlyphData* glyph = Glyph(ch);
+    if (!glyph->Blank.Face || glyph->Path.GetPointCount() > 0)
+        return;
+    TGPPathGlyph blank = glyph->Blank;
+    blank.Place *= QTransform::fromTranslate(pen.X, pen.Y);
+    path.AddBlankGlyph(blank);
 }
 
 // --- crossings --------------------------------------------------------------------------------
@@ -634,12 +649,21 @@ int TGPBlockText::TLayoutRun::AddGlyphs(TGPGraphicsPath& linePath, const TLine& 
     TGPPointF pen{slot.X, slot.Y};
     int glyphs = 0;
     const int n = int(line.Text.size());
+    // The blanks between the first and the last word go along as glyphs without points.
+    int firstWord = n, lastWord = -1;
+    for (int i = 0; i < n; ++i)
+        if (line.Text[i] != QChar(Space) && line.Text[i] != QChar(SoftHyphenMark)) {
+            firstWord = std::min(firstWord, i);
+            lastWord = i;
+        }
     for (int i = 0; i < n; ++i) {
         const char16_t ch = line.Text[i].unicode();
         if (ch == SoftHyphenMark)
             continue;
         if (glyphs++ > 0)
             pen.X += gap;
+        if (i > firstWord && i < lastWord)
+            FOwner.AddBlank(ch, linePath, pen);
         FOwner.AddGlyph(ch, i + 1 < n ? line.Text[i + 1].unicode() : 0, linePath, pen);
     }
     if ((line.Kind & BreakKind::Hyphen) != 0) {

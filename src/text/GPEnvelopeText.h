@@ -7,7 +7,8 @@
 // font's kerning pairs when it measures characters or appends them to a path. Every glyph ends
 // with a path marker, so one marker group of a text path is one character, and each glyph's
 // outline carries the glyph of the installed face it is (platform/gdiplus/GpPath.h), so that
-// printers and PDF files get the text as text. Fonts selected by their description are kept
+// printers and PDF files get the text as text; the blanks between the words of a line are
+// recorded as glyphs without points (AddBlank). Fonts selected by their description are kept
 // for the whole run with their kerning pairs and glyphs, shared by every layouter that selects
 // the same description: a serial print reads each glyph once per font and size, not per record.
 //
@@ -52,6 +53,9 @@ public:
     TGPGraphicsPath Path; // empty for glyphs without outline (the space)
     TGPPointF BlackBox;   // BlackBoxX, BlackBoxY
     TGPPointF Advance;    // CellIncX, CellIncY
+    // For a glyph without outline: the glyph of the installed face it is, placed at the origin
+    // (what a text path records for a blank between words); no face when the font has none.
+    TGPPathGlyph Blank;
 };
 
 int CompareGlyphData(const TGlyphData* a, const TGlyphData* b);
@@ -98,6 +102,10 @@ public:
     // Appends Ch's outline moved to the pen, then moves the pen by Ch's advance and the
     // kerning amount of (Ch, Next).
     void AddGlyph(char16_t ch, char16_t next, TGPGraphicsPath& path, TGPPointF& pen);
+    // Records Ch, a character without outline (a blank between words), at the pen in the path
+    // (TGPGraphicsPath::AddBlankGlyph), so that printers and PDF files get it with the text; the
+    // pen does not move. A character with an outline records nothing.
+    void AddBlank(char16_t ch, TGPGraphicsPath& path, const TGPPointF& pen);
 
     TGdiFont* Font() const { return FData->Font.get(); }
     bool HasFont() const { return FData->Font != nullptr; }

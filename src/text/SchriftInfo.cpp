@@ -118,6 +118,28 @@ std::unique_ptr<TGPFontFamily> FamilyOf(const TFontInfo& font)
     return family;
 }
 
+// The glyph of a blank between words in the family, style and size, placed at the origin, and
+// its advance; no face when the family's text output has none.
+struct TBlankGlyph {
+    TGPPathGlyph Glyph;
+    float Advance = 0;
+};
+
+TBlankGlyph BlankGlyphOf(const TGPFontFamily& family, int style, float size)
+{
+    TBlankGlyph blank;
+    TGPGraphicsPath probe;
+    probe.AddString(QStringLiteral("x x"), &family, style, size, TGPPointF{0, 0}, nullptr);
+    const std::vector<TGPPathGlyph>& glyphs = probe.Glyphs();
+    if (!probe.IsGlyphText() || glyphs.size() != 3)
+        return blank;
+    blank.Glyph = glyphs[1];
+    blank.Advance = float(glyphs[2].Place.dx() - glyphs[1].Place.dx());
+    blank.Glyph.Place *= QTransform::fromTranslate(-glyphs[1].Place.dx(), -glyphs[1].Place.dy());
+    blank.Glyph.First = blank.Glyph.End = -1;
+    return blank;
+}
+
 // The world turned by -b and then about the centre by -a, as the character list lies before
 // the builds turn its path.
 void TurnWorldLikeText(TGPGraphics& graphics, float fieldRotation, const TGPPointF& centre, float textAngle)
@@ -653,6 +675,9 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildCircular(TMyGraphics& graph
     const TGPRectF cell = PathBounds(bar);
 
     const TAlignment alignment = textInfo.GetHorzAlignment();
+    // A blank between words goes along with the character after it, just before its left edge,
+    // so that printers and PDF files get it with the text.
+    const TBlankGlyph blank = BlankGlyphOf(*family, style, size);
     float v = radius;
     TGPGraphicsPath glyph;
     for (const TTextLine& line : lines) {
@@ -667,17 +692,30 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::BuildCircular(TMyGraphics& graph
             s = counterClockwise ? (end + start) / 2.0 + span / 2 : (end + start) / 2.0 - span / 2 + 180;
         const float baselineRadius = v - lineHeight / 2;
         const double sign = counterClockwise ? -1 : 1;
+        bool inked = false, blankBefore = false;
         for (qsizetype i = 0; i < line.Text.size(); ++i) {
             const double step =
                 (std::size_t(i) < line.CharWidths.size() ? line.CharWidths[std::size_t(i)] : 0) / perDegree;
             const QChar ch = line.Text[i];
             if (ch == QChar(u' ')) {
                 s += sign * step;
+                blankBefore = inked;
                 continue;
             }
             s += sign * step / 2;
             glyph.Reset();
             glyph.AddString(QString(ch), family.get(), style, size, origin, format.get());
+            if (blankBefore && blank.Glyph.Face && glyph.IsGlyphText()) {
+                TGPPathGlyph placed = blank.Glyph;
+                const QTransform& at = glyph.Glyphs().front().Place;
+                placed.Place *= QTransform::fromTranslate(at.dx() - blank.Advance, at.dy());
+                TGPGraphicsPath withBlank(glyph.GetFillMode());
+                withBlank.AddBlankGlyph(placed);
+                withBlank.AddPath(glyph, false);
+                glyph = withBlank;
+            }
+            inked = true;
+            blankBefore = false;
             const double turn = s - 90;
             const TGPPointF at = RotatePoint(centre, TGPPointF{centre.X, centre.Y + baselineRadius}, turn * DegToRad);
             const float rotation = float(counterClockwise ? -turn : 180 - turn);

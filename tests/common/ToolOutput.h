@@ -23,6 +23,8 @@ inline QString ToolPackage(const QString& tool)
         return QStringLiteral("poppler-utils");
     if (tool == QLatin1String("Xvfb"))
         return QStringLiteral("xvfb");
+    if (tool == QLatin1String("/usr/bin/python3"))
+        return QStringLiteral("python3 python3-pypdf");
     return tool;
 }
 
@@ -49,6 +51,16 @@ inline QString ToolOutput(const QString& tool, const QStringList& arguments)
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The text of a PDF file's pages as pypdf extracts it (Debian's python3-pypdf, run by the
+// system's Python), a page a paragraph; empty when it failed.
+inline QString PypdfText(const QString& pdf)
+{
+    const QString script = QStringLiteral("import sys, pypdf\n"
+                                          "for page in pypdf.PdfReader(sys.argv[1]).pages:\n"
+                                          "    print(page.extract_text())\n");
+    return ToolOutput(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, pdf});
 }
 
 // The first page of a PDF file rasterised by pdftoppm at the resolution (its pixels are those of

@@ -444,6 +444,67 @@ TEST(EmfPicture, TextBackgroundsClipsTurnsAndPaths)
     EXPECT_EQ(black, 0);
 }
 
+// The player's text takes a character its face lacks from an installed face that has it, drawn
+// and in a path alike: the star and the ideograph in Liberation Sans draw as they draw in
+// DejaVu Sans and Symbola (their places may differ with the line metrics), not as an empty box.
+TEST(EmfPicture, TextTakesCharactersTheFaceLacksFromAFaceThatHasThem)
+{
+    // The drawn pixels (alpha above half) cut to their box.
+    auto inkCut = [](const TGPImage& image) {
+        QRect box;
+        for (int y = 0; y < int(image.GetHeight()); ++y)
+            for (int x = 0; x < int(image.GetWidth()); ++x)
+                if ((TestSupport::PixelAt(image.Image(), x, y) >> 24) > 128)
+                    box |= QRect(x, y, 1, 1);
+        QImage cut(box.size(), QImage::Format_Mono);
+        for (int y = 0; y < box.height(); ++y)
+            for (int x = 0; x < box.width(); ++x)
+                cut.setPixel(x, y, (TestSupport::PixelAt(image.Image(), box.x() + x, box.y() + y) >> 24) > 128);
+        return cut;
+    };
+    const struct {
+        QChar Char;
+        const char* Face;
+    } cases[] = {{QChar(0x2605), "DejaVu Sans"}, {QChar(0x4E2D), "Symbola"}};
+    for (const auto& c : cases)
+        for (const bool inPath : {false, true}) {
+            SCOPED_TRACE(QString(c.Char).toStdString() + (inPath ? " in a path" : ""));
+            auto picture = [&](const QString& face) {
+                const QByteArray text = EmfFont(1, -70, 400, 0, face) + Select(1) + EmfRecord(22, {24})
+                    + EmfText(15, 85, QString(c.Char));
+                return Play(Brush(2, Rgb(0, 0, 255)) + NullPen() + Transparent()
+                            + (inPath ? EmfRecord(59, {}) + text + EmfRecord(60, {}) + EmfRecord(62, {0, 0, 0, 0})
+                                      : text));
+            };
+            const QImage lacking = inkCut(*picture(QStringLiteral("Liberation Sans")));
+            const QImage having = inkCut(*picture(QString::fromUtf8(c.Face)));
+            ASSERT_GT(having.width(), 20);
+            // Placed at other fractions of a pixel, the two may differ by a pixel at the edges:
+            // an inked pixel of either counts as missed without ink within a pixel in the other.
+            EXPECT_LE(std::abs(lacking.width() - having.width()), 2);
+            EXPECT_LE(std::abs(lacking.height() - having.height()), 2);
+            auto inkNear = [](const QImage& image, int x, int y) {
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (image.valid(x + dx, y + dy) && image.pixelIndex(x + dx, y + dy))
+                            return true;
+                return false;
+            };
+            int missed = 0, ink = 0;
+            for (int y = 0; y < having.height(); ++y)
+                for (int x = 0; x < having.width(); ++x)
+                    if (having.pixelIndex(x, y)) {
+                        ++ink;
+                        missed += !inkNear(lacking, x, y);
+                    }
+            for (int y = 0; y < lacking.height(); ++y)
+                for (int x = 0; x < lacking.width(); ++x)
+                    missed += lacking.pixelIndex(x, y) && !inkNear(having, x, y);
+            EXPECT_GT(ink, 300);
+            EXPECT_LT(missed, ink / 50) << missed << " of " << ink;
+        }
+}
+
 TEST(EmfPicture, VectorsStayWithinTheFrame)
 {
     // The recorded picture itself, drawn without any clip of its drawer, stops at the frame.

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -75,13 +76,50 @@ bool Dark(QRgb c)
     return qGray(c) < 128;
 }
 
+// The page of a PDF file rasterised by pdftoppm at 144 dpi.
+QImage Raster(const QString& pdf)
+{
+    TestSupport::ToolOutput(QStringLiteral("pdftoppm"), {"-r", "144", "-png", "-singlefile", pdf, pdf});
+    return QImage(pdf + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// Dark pixels of two drawings of the same shapes: those of the second (Ink), and those of either
+// that have none of the other within one pixel (the two rasterisers smooth edges differently).
+struct TInkDifference {
+    int Ink = 0;
+    int Differ = 0;
+};
+
+TInkDifference InkDifference(const QImage& a, const QImage& b)
+{
+    TInkDifference r;
+    if (a.isNull() || a.size() != b.size()) {
+        ADD_FAILURE() << "the two pages differ in size or are missing";
+        return r;
+    }
+    auto darkNear = [](const QImage& image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (Dark(image.pixel(x + dx, y + dy)))
+                    return true;
+        return false;
+    };
+    for (int y = 1; y < a.height() - 1; ++y)
+        for (int x = 1; x < a.width() - 1; ++x) {
+            const bool t = Dark(a.pixel(x, y)), o = Dark(b.pixel(x, y));
+            r.Ink += o;
+            r.Differ += (t && !darkNear(b, x, y)) + (o && !darkNear(a, x, y));
+        }
+    return r;
+}
+
 } // namespace
 
 TEST(GpGlyphText, StringPathsKnowTheirGlyphsThroughAffineChanges)
 {
     TGPGraphicsPath path = Text(QStringLiteral("Ab c"));
     ASSERT_TRUE(path.IsGlyphText());
-    EXPECT_EQ(Chars(path), QStringLiteral("Abc")) << "the blank has no outline";
+    EXPECT_EQ(Chars(path), QStringLiteral("Ab c")) << "the blank between words is a glyph without points";
     const QTransform before = path.Glyphs()[1].Place;
     TGPMatrix m;
     m.RotateAt(30, TGPPointF{50, 50});
@@ -102,7 +140,7 @@ TEST(GpGlyphText, StringPathsKnowTheirGlyphsThroughAffineChanges)
     // area from the nonzero rule.
     TGPGraphicsPath joined(path);
     joined.AddPath(Text(QStringLiteral("d")), false);
-    EXPECT_EQ(Chars(joined), QStringLiteral("Abcd"));
+    EXPECT_EQ(Chars(joined), QStringLiteral("Ab cd"));
     TGPGraphicsPath flat(joined);
     flat.Flatten(nullptr, 0.1f);
     EXPECT_TRUE(flat.IsGlyphText());
@@ -175,6 +213,68 @@ TEST(GpGlyphText, MarkerSectionsAreOneGlyphEach)
     EXPECT_FALSE(part.IsGlyphText()) << "the outer figure of an o without its counter";
 }
 
+// A string path records the blanks that stand between the words of a line as glyphs without
+// points (those after the last word of the text's last line too, since a text drawn in pieces
+// goes on after them); blanks that begin a line or end one that another line follows are left
+// out, and so are format characters. A tab is the face's space. The blank goes along with the
+// marker section after it, and the points are those of the words alone.
+TEST(GpGlyphText, StringPathsRecordTheBlanksBetweenWords)
+{
+    const struct {
+        QString Text;
+        QString Glyphs;
+    } cases[] = {
+        {QStringLiteral("Kühl lagern nach Anbruch"), QStringLiteral("Kühl lagern nach Anbruch")},
+        {QStringLiteral("  a  b  "), QStringLiteral("a  b  ")},
+        {QStringLiteral("a b \r\n c d"), QStringLiteral("a bc d")},
+        {QStringLiteral("a\tb"), QStringLiteral("a b")},
+        {QString::fromUtf8("a\u00A0b"), QString::fromUtf8("a\u00A0b")},
+        {QString::fromUtf8("a\u00ADb\u200Bc"), QStringLiteral("abc")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text.toStdString());
+        const TGPGraphicsPath path = Text(c.Text);
+        ASSERT_TRUE(path.IsGlyphText());
+        EXPECT_EQ(Chars(path), c.Glyphs);
+        // The blanks take no points: the glyphs with outlines hold every point of the path.
+        int covered = 0;
+        for (const TGPPathGlyph& g : path.Glyphs()) {
+            const bool blank = g.Face->Glyph(g.Index).Outline.isEmpty();
+            EXPECT_EQ(blank, g.First == g.End);
+            covered += g.End - g.First;
+        }
+        EXPECT_EQ(covered, path.GetPointCount());
+    }
+
+    // The marker sections of "a b": "a", then the blank with "b".
+    const TGPGraphicsPath ab = Text(QStringLiteral("a b"));
+    TGPGraphicsPathIterator it(&ab);
+    TGPGraphicsPath part;
+    ASSERT_GT(it.NextMarker(&part), 0);
+    EXPECT_EQ(Chars(part), QStringLiteral("a"));
+    ASSERT_GT(it.NextMarker(&part), 0);
+    ASSERT_EQ(Chars(part), QStringLiteral(" b"));
+    EXPECT_TRUE(part.IsGlyphText());
+    EXPECT_EQ(part.Glyphs()[0].First, 0);
+    EXPECT_EQ(part.Glyphs()[0].End, 0);
+    EXPECT_EQ(part.Glyphs()[1].End, part.GetPointCount());
+    // It moves with the path; a blank is no glyph once other points join, nor one with an outline.
+    ASSERT_EQ(Chars(ab), QStringLiteral("a b"));
+    TGPGraphicsPath moved(ab);
+    TGPMatrix m;
+    m.Translate(5, 7);
+    moved.Transform(&m);
+    EXPECT_EQ(moved.Glyphs()[1].Place, ab.Glyphs()[1].Place * m.ToQTransform());
+    TGPGraphicsPath shapes;
+    shapes.AddRectangle(TGPRectF{0, 0, 5, 5});
+    EXPECT_EQ(shapes.AddBlankGlyph(ab.Glyphs()[1]), TStatus::Ok);
+    EXPECT_TRUE(shapes.Glyphs().empty());
+    TGPGraphicsPath empty;
+    EXPECT_EQ(empty.AddBlankGlyph(ab.Glyphs()[0]), TStatus::InvalidParameter) << "the a has an outline";
+    EXPECT_EQ(empty.AddBlankGlyph(ab.Glyphs()[1]), TStatus::Ok);
+    EXPECT_EQ(Chars(empty), QStringLiteral(" "));
+}
+
 TEST(GpGlyphText, TheAlternateRuleFillsLikeGlyphsOnlyWhenTheyDoNotMeet)
 {
     TGPGraphicsPath apart = Text(QStringLiteral("ab"));
@@ -214,6 +314,28 @@ TEST(GpGlyphText, BitmapsDrawTheOutlinesAsBefore)
     const TGPGraphicsPath plain = Outlines(path);
     const QImage outlines = Bitmap(200, 160, [&](TGPGraphics& g) { g.FillPath(&brush, &plain); });
     EXPECT_EQ(glyphs, outlines);
+
+    // The blank between two words draws nothing, through the glyph masks too: "Wäg ab" draws as
+    // the same glyphs without it.
+    const TGPGraphicsPath words = Text(QStringLiteral("Wäg ab"), 40);
+    ASSERT_EQ(Chars(words), QStringLiteral("Wäg ab"));
+    TGPGraphicsPath apart;
+    for (const TGPPathGlyph& g : words.Glyphs()) {
+        if (g.First == g.End)
+            continue;
+        TGPGraphicsPath part(words.Points().data() + g.First, words.Types().data() + g.First, g.End - g.First);
+        part.SetGlyph(g);
+        apart.AddPath(part, false);
+    }
+    ASSERT_EQ(Chars(apart), QStringLiteral("Wägab"));
+    ASSERT_EQ(apart.Points(), words.Points());
+    for (const bool masks : {true, false}) {
+        GpInternal::SetGlyphMasksEnabled(masks);
+        EXPECT_EQ(Bitmap(200, 80, [&](TGPGraphics& g) { g.FillPath(&brush, &words); }),
+                  Bitmap(200, 80, [&](TGPGraphics& g) { g.FillPath(&brush, &apart); }))
+            << masks;
+    }
+    GpInternal::SetGlyphMasksEnabled(true);
 }
 
 class GpGlyphTextPdf : public ::testing::Test {
@@ -268,6 +390,56 @@ TEST_F(GpGlyphTextPdf, GlyphTextIsTextOutlinesAreCurves)
     EXPECT_GT(PdfContent::CountOperator(outlineContent, "c"), 20);
 }
 
+// The blanks between words reach a PDF page as the face's space glyph in its place, for strings
+// and for paths of glyph text (turned too): text extractors read single spaces between the
+// words without guessing them from gaps, and the page draws what the same text without its
+// blanks (its outlines) draws.
+TEST_F(GpGlyphTextPdf, BlanksBetweenWordsAreSpacesOfTheText)
+{
+    const QString words = QStringLiteral("Kühl lagern nach Anbruch");
+    TGPGraphicsPath straight = Text(words, 24);
+    TGPGraphicsPath turned = Text(words, 24);
+    TGPMatrix turn;
+    turn.RotateAt(-20, TGPPointF{20, 20});
+    turn.Translate(40, 160, TMatrixOrder::Append);
+    turned.Transform(&turn);
+    // The string drawn at (20, 80) lays out as the path at (20, 20) moved down by 60.
+    TGPGraphicsPath string = Text(words, 24);
+    TGPMatrix down;
+    down.Translate(0, 60);
+    string.Transform(&down);
+    const TGPFontFamily family(QStringLiteral("Liberation Sans"));
+    const TGPFont font(&family, 24, FontStyle::Regular, TUnit::Pixel);
+    TGPSolidBrush brush(0xFF000000);
+    auto draw = [&](TGPGraphics& g, bool asText) {
+        for (const TGPGraphicsPath* p : {&straight, &turned, &string}) {
+            const TGPGraphicsPath plain = Outlines(*p);
+            if (!asText)
+                g.FillPath(&brush, &plain);
+            else if (p != &string)
+                g.FillPath(&brush, p);
+        }
+        if (asText)
+            g.DrawString(words, &font, TGPPointF{20, 80}, TGPStringFormat::GenericTypographic().get(), &brush);
+    };
+    const QString text = Pdf("text.pdf"), outlines = Pdf("outlines.pdf");
+    WritePdf(text, 400, 300, [&](TGPGraphics& g) { draw(g, true); });
+    WritePdf(outlines, 400, 300, [&](TGPGraphics& g) { draw(g, false); });
+
+    const QStringList lines = TestSupport::ToolOutput(QStringLiteral("pdftotext"), {"-raw", text, "-"}).split('\n');
+    EXPECT_GE(lines.count(words), 2) << lines.join('|').toStdString();
+    // Qt's PDF writer maps the space glyph to U+0009 in the font's Unicode map (its font engine
+    // gives the tab the space glyph, and the lowest code wins), which pypdf reads as a tab.
+    const QString extracted = TestSupport::PypdfText(text);
+    EXPECT_GE(extracted.count(QRegularExpression(QStringLiteral("Kühl[ \t]lagern[ \t]nach[ \t]Anbruch"))), 2)
+        << extracted.toStdString();
+    EXPECT_EQ(PdfContent::CountOperator(PdfContent::Pages(text).Contents.value(0), "c"), 0) << "all text";
+
+    const TInkDifference difference = InkDifference(Raster(text), Raster(outlines));
+    EXPECT_GT(difference.Ink, 3000);
+    EXPECT_LT(double(difference.Differ) / difference.Ink, 0.002) << difference.Differ << " of " << difference.Ink;
+}
+
 // The text lands where the outlines are: pdftoppm of both pages agree pixel for pixel but for
 // the edges, for a turned and a mirrored text too.
 TEST_F(GpGlyphTextPdf, TextCoversTheOutlinesArea)
@@ -291,31 +463,9 @@ TEST_F(GpGlyphTextPdf, TextCoversTheOutlinesArea)
     const QString a = Pdf("a.pdf"), b = Pdf("b.pdf");
     WritePdf(a, 300, 300, [&](TGPGraphics& g) { draw(g, true); });
     WritePdf(b, 300, 300, [&](TGPGraphics& g) { draw(g, false); });
-    auto raster = [&](const QString& pdf) {
-        TestSupport::ToolOutput(QStringLiteral("pdftoppm"), {"-r", "144", "-png", "-singlefile", pdf, pdf});
-        return QImage(pdf + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
-    };
-    const QImage text = raster(a), outlines = raster(b);
-    ASSERT_FALSE(text.isNull());
-    ASSERT_EQ(text.size(), outlines.size());
-    // A dark pixel of either counts as differing when the other has none within one pixel
-    // (the two rasterisers smooth edges differently).
-    auto darkNear = [](const QImage& image, int x, int y) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (Dark(image.pixel(x + dx, y + dy)))
-                    return true;
-        return false;
-    };
-    int ink = 0, differ = 0;
-    for (int y = 1; y < text.height() - 1; ++y)
-        for (int x = 1; x < text.width() - 1; ++x) {
-            const bool t = Dark(text.pixel(x, y)), o = Dark(outlines.pixel(x, y));
-            ink += o;
-            differ += (t && !darkNear(outlines, x, y)) + (o && !darkNear(text, x, y));
-        }
-    EXPECT_GT(ink, 3000);
-    EXPECT_LT(double(differ) / ink, 0.002) << differ << " of " << ink;
+    const TInkDifference difference = InkDifference(Raster(a), Raster(b));
+    EXPECT_GT(difference.Ink, 3000);
+    EXPECT_LT(double(difference.Differ) / difference.Ink, 0.002) << difference.Differ << " of " << difference.Ink;
 }
 
 TEST(GpGlyphText, WalkingManySectionsLooksAtEachGlyphAboutOnce)

@@ -5,6 +5,7 @@
 #include "platform/gdi/GdiFont.h"
 #include "platform/gdi/GdiFontInternal.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GpFontFace.h"
 #include "text/GPEnvelopeText.h"
 
 #include <ft2build.h>
@@ -12,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 namespace {
 
@@ -26,6 +31,22 @@ TLogFont Arial(std::int32_t height = -35, bool bold = false)
 }
 
 const char* LiberationSans = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+
+TLogFont Face(const char* name, std::int32_t height)
+{
+    TLogFont lf = Arial(height);
+    lf.FaceName = QString::fromUtf8(name);
+    return lf;
+}
+
+// The characters of the glyphs of a path, in order.
+QString GlyphChars(const TGPGraphicsPath& path)
+{
+    QString s;
+    for (const TGPPathGlyph& g : path.Glyphs())
+        s += QChar(char16_t(g.Char));
+    return s;
+}
 
 std::int32_t PairAmount(const std::vector<GdiFontInternal::TFontUnitPair>& pairs, char16_t a, char16_t b)
 {
@@ -226,4 +247,103 @@ TEST(GdiFont, LayoutersOfOneDescriptionShareTheGlyphsTheyRead)
     TGPGraphicsText own;
     own.SetFontObject(TGdiFont::CreateFontIndirect(Arial(-47, true)));
     EXPECT_EQ(own.GlyphCache().Count(), 0);
+}
+
+// A character the face lacks comes from an installed face that has it: outline, advance and
+// black box are that face's at the same em, and the glyph recorded for printers is that face's
+// glyph; characters the face has stay its own. Control characters look for no other face.
+TEST(GdiFont, CharactersTheFaceLacksComeFromAFaceThatHasThem)
+{
+    struct TCase {
+        char16_t Char;
+        const char* Face; // the face that draws it
+    };
+    const TCase cases[] = {
+        {u'A', "Liberation Sans"}, {u'\u2211', "Liberation Sans"}, {u'\u2605', "DejaVu Sans"},
+        {u'\u2713', "DejaVu Sans"}, {u'\u4E2D', "Symbola"},
+    };
+    auto liberation = TGdiFont::CreateFontIndirect(Face("Liberation Sans", -100));
+    ASSERT_TRUE(liberation);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(QString(QChar(c.Char)).toStdString());
+        auto own = TGdiFont::CreateFontIndirect(Face(c.Face, -100));
+        ASSERT_TRUE(own);
+        ASSERT_EQ(own->FaceName(), QString::fromUtf8(c.Face));
+        TGlyphMetrics got, want;
+        std::vector<TTPolygon> gotPolygons, wantPolygons;
+        ASSERT_TRUE(liberation->GetGlyphOutline(c.Char, true, got, gotPolygons));
+        ASSERT_TRUE(own->GetGlyphOutline(c.Char, true, want, wantPolygons));
+        ASSERT_FALSE(wantPolygons.empty());
+        EXPECT_EQ(got.CellIncX, want.CellIncX);
+        EXPECT_EQ(got.BlackBoxX, want.BlackBoxX);
+        EXPECT_EQ(got.BlackBoxY, want.BlackBoxY);
+        ASSERT_EQ(gotPolygons.size(), wantPolygons.size());
+        for (size_t i = 0; i < gotPolygons.size(); ++i) {
+            EXPECT_EQ(gotPolygons[i].Start, wantPolygons[i].Start);
+            ASSERT_EQ(gotPolygons[i].Curves.size(), wantPolygons[i].Curves.size());
+            for (size_t k = 0; k < gotPolygons[i].Curves.size(); ++k)
+                EXPECT_EQ(gotPolygons[i].Curves[k].Points, wantPolygons[i].Curves[k].Points);
+        }
+        TGPPathGlyph glyph, ownGlyph;
+        ASSERT_TRUE(liberation->GetGlyphOf(c.Char, true, glyph));
+        ASSERT_TRUE(own->GetGlyphOf(c.Char, true, ownGlyph));
+        EXPECT_EQ(glyph.Face->File(), ownGlyph.Face->File());
+        EXPECT_EQ(glyph.Index, ownGlyph.Index);
+        EXPECT_NE(glyph.Index, 0u);
+        EXPECT_EQ(glyph.Place, ownGlyph.Place);
+    }
+    // A control character is not looked for elsewhere: the face's own glyph (its box) stays.
+    TGPPathGlyph tab;
+    ASSERT_TRUE(liberation->GetGlyphOf(u'\t', true, tab));
+    EXPECT_EQ(tab.Index, 0u);
+    EXPECT_EQ(QFileInfo(QString::fromUtf8(tab.Face->File())).fileName(), "LiberationSans-Regular.ttf");
+}
+
+// The block layout records the blanks between the words of each line as glyphs without points,
+// in order, at the pen where they stand (justified lines too); blanks that begin or end a line
+// are not recorded, and the points of the text are those of its words alone.
+TEST(GdiFont, BlockLayoutRecordsTheBlanksBetweenWords)
+{
+    struct TCase {
+        const char* Name;
+        const char* Text;
+        std::uint8_t Align;
+        float Width;
+        const char* Glyphs; // the characters of the path's glyphs
+        int Lines;
+    };
+    const TCase cases[] = {
+        {"one line", "Kühl lagern nach Anbruch", 0, 2000, "Kühl lagern nach Anbruch", 1},
+        {"blanks at both ends", "  Kühl  lagern  ", 1, 2000, "Kühl  lagern", 1},
+        {"two lines", "Kühl lagern nach Anbruch", 0, 260, "Kühl lagern nachAnbruch", 2},
+        {"justified", "Kühl lagern nach Anbruch Kühl lagern", 3, 420, "Kühl lagern nach AnbruchKühl lagern", 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGPBlockText block;
+        block.SetFont(Face("Liberation Sans", -35));
+        TGPGraphicsPath path;
+        const QString text = QString::fromUtf8(c.Text);
+        block.LayoutTextSimple(path, text, 0, c.Align, TGPRectF{0, 0, c.Width, 400});
+        ASSERT_TRUE(path.IsGlyphText());
+        EXPECT_EQ(GlyphChars(path), QString::fromUtf8(c.Glyphs));
+        const std::vector<TGPPathGlyph>& glyphs = path.Glyphs();
+        std::set<long> baselines;
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            const TGPPathGlyph& g = glyphs[i];
+            baselines.insert(std::lround(g.Place.dy()));
+            if (g.Char != u' ')
+                continue;
+            EXPECT_EQ(g.First, g.End) << "no points";
+            EXPECT_TRUE(g.Face->Glyph(g.Index).Outline.isEmpty());
+            // Between its neighbours on the line, at the end of the glyph before it.
+            ASSERT_TRUE(i > 0 && i + 1 < glyphs.size());
+            EXPECT_GT(g.Place.dx(), glyphs[i - 1].Place.dx());
+            EXPECT_LT(g.Place.dx(), glyphs[i + 1].Place.dx());
+            EXPECT_EQ(g.Place.dy(), glyphs[i + 1].Place.dy());
+        }
+        EXPECT_EQ(int(baselines.size()), c.Lines);
+        // One marker group a character with an outline, as ever.
+        EXPECT_EQ(int(FakeFont::GroupBounds(path).size()), int(text.size() - text.count(QChar(u' '))));
+    }
 }

@@ -275,10 +275,11 @@ public:
 
     bool GetGlyphOf(char16_t ch, bool yDown, TGPPathGlyph& glyph) const override
     {
-        glyph.Face = FFace;
-        glyph.Index = FFace->GlyphIndex(ch);
+        double scale = FScale;
+        glyph.Face = FaceFor(ch, scale);
+        glyph.Index = glyph.Face->GlyphIndex(ch);
         glyph.Char = ch;
-        glyph.Place = QTransform(FScale, 0, 0, yDown ? FScale : -FScale, 0, 0);
+        glyph.Place = QTransform(scale, 0, 0, yDown ? scale : -scale, 0, 0);
         return true;
     }
 
@@ -287,9 +288,11 @@ public:
     {
         polygons.clear();
         metrics = TGlyphMetrics();
-        const GpInternal::TGlyph& glyph = FFace->Glyph(FFace->GlyphIndex(ch));
-        const double sy = yDown ? FScale : -FScale;
-        auto point = [&](const QPainterPath::Element& e) { return TGPPointF{float(e.x * FScale), float(e.y * sy)}; };
+        double scale = FScale;
+        const TFontFacePtr face = FaceFor(ch, scale);
+        const GpInternal::TGlyph& glyph = face->Glyph(face->GlyphIndex(ch));
+        const double sy = yDown ? scale : -scale;
+        auto point = [&](const QPainterPath::Element& e) { return TGPPointF{float(e.x * scale), float(e.y * sy)}; };
         const QPainterPath& outline = glyph.Outline;
         const int n = outline.elementCount();
         for (int i = 0; i < n; ++i) {
@@ -320,18 +323,33 @@ public:
                 i += 2;
             }
         }
-        metrics.CellIncX = WholeUnits16(glyph.Advance * FScale);
+        metrics.CellIncX = WholeUnits16(glyph.Advance * scale);
         if (!outline.isEmpty()) {
             const QRectF box = outline.boundingRect();
-            metrics.BlackBoxX = std::uint32_t(std::max(0.0, std::ceil(box.width() * FScale)));
-            metrics.BlackBoxY = std::uint32_t(std::max(0.0, std::ceil(box.height() * FScale)));
+            metrics.BlackBoxX = std::uint32_t(std::max(0.0, std::ceil(box.width() * scale)));
+            metrics.BlackBoxY = std::uint32_t(std::max(0.0, std::ceil(box.height() * scale)));
             metrics.GlyphOrigin =
-                TPoint{GpRound(std::floor(box.left() * FScale)), GpRound(std::ceil(-box.top() * FScale))};
+                TPoint{GpRound(std::floor(box.left() * scale)), GpRound(std::ceil(-box.top() * scale))};
         }
         return true;
     }
 
 private:
+    // The face that draws the character: the font's own, or for a character it lacks an
+    // installed face that has it, at the same em (scale gets that face's logical units per font
+    // unit). Control characters have no face of their own.
+    TFontFacePtr FaceFor(char16_t ch, double& scale) const
+    {
+        scale = FScale;
+        if (FFace->GlyphIndex(ch) != 0 || ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || QChar::isSurrogate(ch))
+            return FFace;
+        TFontFacePtr fallback = GpInternal::FallbackFace(ch, FStyle);
+        if (!fallback)
+            return FFace;
+        scale = FEm / fallback->UnitsPerEm;
+        return fallback;
+    }
+
     QString FFamily;
     TFontFacePtr FFace;
     int FStyle;

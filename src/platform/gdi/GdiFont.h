@@ -6,7 +6,9 @@
 // The installed faces are those of the drawing layer's text output, so a face name resolves
 // the same way everywhere ("Arial" is drawn with its metric twin Liberation Sans). A name that
 // no installed family has maps to the generic sans-serif family, as the desktop's font mapper
-// gives a near font for any description.
+// gives a near font for any description. A character the font's face lacks is drawn as the
+// drawing layer's text output draws it: from an installed face that has it, at the same em, with
+// that face's outline and advance (GetGlyphOutline and GetGlyphOf agree on the face).
 //
 // Metrics, advances and kerning amounts are whole logical units, rounded half to even; the
 // outlines keep their fractions. Kerning pairs come from the font's 'kern' table, as on the

@@ -107,7 +107,8 @@ bool GlyphsPrintable(const std::vector<TGPPathGlyph>& glyphs);
 // Draws the glyphs, placed in world units, as glyph runs of their faces' fonts in one colour:
 // the painter's transform becomes worldToPage (with each run's own turn or slant in front) and
 // its pen the colour; both stay for the text that follows. Glyphs that share a face, a size and
-// a turn go in one run. False, with nothing drawn, when a face cannot be written as text.
+// a turn go in one run; glyphs without outline (blanks) are written as the others, so that the
+// page's text has them. False, with nothing drawn, when a face cannot be written as text.
 bool DrawGlyphRuns(QPainter& painter, const QTransform& worldToPage, const std::vector<TGPPathGlyph>& glyphs,
                    const QColor& color);
 // The world area the glyphs' outlines can cover (their control points).

@@ -178,8 +178,10 @@ bool DrawGlyphRuns(QPainter& painter, const QTransform& worldToPage, const std::
     };
     for (const TGPPathGlyph& g : glyphs) {
         TRunGlyph r;
-        if (g.Face->Glyph(g.Index).Outline.isEmpty() || !RunGlyphOf(g, r))
-            continue; // nothing to fill
+        // Glyphs without outline (blanks between words) go along: they draw nothing, but the
+        // text read back from the page has its blanks where the words have their gaps.
+        if (!RunGlyphOf(g, r))
+            continue;
         if (g.Face.get() != runFace || !SameRun(r, runKey)) {
             flush();
             runFace = g.Face.get();

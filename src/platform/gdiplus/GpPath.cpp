@@ -147,6 +147,19 @@ TStatus TGPGraphicsPath::SetGlyph(const TGPPathGlyph& glyph)
     return SetStatus(TStatus::Ok);
 }
 
+TStatus TGPGraphicsPath::AddBlankGlyph(const TGPPathGlyph& glyph)
+{
+    if (!glyph.Face || !glyph.Place.isAffine())
+        return SetStatus(TStatus::InvalidParameter);
+    if (!glyph.Face->Glyph(glyph.Index).Outline.isEmpty())
+        return SetStatus(TStatus::InvalidParameter);
+    if (!FOnlyGlyphs)
+        return SetStatus(TStatus::Ok);
+    FGlyphs.push_back(glyph);
+    FGlyphs.back().First = FGlyphs.back().End = int(FPoints.size());
+    return SetStatus(TStatus::Ok);
+}
+
 namespace {
 
 // The corners of a glyph's box of control points, placed.
@@ -198,7 +211,8 @@ bool ForEachMeetingPair(const std::vector<TGPPathGlyph>& glyphs, F&& meet)
     std::vector<std::pair<TGlyphBox, const TGPPathGlyph*>> boxes;
     boxes.reserve(glyphs.size());
     for (const TGPPathGlyph& g : glyphs)
-        boxes.emplace_back(BoxOf(g), &g);
+        if (!g.Face->Glyph(g.Index).Outline.isEmpty()) // a blank fills nothing
+            boxes.emplace_back(BoxOf(g), &g);
     std::sort(boxes.begin(), boxes.end(),
               [](const auto& a, const auto& b) { return a.first.Bounds.left() < b.first.Bounds.left(); });
     for (size_t i = 0; i < boxes.size(); ++i)

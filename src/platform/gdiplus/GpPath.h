@@ -14,7 +14,8 @@
 // the area); anything else that adds or changes points (lines, shapes, widening, points from
 // outside) ends it, so IsGlyphText() holds only while filling the path fills exactly those
 // glyphs (under the nonzero rule of fonts). Devices that keep text as text (printers, PDF) fill
-// such a path by drawing the glyphs in their font.
+// such a path by drawing the glyphs in their font. Blanks between words are glyphs of the path
+// too (AddBlankGlyph), without points: they change nothing that the path draws.
 #include "platform/gdiplus/GpObject.h"
 #include "platform/gdiplus/GpTypes.h"
 
@@ -118,6 +119,12 @@ public:
     // Declares the whole path to be the outline of this glyph (its point range is set here); an
     // empty path holds no glyph.
     TStatus SetGlyph(const TGPPathGlyph& glyph);
+    // Records a glyph without outline (a blank between words) at the end of the path: it takes
+    // no points, follows the path's changes as the other glyphs do, goes along with the marker
+    // section that follows it, and reaches devices that keep text as text with the glyphs around
+    // it (so that the text read back from them has its blanks). Nothing is recorded when the path
+    // holds points that are not glyphs, nor for a glyph with an outline.
+    TStatus AddBlankGlyph(const TGPPathGlyph& glyph);
     // The glyphs of the path in order; meaningful while IsGlyphText().
     const std::vector<TGPPathGlyph>& Glyphs() const { return FGlyphs; }
     // Every point of the path belongs to one of its glyphs, and there is at least one.

@@ -359,24 +359,78 @@ TGPPathGlyph PlacedGlyph(const TItem& item, const TLine& line, float baseline)
     return g;
 }
 
+// Whether the item draws a glyph outline.
+bool Inked(const TItem& item)
+{
+    return item.Visible && item.Face && !item.Face->Glyph(item.Glyph).Outline.isEmpty();
+}
+
+// The items of a line whose blanks go out with the text sent as text, [First, End): those after
+// the line's first word, up to its last one; the last line of the text keeps its blanks at the
+// end too (a piece of a text drawn in several calls continues after them).
+struct TWrittenBlanks {
+    size_t First = 0;
+    size_t End = 0;
+};
+
+TWrittenBlanks WrittenBlanks(const TLayout& layout, const TLine& line)
+{
+    const std::vector<TItem>& items = line.Items;
+    size_t first = items.size(), last = 0;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (Inked(items[i])) {
+            first = std::min(first, i);
+            last = i;
+        }
+    if (first >= items.size())
+        return {};
+    const bool lastLine = &line == &layout.Lines.back();
+    return {first + 1, lastLine ? items.size() : last};
+}
+
+// The glyph without outline that stands for a blank item (a tab as the face's space); none for
+// an item that is no blank or whose face has no empty glyph for it.
+std::optional<TGPPathGlyph> BlankGlyph(const TLayout& layout, const TItem& item, const TLine& line, float baseline)
+{
+    if (item.Face && (item.Blank || item.Visible)) {
+        if (!item.Face->Glyph(item.Glyph).Outline.isEmpty())
+            return std::nullopt;
+        return PlacedGlyph(item, line, baseline);
+    }
+    if (!item.Blank || !layout.Face)
+        return std::nullopt; // a format or control character
+    TItem space = item;
+    space.Face = layout.Face;
+    space.Glyph = layout.Face->GlyphIndex(' ');
+    space.Char = ' ';
+    space.Scale = layout.Scale;
+    if (space.Glyph == 0 || !space.Face->Glyph(space.Glyph).Outline.isEmpty())
+        return std::nullopt;
+    return PlacedGlyph(space, line, baseline);
+}
+
 // Calls shape for the shapes of laid-out text in world coordinates, in order: each glyph that
 // has an outline (with the glyph it is), and after each line its underline and strike-out as
-// the style asks for them (without a glyph).
+// the style asks for them (without a glyph). With blanks, the blanks between the words of a line
+// (WrittenBlanks) come in their place as an empty shape with their glyph.
 template <class F>
-void ForEachPlacedShape(const TLayout& layout, int style, int flags, F&& shape)
+void ForEachPlacedShape(const TLayout& layout, int style, int flags, F&& shape, bool blanks = false)
 {
     const TFontFace* face = layout.Face;
     const float scale = layout.Scale;
     for (const TLine& line : layout.Lines) {
         const float baseline = line.Top + layout.Ascent;
-        for (const TItem& item : line.Items) {
-            if (!item.Visible || !item.Face)
+        const TWrittenBlanks written = blanks ? WrittenBlanks(layout, line) : TWrittenBlanks{};
+        for (size_t i = 0; i < line.Items.size(); ++i) {
+            const TItem& item = line.Items[i];
+            if (!Inked(item)) {
+                if (i >= written.First && i < written.End)
+                    if (const std::optional<TGPPathGlyph> blank = BlankGlyph(layout, item, line, baseline))
+                        shape(QPainterPath(), &*blank);
                 continue;
-            const QPainterPath& outline = item.Face->Glyph(item.Glyph).Outline;
-            if (outline.isEmpty())
-                continue;
+            }
             const TGPPathGlyph glyph = PlacedGlyph(item, line, baseline);
-            shape(glyph.Place.map(outline), &glyph);
+            shape(glyph.Place.map(item.Face->Glyph(item.Glyph).Outline), &glyph);
         }
         const float width = ShownWidth(line, flags);
         if (!(width > 0))
@@ -453,25 +507,32 @@ bool HasShapes(const TLayout& layout, int style, int flags)
 
 // --- text kept as text on vector devices ----------------------------------------------------
 
-// The glyphs of laid-out text with outlines, placed in world coordinates.
-std::vector<TGPPathGlyph> PlacedGlyphs(const TLayout& layout)
+// The glyphs of laid-out text with outlines, placed in world coordinates; with blanks also the
+// blanks between words (WrittenBlanks) in their places, for the text sent as text.
+std::vector<TGPPathGlyph> PlacedGlyphs(const TLayout& layout, bool blanks = false)
 {
     std::vector<TGPPathGlyph> glyphs;
     for (const TLine& line : layout.Lines) {
         const float baseline = line.Top + layout.Ascent;
-        for (const TItem& item : line.Items)
-            if (item.Visible && item.Face && !item.Face->Glyph(item.Glyph).Outline.isEmpty())
+        const TWrittenBlanks written = blanks ? WrittenBlanks(layout, line) : TWrittenBlanks{};
+        for (size_t i = 0; i < line.Items.size(); ++i) {
+            const TItem& item = line.Items[i];
+            if (Inked(item))
                 glyphs.push_back(PlacedGlyph(item, line, baseline));
+            else if (i >= written.First && i < written.End)
+                if (std::optional<TGPPathGlyph> blank = BlankGlyph(layout, item, line, baseline))
+                    glyphs.push_back(std::move(*blank));
+        }
     }
     return glyphs;
 }
 
-// Draws the laid-out text as glyph runs of embedded fonts in one colour; false (nothing drawn)
-// when a face cannot be written as text.
+// Draws the laid-out text as glyph runs of embedded fonts in one colour, its blanks between words
+// as glyphs too; false (nothing drawn) when a face cannot be written as text.
 bool DrawGlyphRuns(QPainter& painter, const QTransform& worldToPage, const TLayout& layout, int style, int flags,
                    const QColor& color)
 {
-    if (!GpInternal::DrawGlyphRuns(painter, worldToPage, PlacedGlyphs(layout), color))
+    if (!GpInternal::DrawGlyphRuns(painter, worldToPage, PlacedGlyphs(layout, true), color))
         return false;
     // Underline and strike-out are the only shapes that are not glyphs.
     for (const TLine& line : layout.Lines) {
@@ -616,15 +677,24 @@ TStatus TGPGraphicsPath::AddString(const QString& text, const TGPFontFamily* fam
         return SetStatus(FontFailure(font));
     const TGPStringFormat& f = FormatOrDefault(format);
     const TLayout layout = TLayoutBuilder(font, emSize, f).Build(text, layoutRect);
-    // Each glyph's outline is known as the glyph it is.
-    ForEachPlacedShape(layout, style, f.GetFormatFlags(), [&](const QPainterPath& shape, const TGPPathGlyph* glyph) {
-        TGPGraphicsPath part;
-        part.AddQPainterPath(shape);
-        if (glyph)
-            part.SetGlyph(*glyph);
-        AddPath(part, false);
-        SetMarker();
-    });
+    // Each glyph's outline is known as the glyph it is; the blanks between words are glyphs
+    // without points, so that printers and PDF files get them with the text.
+    ForEachPlacedShape(
+        layout, style, f.GetFormatFlags(),
+        [&](const QPainterPath& shape, const TGPPathGlyph* glyph) {
+            if (shape.isEmpty()) {
+                if (glyph)
+                    AddBlankGlyph(*glyph);
+                return;
+            }
+            TGPGraphicsPath part;
+            part.AddQPainterPath(shape);
+            if (glyph)
+                part.SetGlyph(*glyph);
+            AddPath(part, false);
+            SetMarker();
+        },
+        true);
     return SetStatus(TStatus::Ok);
 }
 

@@ -6,6 +6,7 @@
 #include "editor/print/PrintEngine.h"
 
 #include "PdfContent.h"
+#include "PrintTextToPdfFixture.h"
 #include "TestSupport.h"
 #include "ToolOutput.h"
 #include "datasources/TWK_Seriendruck.h"
@@ -47,110 +48,7 @@
 
 namespace {
 
-constexpr int Dpi = 300;
-
-int Px(double tenthMM)
-{
-    return int(std::lround(tenthMM * Dpi / 254.0));
-}
-
-// A rectangle of a page of the PDF at 300 dpi; x, y, width and height in tenths of a millimetre.
-QImage PdfPart(const QString& pdf, int page, const QRectF& r, const QString& folder)
-{
-    const QString base = folder + QStringLiteral("/part");
-    QFile::remove(base + QStringLiteral(".png"));
-    TestSupport::ToolOutput(QStringLiteral("pdftoppm"),
-                            {"-r", QString::number(Dpi), "-f", QString::number(page), "-l", QString::number(page), "-x",
-                             QString::number(Px(r.x())), "-y", QString::number(Px(r.y())), "-W",
-                             QString::number(Px(r.width())), "-H", QString::number(Px(r.height())), "-png",
-                             "-singlefile", pdf, base});
-    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_ARGB32);
-}
-
-// The area view of the layout window at 300 dpi: the label at the corner, painted as the window
-// paints it (a canvas in pixels, the sheet mapped by the painter).
-QImage ScreenLabel(TLayoutBlatt& sheet, TLayoutDokument& document, const QSizeF& size)
-{
-    QImage image(Px(size.width()), Px(size.height()), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.scale(Dpi / 254.0, Dpi / 254.0);
-        auto g = TMyGraphics::CreateCanvas(&painter, false, true);
-        TLabelPainter labels(sheet, [&](TGPGraphics& gr, const TLayoutBereich* a) { document.Felder().Paint(gr, a); });
-        labels.PaintPageContent(*g, sheet.GetFirstBereich(), false, {});
-    }
-    return image.convertToFormat(QImage::Format_ARGB32);
-}
-
-// Drawn at all: some channel clearly below white.
-bool Ink(QRgb c)
-{
-    return qRed(c) < 200 || qGreen(c) < 200 || qBlue(c) < 200;
-}
-
-bool Near(QRgb a, QRgb b, int tolerance)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
-        && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
-// The pixel and its eight neighbours have one colour (within the tolerance): no edge there.
-bool Flat(const QImage& image, int x, int y, int tolerance)
-{
-    const QRgb c = image.pixel(x, y);
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (!Near(c, image.pixel(x + dx, y + dy), tolerance))
-                return false;
-    return true;
-}
-
-bool InkNear(const QImage& image, int x, int y)
-{
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (Ink(image.pixel(x + dx, y + dy)))
-                return true;
-    return false;
-}
-
-// How two drawings of the same label agree. The two rasterisers smooth edges differently, so
-// drawn pixels count as matched when the other drawing has drawn pixels within one pixel, and
-// colours are compared where both drawings are flat (away from edges).
-struct TAgreement {
-    int Ink = 0;
-    int Uncovered = 0;  // drawn in one, nothing drawn within a pixel in the other
-    int Recoloured = 0; // flat in both, colours apart
-    double Fraction() const { return Ink ? double(Uncovered + Recoloured) / Ink : 1; }
-};
-
-TAgreement Agreement(const QImage& a, const QImage& b, int border = 3)
-{
-    TAgreement r;
-    if (a.size() != b.size())
-        return r;
-    for (int y = border; y < a.height() - border; ++y)
-        for (int x = border; x < a.width() - border; ++x) {
-            const bool ia = Ink(a.pixel(x, y)), ib = Ink(b.pixel(x, y));
-            r.Ink += ia || ib;
-            r.Uncovered += (ia && !InkNear(b, x, y)) + (ib && !InkNear(a, x, y));
-            if ((ia || ib) && Flat(a, x, y, 12) && Flat(b, x, y, 12) && !Near(a.pixel(x, y), b.pixel(x, y), 40))
-                ++r.Recoloured;
-        }
-    return r;
-}
-
-// The box of the pixels darker than the grey level.
-QRect DarkBox(const QImage& image, int level = 100)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < level)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
+using namespace PrintPdfProbes;
 
 // A text field that tells when its glyphs are laid out anew: a layout is kept until the cache is
 // reset (the field resets it itself when the text to draw changes).
@@ -164,86 +62,6 @@ public:
     }
     const TGPTextCharPaths* Glyphs() const { return GlyphPaths(); }
     int Resets = 0;
-};
-
-class PrintTextToPdf : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        for (const char* tool : {"pdftoppm", "pdftotext", "pdffonts"})
-            ASSERT_TRUE(TestSupport::ToolFound(tool));
-        ASSERT_TRUE(Dir.isValid());
-        Printing::SetPdfOutputFolder(Dir.path());
-        SetPrinterBackend(Printing::CreateSystemPrintBackend(false));
-        TWK_SeriendruckStart();
-        PrintSettings = TPrintSettings();
-    }
-    void TearDown() override
-    {
-        Document.Sheet().SetFormat(nullptr);
-        PrintSettings = TPrintSettings();
-        FreePrinter();
-        TWK_SeriendruckEnd();
-    }
-
-    // An A4 sheet of columns x rows labels of width x height from the paper's corner.
-    void UseFormat(int columns, int rows, float width, float height)
-    {
-        Format.PapierArt = paA4;
-        TEtikettenInfo& e = *Format.Etikett1;
-        e.Breite = width;
-        e.Hoehe = height;
-        e.Spalten = columns;
-        e.Reihen = rows;
-        e.RandLinks = 0;
-        e.RandOben = 0;
-        Document.Sheet().SetFormat(&Format);
-        Document.Sheet().UpdateBereiche(true);
-    }
-
-    template <class T>
-    T& Place(std::unique_ptr<T> field, const TGPRectF& r)
-    {
-        field->SetBoundsLeft(r.X);
-        field->SetBoundsTop(r.Y);
-        field->SetBoundsWidth(r.Width);
-        field->SetBoundsHeight(r.Height);
-        T& placed = *field;
-        Document.Felder().Add(std::move(field));
-        return placed;
-    }
-
-    template <class T = TFeldText>
-    T& AddText(const TGPRectF& r, float size, ARGB colour)
-    {
-        T& text = Place(std::make_unique<T>(Document.Sheet().GetFirstBereich(), TGPPointF{r.X, r.Y}, nullptr), r);
-        text.SetUseAreaFont(false);
-        TFontInfo& font = text.OwnFont();
-        font.SetName(QStringLiteral("Liberation Sans"));
-        font.Size = size;
-        font.Color = colour;
-        return text;
-    }
-
-    TLabelPainter::TFieldPainter Fields()
-    {
-        return [this](TGPGraphics& g, const TLayoutBereich* area) { Document.Felder().Paint(g, area); };
-    }
-
-    bool PrintSame(int labels)
-    {
-        PrintSettings.Mode = pkGleicheInhalte;
-        PrintSettings.LabelCount = labels;
-        TPrinterPageSink sink(Printer());
-        TPrintJobHost host;
-        TPrintEngine engine(Document.Sheet(), Fields(), sink, host);
-        return engine.RunPrintJob();
-    }
-
-    bool FPools = (TexturesStart(), RegisterFieldKinds(), true);
-    QTemporaryDir Dir;
-    TEtikettenBlatt Format;
-    TLayoutDokument Document;
 };
 
 // --- a serial print of placeholders --------------------------------------------------------------
@@ -544,32 +362,13 @@ TEST_F(PrintTextToPdf, TextEffectsReachThePdfAsTextOrOutlinesAsTheyMust)
             EXPECT_EQ(text.count(QStringLiteral("Tafelwerk Äg")), 1) << text.toStdString();
         }
         // The field paints on the screen as before the print, and the PDF shows the same.
-        const QImage screen = ScreenLabel(Document.Sheet(), Document, QSizeF(1000, 600));
-        const QImage printed = PdfPart(pdf, 1, QRectF(0, 0, 1000, 600), Dir.path());
-        ASSERT_EQ(printed.size(), screen.size());
-        const TAgreement agree = Agreement(screen, printed);
-        EXPECT_GT(agree.Ink, 2000);
-        EXPECT_LT(agree.Fraction(), c.Tolerance)
-            << agree.Uncovered << " and " << agree.Recoloured << " of " << agree.Ink;
-        if (HasFailure()) {
-            screen.save(TestSupport::OutputPath(QStringLiteral("print/effect_screen.png")));
-            printed.save(TestSupport::OutputPath(QStringLiteral("print/effect_pdf.png")));
+        ExpectLikeTheWindow(pdf, 2000, c.Tolerance, "effect");
+        if (HasFailure())
             break;
-        }
     }
 }
 
 // --- the texts of other kinds ----------------------------------------------------------------------
-
-// Every font of the PDF embedded as a subset with a Unicode map, and at least one.
-void ExpectEmbeddedSubsets(const QString& pdf)
-{
-    const QStringList fonts = TestSupport::ToolOutput("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
-    ASSERT_GE(fonts.size(), 3);
-    for (int i = 2; i < fonts.size(); ++i)
-        EXPECT_TRUE(fonts[i].contains(QRegularExpression(QStringLiteral("\\byes\\s+\\w+\\s+yes\\s+\\d+"))))
-            << "embedded as a subset with a Unicode map: " << fonts[i].toStdString();
-}
 
 struct TKindCase {
     const char* Name;
@@ -637,17 +436,9 @@ TEST_F(PrintTextToPdf, TextsOfOtherKindsReachThePdfAsText)
 
         if (!c.LikeTheWindow)
             continue;
-        const QImage screen = ScreenLabel(Document.Sheet(), Document, QSizeF(1000, 600));
-        const QImage printed = PdfPart(pdf, 1, QRectF(0, 0, 1000, 600), Dir.path());
-        ASSERT_EQ(printed.size(), screen.size());
-        const TAgreement agree = Agreement(screen, printed);
-        EXPECT_GT(agree.Ink, 500);
-        EXPECT_LT(agree.Fraction(), 0.002) << agree.Uncovered << " and " << agree.Recoloured << " of " << agree.Ink;
-        if (HasFailure()) {
-            screen.save(TestSupport::OutputPath(QStringLiteral("print/kind_screen.png")));
-            printed.save(TestSupport::OutputPath(QStringLiteral("print/kind_pdf.png")));
+        ExpectLikeTheWindow(pdf, 500, 0.002, "kind");
+        if (HasFailure())
             break;
-        }
     }
 }
 
