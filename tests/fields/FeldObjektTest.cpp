@@ -330,6 +330,16 @@ QByteArray StaticObject(bool bitmapFile)
     return OleFixture::SavedObject(OleFixture::StorageFile({{"CONTENTS", contents}}));
 }
 
+// A 2 x 2 bitmap of run-length rows whose data stops after the bottom row (red): the top row
+// is not reached. Indices other than 1 are magenta, so that stray pixels would show.
+QByteArray ShortRunLengthObject()
+{
+    std::vector<QRgb> palette(256, 0xFFFF00FF);
+    palette[1] = 0xFFFF0000;
+    const QByteArray dib = MetafileBytes::IndexedInfo(2, 2, 8, 1, palette) + QByteArray("\x02\x01\x00\x00", 4);
+    return OleFixture::SavedObject(OleFixture::StorageFile({{Pres0, OleFixture::Presentation(8, 1000, 1000, dib)}}));
+}
+
 QByteArray ObjectWithoutPicture()
 {
     return OleFixture::SavedObject(OleFixture::StorageFile(
@@ -400,6 +410,11 @@ TEST_F(FeldObjekt, DrawsThePictureItsObjectCaches)
          true,
          {50, 50, 300, 100},
          {{60, 60, IsRed}, {340, 140, IsBlue}}},
+        {"bitmap whose runs stop after its bottom row: the row they do not reach shows the fill",
+         ShortRunLengthObject(),
+         true,
+         {50, 50, 300, 100},
+         {{60, 55, IsGreen}, {340, 55, IsGreen}, {60, 145, IsRed}, {340, 145, IsRed}}},
     };
     for (const Case& c : cases) {
         auto f = Field({c.field.X, c.field.Y}, c.field.Width, c.field.Height);
