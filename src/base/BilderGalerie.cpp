@@ -11,6 +11,7 @@
 #include "base/ServerSettings.h"
 #include "base/TypedStream.h"
 #include "base/ZLibStreams.h"
+#include "platform/gdiplus/ImageCodecs.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -210,7 +211,7 @@ const QImage& TGalerieBildInfo::GetThumbnail()
         QImageReader reader(&buffer);
         const QSize size = reader.size();
         if (size.isValid() && size.width() <= MaxThumbnailSide && size.height() <= MaxThumbnailSide)
-            FThumbnail = reader.read();
+            FThumbnail = ImageCodecs::DecodeAny(bytes);
     }
     return FThumbnail;
 }

@@ -5,6 +5,7 @@
 #include "base/ExtDlg.h"
 #include "base/QlxCtrl.h"
 #include "base/Zentral.h"
+#include "platform/gdiplus/ImageCodecs.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -370,7 +371,7 @@ int ShowPreview(TGalerieBildInfo* picture)
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > PreviewMaxSide || size.height() > PreviewMaxSide)
         return prRead;
-    const QImage image = reader.read();
+    const QImage image = ImageCodecs::DecodeAny(bytes);
     if (image.isNull())
         return prRead;
     TDlgBilderGalerieVorschau preview(QApplication::activeWindow());

@@ -2,6 +2,7 @@
 
 #include "drawing/GdiPStuff.h"
 #include "platform/gdiplus/GpImage.h"
+#include "platform/gdiplus/ImageCodecs.h"
 #include "platform/resources/Resources.h"
 
 #include <QPainter>
@@ -44,7 +45,7 @@ int TCustomImageList::AddImage(const QImage& image)
 
 void TCustomImageList::AddImageFromStream(const QByteArray& data, const QString& name)
 {
-    const QImage image = QImage::fromData(data);
+    const QImage image = ImageCodecs::DecodeAny(data);
     if (image.isNull())
         throw EResNotFound(name);
     AddImage(image);

@@ -341,6 +341,27 @@ inline TDib Dib(int width, int height, const std::vector<QRgb>& pixels, int bits
     return dib;
 }
 
+// The 40-byte header of an indexed bitmap (1 RLE8, 2 RLE4 or 0 uncompressed) with its colour
+// table, for rows given as bytes.
+inline QByteArray IndexedInfo(int width, int height, int bits, std::uint32_t compression,
+                              const std::vector<QRgb>& palette)
+{
+    QByteArray out;
+    PutDWord(out, 40);
+    PutDWord(out, std::uint32_t(width));
+    PutDWord(out, std::uint32_t(height));
+    PutWord(out, 1);
+    PutWord(out, bits);
+    PutDWord(out, compression);
+    for (int i = 0; i < 3; ++i)
+        PutDWord(out, 0);
+    PutDWord(out, std::uint32_t(palette.size()));
+    PutDWord(out, 0);
+    for (const QRgb c : palette)
+        PutDWord(out, c & 0xFFFFFF);
+    return out;
+}
+
 // A two-colour bitmap (1 bit a pixel, colours black and white), rows given from the top as
 // strings of '0' and '1'.
 inline TDib MonoDib(const std::vector<const char*>& rows)

@@ -330,6 +330,21 @@ QByteArray StaticObject(bool bitmapFile)
     return OleFixture::SavedObject(OleFixture::StorageFile({{"CONTENTS", contents}}));
 }
 
+// A 2 x 2 bitmap of run-length rows whose data stops after the bottom row (red): the top row
+// is not reached. Indices other than 1 are magenta, so that stray pixels would show.
+QByteArray ShortRunLengthObject()
+{
+    std::vector<QRgb> palette(256, 0xFFFF00FF);
+    palette[1] = 0xFFFF0000;
+    const QByteArray dib = MetafileBytes::IndexedInfo(2, 2, 8, 1, palette) + QByteArray("\x02\x01\x00\x00", 4);
+    return OleFixture::SavedObject(OleFixture::StorageFile({{Pres0, OleFixture::Presentation(8, 1000, 1000, dib)}}));
+}
+
+QByteArray EnhancedMetafileObject(const QByteArray& emf)
+{
+    return OleFixture::SavedObject(OleFixture::StorageFile({{Pres0, OleFixture::Presentation(14, 4000, 2000, emf)}}));
+}
+
 QByteArray ObjectWithoutPicture()
 {
     return OleFixture::SavedObject(OleFixture::StorageFile(
@@ -400,6 +415,11 @@ TEST_F(FeldObjekt, DrawsThePictureItsObjectCaches)
          true,
          {50, 50, 300, 100},
          {{60, 60, IsRed}, {340, 140, IsBlue}}},
+        {"bitmap whose runs stop after its bottom row: the row they do not reach shows the fill",
+         ShortRunLengthObject(),
+         true,
+         {50, 50, 300, 100},
+         {{60, 55, IsGreen}, {340, 55, IsGreen}, {60, 145, IsRed}, {340, 145, IsRed}}},
     };
     for (const Case& c : cases) {
         auto f = Field({c.field.X, c.field.Y}, c.field.Width, c.field.Height);
@@ -445,6 +465,58 @@ TEST_F(FeldObjekt, CaptionWithoutReadablePicture)
         EXPECT_EQ(f->OleObjectBytes(), c.object) << c.name << ": the bytes stay as they were";
         EXPECT_EQ(f->ObjectPicture(), nullptr) << c.name;
     }
+}
+
+TEST_F(FeldObjekt, EnhancedMetafilesWhoseRecordsDrawNothingShowTheCaption)
+{
+    using namespace MetafileBytes;
+    // A brush of the colour, no outline, the whole frame of 200 x 100 pixels filled.
+    const auto filled = [](std::uint32_t color) {
+        return EmfRecord(39, {1, 0, color, 0}) + EmfRecord(37, {1}) + EmfRecord(37, {0x80000008})
+            + EmfRecord(43, {0, 0, 200, 100});
+    };
+    const QByteArray sound = Emf96(filled(Rgb(0, 0, 255)), 200, 100);
+    QByteArray oddSize = sound, beyond = sound;
+    const qsizetype rectangleSize = 88 + 3 * 12 + 4; // the size of the filling rectangle record
+    oddSize[rectangleSize] = 22;
+    beyond[rectangleSize + 1] = 0x10;
+    struct Case {
+        const char* name;
+        QByteArray emf;
+        bool caption;
+    };
+    const Case cases[] = {
+        {"the end record only", Emf96(QByteArray(), 200, 100), true},
+        {"the header alone", Emf96(QByteArray(), 200, 100).left(88), true},
+        {"records of unknown types only", Emf96(EmfRecord(0x7777, {1, 2}) + EmfRecord(300, {}), 200, 100), true},
+        {"state records only", Emf96(EmfRecord(17, {1}) + EmfRecord(18, {1}), 200, 100), true},
+        {"the drawing record cut short", sound.chopped(20 + 8), true},
+        {"a record size that is no multiple of four", oddSize, true},
+        {"a record size beyond the file", beyond, true},
+        {"a sound one", sound, false},
+        {"a sound one that draws only white", Emf96(filled(Rgb(255, 255, 255)), 200, 100), false},
+    };
+    for (const Case& c : cases) {
+        auto f = Field({50, 50}, 300, 200);
+        f->Fill().SetSolidColor(0xFF00FF00);
+        f->Fill().Active = true;
+        f->LoadOleObject(EnhancedMetafileObject(c.emf));
+        const QImage img = Painted(*f);
+        if (c.caption) {
+            EXPECT_GT(CountPixels(img, {50, 50, 300, 200}, IsRed), 100) << c.name << ": the red caption";
+            EXPECT_EQ(PixelAt(img, 200, 150), 0xFFFFFFFFu) << c.name << ": on a white box";
+            EXPECT_EQ(f->ObjectPicture(), nullptr) << c.name;
+        } else {
+            EXPECT_EQ(CountPixels(img, {50, 50, 300, 200}, IsRed), 0) << c.name << ": no caption";
+            ASSERT_NE(f->ObjectPicture(), nullptr) << c.name;
+            EXPECT_EQ(f->ObjectPicture()->Extent, QSizeF(4000, 2000)) << c.name;
+        }
+        EXPECT_TRUE(IsGreen(PixelAt(img, 60, 60))) << c.name << ": the fill around it";
+        EXPECT_EQ(f->OleObjectBytes(), EnhancedMetafileObject(c.emf)) << c.name << ": the bytes stay as they were";
+    }
+    auto f = Field({50, 50}, 300, 200);
+    f->LoadOleObject(EnhancedMetafileObject(sound));
+    EXPECT_TRUE(IsBlue(PixelAt(Painted(*f), 200, 150))) << "the sound one's picture";
 }
 
 TEST_F(FeldObjekt, PictureTurnsWithTheField)

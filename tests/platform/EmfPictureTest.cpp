@@ -751,3 +751,40 @@ TEST(EmfPicture, UprightClipsCombineBandByBandByTheirFillRule)
     ASSERT_EQ(united->GetLastStatus(), TStatus::Ok);
     EXPECT_EQ(Ink(*united, 0, 0, 100, 100), 50 * 100);
 }
+
+TEST(EmfPicture, DrawsNothingWhenNoRecordDraws)
+{
+    // Whether any record drew is what tells a picture from a header whose records give none; a
+    // drawing that happens to be invisible (white, or outside the frame) still drew.
+    const MetafileBytes::TDib dib = Dib(2, 2, {0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF});
+    const QByteArray path = EmfRecord(59, {}) + Rect(10, 10, 50, 50) + EmfRecord(60, {});
+    const struct {
+        const char* name;
+        QByteArray records;
+        bool drawsNothing;
+    } cases[] = {
+        {"the end record only", QByteArray(), true},
+        {"state and drawing objects only", RedFill() + EmfRecord(17, {1}) + Transparent(), true},
+        {"records the player passes over", EmfRecord(0x7777, {1, 2, 3}) + EmfRecord(250, {}), true},
+        {"a path built and never filled", RedFill() + path, true},
+        {"a rectangle with the null brush and the null pen", Select(Stock | 5) + NullPen() + Rect(10, 10, 50, 50),
+         true},
+        {"a polygon whose count passes its record", RedFill() + EmfRecord(3, {0, 0, 0, 0, 1000, 10, 10, 50, 50}),
+         true},
+        {"poly-polygons of single points", RedFill() + EmfPolyPoly(8, {{{10, 10}}, {{50, 50}}}), true},
+        {"a white rectangle", Brush(1, Rgb(255, 255, 255)) + NullPen() + Rect(10, 10, 50, 50), false},
+        {"a rectangle outside the frame", RedFill() + Rect(200, 200, 300, 300), false},
+        {"a line", Line(0, 0, 50, 50), false},
+        {"a filled path", RedFill() + path + EmfRecord(62, {0, 0, 0, 0}), false},
+        {"text", EmfText(10, 30, QStringLiteral("A")), false},
+        {"a pixel", EmfRecord(15, {5, 5, Rgb(0, 0, 0)}), false},
+        {"a bitmap", EmfStretchDib(dib, QRect(10, 10, 20, 20), QRect(0, 0, 2, 2)), false},
+    };
+    for (const auto& c : cases) {
+        const auto metafile = Play(c.records);
+        ASSERT_EQ(metafile->GetLastStatus(), TStatus::Ok) << c.name;
+        EXPECT_EQ(metafile->DrawsNothing(), c.drawsNothing) << c.name;
+        if (c.drawsNothing)
+            EXPECT_EQ(Ink(*metafile, 0, 0, 100, 100), 0) << c.name;
+    }
+}

@@ -40,6 +40,7 @@ TEST(GpMetafile, PlaceableWindowsMetafileHasItsFrameSizeAndDraws)
     EXPECT_EQ(metafile->GetPixelFormat(), TPixelFormat::Format32bppARGB);
     ASSERT_NE(metafile->Vector(), nullptr);
     ExpectProbes(*metafile, {{10, 10, Red}, {90, 90, Red}, {100, 10, Clear}, {180, 90, Clear}});
+    EXPECT_FALSE(metafile->DrawsNothing());
     const auto copy = metafile->Clone();
     ASSERT_NE(copy->Vector(), nullptr);
     ExpectProbes(*copy, {{10, 10, Red}, {100, 10, Clear}});
@@ -200,6 +201,7 @@ TEST(GpMetafile, EnhancedMetafileHasItsFrameSizeAndDraws)
     EXPECT_EQ(metafile->GetHeight(), 96u);
     EXPECT_EQ(metafile->GetRawFormat(), ImageCodecs::TImageFormat::Emf);
     ExpectProbes(*metafile, {{10, 10, Red}, {80, 80, Red}, {110, 10, Clear}, {180, 90, Clear}});
+    EXPECT_FALSE(metafile->DrawsNothing());
 }
 
 TEST(GpMetafile, DamagedOrForeignBytesGiveAFailedMetafileOrWhatFits)
@@ -237,6 +239,8 @@ TEST(GpMetafile, DamagedOrForeignBytesGiveAFailedMetafileOrWhatFits)
          Wmf(WmfRecordBytes(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 100, 100, 0, 0}, hugeBitmap),
              TPlaceable{0, 0, 100, 100, 96}),
          TStatus::Ok, 100},
+        {"windows metafile of a frame and state records only", Wmf(SolidFill(255, 0, 0), TPlaceable{0, 0, 100, 100, 96}),
+         TStatus::Ok, 100},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -244,6 +248,7 @@ TEST(GpMetafile, DamagedOrForeignBytesGiveAFailedMetafileOrWhatFits)
         EXPECT_EQ(metafile->GetLastStatus(), c.Status);
         EXPECT_EQ(int(metafile->GetWidth()), c.Width);
         EXPECT_EQ(metafile->Vector() != nullptr, c.Width > 0);
+        EXPECT_TRUE(metafile->DrawsNothing()) << "no record drew";
         if (c.Width > 0) // nothing that fits was drawn
             ExpectProbes(*metafile, {{50, 50, Clear}});
     }

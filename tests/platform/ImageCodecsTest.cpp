@@ -345,3 +345,16 @@ TEST(ImageCodecs, ColourTableLongerThanTheDepthIsCutOnDecoding)
                     << x << "," << y;
     }
 }
+
+TEST(ImageCodecs, DecodeAnyReadsTheOtherFormatsQtKnowsToo)
+{
+    const QImage ppm = DecodeAny(QByteArray("P3\n2 1\n255\n255 0 0 0 0 255\n"));
+    ASSERT_EQ(ppm.size(), QSize(2, 1));
+    EXPECT_EQ(ppm.pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(ppm.pixel(1, 0), 0xFF0000FFu);
+    const QImage source = FewColours();
+    const QImage png = DecodeAny(Encoded(source, TImageFormat::Png));
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), source);
+    EXPECT_TRUE(DecodeAny(QByteArray("no picture at all")).isNull());
+    EXPECT_TRUE(DecodeAny(Encoded(source, TImageFormat::Png).left(40)).isNull());
+}

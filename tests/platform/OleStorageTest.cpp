@@ -215,6 +215,13 @@ TEST(OlePicture, PicturesOfThePresentations)
         {"bitmap cut in its rows", {8, 1, 10, 10, RedDib().chopped(4)}},
         {"bitmap of absurd size", {8, 1, 10, 10, PackedDib(1, 1, {0}).replace(4, 4, "\xFF\xFF\xFF\x7F")}},
         {"text", {1, 1, 10, 10, "text"}},
+        {"enhanced metafile of the end record only", {14, 1, 100, 100, MetafileBytes::Emf96(QByteArray(), 100, 50)}},
+        {"enhanced metafile whose only record is cut short",
+         {14, 1, 100, 100, MetafileBytes::Emf96(MetafileBytes::EmfRecord(43, {0, 0, 50, 50}), 100, 50).chopped(28)}},
+        {"metafile picture of state records only",
+         {3, 1, 100, 100,
+          MetafileBytes::Wmf(MetafileBytes::WmfRecord(0x02FA, {5, 0, 0, 0, 0}) + MetafileBytes::WmfRecord(0x012D, {0}),
+                             MetafileBytes::TPlaceable{0, 0, 100, 100, 96})}},
     };
     for (const Case& c : failing)
         EXPECT_FALSE(OlePicture::Make(c.presentation)) << c.name;

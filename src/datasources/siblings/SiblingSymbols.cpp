@@ -2,6 +2,7 @@
 #include "datasources/TWK_Daten.h"
 #include "datasources/TWK_Zentral.h"
 #include "datasources/siblings/SiblingImport.h"
+#include "platform/gdiplus/ImageCodecs.h"
 #include "platform/paradox/MyTables.h"
 
 namespace {
@@ -74,9 +75,9 @@ void AppendWord(QString& text, bool flag, const QString& word)
 
 QImage DecodeBlobPicture(const QByteArray& bytes)
 {
-    QImage image = QImage::fromData(bytes);
+    QImage image = ImageCodecs::DecodeAny(bytes);
     if (image.isNull() && bytes.size() > 8)
-        image = QImage::fromData(bytes.mid(8));
+        image = ImageCodecs::DecodeAny(QByteArrayView(bytes).sliced(8));
     return image;
 }
 

@@ -804,6 +804,7 @@ std::optional<WmfPlayer::TWmfPicture> Read(QByteArrayView data)
                 break;
             offset += qsizetype(size);
         }
+        result.Drawn = player.Drawings() > 0;
     }
     result.Size = header->Size;
     return result;

@@ -5,7 +5,9 @@
 // and the rows must lie within what the record holds, uncompressed rows must all be there,
 // run-length rows may not claim more than 256 pixels a byte, and every picture a metafile
 // decodes draws on one pixel budget, so that a small file cannot make the player decode
-// giant pictures. What does not decode gives a null image.
+// giant pictures. What does not decode gives a null image; pixels that run-length rows do not
+// reach (the data ends, or end-of-line, end-of-bitmap and move escapes skip them) are
+// transparent, as on a device the copy leaves them untouched.
 #include <QByteArrayView>
 #include <QColor>
 #include <QImage>

@@ -514,7 +514,7 @@ std::optional<QPen> TPlayer::PicturePen(bool background) const
 void TPlayer::StrokeArea(const QPainterPath& outline)
 {
     const std::optional<QPen> pen = PicturePen(false);
-    if (!pen)
+    if (!pen || outline.isEmpty())
         return;
     // Lines run through the middle of the device's pixels that their points name.
     const QPainterPath centred =
@@ -523,12 +523,15 @@ void TPlayer::StrokeArea(const QPainterPath& outline)
         if (const std::optional<QPen> gaps = PicturePen(true))
             FPainter.strokePath(centred, *gaps);
     FPainter.strokePath(centred, BoundDashes(*pen, centred));
+    ++FDrawings;
 }
 
 void TPlayer::FillArea(const QPainterPath& area, const TBrushDesc& brush, Qt::FillRule rule)
 {
-    if (FState.Rop2 == Rop2Nop || brush.Style == TBrushDesc::TStyle::Null)
+    if (FState.Rop2 == Rop2Nop || brush.Style == TBrushDesc::TStyle::Null
+        || (brush.Style == TBrushDesc::TStyle::Pattern && brush.Pattern.isNull()) || area.isEmpty())
         return;
+    ++FDrawings;
     QPainterPath filled = area;
     filled.setFillRule(rule);
     if (FState.Rop2 == Rop2Black || FState.Rop2 == Rop2White) {
@@ -549,8 +552,6 @@ void TPlayer::FillArea(const QPainterPath& area, const TBrushDesc& brush, Qt::Fi
         break;
     }
     case TBrushDesc::TStyle::Pattern: {
-        if (brush.Pattern.isNull())
-            break;
         QImage pattern = brush.Pattern;
         if (brush.Monochrome) {
             pattern = pattern.convertToFormat(QImage::Format_ARGB32);
@@ -807,6 +808,7 @@ void TPlayer::SetPixel(QPointF point, QColor color)
     const QPointF at = FToPicture.map(point);
     const QSizeF pixel(std::abs(FSetup.DeviceToPicture.m11()), std::abs(FSetup.DeviceToPicture.m22()));
     FPainter.fillRect(QRectF(at, pixel), color);
+    ++FDrawings;
 }
 
 void TPlayer::FillRegion(const QPainterPath& logicalRegion, const TBrushDesc& brush)

@@ -230,6 +230,10 @@ public:
     // The raster operations without a source: the brush, black or white over the rectangle.
     void PatternBlt(const QRectF& dest, std::uint32_t rop);
 
+    // How many times the records drew on the picture (lines, fills, text, bitmaps, pixels);
+    // records that only set state, select objects or build paths draw nothing.
+    qint64 Drawings() const { return FDrawings; }
+
     // Path brackets.
     void BeginPath();
     void EndPath() { FPathOpen = false; }
@@ -298,6 +302,7 @@ private:
     bool FPathOpen = false;
     bool FFigureOpen = false; // the path's last figure goes on from the current position
     QPainterPath FPath;       // picture pixels
+    qint64 FDrawings = 0;
 };
 
 } // namespace GdiPlayer

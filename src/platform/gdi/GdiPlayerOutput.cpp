@@ -148,6 +148,8 @@ void TPlayer::TextOut(QPointF reference, const QString& text, const std::vector<
             FPainter.drawText(QPointF(0, 0), text);
         }
         FPainter.restore();
+        if (!text.isEmpty())
+            ++FDrawings;
     }
     if (updateCp) {
         const double move = (align & AlignHorizontalMask) == AlignCenter ? 0
@@ -204,6 +206,7 @@ void TPlayer::DrawBitmap(const QImage& image, const QRectF& source, const QRectF
     FPainter.setOpacity(std::min(opacity, 1.0));
     FPainter.drawImage(from, image, from);
     FPainter.restore();
+    ++FDrawings;
 }
 
 } // namespace GdiPlayer

@@ -635,6 +635,7 @@ std::optional<TWmfPicture> Play(QByteArrayView data)
         });
         if (!played && size.isEmpty())
             return std::nullopt;
+        result.Drawn = player.Drawings() > 0;
     }
     if (size.isEmpty()) {
         const QRect bounds = result.Picture.boundingRect();

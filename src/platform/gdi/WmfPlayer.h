@@ -20,7 +20,8 @@ namespace WmfPlayer {
 
 struct TWmfPicture {
     QPicture Picture;
-    QSizeF Size; // pixels at 96 per inch
+    QSizeF Size;        // pixels at 96 per inch
+    bool Drawn = false; // some record drew (a line, shape, text, bitmap or pixel)
 };
 
 // True for the start of a Windows metafile: the placeable key, or a memory or disk metafile

@@ -54,6 +54,7 @@ std::unique_ptr<TGPMetafile> TGPMetafile::FromData(QByteArrayView data)
     metafile->FImage = image.convertToFormat(QImage::Format_ARGB32);
     metafile->FPixelFormat = TPixelFormat::Format32bppARGB;
     metafile->FRawFormat = emf ? ImageCodecs::TImageFormat::Emf : ImageCodecs::TImageFormat::Wmf;
+    metafile->FDrawn = played->Drawn;
     metafile->SetStatus(TStatus::Ok);
     return metafile;
 }

@@ -25,9 +25,14 @@ public:
 
     std::unique_ptr<TGPImage> Clone() const override;
     const QPicture* Vector() const override { return FImage.isNull() ? nullptr : &FPicture; }
+    // True when none of its records drew anything: the file is damaged past its header, or
+    // holds only records that set state or that this player passes over (a failed metafile
+    // too). Its picture is then all transparent.
+    bool DrawsNothing() const { return !FDrawn; }
 
 private:
     TGPMetafile() = default;
     TGPMetafile(const TGPMetafile& other) = default;
     QPicture FPicture; // in the coordinates of the pixel picture
+    bool FDrawn = false;
 };

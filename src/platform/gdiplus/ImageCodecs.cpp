@@ -1,5 +1,7 @@
 #include "platform/gdiplus/ImageCodecs.h"
 
+#include "platform/gdiplus/BmpReader.h"
+
 #include <QBuffer>
 #include <QHash>
 #include <QImageReader>
@@ -217,6 +219,30 @@ TStatus EncodeGif(const QImage& image, QIODevice& device)
     return ok && closed ? TStatus::Ok : TStatus::GenericError;
 }
 
+// The first frame through Qt's reader of the format, refused before decoding when its header
+// names a size beyond the limits.
+TStatus DecodeWithQt(QByteArrayView data, TImageFormat format, QSize scaledSize, QImage& image)
+{
+    LimitQtAllocations();
+    QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QtFormatName(format));
+    reader.setAutoTransform(false);
+    if (const QSize size = reader.size(); size.isValid() && !FitsLimits(size))
+        return TStatus::OutOfMemory;
+    if (scaledSize.isValid() && !scaledSize.isEmpty())
+        reader.setScaledSize(scaledSize);
+    image = reader.read();
+    if (image.isNull())
+        return TStatus::GenericError;
+    if (!FitsLimits(image.size())) {
+        image = QImage();
+        return TStatus::OutOfMemory;
+    }
+    return TStatus::Ok;
+}
+
 } // namespace
 
 TImageFormat DetectFormat(QByteArrayView data)
@@ -244,22 +270,19 @@ TDecodedImage Decode(QByteArrayView data, QSize scaledSize)
         result.Status = TStatus::UnknownImageFormat;
         return result;
     }
-    LimitQtAllocations();
-    QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, QtFormatName(format));
-    reader.setAutoTransform(false);
-    if (const QSize size = reader.size(); size.isValid() && !FitsLimits(size)) {
-        result.Status = TStatus::OutOfMemory;
-        return result;
-    }
-    if (scaledSize.isValid() && !scaledSize.isEmpty())
-        reader.setScaledSize(scaledSize);
-    QImage image = reader.read();
-    if (image.isNull() || !FitsLimits(image.size())) {
-        result.Status = image.isNull() ? TStatus::GenericError : TStatus::OutOfMemory;
-        return result;
+    QImage image;
+    if (format == TImageFormat::Bmp && !BmpReader::RowsWhole(data)) {
+        // Qt's reader would leave the pixels that run-length or short rows do not reach
+        // unwritten; ours makes them transparent.
+        result.Status = BmpReader::Decode(data, image);
+        if (result.Status != TStatus::Ok)
+            return result;
+        if (scaledSize.isValid() && !scaledSize.isEmpty())
+            image = image.scaled(scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else {
+        result.Status = DecodeWithQt(data, format, scaledSize, image);
+        if (result.Status != TStatus::Ok)
+            return result;
     }
     // A colour table longer than the depth allows (a 1-bit BMP that claims six colours) keeps
     // the colours its pixels can reach, so that every encoder takes the picture.
@@ -272,6 +295,14 @@ TDecodedImage Decode(QByteArrayView data, QSize scaledSize)
     result.RawFormat = format;
     result.Status = TStatus::Ok;
     return result;
+}
+
+QImage DecodeAny(QByteArrayView data)
+{
+    if (DetectFormat(data) != TImageFormat::Unknown)
+        return Decode(data).Image;
+    LimitQtAllocations();
+    return QImage::fromData(data);
 }
 
 TStatus Encode(const QImage& image, TImageFormat format, QIODevice& device, int quality)

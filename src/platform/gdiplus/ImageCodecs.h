@@ -42,8 +42,15 @@ struct TDecodedImage {
 // Decodes the first frame of a BMP, JPEG, GIF, TIFF, PNG or icon file. With a valid
 // scaledSize the image is decoded at (about) that size, which JPEG does much faster than a
 // full decode. Unknown formats give UnknownImageFormat, damaged data GenericError, a picture
-// beyond the size limit OutOfMemory.
+// beyond the size limit OutOfMemory. Every pixel of a decoded picture is defined: BMP rows that
+// end early (run-length data that stops, ends rows or moves on; uncompressed rows cut short)
+// are read by our own reader (BmpReader.h), and what they do not reach is transparent.
 TDecodedImage Decode(QByteArrayView data, QSize scaledSize = QSize());
+
+// A picture in any format Qt's readers know, for bytes whose format nobody chose (image lists,
+// the symbols of databases, gallery pictures): the formats of Decode through Decode, the others
+// through Qt's own detection. Null when nothing reads it.
+QImage DecodeAny(QByteArrayView data);
 
 // The format of a file by its first bytes; Unknown when it is none of the decodable ones.
 TImageFormat DetectFormat(QByteArrayView data);

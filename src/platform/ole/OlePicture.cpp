@@ -30,8 +30,13 @@ std::optional<TObjectPicture> Make(const OleStorage::TPresentation& presentation
     switch (presentation.Format) {
     case OleStorage::CfMetafilePict:
     case OleStorage::CfEnhMetafile:
-        if (TGPMetafile::IsMetafileData(presentation.Data))
-            image = TGPMetafile::FromData(presentation.Data);
+        if (TGPMetafile::IsMetafileData(presentation.Data)) {
+            std::unique_ptr<TGPMetafile> metafile = TGPMetafile::FromData(presentation.Data);
+            // A header whose records draw nothing (damaged after it, or none that play) is no
+            // picture: the object shows that it has none.
+            if (!metafile->DrawsNothing())
+                image = std::move(metafile);
+        }
         break;
     case OleStorage::CfDib: image = Bitmap(presentation.Data); break;
     default: break;

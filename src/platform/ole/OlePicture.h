@@ -5,7 +5,8 @@
 // height in 0.01 mm; a presentation without a usable extent takes the picture's own size at
 // 96 pixels per inch.
 //
-// Contract: presentations whose data does not decode, or decode to nothing, give nullopt; the
+// Contract: presentations whose data does not decode, or decode to nothing, give nullopt (a
+// metafile none of whose records draws, whatever its header says, is nothing); the
 // decoders check every size against the data (GdiBitmap.h, WmfPlayer.h, EmfPicture.h), and a
 // bitmap draws on the players' pixel budget.
 #include "platform/ole/OleStorage.h"
