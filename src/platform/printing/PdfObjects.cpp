@@ -5,7 +5,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace PdfSyntax {
 
@@ -328,15 +327,15 @@ void WriteValue(const TValue& value, QByteArray& out)
 namespace {
 
 // The value with that many decimals, without trailing zeros; "0" for what cannot be written.
+// Always with a decimal point: the C library's formatting would follow the desktop's locale
+// (a decimal comma under de_DE), which no PDF reader understands.
 QByteArray Decimals(double value, int decimals)
 {
     if (!std::isfinite(value))
         return "0";
-    char buffer[64];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    if (n <= 0 || n >= int(sizeof buffer))
+    QByteArray text = QByteArray::number(value, 'f', decimals);
+    if (text.size() >= 64)
         return "0";
-    QByteArray text(buffer, n);
     if (text.contains('.')) {
         while (text.endsWith('0'))
             text.chop(1);
