@@ -109,8 +109,12 @@ key_for() { # presses a key over the main window until a window with the title s
   window "$2"
 }
 
+# The offsets hold for the fonts of packages.txt: the program sees those alone, through the font
+# configuration of the test build (cmake/TestFonts.cmake), when there is one.
+fonts=$repo/build/test/tests/fonts/fonts.conf
+[ -f "$fonts" ] || fonts=
 env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
-  LANG=C.UTF-8 "$program" >"$out/program.log" 2>&1 &
+  ${fonts:+FONTCONFIG_FILE="$fonts"} LANG=C.UTF-8 "$program" >"$out/program.log" 2>&1 &
 app=$!
 
 # 1. The data folder, then the welcome.

@@ -15,7 +15,8 @@
 //
 // Kinds. A kind derives from this class (or from the area field), sets its type and, when it
 // can turn, its rotatable flag in its constructor, and overrides the virtual operations it
-// needs; they keep the order of slots of the original design. A kind's WriteToWriter writes its
+// needs; they are declared below in one list, so that a kind's overrides can be checked against
+// a single place. A kind's WriteToWriter writes its
 // file tag (only when the field's type is the kind's own, so that descendants can reuse it),
 // then calls the inherited writer; its ReadFromReader calls the inherited reader first. Assign is
 // virtual here so that a copy factory can copy any kind through the base. Kinds register a
@@ -94,7 +95,7 @@ public:
     TFeldBasis(const TFeldBasis&) = delete;
     TFeldBasis& operator=(const TFeldBasis&) = delete;
 
-    // --- virtual operations, in slot order ----------------------------------------------------
+    // --- virtual operations ----------------------------------------------------------------------
     virtual float GetBoundsBottom() const;
     virtual float GetCenterX() const;
     virtual float GetCenterY() const;

@@ -45,7 +45,7 @@ public:
 
     static std::unique_ptr<TFeldBasis> CreateEmpty(TLayoutView* view);
 
-    // --- overrides, in slot order ------------------------------------------------------------------
+    // --- overrides ---------------------------------------------------------------------------------
     // With the shadow on: the shadow of the shape in the drawing rectangle.
     void PaintShadow(TGPGraphics& graphics) override;
     void ReadFromReader(TReader& reader) override;

@@ -1,5 +1,6 @@
-// Test entry point shared by every test program: a private home and XDG set, a headless
-// QApplication, then GoogleTest.
+// Test entry point shared by every test program: the fonts of the packages in packages.txt alone
+// (TestSupport::FontConfigurationFile), a private home and XDG set, a headless QApplication, then
+// GoogleTest.
 //
 // CTest runs a long program as several entries, each one shard of its tests (GoogleTest's
 // GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX). A run that has no test to run fails: a shard or
@@ -8,10 +9,12 @@
 // starts this program again as its child (with its own filter) is not sharded a second time.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <iostream>
 #include <memory>
 
@@ -33,6 +36,24 @@ class TForgetSelection : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv)
 {
+    // The same faces on every machine, whatever the desktop has installed; the programs the tests
+    // start inherit the setting. Static objects of the core have asked fontconfig for faces before
+    // main, so a program started without the setting (by hand; CTest sets it) starts again with it.
+    const QString fonts = TestSupport::FontConfigurationFile();
+    if (!QFile::exists(fonts)) {
+        std::cerr << "The font configuration of the tests is missing: " << fonts.toStdString()
+                  << " (configure the build again)." << std::endl;
+        return 2;
+    }
+    const QByteArray fontsSetting = QFile::encodeName(fonts);
+    const char* current = std::getenv("FONTCONFIG_FILE");
+    if (!current || fontsSetting != current) {
+        setenv("FONTCONFIG_FILE", fontsSetting.constData(), 1);
+        execv("/proc/self/exe", argv);
+        std::cerr << "The test program could not start again with its fonts." << std::endl;
+        return 2;
+    }
+
     // Never touch the real home of whoever runs the tests.
     auto home = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/tafelwerk-test-XXXXXX");
     if (!home->isValid())

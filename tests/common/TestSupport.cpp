@@ -40,6 +40,11 @@ QString OutputPath(const QString& relative)
     return path;
 }
 
+QString FontConfigurationFile()
+{
+    return QDir::cleanPath(QStringLiteral(TAFELWERK_TEST_OUTPUT "/../fonts/fonts.conf"));
+}
+
 QByteArray ReadFixture(const QString& relative)
 {
     QFile file(DataPath(relative));

@@ -54,6 +54,12 @@ unsigned PixelAt(const QImage& image, int x, int y);
 // True when every channel of the two colours differs by at most tolerance.
 bool ColorNear(unsigned argb1, unsigned argb2, int tolerance = 2);
 
+// The fontconfig configuration of the test build (made by cmake/TestFonts.cmake beside the output
+// folder): the faces of the packages in packages.txt and no others. The test main sets
+// FONTCONFIG_FILE to it before anything asks for a font, so that every test and every program a
+// test starts sees the same faces on any machine.
+QString FontConfigurationFile();
+
 // A font configuration of its own that knows only the fonts in the folders (fixture fonts and
 // chosen installed ones), its cache in cacheFolder; nullptr when it cannot be made. The caller
 // destroys it with FcConfigDestroy.

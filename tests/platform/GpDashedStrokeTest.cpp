@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -90,8 +89,7 @@ bool DarkNear(const QImage& image, int x, int y)
 
 TEST(GpDashedStroke, DashedPenReachesThePdfAsOneDashedStroke)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-        GTEST_SKIP() << "poppler-utils are missing";
+    ASSERT_TRUE(TestSupport::ToolFound(QStringLiteral("pdftoppm")));
     QTemporaryDir dir;
     for (const TDashCase& c : DashCases) {
         SCOPED_TRACE(c.Name);

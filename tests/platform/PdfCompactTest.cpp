@@ -23,8 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -265,6 +267,22 @@ TEST(PdfSyntax, ShortNumbersKeepsSevenSignificantDigits)
         else
             EXPECT_TRUE(out.isNull()) << out.toStdString();
     }
+}
+
+TEST(PdfSyntax, NumbersKeepTheirPointUnderAGermanDesktop)
+{
+    // The program runs with the desktop's locale, whose decimal separator may be a comma; the
+    // numbers of a PDF file never follow it.
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+        << "the locale de_DE.UTF-8 is missing (the users' locale, which the tests run under)";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    EXPECT_EQ(PdfSyntax::NumberText(2.5), QByteArray("2.5"));
+    EXPECT_EQ(PdfSyntax::NumberText(-0.000125), QByteArray("-0.000125"));
+    EXPECT_EQ(PdfSyntax::NumberText(-0.0000001), QByteArray("0"));
+    EXPECT_EQ(PdfSyntax::ShortNumbers(QByteArray("2.36220472 0 0 2.36220479 2480.31503 448.818911 cm")),
+              QByteArray("2.362205 0 0 2.362205 2480.315 448.8189 cm"));
+    std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
 TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)

@@ -105,7 +105,7 @@ public:
     virtual ~TTabSpalte();
     TTabSpalte& operator=(const TTabSpalte&) = delete;
 
-    // --- virtual operations, in slot order --------------------------------------------------------
+    // --- virtual operations -----------------------------------------------------------------------
     // The column record (minor versions 25 and below in the older form).
     virtual void ReadFromReader(TReader& reader);
     virtual void WriteToWriter(TWriter& writer) const;
@@ -196,7 +196,7 @@ public:
     // The settings, fills, font and fixed contents; the columns are the descendant's to copy.
     void Assign(const TFeldBasis& source) override;
 
-    // --- new virtual operations, in slot order ---------------------------------------------------
+    // --- new virtual operations ------------------------------------------------------------------
     // Lays out and draws the table into the rectangle (field coordinates, upright).
     virtual void PaintTable(TGPGraphics& graphics, const TGPRectF& rect);
     // The rows of data; none here.

@@ -327,7 +327,8 @@ void WriteValue(const TValue& value, QByteArray& out)
 namespace {
 
 // The value with that many decimals, without trailing zeros; "0" for what cannot be written.
-// Always with a decimal point: PDF numbers do not follow the locale the program runs in.
+// Always with a decimal point: the C library's formatting would follow the desktop's locale
+// (a decimal comma under de_DE), which no PDF reader understands.
 QByteArray Decimals(double value, int decimals)
 {
     if (!std::isfinite(value))

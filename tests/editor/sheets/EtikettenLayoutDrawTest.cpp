@@ -10,6 +10,7 @@
 
 #include "SheetDlgTestSupport.h"
 #include "TestSupport.h"
+#include "ToolOutput.h"
 
 #include <QFile>
 #include <QPainter>
@@ -275,6 +276,7 @@ namespace {
 
 QImage Rasterise(const QString& pdf, int dpi)
 {
+    EXPECT_TRUE(TestSupport::ToolFound("pdftoppm"));
     QTemporaryDir dir;
     QProcess process;
     process.start(

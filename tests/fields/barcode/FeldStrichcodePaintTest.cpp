@@ -18,7 +18,6 @@
 #include "fields/barcode/BarCodeStuff.h"
 #include "text/FontInfo.h"
 
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -338,8 +337,7 @@ TEST_F(FeldStrichcodePaint, ErrorBoxBreaksItsLinesOnceAsPrinted)
     // mm", two lines, no empty line between them and nothing wrapped to a third, in a font made
     // smaller to keep "mm" on its line; one of 76 mm, too large, its two lines in the field's own
     // font (10 pt: lines 4.06 mm apart).
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-        GTEST_SKIP() << "poppler-utils are missing";
+    ASSERT_TRUE(TestSupport::ToolFound(QStringLiteral("pdftoppm")));
     struct Case {
         float Width, Margin;
         bool Shrunk;

@@ -525,6 +525,49 @@ TEST(FeldCLPGHS, SignalWordShortensTheColumnOnlyWhenCentred)
     }
 }
 
+TEST(FeldCLPGHS, SimpleBlockGivesThePictogramsWhatItsTextsLeave)
+{
+    // Kind 0, two pictograms in a row 1000 wide: the signal word and the text (40 high each in
+    // the recorder) take their height at the bottom first; at the optimal size the pictograms
+    // fill the rest less the edge distance (10) above and below, and a block whose texts leave
+    // nothing shows none. A fixed size keeps its size even then.
+    struct Case {
+        const char* Name;
+        float Height;
+        bool Word;
+        const char* Text;
+        int SizeMode;
+        float Side; // 0: no pictogram drawn
+    };
+    const Case cases[] = {
+        {"no texts", 300, false, "", 0, 280},
+        {"the signal word", 300, true, "", 0, 240},
+        {"signal word and text", 300, true, "Text", 0, 200},
+        {"the texts fill a small block", 100, true, "Text", 0, 0},
+        {"the texts need more than the block", 60, true, "Text", 0, 0},
+        {"a fixed size in the small block", 100, true, "Text", 2, 424.26f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto b = Block({1, 2});
+        b->SignalWord = c.Word ? 2 : 0;
+        b->SimpleText = QString::fromUtf8(c.Text);
+        b->SizeMode = std::uint8_t(c.SizeMode);
+        const TRecorder r = Layout(*b, TGPRectF{0, 0, 1000, c.Height});
+        if (c.Side == 0) {
+            EXPECT_TRUE(r.Pictograms.empty());
+            continue;
+        }
+        ASSERT_EQ(r.Pictograms.size(), 2u);
+        const float texts = (c.Word ? 40.0f : 0.0f) + (*c.Text ? 40.0f : 0.0f);
+        for (const auto& p : r.Pictograms) {
+            EXPECT_NEAR(p.second.Width, c.Side, 0.05);
+            if (c.SizeMode == 0)
+                EXPECT_LE(p.second.Y + p.second.Height, c.Height - texts - 10 + 0.01f) << "above the texts";
+        }
+    }
+}
+
 TEST(FeldCLPGHS, HeaderLinesOfTheKinds)
 {
     // Kind 4 never puts the quantity on the product line.

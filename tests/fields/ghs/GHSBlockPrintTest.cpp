@@ -17,7 +17,6 @@
 #include "fields/ghs/TWK_FeldCLP_GHS.h"
 #include "platform/printing/PrintBackend.h"
 
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -59,8 +58,7 @@ class GHSBlockPrint : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-            GTEST_SKIP() << "poppler-utils are missing";
+        ASSERT_TRUE(TestSupport::ToolFound(QStringLiteral("pdftoppm")));
         ASSERT_TRUE(Dir.isValid());
         Printing::SetPdfOutputFolder(Dir.path());
         SetPrinterBackend(Printing::CreateSystemPrintBackend(false));

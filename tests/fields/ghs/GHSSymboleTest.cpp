@@ -14,7 +14,6 @@
 #include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -280,8 +279,7 @@ TEST(GHSSymbole, PrintedPictogramsFillTheirSquaresAtEveryResolution)
     // A GHS pictogram in a 30 mm square and a transport label in a 12 mm square, printed to PDF
     // at three resolutions and rasterised at the same: each lies where it lies on the screen,
     // filling its square, and no ink lands outside the squares.
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-        GTEST_SKIP() << "poppler-utils are missing";
+    ASSERT_TRUE(TestSupport::ToolFound(QStringLiteral("pdftoppm")));
     struct Placed {
         int Id;
         double X, Y, Side; // millimetres

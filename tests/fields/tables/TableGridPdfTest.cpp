@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace TablesTest;
@@ -126,8 +125,7 @@ protected:
 
 TEST_F(TableGridPdf, DashedGridLinesReachThePageAsDashedStrokes)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-        GTEST_SKIP() << "poppler-utils are missing";
+    ASSERT_TRUE(TestSupport::ToolFound(QStringLiteral("pdftoppm")));
     const struct {
         std::uint8_t Dash;
         int Dpi;
