@@ -6,8 +6,9 @@
 //
 // Texts of a paint. The display text is the data text with the serial-print placeholders
 // expanded as the screen shows them (field names while the data source shows names and nothing
-// is printed), then the AutoText placeholders. The bars always encode the current record: the
-// encoded text is the display text expanded with the current record, without spaces when
+// is printed), then the AutoText placeholders; a line break inside a record's value becomes a
+// blank, as the code and its line are one line each. The bars always encode the current record:
+// the encoded text is the display text expanded with the current record, without spaces when
 // RemoveSpaces is on and without every character of StripChars; the display text keeps both.
 // The EAN/UPC add-on text is expanded like the display text.
 //
