@@ -21,7 +21,8 @@
 // 1 at the end, 2 in the middle of the bars) in the font's colour. Code 39 shows the text the
 // engine encoded (upper-cased for Code 39, with its computed check character; framed by "*"
 // with ShowStartStop), ITF-14 its text with the computed check digit, the others the display
-// text. Invalid data never raises: the engine draws its error box.
+// text. Invalid data never raises: the engine draws its error box. Its "Mind. Breite" and "Max.
+// Breite" are the bar rectangle's: the field itself is 2 x MarginH wider at its limits.
 //
 // Record (after the common record): String CodeText, Integer BarcodeKind, Boolean NormHeight,
 // Integer VertAlign, Boolean QuietZoneMarks, String AddOnText, Boolean AddOnTextAbove, Boolean
