@@ -5,7 +5,7 @@
 // of fields (0 to 8), bytes 4 to 19 the starts and widths of fixed-width columns, bytes 20 to 22
 // a filter condition (column, comparison, join of a second one). The rest is the file's bytes,
 // read as UTF-8 or Windows-1252 as the loader reads them. Every record must hold one cell per
-// field and the list only records that exist.
+// field, the list only records that exist, and the placeholders' line breaks the form of the text.
 #include "FuzzApp.h"
 #include "base/Basics.h"
 #include "datasources/TWK_Seriendruck.h"
@@ -64,7 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     s.SetCurrentPos(0);
     s.ShowFieldNames = false;
-    s.ExpandText(QStringLiteral("»F0« »F1 »x«"));
+    // A cell's line breaks reach a one-line text as blanks, a text of lines as CR LF pairs.
+    const QString placeholders = QStringLiteral("»F0« »F1 »x«");
+    const QString line = s.ExpandText(placeholders, TCellLineBreaks::AsBlank);
+    if (line.contains(u'\r') || line.contains(u'\n'))
+        std::abort();
+    const QString lines = s.ExpandText(placeholders, TCellLineBreaks::AsLineBreak);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i] == u'\r' && (i + 1 == lines.size() || lines[i + 1] != u'\n'))
+            std::abort();
+        if (lines[i] == u'\n' && (i == 0 || lines[i - 1] != u'\r'))
+            std::abort();
+    }
     s.GetRecordSummary(0);
     return 0;
 }

@@ -139,6 +139,15 @@ struct TPlaceholderRun {
 };
 std::vector<TPlaceholderRun> FindPlaceholderRuns(QStringView text);
 
+// How a line break inside a cell reaches the text a placeholder expands into. A text laid out in
+// lines (the text field) takes it as its own line break, CR LF, and its layout treats it as it
+// treats a line break typed into the text: a new line, or the layout's separator, or a gap on a
+// curve. A text of one line (the barcode's data and its human-readable line) takes every run of
+// line breaks as one blank, a word gap. The cell itself keeps the line break as it was read.
+enum class TCellLineBreaks : std::uint8_t { AsLineBreak, AsBlank };
+// The value with its line breaks as the text takes them.
+QString CellForText(const QString& cell, TCellLineBreaks breaks);
+
 // The settings of a data source that the layout stores.
 struct TDataSourceSettings {
     std::uint8_t SourceKind = skNone;
@@ -304,13 +313,15 @@ public:
 
     // ---- Placeholders -----------------------------------------------------------------------
     // Every "»name«" replaced by the record's value of the field; unchanged without records or
-    // for a negative record. An unclosed "»" stays; placeholders do not nest.
-    QString ExpandTextForRecord(const QString& text, int record) const;
+    // for a negative record. An unclosed "»" stays; placeholders do not nest. A line break
+    // inside the value (CR LF, CR or LF, as a quoted cell of a text file holds it) reaches the
+    // text as the caller's texts take it (TCellLineBreaks); the rest of the value is unchanged.
+    QString ExpandTextForRecord(const QString& text, int record, TCellLineBreaks breaks) const;
     // Expands with the record at the current position unless field names are shown and no
     // print job runs.
-    QString ExpandText(const QString& text) const;
+    QString ExpandText(const QString& text, TCellLineBreaks breaks) const;
     // Expands with the record at the current position.
-    QString ExpandTextAlways(const QString& text) const;
+    QString ExpandTextAlways(const QString& text, TCellLineBreaks breaks) const;
     QString GetPlaceholderValue(int record, const QString& name) const;
     // Loads the picture file named by the field of the record at the current position (a bare
     // name is looked for in the folder). False, the picture unchanged, when there is no such

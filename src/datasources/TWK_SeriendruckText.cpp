@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QChar OpenMark = QChar(0xBB);  // »
@@ -25,6 +27,34 @@ bool HasOwnFolder(const QString& value)
 
 } // namespace
 
+QString CellForText(const QString& cell, TCellLineBreaks breaks)
+{
+    const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n'; };
+    if (std::none_of(cell.begin(), cell.end(), isBreak))
+        return cell;
+    QString text;
+    text.reserve(cell.size() + 8);
+    const qsizetype n = cell.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = cell[i];
+        if (!isBreak(c)) {
+            text.append(c);
+            continue;
+        }
+        if (breaks == TCellLineBreaks::AsBlank) {
+            while (i + 1 < n && isBreak(cell[i + 1]))
+                ++i;
+            text.append(u' ');
+            continue;
+        }
+        if (c == u'\r' && i + 1 < n && cell[i + 1] == u'\n')
+            ++i;
+        text.append(u'\r');
+        text.append(u'\n');
+    }
+    return text;
+}
+
 QString TSeriendruckInfo::GetPlaceholderValue(int record, const QString& name) const
 {
     QString value;
@@ -32,7 +62,7 @@ QString TSeriendruckInfo::GetPlaceholderValue(int record, const QString& name) c
     return value;
 }
 
-QString TSeriendruckInfo::ExpandTextForRecord(const QString& text, int record) const
+QString TSeriendruckInfo::ExpandTextForRecord(const QString& text, int record, TCellLineBreaks breaks) const
 {
     if (GetRecordCount() == 0 || record < 0)
         return text;
@@ -54,22 +84,22 @@ QString TSeriendruckInfo::ExpandTextForRecord(const QString& text, int record) c
             ++i;
             continue;
         }
-        result.append(GetPlaceholderValue(record, text.mid(i + 1, close - i - 1)));
+        result.append(CellForText(GetPlaceholderValue(record, text.mid(i + 1, close - i - 1)), breaks));
         i = close + 1;
     }
     return result;
 }
 
-QString TSeriendruckInfo::ExpandText(const QString& text) const
+QString TSeriendruckInfo::ExpandText(const QString& text, TCellLineBreaks breaks) const
 {
     if (!ShowFieldNames || PrintingActive)
-        return ExpandTextForRecord(text, RecordAt(FCurrentPos));
+        return ExpandTextForRecord(text, RecordAt(FCurrentPos), breaks);
     return text;
 }
 
-QString TSeriendruckInfo::ExpandTextAlways(const QString& text) const
+QString TSeriendruckInfo::ExpandTextAlways(const QString& text, TCellLineBreaks breaks) const
 {
-    return ExpandTextForRecord(text, RecordAt(FCurrentPos));
+    return ExpandTextForRecord(text, RecordAt(FCurrentPos), breaks);
 }
 
 bool TSeriendruckInfo::LoadPicture(const QString& fieldName, const QString& folder,

@@ -119,7 +119,10 @@ QString TFeldText::GetText(int index) const
         else
             text = GetAufnInfoStr(entry.Code, index, true);
         break;
-    case tmSerialData: text = SeriendruckInfo ? SeriendruckInfo->ExpandText(FDataText) : FDataText; break;
+    case tmSerialData:
+        // The text is laid out in lines: a line break of a cell is one of the text.
+        text = SeriendruckInfo ? SeriendruckInfo->ExpandText(FDataText, TCellLineBreaks::AsLineBreak) : FDataText;
+        break;
     case tmConstant: text = Text().isEmpty() ? EmptyConstantText : Text(); break;
     case tmRichText: text = RichTextModeText; break;
     default: text = UnknownModeText; break;

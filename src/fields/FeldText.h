@@ -3,7 +3,8 @@
 // (fields/FeldTextBasis.h) taken from one of five sources, the text mode:
 //   0 the current cassette's value of the data-field entry,
 //   1 the entry's value for each recording of the current cassette, drawn as a list,
-//   2 the data text with its "»name«" placeholders filled from the current serial-print record,
+//   2 the data text with its "»name«" placeholders filled from the current serial-print record
+//     (a line break inside a value becomes the text's line break, CR LF, laid out as one typed),
 //   3 the field's own text,
 //   4 rich text of older files, shown as "Mengentext" (such fields become rich text fields when
 //     they are read, document/FieldSideData.h ReplaceOldTextFieldProc).

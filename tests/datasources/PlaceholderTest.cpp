@@ -46,10 +46,11 @@ TEST(Placeholders, Expansion)
         {"", 0, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(s.ExpandTextForRecord(QString::fromUtf8(c.text), c.record), QString::fromUtf8(c.expanded))
+        EXPECT_EQ(s.ExpandTextForRecord(QString::fromUtf8(c.text), c.record, TCellLineBreaks::AsLineBreak),
+                  QString::fromUtf8(c.expanded))
             << c.text << " record " << c.record;
     const TSeriendruckInfo empty;
-    EXPECT_EQ(empty.ExpandTextForRecord("»Name«", 0), "»Name«");
+    EXPECT_EQ(empty.ExpandTextForRecord("»Name«", 0, TCellLineBreaks::AsLineBreak), "»Name«");
     EXPECT_EQ(s.GetPlaceholderValue(0, "BILD"), "anna.png");
 }
 
@@ -58,18 +59,18 @@ TEST(Placeholders, OnScreenAndInPrint)
     TSeriendruckInfo s = Persons();
     s.SetCurrentPos(1);
     EXPECT_TRUE(s.ShowFieldNames);
-    EXPECT_EQ(s.ExpandText("»Name«"), "»Name«");
-    EXPECT_EQ(s.ExpandTextAlways("»Name«"), "Müller");
+    EXPECT_EQ(s.ExpandText("»Name«", TCellLineBreaks::AsLineBreak), "»Name«");
+    EXPECT_EQ(s.ExpandTextAlways("»Name«", TCellLineBreaks::AsLineBreak), "Müller");
     s.PrintingActive = true;
-    EXPECT_EQ(s.ExpandText("»Name«"), "Müller");
+    EXPECT_EQ(s.ExpandText("»Name«", TCellLineBreaks::AsLineBreak), "Müller");
     s.PrintingActive = false;
     s.ShowFieldNames = false;
-    EXPECT_EQ(s.ExpandText("»Name«"), "Müller");
+    EXPECT_EQ(s.ExpandText("»Name«", TCellLineBreaks::AsLineBreak), "Müller");
     // A position outside the list keeps the placeholders, on screen and in print.
     s.SetCurrentPos(2);
     s.PrintingActive = true;
-    EXPECT_EQ(s.ExpandText("»Name«"), "»Name«");
-    EXPECT_EQ(s.ExpandTextAlways("»Name«"), "»Name«");
+    EXPECT_EQ(s.ExpandText("»Name«", TCellLineBreaks::AsLineBreak), "»Name«");
+    EXPECT_EQ(s.ExpandTextAlways("»Name«", TCellLineBreaks::AsLineBreak), "»Name«");
 }
 
 TEST(Placeholders, RunsForTheRichEdit)

@@ -1,6 +1,7 @@
 // The text field: defaults and minimum size, the texts of the five modes, the inspector caption,
 // the record with its 64-bit colour, the older records of versions 8, 12 and 14, the replacement
-// of older rich-text-mode fields, and the recording list.
+// of older rich-text-mode fields, the recording list, and a line break inside a cell of an
+// imported text file as the label shows it.
 #include "fields/FeldText.h"
 
 #include "DocTestSupport.h"
@@ -8,6 +9,7 @@
 #include "FieldPaintSupport.h"
 #include "TestSupport.h"
 #include "datasources/TWK_Daten.h"
+#include "datasources/TWK_Seriendruck.h"
 #include "datasources/TWK_Zentral.h"
 #include "document/DocumentState.h"
 #include "document/Felder.h"
@@ -16,12 +18,15 @@
 #include "drawing/LineInfo.h"
 #include "fields/FeldMengenText.h"
 #include "fields/FieldKinds.h"
+#include "fields/barcode/BarCodeStuff.h"
+#include "fields/barcode/TWK_FeldStrichcode.h"
 #include "text/SchriftInfo.h"
 #include "text/TextInfo.h"
 
 #include <QBuffer>
 #include <QDate>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -531,6 +536,109 @@ TEST_F(FeldText, SymbolRowsAndRatings)
     EXPECT_EQ(
         CountPixels(symbols, TGPRectF{0, 0, 320, 220}, [](unsigned p) { return qGray(p) < 100 && qBlue(p) < 150; }), 0)
         << "no text rows";
+}
+
+// A quoted cell of a semicolon-separated file that holds a line break: the file is read as every
+// layout reads its source, record 12 of 30 is the current one, and the label shows its values.
+// The text field takes the line break as its own (drawn exactly as the same text typed in two
+// lines), the barcode field as one blank in its line and in its bars.
+TEST_F(FeldText, LineBreakInAQuotedCellReachesTheLabel)
+{
+    const struct {
+        const char* what;
+        QByteArray lineEnd;   // of the file's lines
+        QByteArray cellBreak; // inside the two quoted cells
+        QString text;         // the text field's text
+        QString code;         // the barcode's line and bars
+    } cases[] = {
+        {"LF in a file of LF lines", "\n", "\n", "Kühl lagern\r\nnach Anbruch 3 Tage", "L 12 B 7"},
+        {"CR LF in a file of CR LF lines", "\r\n", "\r\n", "Kühl lagern\r\nnach Anbruch 3 Tage", "L 12 B 7"},
+        {"CR in a file of CR LF lines", "\r\n", "\r", "Kühl lagern\r\nnach Anbruch 3 Tage", "L 12 B 7"},
+        {"an empty line inside the cell", "\n", "\n\n", "Kühl lagern\r\n\r\nnach Anbruch 3 Tage", "L 12 B 7"},
+    };
+    const auto inkBands = [](const QImage& img) {
+        int bands = 0;
+        bool inBand = false;
+        for (int y = 0; y < img.height(); ++y) {
+            const bool ink = CountPixels(img, TGPRectF{0, float(y), float(img.width()), 1},
+                                         [](unsigned p) { return qGray(p) < 128; })
+                > 0;
+            bands += ink && !inBand;
+            inBand = ink;
+        }
+        return bands;
+    };
+    const auto place = [](TFeldBasis& f) {
+        f.SetLeft(10);
+        f.SetTop(10);
+        f.SetWidth(900);
+        f.SetHeight(300);
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = "Nr;Hinweis;Charge" + c.lineEnd;
+        for (int r = 1; r <= 30; ++r) {
+            if (r == 12)
+                bytes += "12;\"Kühl lagern" + c.cellBreak + "nach Anbruch 3 Tage\";\"L 12" + c.cellBreak + "B 7\"";
+            else
+                bytes += QByteArray::number(r) + ";Trocken lagern;L " + QByteArray::number(r);
+            bytes += c.lineEnd;
+        }
+        const QString file = dir.filePath(QStringLiteral("hinweise.csv"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+        out.close();
+
+        const struct TRunningSource {
+            TRunningSource() { TWK_SeriendruckStart(); }
+            ~TRunningSource() { TWK_SeriendruckEnd(); }
+        } running;
+        TSeriendruckInfo& source = *SeriendruckInfo;
+        source.SourceFile = file;
+        source.Delimited = true;
+        source.Separator = u';';
+        source.QuoteChar = u'"';
+        source.NamesInFirstLine = true;
+        source.SetFieldNames({"Nr", "Hinweis", "Charge"});
+        source.SourceKind = skOtherText;
+        ASSERT_TRUE(source.LoadData());
+        ASSERT_EQ(source.GetRecordCount(), 30);
+        source.SetCurrentPos(11);
+        source.ShowFieldNames = false;
+        EXPECT_EQ(source.GetCell(11, 0), "12");
+
+        TFeldText field(Area(), TGPPointF{0, 0}, nullptr);
+        place(field);
+        field.SetMode(tmSerialData);
+        field.SetDataText(QStringLiteral("»Hinweis«"));
+        EXPECT_EQ(field.GetText(0), c.text);
+        EXPECT_EQ(field.GetContentText(), "Kühl lagern...");
+        const QImage drawn = Painted(field, 920, 320);
+        // The same text typed into the field in its lines.
+        TFeldText typed(Area(), TGPPointF{0, 0}, nullptr);
+        place(typed);
+        typed.SetMode(tmConstant);
+        typed.SetText(c.text);
+        const QImage typedDrawn = Painted(typed, 920, 320);
+        EXPECT_EQ(inkBands(typedDrawn), 2) << "the words stand in two lines";
+        EXPECT_EQ(TestSupport::CompareImages(drawn, typedDrawn, 0).differingPixels, 0);
+
+        TFeldStrichcode barcode(Area(), TGPPointF{0, 0}, nullptr);
+        place(barcode);
+        barcode.BarcodeKind = bkCode128B;
+        barcode.CodeText = QStringLiteral("»Charge«");
+        EXPECT_EQ(barcode.DisplayText(), c.code);
+        EXPECT_EQ(barcode.EncodedText(barcode.DisplayText()), c.code);
+        const QImage code = Painted(barcode, 920, 320);
+        EXPECT_EQ(barcode.LastLineText(), c.code);
+        EXPECT_EQ(CountPixels(code, TGPRectF{0, 0, 920, 320},
+                              [](unsigned p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; }),
+                  0)
+            << "no error box";
+    }
 }
 
 // Glyphs laid out on a PDF page stay unmerged (the page draws them as text); the next paint on a

@@ -21,50 +21,7 @@
 #include <QFileInfo>
 #include <QMenu>
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
-
-QByteArray Native(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
-// Writes what the file holds to the disk before the caller relies on it.
-bool SyncFile(QFile& file)
-{
-    return file.flush() && ::fsync(file.handle()) == 0;
-}
-
-void SyncFolder(const QString& folder)
-{
-    const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-[[noreturn]] void CannotWrite(const QString& fileName)
-{
-    throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(fileName));
-}
-
-// The previous document as the backup copy: a second name for the same file, or a copy.
-void KeepBackup(const QString& document, const QString& backup)
-{
-    if (!QFileInfo::exists(document))
-        return;
-    ::unlink(Native(backup).constData());
-    if (::link(Native(document).constData(), Native(backup).constData()) == 0)
-        return;
-    if (!QFile::copy(document, backup))
-        CannotWrite(backup);
-}
 
 // The progress of the field writers during a save.
 TLayoutFileUi* SavingUi = nullptr;
@@ -154,31 +111,17 @@ void WriteLayoutDocument(QIODevice& device, TLayoutDokument& document, const TLa
 }
 
 void WriteLayoutFile(const QString& documentPath, TLayoutDokument& document, const TLayoutBlatt::TLabelPainter& preview,
-                     bool backup, const std::function<void()>& step)
+                     bool backup, const std::function<void()>& step, TSaveFiles& files)
 {
-    const QString target = documentPath + LayoutExtension;
-    const QString temp = documentPath + LayoutTempExtension;
-    QFile file(temp);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden.").arg(temp));
-    // The saved document keeps the permissions of the one it replaces (a new one gets the
-    // umask's).
-    struct stat old {};
-    if (::stat(Native(target).constData(), &old) == 0 && S_ISREG(old.st_mode)
-        && ::fchmod(file.handle(), old.st_mode & 07777) != 0)
-        CannotWrite(temp);
-    WriteLayoutDocument(file, document, preview, step);
-    if (!SyncFile(file))
-        CannotWrite(temp);
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        CannotWrite(temp);
-    // The document file is replaced in one step; the previous one stays as the backup copy.
-    if (backup)
-        KeepBackup(target, documentPath + LayoutBackupExtension);
-    if (std::rename(Native(temp).constData(), Native(target).constData()) != 0)
-        CannotWrite(target);
-    SyncFolder(QFileInfo(target).absolutePath());
+    TSaveNames names;
+    names.File = documentPath + LayoutExtension;
+    names.Temp = documentPath + LayoutTempExtension;
+    if (backup) {
+        names.Backup = documentPath + LayoutBackupExtension;
+        names.BackupTemp = documentPath + LayoutBackupTempExtension;
+    }
+    SaveThroughTemporaryFile(
+        names, [&](QIODevice& device) { WriteLayoutDocument(device, document, preview, step); }, files);
 }
 
 // --- preview ------------------------------------------------------------------------------------

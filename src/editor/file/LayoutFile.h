@@ -17,13 +17,16 @@
 // field list is emptied and the document has no name. The file is untrusted input: every
 // reader checks counts and lengths against what remains before it allocates.
 //
-// Saving is atomic: the document is written to "<name>.~twl" in the same folder, synced, and
-// renamed over "<name>.twl"; with the backup option the previous document stays as
-// "<name>.twbak" (a hard link to it, or a copy where the file system has none). At every moment
-// "<name>.twl" is a complete document, the old or the new one. The modified flag is cleared
-// only after the final rename.
+// Saving is atomic (editor/file/SaveFiles.h): the document is written to "<name>.~twl" in the
+// same folder, synced, and renamed over "<name>.twl"; with the backup option the previous
+// document becomes "<name>.twbak" (a hard link to it, or a copy where the file system has none,
+// made as "<name>.~twbak" and renamed over the old backup). At every moment "<name>.twl" is a
+// complete document, the old or the new one, and a backup that existed stays complete: the old
+// one until the previous document replaces it. The modified flag is cleared only after the
+// final rename.
 #include "base/ExtDlg.h"
 #include "document/LayoutBlatt.h"
+#include "editor/file/SaveFiles.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <QImage>
@@ -41,6 +44,7 @@ inline constexpr QStringView LayoutFileMagic = u"@@TWK-TWL@@";
 inline const QString LayoutExtension = QStringLiteral(".twl");
 inline const QString LayoutTempExtension = QStringLiteral(".~twl");
 inline const QString LayoutBackupExtension = QStringLiteral(".twbak");
+inline const QString LayoutBackupTempExtension = QStringLiteral(".~twbak");
 inline constexpr int LayoutFileMajor = 19;
 inline constexpr int LayoutFileMinor = 27;
 
@@ -61,9 +65,10 @@ void WriteLayoutDocument(QIODevice& device, TLayoutDokument& document, const TLa
                          const std::function<void()>& step = {});
 // Writes "<documentPath>.twl" through the temporary file; with backup the previous file
 // stays as "<documentPath>.twbak" (else an existing backup is left alone). A failure raises
-// EWriteError with its German message; the previous document and its backup are untouched.
+// EInOutError (EWriteError from the document's writers) with its German message; the previous
+// document and its backup are untouched. The file steps go through files.
 void WriteLayoutFile(const QString& documentPath, TLayoutDokument& document, const TLayoutBlatt::TLabelPainter& preview,
-                     bool backup, const std::function<void()>& step = {});
+                     bool backup, const std::function<void()>& step = {}, TSaveFiles& files = FileSystemSaveFiles());
 
 // The file a name chosen in the save dialog stands for: the name as typed with the layout
 // extension added, unless it already ends in it (in any case; then written in lower case).

@@ -94,7 +94,9 @@ TWidthLimits WidthLimitsEAN13(const QString& addOn);
 TWidthLimits WidthLimitsUPCE(const QString& addOn);
 TWidthLimits WidthLimitsEAN8();
 
-// The German message of a fault about a data text; line breaks are LF CR.
+// The German message of a fault about a data text; line breaks are LF CR. "Feld zu klein" and
+// "Feld zu groß" name the limit of the bar rectangle, in millimetres with one decimal: a field
+// draws the code from that width plus its margins on both sides.
 QString BarcodeFaultMessage(const TBarcodeFault& fault, const QString& data);
 
 // A font of the description with an em of its size (times scale) in tenths of a millimetre

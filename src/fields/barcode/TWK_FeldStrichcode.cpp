@@ -21,7 +21,7 @@ namespace {
 
 QString ExpandShown(const QString& text)
 {
-    const QString expanded = SeriendruckInfo ? SeriendruckInfo->ExpandText(text) : text;
+    const QString expanded = SeriendruckInfo ? SeriendruckInfo->ExpandText(text, TCellLineBreaks::AsBlank) : text;
     return expanded.isEmpty() ? expanded : ExpandAutoText(expanded);
 }
 
@@ -180,7 +180,8 @@ QString TFeldStrichcode::DisplayText() const
 
 QString TFeldStrichcode::EncodedText(const QString& displayText) const
 {
-    QString text = SeriendruckInfo ? SeriendruckInfo->ExpandTextAlways(displayText) : displayText;
+    QString text =
+        SeriendruckInfo ? SeriendruckInfo->ExpandTextAlways(displayText, TCellLineBreaks::AsBlank) : displayText;
     if (RemoveSpaces)
         text.remove(QLatin1Char(' '));
     if (!StripChars.isEmpty())

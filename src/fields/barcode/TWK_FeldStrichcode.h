@@ -6,8 +6,9 @@
 //
 // Texts of a paint. The display text is the data text with the serial-print placeholders
 // expanded as the screen shows them (field names while the data source shows names and nothing
-// is printed), then the AutoText placeholders. The bars always encode the current record: the
-// encoded text is the display text expanded with the current record, without spaces when
+// is printed), then the AutoText placeholders; a line break inside a record's value becomes a
+// blank, as the code and its line are one line each. The bars always encode the current record:
+// the encoded text is the display text expanded with the current record, without spaces when
 // RemoveSpaces is on and without every character of StripChars; the display text keeps both.
 // The EAN/UPC add-on text is expanded like the display text.
 //
@@ -20,7 +21,8 @@
 // 1 at the end, 2 in the middle of the bars) in the font's colour. Code 39 shows the text the
 // engine encoded (upper-cased for Code 39, with its computed check character; framed by "*"
 // with ShowStartStop), ITF-14 its text with the computed check digit, the others the display
-// text. Invalid data never raises: the engine draws its error box.
+// text. Invalid data never raises: the engine draws its error box. Its "Mind. Breite" and "Max.
+// Breite" are the bar rectangle's: the field itself is 2 x MarginH wider at its limits.
 //
 // Record (after the common record): String CodeText, Integer BarcodeKind, Boolean NormHeight,
 // Integer VertAlign, Boolean QuietZoneMarks, String AddOnText, Boolean AddOnTextAbove, Boolean

@@ -343,10 +343,10 @@ TEST_F(DataSourceCommands, EditModeShowsValuesOrPlaceholders)
     Commands.AcSDEditModus->trigger();
     EXPECT_TRUE(Commands.AcSDEditModus->isChecked());
     EXPECT_FALSE(SeriendruckInfo->ShowFieldNames) << "ticked shows the record values";
-    EXPECT_EQ(SeriendruckInfo->ExpandText(QStringLiteral("»Name«")), "Anna");
+    EXPECT_EQ(SeriendruckInfo->ExpandText(QStringLiteral("»Name«"), TCellLineBreaks::AsLineBreak), "Anna");
     Commands.AcSDEditModus->trigger();
     EXPECT_TRUE(SeriendruckInfo->ShowFieldNames);
-    EXPECT_EQ(SeriendruckInfo->ExpandText(QStringLiteral("»Name«")), "»Name«");
+    EXPECT_EQ(SeriendruckInfo->ExpandText(QStringLiteral("»Name«"), TCellLineBreaks::AsLineBreak), "»Name«");
 }
 
 TEST_F(DataSourceCommands, ChoosingAWordDocumentByItsExtensionInAnyCase)
@@ -665,7 +665,8 @@ TEST_F(DataSourceCommands, SheetViewLabelsTakeFurtherRecordsAndMedia)
     } cases[] = {{0, 0, "Anna"}, {1, 1, "Carla"}, {2, 1, "»Name«"}, {1, 5, "»Name«"}};
     for (const auto& c : cases) {
         Commands.PrepareSerialLabel(c.start, c.label);
-        EXPECT_EQ(SeriendruckInfo->ExpandText(QStringLiteral("»Name«")), QString::fromUtf8(c.shown))
+        EXPECT_EQ(SeriendruckInfo->ExpandText(QStringLiteral("»Name«"), TCellLineBreaks::AsLineBreak),
+                  QString::fromUtf8(c.shown))
             << c.start << "+" << c.label;
     }
 

@@ -1,7 +1,7 @@
 // Saving survives being killed: a child process saves a large document of mixed fields over and
 // over, alternating between two versions of it, while this test watches the temporary file grow
 // and kills the child with SIGKILL part-way through writing it. After every kill the document
-// file (and its backup copy) must hold, byte for byte, one of the two versions.
+// file and its backup copy must each hold, byte for byte, one of the two versions.
 #include "editor/file/LayoutFile.h"
 
 #include "DocumentFakes.h"
@@ -109,7 +109,7 @@ TEST(LayoutFileKill, SavesSurviveSigkill)
     constexpr int WantedKills = 6;
     constexpr qint64 TimeCapMs = 600000;
     RegisterFieldKinds();
-    OptBackupFile = false;
+    OptBackupFile = true;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.path() + QStringLiteral("/Gross");
@@ -122,6 +122,8 @@ TEST(LayoutFileKill, SavesSurviveSigkill)
             ASSERT_TRUE(saver.Save(dir.path() + QStringLiteral("/Version%1").arg(v), v));
             versions[v] = FileBytes(dir.path() + QStringLiteral("/Version%1.twl").arg(v));
         }
+        // The document and a backup copy, before the child saves.
+        ASSERT_TRUE(saver.Save(path, 1));
         ASSERT_TRUE(saver.Save(path, 0));
     }
     ASSERT_NE(versions[0], versions[1]);
@@ -166,8 +168,7 @@ TEST(LayoutFileKill, SavesSurviveSigkill)
         whileWriting += seen < size ? 1 : 0;
         SCOPED_TRACE(testing::Message() << "kill " << kills << " at " << seen << " bytes of the temporary file");
         ASSERT_NE(whichVersion(document), -1) << "the document is neither version";
-        if (QFile::exists(backup))
-            ASSERT_NE(whichVersion(backup), -1) << "the backup copy is neither version";
+        ASSERT_NE(whichVersion(backup), -1) << "the backup copy is missing or neither version";
     }
     EXPECT_EQ(kills, WantedKills) << "in " << total.elapsed() << " ms";
     EXPECT_GE(whileWriting, WantedKills / 2) << "most kills fall while the temporary file is written";

@@ -1,6 +1,6 @@
 // The layout document file: the version table on hand-built files, refused and damaged files,
-// save -> open -> save, the temporary file and the backup copy, the modified flag, the save
-// question, the recent-files list and the preview picture.
+// save -> open -> save, the temporary file and the backup copy, a save stopped between its file
+// steps, the modified flag, the save question, the recent-files list and the preview picture.
 #include "editor/file/LayoutFile.h"
 
 #include "DocTestSupport.h"
@@ -92,6 +92,63 @@ void WriteAll(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
+
+// The file steps of a save, each recorded by its kind and the bare names of its files; the save
+// is stopped before step StopAt as a kill would stop it: the steps before are done, and a file
+// being written holds only the first half of its bytes.
+class TStoppingFiles : public TSaveFiles {
+public:
+    struct TStopped {};
+    int StopAt = -1;      // -1: the save runs to its end
+    bool NoLinks = false; // a file system without hard links
+    QStringList Steps;
+
+    void WriteFile(const QString& path, int mode, const std::function<void(QIODevice&)>& fill) override
+    {
+        if (Stops()) {
+            QBuffer whole;
+            whole.open(QIODevice::WriteOnly);
+            fill(whole);
+            const QByteArray half = whole.data().left(whole.data().size() / 2);
+            TSaveFiles::WriteFile(path, mode, [&](QIODevice& device) { device.write(half); });
+            throw TStopped{};
+        }
+        TSaveFiles::WriteFile(path, mode, fill);
+        Steps << "write " + Bare(path);
+    }
+    bool Link(const QString& existing, const QString& name) override
+    {
+        if (Stops())
+            throw TStopped{};
+        Steps << "link " + Bare(existing) + " " + Bare(name);
+        return !NoLinks && TSaveFiles::Link(existing, name);
+    }
+    bool Rename(const QString& from, const QString& to) override
+    {
+        if (Stops())
+            throw TStopped{};
+        Steps << "rename " + Bare(from) + " " + Bare(to);
+        return TSaveFiles::Rename(from, to);
+    }
+    bool Remove(const QString& path) override
+    {
+        if (Stops())
+            throw TStopped{};
+        Steps << "remove " + Bare(path);
+        return TSaveFiles::Remove(path);
+    }
+    void SyncFolder(const QString& folder) override
+    {
+        if (Stops())
+            throw TStopped{};
+        Steps << "sync";
+        TSaveFiles::SyncFolder(folder);
+    }
+
+private:
+    bool Stops() const { return StopAt >= 0 && Steps.size() == StopAt; }
+    static QString Bare(const QString& path) { return QFileInfo(path).fileName(); }
+};
 
 // A layouts folder of its own, the program's field kinds, the data source started and the
 // options the commands read.
@@ -405,6 +462,93 @@ TEST_F(LayoutFile, BackupCopyOnAndOff)
     ASSERT_TRUE(File.OpenLayout(QString()));
     EXPECT_EQ(T.Doc.Felder().GetCount(), 2);
     EXPECT_EQ(File.DocumentPath(), Layout("Sicher"));
+}
+
+// A save stopped before any of its file steps, as a kill stops it, leaves the document complete
+// (the old or the new one) and, where there was a backup, a complete backup (the old one or the
+// old document). The next save then leaves the document, its backup and no temporary file.
+TEST_F(LayoutFile, SaveStoppedBeforeAnyFileStepKeepsTheDocumentAndACompleteBackup)
+{
+    // Three versions: the old backup, the old document and the one being saved.
+    QByteArray versions[3];
+    for (int v = 0; v < 3; ++v) {
+        T.Add(ftFlaeche, 20 + 100 * v, 10, 80, 80);
+        const QString path = FDir.path() + QStringLiteral("/Version%1").arg(v);
+        WriteLayoutFile(path, T.Doc, File.PreviewPainter, false);
+        versions[v] = ReadAll(path + ".twl");
+    }
+    const QByteArray &oldBackup = versions[0], &oldDocument = versions[1], &saved = versions[2];
+    ASSERT_NE(oldBackup, oldDocument);
+    ASSERT_NE(oldDocument, saved);
+    const QStringList linked = {"write Stopp.~twl",
+                                "remove Stopp.~twbak",
+                                "link Stopp.twl Stopp.~twbak",
+                                "rename Stopp.~twbak Stopp.twbak",
+                                "rename Stopp.~twl Stopp.twl",
+                                "sync"};
+    const QStringList copied = {"write Stopp.~twl",
+                                "remove Stopp.~twbak",
+                                "link Stopp.twl Stopp.~twbak",
+                                "write Stopp.~twbak",
+                                "rename Stopp.~twbak Stopp.twbak",
+                                "rename Stopp.~twl Stopp.twl",
+                                "sync"};
+    const struct {
+        const char* what;
+        bool backup, noLinks, hadBackup;
+        QStringList steps; // of a whole save
+    } cases[] = {
+        {"backup as a second name", true, false, true, linked},
+        {"backup as a copy", true, true, true, copied},
+        {"first backup", true, false, false, linked},
+        {"no backup", false, false, true, {"write Stopp.~twl", "rename Stopp.~twl Stopp.twl", "sync"}},
+    };
+    int folders = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int stop = 0; stop <= int(c.steps.size()); ++stop) {
+            SCOPED_TRACE(stop < c.steps.size() ? "stopped before " + c.steps[stop].toStdString() : "not stopped");
+            const QString folder = FDir.path() + QStringLiteral("/Stopp%1/").arg(folders++);
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString path = folder + "Stopp";
+            WriteAll(path + ".twl", oldDocument);
+            if (c.hadBackup)
+                WriteAll(path + ".twbak", oldBackup);
+            TStoppingFiles files;
+            files.StopAt = stop;
+            files.NoLinks = c.noLinks;
+            bool stopped = false;
+            try {
+                WriteLayoutFile(path, T.Doc, File.PreviewPainter, c.backup, {}, files);
+            } catch (const TStoppingFiles::TStopped&) {
+                stopped = true;
+            }
+            EXPECT_EQ(stopped, stop < c.steps.size());
+            EXPECT_EQ(files.Steps, c.steps.mid(0, stop));
+
+            const QByteArray document = ReadAll(path + ".twl");
+            EXPECT_TRUE(document == oldDocument || document == saved) << "the document is complete";
+            if (!c.backup)
+                EXPECT_EQ(ReadAll(path + ".twbak"), oldBackup) << "the backup is left alone";
+            else if (c.hadBackup || QFile::exists(path + ".twbak"))
+                EXPECT_TRUE(ReadAll(path + ".twbak") == oldBackup || ReadAll(path + ".twbak") == oldDocument)
+                    << "a complete backup";
+            if (!stopped) {
+                EXPECT_EQ(document, saved);
+                if (c.backup)
+                    EXPECT_EQ(ReadAll(path + ".twbak"), oldDocument);
+            }
+
+            // The next save takes up what the stopped one left.
+            WriteLayoutFile(path, T.Doc, File.PreviewPainter, c.backup);
+            EXPECT_EQ(ReadAll(path + ".twl"), saved);
+            if (c.backup)
+                EXPECT_EQ(ReadAll(path + ".twbak"), document) << "the document before it";
+            QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            left.sort();
+            EXPECT_EQ(left, (QStringList{"Stopp.twbak", "Stopp.twl"})) << "no temporary file stays";
+        }
+    }
 }
 
 TEST_F(LayoutFile, FailedSaveKeepsTheOldFileAndTheModifiedFlag)

@@ -286,7 +286,7 @@ TEST_F(LabelPainting, PreviewLabelShowsValuesAsPrinted)
     TLabelPainter painter(Sheet, [&](TGPGraphics&, const TLayoutBereich* area) {
         printing = PrintingActive;
         names = SeriendruckInfo->ShowFieldNames;
-        EXPECT_EQ(SeriendruckInfo->ExpandText("»Name«"), "B");
+        EXPECT_EQ(SeriendruckInfo->ExpandText("»Name«", TCellLineBreaks::AsLineBreak), "B");
         EXPECT_EQ(area, Sheet.GetFirstBereich());
         if (FailAt == 0)
             throw std::runtime_error("Feld kaputt");

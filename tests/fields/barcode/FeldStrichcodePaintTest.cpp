@@ -1,7 +1,7 @@
 // Painting the barcode field: placeholders shown in the line while the bars encode the record,
 // spaces and characters removed from the bars only, the bar rectangle with and without its line,
 // the line's text for Code 39 and ITF-14, the standard height and its placement, colours,
-// turning, the draft view, and bad data that never raises.
+// turning, the draft view, the width "Feld zu klein" names, and bad data that never raises.
 #include "PixelHelpers.h"
 #include "fields/barcode/TWK_FeldStrichcode.h"
 
@@ -18,6 +18,7 @@
 #include "fields/barcode/BarCodeStuff.h"
 #include "text/FontInfo.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -267,6 +268,71 @@ TEST_F(FeldStrichcodePaint, DraftViewShowsTheTypeName)
     EXPECT_FALSE(Read(p).Found);
     EXPECT_EQ(f->LastLineText(), QString()) << "not painted";
     EXPECT_GT(FieldTest::CountPixels(p, TGPRectF{50, 50, 600, 250}, &DarkGrey), 50) << "the caption";
+}
+
+// "Feld zu klein" names the smallest width of the bar rectangle, which is the field less its
+// margins on both sides: the field width from which the code is drawn, less the margins, is the
+// width the printed message names (to the tenth of a millimetre it gives). A field a tenth of a
+// millimetre narrower shows the message, one of that width the code.
+TEST_F(FeldStrichcodePaint, TooSmallNamesTheWidthFromWhichTheCodeIsDrawn)
+{
+    ASSERT_TRUE(TestSupport::ToolFound(QStringLiteral("pdftotext")));
+    const QString ean = QStringLiteral("590123412345?"), upcA = QStringLiteral("03600029145?"),
+                  upcE = QStringLiteral("04210000526?");
+    const struct {
+        const char* what;
+        int kind;
+        QString code, addOn;
+        float margin;
+        BarcodeFormat format;
+    } cases[] = {
+        {"EAN-13", bkEAN13, ean, "", 25, BarcodeFormat::EAN13},
+        {"EAN-13, two-digit add-on", bkEAN13, ean, "12", 25, BarcodeFormat::EAN13},
+        {"EAN-13, five-digit add-on, no margins", bkEAN13, ean, "52495", 0, BarcodeFormat::EAN13},
+        {"UPC-A, wide margins", bkUPCA, upcA, "", 60, BarcodeFormat::UPCA},
+        {"UPC-E", bkUPCE, upcE, "", 25, BarcodeFormat::UPCE},
+        {"UPC-E, two-digit add-on", bkUPCE, upcE, "12", 15, BarcodeFormat::UPCE},
+        {"EAN-8", bkEAN8, QStringLiteral("9638507?"), "", 25, BarcodeFormat::EAN8},
+    };
+    QTemporaryDir dir;
+    const QRegularExpression named(QStringLiteral("Feld zu klein\\s+Mind\\. Breite: (\\d+),(\\d) mm"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto f = Field(c.kind, c.code, 100 + 2 * c.margin, 300);
+        f->AddOnText = c.addOn;
+        f->MarginH = c.margin;
+        const auto paintedAt = [&](float width) {
+            f->SetWidth(width);
+            return Painted(*f, int(width) + 100, 400);
+        };
+        const auto errorBox = [](const QImage& p) {
+            return FieldTest::CountPixels(p, TGPRectF{0, 0, float(p.width()), float(p.height())}, &StrongRed) > 100;
+        };
+
+        // The width the message names, as the printed page says it.
+        const QString file = dir.filePath(QStringLiteral("klein.pdf"));
+        PrintingActive = true;
+        DocTest::PrintPdf(file, 254, QSizeF(100, 50), [&](TMyGraphics& g) { f->Paint(g); });
+        PrintingActive = false;
+        const QString page = TestSupport::ToolOutput(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+        const QRegularExpressionMatch match = named.match(page);
+        ASSERT_TRUE(match.hasMatch()) << page.toStdString();
+        const float namedWidth = float(match.captured(1).toInt() * 10 + match.captured(2).toInt());
+
+        // The field width from which the code is drawn, found by halving.
+        float low = f->GetWidth(), high = namedWidth + 2 * c.margin + 10;
+        ASSERT_TRUE(errorBox(paintedAt(low)));
+        ASSERT_FALSE(errorBox(paintedAt(high)));
+        while (high - low > 0.05f) {
+            const float middle = (low + high) / 2;
+            (errorBox(paintedAt(middle)) ? low : high) = middle;
+        }
+        EXPECT_NEAR(high - 2 * c.margin, namedWidth, 0.5) << "drawn from a field " << high / 10 << " mm wide";
+        EXPECT_TRUE(errorBox(paintedAt(high - 1))) << "a tenth of a millimetre narrower";
+        const QImage drawn = paintedAt(high);
+        EXPECT_FALSE(errorBox(drawn));
+        EXPECT_TRUE(Read(drawn, c.format).Found) << "the code reads";
+    }
 }
 
 TEST_F(FeldStrichcodePaint, BadDataNeverRaises)
