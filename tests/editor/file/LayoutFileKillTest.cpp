@@ -6,6 +6,7 @@
 
 #include "DocumentFakes.h"
 #include "MixedLayout.h"
+#include "QuietLayoutUi.h"
 #include "base/Optionen.h"
 #include "document/DocumentState.h"
 #include "editor/print/LabelPainting.h"
@@ -33,18 +34,6 @@ namespace {
 constexpr int FieldCount = 1000;
 const char* const ChildVariable = "TAFELWERK_SAVE_CHILD";
 
-class TQuietUi : public TLayoutFileUi {
-public:
-    int Message(const QString&, TMsgDlgType, const QStringList&, TBtnSystemSet, const QVariantList&) override
-    {
-        return mrOk;
-    }
-    void SelectSheetPrinter(const TLayoutBlatt&) override {}
-    void ShowStatus(const QString&, int) override {}
-    void StepStatus() override {}
-    void HideStatus() override {}
-};
-
 // The document in both versions, saved through the program's save with its preview picture.
 class TSaver {
 public:
@@ -69,7 +58,7 @@ public:
 
 private:
     TestDocument Doc;
-    TQuietUi Ui;
+    TQuietLayoutUi Ui;
     TLayoutFile File;
 };
 

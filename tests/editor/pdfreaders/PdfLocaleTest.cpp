@@ -6,6 +6,7 @@
 // are the same byte for byte; of the PDF file the creation date and the document's identifier
 // differ (both stored in compressed streams), so the PDF files are compared as qpdf writes them
 // out uncompressed, those two values left out.
+#include "QuietLayoutUi.h"
 #include "TestSupport.h"
 #include "ToolOutput.h"
 #include "base/Optionen.h"
@@ -43,19 +44,6 @@
 namespace {
 
 constexpr const char* RunFolder = "TAFELWERK_LOCALE_RUN";
-
-// The answers of the file commands: OK to everything, nothing shown.
-class TQuietUi : public TLayoutFileUi {
-public:
-    int Message(const QString&, TMsgDlgType, const QStringList&, TBtnSystemSet, const QVariantList&) override
-    {
-        return mrOk;
-    }
-    void SelectSheetPrinter(const TLayoutBlatt&) override {}
-    void ShowStatus(const QString&, int) override {}
-    void StepStatus() override {}
-    void HideStatus() override {}
-};
 
 double FixedNow()
 {
@@ -203,7 +191,7 @@ TEST(PdfLocale, Child)
         records << QStringLiteral("Kundin %1,5\t%2 Köln").arg(r).arg(50600 + r);
     serial.LoadRecords(records);
 
-    TQuietUi ui;
+    TQuietLayoutUi ui;
     TLayoutFile file(document, ui);
     file.SetDocumentPath(QDir(folder).filePath("Adressen"));
     ASSERT_TRUE(file.SaveLayout(false));

@@ -9,41 +9,22 @@
 // renderers draw the pages as they draw Qt's file.
 #include "PdfReaders.h"
 
-#include "TestSupport.h"
-#include "ToolOutput.h"
-#include "datasources/TWK_Seriendruck.h"
-#include "document/Felder.h"
-#include "document/LayoutBlatt.h"
-#include "document/LayoutDokument.h"
 #include "drawing/Fuellungen.h"
-#include "drawing/GPTextures.h"
 #include "drawing/LineInfo.h"
-#include "editor/print/LabelPainting.h"
-#include "editor/print/PrintEngine.h"
-#include "editor/print/PrintJobWindow.h"
-#include "editor/print/ZanPrinters.h"
 #include "fields/FeldFlaeche.h"
 #include "fields/FeldForm.h"
 #include "fields/FeldLinie.h"
 #include "fields/FeldMengenText.h"
 #include "fields/FeldShape.h"
-#include "fields/FeldText.h"
-#include "fields/FieldKinds.h"
 #include "fields/barcode/BarCodeStuff.h"
 #include "fields/barcode/TWK_FeldStrichcode.h"
 #include "fields/frame/FeldRahmen.h"
 #include "fields/ghs/TWK_CLP_GHS_Symbole.h"
 #include "fields/ghs/TWK_FeldCLP_GHS.h"
 #include "fields/tables/TWK_FeldTabelle.h"
-#include "platform/printing/PrintBackend.h"
-#include "text/FontInfo.h"
-#include "text/TextInfo.h"
+#include "print/PrintTextToPdfFixture.h"
 
-#include <QFile>
-#include <QImage>
-#include <QRegularExpression>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -69,88 +50,37 @@ struct TPhrase {
 // may break lines elsewhere, so white space counts as one blank).
 using TLabelTexts = std::vector<std::vector<TPhrase>>;
 
-class PdfReadersTest : public ::testing::Test {
+class PdfReadersTest : public PrintTextToPdf {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Dir.isValid());
-        Printing::SetPdfOutputFolder(Dir.path());
-        SetPrinterBackend(Printing::CreateSystemPrintBackend(false));
-        TWK_SeriendruckStart();
-        PrintSettings = TPrintSettings();
-    }
     void TearDown() override
     {
-        Document.Sheet().SetFormat(nullptr);
-        PrintSettings = TPrintSettings();
-        FreePrinter();
-        TWK_SeriendruckEnd();
+        PrintTextToPdf::TearDown();
         std::setlocale(LC_ALL, "");
-    }
-
-    // An A4 sheet of columns x rows labels of width x height.
-    void UseFormat(int columns, int rows, float width, float height, float left = 0, float top = 0)
-    {
-        Format.PapierArt = paA4;
-        TEtikettenInfo& e = *Format.Etikett1;
-        e.Breite = width;
-        e.Hoehe = height;
-        e.Spalten = columns;
-        e.Reihen = rows;
-        e.RandLinks = left;
-        e.RandOben = top;
-        Document.Sheet().SetFormat(&Format);
-        Document.Sheet().UpdateBereiche(true);
     }
 
     TLayoutBereich* Area() { return Document.Sheet().GetFirstBereich(); }
 
-    template <class T>
-    T& Place(std::unique_ptr<T> field, const TGPRectF& r, float angle = 0)
-    {
-        field->SetBoundsLeft(r.X);
-        field->SetBoundsTop(r.Y);
-        field->SetBoundsWidth(r.Width);
-        field->SetBoundsHeight(r.Height);
-        if (angle != 0)
-            field->SetAngle(angle);
-        T& placed = *field;
-        Document.Felder().Add(std::move(field));
-        return placed;
-    }
-
+    // A text in Liberation Sans, black, turned by the angle.
     TFeldText& AddText(const QString& text, const TGPRectF& r, float size, float angle = 0, bool bold = false)
     {
-        TFeldText& field = Place(std::make_unique<TFeldText>(Area(), TGPPointF{r.X, r.Y}, nullptr), r, angle);
-        field.SetUseAreaFont(false);
-        TFontInfo& font = field.OwnFont();
-        font.SetName(QStringLiteral("Liberation Sans"));
-        font.Size = size;
-        font.SetBold(bold);
-        font.Color = 0xFF000000;
+        TFeldText& field = PrintTextToPdf::AddText(r, size, 0xFF000000);
+        field.OwnFont().SetBold(bold);
         field.SetText(text);
+        if (angle != 0)
+            field.SetAngle(angle);
         return field;
-    }
-
-    TLabelPainter::TFieldPainter Fields()
-    {
-        return [this](TGPGraphics& g, const TLayoutBereich* area) { Document.Felder().Paint(g, area); };
     }
 
     // The job of the corpus case through the print engine; the file it wrote, or an empty string.
     QString Print(const QString& name)
     {
         bool ok = false;
-        TPrintJobHost host;
         if (Serial) {
+            TPrintJobHost host;
             SeriendruckInfo->SetCurrentPos(0);
             ok = PrintSerialOutput(Document.Sheet(), Fields(), host, false, false);
         } else {
-            PrintSettings.Mode = pkGleicheInhalte;
-            PrintSettings.LabelCount = 1;
-            TPrinterPageSink sink(Printer());
-            TPrintEngine engine(Document.Sheet(), Fields(), sink, host);
-            ok = engine.RunPrintJob();
+            ok = PrintSame(1);
         }
         const QString kept = Dir.filePath(name);
         if (!ok || !QFile::copy(Printing::LastPdfFile(), kept))
@@ -175,10 +105,6 @@ protected:
 
     void RunCorpusCase(const TLabelTexts& labels);
 
-    bool FPools = (TexturesStart(), RegisterFieldKinds(), true);
-    QTemporaryDir Dir;
-    TEtikettenBlatt Format;
-    TLayoutDokument Document;
     bool Serial = false;
 };
 
@@ -253,7 +179,8 @@ TRasterDifference Difference(const QImage& a, const QImage& b, const std::vector
     mask.fill(0);
     std::vector<std::pair<QRect, QChar>> boxes;
     for (const PdfReaders::TPlacedChar& c : chars) {
-        if (c.Page != page)
+        // A blank has no ink of its own; its box holds only its neighbours' edges.
+        if (c.Page != page || c.Char.isSpace())
             continue;
         const double scale = dpi / 72.0;
         const QRect box = QRectF(c.Box.x() * scale, c.Box.y() * scale, c.Box.width() * scale, c.Box.height() * scale)
@@ -421,7 +348,7 @@ void PdfReadersTest::RunCorpusCase(const TLabelTexts& labels)
 // a backslash.
 TEST_F(PdfReadersTest, TextAtSeveralSizesAndTurned)
 {
-    UseFormat(1, 1, 1900, 2700, 50, 50);
+    UseFormat(1, 1, 1900, 2700);
     const std::vector<std::pair<QString, float>> lines = {
         {QStringLiteral("Klein gedruckt: sechs Punkt groß"), 6},
         {QStringLiteral("Grüße aus Köln: Äpfel, Öl und Übermaß für 5 €"), 11},
@@ -447,7 +374,7 @@ TEST_F(PdfReadersTest, TextAtSeveralSizesAndTurned)
 // glyph codes take every value of a byte, the line ends and the delimiters of strings too.
 TEST_F(PdfReadersTest, AFontOfMoreThan256Glyphs)
 {
-    UseFormat(1, 1, 1900, 2700, 50, 50);
+    UseFormat(1, 1, 1900, 2700);
     QStringList words;
     const auto addRange = [&](char32_t first, char32_t last, int wordLength) {
         QString word;
@@ -485,7 +412,7 @@ TEST_F(PdfReadersTest, AFontOfMoreThan256Glyphs)
 // A sheet of every field kind that shows text, and the kinds that draw without text around them.
 TEST_F(PdfReadersTest, ASheetOfEveryFieldKind)
 {
-    UseFormat(1, 1, 1900, 2700, 50, 50);
+    UseFormat(1, 1, 1900, 2700);
     TLabelTexts labels;
     auto& area = Place(std::make_unique<TFeldFlaeche>(Area(), TGPPointF{20, 20}, nullptr), TGPRectF{20, 20, 1860, 2660});
     area.Fill().SetSolidColor(0xFFFFF8E0);
