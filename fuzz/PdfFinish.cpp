@@ -4,12 +4,14 @@
 // layout is written whenever the classic one is, and is a complete file; merged content merges
 // again without harm; shortened numbers are short. The widths the bytes read as a content show
 // are fitted: whole numbers within their limit. Read as a Unicode map, the map written again
-// reads the same.
+// reads the same; read as a TrueType program, one given a character map is a whole program of the
+// same glyphs that takes no second map.
 #include "FuzzCheck.h"
 #include "platform/printing/PdfCompact.h"
 #include "platform/printing/PdfFontFit.h"
 #include "platform/printing/PdfObjects.h"
 #include "platform/printing/PdfTextRuns.h"
+#include "platform/printing/PdfTrueType.h"
 #include "platform/printing/PdfUnicodeMap.h"
 
 #include <cmath>
@@ -71,5 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
               "a fitted width beyond its limit or not whole");
     if (const auto map = PdfUnicodeMap::Read(bytes))
         Check(PdfUnicodeMap::Read(PdfUnicodeMap::Program(*map)) == map, "a Unicode map that does not read back");
+    if (const auto mapped = PdfTrueType::WithByteCodes(bytes)) {
+        Check(PdfTrueType::GlyphCount(*mapped) == PdfTrueType::GlyphCount(bytes), "a program of other glyphs");
+        Check(!PdfTrueType::WithByteCodes(*mapped), "a program given a second character map");
+    }
     return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Where a reader of a page content puts each glyph, for tests of the PDF printer's text: the
 // text operators the finishing pass reads and writes (Td, Tm, Tf, Tj and TJ) with two-byte codes
-// in hex strings or in literal strings (with escapes). Not a PDF reader.
+// in hex strings or in literal strings (with escapes), or one-byte codes in literal strings for a
+// font marked so. Not a PDF reader.
 #include "platform/printing/PdfObjects.h"
 #include "platform/printing/PdfTextRuns.h"
 
@@ -40,8 +41,8 @@ inline QByteArray LiteralBytes(QByteArrayView text)
     return bytes;
 }
 
-// The two-byte codes of a hex or literal string.
-inline std::vector<int> CodesOf(QByteArrayView text)
+// The codes of a hex or literal string: two bytes each, or one.
+inline std::vector<int> CodesOf(QByteArrayView text, bool oneByte = false)
 {
     std::vector<int> codes;
     if (text.startsWith('<')) {
@@ -50,6 +51,11 @@ inline std::vector<int> CodesOf(QByteArrayView text)
         return codes;
     }
     const QByteArray bytes = LiteralBytes(text);
+    if (oneByte) {
+        for (const char c : bytes)
+            codes.push_back(uchar(c));
+        return codes;
+    }
     for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
         codes.push_back(uchar(bytes[i]) << 8 | uchar(bytes[i + 1]));
     return codes;
@@ -63,7 +69,7 @@ inline std::vector<TPlaced> Positions(const QByteArray& content, const PdfTextRu
     std::vector<TToken> operands;
     double lineX = 0, lineY = 0, x = 0, size = 0;
     auto show = [&](QByteArrayView text) {
-        for (const int code : CodesOf(text)) {
+        for (const int code : CodesOf(text, widths.OneByte)) {
             placed.push_back({code, x, lineY});
             x += widths.Of(code) * size / 1000;
         }

@@ -299,7 +299,8 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
     ASSERT_FALSE(after.isEmpty());
 
     EXPECT_EQ(statistics.ContentsRewritten, 2);
-    EXPECT_EQ(statistics.UnicodeMapsRewritten, 2);
+    EXPECT_EQ(statistics.SimpleFonts, 2) << "fonts of at most 256 glyphs";
+    EXPECT_EQ(statistics.UnicodeMapsRewritten, 0) << "no two-byte font left";
     // The space glyph stands for a blank, not the tab the writer names: text extractors that
     // copy what the map says (pypdf) read blanks between the words.
     const auto blankOf = [](const QByteArray& pdf) {
@@ -314,7 +315,7 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
     };
     EXPECT_TRUE(blankOf(written).contains(QRegularExpression("> <0009>|\\[[^\\]]*<0009>"))) << "the writer maps a glyph to the tab";
     EXPECT_FALSE(blankOf(*finished).contains(QRegularExpression("> <0009>\\n")));
-    EXPECT_TRUE(blankOf(*finished).contains(QRegularExpression("<[0-9A-F]{4}> <0020>\n")));
+    EXPECT_TRUE(blankOf(*finished).contains(QRegularExpression("\n<[0-9A-F]{2}> <0020>\n"))) << "keyed by one-byte codes";
     EXPECT_LT(statistics.ObjectsWritten, statistics.ObjectsRead - 40) << "gradients and pictures written once";
     EXPECT_EQ(PdfContent::Unpacked(*finished).count("/ShadingType"), 1);
     EXPECT_EQ(written.count("/ShadingType"), 20);
@@ -325,12 +326,21 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
 
     EXPECT_EQ(TestSupport::ToolOutput("pdftotext", {"-layout", after, "-"}),
               TestSupport::ToolOutput("pdftotext", {"-layout", before, "-"}));
-    // The same fonts, embedded, with their Unicode maps and the platform's code map; the text
-    // in literal strings.
+    // The same fonts, as simple TrueType subsets (the subset's name), embedded, with their
+    // Unicode maps; the text in literal strings of one byte a glyph.
     const QString fonts = TestSupport::ToolOutput("pdffonts", {after});
-    EXPECT_EQ(fonts, TestSupport::ToolOutput("pdffonts", {before}));
-    EXPECT_EQ(fonts.count(QRegularExpression("CID TrueType\\s+Identity-H\\s+yes\\s+\\w+\\s+yes")), 2) << fonts.toStdString();
+    static const QRegularExpression simple(QStringLiteral("\\n[A-Z]{6}\\+(\\S+)\\s+TrueType\\s+\\S+\\s+yes\\s+yes\\s+yes"));
+    static const QRegularExpression composite(QStringLiteral("\\n(\\S+)\\s+CID TrueType\\s+Identity-H\\s+yes\\s+\\w+\\s+yes"));
+    QStringList names, namesBefore;
+    for (auto it = simple.globalMatch(fonts); it.hasNext();)
+        names << it.next().captured(1);
+    for (auto it = composite.globalMatch(TestSupport::ToolOutput("pdffonts", {before})); it.hasNext();)
+        namesBefore << it.next().captured(1);
+    EXPECT_EQ(names.size(), 2) << fonts.toStdString();
+    EXPECT_EQ(names, namesBefore) << fonts.toStdString();
     EXPECT_FALSE(PdfContent::Unpacked(*finished).contains("/Type /CMap"));
+    for (const QByteArray& content : PdfContent::Pages(after).Contents)
+        EXPECT_FALSE(content.contains(QByteArrayView("\0", 1))) << "a byte a glyph";
     for (const QByteArray& content : PdfContent::Pages(after).Contents)
         EXPECT_FALSE(content.contains("> Tj") || content.contains(">] TJ")) << "no hex string left";
     EXPECT_EQ(TestSupport::ToolOutput("pdfimages", {"-list", after}).count('\n'), 2 + 20)

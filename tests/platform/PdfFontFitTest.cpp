@@ -8,6 +8,7 @@
 #include "platform/printing/PdfTextRuns.h"
 
 #include "PdfContent.h"
+#include "PdfFixtures.h"
 #include "PdfGlyphPlaces.h"
 
 #include <QRegularExpression>
@@ -74,27 +75,6 @@ public:
     const TGlyphWidths* Table = nullptr;
 };
 
-// Lines as a layout places them: glyph by glyph, each advance the font's width at the text
-// size rounded to whole units, a word gap now and then.
-QByteArray LaidOutLines(const TGlyphWidths& widths, double size, int lines, int glyphs)
-{
-    QByteArray content = "BT\n/F1 " + PdfSyntax::NumberText(size) + " Tf 1 0 0 -1 0 0 Tm\n";
-    double lastX = 0, lastY = 0;
-    for (int line = 0; line < lines; ++line) {
-        double x = -290.859375 + line * 3.25;
-        const double y = 99.890625 - 48 * line;
-        for (int i = 0; i < glyphs; ++i) {
-            const int code = 1 + (i * 7 + line) % 5;
-            content += PdfSyntax::NumberText(x - lastX) + ' ' + PdfSyntax::NumberText(y - lastY) + " Td <000"
-                + QByteArray::number(code) + "> Tj\n";
-            lastX = x;
-            lastY = y;
-            x += std::round(widths.Of(code) * size / 1000) + (i % 9 == 8 ? 11 : 0);
-        }
-    }
-    return content + "ET\n";
-}
-
 } // namespace
 
 // Widths taken from a laid-out text, in whole thousandths: the merged lines need corrections of
@@ -104,7 +84,7 @@ TEST(PdfFontFit, FittedWidthsAreWholeAndKeepEveryGlyphInPlace)
 {
     const TGlyphWidths table = Widths({{1, 722}, {2, 611}, {3, 556}, {4, 278}, {5, 944}});
     const double size = 39;
-    const QByteArray content = LaidOutLines(table, size, 3, 40);
+    const QByteArray content = PdfFixtures::LaidOutLines(table, size, 3, 40);
     TRecorder recorder;
     recorder.Table = &table;
     const QByteArray plain = PdfTextRuns::Merge(content, [&](QByteArrayView) { return &table; }, &recorder);
@@ -229,44 +209,6 @@ TEST(PdfFontFit, FittedWidthsComeFromTheStateSeenMost)
     EXPECT_EQ(PdfFontFit::WidthArray(TGlyphWidths()), QByteArray("[]"));
 }
 
-namespace {
-
-struct TObjectText {
-    QByteArray Body;     // a value, or of a stream the entries of its dictionary
-    QByteArray Data;     // of a stream
-    bool Stream = false;
-};
-
-// A file as the platform's writer makes it: objects numbered from 1, one cross-reference table.
-QByteArray ClassicFile(const std::vector<TObjectText>& objects)
-{
-    QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    std::vector<qsizetype> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += QByteArray::number(qsizetype(i + 1)) + " 0 obj\n";
-        const TObjectText& o = objects[i];
-        if (o.Stream)
-            pdf += "<<" + o.Body + " /Length " + QByteArray::number(o.Data.size()) + ">>\nstream\n" + o.Data + "\nendstream";
-        else
-            pdf += o.Body;
-        pdf += "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(qsizetype(objects.size() + 1)) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<</Size " + QByteArray::number(qsizetype(objects.size() + 1)) + " /Root 1 0 R>>\nstartxref\n"
-        + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
-}
-
-QByteArray Deflated(const QByteArray& data)
-{
-    return qCompress(data, 9).mid(4); // without Qt's length in front: a zlib stream
-}
-
-} // namespace
 
 // A font is fitted only when all its text is written again here: a content two pages share, a
 // form that uses the page's resources or a text object the merging does not know keep the font
@@ -274,7 +216,7 @@ QByteArray Deflated(const QByteArray& data)
 TEST(PdfFontFit, OnlyFontsWhoseTextIsAllWrittenAgain)
 {
     const TGlyphWidths table = Widths({{1, 722}, {2, 611}, {3, 556}, {4, 278}, {5, 944}});
-    const QByteArray lines = LaidOutLines(table, 39, 2, 20);
+    const QByteArray lines = PdfFixtures::LaidOutLines(table, 39, 2, 20);
     const QByteArray unicode = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                                "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<0000> <FFFF>\n"
                                "endcodespacerange\n1 beginbfrange\n<0001> <0005> [<0041> <0042> <0043> <0044> <0045>]\n"
@@ -295,11 +237,11 @@ TEST(PdfFontFit, OnlyFontsWhoseTextIsAllWrittenAgain)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        std::vector<TObjectText> objects = {
+        std::vector<PdfFixtures::TObjectText> objects = {
             {"<</Type /Catalog /Pages 2 0 R>>"},
             {c.SharedContent ? "<</Type /Pages /Kids [3 0 R 9 0 R] /Count 2>>" : "<</Type /Pages /Kids [3 0 R] /Count 1>>"},
             {"<</Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources 5 0 R /Contents 4 0 R>>"},
-            {"/Filter /FlateDecode", Deflated(c.Content), true},
+            {"/Filter /FlateDecode", PdfFixtures::Deflated(c.Content), true},
             {c.Form ? "<</Font <</F1 6 0 R>> /XObject <</X1 10 0 R>>>>" : "<</Font <</F1 6 0 R>>>>"},
             {"<</Type /Font /Subtype /Type0 /BaseFont /Probe /Encoding /Identity-H /DescendantFonts [7 0 R] /ToUnicode 8 0 R>>"},
             {"<</Type /Font /Subtype /CIDFontType2 /BaseFont /Probe /CIDSystemInfo <</Registry (Adobe) /Ordering "
@@ -308,7 +250,7 @@ TEST(PdfFontFit, OnlyFontsWhoseTextIsAllWrittenAgain)
             {"<</Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources 5 0 R /Contents 4 0 R>>"},
             {"/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources 5 0 R", "BT /F1 9 Tf (x) Tj ET", true},
         };
-        const QByteArray written = ClassicFile(objects);
+        const QByteArray written = PdfFixtures::ClassicFile(objects);
         const auto finished = PdfCompact::Compact(written, nullptr, PdfCompact::TLayout::Classic);
         ASSERT_TRUE(finished.has_value());
         static const QRegularExpression type0(QStringLiteral("<</Type /Font /Subtype /Type0[^\\n]*"));

@@ -346,7 +346,7 @@ TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLa
     if (!file.Read())
         return TResult::NotRead;
     TStatistics figures;
-    figures.ContentsRewritten = PdfContents::Rewrite(file);
+    figures.ContentsRewritten = PdfContents::Rewrite(file, &figures.SimpleFonts);
     figures.UnicodeMapsRewritten = PdfUnicodeMap::Rewrite(file);
     const bool written = TWriter(file, layout).Write(out, figures);
     if (statistics)

@@ -4,7 +4,8 @@
 // of a thousand labels repeats the same shading and the same texture a thousand times. The pass
 // reads the finished file and writes it again:
 //  - each line of text in one show command (see PdfTextRuns.h), the fonts fitted to the text
-//    drawn with them (see PdfFontFit.h and PdfContents.h), the real numbers of the page contents
+//    drawn with them (see PdfFontFit.h and PdfContents.h), those of at most 256 glyphs written as
+//    simple fonts of one-byte codes (PdfSimpleFont.h), the real numbers of the page contents
 //    (the writer's nine digits) to seven significant digits, the contents compressed again;
 //  - the fonts' Unicode maps as single codes, compressed (see PdfUnicodeMap.h);
 //  - objects with the same content (after their own references are shared) written once and
@@ -43,7 +44,8 @@ struct TStatistics {
     int ObjectsRead = 0;
     int ObjectsWritten = 0;
     int ContentsRewritten = 0; // page contents with merged text runs
-    int UnicodeMapsRewritten = 0;
+    int UnicodeMapsRewritten = 0; // of the two-byte fonts
+    int SimpleFonts = 0;          // fonts of few glyphs written as simple fonts of one-byte codes
     int ObjectStreams = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include "platform/printing/PdfCompact.h"
 #include "platform/printing/PdfFontFit.h"
+#include "platform/printing/PdfSimpleFont.h"
 #include "platform/printing/PdfTextRuns.h"
 
 #include <algorithm>
@@ -169,6 +170,8 @@ class TContentRewriter {
 public:
     explicit TContentRewriter(TFile& file) : FFile(file) {}
 
+    int SimpleFontsWritten() const { return FSimpleWritten; }
+
     int Run()
     {
         CollectPages();
@@ -182,6 +185,7 @@ public:
             const int rewritten = WriteContents(whole);
             if (whole) {
                 WriteFonts();
+                FSimpleWritten = int(FSimple.size());
                 return rewritten;
             }
             // Text of a fitted font would stay as it stands after all: the fonts as they were.
@@ -193,6 +197,7 @@ public:
             FRewritten.clear();
             FFitted.clear();
             FCidFonts.clear();
+            FSimple.clear();
         }
         bool unused = true;
         return WriteContents(unused);
@@ -322,10 +327,14 @@ private:
             if (!cidFont)
                 continue;
             TGlyphWidths fitted = seen.Fitted(*table);
-            if (fitted.Widths == table->Widths)
+            auto simple = PdfSimpleFont::Plan(FFile, font, cidFont, referrers, seen.LargestCode(), FZlib);
+            fitted.OneByte = simple.has_value();
+            if (!fitted.OneByte && fitted.Widths == table->Widths)
                 continue;
             FFitted.emplace(font, std::move(fitted));
             FCidFonts.emplace(font, cidFont);
+            if (simple)
+                FSimple.emplace(font, std::move(*simple));
         }
     }
 
@@ -401,12 +410,15 @@ private:
         return true;
     }
 
-    // The fitted fonts' new width tables.
+    // The fitted fonts' new width tables, or the fonts written as simple fonts.
     void WriteFonts()
     {
-        for (const auto& [font, cidFont] : FCidFonts)
-            if (const auto cidValue = FFile.ValueOf(cidFont))
+        for (const auto& [font, cidFont] : FCidFonts) {
+            if (const auto simple = FSimple.find(font); simple != FSimple.end())
+                PdfSimpleFont::Write(FFile, font, simple->second, FFitted.at(font));
+            else if (const auto cidValue = FFile.ValueOf(cidFont))
                 FFile.SetBody(cidFont, DictWith(*cidValue, {{"/W", PdfFontFit::WidthArray(FFitted.at(font))}}));
+        }
     }
 
     TFile& FFile;
@@ -417,6 +429,8 @@ private:
     std::unordered_set<int> FKept;
     std::unordered_map<int, TGlyphWidths> FFitted;
     std::map<int, int> FCidFonts; // of the fitted fonts
+    std::map<int, PdfSimpleFont::TPlan> FSimple; // the fitted fonts written as simple fonts
+    int FSimpleWritten = 0;
     std::vector<int> FRewritten;
     TZlib FZlib;
     QByteArray FContent;
@@ -424,9 +438,13 @@ private:
 
 } // namespace
 
-int Rewrite(TFile& file)
+int Rewrite(TFile& file, int* simpleFonts)
 {
-    return TContentRewriter(file).Run();
+    TContentRewriter rewriter(file);
+    const int rewritten = rewriter.Run();
+    if (simpleFonts)
+        *simpleFonts = rewriter.SimpleFontsWritten();
+    return rewritten;
 }
 
 } // namespace PdfContents

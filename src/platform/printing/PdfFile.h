@@ -80,6 +80,14 @@ public:
             object->BodyRewritten = true;
         }
     }
+    // Gives a stream new data (its dictionary's filter must fit it).
+    void SetData(int number, QByteArray data)
+    {
+        if (TObject* object = ObjectOf(number); object && object->IsStream) {
+            object->NewData = std::move(data);
+            object->Rewritten = true;
+        }
+    }
     // A new object after the last: a value, or with data a stream; its number, 0 when the file
     // has as many objects as it may.
     int Append(QByteArray body, std::optional<QByteArray> data = std::nullopt)
@@ -389,6 +397,24 @@ void WalkValue(QByteArrayView body, bool streamDict, TRefer&& refer, QByteArray*
         write(lexer.Text(token), true);
         space = true;
     }
+}
+
+// The data of a stream object with its filter undone: as it stands without a filter, inflated
+// (to at most limit bytes) for /FlateDecode without parameters; std::nullopt for any other
+// filter, for damage and for an object that is no stream.
+inline std::optional<QByteArray> StreamData(const TFile& file, int number, TZlib& zlib, qsizetype limit)
+{
+    const TObject* object = file.ObjectOf(number);
+    const auto dict = object && object->IsStream ? file.ValueOf(number) : std::nullopt;
+    if (!dict || dict->Kind != TValue::Dict || dict->Find("/DecodeParms"))
+        return std::nullopt;
+    const TValue* filter = dict->Find("/Filter");
+    if (!filter)
+        return file.DataOf(*object).toByteArray();
+    QByteArray data;
+    if (!filter->IsName("/FlateDecode") || !zlib.Inflate(file.DataOf(*object), limit, data))
+        return std::nullopt;
+    return data;
 }
 
 // Which objects the trailer reaches through references; with referrers, for each object the

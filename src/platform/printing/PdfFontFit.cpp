@@ -32,9 +32,9 @@ void TSeen::Advance(const PdfTextRuns::TTextState& state, int code, double width
     ++seen.Widths[code][std::llround(width * 1000)];
 }
 
-void TSeen::Shown(int)
+void TSeen::Shown(int code)
 {
-    FUsed = true;
+    FLargest = std::max(FLargest, code);
 }
 
 PdfTextRuns::TGlyphWidths TSeen::Fitted(const PdfTextRuns::TGlyphWidths& table) const

@@ -34,7 +34,8 @@ public:
     // A glyph followed on its line at this width (thousandths of the text size) in the state.
     void Advance(const PdfTextRuns::TTextState& state, int code, double width, double tableWidth);
     void Shown(int code);
-    bool Used() const { return FUsed; }
+    bool Used() const { return FLargest >= 0; }
+    int LargestCode() const { return FLargest; }
 
     // The table with the widths the glyphs took most often in the text state seen most, rounded
     // to whole thousandths; glyphs not seen there keep the table's width.
@@ -47,7 +48,7 @@ private:
         std::unordered_map<int, std::map<long long, int>> Widths; // by code: thousandths → times
     };
     std::map<TStateKey, TStateSeen> FStates;
-    bool FUsed = false;
+    int FLargest = -1;
 };
 
 // The width table (/W) of the widths: runs of consecutive codes, "[1 [500 611] 7 [278]]".

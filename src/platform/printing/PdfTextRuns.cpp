@@ -70,10 +70,11 @@ void AppendByte(QByteArray& out, char c)
     }
 }
 
-// A two-byte glyph code in a literal string, high byte first.
-void AppendCode(QByteArray& out, int code)
+// A glyph code in a literal string: one byte, or two, high byte first.
+void AppendCode(QByteArray& out, int code, bool oneByte)
 {
-    AppendByte(out, char((code >> 8) & 0xFF));
+    if (!oneByte)
+        AppendByte(out, char((code >> 8) & 0xFF));
     AppendByte(out, char(code & 0xFF));
 }
 
@@ -180,6 +181,12 @@ private:
         const double unit = FSize * FScale / 1000; // one thousandth of the text size along the line
         if (!GlyphCodes(FLexer.Text(operands[0]), FCodes) || !(std::fabs(unit) > 1e-12))
             return false;
+        if (FWidths->OneByte) {
+            for (const int code : FCodes)
+                if (code > 0xFF)
+                    return false;
+            FChanged = true; // the two-byte string would not read in the font any more
+        }
         Report();
         if (FInRun && FLineY == FRunY) {
             FChanged = true; // two show commands become one
@@ -199,7 +206,7 @@ private:
         }
         for (const int code : FCodes) {
             FPen += (FWidths->Of(code) * FSize / 1000 + FCharSpacing) * FScale;
-            AppendCode(FRun, code);
+            AppendCode(FRun, code, FWidths->OneByte);
         }
         FLastCode = FCodes.size() == 1 ? FCodes.front() : -1;
         FLastX = FLineX;

@@ -14,8 +14,11 @@
 // does not know (another show or move command, a font that is not a two-byte font of the file,
 // an inline image anywhere in the content) is copied unchanged.
 //
-// The caller learns through TFontUse which text it keeps as it stands, so that it changes the
-// widths of no font whose text is not all written here.
+// A font may be marked for one-byte codes (the finishing pass makes it a simple font): its codes
+// are then written one byte each, and every text object that shows it is written again, since
+// the old two-byte strings would read as two glyphs each. The caller learns through TFontUse
+// which text it keeps as it stands, so that it changes no font whose text is not all written
+// here.
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -28,6 +31,7 @@ namespace PdfTextRuns {
 struct TGlyphWidths {
     std::unordered_map<int, double> Widths;
     double Default = 1000;
+    bool OneByte = false; // codes below 256 only, written one byte each
     double Of(int code) const
     {
         const auto it = Widths.find(code);

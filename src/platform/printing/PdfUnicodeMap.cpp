@@ -151,9 +151,9 @@ private:
     TMap FMap;
 };
 
-QByteArray Hex(int code)
+QByteArray Hex(int code, int bytes)
 {
-    return '<' + QByteArray::number(code, 16).toUpper().rightJustified(4, '0') + '>';
+    return '<' + QByteArray::number(code, 16).toUpper().rightJustified(2 * bytes, '0') + '>';
 }
 
 } // namespace
@@ -163,22 +163,31 @@ std::optional<TMap> Read(QByteArrayView program)
     return TReader(program).Read();
 }
 
-QByteArray Program(const TMap& map)
+QByteArray Program(const TMap& map, int codeBytes)
 {
     QByteArray out = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-                     "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                     "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+                     "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n";
+    out += codeBytes == 1 ? "<00> <FF>" : "<0000> <FFFF>";
+    out += "\nendcodespacerange\n";
     auto it = map.begin();
-    while (it != map.end()) {
-        const int block = int(std::min<std::size_t>(100, std::distance(it, map.end())));
+    const auto end = codeBytes == 1 ? map.upper_bound(0xFF) : map.end();
+    while (it != end) {
+        const int block = int(std::min<std::ptrdiff_t>(100, std::distance(it, end)));
         out += QByteArray::number(block) + " beginbfchar\n";
         for (int i = 0; i < block; ++i, ++it)
-            out += Hex(it->first) + " <" + it->second.toHex().toUpper() + ">\n";
+            out += Hex(it->first, codeBytes) + " <" + it->second.toHex().toUpper() + ">\n";
         out += "endbfchar\n";
     }
     out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     return out;
+}
+
+void BlankForTab(TMap& map)
+{
+    for (auto& [code, target] : map)
+        if (target == QByteArrayView("\0\t", 2))
+            target = QByteArray("\0 ", 2);
 }
 
 int Rewrite(PdfFile::TFile& file)
@@ -199,27 +208,19 @@ int Rewrite(PdfFile::TFile& file)
     int written = 0;
     for (int n : maps) {
         PdfFile::TObject* object = file.ObjectOf(n);
-        const auto dict = object && object->IsStream ? file.ValueOf(n) : std::nullopt;
-        if (!dict || dict->Kind != TValue::Dict || dict->Find("/DecodeParms"))
+        const auto program = PdfFile::StreamData(file, n, zlib, PdfCompact::MaxInflated);
+        const auto dict = program ? file.ValueOf(n) : std::nullopt;
+        if (!program || !dict)
             continue;
-        const TValue* filter = dict->Find("/Filter");
-        QByteArray program;
-        if (!filter)
-            program = file.DataOf(*object).toByteArray();
-        else if (!filter->IsName("/FlateDecode") || !zlib.Inflate(file.DataOf(*object), PdfCompact::MaxInflated, program))
-            continue;
-        auto map = Read(program);
+        const bool filtered = dict->Find("/Filter") != nullptr;
+        auto map = Read(*program);
         if (!map)
             continue;
-        // The writer's font engine gives the tab the space glyph, and its map names the lowest
-        // character of a glyph: the blank between words would read as a tab.
-        for (auto& [code, target] : *map)
-            if (target == QByteArrayView("\0\t", 2))
-                target = QByteArray("\0 ", 2);
+        BlankForTab(*map);
         QByteArray packed;
         if (!zlib.Deflate(Program(*map), packed))
             continue;
-        if (!filter) {
+        if (!filtered) {
             QByteArray body;
             PdfSyntax::WriteValue(*dict, body);
             body.chop(2);

@@ -26,8 +26,12 @@ using TMap = std::map<int, QByteArray>;
 // The map of a Unicode map program; std::nullopt when it is not read entirely.
 std::optional<TMap> Read(QByteArrayView program);
 
-// The program of the map with single codes only, a hundred to a block.
-QByteArray Program(const TMap& map);
+// The program of the map with single codes only, a hundred to a block; with one-byte codes the
+// codes from 0 to 255 of the map.
+QByteArray Program(const TMap& map, int codeBytes = 2);
+
+// The targets that are a tab made blanks (see above).
+void BlankForTab(TMap& map);
 
 // Writes the Unicode maps of the file's two-byte fonts again as single codes, compressed; the
 // number of maps written.

@@ -105,7 +105,19 @@ protected:
 
     void RunCorpusCase(const TLabelTexts& labels);
 
+    // The kinds of the fonts of the last file the corpus case printed, as pdffonts names them.
+    QStringList FontKinds() const
+    {
+        QStringList kinds;
+        static const QRegularExpression kind(QStringLiteral("\\s(CID TrueType|TrueType)\\s"));
+        for (const QString& line : TestSupport::ToolOutput("pdffonts", {LastFile}).split('\n').mid(2))
+            if (const auto m = kind.match(line); m.hasMatch())
+                kinds << m.captured(1);
+        return kinds;
+    }
+
     bool Serial = false;
+    QString LastFile;
 };
 
 // --- the checks ------------------------------------------------------------------------------------
@@ -276,6 +288,7 @@ void PdfReadersTest::RunCorpusCase(const TLabelTexts& labels)
         const QString pdf = Print(QStringLiteral("%1.pdf").arg(QString::fromLatin1(locale)));
         std::setlocale(LC_ALL, "");
         ASSERT_FALSE(pdf.isEmpty());
+        LastFile = pdf;
         ASSERT_EQ(PageCount(pdf), pages);
 
         const PdfReaders::TRun check = PdfReaders::Run("qpdf", {"--check", pdf});
@@ -368,6 +381,7 @@ TEST_F(PdfReadersTest, TextAtSeveralSizesAndTurned)
     AddText(QStringLiteral("Schräg gestellt um dreißig Grad"), TGPRectF{500, 1900, 1200, 120}, 14, 30);
     labels.push_back({{QStringLiteral("Schräg gestellt um dreißig Grad"), TTurn::Slanted}});
     RunCorpusCase(labels);
+    EXPECT_EQ(FontKinds(), QStringList({"TrueType", "TrueType"})) << "simple fonts of one-byte codes";
 }
 
 // One font with more than 256 glyphs in use: Latin, its extension A, Greek and Cyrillic; the
@@ -407,6 +421,7 @@ TEST_F(PdfReadersTest, AFontOfMoreThan256Glyphs)
     for (const QString& line : lines)
         labels.front().push_back(line);
     RunCorpusCase(labels);
+    EXPECT_EQ(FontKinds(), QStringList({"CID TrueType"})) << "a font of two-byte codes";
 }
 
 // A sheet of every field kind that shows text, and the kinds that draw without text around them.

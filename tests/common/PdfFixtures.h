@@ -1,0 +1,101 @@
+#pragma once
+// Small PDF files for the tests of the PDF printer's finishing pass: files written object by
+// object as the platform's writer writes them, page contents of lines laid out glyph by glyph,
+// and the font program the platform's writer embeds for a line of text.
+#include "PdfContent.h"
+#include "platform/printing/PdfObjects.h"
+#include "platform/printing/PdfTextRuns.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFont>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <vector>
+
+namespace PdfFixtures {
+
+struct TObjectText {
+    QByteArray Body;     // a value, or of a stream the entries of its dictionary
+    QByteArray Data;     // of a stream
+    bool Stream = false;
+};
+
+// A file as the platform's writer makes it: objects numbered from 1, one cross-reference table.
+inline QByteArray ClassicFile(const std::vector<TObjectText>& objects)
+{
+    QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<qsizetype> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += QByteArray::number(qsizetype(i + 1)) + " 0 obj\n";
+        const TObjectText& o = objects[i];
+        if (o.Stream)
+            pdf += "<<" + o.Body + " /Length " + QByteArray::number(o.Data.size()) + ">>\nstream\n" + o.Data + "\nendstream";
+        else
+            pdf += o.Body;
+        pdf += "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(qsizetype(objects.size() + 1)) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<</Size " + QByteArray::number(qsizetype(objects.size() + 1)) + " /Root 1 0 R>>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+inline QByteArray Deflated(const QByteArray& data)
+{
+    return qCompress(data, 9).mid(4); // without Qt's length in front: a zlib stream
+}
+
+// Lines as a layout places them: glyph by glyph, each advance the font's width at the text
+// size rounded to whole units, a word gap now and then.
+inline QByteArray LaidOutLines(const PdfTextRuns::TGlyphWidths& widths, double size, int lines, int glyphs)
+{
+    QByteArray content = "BT\n/F1 " + PdfSyntax::NumberText(size) + " Tf 1 0 0 -1 0 0 Tm\n";
+    double lastX = 0, lastY = 0;
+    for (int line = 0; line < lines; ++line) {
+        double x = -290.859375 + line * 3.25;
+        const double y = 99.890625 - 48 * line;
+        for (int i = 0; i < glyphs; ++i) {
+            const int code = 1 + (i * 7 + line) % 5;
+            content += PdfSyntax::NumberText(x - lastX) + ' ' + PdfSyntax::NumberText(y - lastY) + " Td <000"
+                + QByteArray::number(code) + "> Tj\n";
+            lastX = x;
+            lastY = y;
+            x += std::round(widths.Of(code) * size / 1000) + (i % 9 == 8 ? 11 : 0);
+        }
+    }
+    return content + "ET\n";
+}
+
+
+// The TrueType program of the font subset the platform's writer embeds for a line of text in
+// Liberation Sans.
+inline QByteArray WriterFontProgram()
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A6));
+        QPainter painter(&writer);
+        painter.setFont(QFont(QStringLiteral("Liberation Sans"), 12));
+        painter.drawText(QPointF(100, 300), QStringLiteral("Grüße aus Köln: Äpfel (5 €)"));
+    }
+    const auto m = QRegularExpression(QStringLiteral("/FontFile2 (\\d+) 0 R")).match(QString::fromLatin1(pdf));
+    if (!m.hasMatch())
+        return {};
+    const QByteArray raw = PdfContent::StreamOf(pdf, m.captured(1).toInt());
+    const QByteArray inflated = PdfContent::Inflate(raw);
+    return inflated.isEmpty() ? raw : inflated;
+}
+
+} // namespace PdfFixtures
