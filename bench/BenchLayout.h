@@ -1,20 +1,8 @@
 #pragma once
-// What the document benchmarks share: the file commands' user interface answering every message
-// with OK and showing nothing, and the standard A4 sheet of 3 x 8 labels of 70 x 37 mm.
+// What the document benchmarks share: the tests' quiet user interface of the file commands (every
+// message answered with OK, nothing shown), and the standard A4 sheet of 3 x 8 labels of 70 x 37 mm.
 #include "document/EtikettenInfos.h"
-#include "editor/file/LayoutFile.h"
-
-class TQuietLayoutUi : public TLayoutFileUi {
-public:
-    int Message(const QString&, TMsgDlgType, const QStringList&, TBtnSystemSet, const QVariantList&) override
-    {
-        return mrOk;
-    }
-    void SelectSheetPrinter(const TLayoutBlatt&) override {}
-    void ShowStatus(const QString&, int) override {}
-    void StepStatus() override {}
-    void HideStatus() override {}
-};
+#include "../tests/common/QuietLayoutUi.h"
 
 inline void SetUpA4ThreeByEight(TEtikettenBlatt& format)
 {
