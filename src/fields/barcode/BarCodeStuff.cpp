@@ -230,15 +230,29 @@ TWidthLimits WidthLimitsEAN8()
     return {213.8, 534.6};
 }
 
+// The limits are compared with the bar rectangle's width as Singles (BarCodeEan.cpp); what the
+// message names is the limit taken to the whole tenth of a millimetre on the side that passes
+// that comparison, so that a bar rectangle of the width named always draws the code.
+double ShownMinimum(double limit)
+{
+    return std::ceil(double(float(limit)));
+}
+
+double ShownMaximum(double limit)
+{
+    return std::floor(double(float(limit)));
+}
+
 QString BarcodeFaultMessage(const TBarcodeFault& fault, const QString& data)
 {
     switch (fault.Kind) {
     case TBarcodeError::None: return {};
     case TBarcodeError::TooSmall:
         return QStringLiteral("Feld zu klein") + LineBreak + QStringLiteral("Mind. Breite: ")
-            + Millimetres(fault.Limit);
+            + Millimetres(ShownMinimum(fault.Limit));
     case TBarcodeError::TooLarge:
-        return QStringLiteral("Feld zu groß") + LineBreak + QStringLiteral("Max. Breite: ") + Millimetres(fault.Limit);
+        return QStringLiteral("Feld zu groß") + LineBreak + QStringLiteral("Max. Breite: ")
+            + Millimetres(ShownMaximum(fault.Limit));
     case TBarcodeError::WrongCode: return QStringLiteral("Falscher Code:") + LineBreak + Quoted(data);
     case TBarcodeError::NotUpcE:
         return QStringLiteral("Entspricht nicht der UPC-E-Spezifikation:") + LineBreak + Quoted(data);
@@ -371,7 +385,7 @@ void DrawBarcodeError(TMyGraphics& graphics, const TGPFontInfo* font, const TGPR
     // layout would read as two breaks with an empty line between: the box shows one break.
     QString shown = message;
     shown.replace(LineBreak, QStringLiteral("\n"));
-    // A line wider than the box would wrap ("mm" alone below "Mind. Breite: 29,8"): the font is
+    // A line wider than the box would wrap ("mm" alone below "Mind. Breite: 29,9"): the font is
     // made smaller until the widest line fits, so the message keeps its own lines.
     TGPRectF measured;
     graphics.MeasureString(shown, gpFont.get(), TGPRectF{0, 0, 0, 0}, &format, measured);

@@ -94,8 +94,15 @@ TWidthLimits WidthLimitsEAN13(const QString& addOn);
 TWidthLimits WidthLimitsUPCE(const QString& addOn);
 TWidthLimits WidthLimitsEAN8();
 
+// The widths "Feld zu klein" and "Feld zu groß" name for a limit of the bar rectangle (tenths of a
+// millimetre): the limit rounded up (the minimum) or down (the maximum) to a whole tenth of a
+// millimetre, so that a bar rectangle of the width named draws the code; a limit that is a whole
+// tenth stays as it is.
+double ShownMinimum(double limit);
+double ShownMaximum(double limit);
+
 // The German message of a fault about a data text; line breaks are LF CR. "Feld zu klein" and
-// "Feld zu groß" name the limit of the bar rectangle, in millimetres with one decimal: a field
+// "Feld zu groß" name those widths of the bar rectangle, in millimetres with one decimal: a field
 // draws the code from that width plus its margins on both sides.
 QString BarcodeFaultMessage(const TBarcodeFault& fault, const QString& data);
 

@@ -61,22 +61,23 @@ TEST(BarcodeDraw, MessagesAsTheErrorBoxShowsThem)
         QString Message;
     };
     const Case cases[] = {
-        // Widths: the limit with one decimal in the German number format.
-        {Call(bkEAN13, ean, 298), "Feld zu klein" + br + "Mind. Breite: 29,8 mm"},
-        {Call(bkEAN13, ean, 298, "12"), "Feld zu klein" + br + "Mind. Breite: 36,4 mm"},
+        // Widths: the limit with one decimal in the German number format, a minimum rounded up and a
+        // maximum down to the tenth, so that the width named draws the code.
+        {Call(bkEAN13, ean, 298), "Feld zu klein" + br + "Mind. Breite: 29,9 mm"},
+        {Call(bkEAN13, ean, 298, "12"), "Feld zu klein" + br + "Mind. Breite: 36,5 mm"},
         {Call(bkEAN13, ean, 298, "52495"), "Feld zu klein" + br + "Mind. Breite: 43,6 mm"},
-        {Call(bkEAN13, ean, 746), "Feld zu groß" + br + "Max. Breite: 74,6 mm"},
-        {Call(bkUPCA, "03600029145?", 298), "Feld zu klein" + br + "Mind. Breite: 29,8 mm"},
-        {Call(bkUPCA, "03600029145?", 298, "12"), "Feld zu klein" + br + "Mind. Breite: 36,4 mm"},
+        {Call(bkEAN13, ean, 746), "Feld zu groß" + br + "Max. Breite: 74,5 mm"},
+        {Call(bkUPCA, "03600029145?", 298), "Feld zu klein" + br + "Mind. Breite: 29,9 mm"},
+        {Call(bkUPCA, "03600029145?", 298, "12"), "Feld zu klein" + br + "Mind. Breite: 36,5 mm"},
         {Call(bkUPCA, "03600029145?", 1090, "12345"), "Feld zu groß" + br + "Max. Breite: 108,9 mm"},
         {Call(bkUPCE, upc, 176), "Feld zu klein" + br + "Mind. Breite: 17,7 mm"},
         {Call(bkUPCE, upc, 242, "12"), "Feld zu klein" + br + "Mind. Breite: 24,3 mm"},
-        {Call(bkUPCE, upc, 314, "52495"), "Feld zu klein" + br + "Mind. Breite: 31,4 mm"},
+        {Call(bkUPCE, upc, 314, "52495"), "Feld zu klein" + br + "Mind. Breite: 31,5 mm"},
         {Call(bkUPCE, upc, 443), "Feld zu groß" + br + "Max. Breite: 44,2 mm"},
         {Call(bkEAN8, "1234567?", 213), "Feld zu klein" + br + "Mind. Breite: 21,4 mm"},
-        {Call(bkEAN8, "1234567?", 535), "Feld zu groß" + br + "Max. Breite: 53,5 mm"},
+        {Call(bkEAN8, "1234567?", 535), "Feld zu groß" + br + "Max. Breite: 53,4 mm"},
         // A too small rectangle is told before a wrong number.
-        {Call(bkEAN13, "12", 200), "Feld zu klein" + br + "Mind. Breite: 29,8 mm"},
+        {Call(bkEAN13, "12", 200), "Feld zu klein" + br + "Mind. Breite: 29,9 mm"},
         {Call(bkEAN13, "5901234123458", 400), "Falscher Code:" + br + "\"5901234123458\""},
         {Call(bkUPCE, "14210000526?", 300), "Falscher Code:" + br + "\"14210000526?\""},
         {Call(bkUPCE, "01234560000?", 300), "Entspricht nicht der UPC-E-Spezifikation:" + br + "\"01234560000?\""},
@@ -100,14 +101,14 @@ TEST(BarcodeDraw, MessagesAsTheErrorBoxShowsThem)
     // The comparison tells messages apart.
     const TCall small = Call(bkEAN13, ean, 298);
     EXPECT_GT(TestSupport::CompareImages(Draw(small).Picture,
-                                         ErrorBox(small, "Feld zu klein" + br + "Mind. Breite: 29,9 mm"), 0)
+                                         ErrorBox(small, "Feld zu klein" + br + "Mind. Breite: 29,8 mm"), 0)
                   .differingPixels,
               10);
     // The line break is a line feed followed by a carriage return.
     TBarcodeFault fault;
     fault.Kind = TBarcodeError::TooSmall;
     fault.Limit = 298.3;
-    EXPECT_EQ(BarcodeFaultMessage(fault, QString()), QStringLiteral("Feld zu klein\n\rMind. Breite: 29,8 mm"));
+    EXPECT_EQ(BarcodeFaultMessage(fault, QString()), QStringLiteral("Feld zu klein\n\rMind. Breite: 29,9 mm"));
 }
 
 TEST(BarcodeDraw, Ean13Geometry)

@@ -270,11 +270,11 @@ TEST_F(FeldStrichcodePaint, DraftViewShowsTheTypeName)
     EXPECT_GT(FieldTest::CountPixels(p, TGPRectF{50, 50, 600, 250}, &DarkGrey), 50) << "the caption";
 }
 
-// "Feld zu klein" names the smallest width of the bar rectangle, which is the field less its
-// margins on both sides: the field width from which the code is drawn, less the margins, is the
-// width the printed message names (to the tenth of a millimetre it gives). A field a tenth of a
-// millimetre narrower shows the message, one of that width the code.
-TEST_F(FeldStrichcodePaint, TooSmallNamesTheWidthFromWhichTheCodeIsDrawn)
+// "Feld zu klein" and "Feld zu groß" name a width of the bar rectangle, which is the field less
+// its margins on both sides, to a tenth of a millimetre: a field of the width named plus both
+// margins draws the code, one a tenth of a millimetre narrower (or wider, at the maximum) shows
+// the message again. The width is read from the printed page, as the user reads it.
+TEST_F(FeldStrichcodePaint, TheWidthNamedPlusTheMarginsDrawsTheCode)
 {
     ASSERT_TRUE(TestSupport::ToolFound(QStringLiteral("pdftotext")));
     const QString ean = QStringLiteral("590123412345?"), upcA = QStringLiteral("03600029145?"),
@@ -284,21 +284,28 @@ TEST_F(FeldStrichcodePaint, TooSmallNamesTheWidthFromWhichTheCodeIsDrawn)
         int kind;
         QString code, addOn;
         float margin;
+        bool tooLarge;
         BarcodeFormat format;
+        const char* named;
     } cases[] = {
-        {"EAN-13", bkEAN13, ean, "", 25, BarcodeFormat::EAN13},
-        {"EAN-13, two-digit add-on", bkEAN13, ean, "12", 25, BarcodeFormat::EAN13},
-        {"EAN-13, five-digit add-on, no margins", bkEAN13, ean, "52495", 0, BarcodeFormat::EAN13},
-        {"UPC-A, wide margins", bkUPCA, upcA, "", 60, BarcodeFormat::UPCA},
-        {"UPC-E", bkUPCE, upcE, "", 25, BarcodeFormat::UPCE},
-        {"UPC-E, two-digit add-on", bkUPCE, upcE, "12", 15, BarcodeFormat::UPCE},
-        {"EAN-8", bkEAN8, QStringLiteral("9638507?"), "", 25, BarcodeFormat::EAN8},
+        {"EAN-13", bkEAN13, ean, "", 25, false, BarcodeFormat::EAN13, "29,9"},
+        {"EAN-13, two-digit add-on", bkEAN13, ean, "12", 25, false, BarcodeFormat::EAN13, "36,5"},
+        {"EAN-13, five-digit add-on, no margins", bkEAN13, ean, "52495", 0, false, BarcodeFormat::EAN13, "43,6"},
+        {"UPC-A, wide margins", bkUPCA, upcA, "", 60, false, BarcodeFormat::UPCA, "29,9"},
+        {"UPC-E", bkUPCE, upcE, "", 25, false, BarcodeFormat::UPCE, "17,7"},
+        {"UPC-E, two-digit add-on", bkUPCE, upcE, "12", 15, false, BarcodeFormat::UPCE, "24,3"},
+        {"UPC-E, five-digit add-on, odd margins", bkUPCE, upcE, "52495", 12.5f, false, BarcodeFormat::UPCE, "31,5"},
+        {"EAN-8", bkEAN8, QStringLiteral("9638507?"), "", 25, false, BarcodeFormat::EAN8, "21,4"},
+        {"EAN-13 too wide", bkEAN13, ean, "", 25, true, BarcodeFormat::EAN13, "74,5"},
+        {"UPC-E too wide, two-digit add-on", bkUPCE, upcE, "12", 15, true, BarcodeFormat::UPCE, "60,7"},
+        {"EAN-8 too wide", bkEAN8, QStringLiteral("9638507?"), "", 0, true, BarcodeFormat::EAN8, "53,4"},
     };
     QTemporaryDir dir;
-    const QRegularExpression named(QStringLiteral("Feld zu klein\\s+Mind\\. Breite: (\\d+),(\\d) mm"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto f = Field(c.kind, c.code, 100 + 2 * c.margin, 300);
+        const QRegularExpression named(c.tooLarge ? QStringLiteral("Feld zu groß\\s+Max\\. Breite: (\\d+),(\\d) mm")
+                                                  : QStringLiteral("Feld zu klein\\s+Mind\\. Breite: (\\d+),(\\d) mm"));
+        auto f = Field(c.kind, c.code, c.tooLarge ? 1200 : 100 + 2 * c.margin, 300);
         f->AddOnText = c.addOn;
         f->MarginH = c.margin;
         const auto paintedAt = [&](float width) {
@@ -310,28 +317,40 @@ TEST_F(FeldStrichcodePaint, TooSmallNamesTheWidthFromWhichTheCodeIsDrawn)
         };
 
         // The width the message names, as the printed page says it.
-        const QString file = dir.filePath(QStringLiteral("klein.pdf"));
+        const QString file = dir.filePath(QStringLiteral("grenze.pdf"));
         PrintingActive = true;
-        DocTest::PrintPdf(file, 254, QSizeF(100, 50), [&](TMyGraphics& g) { f->Paint(g); });
+        DocTest::PrintPdf(file, 254, QSizeF(130, 50), [&](TMyGraphics& g) { f->Paint(g); });
         PrintingActive = false;
         const QString page = TestSupport::ToolOutput(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
         const QRegularExpressionMatch match = named.match(page);
         ASSERT_TRUE(match.hasMatch()) << page.toStdString();
+        EXPECT_EQ(match.captured(1) + QLatin1Char(',') + match.captured(2), QString::fromUtf8(c.named));
         const float namedWidth = float(match.captured(1).toInt() * 10 + match.captured(2).toInt());
 
-        // The field width from which the code is drawn, found by halving.
-        float low = f->GetWidth(), high = namedWidth + 2 * c.margin + 10;
-        ASSERT_TRUE(errorBox(paintedAt(low)));
-        ASSERT_FALSE(errorBox(paintedAt(high)));
-        while (high - low > 0.05f) {
-            const float middle = (low + high) / 2;
-            (errorBox(paintedAt(middle)) ? low : high) = middle;
-        }
-        EXPECT_NEAR(high - 2 * c.margin, namedWidth, 0.5) << "drawn from a field " << high / 10 << " mm wide";
-        EXPECT_TRUE(errorBox(paintedAt(high - 1))) << "a tenth of a millimetre narrower";
-        const QImage drawn = paintedAt(high);
-        EXPECT_FALSE(errorBox(drawn));
+        const float field = namedWidth + 2 * c.margin;
+        const QImage drawn = paintedAt(field);
+        EXPECT_FALSE(errorBox(drawn)) << "a field of " << field / 10 << " mm";
         EXPECT_TRUE(Read(drawn, c.format).Found) << "the code reads";
+        const float beyond = c.tooLarge ? field + 1 : field - 1;
+        EXPECT_TRUE(errorBox(paintedAt(beyond))) << "a field of " << beyond / 10 << " mm";
+    }
+}
+
+// The width named is the limit taken to the tenth on the side that draws; a whole tenth stays.
+TEST(BarcodeLimits, ShownWidthsAreRoundedTowardsTheCodeBeingDrawn)
+{
+    const struct {
+        double limit, minimum, maximum;
+    } cases[] = {
+        {298.3, 299, 298}, {364.3, 365, 364}, {745.8, 746, 745}, {300.0, 300, 300}, {176.9, 177, 176},
+        {213.8, 214, 213}, {0.0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        EXPECT_EQ(ShownMinimum(c.limit), c.minimum);
+        EXPECT_EQ(ShownMaximum(c.limit), c.maximum);
+        EXPECT_GE(float(ShownMinimum(c.limit)), float(c.limit)) << "passes the comparison as a Single";
+        EXPECT_LE(float(ShownMaximum(c.limit)), float(c.limit));
     }
 }
 
@@ -399,7 +418,7 @@ TBoxLines BoxLines(const QImage& p)
 TEST_F(FeldStrichcodePaint, ErrorBoxBreaksItsLinesOnceAsPrinted)
 {
     // EAN-13 fields printed to PDF and read back at 254 dpi (a pixel a tenth of a millimetre): a
-    // bar rectangle of 29.8 mm, just too small, shows "Feld zu klein" over "Mind. Breite: 29,8
+    // bar rectangle of 29.8 mm, just too small, shows "Feld zu klein" over "Mind. Breite: 29,9
     // mm", two lines, no empty line between them and nothing wrapped to a third, in a font made
     // smaller to keep "mm" on its line; one of 76 mm, too large, its two lines in the field's own
     // font (10 pt: lines 4.06 mm apart).
