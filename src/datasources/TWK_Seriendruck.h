@@ -330,6 +330,7 @@ public:
     bool LoadPicture(const QString& fieldName, const QString& folder, std::unique_ptr<TGPBitmap>& picture) const;
     // The hint of the record at a position: "name : cell" for the first six fields, lines
     // separated by CR, then "..." when there are more than five fields; empty outside the list.
+    // A line break inside a cell shows as a blank: one line per field.
     QString GetRecordSummary(int position) const;
 
 private:

@@ -134,7 +134,8 @@ QString TSeriendruckInfo::GetRecordSummary(int position) const
     QStringList lines;
     const int shown = std::min(GetFieldCount(), 6);
     for (int field = 0; field < shown; ++field)
-        lines.append(GetFieldName(field) + QStringLiteral(" : ") + GetCell(record, field));
+        lines.append(GetFieldName(field) + QStringLiteral(" : ")
+                     + CellForText(GetCell(record, field), TCellLineBreaks::AsBlank));
     if (GetFieldCount() > 5)
         lines.append(QStringLiteral("..."));
     return lines.join(QLatin1Char('\r'));

@@ -3,7 +3,9 @@
 #include "platform/gdiplus/GpImage.h"
 
 #include "DataSourceTestSupport.h"
+#include "DelimitedSource.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -176,5 +178,37 @@ TEST(Placeholders, RecordSummary)
         EXPECT_EQ(lines.size(), c.lines) << c.fields;
         EXPECT_EQ(lines.last() == "...", c.dots) << c.fields;
         EXPECT_EQ(lines.first(), "F0 : 0");
+    }
+}
+
+// A quoted cell of a text file keeps its line breaks; the summary still shows one line per field,
+// each run of line breaks in a cell a blank.
+TEST(Placeholders, RecordSummaryKeepsOneLinePerField)
+{
+    const struct {
+        const char* what;
+        QByteArray cellBreak;
+    } cases[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"CR", "\r"}, {"an empty line", "\n\n"}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = "Nr;Hinweis;Charge\r\n1;Trocken lagern;L 1\r\n2;\"Kühl lagern" + c.cellBreak
+                                 + "nach Anbruch 3 Tage\";\"L 2" + c.cellBreak + "B 7\"\r\n3;Dunkel;L 3\r\n";
+        const QString file = dir.filePath(QStringLiteral("hinweise.csv"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+        out.close();
+
+        TSeriendruckInfo source;
+        ASSERT_TRUE(TestSupport::LoadDelimitedSource(source, file, {"Nr", "Hinweis", "Charge"}));
+        ASSERT_EQ(source.GetRecordCount(), 3);
+        EXPECT_TRUE(source.GetCell(1, 1).contains(QLatin1Char(c.cellBreak.back()))) << "the cell keeps its break";
+
+        EXPECT_EQ(source.GetRecordSummary(1),
+                  QStringLiteral("Nr : 2\rHinweis : Kühl lagern nach Anbruch 3 Tage\rCharge : L 2 B 7"));
+        EXPECT_EQ(source.GetRecordSummary(1).split(QLatin1Char('\r')).size(), 3) << "one line per field";
+        EXPECT_EQ(source.GetRecordSummary(2), QStringLiteral("Nr : 3\rHinweis : Dunkel\rCharge : L 3"));
     }
 }

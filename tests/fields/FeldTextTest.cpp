@@ -4,6 +4,7 @@
 // imported text file as the label shows it.
 #include "fields/FeldText.h"
 
+#include "DelimitedSource.h"
 #include "DocTestSupport.h"
 #include "FieldFakes.h"
 #include "FieldPaintSupport.h"
@@ -597,14 +598,7 @@ TEST_F(FeldText, LineBreakInAQuotedCellReachesTheLabel)
             ~TRunningSource() { TWK_SeriendruckEnd(); }
         } running;
         TSeriendruckInfo& source = *SeriendruckInfo;
-        source.SourceFile = file;
-        source.Delimited = true;
-        source.Separator = u';';
-        source.QuoteChar = u'"';
-        source.NamesInFirstLine = true;
-        source.SetFieldNames({"Nr", "Hinweis", "Charge"});
-        source.SourceKind = skOtherText;
-        ASSERT_TRUE(source.LoadData());
+        ASSERT_TRUE(TestSupport::LoadDelimitedSource(source, file, {"Nr", "Hinweis", "Charge"}));
         ASSERT_EQ(source.GetRecordCount(), 30);
         source.SetCurrentPos(11);
         source.ShowFieldNames = false;
