@@ -33,8 +33,13 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(TAFELWERK_VERSION));
     // Errors that reach the event loop are shown and the program goes on.
     InstallApplicationErrorHandler();
-    WriteProblem::SetHandler(
-        [](const QString& message) { QMessageBox::warning(nullptr, QStringLiteral("Fehler!"), message); });
+    // An unattended run has nobody to answer a message box: the message goes to the error output.
+    WriteProblem::SetHandler([](const QString& message) {
+        if (UnattendedRun())
+            ReportUnattended(message);
+        else
+            QMessageBox::warning(nullptr, QStringLiteral("Fehler!"), message);
+    });
 
     // Numbers and dates are German in every input and display, whatever the desktop's locale.
     FormatSettings = TFormatSettings::ForProgram(QLocale(QLocale::German, QLocale::Germany));

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "ProgramRun.h"
 #include "TestSupport.h"
 #include "XvfbDisplay.h"
@@ -120,4 +122,39 @@ TEST(ProgramStart, StartsOnARealXServer)
         RunProgram(home.path(), {}, ProgramPath(),
                    {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display(), "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"}),
         0);
+}
+
+// Unattended, nobody answers a message box: a damaged standard catalogue and an options file that
+// cannot be written are told on the error output, and the run goes on to its end.
+TEST(ProgramStart, UnattendedRunTellsItsMessagesAndEnds)
+{
+    ASSERT_TRUE(QFileInfo(ProgramPath()).isExecutable()) << "build the program first";
+    const QString maker = QStringLiteral("/.local/share/K+M Zandt/");
+    const struct {
+        const char* what;
+        std::function<bool(const QString& home)> damage;
+        const char* told;
+    } cases[] = {
+        {"a damaged standard catalogue",
+         [&](const QString& home) {
+             QFile catalogue(home + maker + QStringLiteral("Gemeinsame Dateien/StdEtiketten.zbk"));
+             return catalogue.exists() && catalogue.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                 && catalogue.write("kein Katalog") == 12;
+         },
+         "Fehler beim Lesen der Etiketten-Definitionen!"},
+        {"a folder in place of the options file",
+         [&](const QString& home) {
+             return QFile::remove(home + maker + "TWK.opt") && QDir().mkpath(home + maker + "TWK.opt");
+         },
+         "Die Datei \"TWK.opt\" konnte nicht gespeichert werden."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        ASSERT_EQ(RunProgram(home.path(), {}), 0);
+        ASSERT_TRUE(c.damage(home.path()));
+        QString errors;
+        EXPECT_EQ(RunProgram(home.path(), {}, ProgramPath(), {}, &errors), 0) << "-1: it waited";
+        EXPECT_TRUE(errors.contains(QString::fromUtf8(c.told))) << errors.toStdString();
+    }
 }

@@ -180,6 +180,8 @@ void LoadCataloguesAtStart(TEtikettenPool& sheets, TFavoritenPool& favourites,
     const auto show = [&report](const QString& what, const QString& reason) {
         if (report)
             report(what, reason);
+        else if (UnattendedRun())
+            ReportUnattended(QStringLiteral("Fehler beim Lesen der %1! Grund: %2").arg(what, reason));
         else
             ExtMessage(QApplication::activeWindow(), QStringLiteral("Fehler!"), mtError, CatalogueErrorLines(), {mbOK},
                        {what, reason});
@@ -227,6 +229,10 @@ TErrorMessage ApplicationErrorMessage(const std::exception& error)
 void ReportApplicationError(const std::exception& error)
 {
     const TErrorMessage message = ApplicationErrorMessage(error);
+    if (UnattendedRun()) {
+        ReportUnattended(message.Title + QLatin1Char(' ') + ExceptionText(error));
+        return;
+    }
     TExtDialog dialog(QApplication::activeWindow());
     dialog.SetTitle(message.Title);
     dialog.SetDialogType(mtError);
@@ -297,6 +303,16 @@ bool UnattendedRun()
 {
     return !qEnvironmentVariable("TAFELWERK_SCREENSHOT").isEmpty()
         || qEnvironmentVariableIntValue("TAFELWERK_QUIT_WHEN_SHOWN") == 1;
+}
+
+void ReportUnattended(const QString& message)
+{
+    QString line = message;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 void AfterMainWindowShown(QWidget& window)

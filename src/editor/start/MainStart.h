@@ -126,8 +126,12 @@ public:
 void AfterMainWindowShown(QWidget& window);
 // Whether this is such a checked run (either variable set). Nobody sits in front of it: the
 // questions of the start (data folder, printer warning, welcome, notices, backup reminder) are
-// not shown but take their default answer, so that the run cannot wait for ever.
+// not shown but take their default answer, so that the run cannot wait for ever; its messages
+// (a damaged catalogue, an options file that cannot be written) go to the standard error output
+// through ReportUnattended, and the run goes on as after OK.
 bool UnattendedRun();
+// Writes a message of an unattended run to the standard error output, on one line.
+void ReportUnattended(const QString& message);
 
 // --- the start sequence ----------------------------------------------------------------------------------
 
