@@ -7,12 +7,15 @@
 // correction in thousandths of the text size wherever the next glyph does not start where the
 // previous one's width ends ("[(\0\022\0\023)-4(\0\024)] TJ").
 //
-// Contract: the page looks the same. Every glyph keeps its position to within half a
-// thousandth of its text size, corrections are counted from the target position of each glyph
-// so they never add up along a line, and the widths used are those of the font's own width
-// table in the file, the ones a viewer moves by. A text object that holds anything the rewrite
-// does not know (another show or move command, a font that is not a two-byte font of the file,
-// an inline image anywhere in the content) is copied unchanged.
+// Contract: the page looks the same. The corrections keep every glyph within half a thousandth
+// of its text size of its position; the numbers of the page (the move to a line's start keeps
+// seven significant digits once the page is compacted) may add their rounding, about a
+// hundredth of a thousandth at label sizes, to a whole line. Corrections are counted from the
+// target position of each glyph so they never add up along a line, and the widths used are
+// those of the font's own width table in the file, the ones a viewer moves by. A text object
+// that holds anything the rewrite does not know (another show or move command, a font that is
+// not a two-byte font of the file, an inline image anywhere in the content) is copied
+// unchanged.
 //
 // A font may be marked for one-byte codes (the finishing pass makes it a simple font): its codes
 // are then written one byte each, and every text object that shows it is written again, since
