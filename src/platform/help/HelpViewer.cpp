@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -171,6 +172,18 @@ bool THelpViewer::eventFilter(QObject* watched, QEvent* event)
         SetOwner(modal == watched || modal == this ? nullptr : modal);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool THelpViewer::event(QEvent* event)
+{
+    // A dialog that runs modally has started while the viewer is open: the viewer goes on beside
+    // it. Passed on once the dialog's start is through (the window system's windows may change).
+    if (event->type() == QEvent::WindowBlocked && isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this && isVisible())
+                SetOwner(modal);
+        });
+    return QWidget::event(event);
 }
 
 void THelpViewer::keyPressEvent(QKeyEvent* event)

@@ -10,8 +10,9 @@
 // but its own children. So the viewer shows its page as a child window of the modal dialog that
 // runs (the innermost one when dialogs are nested), and otherwise as a window of its own. It
 // outlives the dialog: when that dialog ends, the viewer passes, where it stands and as it is, to
-// the dialog that runs then or becomes a window of its own again. Its place and size stay as the
-// user left them from one page to the next.
+// the dialog that runs then or becomes a window of its own again; an open viewer passes in the
+// same way to a dialog that starts to run later. Its place and size stay as the user left them
+// from one page to the next.
 #include "platform/help/HelpSearch.h"
 
 #include <QUrl>
@@ -39,6 +40,7 @@ public:
     int Search(const QString& query);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;

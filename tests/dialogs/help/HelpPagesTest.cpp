@@ -465,7 +465,8 @@ void UseHelpBesidePictureDialog(THelpViewer& viewer, int& steps)
 // from it ("Informationen zum Bild"), both run modally as in the program: the help window takes
 // the window system's input beside each (scrolling, links, search, "Schließen", Escape), and
 // Escape closes the help, not the dialog. When the picture dialog ends the help window goes on
-// beside the field's dialog, where it stood; after that one's end it stays open on its own.
+// beside the field's dialog, where it stood; after that one's end it stays open on its own, and
+// goes on beside a dialog started later.
 TEST_F(HelpPages, HelpWindowTakesInputWhileDialogsRun)
 {
     AddExisting(ftBild);
@@ -503,6 +504,23 @@ TEST_F(HelpPages, HelpWindowTakesInputWhileDialogsRun)
     EXPECT_EQ(viewer->parentWidget(), nullptr);
     EXPECT_EQ(viewer->geometry(), place);
     EXPECT_TRUE(TakesKeys(*viewer));
+
+    // The help window left open takes input beside a dialog started later, without help asked
+    // (once the dialog's start is through).
+    QTimer::singleShot(100, [&] {
+        auto* dialog = qobject_cast<TFieldDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const auto end = qScopeGuard([&] { ClickBar(*dialog, TFraDlgButtons::acVerwerfen); });
+        EXPECT_EQ(viewer->parentWidget(), dialog);
+        EXPECT_TRUE(viewer->isVisible());
+        EXPECT_EQ(viewer->geometry(), place);
+        EXPECT_TRUE(TakesKeys(*viewer));
+        ++steps;
+    });
+    Dispatch.EditCurrentField(0);
+    EXPECT_EQ(steps, 3);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->parentWidget(), nullptr);
 }
 
 // The pictures of the help pages, made again after a window changed: scripts/help_screenshots.sh
