@@ -16,8 +16,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 repo=$PWD
 program=${TAFELWERK_PROGRAM:-$repo/build/test/tafelwerk}
 out=${1:-/tmp/tafelwerk-walk}
-# The tools and the Debian packages that bring them (evilwm, xdotool and x11-utils are not in
-# packages.txt: apt-get install --no-install-recommends evilwm xdotool x11-utils).
+# The tools and the Debian packages that bring them (xdotool and x11-utils are not in
+# packages.txt: apt-get install --no-install-recommends xdotool x11-utils).
 for pair in Xvfb:xvfb xdotool:xdotool xwininfo:x11-utils evilwm:evilwm pdftoppm:poppler-utils \
             pdftotext:poppler-utils python3:python3; do
   command -v "${pair%%:*}" >/dev/null || { echo "${pair%%:*} is missing: install the package ${pair#*:}" >&2; exit 1; }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QThread>
+#include <QWindow>
 
 #include <cmath>
 
@@ -126,6 +127,8 @@ void TFrmStatus::HideStatus(bool noAnimation)
 {
     if (noAnimation)
         FAnimate = false;
+    if (isVisible())
+        WaitUntilOnScreen();
     if (isVisible() && FAnimate)
         Animate(false);
     hide();
@@ -140,10 +143,35 @@ void TFrmStatus::ShowWindow()
     FAnimate = QApplication::isEffectEnabled(Qt::UI_AnimateTooltip);
     if (FAnimate)
         setWindowOpacity(0.0);
+    // The window system's window is made now, so that its first word is heard.
+    if (!windowHandle())
+        winId();
+    windowHandle()->installEventFilter(this);
+    FOnScreen = false;
     show();
     raise();
+    WaitUntilOnScreen();
     if (FAnimate)
         Animate(true);
+}
+
+void TFrmStatus::WaitUntilOnScreen()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!FOnScreen && isVisible() && clock.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!FOnScreen)
+            QThread::msleep(1);
+    }
+}
+
+bool TFrmStatus::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window system's word that the window is on the screen (or off it again).
+    if (event->type() == QEvent::Expose && watched == windowHandle())
+        FOnScreen = windowHandle()->isExposed();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFrmStatus::Animate(bool in)

@@ -2,6 +2,11 @@
 // The status window: a small borderless window with a message and a progress bar, shown during
 // long operations. While it is visible its bar is the registered StatusProgressBar, so the
 // progress line moves the bar instead of drawing its line.
+//
+// The window manager puts a shown window on the screen in its own time. A window hidden before it
+// got there would be put there all the same, then dropped by the manager and left standing on the
+// screen, unpainted, over the windows below. So showing waits (a second at most) until the window
+// is on the screen, and hiding waits for that too when the showing did not see it.
 #include <QWidget>
 
 class IProgressBar;
@@ -33,6 +38,7 @@ public:
     int ShownPercent() const { return FShownPercent; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -40,6 +46,9 @@ private:
     void UpdateBar();
     void ShowWindow();
     void Animate(bool in);
+    // Runs the message loop without user input until the window is on the screen (or a second
+    // has passed).
+    void WaitUntilOnScreen();
 
     QFrame* FPnStatus = nullptr;
     QLabel* FTxtMsg = nullptr;
@@ -49,6 +58,8 @@ private:
     int FLastPercent = 0;
     int FShownPercent = 0;
     bool FAnimate = false;
+    // Set when the window system reports the window shown since the last show().
+    bool FOnScreen = false;
 };
 
 // The one status window, created by the program's start once the controls library has started.

@@ -71,6 +71,8 @@ bool ShowPage(const QString& page)
         return QDesktopServices::openUrl(url);
     if (!Viewer()) {
         Viewer() = new THelpViewer();
+        // F1 in the help window explains the help window.
+        SetHelpKeyword(Viewer(), QStringLiteral("Hilfe-benutzen"));
         Viewer()->SetSearchIndex(ReadHelpIndex(SearchIndexFile()), ApplicationHelpFile());
     }
     const QString contents = ContentsFile(ApplicationHelpFile());
@@ -78,7 +80,8 @@ bool ShowPage(const QString& page)
     return true;
 }
 
-// F1 asks for the help of the focused control, or of the nearest parent that has a context.
+// F1 asks for the help of the focused control, or of the nearest parent that has a keyword or a
+// context; where none has, the contents are shown: F1 never does nothing.
 class THelpKeyFilter : public QObject {
 public:
     using QObject::QObject;
@@ -86,12 +89,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1
+        // A key reaches the window system's window first, then the focused widget of that window
+        // and, while not consumed, that widget's parents: it is answered at the focused widget.
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1
             && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-            QWidget* widget = QApplication::focusWidget();
-            if (!widget)
-                widget = qobject_cast<QWidget*>(watched);
-            for (; widget; widget = widget->parentWidget()) {
+            for (auto* widget = static_cast<QWidget*>(watched); widget; widget = widget->parentWidget()) {
                 if (const QString keyword = HelpKeywordOf(widget); !keyword.isEmpty()) {
                     ApplicationHelpKeyword(keyword);
                     return true;
@@ -101,6 +104,8 @@ protected:
                     return true;
                 }
             }
+            ApplicationHelpShowTableOfContents();
+            return true;
         }
         return QObject::eventFilter(watched, event);
     }

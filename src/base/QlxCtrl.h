@@ -16,6 +16,7 @@ int NearestHelpContext(const QWidget* widget);
 // Help keywords of controls and forms: a page name (a topic, see HelpTopicFile), used where a
 // window shares its context number with another window but has its own page or section. F1 asks
 // the nearest widget that has a keyword or a context; a widget with both is asked for its keyword.
+// Where no widget up from the focus has either, F1 shows the contents.
 void SetHelpKeyword(QWidget* widget, const QString& keyword);
 QString HelpKeywordOf(const QWidget* widget);
 

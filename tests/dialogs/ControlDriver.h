@@ -22,6 +22,7 @@
 #include "controls/ZanPanel.h"
 #include "dialogs/common/FieldDialog.h"
 #include "dialogs/common/Frame_DlgButtons.h"
+#include "platform/help/HelpViewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -256,6 +257,9 @@ inline TChangeReport ChangeEveryControl(TFieldDialog& dialog, const std::functio
     auto controls = [&](const std::function<bool(QWidget*, TControlKind)>& take) {
         std::vector<QPointer<QWidget>> found;
         for (QWidget* w : dialog.findChildren<QWidget*>()) {
+            // The help window opened beside the dialog is the dialog's child, not part of it.
+            if (qobject_cast<THelpViewer*>(w->window()))
+                continue;
             const TControlKind kind = KindOf(w, &dialog);
             if (kind != TControlKind::None && take(w, kind))
                 found.emplace_back(w);

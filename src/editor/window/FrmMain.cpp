@@ -5,6 +5,7 @@
 #include "base/ControlServices.h"
 #include "base/DataFolders.h"
 #include "base/Optionen.h"
+#include "base/QlxCtrl.h"
 #include "controls/ZoomTrackBar.h"
 #include "document/EtikettenPool.h"
 #include "document/FavoritenPool.h"
@@ -61,6 +62,9 @@ TFrmMain::TFrmMain(QStringList params, QWidget* parent)
     : QMainWindow(parent), TProgramStartHost(this), FParams(std::move(params))
 {
     setWindowTitle(ApplicationTitle);
+    // F1 anywhere in the window (the layout view, the field inspector, the data panel, the bars)
+    // where no control has help of its own shows the layout window's page.
+    SetHelpKeyword(this, QStringLiteral("Layoutfenster"));
     FStartChoice = OptProgrammStart;
     FUnattended = UnattendedRun();
     BuildWindow();

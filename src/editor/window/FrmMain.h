@@ -12,6 +12,8 @@
 // an opened layout's serial-print source decides the enabling of the serial-print commands; the
 // end remembers the medium shown and the page before the options are stored.
 //
+// F1 where no control of the window has help of its own shows the layout window's help page.
+//
 // The window belongs to the editor layer; the dialogs above it (the label sheet dialog) are
 // reached through SheetDialogHook, which the program sets at its start. Without the hook the
 // command does nothing.

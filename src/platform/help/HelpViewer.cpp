@@ -1,14 +1,17 @@
 #include "platform/help/HelpViewer.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -131,9 +134,71 @@ void THelpViewer::ShowPage(const QUrl& page, const QUrl& contents)
 {
     FContents = contents;
     FBrowser->setSource(page);
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != this)
+        SetOwner(modal);
     show();
     raise();
     activateWindow();
+}
+
+void THelpViewer::SetOwner(QWidget* owner)
+{
+    if (owner == parentWidget())
+        return;
+    const bool shown = isVisible();
+    // A window changing its parent is hidden and forgets where it stood.
+    const QByteArray place = FPlaced ? saveGeometry() : QByteArray();
+    if (QWidget* previous = parentWidget())
+        previous->removeEventFilter(this);
+    setParent(owner, windowFlags() | Qt::Window);
+    if (owner)
+        owner->installEventFilter(this);
+    if (!place.isEmpty())
+        restoreGeometry(place);
+    if (shown) {
+        // Passed on at a dialog's end: the window that gets the input back keeps it.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        show();
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+}
+
+bool THelpViewer::eventFilter(QObject* watched, QEvent* event)
+{
+    // The dialog that owns the viewer has ended (a dialog's modal run ends when it hides, before
+    // it may be deleted with its children): the viewer goes on with the dialog that runs now.
+    if (watched == parentWidget() && event->type() == QEvent::Hide && !event->spontaneous()) {
+        QWidget* modal = QApplication::activeModalWidget();
+        SetOwner(modal == watched || modal == this ? nullptr : modal);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool THelpViewer::event(QEvent* event)
+{
+    // A dialog that runs modally has started while the viewer is open: the viewer goes on beside
+    // it. Passed on once the dialog's start is through (the window system's windows may change).
+    if (event->type() == QEvent::WindowBlocked && isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this && isVisible())
+                SetOwner(modal);
+        });
+    return QWidget::event(event);
+}
+
+void THelpViewer::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void THelpViewer::showEvent(QShowEvent* event)
+{
+    FPlaced = true;
+    QWidget::showEvent(event);
 }
 
 QUrl THelpViewer::CurrentPage() const

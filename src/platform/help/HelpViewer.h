@@ -4,6 +4,15 @@
 // elsewhere go to the desktop's browser. It never loads anything from the network.
 // With a word index of the pages (HelpSearch.h) it offers a search: the words typed into the
 // search box list the pages that hold them, best first; a click on one shows it.
+// Escape closes it, as "Schließen" does.
+//
+// Help is asked for while a modal dialog runs, and such a dialog blocks the input of every window
+// but its own children. So the viewer shows its page as a child window of the modal dialog that
+// runs (the innermost one when dialogs are nested), and otherwise as a window of its own. It
+// outlives the dialog: when that dialog ends, the viewer passes, where it stands and as it is, to
+// the dialog that runs then or becomes a window of its own again; an open viewer passes in the
+// same way to a dialog that starts to run later. Its place and size stay as the user left them
+// from one page to the next.
 #include "platform/help/HelpSearch.h"
 
 #include <QUrl>
@@ -18,7 +27,8 @@ class THelpViewer : public QWidget {
 public:
     explicit THelpViewer(QWidget* parent = nullptr);
 
-    // Shows the page (a local file) and brings the window to the front.
+    // Shows the page (a local file) and brings the window to the front, above the modal dialog
+    // that runs, if any.
     void ShowPage(const QUrl& page, const QUrl& contents);
     QUrl CurrentPage() const;
     QTextBrowser* Browser() const { return FBrowser; }
@@ -29,11 +39,22 @@ public:
     // Lists the pages that hold the words; returns how many.
     int Search(const QString& query);
 
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Makes the viewer a child window of owner (none: a window of its own), in the same place and
+    // size, shown when it was shown.
+    void SetOwner(QWidget* owner);
+
     QTextBrowser* FBrowser = nullptr;
     QLineEdit* FSearch = nullptr;
     QListWidget* FHits = nullptr;
     QUrl FContents;
     QList<THelpIndexPage> FIndex;
     QString FHelpFolder;
+    bool FPlaced = false;
 };

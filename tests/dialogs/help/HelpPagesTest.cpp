@@ -1,6 +1,7 @@
 // The program's help pages opened from its windows as the user opens them: F1 in the print
 // dialogs, the help button of the label sheet dialog and of a field property dialog, each on the
-// page of its window (the pages themselves are checked by the help check). With
+// page of its window (the pages themselves are checked by the help check); the help window used
+// beside dialogs that run modally, with input as the window system delivers it. With
 // TAFELWERK_HELP_SHOTS set to a folder, one more test photographs the windows the help pages
 // show (scripts/help_screenshots.sh runs it on a private X server).
 #include "DialogFixture.h"
@@ -20,22 +21,35 @@
 #include "editor/print/TWK_DruckStartDlg.h"
 #include "editor/print/TWK_DruckenDlg.h"
 #include "editor/sheets/TWK_LayoutBlattDlg.h"
+#include "editor/data/DataSourceCommands.h"
+#include "editor/window/FeldInspektorFrm.h"
+#include "editor/window/FrmMain.h"
 #include "controls/DataComboBox.h"
 #include "dialogs/ghs/CLP_GHS_SaetzeDlg.h"
+#include "dialogs/picture/DlgBilder.h"
 #include "dialogs/tables/DlgFeldSInhalte.h"
 #include "dialogs/text/SonderzeichenDlg.h"
 #include "fields/tables/TWK_FeldSammel.h"
 #include "platform/help/HelpViewer.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTableWidget>
+#include <QTreeWidget>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <vector>
 
@@ -293,6 +307,220 @@ TEST_F(HelpPages, CharacterAndStatementWindowsShowTheirPages)
     EXPECT_EQ(reference, QStringLiteral("[P413|1000|25]"));
     EXPECT_EQ(shown,
               (QStringList{"html/Sonderzeichen.htm", "html/Sonderzeichen.htm#symbole", "html/GHS-Satzauswahl.htm"}));
+}
+
+// F1 in the main window, where no control has help of its own, shows the layout window's page,
+// in each of its parts; a dialog opened from it still shows its own page, and a window without
+// any help of its own shows the contents: F1 never does nothing.
+TEST_F(HelpPages, F1InTheMainWindowShowsTheLayoutWindowsPage)
+{
+    TFrmMain window{{}};
+    window.NewLayout();
+    window.show();
+    QApplication::processEvents();
+    const struct {
+        const char* Part;
+        QWidget* Focus;
+    } rows[] = {
+        {"layout view", window.LayoutWindow().PageView()},
+        {"area tabs", &window.Tabs()},
+        {"field inspector", window.Inspector().Tree()},
+        {"data panel", window.DataCommands().Panel()->currentWidget()},
+        {"main window", &window},
+    };
+    for (const auto& row : rows) {
+        ASSERT_NE(row.Focus, nullptr) << row.Part;
+        ASSERT_TRUE(ApplicationHelpJump(QStringLiteral("Einstellungen")));
+        PressF1(row.Focus);
+        EXPECT_EQ(Shown(), QStringLiteral("html/Layoutfenster.htm")) << row.Part;
+    }
+
+    TDlgDrucken print(window.Document().Sheet(), false, false, false, &window);
+    print.show();
+    PressF1(print.LabelsInput()->Edit());
+    EXPECT_EQ(Shown(), QStringLiteral("html/Drucken.htm"));
+    print.close();
+
+    QDialog plain;
+    auto* input = new QLineEdit(&plain);
+    plain.show();
+    PressF1(input);
+    EXPECT_EQ(Shown(), QStringLiteral("index.htm"));
+}
+
+namespace {
+
+// Input as the window system delivers it: to the window, which drops it while a modal dialog
+// blocks that window (QTest's widget events would reach the widget all the same).
+void ClickOnScreen(QWidget* widget, QPoint at = QPoint(-1, -1))
+{
+    if (at == QPoint(-1, -1))
+        at = widget->rect().center();
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(window, at));
+}
+
+void KeyOnScreen(QWidget* window, Qt::Key key)
+{
+    QTest::keyClick(window->windowHandle(), key);
+}
+
+void TypeOnScreen(QWidget* window, const char* text)
+{
+    for (; *text; ++text)
+        QTest::keyClick(window->windowHandle(), *text);
+}
+
+// Whether the help window takes keys: Page Down moves its page down, Page Up back to the top.
+bool TakesKeys(THelpViewer& viewer)
+{
+    QScrollBar* bar = viewer.Browser()->verticalScrollBar();
+    bar->setValue(0);
+    viewer.Browser()->setFocus();
+    KeyOnScreen(&viewer, Qt::Key_PageDown);
+    const bool down = bar->value() > 0;
+    KeyOnScreen(&viewer, Qt::Key_PageUp);
+    return down && bar->value() == 0;
+}
+
+// Clicks the link of the page to href, brought into view first.
+void ClickLink(THelpViewer& viewer, const QString& href)
+{
+    QTextBrowser* browser = viewer.Browser();
+    int position = -1;
+    for (QTextBlock block = browser->document()->begin(); block.isValid() && position < 0; block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorHref() == href) {
+                position = it.fragment().position() + it.fragment().length() / 2;
+                break;
+            }
+    ASSERT_GE(position, 0) << href.toStdString();
+    QTextCursor cursor(browser->document());
+    cursor.setPosition(position);
+    browser->setTextCursor(cursor);
+    browser->ensureCursorVisible();
+    ClickOnScreen(browser->viewport(), browser->cursorRect(cursor).center());
+}
+
+QPushButton* CloseButton(THelpViewer& viewer)
+{
+    for (QPushButton* button : viewer.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Schließen"))
+            return button;
+    return nullptr;
+}
+
+// The steps in the picture dialog, opened from the picture field's dialog: a preview page chosen,
+// help asked for, the help window used in every way, the dialog's choice still there and the
+// dialog still taking clicks; it ends with the help window open.
+void UseHelpBesidePictureDialog(THelpViewer& viewer, int& steps)
+{
+    auto* dialog = qobject_cast<TDlgBilder*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    const auto end = qScopeGuard([&] { dialog->findChild<QPushButton*>("BtnVerwerfen")->click(); });
+    auto* pages = dialog->findChild<QTabWidget*>("PCBild");
+    ClickOnScreen(pages->tabBar(), pages->tabBar()->tabRect(2).center());
+    ASSERT_EQ(pages->currentIndex(), 2);
+    auto* help = dialog->findChild<QPushButton*>("BtnHilfe");
+    ClickOnScreen(help);
+    EXPECT_EQ(Shown(), QStringLiteral("html/Bilder.htm"));
+    ASSERT_EQ(Viewer(), &viewer);
+    EXPECT_TRUE(TakesKeys(viewer));
+    ClickLink(viewer, QStringLiteral("Bildfeld.htm"));
+    EXPECT_EQ(QDir(HelpFolder).relativeFilePath(viewer.CurrentPage().toLocalFile()), QStringLiteral("html/Bildfeld.htm"));
+    // The search: words typed, Enter, a click on the first page found.
+    auto* search = viewer.findChild<QLineEdit*>("HelpSearch");
+    auto* hits = viewer.findChild<QListWidget*>("HelpHits");
+    ClickOnScreen(search);
+    TypeOnScreen(&viewer, "seriendruck");
+    KeyOnScreen(&viewer, Qt::Key_Return);
+    ASSERT_TRUE(hits->isVisible());
+    ASSERT_GT(hits->count(), 1);
+    const QString first = hits->item(0)->data(Qt::UserRole).toString();
+    ClickOnScreen(hits->viewport(), hits->visualItemRect(hits->item(0)).center());
+    EXPECT_EQ(viewer.CurrentPage().toLocalFile(), first);
+    // Escape in the search box closes the help window; the dialog runs on.
+    ClickOnScreen(search);
+    KeyOnScreen(&viewer, Qt::Key_Escape);
+    EXPECT_FALSE(viewer.isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+    // "Schließen" closes it too.
+    ClickOnScreen(help);
+    ASSERT_TRUE(viewer.isVisible());
+    ClickOnScreen(CloseButton(viewer));
+    EXPECT_FALSE(viewer.isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+    // The dialog kept its page and takes clicks.
+    EXPECT_EQ(pages->currentIndex(), 2);
+    ClickOnScreen(pages->tabBar(), pages->tabBar()->tabRect(0).center());
+    EXPECT_EQ(pages->currentIndex(), 0);
+    ClickOnScreen(help);
+    EXPECT_TRUE(viewer.isVisible());
+    ++steps;
+}
+
+} // namespace
+
+// Help asked for while the picture field's dialog runs, and again in the picture dialog opened
+// from it ("Informationen zum Bild"), both run modally as in the program: the help window takes
+// the window system's input beside each (scrolling, links, search, "Schließen", Escape), and
+// Escape closes the help, not the dialog. When the picture dialog ends the help window goes on
+// beside the field's dialog, where it stood; after that one's end it stays open on its own, and
+// goes on beside a dialog started later.
+TEST_F(HelpPages, HelpWindowTakesInputWhileDialogsRun)
+{
+    AddExisting(ftBild);
+    int steps = 0;
+    QRect place;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TFieldDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const auto end = qScopeGuard([&] { ClickBar(*dialog, TFraDlgButtons::acVerwerfen); });
+        auto* coverage = dialog->findChild<TIntInput*>("IIDeckung");
+        ASSERT_NE(coverage, nullptr);
+        coverage->Edit()->setFocus();
+        KeyOnScreen(dialog, Qt::Key_F1);
+        EXPECT_EQ(Shown(), QStringLiteral("html/Bildfeld.htm"));
+        THelpViewer* viewer = Viewer();
+        ASSERT_NE(viewer, nullptr);
+        viewer->setGeometry(60, 40, 520, 300);
+        QApplication::processEvents();
+        place = viewer->geometry();
+        EXPECT_TRUE(TakesKeys(*viewer));
+
+        QTimer::singleShot(0, [&] { UseHelpBesidePictureDialog(*viewer, steps); });
+        ClickOnScreen(dialog->findChild<QPushButton*>("BtnBild"));
+        ASSERT_EQ(Viewer(), viewer);
+        EXPECT_EQ(viewer->parentWidget(), dialog);
+        EXPECT_EQ(viewer->geometry(), place);
+        EXPECT_TRUE(TakesKeys(*viewer));
+        ++steps;
+    });
+    Dispatch.EditCurrentField(0);
+    TDlgBilder::FreeInstance();
+    EXPECT_EQ(steps, 2);
+    THelpViewer* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->parentWidget(), nullptr);
+    EXPECT_EQ(viewer->geometry(), place);
+    EXPECT_TRUE(TakesKeys(*viewer));
+
+    // The help window left open takes input beside a dialog started later, without help asked
+    // (once the dialog's start is through).
+    QTimer::singleShot(100, [&] {
+        auto* dialog = qobject_cast<TFieldDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const auto end = qScopeGuard([&] { ClickBar(*dialog, TFraDlgButtons::acVerwerfen); });
+        EXPECT_EQ(viewer->parentWidget(), dialog);
+        EXPECT_TRUE(viewer->isVisible());
+        EXPECT_EQ(viewer->geometry(), place);
+        EXPECT_TRUE(TakesKeys(*viewer));
+        ++steps;
+    });
+    Dispatch.EditCurrentField(0);
+    EXPECT_EQ(steps, 3);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->parentWidget(), nullptr);
 }
 
 // The pictures of the help pages, made again after a window changed: scripts/help_screenshots.sh

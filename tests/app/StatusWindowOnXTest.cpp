@@ -1,0 +1,176 @@
+// The status window on an X server with a window manager (evilwm, a plain one, as the program
+// meets on many desktops): opening a layout shows "Status ..." for the reading and hides it again.
+// The window manager maps a shown window in its own time; a window hidden before it did so must
+// not stay on the screen. A layout is opened 20 times in a row; after each opening, and a moment
+// for the window manager, the X server itself (asked through a connection of its own) reports no
+// viewable window of that title, neither the status window nor any other.
+//
+// The window runs in a child of this test program started on the private X server; the parent
+// starts the server, the window manager and the child and reads the child's verdict.
+#include "TestSupport.h"
+#include "XvfbDisplay.h"
+#include "base/FrmStatus.h"
+#include "controls/ControlsStart.h"
+#include "document/EtikettenPool.h"
+#include "editor/file/LayoutFile.h"
+#include "editor/window/FrmMain.h"
+#include "fields/FieldKinds.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// Last: the X headers' macros clash with names of the program.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+const int Openings = 20;
+const char* const StatusTitle = "Status ...";
+
+// The viewable windows titled "Status ..." below the root window, down to the window manager's
+// frames, by their X window numbers.
+QList<unsigned long> ViewableStatusWindows(Display* display, Window parent, int depth = 0)
+{
+    QList<unsigned long> found;
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count))
+        return found;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            if (qstrcmp(name, StatusTitle) == 0)
+                found += children[i];
+            XFree(name);
+        }
+        if (depth < 2)
+            found += ViewableStatusWindows(display, children[i], depth + 1);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Whether a window manager runs on the display: it names its check window on the root window.
+bool WindowManagerRuns(const QString& name)
+{
+    Display* display = XOpenDisplay(name.toLocal8Bit().constData());
+    if (!display)
+        return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool runs = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                         &format, &items, &after, &data) == Success
+        && items == 1;
+    if (data)
+        XFree(data);
+    XCloseDisplay(display);
+    return runs;
+}
+
+} // namespace
+
+TEST(StatusWindowOnX, NoStatusWindowStaysOnTheScreenAfterOpeningLayouts)
+{
+    TestSupport::XvfbDisplay x(1280, 1024);
+    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start (package xvfb)";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", x.Display());
+    QProcess manager;
+    manager.setProcessEnvironment(env);
+    manager.start("evilwm", {"-fn", "fixed"});
+    ASSERT_TRUE(manager.waitForStarted(10000)) << "evilwm did not start: install the Debian package evilwm";
+    QElapsedTimer clock;
+    clock.start();
+    while (!WindowManagerRuns(x.Display()) && clock.elapsed() < 10000)
+        QTest::qWait(50);
+    ASSERT_TRUE(WindowManagerRuns(x.Display())) << "evilwm does not manage the display";
+
+    QProcess child;
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    // The X keyboard library reads its strings with strndup beyond their end as that function
+    // allows; the sanitizer's strict string checks would take that for an overflow.
+    env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=StatusWindowOnX.DISABLED_OnTheXServer"});
+    ASSERT_TRUE(child.waitForFinished(90000)) << "the child did not end";
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_TRUE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+                && output.contains("[  PASSED  ] 1 test"))
+        << output.toStdString();
+    manager.terminate();
+    manager.waitForFinished(5000);
+}
+
+// Run by the test above in its child, on the X server.
+TEST(StatusWindowOnX, DISABLED_OnTheXServer)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    struct TClose {
+        Display* D;
+        ~TClose() { XCloseDisplay(D); }
+    } close{display};
+
+    // The label sheet catalogue the new layout writes goes to a private folder.
+    QTemporaryDir catalogue;
+    const QString oldFolder = EtikettenPool().Folder();
+    EtikettenPool().SetFolder(catalogue.path());
+    StartControls();
+    StartStatusWindowUnit();
+    struct TEnd {
+        QString Folder;
+        ~TEnd()
+        {
+            EndStatusWindowUnit();
+            EndControls();
+            EtikettenPool().SetFolder(Folder);
+        }
+    } end{oldFolder};
+    ASSERT_NE(FrmStatus, nullptr);
+
+    RegisterFieldKinds();
+    TFrmMain window({});
+    window.NewLayout();
+    window.move(0, 0);
+    window.resize(1000, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTemporaryDir folder;
+    const QString document = folder.path() + "/Etikett";
+    WriteLayoutFile(document, window.Document(), window.File().PreviewPainter, false);
+
+    QStringList stray;
+    for (int opening = 1; opening <= Openings; ++opening) {
+        ASSERT_TRUE(window.OpenLayout(document + ".twl")) << opening;
+        // The window manager's turn: what it maps late is mapped by now.
+        QTest::qWait(300);
+        XSync(display, False);
+        EXPECT_FALSE(FrmStatus->isVisible()) << opening;
+        const QList<unsigned long> shown = ViewableStatusWindows(display, DefaultRootWindow(display));
+        if (!shown.isEmpty())
+            stray += QStringLiteral("opening %1: %2 viewable (the status window is %3)")
+                         .arg(opening)
+                         .arg(shown.size())
+                         .arg(FrmStatus->winId());
+    }
+    EXPECT_TRUE(stray.isEmpty()) << stray.join('\n').toStdString();
+}
