@@ -195,7 +195,7 @@ void SerialPrintCode128(benchmark::State& state)
             QFile::copy(Printing::LastPdfFile(), QString::fromLocal8Bit(keep));
         }
         state.counters["labels"] = records;
-        state.counters["pdf_kb"] = double(bytes) / 1024;
+        state.counters["pdf_bytes"] = double(bytes);
     }
     FreePrinter();
     TWK_SeriendruckEnd();

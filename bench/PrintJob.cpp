@@ -196,7 +196,7 @@ void AddMixedFields(TLayoutDokument& document, bool withFrame)
     }
 }
 
-double PeakMegabytes()
+double PeakMebibytes()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -280,8 +280,8 @@ void ReportJob(benchmark::State& state, int records, int fields, qint64 bytes)
     }
     state.counters["fields"] = fields;
     state.counters["pdf_bytes_per_label"] = double(bytes) / records;
-    state.counters["pdf_kb"] = double(bytes) / 1024;
-    state.counters["peak_mb"] = PeakMegabytes();
+    state.counters["pdf_bytes"] = double(bytes);
+    state.counters["peak_mib"] = PeakMebibytes();
     state.counters["sheets"] = (records + 23) / 24;
 }
 
