@@ -279,11 +279,17 @@ void TFeldRahmen::PaintPatterns(TGPGraphics& graphics, const TGPRectF& rect)
             AddEdgePatternH(path, r, true, row, O, I, L, t);
             AddEdgePatternV(path, r, true, row, O, I, L, t);
             path.CloseFigure();
-            // A row reaching far beyond what the view shows is drawn near it only (its miter
-            // joins reach at most ten times its width).
+            // A row reaching beyond what the view shows is drawn near it only (its miter joins
+            // reach at most ten times its width; its curves stay within a repeat and the
+            // heights of the rectangle).
             if (!view.Everything) {
                 const float reach = 10 * t + float(2 / view.DevicePerUnit) + 1;
-                KeepPathNear(path, InflatedRectF(view.Visible, reach, reach));
+                const TGPRectF keep = InflatedRectF(view.Visible, reach, reach);
+                const float out = O + I + t + float(L);
+                const TGPRectF row = InflatedRectF(r, out, out);
+                if (row.X < keep.X || row.Y < keep.Y || row.X + row.Width > keep.X + keep.Width
+                    || row.Y + row.Height > keep.Y + keep.Height)
+                    KeepPathNear(path, keep);
             }
             TGPPen pen(MakeARGB(255, ColorToRGB(row.Colour)), t);
             pen.SetLineJoin(RowJoin);
