@@ -1,5 +1,6 @@
-// Reads arbitrary bytes as a file of the platform's PDF writer and finishes it, and reads them
-// as one page content whose text runs are merged. A file finished in the classic layout is one
+// Reads arbitrary bytes as a file of the platform's PDF writer and finishes it (also within a
+// small bound of bytes inflated from the whole file), and reads them as one page content whose
+// text runs are merged. A file finished in the classic layout is one
 // the pass reads again, no larger, and finishing it once more changes nothing; the packed
 // layout is written whenever the classic one is, and is a complete file; merged content merges
 // again without harm; shortened numbers are short. The widths the bytes read as a content show
@@ -39,7 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     using PdfCompact::TLayout;
-    const auto finished = PdfCompact::Compact(bytes, nullptr, TLayout::Classic);
+    PdfCompact::TStatistics all;
+    const auto finished = PdfCompact::Compact(bytes, &all, TLayout::Classic);
+    // The bound of the bytes inflated from a whole file, made small enough for small files to
+    // pass it: never more inflated; within it the same file, beyond it none.
+    constexpr qint64 SmallBound = qint64(1) << 20;
+    PdfCompact::TStatistics bounded;
+    const auto within = PdfCompact::Compact(bytes, &bounded, TLayout::Classic, SmallBound);
+    Check(bounded.Inflated <= SmallBound, "more inflated than the bound");
+    if (within)
+        Check(finished && *within == *finished, "a file finished within the bound differs");
+    else if (finished)
+        Check(all.Inflated > SmallBound, "a file within the bound refused");
     if (finished) {
         const auto again = PdfCompact::Compact(*finished, nullptr, TLayout::Classic);
         Check(again.has_value(), "a finished file that does not read again");

@@ -133,18 +133,39 @@ bool CornerCentre(const TGPRectF& r, TBlendFillType kind, TGPPointF& centre)
     return true;
 }
 
-// Kinds bfSquareM to bfOval: colour 1 around the shape (except bfRectM), the path gradient in it.
-void PaintShapeBlend(TGPGraphics& graphics, const TGPRectF& r, ARGB c1, ARGB c2, TBlendFillType kind,
-                     bool useFocusScales, float focusScaleX, float focusScaleY)
+// The two-colour path gradient of kinds bfToOuter and bfToInner on the path.
+std::unique_ptr<TGPPathGradientBrush> PresetBlendBrush(const TGPGraphicsPath& path, ARGB outlineColour,
+                                                       ARGB centreColour)
 {
+    auto brush = std::make_unique<TGPPathGradientBrush>(&path);
+    const ARGB colours[2] = {outlineColour, centreColour};
+    const float positions[2] = {0, 1};
+    brush->SetInterpolationColors(colours, positions, 2);
+    return brush;
+}
+
+// Kinds bfSquareM to bfOval: colour 1 around the shape (except bfRectM), the path gradient in it;
+// in R, or in the area where one is given (the blend laid over R all the same).
+void PaintShapeBlend(TGPGraphics& graphics, const TGPRectF& r, ARGB c1, ARGB c2, TBlendFillType kind,
+                     bool useFocusScales, float focusScaleX, float focusScaleY, const TGPGraphicsPath* area = nullptr)
+{
+    const auto fill = [&](const TGPBrush& brush) {
+        if (area)
+            graphics.FillPath(&brush, area);
+        else
+            graphics.FillRectangle(&brush, r);
+    };
+    // An area is painted where R is.
+    TSavedState withinR(graphics);
+    if (area)
+        graphics.SetClip(r, TCombineMode::Intersect);
     TGPGraphicsPath shape(TFillMode::Alternate);
     BuildShapePath(shape, r, kind);
     const bool clipToShape = kind != bfRectM;
     if (clipToShape) {
         TSavedState saved(graphics);
         graphics.SetClip(&shape, TCombineMode::Exclude);
-        const TGPSolidBrush outside(c1);
-        graphics.FillRectangle(&outside, r);
+        fill(TGPSolidBrush(c1));
     }
     TGPPathGradientBrush brush(&shape);
     brush.SetCenterColor(c2);
@@ -158,7 +179,7 @@ void PaintShapeBlend(TGPGraphics& graphics, const TGPRectF& r, ARGB c1, ARGB c2,
     TSavedState saved(graphics);
     if (clipToShape)
         graphics.SetClip(&shape, TCombineMode::Intersect);
-    graphics.FillRectangle(&brush, r);
+    fill(brush);
 }
 
 } // namespace
@@ -266,6 +287,17 @@ void PaintConicBlend(TGPGraphics& graphics, const TGPRectF& rect, ARGB color1, A
     TGPPointF upper{float(cx + radius), float(cy)};
     TGPPointF lower = upper;
     TGPSolidBrush brush(0);
+    // Wedges that miss the clip's bounds are passed over (a thin clip meets few of them).
+    TGPRectF bounds;
+    const bool bounded = graphics.GetClipBounds(bounds) == TStatus::Ok;
+    const auto meets = [&](const TGPPointF(&t)[3]) {
+        if (!bounded)
+            return true;
+        const float left = std::min({t[0].X, t[1].X, t[2].X}), right = std::max({t[0].X, t[1].X, t[2].X});
+        const float top = std::min({t[0].Y, t[1].Y, t[2].Y}), bottom = std::max({t[0].Y, t[1].Y, t[2].Y});
+        return !(right < bounds.X || left > bounds.X + bounds.Width || bottom < bounds.Y
+                 || top > bounds.Y + bounds.Height);
+    };
     const double step = std::numbers::pi / 128;
     for (int i = 0; i <= 128; ++i) {
         const double angle = -i * step;
@@ -274,9 +306,11 @@ void PaintConicBlend(TGPGraphics& graphics, const TGPRectF& rect, ARGB color1, A
         const TGPPointF nextLower{float(cx + dx), float(cy - dy)};
         brush.SetColor(table[size_t(i)]);
         const TGPPointF top[3] = {centre, upper, nextUpper};
-        graphics.FillPolygon(&brush, top, 3);
+        if (meets(top))
+            graphics.FillPolygon(&brush, top, 3);
         const TGPPointF bottom[3] = {centre, lower, nextLower};
-        graphics.FillPolygon(&brush, bottom, 3);
+        if (meets(bottom))
+            graphics.FillPolygon(&brush, bottom, 3);
         upper = nextUpper;
         lower = nextLower;
     }
@@ -284,11 +318,7 @@ void PaintConicBlend(TGPGraphics& graphics, const TGPRectF& rect, ARGB color1, A
 
 void FillPathPresetBlend(TGPGraphics& graphics, const TGPGraphicsPath& path, ARGB outlineColour, ARGB centreColour)
 {
-    TGPPathGradientBrush brush(&path);
-    const ARGB colours[2] = {outlineColour, centreColour};
-    const float positions[2] = {0, 1};
-    brush.SetInterpolationColors(colours, positions, 2);
-    graphics.FillPath(&brush, &path);
+    graphics.FillPath(PresetBlendBrush(path, outlineColour, centreColour).get(), &path);
 }
 
 void PaintBlend(TGPGraphics& graphics, const TGPRectF& rect, ARGB color1, ARGB color2, TBlendFillType kind,
@@ -336,19 +366,38 @@ void PaintBlendInfoPath(TGPGraphics& graphics, const TGPGraphicsPath& path, cons
     } else if (kind == bfToInner) {
         FillPathPresetBlend(graphics, path, c1, c2);
     } else if (IsPathGradientKind(kind)) {
-        TSavedState saved(graphics);
-        graphics.SetClip(&path, TCombineMode::Intersect);
-        PaintShapeBlend(graphics, rect, c1, c2, kind, false, 0, 0);
+        // The path filled rather than clipped to: the same pixels (see PaintBlendRecPath).
+        PaintShapeBlend(graphics, rect, c1, c2, kind, false, 0, 0, &path);
     }
 }
 
 void PaintBlendRecPath(TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPRectF& rect,
                        const TBlendRec& blendRec)
 {
+    // What PaintBlend paints into rect, clipped to the path. The path (the many elements of a
+    // patterned line, say) is filled with the blend's brushes rather than made part of the clip:
+    // the same pixels, without combining a path of many figures with the shapes of the blend
+    // (taking a shape out of it costs far more than filling it). Only the conic blend's wedges
+    // are clipped to the path.
+    const ARGB c1 = MakeARGB(blendRec.Alpha1, blendRec.Color1), c2 = MakeARGB(blendRec.Alpha2, blendRec.Color2);
+    const TBlendFillType kind = blendRec.Kind;
+    if (kind >= BlendFillTypeCount)
+        return;
     TSavedState saved(graphics);
-    graphics.SetClip(&path, TCombineMode::Intersect);
-    PaintBlend(graphics, rect, MakeARGB(blendRec.Alpha1, blendRec.Color1), MakeARGB(blendRec.Alpha2, blendRec.Color2),
-               blendRec.Kind);
+    graphics.SetClip(rect, TCombineMode::Intersect);
+    const TGPRectF r = InflatedRectFInt(rect, 1, 1);
+    if (const auto brush = StraightBrush(r, c1, c2, kind)) {
+        graphics.FillPath(brush.get(), &path);
+    } else if (kind == bfConic) {
+        PaintConicBlend(graphics, r, c1, c2, &path);
+    } else if (kind == bfToOuter || kind == bfToInner) {
+        TGPGraphicsPath outline;
+        outline.AddRectangle(r);
+        graphics.FillPath(PresetBlendBrush(outline, kind == bfToOuter ? c2 : c1, kind == bfToOuter ? c1 : c2).get(),
+                          &path);
+    } else if (IsPathGradientKind(kind)) {
+        PaintShapeBlend(graphics, r, c1, c2, kind, false, 0, 0, &path);
+    }
 }
 
 void PaintBlendRecClipped(TGPGraphics& graphics, const TGPRectF& clipRect, const TGPRectF& rect,
@@ -378,12 +427,16 @@ void PaintColorListRamps(TGPBitmap& bitmap, const TGPRectF& rect, const std::vec
     if (count * s != extent)
         s += (extent - count * s) / count;
     const double length = std::min(s + 1, extent);
+    // Segments that lie wholly off the bitmap paint nothing: only their colours are passed.
+    const double pixels = vertical ? bitmap.GetHeight() : bitmap.GetWidth();
     TGPGraphics graphics(&bitmap);
     for (int k = 0; k < count; ++k) {
         const int slot = reversed ? count - 1 - k : k;
         const double start = (vertical ? rect.Y : rect.X) + slot * extent / count;
         const ARGB current = ColorToARGB(colorList[size_t(cursor)]);
         cursor = cursor + 1 >= listSize ? 0 : cursor + 1;
+        if (start + length < -1 || start > pixels + 1)
+            continue;
         const ARGB next = ColorToARGB(colorList[size_t(cursor)]);
         const TGPRectF segment = vertical ? TGPRectF{rect.X, float(start), rect.Width, float(length)}
                                           : TGPRectF{float(start), rect.Y, float(length), rect.Height};

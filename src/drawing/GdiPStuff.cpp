@@ -250,6 +250,77 @@ TStatus PathOutlineInner(const TGPGraphicsPath& Path, TGPGraphicsPath& Result, b
     return PathOutline(Path, Result, !Inner, Width);
 }
 
+namespace {
+
+// The sides of the rectangle a point lies beyond: 1 left, 2 right, 4 above, 8 below.
+unsigned SidesBeyond(const QRectF& keep, double x, double y)
+{
+    return (x < keep.left() ? 1u : 0u) | (x > keep.right() ? 2u : 0u) | (y < keep.top() ? 4u : 0u)
+        | (y > keep.bottom() ? 8u : 0u);
+}
+
+} // namespace
+
+QPainterPath PathNear(const QPainterPath& Path, const QRectF& Keep)
+{
+    QPainterPath result;
+    result.setFillRule(Path.fillRule());
+    const int n = Path.elementCount();
+    // A run of elements beyond a side (those of runSides) waits to be replaced by a line to its
+    // end; any of its points lies in the half-plane beyond that side, and so does the line.
+    unsigned runSides = 0;
+    QPointF runEnd, current;
+    const auto endRun = [&] {
+        if (runSides)
+            result.lineTo(runEnd);
+        runSides = 0;
+    };
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = Path.elementAt(i);
+        if (e.isMoveTo()) {
+            endRun();
+            result.moveTo(e.x, e.y);
+            current = QPointF(e.x, e.y);
+            continue;
+        }
+        const bool curve = e.isCurveTo() && i + 2 < n;
+        const QPainterPath::Element last = curve ? Path.elementAt(i + 2) : e;
+        unsigned sides = SidesBeyond(Keep, current.x(), current.y()) & SidesBeyond(Keep, e.x, e.y)
+            & SidesBeyond(Keep, last.x, last.y);
+        if (curve)
+            sides &= SidesBeyond(Keep, Path.elementAt(i + 1).x, Path.elementAt(i + 1).y);
+        const QPointF end(last.x, last.y);
+        if (sides && (runSides & sides)) {
+            runSides &= sides;
+        } else if (sides) {
+            endRun();
+            runSides = sides;
+        } else {
+            endRun();
+            if (curve)
+                result.cubicTo(e.x, e.y, Path.elementAt(i + 1).x, Path.elementAt(i + 1).y, last.x, last.y);
+            else
+                result.lineTo(end);
+        }
+        if (sides)
+            runEnd = end;
+        current = end;
+        if (curve)
+            i += 2;
+    }
+    endRun();
+    return result;
+}
+
+void KeepPathNear(TGPGraphicsPath& Path, const TGPRectF& Keep)
+{
+    const TFillMode mode = Path.GetFillMode();
+    const QPainterPath near = PathNear(Path.ToQPainterPath(), QRectF(Keep.X, Keep.Y, Keep.Width, Keep.Height));
+    Path.Reset();
+    Path.AddQPainterPath(near);
+    Path.SetFillMode(mode);
+}
+
 TStatus InflatePath(TGPGraphicsPath& Path, float Distance)
 {
     TGPRectF b;

@@ -264,6 +264,15 @@ TStatus FlattenedPathBounds(const TGPGraphicsPath& Path, TGPRectF& Bounds);
 // outer one) when First is set, else the second; a single contour whatever First says.
 TStatus PathOutline(const TGPGraphicsPath& Path, TGPGraphicsPath& Result, bool First, float Width);
 TStatus PathOutlineInner(const TGPGraphicsPath& Path, TGPGraphicsPath& Result, bool Inner, float Width);
+// The path with every run of its lines and curves that lies wholly beyond one side of Keep
+// (every point of the run, control points included) replaced by one line from the run's start
+// to its end. Filled, it covers the same as the path within Keep; stroked by a pen that reaches
+// at most d beyond its path (joins included), the same within Keep shrunk by d. Figures, their
+// ends and their closing stay. A path of many figures or repeats of which a small part can
+// show costs what that part holds.
+QPainterPath PathNear(const QPainterPath& Path, const QRectF& Keep);
+// The same on a path of the drawing layer, in place; its fill mode stays.
+void KeepPathNear(TGPGraphicsPath& Path, const TGPRectF& Keep);
 // Grows the path so that its bounds grow by Distance on every side, about their centre. An
 // axis along which the path has no extent is left alone.
 TStatus InflatePath(TGPGraphicsPath& Path, float Distance);

@@ -67,7 +67,126 @@ int CountSteps(Test inside)
     return n;
 }
 
+// The part of the world the graphics can show: the bounds of its visible clip in its world
+// units, grown by two device pixels (an element just beyond them still tints the pixels at
+// their edge). False when they cannot be had: then anything may show.
+bool VisibleWorld(const TGPGraphics& graphics, TGPRectF& visible)
+{
+    TGPRectF r;
+    if (graphics.GetVisibleClipBounds(r) != TStatus::Ok || !std::isfinite(r.X) || !std::isfinite(r.Y)
+        || !std::isfinite(r.Width) || !std::isfinite(r.Height))
+        return false;
+    const QTransform m = graphics.WorldToDevice();
+    const double perUnit = std::min(std::hypot(m.m11(), m.m12()), std::hypot(m.m21(), m.m22()));
+    const double margin = 2 / perUnit + 1;
+    if (!std::isfinite(margin) || margin > 1e30)
+        return false;
+    visible = InflatedRectF(r, float(margin), float(margin));
+    return true;
+}
+
+// Elements closer than this many device pixels are painted by what they cover.
+constexpr double DenseElementPixels = 0.25;
+
+// A run of elements far below a device pixel: the pattern band, the direction, the element type,
+// length and step, the extent along the band from the start of the first element to the end of
+// the last (before a slant), and the number of stripes across the band to paint.
+struct TDenseRun {
+    TGPRectF Band;
+    bool Vertical = false;
+    bool Reverse = false;
+    int Type = 0;
+    float Length = 0;
+    float Step = 0;
+    float From = 0;
+    float To = 0;
+    int Stripes = 1;
+};
+
+// How far a slanted element is shifted along the band at cross position v (0 at the top of a
+// horizontal band, at the left of a vertical one, 1 at the other side), d its thickness.
+double SlantShift(const TDenseRun& run, double v)
+{
+    const double d = run.Vertical ? run.Band.Width : run.Band.Height;
+    if (run.Type != mtSchraeg1 && run.Type != mtSchraeg2)
+        return 0;
+    if (run.Vertical)
+        return run.Type == mtSchraeg1 ? d * v : d * (1 - v);
+    const bool topShifted = (run.Type == mtSchraeg1) != run.Reverse;
+    return topShifted ? d * (1 - v) : d * v;
+}
+
+// The share of a line along the band at cross position v that the elements cover by the
+// alternate rule (where an odd number of them lie).
+double DenseCover(const TDenseRun& run, double v)
+{
+    const double e = run.Length, d = run.Vertical ? run.Band.Width : run.Band.Height;
+    double w = e;
+    switch (run.Type) {
+    case mtOval: w = e * 2 * std::sqrt(std::max(0.0, v * (1 - v))); break;
+    case mtRaute: w = e * (1 - std::abs(2 * v - 1)); break;
+    case mtSechseck: w = e - std::min(e, d) * std::abs(1 - 2 * v); break;
+    default: break;
+    }
+    const double q = std::max(0.0, w) / run.Step;
+    const double whole = std::floor(q), part = q - whole;
+    return std::fmod(whole, 2.0) == 0 ? part : 1 - part;
+}
+
+// Paints the run as stripes along the band, each filled with the blend at the opacity of what
+// the elements cover in it (stripes of the same opacity as one figure).
+void PaintDenseElements(TGPGraphics& graphics, const TGPRectF& fieldRect, const TDenseRun& run,
+                        const TBlendRec& colours)
+{
+    const auto opacity = [&](int stripe) {
+        constexpr int Samples = 8;
+        double sum = 0;
+        for (int i = 0; i < Samples; ++i)
+            sum += DenseCover(run, (stripe + (i + 0.5) / Samples) / run.Stripes);
+        return sum / Samples;
+    };
+    const auto point = [&](double along, double v) {
+        const double across =
+            (run.Vertical ? run.Band.X : run.Band.Y) + v * (run.Vertical ? run.Band.Width : run.Band.Height);
+        return run.Vertical ? TGPPointF{float(across), float(along)} : TGPPointF{float(along), float(across)};
+    };
+    for (int j = 0; j < run.Stripes;) {
+        const double share = opacity(j);
+        int next = j + 1;
+        while (next < run.Stripes && std::abs(opacity(next) - share) < 0.5 / 255)
+            ++next;
+        TBlendRec faded = colours;
+        faded.Alpha1 = std::uint8_t(std::lround(colours.Alpha1 * share));
+        faded.Alpha2 = std::uint8_t(std::lround(colours.Alpha2 * share));
+        if (faded.Alpha1 > 0 || faded.Alpha2 > 0) {
+            const double v0 = double(j) / run.Stripes, v1 = double(next) / run.Stripes;
+            const TGPPointF corners[4] = {
+                point(run.From + SlantShift(run, v0), v0), point(run.To + SlantShift(run, v0), v0),
+                point(run.To + SlantShift(run, v1), v1), point(run.From + SlantShift(run, v1), v1)};
+            TGPGraphicsPath stripe;
+            stripe.AddPolygon(corners, 4);
+            PaintBlendRecPath(graphics, stripe, fieldRect, faded);
+        }
+        j = next;
+    }
+}
+
 } // namespace
+
+TElementRange PatternElementsMeeting(double first, double step, double reach, double from, double to, int count)
+{
+    const TElementRange all{0, std::max(count, 0)};
+    if (step == 0)
+        return all;
+    // Element k lies at first + k x step .. + reach: it meets [from, to] when it starts at
+    // from - reach to to.
+    const double a = (from - reach - first) / step, b = (to - first) / step;
+    const double lo = std::floor(std::min(a, b)) - 1, hi = std::ceil(std::max(a, b)) + 2;
+    if (!std::isfinite(lo) || !std::isfinite(hi))
+        return all;
+    const auto within = [&](double k) { return int(std::clamp(k, 0.0, double(all.End))); };
+    return TElementRange{within(lo), std::max(within(lo), within(hi))};
+}
 
 const QStringList& LineKindCaptions()
 {
@@ -155,6 +274,15 @@ void TFeldLinie::ReadFromReader(TReader& r)
 
 // --- painting ----------------------------------------------------------------------------------------------
 
+namespace {
+std::int64_t ElementsBuilt = 0;
+} // namespace
+
+std::int64_t PatternElementsBuilt()
+{
+    return ElementsBuilt;
+}
+
 void TFeldLinie::Paint(TGPGraphics& graphics)
 {
     const TStateGuard guard(graphics, BeginPaint(graphics));
@@ -219,28 +347,70 @@ void TFeldLinie::DrawBand(TGPGraphics& graphics, const TGPRectF& fieldRect, cons
     }
     if (!elements)
         return;
-    TGPGraphicsPath path;
+    // Only the elements that can show are built: a band may hold thousands, of which a view
+    // close up shows a few. An element reaches its length and, slanted, its thickness along the
+    // band.
+    TGPRectF visible;
+    const bool culled = VisibleWorld(graphics, visible);
+    if (culled
+        && (vertical ? p.X > visible.X + visible.Width || p.X + p.Width < visible.X
+                     : p.Y > visible.Y + visible.Height || p.Y + p.Height < visible.Y))
+        return;
+    // The run: element k starts at first + k x step along the band.
+    float first = 0, step = reverse ? -s : s;
+    int n = 0;
     if (!vertical) {
         // From the near end onwards; the last element may reach beyond the band.
         const float right = band.X + band.Width;
-        const int n = reverse ? CountSteps([&](int k) { return right - e - float(k) * s >= band.X; })
-                              : CountSteps([&](int k) { return band.X + float(k) * s < right; });
-        for (int k = 0; k < n; ++k) {
-            const float x = reverse ? right - e - float(k) * s : band.X + float(k) * s;
-            AddElementOutline(path, PatternType, TGPRectF{x, p.Y, e, p.Height}, false, reverse);
-        }
+        n = reverse ? CountSteps([&](int k) { return right - e - float(k) * s >= band.X; })
+                    : CountSteps([&](int k) { return band.X + float(k) * s < right; });
+        first = reverse ? right - e : band.X;
     } else {
         // A whole number of elements, their run centred in the band.
         const double whole = std::nearbyint(double(band.Height) / s);
-        const int n = int(std::clamp(whole, 0.0, double(MaxPatternElements)));
+        n = int(std::clamp(whole, 0.0, double(MaxPatternElements)));
         const float gap = s - e;
         const float run = float(n) * s;
         const float runTop = band.Y + (band.Height - run) / 2;
-        for (int k = 0; k < n; ++k) {
-            const float top = reverse ? runTop + run - gap / 2 - e - float(k) * s : runTop + gap / 2 + float(k) * s;
-            AddElementOutline(path, PatternType, TGPRectF{p.X, top, p.Width, e}, true);
-        }
+        first = reverse ? runTop + run - gap / 2 - e : runTop + gap / 2;
     }
+    const auto start = [&](int k) { return first + float(k) * step; };
+    const double reach = double(e) + (vertical ? p.Width : p.Height);
+    TElementRange range{0, n};
+    if (culled)
+        range = vertical ? PatternElementsMeeting(first, step, reach, visible.Y, visible.Y + visible.Height, n)
+                         : PatternElementsMeeting(first, step, reach, visible.X, visible.X + visible.Width, n);
+    if (range.End <= range.Begin)
+        return;
+    const QTransform device = graphics.WorldToDevice();
+    const double alongScale =
+        vertical ? std::hypot(device.m21(), device.m22()) : std::hypot(device.m11(), device.m12());
+    const double acrossScale =
+        vertical ? std::hypot(device.m11(), device.m12()) : std::hypot(device.m21(), device.m22());
+    if (range.End - range.Begin >= 16 && double(s) * alongScale < DenseElementPixels) {
+        // Elements far below a device pixel: what shows of them is how much of each line along
+        // the band they cover.
+        const float lo = std::min(start(range.Begin), start(range.End - 1));
+        const float hi = std::max(start(range.Begin), start(range.End - 1)) + e;
+        const int stripes = int(std::clamp(std::ceil(double(vertical ? p.Width : p.Height) * acrossScale), 1.0, 32.0));
+        PaintDenseElements(graphics, fieldRect, TDenseRun{p, vertical, reverse, PatternType, e, s, lo, hi, stripes},
+                           PatternColors);
+        return;
+    }
+    // The elements go into the path from the device's right to its left: the rasterizer keeps
+    // what it has found on a line of pixels in order from left to right, and finds the place of
+    // each new piece from the left, so that a long row of elements added from the left costs
+    // the square of their number.
+    const bool backwards = (step > 0) == ((vertical ? device.m21() : device.m11()) > 0);
+    TGPGraphicsPath path;
+    for (int i = 0; i < range.End - range.Begin; ++i) {
+        const int k = backwards ? range.End - 1 - i : range.Begin + i;
+        if (vertical)
+            AddElementOutline(path, PatternType, TGPRectF{p.X, start(k), p.Width, e}, true);
+        else
+            AddElementOutline(path, PatternType, TGPRectF{start(k), p.Y, e, p.Height}, false, reverse);
+    }
+    ElementsBuilt += range.End - range.Begin;
     PaintBlendRecPath(graphics, path, fieldRect, PatternColors);
 }
 

@@ -11,7 +11,12 @@
 // gap between them are percentages of the pattern thickness. A horizontal band starts its
 // elements at its left end (reversed: its right end) and may cut the last one only at the
 // field's edge; a vertical band holds a whole number of elements, centred. Elements whose step
-// is not above 0 are left out, and a band draws at most MaxPatternElements of them.
+// is not above 0 are left out, and a band draws at most MaxPatternElements of them. Painting
+// builds only the elements that can show (those that meet the graphics' visible clip), and fills
+// them with the pattern's blend rather than clipping the blend to them, so that a band of many
+// elements costs what its visible part holds. Elements closer than a quarter of a device pixel
+// are not built at all: the band shows as stripes along it in the pattern's blend, each as
+// opaque as the share of it the elements cover (by the alternate rule, as their path fills).
 //
 // Record (after the common record): Integer kind, thickness, Boolean with background, the line
 // colours as five Integers (colour 1, colour 2, alpha 1, alpha 2, blend kind), Boolean pattern
@@ -44,6 +49,19 @@ enum TMusterTyp : std::uint8_t {
 
 // The most pattern elements one band draws.
 constexpr int MaxPatternElements = 20000;
+
+// Elements [Begin, End) of a band's run.
+struct TElementRange {
+    int Begin = 0;
+    int End = 0;
+};
+// Of a run of count elements, element k starting at first + k x step along the band (step may be
+// negative) and reaching reach beyond its start, those that may meet [from, to]: a range holding
+// every one that does, with at most a few more at either end; all of them when it cannot be told.
+TElementRange PatternElementsMeeting(double first, double step, double reach, double from, double to, int count);
+// The pattern elements built for painting since the program started (for tests of the work a
+// paint takes).
+std::int64_t PatternElementsBuilt();
 
 // The dialog's captions of the kinds ("Rahmen", "Horizontal", "Vertikal").
 const QStringList& LineKindCaptions();

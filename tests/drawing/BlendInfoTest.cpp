@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <set>
 
 using TestSupport::ColorNear;
@@ -353,6 +355,99 @@ TEST(BlendInfo, LegacyRecordClippedToPathOrRectangle)
     EXPECT_TRUE(ColorNear(PixelAt(image, 1, 50), 0xFFFF7F7F, 6)); // red at alpha 128 over white
     EXPECT_EQ(PixelAt(image, 140, 50), 0xFFFFFFFFu);              // outside the clip rectangle
     EXPECT_TRUE(ColorNear(PixelAt(image, 198, 50), BlueArgb, 8));
+}
+
+namespace {
+
+// The blend of the kind painted into the rectangle (a translucent colour 1) seen through the
+// path's coverage as a mask, over white: what clipping the blend to the path shows, worked out
+// pixel by pixel.
+QImage ThroughPathMask(const TGPRectF& rect, const TBlendRec& rec, const std::function<void(TGPGraphics&)>& place,
+                       const std::function<TGPGraphicsPath()>& path)
+{
+    const auto transparent = [&](const std::function<void(TGPGraphics&)>& draw) {
+        return PaintTargets::RenderImage(
+                   200, 100,
+                   [&](QPainter& painter) {
+                       TGPGraphics g(&painter);
+                       g.SetPageUnit(TUnit::Pixel);
+                       g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+                       place(g);
+                       draw(g);
+                   },
+                   0x00000000, QImage::Format_ARGB32_Premultiplied)
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const QImage blend = transparent([&](TGPGraphics& g) {
+        PaintBlend(g, rect, MakeARGB(rec.Alpha1, rec.Color1), MakeARGB(rec.Alpha2, rec.Color2), rec.Kind);
+    });
+    const QImage mask = transparent([&](TGPGraphics& g) {
+        // The conic blend's wedges are drawn without antialiasing, and so is their clip.
+        if (rec.Kind == bfConic)
+            g.SetSmoothingMode(TSmoothingMode::HighSpeed);
+        const TGPGraphicsPath p = path();
+        const TGPSolidBrush black(0xFF000000);
+        g.FillPath(&black, &p);
+    });
+    QImage out(200, 100, QImage::Format_ARGB32);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const QRgb b = blend.pixel(x, y); // premultiplied
+            const double m = qAlpha(mask.pixel(x, y)) / 255.0;
+            const double a = qAlpha(b) / 255.0 * m;
+            const auto channel = [&](int c) { return int(std::lround(c * m + 255 * (1 - a))); };
+            out.setPixel(x, y, qRgb(channel(qRed(b)), channel(qGreen(b)), channel(qBlue(b))));
+        }
+    return out;
+}
+
+} // namespace
+
+// A legacy record painted into a path is what the blend painted into the rectangle shows
+// through the path, for every kind: a path of overlapping figures under the alternate rule
+// (their overlaps are holes) and curves, antialiased, on a plain and on a turned world.
+TEST(BlendInfo, LegacyRecordInAPathIsTheBlendSeenThroughThePath)
+{
+    const auto figures = [] {
+        TGPGraphicsPath path(TFillMode::Alternate);
+        for (int k = 0; k < 12; ++k)
+            path.AddEllipse(TGPRectF{float(6 + 14 * k), float(10 + 3 * (k % 4)), 20, 70});
+        path.AddRectangle(TGPRectF{0, 40, 200, 12});
+        return path;
+    };
+    const TGPRectF rect{4, 6, 190, 86};
+    for (const float turn : {0.0f, 21.0f}) {
+        const auto place = [&](TGPGraphics& g) {
+            g.TranslateTransform(100, 50);
+            g.RotateTransform(turn);
+            g.TranslateTransform(-100, -50);
+        };
+        for (int kind = 0; kind <= BlendFillTypeCount; ++kind) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + " turned " + std::to_string(turn));
+            const TBlendRec rec{0x0000FF, 0xC0, 0xFF8000, 255, TBlendFillType(kind), true};
+            const QImage painted = PaintTargets::RenderGraphics(
+                200, 100,
+                [&](TGPGraphics& g) {
+                    g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+                    place(g);
+                    PaintBlendRecPath(g, figures(), rect, rec);
+                },
+                false);
+            const QImage seen = ThroughPathMask(rect, rec, place, figures);
+            const auto diff = TestSupport::CompareImages(painted, seen, 3);
+            EXPECT_LE(diff.differingPixels, 20) << "largest difference " << diff.maxChannelDelta;
+            if (kind != bfConic) // aliased: a pixel of an edge may fall either way
+                EXPECT_LE(diff.maxChannelDelta, 12);
+            int inked = 0;
+            for (int y = 0; y < painted.height(); ++y)
+                for (int x = 0; x < painted.width(); ++x)
+                    inked += PixelAt(painted, x, y) != 0xFFFFFFFFu;
+            if (kind < BlendFillTypeCount)
+                EXPECT_GT(inked, 3000);
+            else
+                EXPECT_EQ(inked, 0) << "a kind above 30 paints nothing";
+        }
+    }
 }
 
 // --- colour-list ramps ---------------------------------------------------------------------------

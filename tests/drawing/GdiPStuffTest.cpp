@@ -1,11 +1,13 @@
 // The drawing context on a widget, a bitmap and a printer page, the shared objects and the path,
-// region and transform helpers.
+// region and transform helpers (paths kept near a rectangle among them).
 #include "drawing/GdiPStuff.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QWidget>
 
@@ -264,6 +266,78 @@ TEST(DrawingContext, InflatePathAndBounds)
     curve.AddBezier(TGPPointF{0, 0}, TGPPointF{0, 40}, TGPPointF{40, 40}, TGPPointF{40, 0});
     FlattenedPathBounds(curve, b);
     EXPECT_NEAR(b.Height, 30, 0.3);
+}
+
+// A path kept near a rectangle fills and strokes there as the whole path does, with far fewer
+// elements when most of it lies beyond: a long wave leaving the rectangle on every side and
+// coming back, curves, a closed figure that starts outside, figures wholly outside.
+TEST(DrawingContext, PathNearARectangleDrawsThereAsTheWholePath)
+{
+    QPainterPath wave;
+    wave.moveTo(-900, 40);
+    for (int k = 0; k < 600; ++k) {
+        const double x = -900 + 4 * k;
+        if (k % 3 == 0)
+            wave.cubicTo(x + 1, 0, x + 3, 90, x + 4, 45);
+        else
+            wave.lineTo(x + 4, k % 2 ? 10 : 70);
+    }
+    wave.lineTo(1500, 300); // down below the rectangle and back up, outside on its right
+    wave.lineTo(1400, -200);
+    wave.lineTo(60, -200); // along above the rectangle, into it from the top
+    wave.lineTo(70, 30);
+    wave.closeSubpath();                       // the closing line from (70, 30) to (-900, 40) crosses the rectangle
+    wave.addEllipse(QRectF(300, 300, 40, 40)); // wholly outside
+    wave.addRect(QRectF(20, 20, 30, 40));      // wholly inside
+    const QRectF view(0, 0, 120, 80);
+    struct TCase {
+        const char* Name;
+        Qt::FillRule Rule;
+        double PenWidth; // 0: filled
+    };
+    const TCase cases[] = {
+        {"filled by the alternate rule", Qt::OddEvenFill, 0},
+        {"filled by the winding rule", Qt::WindingFill, 0},
+        {"stroked with miter joins", Qt::OddEvenFill, 3},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        wave.setFillRule(c.Rule);
+        // A stroke reaches at most the miter limit (2) times the width beyond its path.
+        const double reach = 2 * c.PenWidth + 1;
+        const QPainterPath near = PathNear(wave, view.adjusted(-reach, -reach, reach, reach));
+        EXPECT_LT(near.elementCount(), wave.elementCount() / 10);
+        EXPECT_EQ(near.fillRule(), c.Rule);
+        const auto draw = [&](const QPainterPath& path) {
+            QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
+            image.fill(White);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            if (c.PenWidth > 0) {
+                QPen pen(Qt::black, c.PenWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+                pen.setMiterLimit(2);
+                painter.strokePath(path, pen);
+            } else {
+                painter.fillPath(path, Qt::black);
+            }
+            painter.end();
+            return image;
+        };
+        const QImage whole = draw(wave), kept = draw(near);
+        const auto diff = TestSupport::CompareImages(kept, whole, 1);
+        EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
+        int ink = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 120; ++x)
+                ink += Pixel(whole, x, y) != White;
+        EXPECT_GT(ink, 1000);
+    }
+    // On a path of the drawing layer: the same, and its fill mode stays.
+    TGPGraphicsPath layer(TFillMode::Winding);
+    layer.AddQPainterPath(wave);
+    KeepPathNear(layer, TGPRectF{0, 0, 120, 80});
+    EXPECT_EQ(layer.GetFillMode(), TFillMode::Winding);
+    EXPECT_LT(layer.GetPointCount(), wave.elementCount() / 10);
 }
 
 TEST(DrawingContext, FillPathAtAndRegionTests)

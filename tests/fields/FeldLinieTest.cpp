@@ -1,6 +1,7 @@
 // The line field: defaults and type names, the record with the colour blends of three versions,
 // the bands of frame, horizontal and vertical lines with their pattern elements, safe element
-// steps from damaged files, turning, the draft view and the dialog's pattern sample.
+// steps from damaged files, views close up building only the elements they show, elements far
+// below a pixel, turning, the draft view and the dialog's pattern sample.
 #include "fields/FeldLinie.h"
 
 #include "DocTestSupport.h"
@@ -60,6 +61,12 @@ protected:
     }
 };
 
+
+// The red of a pixel: blue elements on white take it away.
+int RedOf(unsigned argb)
+{
+    return int((argb >> 16) & 0xFF);
+}
 
 // The runs of pixels of the colour along a row or a column: (start, length).
 std::vector<std::pair<int, int>> Runs(const QImage& img, bool column, int at, int from, int to, unsigned colour)
@@ -303,6 +310,146 @@ TEST_F(FeldLinie, DamagedStepsDoNotHang)
             timer.start();
             (void)Painted(*f, 100, 100);
             EXPECT_LT(timer.elapsed(), 20000) << c.thickness << " " << c.length << " " << c.gap;
+        }
+    }
+}
+
+// A view close up builds only the elements it shows and draws them as the view of the whole
+// field does: straight and turned, forward and reversed bands, elements slanted across the view's
+// edge. A band holds 1,200 elements of one unit, of which a view of 120 shows about 150.
+TEST_F(FeldLinie, AViewCloseUpBuildsWhatItShowsAndDrawsItAsTheWholeView)
+{
+    struct TCase {
+        const char* Name;
+        std::uint8_t Type;
+        float Angle;
+        QRect View;
+        std::int64_t MostBuilt;
+    };
+    const TCase cases[] = {
+        {"the top band", mtSchraeg1, 0, QRect(555, 40, 120, 90), 2 * 140},
+        {"the bottom band, reversed", mtOval, 0, QRect(303, 260, 120, 90), 2 * 140},
+        {"the right band and a corner", mtSchraeg2, 0, QRect(1150, 200, 120, 110), 4 * 140},
+        {"turned", mtSechseck, 30, QRect(340, 140, 120, 90), 4 * 220},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto f = Line(laRahmen, {50, 50}, 1200, 300, 20);
+        f->PatternOn = true;
+        f->PatternType = c.Type;
+        f->PatternLength = 5; // 1 unit
+        f->PatternGap = 3;    // 0.6 unit: overlapping slants
+        f->PatternColors.Kind = bfElliptic;
+        f->PatternColors.Color2 = 0x00C000;
+        f->SetAngle(c.Angle);
+        const std::int64_t start = PatternElementsBuilt();
+        const QImage whole = Painted(*f, 1300, 400);
+        const std::int64_t all = PatternElementsBuilt() - start;
+        EXPECT_GT(all, 4 * 400);
+        const std::int64_t viewed = PatternElementsBuilt();
+        const QImage part = DocTest::Render(c.View.width(), c.View.height(), [&](TMyGraphics& g) {
+            g.TranslateTransform(float(-c.View.x()), float(-c.View.y()));
+            f->Paint(g);
+        });
+        const std::int64_t built = PatternElementsBuilt() - viewed;
+        EXPECT_GT(built, 0);
+        EXPECT_LE(built, c.MostBuilt);
+        const auto diff = TestSupport::CompareImages(part, whole.copy(c.View), 2);
+        EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
+    }
+}
+
+// The line field of 100 m that once took seconds to paint: 20,000 slanted elements a band under
+// a square blend, of which the fuzz target's view of 48 x 32 pixels shows a few.
+TEST_F(FeldLinie, ALineOfAHundredMetresSeenCloseUpBuildsLittle)
+{
+    auto f = Line(laRahmen, {100, 80}, 1000000, 122881, 20);
+    f->PatternOn = true;
+    f->PatternType = mtSchraeg1;
+    f->PatternGap = -1;
+    f->PatternColors.Kind = bfSquareM;
+    const std::int64_t start = PatternElementsBuilt();
+    const QImage view = DocTest::Render(48, 32, [&](TMyGraphics& g) {
+        g.ScaleTransform(96 / 254.0f, 96 / 254.0f);
+        f->Paint(g);
+    });
+    EXPECT_LE(PatternElementsBuilt() - start, 64);
+    EXPECT_NE(PixelAt(view, 45, 31), White) << "the top band, from 30 pixels down";
+    // Seen whole at 0.0004 pixels per unit its elements are far below a pixel: the bands show
+    // as what they cover, built from no element at all.
+    const std::int64_t whole = PatternElementsBuilt();
+    (void)DocTest::Render(400, 100, [&](TMyGraphics& g) {
+        g.ScaleTransform(0.0004f, 0.0004f);
+        g.TranslateTransform(-100, -80);
+        f->Paint(g);
+    });
+    EXPECT_EQ(PatternElementsBuilt(), whole);
+}
+
+// Elements far below a device pixel are painted as what they cover: each line along the band
+// as dark as the elements, drawn one by one at sixteen times the size and shrunk, make it.
+TEST_F(FeldLinie, ElementsFarBelowAPixelShowWhatTheyCover)
+{
+    // A band 16 thick: elements of length% and steps of (length + gap)% of 16, seen at half a
+    // pixel per unit, 0.08 to 0.24 pixels apart.
+    struct TCase {
+        const char* Name;
+        std::uint8_t Type;
+        int Length, Gap;
+    };
+    const TCase cases[] = {
+        {"rectangles", mtRechteck, 1, 1},
+        {"ovals touching", mtOval, 2, 0},
+        {"diamonds touching", mtRaute, 1, 0},
+        {"hexagons", mtSechseck, 2, 1},
+        {"slants", mtSchraeg1, 1, 1},
+        {"slants back", mtSchraeg2, 1, 2},
+        {"rectangles over each other", mtRechteck, 5, -3},
+        {"ovals over each other", mtOval, 4, -2},
+    };
+    constexpr float Dense = 0.5f, Large = 8; // pixels per unit
+    constexpr int Shrink = 16;
+    for (const TCase& c : cases) {
+        for (const std::uint8_t kind : {laHorizontal, laVertikal}) {
+            SCOPED_TRACE(std::string(c.Name) + (kind == laHorizontal ? " across" : " down"));
+            const bool across = kind == laHorizontal;
+            auto f = Line(kind, {0, 0}, across ? 200 : 40, across ? 40 : 200, 16);
+            f->WithBackground = false;
+            f->PatternOn = true;
+            f->PatternType = c.Type;
+            f->PatternLength = c.Length;
+            f->PatternGap = c.Gap;
+            const auto render = [&](float scale) {
+                return DocTest::Render(int(scale * (across ? 200 : 40)), int(scale * (across ? 40 : 200)),
+                                       [&](TMyGraphics& g) {
+                                           g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+                                           g.ScaleTransform(scale, scale);
+                                           f->Paint(g);
+                                       });
+            };
+            const std::int64_t start = PatternElementsBuilt();
+            const QImage dense = render(Dense);
+            EXPECT_EQ(PatternElementsBuilt(), start) << "no element built";
+            const QImage large = render(Large);
+            EXPECT_GT(PatternElementsBuilt(), start + 200) << "each element built at sixteen times the size";
+            // Away from the band's ends: the mean blue of every line along it.
+            const int lines = across ? dense.height() : dense.width(), from = 10, to = 90;
+            int inked = 0;
+            for (int line = 0; line < lines; ++line) {
+                double drawn = 0, shrunk = 0;
+                for (int along = from; along < to; ++along) {
+                    const int x = across ? along : line, y = across ? line : along;
+                    drawn += 255 - RedOf(PixelAt(dense, x, y));
+                    for (int i = 0; i < Shrink; ++i)
+                        for (int j = 0; j < Shrink; ++j)
+                            shrunk += 255 - RedOf(PixelAt(large, Shrink * x + i, Shrink * y + j));
+                }
+                drawn /= to - from;
+                shrunk /= double(to - from) * Shrink * Shrink;
+                EXPECT_NEAR(drawn, shrunk, 8) << "line " << line;
+                inked += shrunk > 20;
+            }
+            EXPECT_GE(inked, 5) << "the elements cover a part of the band";
         }
     }
 }

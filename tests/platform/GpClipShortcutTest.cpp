@@ -1,15 +1,18 @@
 // Shortcuts of the clip must paint as the general way does: a fill whose polygon holds the whole
 // clip area paints that area directly instead of through the painter's clip; an area under the
 // alternate rule is taken out of a rectangular clip by adding its figures; outlined paths fill
-// alike by either rule until they are changed; a large area is filled in parts lying apart.
+// alike by either rule until they are changed; a large area is filled in parts lying apart; a
+// turned rectangle is cut from a path of many figures along its edges.
 #include "MetafileProbes.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GpInternal.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QTransform>
 
 #include <functional>
 #include <memory>
@@ -391,3 +394,91 @@ TEST(GpClipShortcut, LargeAreaFilledInPartsGivesThePixelsOfTheWhole)
 }
 
 } // namespace
+
+namespace {
+
+// A path of many small figures, overlapping under the alternate rule (their overlaps are holes),
+// with curves: the elements of a patterned line.
+QPainterPath ManyFigures()
+{
+    QPainterPath p;
+    p.setFillRule(Qt::OddEvenFill);
+    for (int k = 0; k < 60; ++k) {
+        const double x = 2 + k * 1.6;
+        if (k % 3 == 0)
+            p.addEllipse(QRectF(x, 20, 2.4, 30));
+        else
+            p.addPolygon(QPolygonF(
+                {QPointF(x + 3, 15), QPointF(x + 5, 15), QPointF(x + 2, 60), QPointF(x, 60), QPointF(x + 3, 15)}));
+    }
+    return p;
+}
+
+} // namespace
+
+// A turned or sheared rectangle cut from a path of many figures is cut along its edges: the
+// area the painter shows of the figures through the rectangle as its clip, either way round
+// (away from the rectangle's edge, where a clip's and a fill's antialiasing differ, and within
+// what their antialiasing differs by near it: a hole missed or added differs by far more);
+// shapes that are no parallelogram are left to the general way.
+TEST(GpClipShortcut, ParallelogramCutsAsThePainterClips)
+{
+    struct TCase {
+        const char* Name;
+        QTransform Place; // of the rectangle (10, 10, 70, 50)
+        bool Parallelogram;
+    };
+    const TCase cases[] = {
+        {"turned", QTransform().translate(50, 40).rotate(23).translate(-50, -40), true},
+        {"turned by a hair", QTransform().translate(50, 40).rotate(0.01).translate(-50, -40), true},
+        {"sheared", QTransform(1, 0.2, 0.5, 1, -20, -8), true},
+        {"mirrored", QTransform(-1, 0, 0, 1, 100, 0).translate(50, 40).rotate(-40).translate(-50, -40), true},
+        {"in perspective", QTransform(1, 0, 0.002, 0, 1, 0.001, 0, 0, 1), false},
+    };
+    const QPainterPath figures = ManyFigures();
+    ASSERT_GT(figures.elementCount(), 300);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QPainterPath quad = c.Place.map(GpInternal::RectPath(QRectF(10, 10, 70, 50)));
+        QTransform toSquare;
+        EXPECT_EQ(GpInternal::IsParallelogram(quad, toSquare), c.Parallelogram);
+        QPainterPath cut, other;
+        ASSERT_EQ(GpInternal::IntersectedWithParallelogram(quad, figures, cut), c.Parallelogram);
+        ASSERT_EQ(GpInternal::IntersectedWithParallelogram(figures, quad, other), c.Parallelogram);
+        if (!c.Parallelogram)
+            continue;
+        const QImage clipped = FillQt(figures, &quad);
+        const QPolygonF inner = c.Place.map(QPolygonF(QRectF(13, 13, 64, 44)));
+        const QPolygonF outer = c.Place.map(QPolygonF(QRectF(7, 7, 76, 56)));
+        for (const QPainterPath* result : {&cut, &other}) {
+            const QImage filled = FillQt(*result);
+            int compared = 0, differing = 0;
+            for (int y = 0; y < filled.height(); ++y)
+                for (int x = 0; x < filled.width(); ++x) {
+                    const QPointF centre(x + 0.5, y + 0.5);
+                    if (!inner.containsPoint(centre, Qt::OddEvenFill) && outer.containsPoint(centre, Qt::OddEvenFill))
+                        continue;
+                    ++compared;
+                    differing += !TestSupport::ColorNear(filled.pixel(x, y), clipped.pixel(x, y), 24);
+                }
+            EXPECT_GT(compared, 6000);
+            EXPECT_EQ(differing, 0);
+        }
+        EXPECT_NE(FillQt(cut), FillQt(QPainterPath())) << "the cut holds the figures";
+    }
+    // Fewer or more corners, an open figure, a flat one: not parallelograms.
+    QTransform unused;
+    QPainterPath triangle;
+    triangle.addPolygon(QPolygonF({QPointF(0, 0), QPointF(10, 0), QPointF(5, 8), QPointF(0, 0)}));
+    QPainterPath open;
+    open.moveTo(0, 0);
+    open.lineTo(10, 0);
+    open.lineTo(10, 10);
+    open.lineTo(0, 10);
+    QPainterPath flat;
+    flat.addPolygon(QPolygonF({QPointF(0, 0), QPointF(10, 0), QPointF(20, 0), QPointF(10, 0), QPointF(0, 0)}));
+    QPainterPath trapezoid;
+    trapezoid.addPolygon(QPolygonF({QPointF(0, 0), QPointF(10, 0), QPointF(8, 5), QPointF(2, 5), QPointF(0, 0)}));
+    for (const QPainterPath* p : {&triangle, &open, &flat, &trapezoid})
+        EXPECT_FALSE(GpInternal::IsParallelogram(*p, unused));
+}

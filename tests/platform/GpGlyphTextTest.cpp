@@ -298,6 +298,40 @@ TEST(GpGlyphText, TheAlternateRuleFillsLikeGlyphsOnlyWhenTheyDoNotMeet)
     EXPECT_FALSE(over.IsGlyphText());
 }
 
+// Many lines stacked in a column (which overlap along the line and lie apart across it) and one
+// long line: found apart whichever way they lie, and the one pair that meets found, in the first
+// line or the last.
+TEST(GpGlyphText, GlyphsThatMeetAreFoundInLinesStackedOrSideBySide)
+{
+    const auto lines = [](int count, bool stacked, int overlapIn) {
+        TGPGraphicsPath path(TFillMode::Alternate);
+        for (int i = 0; i < count; ++i) {
+            TGPGraphicsPath line = Text(QStringLiteral("Zeile"), 20);
+            TGPMatrix m;
+            m.Translate(stacked ? 0 : 70.0f * float(i), stacked ? 30.0f * float(i) : 0);
+            line.Transform(&m);
+            path.AddPath(line, false);
+            if (i == overlapIn) {
+                TGPGraphicsPath again = Text(QStringLiteral("Z"), 20);
+                TGPMatrix shift;
+                shift.Translate(stacked ? 3 : 70.0f * float(i) + 3, stacked ? 30.0f * float(i) : 0);
+                again.Transform(&shift);
+                path.AddPath(again, false);
+            }
+        }
+        path.SetFillMode(TFillMode::Alternate);
+        return path;
+    };
+    for (const bool stacked : {true, false}) {
+        SCOPED_TRACE(stacked ? "stacked" : "side by side");
+        const TGPGraphicsPath apart = lines(300, stacked, -1);
+        ASSERT_TRUE(apart.IsGlyphText());
+        EXPECT_TRUE(apart.FillsLikeGlyphs());
+        EXPECT_FALSE(lines(300, stacked, 0).FillsLikeGlyphs());
+        EXPECT_FALSE(lines(300, stacked, 299).FillsLikeGlyphs());
+    }
+}
+
 // A bitmap draws a path of glyph text exactly as the same outlines without glyphs when it fills
 // the outlines (the glyph masks off; GpTextMasksTest compares the masks with the outlines).
 TEST(GpGlyphText, BitmapsDrawTheOutlinesAsBefore)

@@ -476,3 +476,77 @@ TEST(PdfCompact, RefusesDamagedAndForeignFiles)
     ASSERT_TRUE(finished.has_value());
     EXPECT_EQ(statistics.ContentsRewritten, 1);
 }
+
+namespace {
+
+// A file of the platform's writer whose pages hold long runs of the same lines: contents of
+// about lines x 30 bytes each, packed to a few kilobytes.
+QByteArray ManyLinesFile(int pages, int lines)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&writer);
+    QFont sans(QStringLiteral("Liberation Sans"));
+    sans.setPixelSize(40);
+    painter.setFont(sans);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        painter.drawText(QPointF(60, 100), QStringLiteral("Seite %1").arg(page + 1));
+        for (int i = 0; i < lines; ++i)
+            painter.drawLine(QPointF(10, 200), QPointF(500, 300));
+    }
+    painter.end();
+    return bytes;
+}
+
+} // namespace
+
+// The pass inflates at most a bound of bytes from a whole file, however small each stream: a
+// file beyond it is refused before the work that grows with its contents (nothing inflated to
+// be merged), and left to the caller as written; one within it is finished as without a bound.
+TEST(PdfCompact, BoundsTheBytesInflatedFromAWholeFile)
+{
+    const QByteArray written = ManyLinesFile(4, 8000);
+    PdfCompact::TStatistics unbounded;
+    const auto finished = PdfCompact::Compact(written, &unbounded, PdfCompact::TLayout::Classic);
+    ASSERT_TRUE(finished.has_value());
+    ASSERT_GT(unbounded.Inflated, 4 * 200000) << "four contents of more than 100 kB, each inflated twice";
+    ASSERT_LT(written.size(), 40000);
+    // Bounds below what the contents need (each inflated twice) are known to be passed before
+    // any of them is inflated for merging; the last bytes of the fonts only when they come.
+    struct TCase {
+        const char* Name;
+        qint64 Bound;
+        bool Read;
+        bool Foreseen;
+    };
+    const TCase cases[] = {
+        {"exactly what the file needs", unbounded.Inflated, true, false},
+        {"a byte less", unbounded.Inflated - 1, false, false},
+        {"the contents once", unbounded.Inflated / 2, false, true},
+        {"one page's content", unbounded.Inflated / 8, false, true},
+        {"nothing", 0, false, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PdfCompact::TStatistics statistics;
+        QByteArray out;
+        QBuffer device(&out);
+        device.open(QIODevice::WriteOnly);
+        const auto result = PdfCompact::Compact(written, device, &statistics, PdfCompact::TLayout::Classic, c.Bound);
+        EXPECT_LE(statistics.Inflated, c.Bound);
+        if (c.Read) {
+            EXPECT_EQ(result, PdfCompact::TResult::Written);
+            EXPECT_EQ(out, *finished);
+            continue;
+        }
+        EXPECT_EQ(result, PdfCompact::TResult::NotRead);
+        EXPECT_TRUE(out.isEmpty()) << "nothing written";
+        if (c.Foreseen)
+            EXPECT_EQ(statistics.Inflated, 0) << "nothing inflated to be merged";
+    }
+}

@@ -279,6 +279,18 @@ void TFeldRahmen::PaintPatterns(TGPGraphics& graphics, const TGPRectF& rect)
             AddEdgePatternH(path, r, true, row, O, I, L, t);
             AddEdgePatternV(path, r, true, row, O, I, L, t);
             path.CloseFigure();
+            // A row reaching beyond what the view shows is drawn near it only (its miter joins
+            // reach at most ten times its width; its curves stay within a repeat and the
+            // heights of the rectangle).
+            if (!view.Everything) {
+                const float reach = 10 * t + float(2 / view.DevicePerUnit) + 1;
+                const TGPRectF keep = InflatedRectF(view.Visible, reach, reach);
+                const float out = O + I + t + float(L);
+                const TGPRectF row = InflatedRectF(r, out, out);
+                if (row.X < keep.X || row.Y < keep.Y || row.X + row.Width > keep.X + keep.Width
+                    || row.Y + row.Height > keep.Y + keep.Height)
+                    KeepPathNear(path, keep);
+            }
             TGPPen pen(MakeARGB(255, ColorToRGB(row.Colour)), t);
             pen.SetLineJoin(RowJoin);
             graphics.DrawPath(&pen, &path);
@@ -305,57 +317,106 @@ struct TRowStrips {
     std::int64_t Bytes = 0;
 };
 
-// The strip of one side at `scale` pixels per unit (fewer along a strip longer than the limit),
-// its colour steps starting at the cursor.
-std::unique_ptr<TGPBitmap> BuildStrip(const TRMusterInfo& row, TFrameSide side, int w, int h, double scale,
-                                      const TColourSteps& steps, const TColors& sequence, int cursor)
+// The size of a side's strip: its length along the side in units (the rectangle's rounded width
+// or height), the pixels per unit along and across it (along fewer where the strip would be
+// longer than the limit), and its pixels along and across.
+struct TStripGeometry {
+    bool Vertical = false;
+    int Length = 0;
+    float K = 1;
+    float KAcross = 1;
+    int Pixels = 0;
+    int AcrossPixels = 0;
+};
+
+TStripGeometry StripGeometry(const TRMusterInfo& row, TFrameSide side, int w, int h, double scale)
+{
+    TStripGeometry g;
+    g.Vertical = side == fsRight || side == fsLeft;
+    g.Length = g.Vertical ? h : w;
+    const int across = row.OuterHeight + row.InnerHeight + 2 * row.Thickness;
+    if (g.Length <= 0 || across <= 0)
+        return g;
+    g.K = std::min(float(scale), g.Length > MaxStripPixels ? float(MaxStripPixels) / float(g.Length) : 1.0f);
+    g.KAcross = std::min(1.0f, float(scale));
+    g.Pixels = std::max(1, GpRound(float(g.Length) * g.K));
+    g.AcrossPixels = std::max(1, GpRound(float(across) * g.KAcross));
+    return g;
+}
+
+// The pixels of a strip are drawn in tiles of this many along it: the rasterizer's work on a line
+// of pixels grows with the square of the edges it crosses, which a long strip of many repeats
+// would otherwise put on every line.
+constexpr int StripTile = 512;
+
+// The pattern of the side stroked into the mask, whose pixel 0 along the strip is the strip's
+// pixel `from`, tile by tile, each tile given only the part of the path near it.
+void StrokeStripMask(QImage& mask, const TRMusterInfo& row, TFrameSide side, const TStripGeometry& g, int from)
 {
     const float O = float(row.OuterHeight), I = float(row.InnerHeight), t = float(row.Thickness);
     const int across = row.OuterHeight + row.InnerHeight + 2 * row.Thickness;
-    const bool vertical = side == fsRight || side == fsLeft;
-    const int length = vertical ? h : w;
-    if (length <= 0 || across <= 0)
+    const TGPRectF strip{0, 0, float(g.Vertical ? across : g.Length), float(g.Vertical ? g.Length : across)};
+    TGPGraphicsPath built;
+    const TGPPointF start = StripStart(side, strip.Width, strip.Height, O, t);
+    built.AddLines(&start, 1);
+    AddEdgePattern(built, strip, side, row, O, I, row.PatternLength, t);
+    const QPainterPath path = built.ToQPainterPath();
+    // The mask is a bitmap of our own: its plain stroke (solid, flat ends, the row's joins) goes
+    // straight to Qt's stroker, many times faster than the drawing layer's general pen, whose
+    // other powers it does not need. Its miter joins reach at most the limit times the width.
+    QPen pen(Qt::black, double(t), Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
+    pen.setMiterLimit(10);
+    const double reach = 10.0 * t + 1, far = 1e9;
+    const int along = g.Vertical ? mask.height() : mask.width();
+    for (int t0 = 0; t0 < along; t0 += StripTile) {
+        const int t1 = std::min(along, t0 + StripTile);
+        QImage tile = g.Vertical
+            ? QImage(mask.bits() + qsizetype(t0) * mask.bytesPerLine(), mask.width(), t1 - t0, mask.bytesPerLine(),
+                     mask.format())
+            : QImage(mask.bits() + qsizetype(t0) * 4, t1 - t0, mask.height(), mask.bytesPerLine(), mask.format());
+        // The tile's part of the side in strip units, a pixel more at either end.
+        const double a = double(from + t0 - 1) / g.K - reach, b = double(from + t1 + 1) / g.K + reach;
+        const QRectF keep = g.Vertical ? QRectF(-far, a, 2 * far, b - a) : QRectF(a, -far, b - a, 2 * far);
+        QPainter painter(&tile);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(g.Vertical ? 0 : -(from + t0), g.Vertical ? -(from + t0) : 0);
+        painter.scale(g.Vertical ? g.KAcross : g.K, g.Vertical ? g.K : g.KAcross);
+        painter.strokePath(PathNear(path, keep), pen);
+    }
+}
+
+// Pixels [from, to) along the strip of one side (the whole strip: 0 to g.Pixels), its colour
+// steps starting at the cursor.
+std::unique_ptr<TGPBitmap> BuildStrip(const TRMusterInfo& row, TFrameSide side, const TStripGeometry& g, int from,
+                                      int to, const TColourSteps& steps, const TColors& sequence, int cursor)
+{
+    if (g.Pixels <= 0 || to <= from)
         return nullptr;
-    const float k = std::min(float(scale), length > MaxStripPixels ? float(MaxStripPixels) / float(length) : 1.0f);
-    const float ka = std::min(1.0f, float(scale));
-    const int pixels = std::max(1, GpRound(float(length) * k));
-    const int acrossPixels = std::max(1, GpRound(float(across) * ka));
-    const int bw = vertical ? acrossPixels : pixels, bh = vertical ? pixels : acrossPixels;
+    const bool vertical = g.Vertical;
+    const int bw = vertical ? g.AcrossPixels : to - from, bh = vertical ? to - from : g.AcrossPixels;
     auto mask = std::make_unique<TGPBitmap>(bw, bh, TPixelFormat::Format32bppPARGB);
     TGPBitmap colours(bw, bh, TPixelFormat::Format32bppARGB);
-    {
-        const TGPRectF strip{0, 0, float(vertical ? across : w), float(vertical ? h : across)};
-        TGPGraphicsPath path;
-        const TGPPointF start = StripStart(side, strip.Width, strip.Height, O, t);
-        path.AddLines(&start, 1);
-        AddEdgePattern(path, strip, side, row, O, I, row.PatternLength, t);
-        // The mask is a bitmap of our own: its plain stroke (solid, flat ends, the row's joins)
-        // goes straight to Qt's stroker, many times faster than the drawing layer's general pen,
-        // whose other powers it does not need.
-        QPainter painter(&mask->ImageRef());
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(vertical ? ka : k, vertical ? k : ka);
-        QPen pen(Qt::black, double(t), Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
-        pen.setMiterLimit(10);
-        painter.strokePath(path.ToQPainterPath(), pen);
-    }
-    const float o = O * k;
-    const TGPRectF band =
-        vertical ? TGPRectF{0, o, float(bw), float(bh) - 2 * o} : TGPRectF{o, 0, float(bw) - 2 * o, float(bh)};
-    const float segment = steps.Step * k;
+    StrokeStripMask(mask->ImageRef(), row, side, g, from);
+    // The strip's band and ends in the bitmap's pixels.
+    const float o = float(row.OuterHeight) * g.K, shift = float(from), n = float(g.Pixels);
+    const float across = float(g.AcrossPixels);
+    const auto span = [&](float start, float length) {
+        return vertical ? TGPRectF{0, start - shift, across, length} : TGPRectF{start - shift, 0, length, across};
+    };
+    const TGPRectF band = span(o, n - 2 * o);
+    const float segment = steps.Step * g.K;
     // The ends of the strip beyond the band take the colours the band begins and ends with, so
     // that the line keeps its colour where it reaches past the band.
     {
         const int count = steps.Sides[size_t(side)];
-        const int n = int(sequence.size());
-        const ARGB first = ColorToARGB(sequence[size_t(cursor % n)]);
-        const ARGB last = ColorToARGB(sequence[size_t((cursor + std::max(count, 0)) % n)]);
+        const int entries = int(sequence.size());
+        const ARGB first = ColorToARGB(sequence[size_t(cursor % entries)]);
+        const ARGB last = ColorToARGB(sequence[size_t((cursor + std::max(count, 0)) % entries)]);
         const bool reversed = side == fsBottom || side == fsLeft;
         const TGPSolidBrush nearEnd(reversed ? last : first), farEnd(reversed ? first : last);
         TGPGraphics g(&colours);
-        g.FillRectangle(&nearEnd, vertical ? TGPRectF{0, 0, float(bw), o} : TGPRectF{0, 0, o, float(bh)});
-        g.FillRectangle(&farEnd,
-                        vertical ? TGPRectF{0, float(bh) - o, float(bw), o} : TGPRectF{float(bw) - o, 0, o, float(bh)});
+        g.FillRectangle(&nearEnd, span(0, o));
+        g.FillRectangle(&farEnd, span(n - o, o));
     }
     switch (side) {
     case fsTop: PaintColorListBitmapH(colours, band, sequence, segment, steps.Sides[0], cursor); break;
@@ -418,23 +479,31 @@ std::shared_ptr<TRowStrips> RowStrips(const TRMusterInfo& row, const TGPRectF& r
     return strips;
 }
 
-// The strip of the side, drawn now if it is not yet.
-const TGPBitmap* RowStrip(TRowStrips& strips, const TRMusterInfo& row, const TGPRectF& r, double scale,
+// Pixels [from, to) of the side's strip, counted as work done.
+std::unique_ptr<TGPBitmap> DrawStripPart(const TRMusterInfo& row, TFrameSide side, const TStripGeometry& g, int from,
+                                         int to, const TColourSteps& steps)
+{
+    const TColors sequence = ColourSequence(row);
+    // The colour index runs on from side to side: a side starts where the sides before it left it.
+    int cursor = 0;
+    for (int before = fsTop; before < side; ++before)
+        cursor = int((cursor + std::max(steps.Sides[size_t(before)], 0)) % int(sequence.size()));
+    auto strip = BuildStrip(row, side, g, from, to, steps, sequence, cursor);
+    if (strip) {
+        ++StripWork.Strips;
+        StripWork.Pixels += std::int64_t(strip->GetWidth()) * strip->GetHeight();
+    }
+    return strip;
+}
+
+// The whole strip of the side, drawn now if it is not yet.
+const TGPBitmap* RowStrip(TRowStrips& strips, const TRMusterInfo& row, const TStripGeometry& g,
                           const TColourSteps& steps, TFrameSide side)
 {
     if (!strips.Built[size_t(side)]) {
-        const TColors sequence = ColourSequence(row);
-        // The colour index runs on from side to side: a side starts where the sides before it
-        // left it.
-        int cursor = 0;
-        for (int before = fsTop; before < side; ++before)
-            cursor = int((cursor + std::max(steps.Sides[size_t(before)], 0)) % int(sequence.size()));
-        auto strip = BuildStrip(row, side, GpRound(r.Width), GpRound(r.Height), scale, steps, sequence, cursor);
-        if (strip) {
-            ++StripWork.Strips;
-            StripWork.Pixels += std::int64_t(strip->GetWidth()) * strip->GetHeight();
+        auto strip = DrawStripPart(row, side, g, 0, g.Pixels, steps);
+        if (strip)
             strips.Bytes += std::int64_t(strip->ImageRef().sizeInBytes());
-        }
         strips.Sides[size_t(side)] = std::move(strip);
         strips.Built[size_t(side)] = true;
         TrimStripCache();
@@ -451,6 +520,34 @@ double StripScale(const TFrameView& view)
     while (scale > 1.0 / 256 && scale / 2 >= 4 * view.DevicePerUnit)
         scale /= 2;
     return scale;
+}
+
+// Pixels [From, To) along a strip.
+struct TStripPart {
+    int From = 0;
+    int To = 0;
+};
+
+// The part of a side's strip (drawn at place) that is drawn for the view: the whole strip, unless
+// the view shows less than half of it; then the pixels it shows, with a margin of two device
+// pixels and a few strip pixels (the strip is drawn smoothly scaled). A strip drawn whole is
+// kept for the next paint; a part is not.
+TStripPart VisiblePart(const TFrameView& view, const TGPRectF& place, const TStripGeometry& g)
+{
+    const TStripPart whole{0, g.Pixels};
+    if (view.Everything || g.Pixels <= 2 * StripTile)
+        return whole;
+    const double start = g.Vertical ? place.Y : place.X, length = double(g.Length);
+    const double shownFrom = g.Vertical ? view.Visible.Y : view.Visible.X;
+    const double shownTo = shownFrom + (g.Vertical ? view.Visible.Height : view.Visible.Width);
+    const double perUnit = double(g.Pixels) / length;
+    const double margin = 2 / view.DevicePerUnit * perUnit + 4;
+    const double from = std::floor((shownFrom - start) * perUnit - margin);
+    const double to = std::ceil((shownTo - start) * perUnit + margin);
+    if (!std::isfinite(from) || !std::isfinite(to) || 2 * (to - from) >= double(g.Pixels))
+        return whole;
+    const int a = int(std::clamp(from, 0.0, double(g.Pixels))), b = int(std::clamp(to, 0.0, double(g.Pixels)));
+    return b > a ? TStripPart{a, b} : whole;
 }
 
 } // namespace
@@ -474,7 +571,7 @@ bool TFeldRahmen::PaintPatternRowColours(TGPGraphics& graphics, const TRMusterIn
         return false;
     const double scale = StripScale(view);
     // Held for the paint: the cache may let it go meanwhile.
-    const std::shared_ptr<TRowStrips> strips = RowStrips(row, r, scale);
+    std::shared_ptr<TRowStrips> strips;
     const int across = row.OuterHeight + row.InnerHeight + 2 * row.Thickness;
     const int w = GpRound(r.Width), h = GpRound(r.Height);
     for (const TFrameSide side : {fsTop, fsRight, fsBottom, fsLeft}) {
@@ -486,8 +583,21 @@ bool TFeldRahmen::PaintPatternRowColours(TGPGraphics& graphics, const TRMusterIn
             place.Y = r.Y + r.Height - float(across);
         if (!view.RectVisible(place))
             continue;
-        if (const TGPBitmap* strip = RowStrip(*strips, row, r, scale, steps, side))
-            graphics.DrawImage(strip, place);
+        const TStripGeometry g = StripGeometry(row, side, w, h, scale);
+        const TStripPart part = VisiblePart(view, place, g);
+        if (part.From == 0 && part.To == g.Pixels) {
+            if (!strips)
+                strips = RowStrips(row, r, scale);
+            if (const TGPBitmap* strip = RowStrip(*strips, row, g, steps, side))
+                graphics.DrawImage(strip, place);
+        } else if (const auto strip = DrawStripPart(row, side, g, part.From, part.To, steps)) {
+            // The pixels of the part where the whole strip would put them.
+            const float unit = float(g.Length) / float(g.Pixels);
+            TGPRectF at = place;
+            (vertical ? at.Y : at.X) += float(part.From) * unit;
+            (vertical ? at.Height : at.Width) = float(part.To - part.From) * unit;
+            graphics.DrawImage(strip.get(), at);
+        }
     }
     return true;
 }

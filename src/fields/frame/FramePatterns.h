@@ -22,6 +22,11 @@
 // pass the corners without a jump. The strips of the latest rows are kept (by the row's values
 // and the rectangle's size, within a memory budget) and drawn again as the very same pictures:
 // every label of a sheet that shows the same frame reuses them, and a PDF holds them once.
+//
+// The work of a paint follows what the view shows: a view that shows less than half of a long
+// strip gets only the part it shows (with a margin), drawn for that paint and not kept; a strip
+// is stroked in tiles along it, each with the part of the path near it; a row in one colour is
+// drawn with the part of its path near what the view shows.
 #include "fields/frame/FeldRahmen.h"
 #include "fields/frame/FrameElements.h"
 #include "platform/gdiplus/GpTypes.h"

@@ -5,12 +5,14 @@
 #include "platform/gdiplus/GpPath.h"
 #include "platform/gdiplus/GpRegion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
 using GpInternal::ConvexPolygonHolds;
 using GpInternal::FiniteRect;
+using GpInternal::IsAxisRect;
 using GpInternal::RectPath;
 
 // Whether the path is one closed convex polygon holding every point of the area's elements
@@ -65,19 +67,29 @@ bool GpInternal::ConvexPolygonHolds(const QPainterPath& polygon, const QPainterP
     return true;
 }
 
-bool GpInternal::IsAxisRect(const QPainterPath& path, QRectF& rect)
+namespace {
+
+// Whether the path is one closed figure of four straight sides at finite points; p gets its
+// corners, the first again at the end.
+bool ClosedQuadrilateral(const QPainterPath& path, QPointF (&p)[5])
 {
-    const int n = path.elementCount();
-    if (n != 5)
+    if (path.elementCount() != 5)
         return false;
-    QPointF p[5];
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < 5; ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         if ((i == 0) != e.isMoveTo() || (i > 0 && !e.isLineTo()) || !std::isfinite(e.x) || !std::isfinite(e.y))
             return false;
         p[i] = QPointF(e.x, e.y);
     }
-    if (p[4] != p[0])
+    return p[4] == p[0];
+}
+
+} // namespace
+
+bool GpInternal::IsAxisRect(const QPainterPath& path, QRectF& rect)
+{
+    QPointF p[5];
+    if (!ClosedQuadrilateral(path, p))
         return false;
     // Sides alternate between horizontal and vertical, whichever comes first.
     const bool horizontalFirst = p[0].y() == p[1].y();
@@ -88,6 +100,45 @@ bool GpInternal::IsAxisRect(const QPainterPath& path, QRectF& rect)
     }
     rect = QRectF(p[0], p[2]).normalized();
     return rect.width() > 0 && rect.height() > 0;
+}
+
+bool GpInternal::IsParallelogram(const QPainterPath& path, QTransform& toSquare)
+{
+    QPointF p[5];
+    if (!ClosedQuadrilateral(path, p))
+        return false;
+    const QPointF u = p[1] - p[0], v = p[3] - p[0];
+    const double area = u.x() * v.y() - u.y() * v.x();
+    const double size = std::max({std::abs(u.x()), std::abs(u.y()), std::abs(v.x()), std::abs(v.y())});
+    // The fourth corner where the other three put it, but for the rounding of a turned rectangle.
+    const QPointF miss = p[2] - (p[1] + v);
+    if (!std::isfinite(area) || std::abs(area) <= 1e-9 * size * size || std::abs(miss.x()) > 1e-9 * size
+        || std::abs(miss.y()) > 1e-9 * size)
+        return false;
+    bool ok = false;
+    toSquare = QTransform(u.x(), u.y(), v.x(), v.y(), p[0].x(), p[0].y()).inverted(&ok);
+    return ok;
+}
+
+bool GpInternal::IntersectedWithParallelogram(const QPainterPath& a, const QPainterPath& b, QPainterPath& result)
+{
+    QTransform toSquare;
+    const QPainterPath* other = nullptr;
+    if (IsParallelogram(a, toSquare))
+        other = &b;
+    else if (IsParallelogram(b, toSquare))
+        other = &a;
+    else
+        return false;
+    bool ok = false;
+    const QTransform back = toSquare.inverted(&ok);
+    if (!ok)
+        return false;
+    QPainterPath square;
+    square.addRect(0, 0, 1, 1);
+    result = back.map(toSquare.map(*other).intersected(square));
+    result.setFillRule(other->fillRule());
+    return true;
 }
 
 QRectF TGPGraphics::DeviceBounds() const
@@ -117,8 +168,17 @@ TStatus TGPGraphics::CombineClip(const QPainterPath& deviceArea, bool infinite, 
         if (c.Infinite) {
             c.Infinite = infinite;
             c.Area = infinite ? QPainterPath() : deviceArea;
-        } else if (!infinite)
-            c.Area = mine.intersected(theirs);
+        } else if (!infinite) {
+            // A turned rectangle (a field's, say) cut from a path of many figures: cut along
+            // its edges; an axis-parallel one the general way does that by itself.
+            QRectF axis;
+            QPainterPath cut;
+            if (!IsAxisRect(mine, axis) && !IsAxisRect(theirs, axis)
+                && GpInternal::IntersectedWithParallelogram(mine, theirs, cut))
+                c.Area = cut;
+            else
+                c.Area = mine.intersected(theirs);
+        }
         break;
     case TCombineMode::Union:
         if (c.Infinite || infinite) {

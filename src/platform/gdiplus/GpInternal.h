@@ -157,6 +157,13 @@ inline bool FiniteRect(const TGPRectF& r)
 
 // Whether the path is one axis-parallel rectangle (four corners, closed); rect gets it.
 bool IsAxisRect(const QPainterPath& path, QRectF& rect);
+// Whether the path is one closed parallelogram of finite, non-zero area (a rectangle turned or
+// sheared); toSquare gets the affine map that takes it onto the unit square (0, 0, 1, 1).
+bool IsParallelogram(const QPainterPath& path, QTransform& toSquare);
+// The area both paths cover, when one of them is a parallelogram: the other is mapped with it
+// onto the unit square, cut there by the square's edges (a cost that grows with the other path
+// alone, where the general intersection grows much faster) and mapped back. False otherwise.
+bool IntersectedWithParallelogram(const QPainterPath& a, const QPainterPath& b, QPainterPath& result);
 
 // Whether the path is one closed convex polygon holding every point of the area's elements
 // (curve control points included, so the area lies wholly inside it).

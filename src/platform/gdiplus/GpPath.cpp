@@ -213,10 +213,27 @@ bool ForEachMeetingPair(const std::vector<TGPPathGlyph>& glyphs, F&& meet)
     for (const TGPPathGlyph& g : glyphs)
         if (!g.Face->Glyph(g.Index).Outline.isEmpty()) // a blank fills nothing
             boxes.emplace_back(BoxOf(g), &g);
+    // Swept along the axis on which the boxes overlap less: lines of text stacked in a column
+    // overlap along x and lie apart along y, one long line the other way round; swept the wrong
+    // way, each glyph would be compared with every glyph of the other lines.
+    const auto crowding = [&](bool alongY) {
+        double extents = 0, low = 0, high = 0;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const QRectF& r = boxes[i].first.Bounds;
+            const double a = alongY ? r.top() : r.left(), b = alongY ? r.bottom() : r.right();
+            extents += b - a;
+            low = i == 0 ? a : std::min(low, a);
+            high = i == 0 ? b : std::max(high, b);
+        }
+        return high > low ? extents / (high - low) : extents;
+    };
+    const bool alongY = crowding(true) < crowding(false);
+    const auto from = [&](const QRectF& r) { return alongY ? r.top() : r.left(); };
+    const auto to = [&](const QRectF& r) { return alongY ? r.bottom() : r.right(); };
     std::sort(boxes.begin(), boxes.end(),
-              [](const auto& a, const auto& b) { return a.first.Bounds.left() < b.first.Bounds.left(); });
+              [&](const auto& a, const auto& b) { return from(a.first.Bounds) < from(b.first.Bounds); });
     for (size_t i = 0; i < boxes.size(); ++i)
-        for (size_t j = i + 1; j < boxes.size() && boxes[j].first.Bounds.left() < boxes[i].first.Bounds.right(); ++j)
+        for (size_t j = i + 1; j < boxes.size() && from(boxes[j].first.Bounds) < to(boxes[i].first.Bounds); ++j)
             if (boxes[j].first.Bounds.intersects(boxes[i].first.Bounds) && BoxesMeet(boxes[i].first, boxes[j].first)
                 && !meet(*boxes[i].second, *boxes[j].second))
                 return false;
@@ -235,8 +252,8 @@ bool OutlinesOverlap(const TGPPathGlyph& a, const TGPPathGlyph& b)
     // The faces are held by the keys, so that no other face takes an address while it is known
     // (kept to the end of the run, as the printable fonts are).
     using TFacePtr = std::shared_ptr<GpInternal::TFontFace>;
-    using TKey = std::tuple<TFacePtr, std::uint32_t, TFacePtr, std::uint32_t, double, double, double, double, double,
-                            double>;
+    using TKey =
+        std::tuple<TFacePtr, std::uint32_t, TFacePtr, std::uint32_t, double, double, double, double, double, double>;
     static auto* known = new std::map<TKey, bool>;
     TKey key{a.Face,         a.Index,        b.Face,         b.Index,       relative.m11(),
              relative.m12(), relative.m21(), relative.m22(), relative.dx(), relative.dy()};

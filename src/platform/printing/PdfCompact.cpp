@@ -340,26 +340,32 @@ private:
 
 } // namespace
 
-TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLayout layout)
+TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLayout layout, qint64 inflateBound)
 {
     TFile file(pdf);
+    file.SetInflateBound(inflateBound);
     if (!file.Read())
         return TResult::NotRead;
     TStatistics figures;
     figures.ContentsRewritten = PdfContents::Rewrite(file, &figures.SimpleFonts);
     figures.UnicodeMapsRewritten = PdfUnicodeMap::Rewrite(file);
+    figures.Inflated = file.Inflated();
+    if (statistics)
+        *statistics = figures;
+    if (file.OverInflateBound())
+        return TResult::NotRead;
     const bool written = TWriter(file, layout).Write(out, figures);
     if (statistics)
         *statistics = figures;
     return written ? TResult::Written : TResult::WriteFailed;
 }
 
-std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics, TLayout layout)
+std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics, TLayout layout, qint64 inflateBound)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (Compact(pdf, buffer, statistics, layout) != TResult::Written)
+    if (Compact(pdf, buffer, statistics, layout, inflateBound) != TResult::Written)
         return std::nullopt;
     buffer.close();
     return bytes;

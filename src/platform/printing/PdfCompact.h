@@ -27,8 +27,10 @@
 // file as written. Objects are read where they stand, not kept as values, so memory grows with
 // the number of objects by a few dozen bytes each. Nothing is read beyond the input, no count from the file is
 // trusted before it is checked against the bytes that are there, and a stream is inflated to at
-// most MaxInflated bytes (a larger one is kept as it is). The result has the same pages with the
-// same look, text and fonts.
+// most MaxInflated bytes (a larger one is kept as it is), the streams of a file to at most
+// MaxInflatedFile bytes together (beyond that the file is not read: its work stays bounded
+// however far its streams unpack). The result has the same pages with the same look, text and
+// fonts.
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -39,6 +41,14 @@ class QIODevice;
 namespace PdfCompact {
 
 constexpr qsizetype MaxInflated = qsizetype(256) << 20;
+// The bytes the pass inflates from one file in all, counting every time it inflates a stream
+// (page contents twice, fonts' programs and maps once); a file whose streams unpack to more is
+// not read. What its contents will need is learnt first, by unpacking them once without keeping
+// them, so that such a file is turned away after that much work alone. The jobs of the print
+// benchmark need at most 85 MB (10,000 address labels with five more fields each; the mixed
+// sheet of frames, barcodes, hazard blocks and tables 51 MB for 1,000 labels): the bound leaves
+// room for twelve times the one and twenty times the other.
+constexpr qint64 MaxInflatedFile = qint64(1) << 30;
 
 struct TStatistics {
     int ObjectsRead = 0;
@@ -47,6 +57,7 @@ struct TStatistics {
     int UnicodeMapsRewritten = 0; // of the two-byte fonts
     int SimpleFonts = 0;          // fonts of few glyphs written as simple fonts of one-byte codes
     int ObjectStreams = 0;
+    qint64 Inflated = 0; // bytes inflated in all
 };
 
 enum class TLayout { Packed, Classic };
@@ -57,12 +68,13 @@ enum class TResult {
     WriteFailed, // the device refused bytes: what it holds is incomplete
 };
 
-// Writes the finished file to the device, block by block.
-TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics = nullptr,
-                TLayout layout = TLayout::Packed);
+// Writes the finished file to the device, block by block. inflateBound stands in for
+// MaxInflatedFile (for tests of the bound with small files).
+TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics = nullptr, TLayout layout = TLayout::Packed,
+                qint64 inflateBound = MaxInflatedFile);
 
 // The finished file in memory; std::nullopt when the input is not read.
 std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics = nullptr,
-                                  TLayout layout = TLayout::Packed);
+                                  TLayout layout = TLayout::Packed, qint64 inflateBound = MaxInflatedFile);
 
 } // namespace PdfCompact

@@ -178,6 +178,9 @@ public:
         for (const TPage& page : FPages)
             for (int content : page.Contents)
                 ++FUses[content];
+        Foresee();
+        if (FFile.OverInflateBound())
+            return 0;
         Read();
         Fit();
         if (!FFitted.empty()) {
@@ -265,8 +268,8 @@ private:
         return it->second ? &*it->second : nullptr;
     }
 
-    // The page content unpacked into FContent; false when it is not one the pass writes again.
-    bool Unpacked(int number)
+    // The packed bytes of a page content the pass writes again; false for any other.
+    bool Packed(int number, QByteArrayView& data) const
     {
         const TObject* object = FFile.ObjectOf(number);
         if (!object || !object->IsStream)
@@ -275,8 +278,31 @@ private:
         const TValue* filter = dict ? dict->Find("/Filter") : nullptr;
         if (!filter || !filter->IsName("/FlateDecode") || dict->Find("/DecodeParms"))
             return false;
-        const QByteArrayView data = FFile.DataOf(*object);
-        return data.size() <= MaxInflated && FZlib.Inflate(data, MaxInflated, FContent);
+        data = FFile.DataOf(*object);
+        return data.size() <= MaxInflated;
+    }
+
+    // The page content unpacked into FContent; false when it is not one the pass writes again.
+    bool Unpacked(int number)
+    {
+        QByteArrayView data;
+        return Packed(number, data) && FFile.Inflate(FZlib, data, MaxInflated, FContent);
+    }
+
+    // What reading and writing the contents will inflate (each content twice), learnt by
+    // unpacking each once without keeping it: a file whose contents would take the pass beyond
+    // the file's bound is turned away before the work that grows with them.
+    void Foresee()
+    {
+        qint64 total = 0;
+        for (const auto& [content, uses] : FUses) {
+            QByteArrayView data;
+            if (uses != 1 || !Packed(content, data))
+                continue;
+            total += 2 * FZlib.InflatedSize(data, MaxInflated);
+            if (!FFile.ForeseeInflating(total))
+                return;
+        }
     }
 
     // Every page content merged once without keeping the result: what the fonts show.

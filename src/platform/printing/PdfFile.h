@@ -32,6 +32,8 @@ using PdfSyntax::TValue;
 constexpr int MaxObjects = 1 << 24;
 constexpr int ContentLevel = 9;
 
+class TZlib;
+
 // One object of the file: where its value (of a stream: the dictionary) and its data stand.
 // Values are read again when needed, so that a file of many objects costs little memory.
 struct TObject {
@@ -134,6 +136,25 @@ public:
     const TValue& Trailer() const { return FTrailer; }
     QByteArrayView Pdf() const { return FPdf; }
     int ObjectsRead() const { return FRead; }
+
+    // The bytes all inflating of the file's streams may make together (a bound on the work of
+    // a file whose streams unpack to far more than it holds): every stream inflated counts, each
+    // time it is; once a stream would take the file beyond the bound, it and every later one
+    // fail, and OverInflateBound() holds.
+    void SetInflateBound(qint64 bound) { FInflateBound = bound; }
+    // One whole zlib stream through the zlib state, to at most limit bytes and within the bound
+    // (TZlib::Inflate otherwise).
+    bool Inflate(TZlib& zlib, QByteArrayView data, qsizetype limit, QByteArray& out) const;
+    // Whether inflating that many bytes more stays within the bound; when not, the bound counts
+    // as passed (OverInflateBound) and nothing more is inflated.
+    bool ForeseeInflating(qint64 bytes) const
+    {
+        if (bytes > FInflateBound - FInflated)
+            FOverInflateBound = true;
+        return !FOverInflateBound;
+    }
+    bool OverInflateBound() const { return FOverInflateBound; }
+    qint64 Inflated() const { return FInflated; }
 
 private:
     bool ReadCrossReference()
@@ -268,6 +289,10 @@ private:
     std::vector<TObject> FObjects;
     TValue FTrailer;
     int FRead = 0;
+    // The account of inflating, kept by readers that only look at the file.
+    qint64 FInflateBound = std::numeric_limits<qint64>::max();
+    mutable qint64 FInflated = 0;
+    mutable bool FOverInflateBound = false;
 };
 
 // Unpacking and packing of page contents with one zlib state each for the whole file (a state
@@ -290,19 +315,23 @@ public:
     TZlib& operator=(const TZlib&) = delete;
 
     // The bytes of one whole zlib stream; false when it is damaged, cut short or unpacks to more
-    // than the limit.
+    // than the limit (then OverLimit()). Made() tells the bytes it unpacked, kept or not.
     bool Inflate(QByteArrayView data, qsizetype limit, QByteArray& out)
     {
+        FMade = 0;
+        FOverLimit = false;
         if (!FInflateReady || inflateReset(&FInflate) != Z_OK || data.size() > std::numeric_limits<uInt>::max())
             return false;
         out.resize(std::min<qsizetype>(limit, std::max<qsizetype>(4096, data.size() * 8)));
         FInflate.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
         FInflate.avail_in = uInt(data.size());
-        qsizetype made = 0;
+        qsizetype& made = FMade;
         for (;;) {
             if (made == out.size()) {
-                if (out.size() >= limit)
+                if (out.size() >= limit) {
+                    FOverLimit = true;
                     return false;
+                }
                 out.resize(std::min<qsizetype>(limit, out.size() * 2));
             }
             const qsizetype room = std::min<qsizetype>(out.size() - made, std::numeric_limits<uInt>::max());
@@ -317,6 +346,30 @@ public:
             if (status != Z_OK && !(status == Z_BUF_ERROR && FInflate.avail_out == 0))
                 return false;
         }
+    }
+    bool OverLimit() const { return FOverLimit; }
+    qsizetype Made() const { return FMade; }
+
+    // How many bytes one zlib stream unpacks to, at most the limit, learnt without keeping them;
+    // of a damaged stream the bytes before the damage.
+    qint64 InflatedSize(QByteArrayView data, qint64 limit)
+    {
+        if (!FInflateReady || inflateReset(&FInflate) != Z_OK || data.size() > std::numeric_limits<uInt>::max())
+            return 0;
+        FInflate.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        FInflate.avail_in = uInt(data.size());
+        std::vector<Bytef>& scratch = FScratch;
+        scratch.resize(std::size_t(1) << 16);
+        qint64 made = 0;
+        while (made < limit) {
+            FInflate.next_out = scratch.data();
+            FInflate.avail_out = uInt(scratch.size());
+            const int status = inflate(&FInflate, Z_NO_FLUSH);
+            made += qint64(scratch.size() - FInflate.avail_out);
+            if (status != Z_OK)
+                break;
+        }
+        return std::min(made, limit);
     }
 
     bool Deflate(QByteArrayView data, QByteArray& out)
@@ -339,7 +392,23 @@ private:
     z_stream FDeflate{};
     bool FInflateReady = false;
     bool FDeflateReady = false;
+    qsizetype FMade = 0;
+    bool FOverLimit = false;
+    std::vector<Bytef> FScratch;
 };
+
+inline bool TFile::Inflate(TZlib& zlib, QByteArrayView data, qsizetype limit, QByteArray& out) const
+{
+    if (FOverInflateBound)
+        return false;
+    const qint64 room = std::max<qint64>(0, FInflateBound - FInflated);
+    const bool boundFirst = room < limit;
+    const bool inflated = zlib.Inflate(data, qsizetype(std::min<qint64>(limit, room)), out);
+    FInflated += zlib.Made();
+    if (!inflated && boundFirst && zlib.OverLimit())
+        FOverInflateBound = true;
+    return inflated;
+}
 
 // Walks the value of an object (of a stream: its dictionary) token by token: every reference
 // "n 0 R" is handed to refer, which answers the number to write (0: the object is gone, null);
@@ -400,7 +469,7 @@ void WalkValue(QByteArrayView body, bool streamDict, TRefer&& refer, QByteArray*
 }
 
 // The data of a stream object with its filter undone: as it stands without a filter, inflated
-// (to at most limit bytes) for /FlateDecode without parameters; std::nullopt for any other
+// (to at most limit bytes, within the file's bound) for /FlateDecode without parameters; std::nullopt for any other
 // filter, for damage and for an object that is no stream.
 inline std::optional<QByteArray> StreamData(const TFile& file, int number, TZlib& zlib, qsizetype limit)
 {
@@ -412,7 +481,7 @@ inline std::optional<QByteArray> StreamData(const TFile& file, int number, TZlib
     if (!filter)
         return file.DataOf(*object).toByteArray();
     QByteArray data;
-    if (!filter->IsName("/FlateDecode") || !zlib.Inflate(file.DataOf(*object), limit, data))
+    if (!filter->IsName("/FlateDecode") || !file.Inflate(zlib, file.DataOf(*object), limit, data))
         return std::nullopt;
     return data;
 }

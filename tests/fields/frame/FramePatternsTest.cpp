@@ -1,6 +1,7 @@
 // Pattern frames: repeats and leads of a band, the levels of the pattern types, straight short
 // sides, rows that cannot be drawn left out, the colour sequence (oscillation, whole cycles, the
-// steps per side, colours running on round the corners) and the dialog's integer preview.
+// steps per side, colours running on round the corners), views close up on long frames drawing
+// only what they show, and the dialog's integer preview.
 #include "FrameTestSupport.h"
 
 #include "FieldFakes.h"
@@ -403,6 +404,92 @@ TEST(FramePatterns, ColourRowsDrawNoMoreThanTheDeviceShows)
     EXPECT_EQ(f->PaintedRows(), 0);
     EXPECT_EQ(FrameStripWork().Strips, middle.Strips);
     EXPECT_EQ(FrameTest::InkIn(inside, inside.rect()), 0);
+}
+
+// A frame of two rows of curved waves, the outer one in its colour sequence, the inner one in
+// one colour.
+std::unique_ptr<TFeldRahmen> WaveFrame()
+{
+    auto f = Frame(raMuster);
+    TRMusterInfo row;
+    row.Gradient = true;
+    row.Thickness = 4;
+    row.Gap = 6;
+    row.OuterHeight = 12;
+    row.InnerHeight = 8;
+    row.PatternLength = 37;
+    row.PartPercent = {10, 20, 10, 20, 10, 20, 5, 5};
+    row.Slopes = {3, 4, 9, 10};
+    row.Colours = {0x0000FF, 0x00C000, 0xFF00FF};
+    row.ColourDistance = 90;
+    TRMusterInfo plain = row;
+    plain.Gradient = false;
+    plain.Colour = 0x800000;
+    plain.PatternType = 2;
+    plain.PatternLength = 23;
+    f->PatternRows = {row, plain};
+    return f;
+}
+
+// A view close up on a long frame draws only the part of a strip it shows, and of a row in one
+// colour the part near it, and looks exactly as the view of the whole frame does there: seams
+// of the strips' parts and tiles do not show.
+TEST(FramePatterns, AViewCloseUpDrawsWhatItShowsAsTheWholeViewDoes)
+{
+    FieldTest::InstalledSheet sheet;
+    auto f = WaveFrame();
+    const TGPRectF box{0, 0, 3000, 900};
+    SetFrameStripCacheBudget(0);
+    const TFrameStripWork before = FrameStripWork();
+    const QImage whole = PaintedFrame(*f, box, 3000, 900);
+    const std::int64_t wholePixels = FrameStripWork().Pixels - before.Pixels;
+    ASSERT_GT(wholePixels, 2 * (3000 + 900) * 27) << "whole strips, 3,000 pixels long and 28 across";
+    struct TCase {
+        const char* Name;
+        QRect View;
+    };
+    const TCase cases[] = {
+        {"the middle of the top side", QRect(1301, 0, 250, 120)},
+        {"the middle of the bottom side", QRect(777, 800, 250, 100)},
+        {"the middle of the right side", QRect(2880, 333, 120, 250)},
+        {"the bottom left corner", QRect(0, 650, 300, 250)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TFrameStripWork start = FrameStripWork();
+        const QImage part = DocTest::Render(c.View.width(), c.View.height(), [&](TMyGraphics& g) {
+            g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+            g.TranslateTransform(float(-c.View.x()), float(-c.View.y()));
+            f->PaintFrame(g, box);
+        });
+        EXPECT_LT(FrameStripWork().Pixels - start.Pixels, wholePixels / 5) << "parts of the strips alone";
+        const auto diff = TestSupport::CompareImages(part, whole.copy(c.View), 2);
+        EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
+        EXPECT_GT(FrameTest::InkIn(part, part.rect()), 1000);
+    }
+    SetFrameStripCacheBudget(-1);
+}
+
+// The frame of 15 m that once took seconds to paint: the fuzz target's view of 48 x 32 pixels at
+// 96 dpi draws a few thousand pixels of its strips, not the 16,384 x 54 of each whole strip.
+TEST(FramePatterns, AFrameOfFifteenMetresSeenCloseUpDrawsLittle)
+{
+    FieldTest::InstalledSheet sheet;
+    auto f = WaveFrame();
+    f->PatternRows[0].PatternLength = 101;
+    f->PatternRows[0].Dynamic = true;
+    const TGPRectF box{-76800, -100, 153600, 200};
+    SetFrameStripCacheBudget(0);
+    const TFrameStripWork before = FrameStripWork();
+    const QImage view = DocTest::Render(48, 32, [&](TMyGraphics& g) {
+        g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+        g.ScaleTransform(96 / 254.0f, 96 / 254.0f);
+        f->PaintFrame(g, box);
+    });
+    SetFrameStripCacheBudget(-1);
+    EXPECT_GT(FrameStripWork().Strips, before.Strips);
+    EXPECT_LT(FrameStripWork().Pixels - before.Pixels, 4 * 600 * 60);
+    EXPECT_GT(FrameTest::InkIn(view, view.rect()), 20);
 }
 
 // The colours along a row of pixels, for the sequence's continuity.

@@ -1,0 +1,226 @@
+// Painting line and pattern frame fields at the largest counts their records can ask for.
+//   - DamagedRecord: the records of the FieldRecords fuzz corpus that once took seconds (a line
+//     field of 100 m whose bands hold 20,000 slanted elements each under a square blend, a
+//     pattern frame of 15 m whose colour row repeats 1,520 times a side), read and painted as the
+//     fuzz target does: onto 48 x 32 pixels at 96 dpi, in the normal and the draft view;
+//   - LineBands: a line field of each kind (0 frame, 1 horizontal, 2 vertical) and each element
+//     type (1 to 6), every band holding MaxPatternElements (20,000) elements under an elliptic
+//     blend (a path gradient around which colour 1 is painted), painted whole at 96 dpi (elements
+//     of 0.08 pixels) and as a close-up of 48 x 32 pixels;
+//   - LineBlends: the frame kind of slanted elements under each kind of blend: 4 linear,
+//     6 square, 17 ellipse, 20 conic, 27 path gradient to the outline;
+//   - PatternRows: a pattern frame of one row at MaxPatternRepeats (2,048) repeats a side (2,040
+//     on the left and right) and nearly MaxColourSteps (8,190) colour steps, for each pattern type (0 to 3, 4
+//     straight), in one colour (arg 0) or its colour sequence (arg 1); painted whole onto 1,000 pixels (range 0), onto
+//     a screen of 1,920 x 1,080 at 100 % showing a corner (range 1), and as the fuzz target's close-up (range 2). The
+//     kept strips are dropped before each paint.
+#include "BenchMain.h"
+#include "../fuzz/FieldFuzzSheet.h"
+#include "base/TypedStream.h"
+#include "base/Zentral.h"
+#include "document/DocumentState.h"
+#include "document/Felder.h"
+#include "drawing/GPTextures.h"
+#include "fields/FeldLinie.h"
+#include "fields/FieldKinds.h"
+#include "fields/frame/FeldRahmen.h"
+#include "fields/frame/FramePatterns.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+void Start()
+{
+    static const bool started = [] {
+        TexturesStart();
+        RegisterFieldKinds();
+        SetLayoutBlatt(&FieldFuzzSheet());
+        return true;
+    }();
+    (void)started;
+}
+
+// A record of the FieldRecords corpus read as the target reads it: the major and minor version,
+// the kind (0x40 + the field type, else by index: 2 the line field), then the record.
+std::unique_ptr<TFeldBasis> ReadCorpusRecord(const char* name)
+{
+    QFile file(QStringLiteral(TAFELWERK_FUZZ_CORPUS "/FieldRecords/") + QString::fromLatin1(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    QByteArray bytes = file.readAll();
+    if (bytes.size() < 3)
+        return nullptr;
+    ReadMajorVersion = std::uint8_t(bytes[0]) % 20;
+    ReadMinorVersion = std::uint8_t(bytes[1]) % 28;
+    static const int kinds[] = {ftBild, ftForm,       ftLinie, ftGrafik,    ftObjekt,
+                                ftText, ftMengenText, ftShape, ftStrichcode};
+    const std::uint8_t kind = std::uint8_t(bytes[2]);
+    const int type = kind >= 0x40 && kind < 0x80 ? kind - 0x40 : kinds[kind % 9];
+    QByteArray record = bytes.mid(3);
+    auto field = CreateFieldOfType(type, nullptr);
+    if (!field)
+        return nullptr;
+    QBuffer stream(&record);
+    stream.open(QIODevice::ReadOnly);
+    TReader reader(stream);
+    field->ReadFromReader(reader);
+    UseProgramReadVersions();
+    return field;
+}
+
+void DamagedRecord(benchmark::State& state, const char* name)
+{
+    Start();
+    const auto field = ReadCorpusRecord(name);
+    if (!field) {
+        state.SkipWithError("the record did not read");
+        return;
+    }
+    for (auto _ : state) {
+        SetFrameStripCacheBudget(-1);
+        PaintFieldBothViews(*field, 48, 32);
+    }
+}
+
+// Paints the field onto a bitmap of width x height pixels at dpi, the field's top left corner at
+// (left, top) pixels. The first paint is kept as a picture when TAFELWERK_BENCH_PICTURES names a
+// folder.
+void PaintField(benchmark::State& state, const QString& picture, TFeldBasis& field, int width, int height, float dpi,
+                float left, float top)
+{
+    TGPBitmap bitmap(width, height, TPixelFormat::Format32bppPARGB);
+    auto graphics = TMyGraphics::CreateBitmap(&bitmap);
+    graphics->SetSmoothingMode(TSmoothingMode::AntiAlias);
+    graphics->TranslateTransform(left, top);
+    graphics->ScaleTransform(dpi / 254, dpi / 254);
+    graphics->TranslateTransform(-field.GetBoundsLeft(), -field.GetBoundsTop());
+    bool saved = false;
+    for (auto _ : state) {
+        SetFrameStripCacheBudget(-1);
+        graphics->Clear(0xFFFFFFFF);
+        field.Paint(*graphics);
+        benchmark::DoNotOptimize(bitmap.Image().constBits());
+        if (const QByteArray folder = qgetenv("TAFELWERK_BENCH_PICTURES"); !folder.isEmpty() && !saved) {
+            bitmap.Image().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + picture + QStringLiteral(".png"));
+            saved = true;
+        }
+    }
+    state.counters["pixels"] = double(width) * height;
+}
+
+// The name of a benchmark's picture: its name and arguments.
+QString Picture(const char* name, const benchmark::State& state, int arguments)
+{
+    QString picture = QLatin1String(name);
+    for (int i = 0; i < arguments; ++i)
+        picture += QLatin1Char('_') + QString::number(state.range(i));
+    return picture;
+}
+
+// A line field of 400 x 40 mm (kind 1), 40 x 400 mm (kind 2) or 400 x 400 mm (kind 0), 2 mm
+// thick, whose elements are 0.02 mm long without gaps: 20,000 on every band.
+std::unique_ptr<TFeldLinie> LineOfMostElements(int kind, int type, TBlendFillType blend)
+{
+    auto line = std::make_unique<TFeldLinie>(FieldFuzzSheet().GetFirstBereich(), TGPPointF{}, nullptr);
+    line->Kind = std::uint8_t(kind);
+    line->SetLeft(0);
+    line->SetTop(0);
+    line->SetWidth(kind == laVertikal ? 400 : 4000 + 40);
+    line->SetHeight(kind == laHorizontal ? 400 : 4000 + 40);
+    line->Thickness = 20;
+    line->PatternOn = true;
+    line->PatternType = std::uint8_t(type);
+    line->PatternColors.Kind = blend;
+    line->PatternThickness = 100;
+    line->PatternLength = 1;
+    line->PatternGap = 0;
+    return line;
+}
+
+void LineBands(benchmark::State& state)
+{
+    Start();
+    const auto line = LineOfMostElements(int(state.range(0)), int(state.range(1)), bfElliptic);
+    if (state.range(2) == 0)
+        PaintField(state, Picture("LineBands", state, 3), *line, 1530, 1530, 96, 2, 2);
+    else
+        PaintField(state, Picture("LineBands", state, 3), *line, 48, 32, 96, -700, -2); // a part of the top band
+}
+
+void LineBlends(benchmark::State& state)
+{
+    Start();
+    const auto line = LineOfMostElements(laRahmen, mtSchraeg1, TBlendFillType(state.range(0)));
+    PaintField(state, Picture("LineBlends", state, 1), *line, 1530, 1530, 96, 2, 2);
+}
+
+// A pattern frame of one row: repeats of 1 mm, 2,048 on the top and bottom side and 2,040 on the
+// left and right, and in its colour sequence of two colours 1 mm apart 8,190 colour steps round
+// the frame.
+std::unique_ptr<TFeldRahmen> FrameOfMostRepeats(int type, bool colours)
+{
+    auto frame = std::make_unique<TFeldRahmen>(FieldFuzzSheet().GetFirstBereich(), TGPPointF{}, nullptr);
+    frame->Kind = raMuster;
+    TRMusterInfo row;
+    row.PatternType = std::uint8_t(type);
+    row.Thickness = 4;
+    row.OuterHeight = row.InnerHeight = 20;
+    row.PatternLength = 10;
+    row.PartPercent = {10, 20, 10, 20, 10, 20, 5, 5};
+    row.Slopes = {3, 4, 9, 10};
+    row.Gradient = colours;
+    row.Oscillating = false;
+    row.Colours = {0x0000FF, 0x00C000};
+    row.ColourDistance = 10;
+    frame->PatternRows = {row};
+    frame->SetLeft(0);
+    frame->SetTop(0);
+    // The band of a side: the side less twice the row's thickness and twice the outer height.
+    frame->SetWidth(20530);
+    frame->SetHeight(20450);
+    return frame;
+}
+
+void PatternRows(benchmark::State& state)
+{
+    Start();
+    const auto frame = FrameOfMostRepeats(int(state.range(0)), state.range(1) != 0);
+    switch (state.range(2)) {
+    case 0: PaintField(state, Picture("PatternRows", state, 3), *frame, 1000, 1000, 1000.0f * 254 / 20600, 0, 0); break;
+    case 1: PaintField(state, Picture("PatternRows", state, 3), *frame, 1920, 1080, 96, -10, -10); break;
+    default: PaintField(state, Picture("PatternRows", state, 3), *frame, 48, 32, 96, -200, 0); break;
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(DamagedRecord, LineHundredMetres, "line_hundred_metres_slanted_elements")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DamagedRecord, FrameFifteenMetres, "frame_fifteen_metres_colour_row")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(LineBands)
+    ->ArgsProduct({{laRahmen, laHorizontal, laVertikal}, {1, 2, 3, 4, 5, 6}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(LineBlends)
+    ->Arg(bfHorz)
+    ->Arg(bfSquareM)
+    ->Arg(bfElliptic)
+    ->Arg(bfConic)
+    ->Arg(bfToOuter)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PatternRows)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}, {0, 1, 2}})->UseRealTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv);
+}
