@@ -14,7 +14,6 @@
 #include "platform/gdiplus/GpImage.h"
 #include "platform/paradox/MyTables.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -287,26 +286,26 @@ public:
     void ShowStatus(const QString& text) override
     {
         if (UnattendedRun())
-            std::fprintf(stderr, "%s\n", qPrintable(text));
+            ReportUnattended(text);
         TConnectUi::ShowStatus(text);
     }
     void DamagedIndex(const QString& productName) override
     {
         if (!UnattendedRun())
             return TConnectUi::DamagedIndex(productName);
-        std::fprintf(stderr, "Datenbank-Fehler! %s\n", qPrintable(productName));
+        ReportUnattended(QStringLiteral("Datenbank-Fehler! ") + productName);
     }
     void UnreadableTable(const std::exception& error) override
     {
         if (!UnattendedRun())
             return TConnectUi::UnreadableTable(error);
-        std::fprintf(stderr, "%s\n", qPrintable(ExceptionText(error)));
+        ReportUnattended(ExceptionText(error));
     }
     int AskLocked(const QString& productName) override
     {
         if (!UnattendedRun())
             return TConnectUi::AskLocked(productName);
-        std::fprintf(stderr, "Datenbank gesperrt! %s\n", qPrintable(productName));
+        ReportUnattended(QStringLiteral("Datenbank gesperrt! ") + productName);
         return 2;
     }
 };
