@@ -1,5 +1,7 @@
 #include "platform/help/HelpViewer.h"
 
+#include "platform/vcl/Forms.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -35,6 +37,9 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Hilfe"));
+    // Dialogs and messages started while the help has the focus belong to the window it stands
+    // beside (ActiveForm), never to the help.
+    MarkStandsAside(this);
     resize(760, 560);
 
     FBrowser = new TLocalBrowser(this);
@@ -145,6 +150,10 @@ void THelpViewer::SetOwner(QWidget* owner)
 {
     if (owner == parentWidget())
         return;
+    // Never a child of itself or of a window inside it: the parents would run in a circle.
+    for (const QWidget* w = owner; w; w = w->parentWidget())
+        if (w == this)
+            return;
     const bool shown = isVisible();
     // A window changing its parent is hidden and forgets where it stood.
     const QByteArray place = FPlaced ? saveGeometry() : QByteArray();
