@@ -15,6 +15,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -155,15 +156,24 @@ void THelpViewer::SetOwner(QWidget* owner)
         if (w == this)
             return;
     const bool shown = isVisible();
-    // A window changing its parent is hidden and forgets where it stood.
-    const QByteArray place = FPlaced ? saveGeometry() : QByteArray();
+    // A window changing its parent is hidden and gets a new window of the window system, which
+    // forgets where it stood. The place the user left it at is given to the new one as the
+    // program's own choice, so that the window manager keeps it rather than placing the window
+    // anew; also half off the screen, where a restored saved geometry would be pulled back.
+    const Qt::WindowStates state = windowState();
+    const QRect place = state & (Qt::WindowMaximized | Qt::WindowFullScreen) ? normalGeometry() : geometry();
     if (QWidget* previous = parentWidget())
         previous->removeEventFilter(this);
     setParent(owner, windowFlags() | Qt::Window);
     if (owner)
         owner->installEventFilter(this);
-    if (!place.isEmpty())
-        restoreGeometry(place);
+    if (FPlaced) {
+        setGeometry(place);
+        create();
+        if (QWindow* window = windowHandle())
+            window->setGeometry(place);
+        setWindowState(state);
+    }
     if (shown) {
         // Passed on at a dialog's end: the window that gets the input back keeps it.
         setAttribute(Qt::WA_ShowWithoutActivating);
