@@ -1,6 +1,11 @@
-#include "XTestKeys.h"
+#include "XTestInput.h"
+
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <QThread>
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -15,7 +20,7 @@ Display* Dpy(void* display)
 
 } // namespace
 
-XTestKeys::XTestKeys(const QString& display)
+XTestInput::XTestInput(const QString& display)
 {
     Display* dpy = XOpenDisplay(display.toLocal8Bit().constData());
     if (!dpy)
@@ -28,13 +33,13 @@ XTestKeys::XTestKeys(const QString& display)
     FDisplay = dpy;
 }
 
-XTestKeys::~XTestKeys()
+XTestInput::~XTestInput()
 {
     if (FDisplay)
         XCloseDisplay(Dpy(FDisplay));
 }
 
-bool XTestKeys::SetAutoRepeat(int delayMs, int intervalMs)
+bool XTestInput::SetAutoRepeat(int delayMs, int intervalMs)
 {
     if (!FDisplay)
         return false;
@@ -44,7 +49,7 @@ bool XTestKeys::SetAutoRepeat(int delayMs, int intervalMs)
     return set;
 }
 
-bool XTestKeys::Key(const char* keysymName, bool press)
+bool XTestInput::Key(const char* keysymName, bool press)
 {
     if (!FDisplay)
         return false;
@@ -55,6 +60,84 @@ bool XTestKeys::Key(const char* keysymName, bool press)
     const bool sent = XTestFakeKeyEvent(Dpy(FDisplay), code, press ? True : False, CurrentTime);
     XFlush(Dpy(FDisplay));
     return sent;
+}
+
+bool XTestInput::MoveTo(const QPoint& at)
+{
+    if (!FDisplay)
+        return false;
+    const bool sent = XTestFakeMotionEvent(Dpy(FDisplay), -1, at.x(), at.y(), CurrentTime);
+    XFlush(Dpy(FDisplay));
+    return sent;
+}
+
+bool XTestInput::Button(int button, bool press)
+{
+    if (!FDisplay || button < 1)
+        return false;
+    const bool sent = XTestFakeButtonEvent(Dpy(FDisplay), unsigned(button), press ? True : False, CurrentTime);
+    XFlush(Dpy(FDisplay));
+    return sent;
+}
+
+bool XTestInput::WindowPlace(unsigned long window, QPoint& place)
+{
+    if (!FDisplay || !window)
+        return false;
+    Display* dpy = Dpy(FDisplay);
+    XSync(dpy, False);
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(dpy, Window(window), DefaultRootWindow(dpy), 0, 0, &x, &y, &child))
+        return false;
+    place = QPoint(x, y);
+    return true;
+}
+
+bool WindowManagerRuns(const QString& name)
+{
+    Display* display = XOpenDisplay(name.toLocal8Bit().constData());
+    if (!display)
+        return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool runs = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                         &format, &items, &after, &data)
+            == Success
+        && items == 1;
+    if (data)
+        XFree(data);
+    XCloseDisplay(display);
+    return runs;
+}
+
+TWindowManager::TWindowManager(const QString& display)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    FProcess.setProcessEnvironment(env);
+    FProcess.start("evilwm", {"-fn", "fixed"});
+    if (!FProcess.waitForStarted(10000)) {
+        FError = "evilwm did not start: install the Debian package evilwm";
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!WindowManagerRuns(display) && clock.elapsed() < 10000)
+        QThread::msleep(50);
+    if (!WindowManagerRuns(display))
+        FError = "evilwm does not manage the display " + display;
+}
+
+TWindowManager::~TWindowManager()
+{
+    FProcess.terminate();
+    if (!FProcess.waitForFinished(5000))
+        FProcess.kill();
+    FProcess.waitForFinished(2000);
 }
 
 } // namespace TestSupport
