@@ -94,6 +94,56 @@ bool XTestInput::WindowPlace(unsigned long window, QPoint& place)
     return true;
 }
 
+namespace {
+
+// The window's ancestor right below the root window (the window itself for an unframed one); 0
+// when the window is unknown.
+Window TopLevelOf(Display* dpy, Window window)
+{
+    const Window root = DefaultRootWindow(dpy);
+    while (window) {
+        Window rootReturn = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(dpy, window, &rootReturn, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return window;
+        window = parent;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool XTestInput::StandsAbove(unsigned long upper, unsigned long lower)
+{
+    if (!FDisplay)
+        return false;
+    Display* dpy = Dpy(FDisplay);
+    XSync(dpy, False);
+    const Window top = TopLevelOf(dpy, Window(upper)), bottom = TopLevelOf(dpy, Window(lower));
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!top || !bottom || top == bottom
+        || !XQueryTree(dpy, DefaultRootWindow(dpy), &rootReturn, &parent, &children, &count))
+        return false;
+    // Bottom to top.
+    int topIndex = -1, bottomIndex = -1;
+    for (unsigned int i = 0; i < count; ++i) {
+        if (children[i] == top)
+            topIndex = int(i);
+        if (children[i] == bottom)
+            bottomIndex = int(i);
+    }
+    if (children)
+        XFree(children);
+    return topIndex >= 0 && bottomIndex >= 0 && topIndex > bottomIndex;
+}
+
 bool WindowManagerRuns(const QString& name)
 {
     Display* display = XOpenDisplay(name.toLocal8Bit().constData());

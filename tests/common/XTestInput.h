@@ -2,8 +2,8 @@
 // Real input on an X server through its XTEST extension, as a keyboard and a mouse make it: the
 // server itself repeats a held key at the rate set here, and a window manager on the server sees
 // the pointer and the buttons as a user's (a drag with Alt held moves a window). Also what such
-// tests ask the server directly: where a window stands on the screen, and whether a window
-// manager runs. The X headers stay inside the .cpp (their macros clash with the program's names).
+// tests ask the server directly: where a window stands on the screen, which of two is in front,
+// and whether a window manager runs. The X headers stay inside the .cpp (their macros clash with the program's names).
 #include <QPoint>
 #include <QProcess>
 #include <QString>
@@ -30,6 +30,9 @@ public:
     // Where the inside of the window (its top-left pixel) stands on the screen, as the server
     // has it; false when the window is unknown.
     bool WindowPlace(unsigned long window, QPoint& place);
+    // Whether the first window stands above the second on the screen: their windows below the
+    // root (the window manager's frames) in the server's stacking order. False when one is unknown.
+    bool StandsAbove(unsigned long upper, unsigned long lower);
 
 private:
     void* FDisplay = nullptr;

@@ -197,10 +197,15 @@ bool THelpViewer::event(QEvent* event)
 {
     // A dialog that runs modally has started while the viewer is open: the viewer goes on beside
     // it. Passed on once the dialog's start is through (the window system's windows may change).
+    // The viewer is shown again as the dialog's child, which may put it over the dialog: the
+    // dialog the user just started stays in front.
     if (event->type() == QEvent::WindowBlocked && isVisible())
         QTimer::singleShot(0, this, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this && isVisible())
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this && isVisible()) {
                 SetOwner(modal);
+                if (parentWidget() == modal)
+                    modal->raise();
+            }
         });
     return QWidget::event(event);
 }

@@ -5,7 +5,7 @@
 // Alt and the left button, as evilwm moves windows; then "Neues Verzeichnis anlegen ..." starts
 // its input query, the help window goes on beside it, and the query is answered. The server
 // itself is asked where the help window stands: after the drag, while the query runs, and after
-// it.
+// it; and whether the query, which the user just started, is in front of the help window.
 //
 // This test program runs itself as a child on a private Xvfb with evilwm; the parent starts the
 // server, the window manager and the child and reads the child's verdict.
@@ -140,7 +140,7 @@ TEST(HelpOnX, Child)
         // Back on the dialog's button, a click starts the input query; the help window goes on
         // beside it, where it was moved to.
         QPoint besideQuery(-1, -1);
-        bool queryRan = false;
+        bool queryRan = false, queryInFront = false;
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
             auto* query = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -149,6 +149,7 @@ TEST(HelpOnX, Child)
             answer.stop();
             EXPECT_EQ(query->parentWidget(), &dialog);
             besideQuery = ServerPlace(input, *viewer);
+            queryInFront = input.StandsAbove(query->winId(), viewer->winId());
             queryRan = true;
             query->done(mrCancel);
         });
@@ -166,6 +167,7 @@ TEST(HelpOnX, Child)
         EXPECT_EQ(besideQuery, moved) << "the help window jumped when it passed to the query";
         EXPECT_EQ(after, moved) << "the help window jumped when it came back to the dialog";
         EXPECT_EQ(viewer->geometry().topLeft(), moved) << "the program's idea of the place";
+        EXPECT_TRUE(queryInFront) << "the help window covered the input query the user started";
         ran = true;
     });
     dialog.Execute(folder, false);
