@@ -346,6 +346,16 @@ TEST_F(HelpPages, F1InTheMainWindowShowsTheLayoutWindowsPage)
     plain.show();
     PressF1(input);
     EXPECT_EQ(Shown(), QStringLiteral("index.htm"));
+    plain.close();
+
+    // A dialog owned by the main window (the data folder dialog of the first start is one) has no
+    // help of its own: the contents, not the page of the main window behind it.
+    QDialog owned(&window);
+    auto* ownedInput = new QLineEdit(&owned);
+    owned.show();
+    ASSERT_TRUE(ApplicationHelpJump(QStringLiteral("Einstellungen")));
+    PressF1(ownedInput);
+    EXPECT_EQ(Shown(), QStringLiteral("index.htm"));
 }
 
 namespace {
