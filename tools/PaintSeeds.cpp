@@ -40,6 +40,7 @@
 #include "drawing/GPTextures.h"
 #include "drawing/GdiPStuff.h"
 #include "drawing/LineInfo.h"
+#include "drawing/PaintValues.h"
 #include "drawing/PatternFills.h"
 #include "drawing/PatternTiles.h"
 #include "drawing/Patterns.h"
@@ -414,6 +415,8 @@ QPointF SubjectCentre(const TGPRectF& rect, double& radius)
 
 QImage PaintSubject(const TSubject& subject, int dpi, float angle, bool print, int maxPx)
 {
+    // Patterns with random parts (threads) draw the same picture in every build.
+    SeedSharedRandom(1);
     std::unique_ptr<TFeldBasis> field = subject.Field ? subject.Field() : nullptr;
     const TGPRectF rect = SubjectRect(field.get());
     const double scale = dpi / 254.0; // pixels per tenth of a millimetre
