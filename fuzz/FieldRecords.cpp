@@ -16,6 +16,7 @@
 #include "FuzzApp.h"
 #include "FieldFuzzSheet.h"
 #include "FuzzCheck.h"
+#include "FuzzRecordKinds.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
 #include "document/DocumentState.h"
@@ -30,6 +31,7 @@
 #include <QBuffer>
 
 #include <cstdint>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 
@@ -96,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     ReadMajorVersion = data[0] % 20;
     ReadMinorVersion = data[1] % 28;
-    const int type = FieldRecordKind(data[2]);
+    const int type = FuzzRecordKindOf(data[2]);
     if (type == ftGruppe || !IsFieldType(type) || !FieldKindFactory(type))
         return 0;
     QByteArray input(reinterpret_cast<const char*>(data + 3), qsizetype(size - 3));

@@ -8,9 +8,12 @@
 // bytes; a damaged one may only raise the stream's read error.
 #include "FuzzApp.h"
 #include "FieldFuzzSheet.h"
+#include "FuzzCassette.h"
 #include "FuzzCheck.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
+#include "datasources/TWK_Daten.h"
+#include "datasources/TWK_Zentral.h"
 #include "document/DocumentState.h"
 #include "document/FeldBasis.h"
 #include "document/LayoutBlatt.h"

@@ -2,9 +2,11 @@
 // The fields of the paint fuzz targets' shipped seeds (fuzz/corpus/<target>/<seed>), read as each
 // target reads its input: the major and minor version from the first two bytes, the kind from the
 // third (the table fields' target: even a collection, odd a table; the field records' target:
-// FieldRecordKind; the area field's target has no kind byte), then the record, and for field
+// FuzzRecordKindOf; the area field's target has no kind byte), then the record, and for field
 // records the side data after it, on the targets' sheet.
 #include "../../fuzz/FieldFuzzSheet.h"
+#include "../../fuzz/FuzzCassette.h"
+#include "../../fuzz/FuzzRecordKinds.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
 #include "document/DocumentState.h"
@@ -94,7 +96,7 @@ inline std::unique_ptr<TFeldBasis> ReadSeed(TTarget target, const char* seed)
             break;
         }
         case TTarget::FieldRecords: {
-            const int type = FieldRecordKind(std::uint8_t(bytes[2]));
+            const int type = FuzzRecordKindOf(std::uint8_t(bytes[2]));
             if (type == ftGruppe || !IsFieldType(type) || !FieldKindFactory(type))
                 break;
             TFelder list;
