@@ -648,6 +648,10 @@ TEST(GpClipShortcut, TwoConvexPolygonsOverlapInOneCleanPolygon)
         EXPECT_LE(TestSupport::CompareImages(FillQt(overlap), through, 64).differingPixels, 0);
     }
     EXPECT_TRUE(GpInternal::IntersectedAreas(cell, cell.translated(200, 0)).isEmpty()) << "apart: nothing";
+    for (const QPainterPath& some : {cell, ManyFigures()}) {
+        EXPECT_EQ(GpInternal::IntersectedAreas(QPainterPath(), some).elementCount(), 0) << "nothing and some";
+        EXPECT_EQ(GpInternal::IntersectedAreas(some, QPainterPath()).elementCount(), 0) << "some and nothing";
+    }
 }
 
 TEST(GpClipShortcut, TurnedTableClipKeepsTheGapFillsArea)

@@ -298,6 +298,8 @@ bool GpInternal::IntersectedWithParallelogram(const QPainterPath& a, const QPain
 
 QPainterPath GpInternal::IntersectedAreas(const QPainterPath& a, const QPainterPath& b)
 {
+    if (a.isEmpty() || b.isEmpty())
+        return QPainterPath();
     std::vector<QPointF> ca, cb;
     const bool convexA = ConvexCorners(a, ca);
     const bool convexB = ConvexCorners(b, cb);
