@@ -2,7 +2,9 @@
 // clip area paints that area directly instead of through the painter's clip; an area under the
 // alternate rule is taken out of a rectangular clip by adding its figures; outlined paths fill
 // alike by either rule until they are changed; a large area is filled in parts lying apart; a
-// turned rectangle is cut from a path of many figures along its edges.
+// turned rectangle, or any convex polygon, is cut from a path of many figures along its edges,
+// also when a cut before left it open or with a corner repeated or on a side, as a turned table's
+// clips are cut one by another.
 #include "MetafileProbes.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GpInternal.h"
@@ -14,8 +16,10 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using MetafileProbes::White;
 
@@ -414,6 +418,25 @@ QPainterPath ManyFigures()
     return p;
 }
 
+// The pixels of the two pictures that differ by more than a clip's and a fill's antialiasing of
+// an edge do, away from the edges of a clip (outside `inner`, inside `outer`); `compared` gets
+// how many were compared.
+int DifferingAwayFromEdges(const QImage& a, const QImage& b, const QPolygonF& inner, const QPolygonF& outer,
+                           int& compared)
+{
+    int differing = 0;
+    compared = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QPointF centre(x + 0.5, y + 0.5);
+            if (!inner.containsPoint(centre, Qt::OddEvenFill) && outer.containsPoint(centre, Qt::OddEvenFill))
+                continue;
+            ++compared;
+            differing += !TestSupport::ColorNear(a.pixel(x, y), b.pixel(x, y), 24);
+        }
+    return differing;
+}
+
 } // namespace
 
 // A turned or sheared rectangle cut from a path of many figures is cut along its edges: the
@@ -451,22 +474,13 @@ TEST(GpClipShortcut, ParallelogramCutsAsThePainterClips)
         const QPolygonF inner = c.Place.map(QPolygonF(QRectF(13, 13, 64, 44)));
         const QPolygonF outer = c.Place.map(QPolygonF(QRectF(7, 7, 76, 56)));
         for (const QPainterPath* result : {&cut, &other}) {
-            const QImage filled = FillQt(*result);
-            int compared = 0, differing = 0;
-            for (int y = 0; y < filled.height(); ++y)
-                for (int x = 0; x < filled.width(); ++x) {
-                    const QPointF centre(x + 0.5, y + 0.5);
-                    if (!inner.containsPoint(centre, Qt::OddEvenFill) && outer.containsPoint(centre, Qt::OddEvenFill))
-                        continue;
-                    ++compared;
-                    differing += !TestSupport::ColorNear(filled.pixel(x, y), clipped.pixel(x, y), 24);
-                }
+            int compared = 0;
+            EXPECT_EQ(DifferingAwayFromEdges(FillQt(*result), clipped, inner, outer, compared), 0);
             EXPECT_GT(compared, 6000);
-            EXPECT_EQ(differing, 0);
         }
         EXPECT_NE(FillQt(cut), FillQt(QPainterPath())) << "the cut holds the figures";
     }
-    // Fewer or more corners, an open figure, a flat one: not parallelograms.
+    // Fewer or more corners, a flat one: not parallelograms. An open figure is: a fill closes it.
     QTransform unused;
     QPainterPath triangle;
     triangle.addPolygon(QPolygonF({QPointF(0, 0), QPointF(10, 0), QPointF(5, 8), QPointF(0, 0)}));
@@ -479,6 +493,207 @@ TEST(GpClipShortcut, ParallelogramCutsAsThePainterClips)
     flat.addPolygon(QPolygonF({QPointF(0, 0), QPointF(10, 0), QPointF(20, 0), QPointF(10, 0), QPointF(0, 0)}));
     QPainterPath trapezoid;
     trapezoid.addPolygon(QPolygonF({QPointF(0, 0), QPointF(10, 0), QPointF(8, 5), QPointF(2, 5), QPointF(0, 0)}));
-    for (const QPainterPath* p : {&triangle, &open, &flat, &trapezoid})
+    for (const QPainterPath* p : {&triangle, &flat, &trapezoid})
         EXPECT_FALSE(GpInternal::IsParallelogram(*p, unused));
+    EXPECT_TRUE(GpInternal::IsParallelogram(open, unused));
+    EXPECT_EQ(unused.map(QPointF(10, 10)), QPointF(1, 1));
+}
+
+namespace {
+
+// The path through the points, closed or left open.
+QPainterPath Polyline(std::initializer_list<QPointF> points, bool close)
+{
+    QPainterPath p;
+    p.addPolygon(QPolygonF(points));
+    if (close)
+        p.closeSubpath();
+    return p;
+}
+
+} // namespace
+
+TEST(GpClipShortcut, CornersOfConvexAreas)
+{
+    struct TCase {
+        const char* Name;
+        QPainterPath Path;
+        int Corners; // 0: no convex polygon
+    };
+    QPainterPath twoFigures = Polyline({{0, 0}, {10, 0}, {10, 10}}, true);
+    twoFigures.addRect(20, 0, 5, 5);
+    QPainterPath curved;
+    curved.addEllipse(0, 0, 10, 10);
+    const TCase cases[] = {
+        {"closed rectangle", Polyline({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, true), 4},
+        {"open rectangle (a fill closes it)", Polyline({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, false), 4},
+        {"a corner repeated", Polyline({{0, 0}, {10, 0}, {10, 0}, {10, 6}, {0, 6}}, true), 4},
+        {"a corner repeated within rounding", Polyline({{0, 0}, {10, 0}, {10 + 1e-13, 1e-13}, {10, 6}, {0, 6}}, true),
+         4},
+        {"a corner on a side", Polyline({{0, 0}, {5, 0}, {10, 0}, {10, 6}, {0, 6}}, true), 4},
+        {"a corner on a side within rounding", Polyline({{0, 0}, {5, 1e-12}, {10, 0}, {10, 6}, {0, 6}}, true), 4},
+        {"a spike out and back along a side", Polyline({{0, 0}, {10, 0}, {14, 0}, {10, 0}, {10, 6}, {0, 6}}, true), 4},
+        {"the closing corner twice", Polyline({{0, 0}, {10, 0}, {10, 6}, {0, 6}, {0, 0}, {0, 0}}, false), 4},
+        {"triangle", Polyline({{0, 0}, {10, 0}, {4, 7}}, true), 3},
+        {"octagon turning the other way",
+         Polyline({{2, 0}, {0, 2}, {0, 5}, {2, 7}, {5, 7}, {7, 5}, {7, 2}, {5, 0}}, true), 8},
+        {"a dent", Polyline({{0, 0}, {10, 0}, {5, 2}, {10, 6}, {0, 6}}, true), 0},
+        {"star drawn twice around", Polyline({{50, 5}, {72, 72}, {14, 30}, {86, 30}, {28, 72}}, true), 0},
+        {"flat", Polyline({{0, 0}, {10, 0}, {20, 0}, {10, 0}}, true), 0},
+        {"two figures", twoFigures, 0},
+        {"curves", curved, 0},
+        {"a point at infinity", Polyline({{0, 0}, {INFINITY, 0}, {10, 6}}, true), 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<QPointF> corners;
+        EXPECT_EQ(GpInternal::ConvexCorners(c.Path, corners), c.Corners > 0);
+        EXPECT_EQ(int(corners.size()), c.Corners);
+        QTransform toSquare;
+        EXPECT_EQ(GpInternal::IsParallelogram(c.Path, toSquare), c.Corners == 4) << "these quadrilaterals are";
+    }
+}
+
+TEST(GpClipShortcut, ConvexPolygonsCutAsThePainterClips)
+{
+    // Each polygon, given with the corners a cut may leave, cuts the figures either way round to
+    // what the painter shows of them through it (away from its edges, where a clip's and a
+    // fill's antialiasing differ; a figure or hole missed or added differs by far more).
+    struct TCase {
+        const char* Name;
+        std::vector<QPointF> Corners;
+        bool Close;
+    };
+    const QTransform turn = QTransform().translate(55, 40).rotate(27).translate(-55, -40);
+    const QPolygonF turned = turn.map(QPolygonF(QRectF(20, 15, 70, 50)));
+    const TCase cases[] = {
+        {"turned rectangle, open", {turned[0], turned[1], turned[2], turned[3]}, false},
+        {"turned rectangle, a corner twice and one on a side",
+         {turned[0], turned[1], turned[1], (turned[1] + turned[2]) / 2, turned[2], turned[3]},
+         true},
+        {"triangle", {{10, 70}, {100, 60}, {50, 5}}, true},
+        {"hexagon", {{15, 40}, {30, 8}, {80, 8}, {100, 40}, {80, 72}, {30, 72}}, false},
+    };
+    const QPainterPath figures = ManyFigures();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QPainterPath polygon;
+        polygon.moveTo(c.Corners.front());
+        for (size_t i = 1; i < c.Corners.size(); ++i)
+            polygon.lineTo(c.Corners[i]);
+        if (c.Close)
+            polygon.closeSubpath();
+        std::vector<QPointF> corners;
+        ASSERT_TRUE(GpInternal::ConvexCorners(polygon, corners));
+        const QPolygonF ring(corners.begin(), corners.end());
+        // Inner and outer bands about the edges: the ring scaled about its middle.
+        const QPointF middle = ring.boundingRect().center();
+        const auto scaled = [&](double k) {
+            return QTransform()
+                .translate(middle.x(), middle.y())
+                .scale(k, k)
+                .translate(-middle.x(), -middle.y())
+                .map(ring);
+        };
+        const QImage clipped = FillQt(figures, &polygon);
+        for (const QPainterPath& cut :
+             {GpInternal::IntersectedAreas(polygon, figures), GpInternal::IntersectedAreas(figures, polygon)}) {
+            EXPECT_EQ(cut.fillRule(), Qt::OddEvenFill) << "the figures keep their rule";
+            int compared = 0;
+            EXPECT_EQ(DifferingAwayFromEdges(FillQt(cut), clipped, scaled(0.94), scaled(1.06), compared), 0);
+            EXPECT_GT(compared, 4000);
+        }
+        EXPECT_NE(FillQt(GpInternal::IntersectedAreas(polygon, figures)), FillQt(QPainterPath())) << "not empty";
+    }
+}
+
+TEST(GpClipShortcut, TwoConvexPolygonsOverlapInOneCleanPolygon)
+{
+    // A turned cell along the edge of its turned table (their shared edges apart by rounding
+    // only), and a square with itself turned by 45 degrees: the overlap is one convex polygon of
+    // its true corners, known again as such, and covers what the painter shows through both.
+    const QTransform turn = QTransform().translate(55, 40).rotate(33).translate(-55, -40);
+    const QPainterPath table = turn.map(GpInternal::RectPath(QRectF(15, 20, 80, 40)));
+    const QPainterPath cell = turn.map(GpInternal::RectPath(QRectF(15, 20, 30, 12)));
+    const QPainterPath square = turn.map(GpInternal::RectPath(QRectF(30, 15, 50, 50)));
+    const QPainterPath other = QTransform().translate(55, 40).rotate(45).translate(-55, -40).map(square);
+    struct TCase {
+        const char* Name;
+        const QPainterPath& A;
+        const QPainterPath& B;
+        int Corners;
+    };
+    const TCase cases[] = {
+        {"cell in its table", table, cell, 4},
+        {"table in its cell", cell, table, 4},
+        {"a square and itself turned by 45 degrees", square, other, 8},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QPainterPath overlap = GpInternal::IntersectedAreas(c.A, c.B);
+        std::vector<QPointF> corners;
+        ASSERT_TRUE(GpInternal::ConvexCorners(overlap, corners));
+        EXPECT_EQ(int(corners.size()), c.Corners);
+        QPainterPath all;
+        all.addRect(0, 0, 100, 80);
+        QImage through(100, 80, QImage::Format_ARGB32_Premultiplied);
+        through.fill(MetafileProbes::White);
+        {
+            QPainter p(&through);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setClipPath(c.A);
+            p.setClipPath(c.B, Qt::IntersectClip);
+            p.fillPath(all, QColor(20, 40, 160, 200));
+        }
+        EXPECT_LE(TestSupport::CompareImages(FillQt(overlap), through, 64).differingPixels, 0);
+    }
+    EXPECT_TRUE(GpInternal::IntersectedAreas(cell, cell.translated(200, 0)).isEmpty()) << "apart: nothing";
+    for (const QPainterPath& some : {cell, ManyFigures()}) {
+        EXPECT_EQ(GpInternal::IntersectedAreas(QPainterPath(), some).elementCount(), 0) << "nothing and some";
+        EXPECT_EQ(GpInternal::IntersectedAreas(some, QPainterPath()).elementCount(), 0) << "some and nothing";
+    }
+}
+
+TEST(GpClipShortcut, TurnedTableClipKeepsTheGapFillsArea)
+{
+    // The table's area, a table in it sharing its top and left edges, then the gap fill's area
+    // (the table with the cells as holes, by the alternate rule) as clips of a turned world, as a
+    // table paints: between the cells the fill shows and the clip lets through, in the cells and
+    // outside it does not.
+    constexpr ARGB Colour = 0xFF2040C0;
+    for (int degrees = 0; degrees <= 90; ++degrees) {
+        SCOPED_TRACE(degrees);
+        TGPBitmap bitmap(200, 200, TPixelFormat::Format32bppPARGB);
+        {
+            TGPGraphics g(&bitmap);
+            g.Clear(MetafileProbes::White);
+            g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+            g.TranslateTransform(100, 100);
+            g.RotateTransform(-float(degrees));
+            g.SetClip(TGPRectF{-70, -40, 140, 80});
+            g.IntersectClip(TGPRectF{-70, -40, 120, 70});
+            TGPGraphicsPath gaps(TFillMode::Alternate);
+            gaps.AddRectangle(TGPRectF{-70, -40, 120, 70});
+            for (int column = 0; column < 3; ++column)
+                for (int row = 0; row < 3; ++row)
+                    gaps.AddRectangle(TGPRectF{-70.f + column * 40, -40.f + row * 23, 36, 20});
+            g.SetClip(&gaps, TCombineMode::Intersect);
+            EXPECT_TRUE(g.IsVisible(TGPRectF{-33, -12, 2, 2})) << "between two cells";
+            EXPECT_FALSE(g.IsVisible(TGPRectF{-60, -35, 10, 10})) << "inside a cell";
+            EXPECT_FALSE(g.IsVisibleClipEmpty());
+            TGPSolidBrush brush(Colour);
+            g.FillRectangle(&brush, TGPRectF{-100, -100, 200, 200});
+        }
+        const QImage img = bitmap.Image();
+        const QTransform place = QTransform().translate(100, 100).rotate(-degrees);
+        const auto at = [&](double x, double y) {
+            const QPointF p = place.map(QPointF(x, y));
+            return img.pixel(int(p.x()), int(p.y())) | 0xFF000000u;
+        };
+        EXPECT_EQ(at(-52, -22), MetafileProbes::White) << "inside a cell";
+        EXPECT_EQ(at(40, 20), MetafileProbes::White) << "inside the last cell";
+        EXPECT_EQ(at(60, 0), MetafileProbes::White) << "beside the table";
+        EXPECT_TRUE(TestSupport::ColorNear(at(-32, -10), Colour, 8)) << "between two cells";
+        EXPECT_TRUE(TestSupport::ColorNear(at(20, 28), Colour, 8)) << "below the last row";
+    }
 }

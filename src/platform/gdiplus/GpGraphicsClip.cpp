@@ -12,67 +12,246 @@
 
 using GpInternal::ConvexPolygonHolds;
 using GpInternal::FiniteRect;
-using GpInternal::IsAxisRect;
 using GpInternal::RectPath;
 
-// Whether the path is one closed convex polygon holding every point of the area's elements
-// (curve control points included, so the area lies wholly inside it).
-bool GpInternal::ConvexPolygonHolds(const QPainterPath& polygon, const QPainterPath& area)
+namespace {
+
+double Cross(const QPointF& a, const QPointF& b, const QPointF& c)
 {
-    const int n = polygon.elementCount();
-    if (n < 4 || n > 16 || area.isEmpty())
-        return false;
-    std::vector<QPointF> pts;
-    for (int i = 0; i < n; ++i) {
-        const QPainterPath::Element e = polygon.elementAt(i);
-        if ((i == 0) != e.isMoveTo() || (i > 0 && !e.isLineTo()))
-            return false;
-        pts.emplace_back(e.x, e.y);
+    return (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
+}
+
+// Leaves out of a closed ring of corners every corner that repeats the one before it (the last
+// against the first too) and every corner within `tolerance` of the straight line through its
+// neighbours (a spike that goes out and back along a line included): neither adds to the area.
+void DropIdleCorners(std::vector<QPointF>& ring, double tolerance)
+{
+    bool dropped = true;
+    while (dropped && ring.size() >= 3) {
+        dropped = false;
+        std::vector<QPointF> kept;
+        kept.reserve(ring.size());
+        for (const QPointF& p : ring)
+            if (kept.empty() || std::hypot(p.x() - kept.back().x(), p.y() - kept.back().y()) > tolerance)
+                kept.push_back(p);
+        while (kept.size() > 1
+               && std::hypot(kept.back().x() - kept.front().x(), kept.back().y() - kept.front().y()) <= tolerance)
+            kept.pop_back();
+        dropped = kept.size() != ring.size();
+        ring.swap(kept);
+        for (size_t i = 0; ring.size() >= 3 && i < ring.size();) {
+            const size_t m = ring.size();
+            const QPointF& a = ring[(i + m - 1) % m];
+            const QPointF& c = ring[(i + 1) % m];
+            const double span = std::hypot(c.x() - a.x(), c.y() - a.y());
+            if (span <= tolerance || std::abs(Cross(a, c, ring[i])) <= tolerance * span) {
+                ring.erase(ring.begin() + std::ptrdiff_t(i));
+                dropped = true;
+            } else {
+                ++i;
+            }
+        }
     }
-    if (pts.back() != pts.front())
-        return false; // an open figure is not the filled polygon
-    pts.pop_back();
-    const size_t m = pts.size();
-    auto cross = [](const QPointF& a, const QPointF& b, const QPointF& c) {
-        return (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
-    };
+    if (ring.size() < 3)
+        ring.clear();
+}
+
+// A billionth of the largest extent of the points: what rounding may have moved them by.
+double Tolerance(const std::vector<QPointF>& points)
+{
+    double lx = points.front().x(), hx = lx, ly = points.front().y(), hy = ly;
+    for (const QPointF& p : points) {
+        lx = std::min(lx, p.x());
+        hx = std::max(hx, p.x());
+        ly = std::min(ly, p.y());
+        hy = std::max(hy, p.y());
+    }
+    return 1e-9 * std::max(hx - lx, hy - ly);
+}
+
+// +1 when the convex ring of corners runs so that its inside lies where Cross is positive, -1
+// for the other way.
+double InnerSide(const std::vector<QPointF>& ring)
+{
+    double area = 0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const QPointF& a = ring[i];
+        const QPointF& b = ring[(i + 1) % ring.size()];
+        area += a.x() * b.y() - b.x() * a.y();
+    }
+    return area > 0 ? 1 : -1;
+}
+
+QPainterPath ClosedPolygon(const std::vector<QPointF>& ring)
+{
+    QPainterPath path;
+    if (ring.size() < 3)
+        return path;
+    QPolygonF polygon(ring.begin(), ring.end());
+    polygon << ring.front();
+    path.addPolygon(polygon);
+    return path;
+}
+
+// The overlap of two convex rings of corners: the second cut by each edge of the first in turn,
+// then cleaned of idle corners; empty when they do not overlap.
+std::vector<QPointF> ConvexOverlap(const std::vector<QPointF>& cutter, std::vector<QPointF> ring)
+{
+    const double side = InnerSide(cutter);
+    const size_t n = cutter.size();
+    for (size_t e = 0; e < n && !ring.empty(); ++e) {
+        const QPointF& p = cutter[e];
+        const QPointF& q = cutter[(e + 1) % n];
+        std::vector<QPointF> inside;
+        inside.reserve(ring.size() + 1);
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const QPointF& from = ring[(i + ring.size() - 1) % ring.size()];
+            const QPointF& to = ring[i];
+            const double df = side * Cross(p, q, from), dt = side * Cross(p, q, to);
+            if ((df < 0) != (dt < 0))
+                inside.push_back(from + (to - from) * (df / (df - dt)));
+            if (dt >= 0)
+                inside.push_back(to);
+        }
+        ring.swap(inside);
+    }
+    if (!ring.empty())
+        DropIdleCorners(ring, Tolerance(ring));
+    return ring;
+}
+
+// The axis-parallel rectangle that the four corners are exactly, if they are one.
+bool AxisRectOf(const std::vector<QPointF>& c, QRectF& rect)
+{
+    if (c.size() != 4)
+        return false;
+    const bool horizontalFirst = c[0].y() == c[1].y();
+    for (size_t i = 0; i < 4; ++i) {
+        const QPointF& a = c[i];
+        const QPointF& b = c[(i + 1) % 4];
+        if ((i % 2 == 0) == horizontalFirst ? a.y() != b.y() : a.x() != b.x())
+            return false;
+    }
+    rect = QRectF(c[0], c[2]).normalized();
+    return true;
+}
+
+// The parallelogram that the four corners are, if they are one: the map that takes the unit
+// square onto it.
+bool SquareOnto(const std::vector<QPointF>& c, QTransform& fromSquare)
+{
+    if (c.size() != 4)
+        return false;
+    const QPointF u = c[1] - c[0], v = c[3] - c[0];
+    const double area = u.x() * v.y() - u.y() * v.x();
+    const double size = std::max({std::abs(u.x()), std::abs(u.y()), std::abs(v.x()), std::abs(v.y())});
+    // The fourth corner where the other three put it, but for the rounding of a turned rectangle.
+    const QPointF miss = c[2] - (c[1] + v);
+    if (!std::isfinite(area) || std::abs(area) <= 1e-9 * size * size || std::abs(miss.x()) > 1e-9 * size
+        || std::abs(miss.y()) > 1e-9 * size)
+        return false;
+    fromSquare = QTransform(u.x(), u.y(), v.x(), v.y(), c[0].x(), c[0].y());
+    return fromSquare.isInvertible();
+}
+
+QPainterPath CutByParallelogram(const QTransform& fromSquare, const QPainterPath& other)
+{
+    QPainterPath result = fromSquare.map(fromSquare.inverted().map(other).intersected(RectPath(QRectF(0, 0, 1, 1))));
+    result.setFillRule(other.fillRule());
+    return result;
+}
+
+// The path cut by the convex ring of corners, one edge at a time: turned so that the edge runs
+// along the x axis with the inside below it, cut there by a rectangle reaching beyond the path,
+// and turned back.
+QPainterPath CutAlongEdges(const std::vector<QPointF>& ring, QPainterPath path)
+{
+    const double side = InnerSide(ring);
+    const Qt::FillRule rule = path.fillRule();
+    for (size_t e = 0; e < ring.size() && !path.isEmpty(); ++e) {
+        const QPointF p = ring[e];
+        const QPointF d = ring[(e + 1) % ring.size()] - p;
+        const double length = std::hypot(d.x(), d.y());
+        // Edge direction onto +x, its inner side onto +y.
+        const double c = d.x() / length, s = d.y() / length;
+        const QTransform toEdge =
+            QTransform::fromTranslate(-p.x(), -p.y()) * QTransform(c, -side * s, s, side * c, 0, 0);
+        bool ok = false;
+        const QTransform back = toEdge.inverted(&ok);
+        if (!ok)
+            return QPainterPath();
+        const QPainterPath turned = toEdge.map(path);
+        const QRectF bounds = turned.controlPointRect();
+        if (bounds.bottom() <= 0)
+            return QPainterPath();
+        if (bounds.top() >= 0)
+            continue;
+        const QRectF keep(bounds.left() - 1, 0, bounds.width() + 2, bounds.bottom() + 1);
+        path = back.map(turned.intersected(RectPath(keep)));
+        path.setFillRule(rule);
+    }
+    return path;
+}
+
+} // namespace
+
+bool GpInternal::ConvexCorners(const QPainterPath& path, std::vector<QPointF>& corners)
+{
+    corners.clear();
+    const int n = path.elementCount();
+    if (n < 3 || n > 64)
+        return false;
+    std::vector<QPointF> ring;
+    ring.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if ((i == 0) != e.isMoveTo() || (i > 0 && !e.isLineTo()) || !std::isfinite(e.x) || !std::isfinite(e.y))
+            return false;
+        ring.emplace_back(e.x, e.y);
+    }
+    DropIdleCorners(ring, Tolerance(ring));
+    const size_t m = ring.size();
+    if (m < 3)
+        return false;
     // Convex: every corner turns the same way, once around in all (a star drawn in one line
-    // turns the same way at every corner too, but twice around); the sign of the turns gives
-    // the inner side.
+    // turns the same way at every corner too, but twice around).
     double sign = 0, turned = 0;
     for (size_t i = 0; i < m; ++i) {
-        const QPointF& a = pts[i];
-        const QPointF& b = pts[(i + 1) % m];
-        const QPointF& d = pts[(i + 2) % m];
-        const double c = cross(a, b, d);
-        if (!std::isfinite(c))
+        const QPointF& a = ring[i];
+        const QPointF& b = ring[(i + 1) % m];
+        const QPointF& d = ring[(i + 2) % m];
+        const double c = Cross(a, b, d);
+        if (!std::isfinite(c) || c == 0 || (sign != 0 && (c > 0) != (sign > 0)))
             return false;
+        sign = c > 0 ? 1 : -1;
         turned += std::atan2(c, (b.x() - a.x()) * (d.x() - b.x()) + (b.y() - a.y()) * (d.y() - b.y()));
-        if (c == 0)
-            continue;
-        if (sign == 0)
-            sign = c > 0 ? 1 : -1;
-        else if ((c > 0) != (sign > 0))
-            return false;
     }
-    if (sign == 0 || std::abs(turned) > 3 * std::numbers::pi)
+    if (std::abs(turned) > 3 * std::numbers::pi)
         return false;
+    corners.swap(ring);
+    return true;
+}
+
+bool GpInternal::ConvexPolygonHolds(const QPainterPath& polygon, const QPainterPath& area)
+{
+    std::vector<QPointF> corners;
+    if (area.isEmpty() || polygon.elementCount() > 16 || !ConvexCorners(polygon, corners))
+        return false;
+    const double side = InnerSide(corners);
+    const size_t m = corners.size();
     for (int k = 0; k < area.elementCount(); ++k) {
         const QPainterPath::Element e = area.elementAt(k);
         const QPointF q(e.x, e.y);
         for (size_t i = 0; i < m; ++i)
-            if (sign * cross(pts[i], pts[(i + 1) % m], q) < 0)
+            if (!(side * Cross(corners[i], corners[(i + 1) % m], q) >= 0))
                 return false;
     }
     return true;
 }
 
-namespace {
-
-// Whether the path is one closed figure of four straight sides at finite points; p gets its
-// corners, the first again at the end.
-bool ClosedQuadrilateral(const QPainterPath& path, QPointF (&p)[5])
+bool GpInternal::IsAxisRect(const QPainterPath& path, QRectF& rect)
 {
+    QPointF p[5];
     if (path.elementCount() != 5)
         return false;
     for (int i = 0; i < 5; ++i) {
@@ -81,15 +260,7 @@ bool ClosedQuadrilateral(const QPainterPath& path, QPointF (&p)[5])
             return false;
         p[i] = QPointF(e.x, e.y);
     }
-    return p[4] == p[0];
-}
-
-} // namespace
-
-bool GpInternal::IsAxisRect(const QPainterPath& path, QRectF& rect)
-{
-    QPointF p[5];
-    if (!ClosedQuadrilateral(path, p))
+    if (p[4] != p[0])
         return false;
     // Sides alternate between horizontal and vertical, whichever comes first.
     const bool horizontalFirst = p[0].y() == p[1].y();
@@ -104,41 +275,56 @@ bool GpInternal::IsAxisRect(const QPainterPath& path, QRectF& rect)
 
 bool GpInternal::IsParallelogram(const QPainterPath& path, QTransform& toSquare)
 {
-    QPointF p[5];
-    if (!ClosedQuadrilateral(path, p))
+    std::vector<QPointF> corners;
+    QTransform fromSquare;
+    if (!ConvexCorners(path, corners) || !SquareOnto(corners, fromSquare))
         return false;
-    const QPointF u = p[1] - p[0], v = p[3] - p[0];
-    const double area = u.x() * v.y() - u.y() * v.x();
-    const double size = std::max({std::abs(u.x()), std::abs(u.y()), std::abs(v.x()), std::abs(v.y())});
-    // The fourth corner where the other three put it, but for the rounding of a turned rectangle.
-    const QPointF miss = p[2] - (p[1] + v);
-    if (!std::isfinite(area) || std::abs(area) <= 1e-9 * size * size || std::abs(miss.x()) > 1e-9 * size
-        || std::abs(miss.y()) > 1e-9 * size)
-        return false;
-    bool ok = false;
-    toSquare = QTransform(u.x(), u.y(), v.x(), v.y(), p[0].x(), p[0].y()).inverted(&ok);
-    return ok;
+    toSquare = fromSquare.inverted();
+    return true;
 }
 
 bool GpInternal::IntersectedWithParallelogram(const QPainterPath& a, const QPainterPath& b, QPainterPath& result)
 {
-    QTransform toSquare;
-    const QPainterPath* other = nullptr;
-    if (IsParallelogram(a, toSquare))
-        other = &b;
-    else if (IsParallelogram(b, toSquare))
-        other = &a;
+    std::vector<QPointF> corners;
+    QTransform fromSquare;
+    if (ConvexCorners(a, corners) && SquareOnto(corners, fromSquare))
+        result = CutByParallelogram(fromSquare, b);
+    else if (ConvexCorners(b, corners) && SquareOnto(corners, fromSquare))
+        result = CutByParallelogram(fromSquare, a);
     else
         return false;
-    bool ok = false;
-    const QTransform back = toSquare.inverted(&ok);
-    if (!ok)
-        return false;
-    QPainterPath square;
-    square.addRect(0, 0, 1, 1);
-    result = back.map(toSquare.map(*other).intersected(square));
-    result.setFillRule(other->fillRule());
     return true;
+}
+
+QPainterPath GpInternal::IntersectedAreas(const QPainterPath& a, const QPainterPath& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return QPainterPath();
+    std::vector<QPointF> ca, cb;
+    const bool convexA = ConvexCorners(a, ca);
+    const bool convexB = ConvexCorners(b, cb);
+    QRectF ra, rb;
+    if (convexA && convexB) {
+        // Rectangles stay exact.
+        if (AxisRectOf(ca, ra) && AxisRectOf(cb, rb)) {
+            const QRectF overlap = ra.intersected(rb);
+            return overlap.isEmpty() ? QPainterPath() : RectPath(overlap);
+        }
+        return ClosedPolygon(ConvexOverlap(ca, cb));
+    }
+    if (!convexA && !convexB)
+        return a.intersected(b);
+    const std::vector<QPointF>& ring = convexA ? ca : cb;
+    const QPainterPath& other = convexA ? b : a;
+    if (AxisRectOf(ring, ra)) {
+        QPainterPath result = other.intersected(RectPath(ra));
+        result.setFillRule(other.fillRule());
+        return result;
+    }
+    QTransform fromSquare;
+    if (SquareOnto(ring, fromSquare))
+        return CutByParallelogram(fromSquare, other);
+    return CutAlongEdges(ring, other);
 }
 
 QRectF TGPGraphics::DeviceBounds() const
@@ -169,15 +355,7 @@ TStatus TGPGraphics::CombineClip(const QPainterPath& deviceArea, bool infinite, 
             c.Infinite = infinite;
             c.Area = infinite ? QPainterPath() : deviceArea;
         } else if (!infinite) {
-            // A turned rectangle (a field's, say) cut from a path of many figures: cut along
-            // its edges; an axis-parallel one the general way does that by itself.
-            QRectF axis;
-            QPainterPath cut;
-            if (!IsAxisRect(mine, axis) && !IsAxisRect(theirs, axis)
-                && GpInternal::IntersectedWithParallelogram(mine, theirs, cut))
-                c.Area = cut;
-            else
-                c.Area = mine.intersected(theirs);
+            c.Area = GpInternal::IntersectedAreas(mine, theirs);
         }
         break;
     case TCombineMode::Union:
@@ -341,7 +519,7 @@ bool TGPGraphics::IsVisibleClipEmpty() const
 {
     QPainterPath visible = RectPath(DeviceBounds());
     if (!FState.Clip.Infinite)
-        visible = visible.intersected(FState.Clip.Area);
+        visible = GpInternal::IntersectedAreas(visible, FState.Clip.Area);
     return GpInternal::ScanConvert(visible).empty();
 }
 
@@ -356,8 +534,9 @@ bool TGPGraphics::IsVisible(const TGPPointF& point) const
 
 bool TGPGraphics::IsVisible(const TGPRectF& rect) const
 {
-    QPainterPath visible = RectPath(DeviceBounds()).intersected(WorldToDevice().map(RectPath(ToQRectF(rect))));
+    QPainterPath visible =
+        GpInternal::IntersectedAreas(RectPath(DeviceBounds()), WorldToDevice().map(RectPath(ToQRectF(rect))));
     if (!FState.Clip.Infinite)
-        visible = visible.intersected(FState.Clip.Area);
+        visible = GpInternal::IntersectedAreas(visible, FState.Clip.Area);
     return !GpInternal::ScanConvert(visible).empty();
 }

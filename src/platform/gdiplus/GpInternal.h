@@ -157,16 +157,32 @@ inline bool FiniteRect(const TGPRectF& r)
 
 // Whether the path is one axis-parallel rectangle (four corners, closed); rect gets it.
 bool IsAxisRect(const QPainterPath& path, QRectF& rect);
-// Whether the path is one closed parallelogram of finite, non-zero area (a rectangle turned or
-// sheared); toSquare gets the affine map that takes it onto the unit square (0, 0, 1, 1).
+// Whether the area of the path is one convex polygon: a single figure of straight sides at
+// finite points, closed or left open (a fill closes it), going once around with every corner
+// turning the same way. corners gets its corners in their order, without a corner repeated
+// (the closing one included) or lying on the straight line through its neighbours (within a
+// billionth of the polygon's size), so that the result of an earlier cut, which may carry such
+// corners, is known again. False for curves, several figures, an area of no size, or more than
+// 64 elements.
+bool ConvexCorners(const QPainterPath& path, std::vector<QPointF>& corners);
+// Whether the area of the path is a parallelogram of finite, non-zero area (a rectangle turned
+// or sheared), as ConvexCorners sees its corners; toSquare gets the affine map that takes it onto
+// the unit square (0, 0, 1, 1).
 bool IsParallelogram(const QPainterPath& path, QTransform& toSquare);
 // The area both paths cover, when one of them is a parallelogram: the other is mapped with it
 // onto the unit square, cut there by the square's edges (a cost that grows with the other path
 // alone, where the general intersection grows much faster) and mapped back. False otherwise.
 bool IntersectedWithParallelogram(const QPainterPath& a, const QPainterPath& b, QPainterPath& result);
+// The area both paths cover, for combining clips. When one of them is a convex polygon (a turned
+// field, a cell, the rest of one cut by another) the other is cut along its edges, figure by
+// figure (curves stay curves): two convex polygons give their overlap as one closed polygon of
+// clean corners; an axis-parallel rectangle and a parallelogram cut in one pass, other convex
+// polygons one edge after the other. Only two paths of which neither is one take the general
+// intersection, which can lose area where their edges run along each other.
+QPainterPath IntersectedAreas(const QPainterPath& a, const QPainterPath& b);
 
-// Whether the path is one closed convex polygon holding every point of the area's elements
-// (curve control points included, so the area lies wholly inside it).
+// Whether the path is one convex polygon (as ConvexCorners sees it) holding every point of the
+// area's elements (curve control points included, so the area lies wholly inside it).
 bool ConvexPolygonHolds(const QPainterPath& polygon, const QPainterPath& area);
 
 // How far a stroke of the path reaches beyond it, in half pen widths: 1 for round and bevel joins

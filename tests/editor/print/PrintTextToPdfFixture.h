@@ -227,14 +227,16 @@ protected:
         return engine.RunPrintJob();
     }
 
-    // The first page of the PDF agrees with the layout window's drawing of the label of 100 x 60
-    // mm: at least minInk drawn pixels, of which at most the fraction disagree (Agreement). On
-    // failure both drawings and the file are kept in the test output as print/<name>_*.
-    void ExpectLikeTheWindow(const QString& pdf, int minInk, double fraction, const char* name)
+    // The first page of the PDF agrees with the layout window's drawing of the label (100 x 60
+    // mm unless given in tenths of a millimetre): at least minInk drawn pixels, of which at most
+    // the fraction disagree (Agreement). On failure both drawings and the file are kept in the
+    // test output as print/<name>_*.
+    void ExpectLikeTheWindow(const QString& pdf, int minInk, double fraction, const char* name,
+                             QSizeF label = QSizeF(1000, 600))
     {
         using namespace PrintPdfProbes;
-        const QImage screen = ScreenLabel(Document.Sheet(), Document, QSizeF(1000, 600));
-        const QImage printed = PdfPart(pdf, 1, QRectF(0, 0, 1000, 600), Dir.path());
+        const QImage screen = ScreenLabel(Document.Sheet(), Document, label);
+        const QImage printed = PdfPart(pdf, 1, QRectF(QPointF(0, 0), label), Dir.path());
         ASSERT_EQ(printed.size(), screen.size());
         const TAgreement agree = Agreement(screen, printed);
         EXPECT_GT(agree.Ink, minInk);
@@ -253,4 +255,3 @@ protected:
     TEtikettenBlatt Format;
     TLayoutDokument Document;
 };
-
