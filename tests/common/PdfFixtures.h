@@ -14,14 +14,17 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include <zlib.h>
 
 namespace PdfFixtures {
 
 struct TObjectText {
-    QByteArray Body;     // a value, or of a stream the entries of its dictionary
-    QByteArray Data;     // of a stream
+    QByteArray Body; // a value, or of a stream the entries of its dictionary
+    QByteArray Data; // of a stream
     bool Stream = false;
 };
 
@@ -35,7 +38,8 @@ inline QByteArray ClassicFile(const std::vector<TObjectText>& objects)
         pdf += QByteArray::number(qsizetype(i + 1)) + " 0 obj\n";
         const TObjectText& o = objects[i];
         if (o.Stream)
-            pdf += "<<" + o.Body + " /Length " + QByteArray::number(o.Data.size()) + ">>\nstream\n" + o.Data + "\nendstream";
+            pdf += "<<" + o.Body + " /Length " + QByteArray::number(o.Data.size()) + ">>\nstream\n" + o.Data
+                + "\nendstream";
         else
             pdf += o.Body;
         pdf += "\nendobj\n";
@@ -52,6 +56,58 @@ inline QByteArray ClassicFile(const std::vector<TObjectText>& objects)
 inline QByteArray Deflated(const QByteArray& data)
 {
     return qCompress(data, 9).mid(4); // without Qt's length in front: a zlib stream
+}
+
+// A zlib stream of the unit repeated count times, packed piece by piece: a content of hundreds of
+// megabytes in a stream a thousandth of its size, without the content ever held whole.
+inline QByteArray DeflatedRepeats(const QByteArray& unit, qint64 count)
+{
+    z_stream z{};
+    if (unit.isEmpty() || deflateInit(&z, 9) != Z_OK)
+        return {};
+    QByteArray piece;
+    while (piece.size() < (qsizetype(1) << 16))
+        piece += unit;
+    const qint64 perPiece = piece.size() / unit.size();
+    QByteArray out;
+    char buffer[1 << 16];
+    for (qint64 done = 0; done < count;) {
+        const qint64 now = std::min(perPiece, count - done);
+        done += now;
+        z.next_in = reinterpret_cast<Bytef*>(piece.data());
+        z.avail_in = uInt(now * unit.size());
+        const int flush = done == count ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, flush);
+            out.append(buffer, qsizetype(sizeof buffer - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+// A file of pages of A6 without resources, each page one content packed with /FlateDecode.
+inline QByteArray PagesFile(const std::vector<QByteArray>& packedContents)
+{
+    std::vector<TObjectText> objects;
+    QByteArray kids;
+    for (std::size_t i = 0; i < packedContents.size(); ++i)
+        kids += (i ? " " : "") + QByteArray::number(qsizetype(3 + 2 * i)) + " 0 R";
+    objects.push_back({"<</Type /Catalog /Pages 2 0 R>>", {}, false});
+    objects.push_back(
+        {"<</Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(qsizetype(packedContents.size())) + ">>",
+         {},
+         false});
+    for (std::size_t i = 0; i < packedContents.size(); ++i) {
+        objects.push_back({"<</Type /Page /Parent 2 0 R /MediaBox [0 0 298 420] /Contents "
+                               + QByteArray::number(qsizetype(4 + 2 * i)) + " 0 R>>",
+                           {},
+                           false});
+        objects.push_back({"/Filter /FlateDecode", packedContents[i], true});
+    }
+    return ClassicFile(objects);
 }
 
 // Lines as a layout places them: glyph by glyph, each advance the font's width at the text

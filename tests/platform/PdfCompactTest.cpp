@@ -6,6 +6,7 @@
 #include "platform/printing/PdfTextRuns.h"
 
 #include "PdfContent.h"
+#include "PdfFixtures.h"
 #include "PdfGlyphPlaces.h"
 #include "ToolOutput.h"
 
@@ -59,7 +60,8 @@ QByteArray HexStrings(const QByteArray& content)
         qsizetype end = i + 1;
         while (end < content.size() && content[end] != ')')
             end += content[end] == '\\' ? 2 : 1;
-        out += '<' + PdfGlyphPlaces::LiteralBytes(QByteArrayView(content).sliced(i, end + 1 - i)).toHex().toUpper() + '>';
+        out +=
+            '<' + PdfGlyphPlaces::LiteralBytes(QByteArrayView(content).sliced(i, end + 1 - i)).toHex().toUpper() + '>';
         i = end;
     }
     return out;
@@ -243,8 +245,7 @@ TEST(PdfSyntax, ShortNumbersKeepsSevenSignificantDigits)
         const char* Out; // nullptr: unchanged
     };
     const TCase cases[] = {
-        {"2.36220472 0 0 2.36220479 2480.31503 448.818911 cm\n",
-         "2.362205 0 0 2.362205 2480.315 448.8189 cm\n"},
+        {"2.36220472 0 0 2.36220479 2480.31503 448.818911 cm\n", "2.362205 0 0 2.362205 2480.315 448.8189 cm\n"},
         {"0.120000000 0 0 -0.120000000 0 842 cm", "0.12 0 0 -0.12 0 842 cm"},
         {"0.125490203 0.188235297 0.376470595 SCN", "0.1254902 0.1882353 0.3764706 SCN"},
         {"0.000123456789 w", "0.0001234568 w"},
@@ -305,7 +306,8 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
     // copy what the map says (pypdf) read blanks between the words.
     const auto blankOf = [](const QByteArray& pdf) {
         QString maps;
-        for (auto it = QRegularExpression("/ToUnicode (\\d+) 0 R").globalMatch(QString::fromLatin1(PdfContent::Unpacked(pdf)));
+        for (auto it = QRegularExpression("/ToUnicode (\\d+) 0 R")
+                           .globalMatch(QString::fromLatin1(PdfContent::Unpacked(pdf)));
              it.hasNext();) {
             const QByteArray raw = PdfContent::StreamOf(pdf, it.next().captured(1).toInt());
             const QByteArray inflated = PdfContent::Inflate(raw);
@@ -313,9 +315,11 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
         }
         return maps;
     };
-    EXPECT_TRUE(blankOf(written).contains(QRegularExpression("> <0009>|\\[[^\\]]*<0009>"))) << "the writer maps a glyph to the tab";
+    EXPECT_TRUE(blankOf(written).contains(QRegularExpression("> <0009>|\\[[^\\]]*<0009>")))
+        << "the writer maps a glyph to the tab";
     EXPECT_FALSE(blankOf(*finished).contains(QRegularExpression("> <0009>\\n")));
-    EXPECT_TRUE(blankOf(*finished).contains(QRegularExpression("\n<[0-9A-F]{2}> <0020>\n"))) << "keyed by one-byte codes";
+    EXPECT_TRUE(blankOf(*finished).contains(QRegularExpression("\n<[0-9A-F]{2}> <0020>\n")))
+        << "keyed by one-byte codes";
     EXPECT_LT(statistics.ObjectsWritten, statistics.ObjectsRead - 40) << "gradients and pictures written once";
     EXPECT_EQ(PdfContent::Unpacked(*finished).count("/ShadingType"), 1);
     EXPECT_EQ(written.count("/ShadingType"), 20);
@@ -329,8 +333,10 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
     // The same fonts, as simple TrueType subsets (the subset's name), embedded, with their
     // Unicode maps; the text in literal strings of one byte a glyph.
     const QString fonts = TestSupport::ToolOutput("pdffonts", {after});
-    static const QRegularExpression simple(QStringLiteral("\\n[A-Z]{6}\\+(\\S+)\\s+TrueType\\s+\\S+\\s+yes\\s+yes\\s+yes"));
-    static const QRegularExpression composite(QStringLiteral("\\n(\\S+)\\s+CID TrueType\\s+Identity-H\\s+yes\\s+\\w+\\s+yes"));
+    static const QRegularExpression simple(
+        QStringLiteral("\\n[A-Z]{6}\\+(\\S+)\\s+TrueType\\s+\\S+\\s+yes\\s+yes\\s+yes"));
+    static const QRegularExpression composite(
+        QStringLiteral("\\n(\\S+)\\s+CID TrueType\\s+Identity-H\\s+yes\\s+\\w+\\s+yes"));
     QStringList names, namesBefore;
     for (auto it = simple.globalMatch(fonts); it.hasNext();)
         names << it.next().captured(1);
@@ -353,16 +359,17 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
     for (int page = 1; page <= 2; ++page) {
         SCOPED_TRACE(page);
         const auto raster = [&](const QString& file) {
-            TestSupport::ToolOutput("pdftoppm", {"-r", "100", "-f", QString::number(page), "-l", QString::number(page),
-                                                 "-png", "-singlefile", file, dir.filePath("page")});
+            TestSupport::ToolOutput("pdftoppm",
+                                    {"-r", "100", "-f", QString::number(page), "-l", QString::number(page), "-png",
+                                     "-singlefile", file, dir.filePath("page")});
             return QImage(dir.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
         };
         const QImage a = raster(before), b = raster(after);
         ASSERT_FALSE(a.isNull());
         ASSERT_EQ(a.size(), b.size());
         const auto distance = [](QRgb p, QRgb q) {
-            return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q))});
+            return std::max(
+                {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         };
         int different = 0, largest = 0, inked = 0;
         for (int y = 0; y < a.height(); ++y)
@@ -442,10 +449,11 @@ TEST(PdfCompact, RefusesDamagedAndForeignFiles)
         {"no header", changed(0, "%PDF-", "%XYZ-")},
         {"a catalogue that is not there", changed(trailer, "/Root ", "/Root 9999")},
         {"the table beyond the end", changed(written.lastIndexOf("startxref"), "startxref\n", "startxref\n1")},
-        {"a table that is not one", changed(written.lastIndexOf("startxref"), "startxref\n", "startxref\n1")
-                                        .replace("\nxref\n", "\nxref \n")
-                                        .replace("startxref\n1", "startxref\n")
-                                        .replace("\nxref \n", "\nxrf  \n")},
+        {"a table that is not one",
+         changed(written.lastIndexOf("startxref"), "startxref\n", "startxref\n1")
+             .replace("\nxref\n", "\nxref \n")
+             .replace("startxref\n1", "startxref\n")
+             .replace("\nxref \n", "\nxrf  \n")},
     };
     for (const TChange& c : changes) {
         SCOPED_TRACE(c.Name);
@@ -548,5 +556,59 @@ TEST(PdfCompact, BoundsTheBytesInflatedFromAWholeFile)
         EXPECT_TRUE(out.isEmpty()) << "nothing written";
         if (c.Foreseen)
             EXPECT_EQ(statistics.Inflated, 0) << "nothing inflated to be merged";
+    }
+}
+
+// A page content that unpacks beyond the bound of one content is kept as it stands (and the
+// fonts it uses), unpacked no further than the bound; the rest of the file is finished as
+// without the bound. The bound here is 64 KiB; the contents are lines of the writer's nine-digit
+// numbers, which the pass writes again shorter.
+TEST(PdfCompact, KeepsAPageContentBeyondTheBoundOfOneContentAsItStands)
+{
+    constexpr qint64 Bound = qint64(1) << 16;
+    const QByteArray line = "0.123456789 0.987654321 m 500.55555555 300.44444444 l S\n";
+    // A content of exactly the bytes, its last line cut short by blanks.
+    const auto content = [&](qint64 bytes) {
+        QByteArray text = line.repeated(bytes / line.size());
+        return text + QByteArray(bytes - text.size(), ' ');
+    };
+    constexpr qint64 Small = 20000;
+    const QByteArray small = PdfFixtures::Deflated(content(Small));
+    struct TCase {
+        const char* Name;
+        QByteArray Packed;
+        bool Beyond;
+        bool Unbounded; // finished without the bound as well (small contents only)
+    };
+    const TCase cases[] = {
+        {"exactly the bound", PdfFixtures::Deflated(content(Bound)), false, true},
+        {"a byte beyond", PdfFixtures::Deflated(content(Bound + 1)), true, true},
+        {"64 times the bound", PdfFixtures::DeflatedRepeats(line, 64 * Bound / line.size()), true, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray pdf = PdfFixtures::PagesFile({c.Packed, small});
+        ASSERT_LT(pdf.size(), 20000);
+        PdfCompact::TStatistics unbounded, bounded;
+        const auto finished =
+            PdfCompact::Compact(pdf, &bounded, PdfCompact::TLayout::Classic, PdfCompact::MaxInflatedFile, Bound);
+        ASSERT_TRUE(finished.has_value()) << "the file is finished";
+        EXPECT_FALSE(finished->contains(small)) << "the small content is written again";
+        const auto whole = c.Unbounded ? PdfCompact::Compact(pdf, &unbounded, PdfCompact::TLayout::Classic)
+                                       : std::optional<QByteArray>();
+        if (c.Unbounded) {
+            ASSERT_TRUE(whole.has_value());
+            EXPECT_EQ(unbounded.ContentsRewritten, 2) << "without the bound both contents are written again";
+        }
+        if (!c.Beyond) {
+            EXPECT_EQ(bounded.ContentsBeyondBound, 0);
+            EXPECT_EQ(bounded.ContentsRewritten, 2);
+            EXPECT_EQ(*finished, *whole) << "within the bound the same file";
+            continue;
+        }
+        EXPECT_EQ(bounded.ContentsBeyondBound, 1);
+        EXPECT_EQ(bounded.ContentsRewritten, 1);
+        EXPECT_TRUE(finished->contains(c.Packed)) << "the content beyond the bound stands as it was";
+        EXPECT_EQ(bounded.Inflated, 2 * Small) << "only the small content inflated, to be read and written";
     }
 }

@@ -25,7 +25,7 @@ using PdfFile::TZlib;
 using PdfSyntax::TValue;
 using PdfTextRuns::TGlyphWidths;
 
-constexpr int MaxWidthSteps = 1 << 20; // entries a font's width table may set
+constexpr int MaxWidthSteps = 1 << 20;       // entries a font's width table may set
 constexpr std::size_t MaxFittedTable = 4096; // a font with a larger width table keeps it
 
 // The widths of a two-byte font of the file.
@@ -151,7 +151,8 @@ QByteArray DictWith(const TValue& dict, const std::vector<std::pair<QByteArrayVi
             out += ' ';
         out += entry.Key;
         out += ' ';
-        const auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == entry.Key; });
+        const auto it =
+            std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == entry.Key; });
         if (it == entries.end()) {
             PdfSyntax::WriteValue(entry.Value, out);
         } else {
@@ -168,9 +169,13 @@ QByteArray DictWith(const TValue& dict, const std::vector<std::pair<QByteArrayVi
 
 class TContentRewriter {
 public:
-    explicit TContentRewriter(TFile& file) : FFile(file) {}
+    TContentRewriter(TFile& file, qint64 contentBound)
+        : FFile(file), FContentBound(std::clamp<qint64>(contentBound, 0, MaxInflated))
+    {
+    }
 
     int SimpleFontsWritten() const { return FSimpleWritten; }
+    int BeyondBound() const { return int(FBeyond.size()); }
 
     int Run()
     {
@@ -207,7 +212,6 @@ public:
     }
 
 private:
-
     void CollectPages()
     {
         const auto catalog = FFile.Resolve(FFile.Trailer().Find("/Root"));
@@ -283,15 +287,19 @@ private:
     }
 
     // The page content unpacked into FContent; false when it is not one the pass writes again.
+    // (A content of exactly the bound fills the limit before its end is read: one byte more.)
     bool Unpacked(int number)
     {
         QByteArrayView data;
-        return Packed(number, data) && FFile.Inflate(FZlib, data, MaxInflated, FContent);
+        return !FBeyond.count(number) && Packed(number, data)
+            && FFile.Inflate(FZlib, data, qsizetype(FContentBound + 1), FContent);
     }
 
     // What reading and writing the contents will inflate (each content twice), learnt by
-    // unpacking each once without keeping it: a file whose contents would take the pass beyond
-    // the file's bound is turned away before the work that grows with them.
+    // unpacking each once without keeping it, no further than the bound of one content: a
+    // content beyond it is kept as it stands and unpacked no more; a file whose other contents
+    // would take the pass beyond the file's bound is turned away before the work that grows with
+    // them.
     void Foresee()
     {
         qint64 total = 0;
@@ -299,7 +307,12 @@ private:
             QByteArrayView data;
             if (uses != 1 || !Packed(content, data))
                 continue;
-            total += 2 * FZlib.InflatedSize(data, MaxInflated);
+            const qint64 size = FZlib.InflatedSize(data, FContentBound + 1);
+            if (size > FContentBound) {
+                FBeyond.insert(content);
+                continue;
+            }
+            total += 2 * size;
             if (!FFile.ForeseeInflating(total))
                 return;
         }
@@ -448,13 +461,15 @@ private:
     }
 
     TFile& FFile;
+    const qint64 FContentBound;
+    std::unordered_set<int> FBeyond; // contents that unpack beyond the bound
     std::vector<TPage> FPages;
     std::unordered_map<int, int> FUses;
     std::unordered_map<int, std::optional<TGlyphWidths>> FTables;
     std::unordered_map<int, PdfFontFit::TSeen> FSeen;
     std::unordered_set<int> FKept;
     std::unordered_map<int, TGlyphWidths> FFitted;
-    std::map<int, int> FCidFonts; // of the fitted fonts
+    std::map<int, int> FCidFonts;                // of the fitted fonts
     std::map<int, PdfSimpleFont::TPlan> FSimple; // the fitted fonts written as simple fonts
     int FSimpleWritten = 0;
     std::vector<int> FRewritten;
@@ -464,13 +479,14 @@ private:
 
 } // namespace
 
-int Rewrite(TFile& file, int* simpleFonts)
+TRewritten Rewrite(TFile& file, qint64 contentBound)
 {
-    TContentRewriter rewriter(file);
-    const int rewritten = rewriter.Run();
-    if (simpleFonts)
-        *simpleFonts = rewriter.SimpleFontsWritten();
-    return rewritten;
+    TContentRewriter rewriter(file, contentBound);
+    TRewritten done;
+    done.Contents = rewriter.Run();
+    done.SimpleFonts = rewriter.SimpleFontsWritten();
+    done.BeyondBound = rewriter.BeyondBound();
+    return done;
 }
 
 } // namespace PdfContents
