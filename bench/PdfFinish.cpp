@@ -4,8 +4,10 @@
 //   - OnePageContent: a file of one page whose content unpacks to the given megabytes (MB =
 //     1,000,000 bytes) of one kind of drawing: 0 lines as Qt's writer writes them
 //     ("10 200 m 500 300 l S"), 1 lines of real numbers in the writer's nine digits, 2 blanks;
-//     the file itself holds about a thousandth of that;
-//   - ManyPageContents: pages of the first kind, each content of the given megabytes.
+//     the file itself holds about a four-hundredth of that;
+//   - ManyPageContents: pages of the first kind, each content of the given megabytes;
+//   - OneUnicodeMap: a page of a line of text in a two-byte font whose Unicode map unpacks to the
+//     given megabytes (its entries, then blanks).
 // Reported per run: the time, the peak memory of the process (run one case per process for a
 // clean figure, e.g. --benchmark_filter='OnePageContent/0/250'), the bytes inflated, whether the
 // file was finished (1) or left as written (0), and the file's size.
@@ -64,8 +66,34 @@ void ManyPageContents(benchmark::State& state)
     Finish(state, pdf);
 }
 
+void OneUnicodeMap(benchmark::State& state)
+{
+    // The map's head, blanks, its end: packed piece by piece into one stream.
+    const QByteArray head = PdfFixtures::UnicodeMapHead(), tail = PdfFixtures::UnicodeMapEnd();
+    const QByteArray blanks(1 << 16, ' ');
+    const qint64 pieces = state.range(0) * 1'000'000 / blanks.size();
+    z_stream z{};
+    deflateInit(&z, 9);
+    QByteArray map;
+    char buffer[1 << 16];
+    for (qint64 i = -1; i <= pieces; ++i) {
+        const QByteArray& in = i < 0 ? head : i < pieces ? blanks : tail;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        z.avail_in = uInt(in.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, i == pieces ? Z_FINISH : Z_NO_FLUSH);
+            map.append(buffer, qsizetype(sizeof buffer - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    Finish(state, PdfFixtures::FontMapFile(map));
+}
+
 } // namespace
 
+BENCHMARK(OneUnicodeMap)->Arg(25)->Arg(250)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OnePageContent)
     ->ArgsProduct({{0, 1, 2}, {25, 250}})
     ->UseRealTime()

@@ -23,8 +23,8 @@
 namespace PdfFixtures {
 
 struct TObjectText {
-    QByteArray Body; // a value, or of a stream the entries of its dictionary
-    QByteArray Data; // of a stream
+    QByteArray Body;     // a value, or of a stream the entries of its dictionary
+    QByteArray Data;     // of a stream
     bool Stream = false;
 };
 
@@ -38,8 +38,7 @@ inline QByteArray ClassicFile(const std::vector<TObjectText>& objects)
         pdf += QByteArray::number(qsizetype(i + 1)) + " 0 obj\n";
         const TObjectText& o = objects[i];
         if (o.Stream)
-            pdf += "<<" + o.Body + " /Length " + QByteArray::number(o.Data.size()) + ">>\nstream\n" + o.Data
-                + "\nendstream";
+            pdf += "<<" + o.Body + " /Length " + QByteArray::number(o.Data.size()) + ">>\nstream\n" + o.Data + "\nendstream";
         else
             pdf += o.Body;
         pdf += "\nendobj\n";
@@ -59,7 +58,7 @@ inline QByteArray Deflated(const QByteArray& data)
 }
 
 // A zlib stream of the unit repeated count times, packed piece by piece: a content of hundreds of
-// megabytes in a stream a thousandth of its size, without the content ever held whole.
+// megabytes in a stream some four hundred times smaller, without the content ever held whole.
 inline QByteArray DeflatedRepeats(const QByteArray& unit, qint64 count)
 {
     z_stream z{};
@@ -86,6 +85,38 @@ inline QByteArray DeflatedRepeats(const QByteArray& unit, qint64 count)
     }
     deflateEnd(&z);
     return out;
+}
+
+// The head and the end of a two-byte font's Unicode map as the writer writes one: codes 1 and 2
+// mapped by a range to "A" and "B".
+inline QByteArray UnicodeMapHead()
+{
+    return "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /X def\n"
+           "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+           "1 beginbfrange <0001> <0002> [<0041> <0042>] endbfrange\n";
+}
+inline QByteArray UnicodeMapEnd()
+{
+    return "\nendcmap CMapName currentdict /CMap defineresource pop end end\n";
+}
+
+// A file of a page of a line of text in a two-byte font (object 5) whose Unicode map is the
+// packed stream given (object 6).
+inline QByteArray FontMapFile(const QByteArray& packedMap)
+{
+    return ClassicFile({
+        {"<</Type /Catalog /Pages 2 0 R>>", {}, false},
+        {"<</Type /Pages /Kids [3 0 R] /Count 1>>", {}, false},
+        {"<</Type /Page /Parent 2 0 R /MediaBox [0 0 298 420] /Contents 4 0 R /Resources <</Font <</F1 5 0 R>>>>>>",
+         {},
+         false},
+        {"/Filter /FlateDecode", Deflated("BT\n/F1 12 Tf\n10 10 Td <0001> Tj\nET\n"), true},
+        {"<</Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts [7 0 R] /ToUnicode 6 0 R>>",
+         {},
+         false},
+        {"/Filter /FlateDecode", packedMap, true},
+        {"<</Type /Font /Subtype /CIDFontType2 /BaseFont /X /W [1 [500 600]]>>", {}, false},
+    });
 }
 
 // A file of pages of A6 without resources, each page one content packed with /FlateDecode.

@@ -60,8 +60,7 @@ QByteArray HexStrings(const QByteArray& content)
         qsizetype end = i + 1;
         while (end < content.size() && content[end] != ')')
             end += content[end] == '\\' ? 2 : 1;
-        out +=
-            '<' + PdfGlyphPlaces::LiteralBytes(QByteArrayView(content).sliced(i, end + 1 - i)).toHex().toUpper() + '>';
+        out += '<' + PdfGlyphPlaces::LiteralBytes(QByteArrayView(content).sliced(i, end + 1 - i)).toHex().toUpper() + '>';
         i = end;
     }
     return out;
@@ -245,7 +244,8 @@ TEST(PdfSyntax, ShortNumbersKeepsSevenSignificantDigits)
         const char* Out; // nullptr: unchanged
     };
     const TCase cases[] = {
-        {"2.36220472 0 0 2.36220479 2480.31503 448.818911 cm\n", "2.362205 0 0 2.362205 2480.315 448.8189 cm\n"},
+        {"2.36220472 0 0 2.36220479 2480.31503 448.818911 cm\n",
+         "2.362205 0 0 2.362205 2480.315 448.8189 cm\n"},
         {"0.120000000 0 0 -0.120000000 0 842 cm", "0.12 0 0 -0.12 0 842 cm"},
         {"0.125490203 0.188235297 0.376470595 SCN", "0.1254902 0.1882353 0.3764706 SCN"},
         {"0.000123456789 w", "0.0001234568 w"},
@@ -306,8 +306,7 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
     // copy what the map says (pypdf) read blanks between the words.
     const auto blankOf = [](const QByteArray& pdf) {
         QString maps;
-        for (auto it = QRegularExpression("/ToUnicode (\\d+) 0 R")
-                           .globalMatch(QString::fromLatin1(PdfContent::Unpacked(pdf)));
+        for (auto it = QRegularExpression("/ToUnicode (\\d+) 0 R").globalMatch(QString::fromLatin1(PdfContent::Unpacked(pdf)));
              it.hasNext();) {
             const QByteArray raw = PdfContent::StreamOf(pdf, it.next().captured(1).toInt());
             const QByteArray inflated = PdfContent::Inflate(raw);
@@ -315,11 +314,9 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
         }
         return maps;
     };
-    EXPECT_TRUE(blankOf(written).contains(QRegularExpression("> <0009>|\\[[^\\]]*<0009>")))
-        << "the writer maps a glyph to the tab";
+    EXPECT_TRUE(blankOf(written).contains(QRegularExpression("> <0009>|\\[[^\\]]*<0009>"))) << "the writer maps a glyph to the tab";
     EXPECT_FALSE(blankOf(*finished).contains(QRegularExpression("> <0009>\\n")));
-    EXPECT_TRUE(blankOf(*finished).contains(QRegularExpression("\n<[0-9A-F]{2}> <0020>\n")))
-        << "keyed by one-byte codes";
+    EXPECT_TRUE(blankOf(*finished).contains(QRegularExpression("\n<[0-9A-F]{2}> <0020>\n"))) << "keyed by one-byte codes";
     EXPECT_LT(statistics.ObjectsWritten, statistics.ObjectsRead - 40) << "gradients and pictures written once";
     EXPECT_EQ(PdfContent::Unpacked(*finished).count("/ShadingType"), 1);
     EXPECT_EQ(written.count("/ShadingType"), 20);
@@ -333,10 +330,8 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
     // The same fonts, as simple TrueType subsets (the subset's name), embedded, with their
     // Unicode maps; the text in literal strings of one byte a glyph.
     const QString fonts = TestSupport::ToolOutput("pdffonts", {after});
-    static const QRegularExpression simple(
-        QStringLiteral("\\n[A-Z]{6}\\+(\\S+)\\s+TrueType\\s+\\S+\\s+yes\\s+yes\\s+yes"));
-    static const QRegularExpression composite(
-        QStringLiteral("\\n(\\S+)\\s+CID TrueType\\s+Identity-H\\s+yes\\s+\\w+\\s+yes"));
+    static const QRegularExpression simple(QStringLiteral("\\n[A-Z]{6}\\+(\\S+)\\s+TrueType\\s+\\S+\\s+yes\\s+yes\\s+yes"));
+    static const QRegularExpression composite(QStringLiteral("\\n(\\S+)\\s+CID TrueType\\s+Identity-H\\s+yes\\s+\\w+\\s+yes"));
     QStringList names, namesBefore;
     for (auto it = simple.globalMatch(fonts); it.hasNext();)
         names << it.next().captured(1);
@@ -359,17 +354,16 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
     for (int page = 1; page <= 2; ++page) {
         SCOPED_TRACE(page);
         const auto raster = [&](const QString& file) {
-            TestSupport::ToolOutput("pdftoppm",
-                                    {"-r", "100", "-f", QString::number(page), "-l", QString::number(page), "-png",
-                                     "-singlefile", file, dir.filePath("page")});
+            TestSupport::ToolOutput("pdftoppm", {"-r", "100", "-f", QString::number(page), "-l", QString::number(page),
+                                                 "-png", "-singlefile", file, dir.filePath("page")});
             return QImage(dir.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
         };
         const QImage a = raster(before), b = raster(after);
         ASSERT_FALSE(a.isNull());
         ASSERT_EQ(a.size(), b.size());
         const auto distance = [](QRgb p, QRgb q) {
-            return std::max(
-                {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+            return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q))});
         };
         int different = 0, largest = 0, inked = 0;
         for (int y = 0; y < a.height(); ++y)
@@ -449,11 +443,10 @@ TEST(PdfCompact, RefusesDamagedAndForeignFiles)
         {"no header", changed(0, "%PDF-", "%XYZ-")},
         {"a catalogue that is not there", changed(trailer, "/Root ", "/Root 9999")},
         {"the table beyond the end", changed(written.lastIndexOf("startxref"), "startxref\n", "startxref\n1")},
-        {"a table that is not one",
-         changed(written.lastIndexOf("startxref"), "startxref\n", "startxref\n1")
-             .replace("\nxref\n", "\nxref \n")
-             .replace("startxref\n1", "startxref\n")
-             .replace("\nxref \n", "\nxrf  \n")},
+        {"a table that is not one", changed(written.lastIndexOf("startxref"), "startxref\n", "startxref\n1")
+                                        .replace("\nxref\n", "\nxref \n")
+                                        .replace("startxref\n1", "startxref\n")
+                                        .replace("\nxref \n", "\nxrf  \n")},
     };
     for (const TChange& c : changes) {
         SCOPED_TRACE(c.Name);
@@ -559,11 +552,11 @@ TEST(PdfCompact, BoundsTheBytesInflatedFromAWholeFile)
     }
 }
 
-// A page content that unpacks beyond the bound of one content is kept as it stands (and the
-// fonts it uses), unpacked no further than the bound; the rest of the file is finished as
-// without the bound. The bound here is 64 KiB; the contents are lines of the writer's nine-digit
-// numbers, which the pass writes again shorter.
-TEST(PdfCompact, KeepsAPageContentBeyondTheBoundOfOneContentAsItStands)
+// A page content or a Unicode map that unpacks beyond the bound of a stream read through is kept
+// as it stands (a content with the fonts it uses), unpacked no further than the bound; the rest
+// of the file is finished as without the bound. The bound here is 64 KiB; the contents are lines
+// of the writer's nine-digit numbers, which the pass writes again shorter.
+TEST(PdfCompact, KeepsAStreamBeyondTheBoundOfWhatIsReadThroughAsItStands)
 {
     constexpr qint64 Bound = qint64(1) << 16;
     const QByteArray line = "0.123456789 0.987654321 m 500.55555555 300.44444444 l S\n";
@@ -610,5 +603,30 @@ TEST(PdfCompact, KeepsAPageContentBeyondTheBoundOfOneContentAsItStands)
         EXPECT_EQ(bounded.ContentsRewritten, 1);
         EXPECT_TRUE(finished->contains(c.Packed)) << "the content beyond the bound stands as it was";
         EXPECT_EQ(bounded.Inflated, 2 * Small) << "only the small content inflated, to be read and written";
+    }
+
+    // A two-byte font's Unicode map of the writer's ranges, its end after blanks of the bytes
+    // given: read and written again as single codes within the bound, kept beyond it.
+    const auto mapFile = [&](qint64 blanks) {
+        const QByteArray packed = PdfFixtures::Deflated(PdfFixtures::UnicodeMapHead() + QByteArray(blanks, ' ')
+                                                        + PdfFixtures::UnicodeMapEnd());
+        return std::make_pair(PdfFixtures::FontMapFile(packed), packed);
+    };
+    struct TMapCase {
+        const char* Name;
+        qint64 Blanks;
+        bool Kept;
+    };
+    const TMapCase mapCases[] = {{"a map within the bound", Bound / 2, false}, {"a map beyond it", 64 * Bound, true}};
+    for (const TMapCase& c : mapCases) {
+        SCOPED_TRACE(c.Name);
+        const auto [pdf, packed] = mapFile(c.Blanks);
+        PdfCompact::TStatistics statistics;
+        const auto finished =
+            PdfCompact::Compact(pdf, &statistics, PdfCompact::TLayout::Classic, PdfCompact::MaxInflatedFile, Bound);
+        ASSERT_TRUE(finished.has_value()) << "the file is finished";
+        EXPECT_EQ(statistics.UnicodeMapsRewritten, c.Kept ? 0 : 1);
+        EXPECT_EQ(finished->contains(packed), c.Kept);
+        EXPECT_LE(statistics.Inflated, 4 * Bound) << "the map unpacked no further than the bound";
     }
 }

@@ -704,9 +704,7 @@ bool StraightQuad(const TPiece& piece, double width, const QTransform& map, QPoi
     const QPointF n = QPointF(-d.y(), d.x()) * (width / 2);
     const QPointF world[4] = {pts[0] + n, pts[0] - n, pts[1] - n, pts[1] + n};
     // A path takes no point beyond this size.
-    const auto usable = [](const QPointF& p) {
-        return Finite(p) && std::abs(p.x()) < 1e128 && std::abs(p.y()) < 1e128;
-    };
+    const auto usable = [](const QPointF& p) { return Finite(p) && std::abs(p.x()) < 1e128 && std::abs(p.y()) < 1e128; };
     for (int i = 0; i < 4; ++i) {
         if (!usable(world[i]) || world[i] == world[(i + 1) % 4])
             return false;

@@ -25,7 +25,7 @@ using PdfFile::TZlib;
 using PdfSyntax::TValue;
 using PdfTextRuns::TGlyphWidths;
 
-constexpr int MaxWidthSteps = 1 << 20;       // entries a font's width table may set
+constexpr int MaxWidthSteps = 1 << 20; // entries a font's width table may set
 constexpr std::size_t MaxFittedTable = 4096; // a font with a larger width table keeps it
 
 // The widths of a two-byte font of the file.
@@ -151,8 +151,7 @@ QByteArray DictWith(const TValue& dict, const std::vector<std::pair<QByteArrayVi
             out += ' ';
         out += entry.Key;
         out += ' ';
-        const auto it =
-            std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == entry.Key; });
+        const auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == entry.Key; });
         if (it == entries.end()) {
             PdfSyntax::WriteValue(entry.Value, out);
         } else {
@@ -169,8 +168,7 @@ QByteArray DictWith(const TValue& dict, const std::vector<std::pair<QByteArrayVi
 
 class TContentRewriter {
 public:
-    TContentRewriter(TFile& file, qint64 contentBound)
-        : FFile(file), FContentBound(std::clamp<qint64>(contentBound, 0, MaxInflated))
+    explicit TContentRewriter(TFile& file) : FFile(file), FContentBound(std::min<qint64>(file.ReadBound(), MaxInflated))
     {
     }
 
@@ -212,6 +210,7 @@ public:
     }
 
 private:
+
     void CollectPages()
     {
         const auto catalog = FFile.Resolve(FFile.Trailer().Find("/Root"));
@@ -296,10 +295,9 @@ private:
     }
 
     // What reading and writing the contents will inflate (each content twice), learnt by
-    // unpacking each once without keeping it, no further than the bound of one content: a
-    // content beyond it is kept as it stands and unpacked no more; a file whose other contents
-    // would take the pass beyond the file's bound is turned away before the work that grows with
-    // them.
+    // unpacking each once without keeping it, no further than the file's read bound: a content
+    // beyond it is kept as it stands and unpacked no more; a file whose other contents would take
+    // the pass beyond the file's bound is turned away before the work that grows with them.
     void Foresee()
     {
         qint64 total = 0;
@@ -469,7 +467,7 @@ private:
     std::unordered_map<int, PdfFontFit::TSeen> FSeen;
     std::unordered_set<int> FKept;
     std::unordered_map<int, TGlyphWidths> FFitted;
-    std::map<int, int> FCidFonts;                // of the fitted fonts
+    std::map<int, int> FCidFonts; // of the fitted fonts
     std::map<int, PdfSimpleFont::TPlan> FSimple; // the fitted fonts written as simple fonts
     int FSimpleWritten = 0;
     std::vector<int> FRewritten;
@@ -479,9 +477,9 @@ private:
 
 } // namespace
 
-TRewritten Rewrite(TFile& file, qint64 contentBound)
+TRewritten Rewrite(TFile& file)
 {
-    TContentRewriter rewriter(file, contentBound);
+    TContentRewriter rewriter(file);
     TRewritten done;
     done.Contents = rewriter.Run();
     done.SimpleFonts = rewriter.SimpleFontsWritten();

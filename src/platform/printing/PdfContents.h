@@ -20,8 +20,9 @@ struct TRewritten {
     int BeyondBound = 0; // contents kept as they stand: they unpack to more than the bound
 };
 
-// Writes the page contents of the file again. A content that unpacks to more than contentBound
-// bytes is kept as it stands, as are the fonts it uses; of it no more than that is unpacked, once.
-TRewritten Rewrite(PdfFile::TFile& file, qint64 contentBound);
+// Writes the page contents of the file again. A content that unpacks to more than the file's
+// read bound is kept as it stands, as are the fonts it uses; of it no more than that is unpacked,
+// once.
+TRewritten Rewrite(PdfFile::TFile& file);
 
 } // namespace PdfContents
