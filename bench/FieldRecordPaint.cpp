@@ -14,10 +14,10 @@
 //     straight), in one colour (arg 0) or its colour sequence (arg 1); painted whole onto 1,000 pixels (range 0), onto
 //     a screen of 1,920 x 1,080 at 100 % showing a corner (range 1), and as the fuzz target's close-up (range 2). The
 //     kept strips are dropped before each paint;
-//   - DamagedAreaRecord: the records of the FeldFlaeche fuzz corpus that once took a second (an
-//     area field 2.56 m high whose outline has a compound stripe and dashes: the stripe's band is
-//     the stroke of the dashes less a narrower one, some 6,500 dashes), read and painted as the
-//     fuzz target does;
+//   - DamagedAreaRecord: the records of the FeldFlaeche fuzz corpus that once took a second, and
+//     one with round dash caps minutes (an area field 2.56 m high whose outline has a compound
+//     stripe and dashes: the stripe's band is the stroke of the dashes less a narrower one, some
+//     6,500 dashes), read and painted as the fuzz target does;
 //   - AreaOutline: an area field of 2 x 2 m whose outline of 0.2 mm (range 0: 2 units) or a
 //     device pixel (range 0: 0) has a compound stripe and dashes (style 3), about 20,000 of them
 //     (the most a stroke draws dashed), painted whole onto 1,530 pixels (range 1: 0), onto a
@@ -269,6 +269,9 @@ BENCHMARK_CAPTURE(DamagedAreaRecord, StripeOffCentre4, "banded_dashes_round_a_fi
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DamagedAreaRecord, StripeAcrossCentre,
                   "banded_dashes_round_a_field_2560_mm_high_stripe_across_centre")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DamagedAreaRecord, RoundDashCaps, "banded_round_capped_dashes_round_a_field_2560_mm_high")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(AreaOutline)->ArgsProduct({{0, 2}, {0, 1, 2}})->UseRealTime()->Unit(benchmark::kMillisecond);

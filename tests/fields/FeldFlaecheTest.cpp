@@ -384,24 +384,29 @@ TEST_F(FeldFlaeche, TurnedOutlineWithAndWithoutTheField)
 
 // A banded (compound), dashed outline is made of the dashes a view can show, and draws there
 // what the whole view draws: a field of 800 x 400, hairlines (dashes measured in device pixels)
-// and wide lines, upright and turned, with the field and with the pattern upright. Only dashes
-// at the corners are cut with path operations (those along the sides are quads), and a view of
-// one corner cuts no other corner's.
+// and wide lines, upright and turned, with the field and with the pattern upright. Of dashes with
+// flat ends only those at the corners are cut with path operations (those along the sides are
+// quads), and a view of one corner cuts no other corner's; of round-capped dashes every one is
+// cut, and a view of a side cuts those it shows (there the stripe alone is drawn, without the
+// line's own round-capped dashes).
 TEST_F(FeldFlaeche, ACloseUpOfABandedDashedOutlineMakesWhatItShowsAndDrawsItAsTheWholeView)
 {
     struct TCase {
         const char* Name;
         float Width;
+        std::int32_t DashCap;
         float Angle;
         bool TurnsWithField;
         QRect View;
-        bool Corner;
+        std::int64_t MostWhole; // path elements the whole view may cut
+        int Share;              // the view cuts less than this share of them; 0: none
     };
     const TCase cases[] = {
-        {"a hairline, the top side", 0, 0, true, QRect(400, 40, 120, 90), false},
-        {"2 wide, a corner", 2, 0, true, QRect(840, 440, 120, 100), true},
-        {"2 wide, turned with the field, a corner", 2, 30, true, QRect(890, 215, 110, 120), true},
-        {"a hairline, turned, its pattern upright, the top side", 0, 30, false, QRect(340, 80, 120, 90), false},
+        {"a hairline, the top side", 0, 0, 0, true, QRect(400, 40, 120, 90), 2000, 0},
+        {"2 wide, a corner", 2, 0, 0, true, QRect(840, 440, 120, 100), 2000, 2},
+        {"2 wide, turned with the field, a corner", 2, 0, 30, true, QRect(890, 215, 110, 120), 2000, 2},
+        {"a hairline, turned, its pattern upright, the top side", 0, 0, 30, false, QRect(340, 80, 120, 90), 2000, 0},
+        {"2 wide, round dash caps, the top side", 2, 2, 0, true, QRect(400, 40, 120, 90), 1000000, 8},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -410,7 +415,9 @@ TEST_F(FeldFlaeche, ACloseUpOfABandedDashedOutlineMakesWhatItShowsAndDrawsItAsTh
         f->SetOutlineOn(true);
         f->Line().Width = c.Width;
         f->Line().DashStyle = 3;
+        f->Line().DashCap = c.DashCap;
         f->Line().LineFill().Blending().Blend = TBlendInfo(bfColor1, 0xFF000000, 0xFF000000);
+        f->Line().LineFill().On = c.DashCap == 0;
         f->Line().Compound = true; // the default stripe: blue from 0.4 to 0.6 of the width
         f->SetAngle(c.Angle);
         f->SetRotateWithField(c.TurnsWithField);
@@ -424,10 +431,10 @@ TEST_F(FeldFlaeche, ACloseUpOfABandedDashedOutlineMakesWhatItShowsAndDrawsItAsTh
         });
         const std::int64_t made = GpInternal::BandedStrokeElements() - viewed;
         EXPECT_GT(all, 0);
-        EXPECT_LT(all, 2000) << "hundreds of dashes round the field, a few of them at its corners";
-        if (c.Corner) {
+        EXPECT_LT(all, c.MostWhole);
+        if (c.Share > 0) {
             EXPECT_GT(made, 0);
-            EXPECT_LT(made * 2, all) << made << " of " << all;
+            EXPECT_LT(made * c.Share, all) << made << " of " << all;
         } else {
             EXPECT_EQ(made, 0) << "a side's dashes are quads";
         }
