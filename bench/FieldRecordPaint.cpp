@@ -13,14 +13,25 @@
 //     on the left and right) and nearly MaxColourSteps (8,190) colour steps, for each pattern type (0 to 3, 4
 //     straight), in one colour (arg 0) or its colour sequence (arg 1); painted whole onto 1,000 pixels (range 0), onto
 //     a screen of 1,920 x 1,080 at 100 % showing a corner (range 1), and as the fuzz target's close-up (range 2). The
-//     kept strips are dropped before each paint.
+//     kept strips are dropped before each paint;
+//   - DamagedAreaRecord: the records of the FeldFlaeche fuzz corpus that once took a second, and
+//     one with round dash caps minutes (an area field 2.56 m high whose outline has a compound
+//     stripe and dashes: the stripe's band is the stroke of the dashes less a narrower one, some
+//     6,500 dashes), read and painted as the fuzz target does;
+//   - AreaOutline: an area field of 2 x 2 m whose outline of 0.2 mm (range 0: 2 units) or a
+//     device pixel (range 0: 0) has a compound stripe and dashes (style 3), about 20,000 of them
+//     (the most a stroke draws dashed), painted whole onto 1,530 pixels (range 1: 0), onto a
+//     screen of 1,920 x 1,080 at 100 % showing a corner (1) and as the fuzz target's close-up (2).
 #include "BenchMain.h"
 #include "../fuzz/FieldFuzzSheet.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
 #include "document/DocumentState.h"
 #include "document/Felder.h"
+#include "drawing/Fuellungen.h"
 #include "drawing/GPTextures.h"
+#include "drawing/LineInfo.h"
+#include "fields/FeldFlaeche.h"
 #include "fields/FeldLinie.h"
 #include "fields/FieldKinds.h"
 #include "fields/frame/FeldRahmen.h"
@@ -31,6 +42,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -46,26 +58,25 @@ void Start()
     (void)started;
 }
 
-// A record of the FieldRecords corpus read as the target reads it: the major and minor version,
-// the kind (0x40 + the field type, else by index: 2 the line field), then the record.
-std::unique_ptr<TFeldBasis> ReadCorpusRecord(const char* name)
+// A field read from an input of the fuzz corpus's folder as its target reads it: the major and
+// minor version, then (kindBytes of them) the kind, then the record; kind gives the empty field
+// of the kind for the bytes after the versions.
+std::unique_ptr<TFeldBasis> ReadCorpusField(const char* folder, const char* name, int kindBytes,
+                                            const std::function<std::unique_ptr<TFeldBasis>(const QByteArray&)>& kind)
 {
-    QFile file(QStringLiteral(TAFELWERK_FUZZ_CORPUS "/FieldRecords/") + QString::fromLatin1(name));
+    QFile file(QStringLiteral(TAFELWERK_FUZZ_CORPUS "/") + QLatin1String(folder) + QLatin1Char('/')
+               + QString::fromLatin1(name));
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
     QByteArray bytes = file.readAll();
-    if (bytes.size() < 3)
+    if (bytes.size() < 2 + kindBytes)
         return nullptr;
     ReadMajorVersion = std::uint8_t(bytes[0]) % 20;
     ReadMinorVersion = std::uint8_t(bytes[1]) % 28;
-    static const int kinds[] = {ftBild, ftForm,       ftLinie, ftGrafik,    ftObjekt,
-                                ftText, ftMengenText, ftShape, ftStrichcode};
-    const std::uint8_t kind = std::uint8_t(bytes[2]);
-    const int type = kind >= 0x40 && kind < 0x80 ? kind - 0x40 : kinds[kind % 9];
-    QByteArray record = bytes.mid(3);
-    auto field = CreateFieldOfType(type, nullptr);
+    auto field = kind(bytes.mid(2));
     if (!field)
         return nullptr;
+    QByteArray record = bytes.mid(2 + kindBytes);
     QBuffer stream(&record);
     stream.open(QIODevice::ReadOnly);
     TReader reader(stream);
@@ -74,10 +85,27 @@ std::unique_ptr<TFeldBasis> ReadCorpusRecord(const char* name)
     return field;
 }
 
-void DamagedRecord(benchmark::State& state, const char* name)
+// A record of the FieldRecords corpus: after the versions the kind (0x40 + the field type, else
+// by index: 2 the line field), then the record.
+std::unique_ptr<TFeldBasis> ReadCorpusRecord(const char* name)
 {
-    Start();
-    const auto field = ReadCorpusRecord(name);
+    return ReadCorpusField("FieldRecords", name, 1, [](const QByteArray& bytes) {
+        static const int kinds[] = {ftBild, ftForm,       ftLinie, ftGrafik,    ftObjekt,
+                                    ftText, ftMengenText, ftShape, ftStrichcode};
+        const std::uint8_t kind = std::uint8_t(bytes[0]);
+        return CreateFieldOfType(kind >= 0x40 && kind < 0x80 ? kind - 0x40 : kinds[kind % 9], nullptr);
+    });
+}
+
+// A record of the FeldFlaeche corpus: an area field's right after the versions.
+std::unique_ptr<TFeldBasis> ReadAreaRecord(const char* name)
+{
+    return ReadCorpusField("FeldFlaeche", name, 0,
+                           [](const QByteArray&) { return TFeldFlaeche::CreateEmpty(nullptr); });
+}
+
+void PaintRecord(benchmark::State& state, const std::unique_ptr<TFeldBasis>& field)
+{
     if (!field) {
         state.SkipWithError("the record did not read");
         return;
@@ -86,6 +114,18 @@ void DamagedRecord(benchmark::State& state, const char* name)
         SetFrameStripCacheBudget(-1);
         PaintFieldBothViews(*field, 48, 32);
     }
+}
+
+void DamagedRecord(benchmark::State& state, const char* name)
+{
+    Start();
+    PaintRecord(state, ReadCorpusRecord(name));
+}
+
+void DamagedAreaRecord(benchmark::State& state, const char* name)
+{
+    Start();
+    PaintRecord(state, ReadAreaRecord(name));
 }
 
 // Paints the field onto a bitmap of width x height pixels at dpi, the field's top left corner at
@@ -198,8 +238,43 @@ void PatternRows(benchmark::State& state)
     }
 }
 
+void AreaOutline(benchmark::State& state)
+{
+    Start();
+    auto area = std::make_unique<TFeldFlaeche>(FieldFuzzSheet().GetFirstBereich(), TGPPointF{}, nullptr);
+    area->SetLeft(0);
+    area->SetTop(0);
+    area->SetWidth(20000);
+    area->SetHeight(20000);
+    area->Fill().Active = false;
+    area->SetOutlineOn(true);
+    area->Line().Width = float(state.range(0));
+    area->Line().DashStyle = 3;
+    area->Line().Compound = true;
+    const QString picture = Picture("AreaOutline", state, 2);
+    switch (state.range(1)) {
+    case 0: PaintField(state, picture, *area, 1530, 1530, 1500.0f * 254 / 20000, 2, 2); break;
+    case 1: PaintField(state, picture, *area, 1920, 1080, 96, -10, -10); break;
+    default: PaintField(state, picture, *area, 48, 32, 96, -200, 0); break;
+    }
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(DamagedAreaRecord, StripeOffCentre, "banded_dashes_round_a_field_2560_mm_high_stripe_off_centre")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DamagedAreaRecord, StripeOffCentre4, "banded_dashes_round_a_field_2560_4_mm_high_stripe_off_centre")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DamagedAreaRecord, StripeAcrossCentre,
+                  "banded_dashes_round_a_field_2560_mm_high_stripe_across_centre")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DamagedAreaRecord, RoundDashCaps, "banded_round_capped_dashes_round_a_field_2560_mm_high")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(AreaOutline)->ArgsProduct({{0, 2}, {0, 1, 2}})->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DamagedRecord, LineHundredMetres, "line_hundred_metres_slanted_elements")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

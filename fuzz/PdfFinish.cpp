@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a file of the platform's PDF writer and finishes it (also within a
-// small bound of bytes inflated from the whole file), and reads them as one page content whose
-// text runs are merged. A file finished in the classic layout is one
+// small bound of bytes inflated from the whole file, and within a small bound of a stream read
+// through), and reads them as one page content whose text runs are merged. A file finished in the classic layout is one
 // the pass reads again, no larger, and finishing it once more changes nothing; the packed
 // layout is written whenever the classic one is, and is a complete file; merged content merges
 // again without harm; shortened numbers are short. The widths the bytes read as a content show
@@ -52,6 +52,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(finished && *within == *finished, "a file finished within the bound differs");
     else if (finished)
         Check(all.Inflated > SmallBound, "a file within the bound refused");
+    // The bound of a stream read through (a page content, a Unicode map), made small as well: a
+    // stream beyond it is kept as it stands, which neither refuses the file nor inflates more;
+    // when nothing at all unpacks to more, the same file.
+    constexpr qint64 SmallReadBound = qint64(1) << 16;
+    PdfCompact::TStatistics readBounded;
+    const auto kept =
+        PdfCompact::Compact(bytes, &readBounded, TLayout::Classic, PdfCompact::MaxInflatedFile, SmallReadBound);
+    if (finished) {
+        Check(kept.has_value(), "a bound of a stream read through refused the file");
+        Check(readBounded.Inflated <= all.Inflated, "more inflated within the bound of a stream read through");
+        if (all.Inflated <= SmallReadBound)
+            Check(*kept == *finished, "a file of nothing beyond the bound of a stream finished otherwise");
+    }
     if (finished) {
         const auto again = PdfCompact::Compact(*finished, nullptr, TLayout::Classic);
         Check(again.has_value(), "a finished file that does not read again");

@@ -11,10 +11,10 @@
 // FieldRecords, TableFields, FeldFlaeche and GHSBlock, read as those targets read them, and the
 // fill records of PatternRecords and FillRecords), and made fields: line fields of every kind and
 // pattern type and of every blend kind of their elements, frames of every kind and bevel, area
-// fields with every dash style, cap, alignment and a compound outline, and the seeded table with
-// every cell effect. Each subject is painted at every resolution and angle (a field turned by the
-// angle on top of its own; a fill record in a world turned by it) in each mode: "window" paints
-// as the layout window does (a painter whose transform maps sheet units onto the screen's
+// fields with every dash style, cap, alignment and compound outlines (of every dash style, thin
+// and a device pixel wide too), and the seeded table with every cell effect. Each subject is painted at every
+// resolution and angle (a field turned by the angle on top of its own; a fill record in a world turned by it) in each
+// mode: "window" paints as the layout window does (a painter whose transform maps sheet units onto the screen's
 // pixels), "print" as the print engine does (the printer context of a page of that
 // resolution, printing on). The picture is a square around the subject's centre, wide enough for
 // every angle, cut to at most --max-px pixels a side (a huge field shows its middle). The file
@@ -309,6 +309,7 @@ void AddAreaSubjects(std::vector<TSubject>& subjects)
     struct TOutline {
         int Dash, Cap, Align;
         bool Compound;
+        float Width = 40;
     };
     std::vector<TOutline> outlines;
     for (int dash = 0; dash < 17; ++dash)
@@ -319,19 +320,26 @@ void AddAreaSubjects(std::vector<TSubject>& subjects)
         outlines.push_back({0, 0, align, false});
     outlines.push_back({0, 0, laCenter, true});
     outlines.push_back({5, 2, laCenter, true});
+    // Compound outlines of every dash style, and dashed ones thin and a device pixel wide.
+    for (int dash = 1; dash < 17; ++dash)
+        outlines.push_back({dash, 0, laCenter, true});
+    outlines.push_back({3, 3, laInside, true});
+    outlines.push_back({3, 0, laCenter, true, 4});
+    outlines.push_back({3, 0, laCenter, true, 0});
     for (const TOutline& o : outlines)
-        subjects.push_back({QStringLiteral("area-dash%1-cap%2-align%3%4")
+        subjects.push_back({QStringLiteral("area-dash%1-cap%2-align%3%4%5")
                                 .arg(o.Dash, 2, 10, QLatin1Char('0'))
                                 .arg(o.Cap)
                                 .arg(o.Align)
-                                .arg(o.Compound ? QStringLiteral("-compound") : QString()),
+                                .arg(o.Compound ? QStringLiteral("-compound") : QString())
+                                .arg(o.Width != 40 ? QStringLiteral("-width%1").arg(double(o.Width)) : QString()),
                             [=]() -> std::unique_ptr<TFeldBasis> {
                                 auto f = std::make_unique<TFeldFlaeche>(SheetArea(), TGPPointF{100, 100}, nullptr);
                                 f->SetWidth(500);
                                 f->SetHeight(300);
                                 f->SetOutlineOn(true);
                                 TLineInfo& line = f->Line();
-                                line.Width = 40;
+                                line.Width = o.Width;
                                 line.DashStyle = std::uint8_t(o.Dash);
                                 line.DashCap = o.Cap;
                                 line.Alignment = std::uint8_t(o.Align);

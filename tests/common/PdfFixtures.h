@@ -14,8 +14,11 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include <zlib.h>
 
 namespace PdfFixtures {
 
@@ -52,6 +55,90 @@ inline QByteArray ClassicFile(const std::vector<TObjectText>& objects)
 inline QByteArray Deflated(const QByteArray& data)
 {
     return qCompress(data, 9).mid(4); // without Qt's length in front: a zlib stream
+}
+
+// A zlib stream of the unit repeated count times, packed piece by piece: a content of hundreds of
+// megabytes in a stream some four hundred times smaller, without the content ever held whole.
+inline QByteArray DeflatedRepeats(const QByteArray& unit, qint64 count)
+{
+    z_stream z{};
+    if (unit.isEmpty() || deflateInit(&z, 9) != Z_OK)
+        return {};
+    QByteArray piece;
+    while (piece.size() < (qsizetype(1) << 16))
+        piece += unit;
+    const qint64 perPiece = piece.size() / unit.size();
+    QByteArray out;
+    char buffer[1 << 16];
+    for (qint64 done = 0; done < count;) {
+        const qint64 now = std::min(perPiece, count - done);
+        done += now;
+        z.next_in = reinterpret_cast<Bytef*>(piece.data());
+        z.avail_in = uInt(now * unit.size());
+        const int flush = done == count ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, flush);
+            out.append(buffer, qsizetype(sizeof buffer - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+// The head and the end of a two-byte font's Unicode map as the writer writes one: codes 1 and 2
+// mapped by a range to "A" and "B".
+inline QByteArray UnicodeMapHead()
+{
+    return "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /X def\n"
+           "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+           "1 beginbfrange <0001> <0002> [<0041> <0042>] endbfrange\n";
+}
+inline QByteArray UnicodeMapEnd()
+{
+    return "\nendcmap CMapName currentdict /CMap defineresource pop end end\n";
+}
+
+// A file of a page of a line of text in a two-byte font (object 5) whose Unicode map is the
+// packed stream given (object 6).
+inline QByteArray FontMapFile(const QByteArray& packedMap)
+{
+    return ClassicFile({
+        {"<</Type /Catalog /Pages 2 0 R>>", {}, false},
+        {"<</Type /Pages /Kids [3 0 R] /Count 1>>", {}, false},
+        {"<</Type /Page /Parent 2 0 R /MediaBox [0 0 298 420] /Contents 4 0 R /Resources <</Font <</F1 5 0 R>>>>>>",
+         {},
+         false},
+        {"/Filter /FlateDecode", Deflated("BT\n/F1 12 Tf\n10 10 Td <0001> Tj\nET\n"), true},
+        {"<</Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts [7 0 R] /ToUnicode 6 0 R>>",
+         {},
+         false},
+        {"/Filter /FlateDecode", packedMap, true},
+        {"<</Type /Font /Subtype /CIDFontType2 /BaseFont /X /W [1 [500 600]]>>", {}, false},
+    });
+}
+
+// A file of pages of A6 without resources, each page one content packed with /FlateDecode.
+inline QByteArray PagesFile(const std::vector<QByteArray>& packedContents)
+{
+    std::vector<TObjectText> objects;
+    QByteArray kids;
+    for (std::size_t i = 0; i < packedContents.size(); ++i)
+        kids += (i ? " " : "") + QByteArray::number(qsizetype(3 + 2 * i)) + " 0 R";
+    objects.push_back({"<</Type /Catalog /Pages 2 0 R>>", {}, false});
+    objects.push_back(
+        {"<</Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(qsizetype(packedContents.size())) + ">>",
+         {},
+         false});
+    for (std::size_t i = 0; i < packedContents.size(); ++i) {
+        objects.push_back({"<</Type /Page /Parent 2 0 R /MediaBox [0 0 298 420] /Contents "
+                               + QByteArray::number(qsizetype(4 + 2 * i)) + " 0 R>>",
+                           {},
+                           false});
+        objects.push_back({"/Filter /FlateDecode", packedContents[i], true});
+    }
+    return ClassicFile(objects);
 }
 
 // Lines as a layout places them: glyph by glyph, each advance the font's width at the text

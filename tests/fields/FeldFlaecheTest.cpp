@@ -1,5 +1,6 @@
 // The area field: defaults, the record with its tag and three read layouts, copying, and its
-// painting (fill, outline, rotation, shadow, draft view) checked by pixel probes.
+// painting (fill, outline, rotation, shadow, draft view) checked by pixel probes, and the work of
+// a banded, dashed outline bounded by what a view shows.
 #include "PixelHelpers.h"
 #include "fields/FeldFlaeche.h"
 
@@ -13,6 +14,7 @@
 #include "drawing/Fuellungen.h"
 #include "drawing/LineInfo.h"
 #include "fields/FieldKinds.h"
+#include "platform/gdiplus/GpInternal.h"
 #include "text/FeldSchatten.h"
 
 #include <QTemporaryDir>
@@ -378,6 +380,70 @@ TEST_F(FeldFlaeche, TurnedOutlineWithAndWithoutTheField)
     const int inked = CountPixels(with, {0, 0, 400, 300}, [](unsigned p) { return p != 0xFFFFFFFFu; });
     EXPECT_GT(inked, 500);
     EXPECT_LT(diff.differingPixels, inked / 50) << "the same turned outline either way";
+}
+
+// A banded (compound), dashed outline is made of the dashes a view can show, and draws there
+// what the whole view draws: a field of 800 x 400, hairlines (dashes measured in device pixels)
+// and wide lines, upright and turned, with the field and with the pattern upright. Of dashes with
+// flat ends only those at the corners are cut with path operations (those along the sides are
+// quads), and a view of one corner cuts no other corner's; of round-capped dashes every one is
+// cut, and a view of a side cuts those it shows (there the stripe alone is drawn, without the
+// line's own round-capped dashes).
+TEST_F(FeldFlaeche, ACloseUpOfABandedDashedOutlineMakesWhatItShowsAndDrawsItAsTheWholeView)
+{
+    struct TCase {
+        const char* Name;
+        float Width;
+        std::int32_t DashCap;
+        float Angle;
+        bool TurnsWithField;
+        QRect View;
+        std::int64_t MostWhole; // path elements the whole view may cut
+        int Share;              // the view cuts less than this share of them; 0: none
+    };
+    const TCase cases[] = {
+        {"a hairline, the top side", 0, 0, 0, true, QRect(400, 40, 120, 90), 2000, 0},
+        {"2 wide, a corner", 2, 0, 0, true, QRect(840, 440, 120, 100), 2000, 2},
+        {"2 wide, turned with the field, a corner", 2, 0, 30, true, QRect(890, 215, 110, 120), 2000, 2},
+        {"a hairline, turned, its pattern upright, the top side", 0, 0, 30, false, QRect(340, 80, 120, 90), 2000, 0},
+        {"2 wide, round dash caps, the top side", 2, 2, 0, true, QRect(400, 40, 120, 90), 1000000, 8},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto f = Field({100, 100}, 800, 400);
+        f->Fill().Active = false;
+        f->SetOutlineOn(true);
+        f->Line().Width = c.Width;
+        f->Line().DashStyle = 3;
+        f->Line().DashCap = c.DashCap;
+        f->Line().LineFill().Blending().Blend = TBlendInfo(bfColor1, 0xFF000000, 0xFF000000);
+        f->Line().LineFill().On = c.DashCap == 0;
+        f->Line().Compound = true; // the default stripe: blue from 0.4 to 0.6 of the width
+        f->SetAngle(c.Angle);
+        f->SetRotateWithField(c.TurnsWithField);
+        const std::int64_t start = GpInternal::BandedStrokeElements();
+        const QImage whole = Painted(*f, 1000, 600);
+        const std::int64_t all = GpInternal::BandedStrokeElements() - start;
+        const std::int64_t viewed = GpInternal::BandedStrokeElements();
+        const QImage part = DocTest::Render(c.View.width(), c.View.height(), [&](TMyGraphics& g) {
+            g.TranslateTransform(float(-c.View.x()), float(-c.View.y()));
+            f->Paint(g);
+        });
+        const std::int64_t made = GpInternal::BandedStrokeElements() - viewed;
+        EXPECT_GT(all, 0);
+        EXPECT_LT(all, c.MostWhole);
+        if (c.Share > 0) {
+            EXPECT_GT(made, 0);
+            EXPECT_LT(made * c.Share, all) << made << " of " << all;
+        } else {
+            EXPECT_EQ(made, 0) << "a side's dashes are quads";
+        }
+        const int inked = CountPixels(part, {0, 0, float(c.View.width()), float(c.View.height())},
+                                      [](unsigned p) { return p != 0xFFFFFFFFu; });
+        EXPECT_GT(inked, 50) << "the view shows a part of the outline";
+        const auto diff = TestSupport::CompareImages(part, whole.copy(c.View), 2);
+        EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
+    }
 }
 
 TEST_F(FeldFlaeche, Shadow)

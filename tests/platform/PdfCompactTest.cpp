@@ -6,6 +6,7 @@
 #include "platform/printing/PdfTextRuns.h"
 
 #include "PdfContent.h"
+#include "PdfFixtures.h"
 #include "PdfGlyphPlaces.h"
 #include "ToolOutput.h"
 
@@ -548,5 +549,84 @@ TEST(PdfCompact, BoundsTheBytesInflatedFromAWholeFile)
         EXPECT_TRUE(out.isEmpty()) << "nothing written";
         if (c.Foreseen)
             EXPECT_EQ(statistics.Inflated, 0) << "nothing inflated to be merged";
+    }
+}
+
+// A page content or a Unicode map that unpacks beyond the bound of a stream read through is kept
+// as it stands (a content with the fonts it uses), unpacked no further than the bound; the rest
+// of the file is finished as without the bound. The bound here is 64 KiB; the contents are lines
+// of the writer's nine-digit numbers, which the pass writes again shorter.
+TEST(PdfCompact, KeepsAStreamBeyondTheBoundOfWhatIsReadThroughAsItStands)
+{
+    constexpr qint64 Bound = qint64(1) << 16;
+    const QByteArray line = "0.123456789 0.987654321 m 500.55555555 300.44444444 l S\n";
+    // A content of exactly the bytes, its last line cut short by blanks.
+    const auto content = [&](qint64 bytes) {
+        QByteArray text = line.repeated(bytes / line.size());
+        return text + QByteArray(bytes - text.size(), ' ');
+    };
+    constexpr qint64 Small = 20000;
+    const QByteArray small = PdfFixtures::Deflated(content(Small));
+    struct TCase {
+        const char* Name;
+        QByteArray Packed;
+        bool Beyond;
+        bool Unbounded; // finished without the bound as well (small contents only)
+    };
+    const TCase cases[] = {
+        {"exactly the bound", PdfFixtures::Deflated(content(Bound)), false, true},
+        {"a byte beyond", PdfFixtures::Deflated(content(Bound + 1)), true, true},
+        {"64 times the bound", PdfFixtures::DeflatedRepeats(line, 64 * Bound / line.size()), true, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray pdf = PdfFixtures::PagesFile({c.Packed, small});
+        ASSERT_LT(pdf.size(), 20000);
+        PdfCompact::TStatistics unbounded, bounded;
+        const auto finished =
+            PdfCompact::Compact(pdf, &bounded, PdfCompact::TLayout::Classic, PdfCompact::MaxInflatedFile, Bound);
+        ASSERT_TRUE(finished.has_value()) << "the file is finished";
+        EXPECT_FALSE(finished->contains(small)) << "the small content is written again";
+        const auto whole = c.Unbounded ? PdfCompact::Compact(pdf, &unbounded, PdfCompact::TLayout::Classic)
+                                       : std::optional<QByteArray>();
+        if (c.Unbounded) {
+            ASSERT_TRUE(whole.has_value());
+            EXPECT_EQ(unbounded.ContentsRewritten, 2) << "without the bound both contents are written again";
+        }
+        if (!c.Beyond) {
+            EXPECT_EQ(bounded.ContentsBeyondBound, 0);
+            EXPECT_EQ(bounded.ContentsRewritten, 2);
+            EXPECT_EQ(*finished, *whole) << "within the bound the same file";
+            continue;
+        }
+        EXPECT_EQ(bounded.ContentsBeyondBound, 1);
+        EXPECT_EQ(bounded.ContentsRewritten, 1);
+        EXPECT_TRUE(finished->contains(c.Packed)) << "the content beyond the bound stands as it was";
+        EXPECT_EQ(bounded.Inflated, 2 * Small) << "only the small content inflated, to be read and written";
+    }
+
+    // A two-byte font's Unicode map of the writer's ranges, its end after blanks of the bytes
+    // given: read and written again as single codes within the bound, kept beyond it.
+    const auto mapFile = [&](qint64 blanks) {
+        const QByteArray packed = PdfFixtures::Deflated(PdfFixtures::UnicodeMapHead() + QByteArray(blanks, ' ')
+                                                        + PdfFixtures::UnicodeMapEnd());
+        return std::make_pair(PdfFixtures::FontMapFile(packed), packed);
+    };
+    struct TMapCase {
+        const char* Name;
+        qint64 Blanks;
+        bool Kept;
+    };
+    const TMapCase mapCases[] = {{"a map within the bound", Bound / 2, false}, {"a map beyond it", 64 * Bound, true}};
+    for (const TMapCase& c : mapCases) {
+        SCOPED_TRACE(c.Name);
+        const auto [pdf, packed] = mapFile(c.Blanks);
+        PdfCompact::TStatistics statistics;
+        const auto finished =
+            PdfCompact::Compact(pdf, &statistics, PdfCompact::TLayout::Classic, PdfCompact::MaxInflatedFile, Bound);
+        ASSERT_TRUE(finished.has_value()) << "the file is finished";
+        EXPECT_EQ(statistics.UnicodeMapsRewritten, c.Kept ? 0 : 1);
+        EXPECT_EQ(finished->contains(packed), c.Kept);
+        EXPECT_LE(statistics.Inflated, 4 * Bound) << "the map unpacked no further than the bound";
     }
 }

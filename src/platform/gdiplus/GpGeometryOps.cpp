@@ -8,6 +8,7 @@
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <cmath>
 #include <limits>
@@ -57,6 +58,18 @@ double PathSignedArea2(const QPainterPath& path)
     }
     sum += prev.x() * start.y() - start.x() * prev.y();
     return sum;
+}
+
+QRectF BoundsOf(const std::vector<QPointF>& pts)
+{
+    double x0 = pts[0].x(), x1 = x0, y0 = pts[0].y(), y1 = y0;
+    for (const QPointF& p : pts) {
+        x0 = std::min(x0, p.x());
+        x1 = std::max(x1, p.x());
+        y0 = std::min(y0, p.y());
+        y1 = std::max(y1, p.y());
+    }
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
 }
 
 // Appends a piece so that it adds positively under the winding rule.
@@ -506,11 +519,64 @@ QPainterPath StrokeArea(const std::vector<TPolyline>& figures, const TStrokeStyl
 
 namespace {
 
+std::atomic<std::int64_t> BandWork{0};
+
+// The elements of the path, counted as handed to a path operation of the bands.
+const QPainterPath& Counted(const QPainterPath& path)
+{
+    BandWork += path.elementCount();
+    return path;
+}
+
+// Whether the closed ranges [a0, a1] and [b0, b1] share a point.
+bool Overlap(double a0, double a1, double b0, double b1)
+{
+    return a0 <= b1 && b0 <= a1;
+}
+
+// The pieces that come within reach of the shown rectangle (its edges included); every piece
+// when nothing is said of what shows.
+std::vector<TPiece> PiecesNear(const std::vector<TPiece>& pieces, const QRectF* shown, double reach)
+{
+    if (!shown || !std::isfinite(reach))
+        return pieces;
+    const QRectF near = shown->normalized().adjusted(-reach, -reach, reach, reach);
+    if (!std::isfinite(near.left()) || !std::isfinite(near.right()) || !std::isfinite(near.top())
+        || !std::isfinite(near.bottom()))
+        return pieces;
+    std::vector<TPiece> kept;
+    for (const TPiece& p : pieces) {
+        if (p.Line.Points.empty())
+            continue;
+        const QRectF b = BoundsOf(p.Line.Points);
+        if (Overlap(b.left(), b.right(), near.left(), near.right())
+            && Overlap(b.top(), b.bottom(), near.top(), near.bottom()))
+            kept.push_back(p);
+    }
+    return kept;
+}
+
 // The stroke of a figure with an inset pen or compound bands: one piece, oriented for the
-// winding rule.
-QPainterPath BandedPiece(const TPolyline& fig, const std::vector<TPiece>& pieces, const TStrokeStyle& style)
+// winding rule. Each band is the region within an outer distance of the dashes less the region
+// within an inner one, on one side of the figure: path operations whose cost grows faster than
+// the dashes they are given. Given what shows (shown, in the figure's coordinates), the dashes
+// that cannot reach it are left out: the bands where it shows are the same, and the work is
+// bounded by what is seen of a figure, not by its length. Straight dashes that the rest of the
+// figure does not come near (most dashes along the sides of a rectangle) get their bands as
+// quads, without path operations.
+QPainterPath BandedPiece(const TPolyline& fig, const std::vector<TPiece>& allPieces, const TStrokeStyle& style,
+                         const QRectF* shown)
 {
     const double w = style.Width;
+    // The stroke of a dash reaches no farther from it than the whole width (an inset pen's far
+    // edge) times the miters of the figure's bends or the corners of its caps.
+    const bool miters = style.Join == TLineJoin::Miter || style.Join == TLineJoin::MiterClipped;
+    const double farthest = w
+        * std::max(double(M_SQRT2),
+                   StrokeReachFactor(PolylinesToPath({fig}, Qt::WindingFill), miters, false, style.MiterLimit));
+    const std::vector<TPiece> near = PiecesNear(allPieces, shown, farthest * (1 + 1e-6) + 1e-9);
+    if (near.empty())
+        return QPainterPath();
     const bool closed = fig.Closed && fig.Points.size() > 2;
     const bool inset = closed && style.Alignment == TPenAlignment::Inset;
     std::vector<float> compound = style.Compound;
@@ -526,11 +592,36 @@ QPainterPath BandedPiece(const TPolyline& fig, const std::vector<TPiece>& pieces
         lo = insideRight ? 0 : -w;
     if (compound.empty())
         compound = {0.f, 1.f};
-    // Sides of the figure, made when a band needs them (the outside of a closed figure costs a
-    // subtraction of paths, which an inset pen does not need).
     double reach = 0;
     for (size_t i = 0; i < compound.size(); ++i)
         reach = std::max(reach, std::abs(lo + compound[i] * w));
+    std::vector<std::pair<double, double>> bands;
+    for (size_t i = 0; i + 1 < compound.size(); i += 2) {
+        const double a = lo + std::clamp(double(compound[i]), 0.0, 1.0) * w;
+        const double b = lo + std::clamp(double(compound[i + 1]), 0.0, 1.0) * w;
+        if (b > a)
+            bands.emplace_back(a, b);
+    }
+    // The quads of the dashes that stand apart: no other dash's stroke (farthest) nor the side
+    // regions of an open figure's other segments (reach + w) come within the width of them.
+    QPainterPath quads;
+    quads.setFillRule(Qt::WindingFill);
+    std::vector<TStraightDash> straight(near.size());
+    for (size_t i = 0; i < near.size(); ++i) {
+        const TPiece& p = near[i];
+        if (p.Line.Points.size() == 2 && !p.Line.Closed && p.Start == TLineCap::Flat && p.End == TLineCap::Flat)
+            straight[i] = {p.Line.Points[0], p.Line.Points[1], true};
+    }
+    const double clearance = (w + std::max(farthest, reach + w)) * (1 + 1e-6) + 1e-9;
+    const std::vector<bool> direct = AppendIsolatedBands(pts, closed, insideRight, straight, bands, clearance, quads);
+    std::vector<TPiece> pieces;
+    for (size_t i = 0; i < near.size(); ++i)
+        if (!direct[i])
+            pieces.push_back(near[i]);
+    if (pieces.empty())
+        return quads;
+    // Sides of the figure, made when a band needs them (the outside of a closed figure costs a
+    // subtraction of paths, which an inset pen does not need).
     std::optional<QPainterPath> sides[2]; // left, right
     auto side = [&](bool rightSide) -> const QPainterPath& {
         std::optional<QPainterPath>& made = sides[rightSide ? 1 : 0];
@@ -550,33 +641,46 @@ QPainterPath BandedPiece(const TPolyline& fig, const std::vector<TPiece>& pieces
         }
         QPainterPath box;
         box.addRect(in.boundingRect().adjusted(-reach - w - 1, -reach - w - 1, reach + w + 1, reach + w + 1));
-        made = box.subtracted(in);
+        made = Counted(box).subtracted(Counted(in));
         return *made;
     };
     auto within = [&](double d) { return DashedStroke(pieces, 2 * d, style); };
     QPainterPath area;
-    for (size_t i = 0; i + 1 < compound.size(); i += 2) {
-        const double a = lo + std::clamp(double(compound[i]), 0.0, 1.0) * w;
-        const double b = lo + std::clamp(double(compound[i + 1]), 0.0, 1.0) * w;
-        if (!(b > a))
-            continue;
+    for (const auto& [a, b] : bands) {
         QPainterPath band;
         if (a >= 0) {
             band = within(b);
             if (a > 0)
-                band = band.subtracted(within(a));
-            band = IntersectedArea(band, side(true));
+                band = Counted(band).subtracted(Counted(within(a)));
+            band = IntersectedArea(Counted(band), Counted(side(true)));
         } else if (b <= 0) {
             band = within(-a);
             if (b < 0)
-                band = band.subtracted(within(-b));
-            band = IntersectedArea(band, side(false));
+                band = Counted(band).subtracted(Counted(within(-b)));
+            band = IntersectedArea(Counted(band), Counted(side(false)));
         } else
-            band = IntersectedArea(within(-a), side(false)).united(IntersectedArea(within(b), side(true)));
-        area = area.isEmpty() ? band : area.united(band);
+            band = Counted(IntersectedArea(Counted(within(-a)), Counted(side(false))))
+                       .united(Counted(IntersectedArea(Counted(within(b)), Counted(side(true)))));
+        area = area.isEmpty() ? band : Counted(area).united(Counted(band));
     }
-    return WindingConsistent(area, w / 100);
+    QPainterPath piece = WindingConsistent(Counted(area), w / 100);
+    piece.addPath(quads);
+    return piece;
 }
+
+} // namespace
+
+std::int64_t BandedStrokeElements()
+{
+    return BandWork;
+}
+
+bool StrokeHasBands(const TStrokeStyle& style)
+{
+    return style.Alignment == TPenAlignment::Inset || (style.Compound.size() >= 2 && style.Compound.size() % 2 == 0);
+}
+
+namespace {
 
 bool HasBands(const TPolyline& fig, const TStrokeStyle& style)
 {
@@ -650,13 +754,13 @@ std::vector<QPainterPath> StrokePieces(const std::vector<TPolyline>& figures, co
                 StrokePiece(p, w, style, target());
             continue;
         }
-        target().addPath(BandedPiece(fig, pieces, style));
+        target().addPath(BandedPiece(fig, pieces, style, nullptr));
     }
     return result;
 }
 
 void StrokePiecesTo(const std::vector<TPolyline>& figures, const TStrokeStyle& style, const QTransform& map,
-                    TStrokeSink& sink)
+                    TStrokeSink& sink, const QRectF* shown)
 {
     const double w = style.Width;
     if (!(w > 0) || !std::isfinite(w))
@@ -674,7 +778,7 @@ void StrokePiecesTo(const std::vector<TPolyline>& figures, const TStrokeStyle& s
         QPainterPath piece;
         piece.setFillRule(Qt::WindingFill);
         if (HasBands(fig, style)) {
-            piece.addPath(BandedPiece(fig, pieces, style));
+            piece.addPath(BandedPiece(fig, pieces, style, shown));
             send(piece);
             continue;
         }
@@ -716,18 +820,6 @@ bool PointInPolygon(const QPointF& p, const std::vector<QPointF>& poly)
         }
     }
     return inside;
-}
-
-QRectF BoundsOf(const std::vector<QPointF>& pts)
-{
-    double x0 = pts[0].x(), x1 = x0, y0 = pts[0].y(), y1 = y0;
-    for (const QPointF& p : pts) {
-        x0 = std::min(x0, p.x());
-        x1 = std::max(x1, p.x());
-        y0 = std::min(y0, p.y());
-        y1 = std::max(y1, p.y());
-    }
-    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
 }
 
 // A point that lies inside the contour's polygon region near its first edge, to test nesting

@@ -99,6 +99,8 @@ struct TStrokeKey {
     std::vector<TGPPointF> Points;
     std::vector<std::uint8_t> Types;
     std::array<qreal, 9> Map{};
+    // What showed, for a stroke made of what shows alone (compound bands, inset pens).
+    std::array<qreal, 4> Shown{};
     GpInternal::TStrokeStyle Style;
     bool DevicePixelWide = false;
     bool InGroups = false;
@@ -122,10 +124,11 @@ bool SameStroke(const TStrokeKey& a, const TStrokeKey& b)
     const GpInternal::TStrokeStyle& t = b.Style;
     return a.DevicePixelWide == b.DevicePixelWide && a.InGroups == b.InGroups && SameBits(a.Points, b.Points)
         && SameBits(a.Types, b.Types) && SameBits(a.Map.data(), b.Map.data(), sizeof(a.Map))
-        && SameBits(&s.Width, &t.Width, sizeof(double)) && SameBits(s.Dashes, t.Dashes)
-        && SameBits(&s.DashOffset, &t.DashOffset, sizeof(double)) && s.StartCap == t.StartCap && s.EndCap == t.EndCap
-        && s.DashCap == t.DashCap && s.Join == t.Join && SameBits(&s.MiterLimit, &t.MiterLimit, sizeof(double))
-        && s.Alignment == t.Alignment && SameBits(s.Compound, t.Compound);
+        && SameBits(a.Shown.data(), b.Shown.data(), sizeof(a.Shown)) && SameBits(&s.Width, &t.Width, sizeof(double))
+        && SameBits(s.Dashes, t.Dashes) && SameBits(&s.DashOffset, &t.DashOffset, sizeof(double))
+        && s.StartCap == t.StartCap && s.EndCap == t.EndCap && s.DashCap == t.DashCap && s.Join == t.Join
+        && SameBits(&s.MiterLimit, &t.MiterLimit, sizeof(double)) && s.Alignment == t.Alignment
+        && SameBits(s.Compound, t.Compound);
 }
 
 struct TStrokeEntry {
@@ -622,6 +625,45 @@ bool TGPGraphics::StrokeAsVector(const TGPPen& pen, const TGPGraphicsPath& path,
     return true;
 }
 
+std::optional<QRectF> TGPGraphics::ShownDeviceArea() const
+{
+    QRectF area = DeviceBounds();
+    if (area.isEmpty())
+        return std::nullopt;
+    if (!FState.Clip.Infinite)
+        area = area.intersected(FState.Clip.Area.boundingRect());
+    // Two pixels of the device in device coordinates: the painter's own transform may make a
+    // pixel larger or smaller than a unit of them.
+    const double pixel = std::min(std::hypot(FBaseTransform.m11(), FBaseTransform.m12()),
+                                  std::hypot(FBaseTransform.m21(), FBaseTransform.m22()));
+    const double margin = 2 / pixel;
+    if (!std::isfinite(margin))
+        return std::nullopt;
+    return area.adjusted(-margin, -margin, margin, margin);
+}
+
+namespace {
+
+// The shown device area in the coordinates of a stroke's figures: device coordinates for a pen
+// one device pixel wide, world coordinates otherwise (the bounds of the area mapped back).
+std::optional<QRectF> ShownOfFigures(const std::optional<QRectF>& device, const QTransform& worldToDevice,
+                                     bool devicePixelWide)
+{
+    if (!device || devicePixelWide)
+        return device;
+    bool invertible = false;
+    const QTransform back = worldToDevice.inverted(&invertible);
+    if (!invertible)
+        return std::nullopt;
+    const QRectF world = back.mapRect(*device);
+    if (!std::isfinite(world.x()) || !std::isfinite(world.y()) || !std::isfinite(world.width())
+        || !std::isfinite(world.height()))
+        return std::nullopt;
+    return world;
+}
+
+} // namespace
+
 TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
 {
     if (!pen)
@@ -654,19 +696,27 @@ TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
     key.Points = path.Points();
     key.Types = path.Types();
     key.Map = {w2d.m11(), w2d.m12(), w2d.m13(), w2d.m21(), w2d.m22(), w2d.m23(), w2d.m31(), w2d.m32(), w2d.m33()};
+    // Compound bands and inset pens cost path operations that grow faster than the dashes they
+    // are made of: only what can show is made (in the coordinates of the figures).
+    std::optional<QRectF> shown;
+    if (GpInternal::StrokeHasBands(key.Style))
+        shown = ShownOfFigures(ShownDeviceArea(), w2d, key.DevicePixelWide);
+    if (shown)
+        key.Shown = {shown->x(), shown->y(), shown->width(), shown->height()};
     if (const std::vector<QPainterPath>* kept = FindStroke(key)) {
         const std::vector<QPainterPath> paths = *kept; // (shared, not copied)
         return FillDevicePaths(brush, paths.data(), paths.size());
     }
+    const QRectF* near = shown ? &*shown : nullptr;
     TStrokeGroups groups(opaque);
     if (key.DevicePixelWide) {
         // A pen of width 0 is one device pixel wide whatever the transform.
         const auto figures = GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, w2d, 0.2);
-        GpInternal::StrokePiecesTo(figures, key.Style, QTransform(), groups);
+        GpInternal::StrokePiecesTo(figures, key.Style, QTransform(), groups, near);
     } else {
         const auto figures =
             GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, QTransform(), 0.2 / scale);
-        GpInternal::StrokePiecesTo(figures, key.Style, w2d, groups);
+        GpInternal::StrokePiecesTo(figures, key.Style, w2d, groups, near);
     }
     if (groups.PieceCount() < StrokeCacheMinPieces)
         return FillDevicePaths(brush, groups.Paths().data(), groups.Paths().size());

@@ -17,6 +17,7 @@
 #include <QTransform>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TGPBrush;
@@ -247,6 +248,10 @@ private:
     QTransform PageTransform() const;
     TStatus CombineClip(const QPainterPath& deviceArea, bool infinite, TCombineMode mode);
     TStatus StrokePath(const TGPPen* pen, const TGPGraphicsPath& path);
+    // What the device can show, in device coordinates: its surface within the bounds of the
+    // clip, grown by two pixels of the device (smoothed edges reach into them); nothing when it
+    // cannot be told.
+    std::optional<QRectF> ShownDeviceArea() const;
     TStatus FillWorldPath(const TGPBrush* brush, const TGPGraphicsPath& path);
     // The glyphs of a path of glyph text drawn as text on a vector device; false when they cannot be.
     bool FillGlyphText(const TGPBrush& brush, const TGPGraphicsPath& path);

@@ -11,7 +11,9 @@
 #include <QTransform>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace GpInternal {
@@ -89,9 +91,41 @@ public:
 };
 // The pieces of StrokePieces(figures, style, 1), each mapped by the transform, in the same order
 // and with the same points; straight pieces with flat ends (every dash of a straight line) come
-// as their corners, without a path made for each.
+// as their corners, without a path made for each. Given shown (what can show, in the figures'
+// coordinates), a figure with compound bands or an inset pen is made of the dashes that reach it
+// alone: its piece is the same there and may lack what lies wholly beyond it.
 void StrokePiecesTo(const std::vector<TPolyline>& figures, const TStrokeStyle& style, const QTransform& map,
-                    TStrokeSink& sink);
+                    TStrokeSink& sink, const QRectF* shown = nullptr);
+// A straight dash of a stroke: its ends, and whether both are flat (no cap).
+struct TStraightDash {
+    QPointF From, To;
+    bool FlatEnds = false;
+};
+// The most segments a figure may have for AppendIsolatedBands to look at its dashes.
+constexpr size_t MaxSegmentsForBandQuads = 64;
+// Of the straight dashes with flat ends along a figure (its points without repeats, closed or
+// open; a closed one with its inside on the right of its direction when insideRight), those that
+// no other segment of the figure comes within clearance of: their bands appended to out as quads
+// (clockwise). A band [a, b] of offsets across the dash (positive on its right) lies on the right
+// side region of the figure for its positive offsets and on the left for its negative ones: an
+// open figure's sides, a closed one's inside and outside as the winding beside the dash tells.
+// Which dashes were made so; a figure of more than MaxSegmentsForBandQuads segments makes none. A
+// dash so made gets from its bands the area that cutting its stroke with path operations gives,
+// when clearance holds the farthest reach of any other dash's stroke and of the figure's side
+// regions beyond the band.
+std::vector<bool> AppendIsolatedBands(const std::vector<QPointF>& figure, bool closed, bool insideRight,
+                                      const std::vector<TStraightDash>& dashes,
+                                      const std::vector<std::pair<double, double>>& bands, double clearance,
+                                      QPainterPath& out);
+// Turns the quads of AppendIsolatedBands off (every band is cut with path operations) or on
+// again, for all threads; for comparisons.
+void SetBandQuadsEnabled(bool enabled);
+// Whether some figures stroked in the style are made with compound bands or an inset pen
+// (StrokePiecesTo then heeds what shows).
+bool StrokeHasBands(const TStrokeStyle& style);
+// The path elements that making compound bands and inset pens has handed to path operations
+// since the program started (for tests of the work a paint takes).
+std::int64_t BandedStrokeElements();
 // Appends the closed figure of a straight piece exactly as its own path would add it.
 void AppendQuad(QPainterPath& path, const QPointF (&corners)[4]);
 // Forgets the finished pieces of the strokes the graphics keep for drawing the same stroke

@@ -340,14 +340,19 @@ private:
 
 } // namespace
 
-TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLayout layout, qint64 inflateBound)
+TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLayout layout, qint64 inflateBound,
+                qint64 readBound)
 {
     TFile file(pdf);
     file.SetInflateBound(inflateBound);
+    file.SetReadBound(readBound);
     if (!file.Read())
         return TResult::NotRead;
     TStatistics figures;
-    figures.ContentsRewritten = PdfContents::Rewrite(file, &figures.SimpleFonts);
+    const PdfContents::TRewritten contents = PdfContents::Rewrite(file);
+    figures.ContentsRewritten = contents.Contents;
+    figures.SimpleFonts = contents.SimpleFonts;
+    figures.ContentsBeyondBound = contents.BeyondBound;
     figures.UnicodeMapsRewritten = PdfUnicodeMap::Rewrite(file);
     figures.Inflated = file.Inflated();
     if (statistics)
@@ -360,12 +365,13 @@ TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLa
     return written ? TResult::Written : TResult::WriteFailed;
 }
 
-std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics, TLayout layout, qint64 inflateBound)
+std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics, TLayout layout, qint64 inflateBound,
+                                  qint64 readBound)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (Compact(pdf, buffer, statistics, layout, inflateBound) != TResult::Written)
+    if (Compact(pdf, buffer, statistics, layout, inflateBound, readBound) != TResult::Written)
         return std::nullopt;
     buffer.close();
     return bytes;

@@ -27,10 +27,11 @@
 // file as written. Objects are read where they stand, not kept as values, so memory grows with
 // the number of objects by a few dozen bytes each. Nothing is read beyond the input, no count from the file is
 // trusted before it is checked against the bytes that are there, and a stream is inflated to at
-// most MaxInflated bytes (a larger one is kept as it is), the streams of a file to at most
-// MaxInflatedFile bytes together (beyond that the file is not read: its work stays bounded
-// however far its streams unpack). The result has the same pages with the same look, text and
-// fonts.
+// most MaxInflated bytes (a larger one is kept as it is), a page content or a Unicode map, which
+// the pass reads through, to at most MaxInflatedRead bytes (a larger one is kept as it stands,
+// the rest of the file finished), the streams of a file to at most MaxInflatedFile bytes
+// together (beyond that the file is not read: its work stays bounded however far its streams
+// unpack). The result has the same pages with the same look, text and fonts.
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -49,6 +50,15 @@ constexpr qsizetype MaxInflated = qsizetype(256) << 20;
 // sheet of frames, barcodes, hazard blocks and tables 51 MB for 1,000 labels): the bound leaves
 // room for twelve times the one and twenty times the other.
 constexpr qint64 MaxInflatedFile = qint64(1) << 30;
+// The bytes one page content or Unicode map may unpack to for the pass to read it through and
+// write it again; a larger one is kept as it stands (a content with the fonts it uses), after no
+// more than this much of it was unpacked once. The pass's work on such a stream grows with its
+// bytes (a content read twice, its text merged, written again: some 10 to 40 ns a byte), so that
+// no single stream holds the pass for long. The largest page of the print benchmark's jobs holds
+// 0.64 MB (the first sheet of the mixed job: 24 labels of a pattern frame, a barcode, a hazard
+// block and a table), a font's map at most some 65,536 codes (about 2 MB); the bound is 26 times
+// the one and 8 times the other.
+constexpr qint64 MaxInflatedRead = qint64(16) << 20;
 
 struct TStatistics {
     int ObjectsRead = 0;
@@ -58,6 +68,8 @@ struct TStatistics {
     int SimpleFonts = 0;          // fonts of few glyphs written as simple fonts of one-byte codes
     int ObjectStreams = 0;
     qint64 Inflated = 0; // bytes inflated in all
+    // Page contents kept as they stand: they unpack beyond the read bound.
+    int ContentsBeyondBound = 0;
 };
 
 enum class TLayout { Packed, Classic };
@@ -69,12 +81,13 @@ enum class TResult {
 };
 
 // Writes the finished file to the device, block by block. inflateBound stands in for
-// MaxInflatedFile (for tests of the bound with small files).
+// MaxInflatedFile, readBound for MaxInflatedRead (for tests of the bounds with small files).
 TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics = nullptr, TLayout layout = TLayout::Packed,
-                qint64 inflateBound = MaxInflatedFile);
+                qint64 inflateBound = MaxInflatedFile, qint64 readBound = MaxInflatedRead);
 
 // The finished file in memory; std::nullopt when the input is not read.
 std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics = nullptr,
-                                  TLayout layout = TLayout::Packed, qint64 inflateBound = MaxInflatedFile);
+                                  TLayout layout = TLayout::Packed, qint64 inflateBound = MaxInflatedFile,
+                                  qint64 readBound = MaxInflatedRead);
 
 } // namespace PdfCompact

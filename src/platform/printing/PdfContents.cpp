@@ -168,9 +168,12 @@ QByteArray DictWith(const TValue& dict, const std::vector<std::pair<QByteArrayVi
 
 class TContentRewriter {
 public:
-    explicit TContentRewriter(TFile& file) : FFile(file) {}
+    explicit TContentRewriter(TFile& file) : FFile(file), FContentBound(std::min<qint64>(file.ReadBound(), MaxInflated))
+    {
+    }
 
     int SimpleFontsWritten() const { return FSimpleWritten; }
+    int BeyondBound() const { return int(FBeyond.size()); }
 
     int Run()
     {
@@ -283,15 +286,18 @@ private:
     }
 
     // The page content unpacked into FContent; false when it is not one the pass writes again.
+    // (A content of exactly the bound fills the limit before its end is read: one byte more.)
     bool Unpacked(int number)
     {
         QByteArrayView data;
-        return Packed(number, data) && FFile.Inflate(FZlib, data, MaxInflated, FContent);
+        return !FBeyond.count(number) && Packed(number, data)
+            && FFile.Inflate(FZlib, data, qsizetype(FContentBound + 1), FContent);
     }
 
     // What reading and writing the contents will inflate (each content twice), learnt by
-    // unpacking each once without keeping it: a file whose contents would take the pass beyond
-    // the file's bound is turned away before the work that grows with them.
+    // unpacking each once without keeping it, no further than the file's read bound: a content
+    // beyond it is kept as it stands and unpacked no more; a file whose other contents would take
+    // the pass beyond the file's bound is turned away before the work that grows with them.
     void Foresee()
     {
         qint64 total = 0;
@@ -299,7 +305,12 @@ private:
             QByteArrayView data;
             if (uses != 1 || !Packed(content, data))
                 continue;
-            total += 2 * FZlib.InflatedSize(data, MaxInflated);
+            const qint64 size = FZlib.InflatedSize(data, FContentBound + 1);
+            if (size > FContentBound) {
+                FBeyond.insert(content);
+                continue;
+            }
+            total += 2 * size;
             if (!FFile.ForeseeInflating(total))
                 return;
         }
@@ -448,6 +459,8 @@ private:
     }
 
     TFile& FFile;
+    const qint64 FContentBound;
+    std::unordered_set<int> FBeyond; // contents that unpack beyond the bound
     std::vector<TPage> FPages;
     std::unordered_map<int, int> FUses;
     std::unordered_map<int, std::optional<TGlyphWidths>> FTables;
@@ -464,13 +477,14 @@ private:
 
 } // namespace
 
-int Rewrite(TFile& file, int* simpleFonts)
+TRewritten Rewrite(TFile& file)
 {
     TContentRewriter rewriter(file);
-    const int rewritten = rewriter.Run();
-    if (simpleFonts)
-        *simpleFonts = rewriter.SimpleFontsWritten();
-    return rewritten;
+    TRewritten done;
+    done.Contents = rewriter.Run();
+    done.SimpleFonts = rewriter.SimpleFontsWritten();
+    done.BeyondBound = rewriter.BeyondBound();
+    return done;
 }
 
 } // namespace PdfContents

@@ -13,8 +13,16 @@
 
 namespace PdfContents {
 
-// Writes the page contents of the file again; the number of contents written, and of the fonts
-// written as simple fonts (see PdfSimpleFont.h).
-int Rewrite(PdfFile::TFile& file, int* simpleFonts = nullptr);
+// What writing the contents again did.
+struct TRewritten {
+    int Contents = 0;    // contents written again
+    int SimpleFonts = 0; // fonts written as simple fonts (see PdfSimpleFont.h)
+    int BeyondBound = 0; // contents kept as they stand: they unpack to more than the bound
+};
+
+// Writes the page contents of the file again. A content that unpacks to more than the file's
+// read bound is kept as it stands, as are the fonts it uses; of it no more than that is unpacked,
+// once.
+TRewritten Rewrite(PdfFile::TFile& file);
 
 } // namespace PdfContents

@@ -155,6 +155,10 @@ public:
     }
     bool OverInflateBound() const { return FOverInflateBound; }
     qint64 Inflated() const { return FInflated; }
+    // The bytes a stream that the pass reads through (a page content, a Unicode map) may unpack
+    // to; a larger one is kept as it stands, and no more than this much of it is unpacked.
+    void SetReadBound(qint64 bound) { FReadBound = std::max<qint64>(bound, 0); }
+    qint64 ReadBound() const { return FReadBound; }
 
 private:
     bool ReadCrossReference()
@@ -293,6 +297,7 @@ private:
     qint64 FInflateBound = std::numeric_limits<qint64>::max();
     mutable qint64 FInflated = 0;
     mutable bool FOverInflateBound = false;
+    qint64 FReadBound = std::numeric_limits<qint64>::max();
 };
 
 // Unpacking and packing of page contents with one zlib state each for the whole file (a state

@@ -3,6 +3,7 @@
 
 #include "platform/printing/PdfCompact.h"
 
+#include <algorithm>
 #include <set>
 
 namespace PdfUnicodeMap {
@@ -190,6 +191,11 @@ void BlankForTab(TMap& map)
             target = QByteArray("\0 ", 2);
 }
 
+qsizetype ReadLimit(const PdfFile::TFile& file)
+{
+    return qsizetype(std::min<qint64>(file.ReadBound(), PdfCompact::MaxInflated - 1) + 1);
+}
+
 int Rewrite(PdfFile::TFile& file)
 {
     // The maps of the two-byte fonts (a font's body names its map before it is read as a value).
@@ -208,7 +214,7 @@ int Rewrite(PdfFile::TFile& file)
     int written = 0;
     for (int n : maps) {
         PdfFile::TObject* object = file.ObjectOf(n);
-        const auto program = PdfFile::StreamData(file, n, zlib, PdfCompact::MaxInflated);
+        const auto program = PdfFile::StreamData(file, n, zlib, ReadLimit(file));
         const auto dict = program ? file.ValueOf(n) : std::nullopt;
         if (!program || !dict)
             continue;

@@ -33,8 +33,13 @@ QByteArray Program(const TMap& map, int codeBytes = 2);
 // The targets that are a tab made blanks (see above).
 void BlankForTab(TMap& map);
 
+// The most bytes a map of the file is unpacked to: one more than its read bound (a larger map is
+// not read), at most MaxInflated.
+qsizetype ReadLimit(const PdfFile::TFile& file);
+
 // Writes the Unicode maps of the file's two-byte fonts again as single codes, compressed; the
-// number of maps written.
+// number of maps written. A map that unpacks to more than the file's read bound is kept as it
+// stands.
 int Rewrite(PdfFile::TFile& file);
 
 } // namespace PdfUnicodeMap
