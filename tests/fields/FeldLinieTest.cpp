@@ -565,8 +565,9 @@ TEST_F(FeldLinie, DenseElementsAreMeasuredInThePixelsTheDeviceShows)
 }
 
 // The line of a hundred metres turned 30 degrees and seen whole through the window's painter on
-// 1,024 pixels: its blend renders no more than the pixels the device shows (not its bands'
-// bounds in sheet units, 10^6 of them across).
+// 1,024 pixels: its blend renders a part of the pixels the device shows (not its bands' bounds
+// in sheet units, 10^6 of them across, which took minutes). The blend's square, about 130
+// pixels a side, holds what of the bands it renders; the bound is the device's width by 64 rows.
 TEST_F(FeldLinie, AHundredMetresTurnedSeenWholeRendersWhatTheDeviceShows)
 {
     auto f = HundredMetreLine();
@@ -577,7 +578,7 @@ TEST_F(FeldLinie, AHundredMetresTurnedSeenWholeRendersWhatTheDeviceShows)
     const QImage view = FieldTest::PaintedInWindow(*f, 1024, 1024, 1000 / across, corner);
     const std::int64_t rendered = PathGradientPixelsRendered() - start;
     EXPECT_GT(rendered, 0);
-    EXPECT_LE(rendered, 1024 * 1024 / 4);
+    EXPECT_LE(rendered, 1024 * 64);
     int inked = 0;
     for (int y = 0; y < view.height(); ++y)
         for (int x = 0; x < view.width(); ++x)

@@ -2,8 +2,9 @@
 // from the centre point; in each triangle the colour runs from the centre colour to the colour
 // on the boundary edge (itself running between the colours of the edge's two points). The
 // brush renders into images in the pixels of the device (a painter's own transform included),
-// so it paints the same, and as sharp, on screen at any zoom, on bitmaps and on vector devices
-// such as PDF.
+// only where the filled path covers what the device shows, so it paints the same, and as sharp,
+// on screen at any zoom and on bitmaps; a vector device such as PDF gets the images clipped to
+// the path, whose edges stay sharp at every zoom of its viewer.
 #include "platform/gdiplus/GpBrush.h"
 
 #include "platform/gdiplus/GpInternal.h"
