@@ -16,6 +16,7 @@
 #include "FuzzApp.h"
 #include "FieldFuzzSheet.h"
 #include "FuzzCheck.h"
+#include "FuzzRecordKinds.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
 #include "document/DocumentState.h"
@@ -35,19 +36,6 @@
 #include <cstdlib>
 
 namespace {
-
-const int Kinds[] = {ftBild, ftForm, ftLinie, ftGrafik, ftObjekt, ftText, ftMengenText, ftShape, ftStrichcode};
-
-int KindOf(std::uint8_t b)
-{
-    if (b >= 0x80)
-        for (int kind : Kinds)
-            if (kind == b - 0x80)
-                return kind;
-    if (b >= 0x40 && b < 0x80)
-        return b - 0x40;
-    return Kinds[b % std::size(Kinds)];
-}
 
 TLayoutBlatt& Sheet()
 {
@@ -110,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     ReadMajorVersion = data[0] % 20;
     ReadMinorVersion = data[1] % 28;
-    const int type = KindOf(data[2]);
+    const int type = FuzzRecordKindOf(data[2]);
     if (type == ftGruppe || !IsFieldType(type) || !FieldKindFactory(type))
         return 0;
     QByteArray input(reinterpret_cast<const char*>(data + 3), qsizetype(size - 3));

@@ -8,6 +8,7 @@
 // bytes; a damaged one may only raise the stream's read error.
 #include "FuzzApp.h"
 #include "FieldFuzzSheet.h"
+#include "FuzzCassette.h"
 #include "FuzzCheck.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
@@ -24,22 +25,6 @@
 #include <cstdint>
 
 namespace {
-
-void FillCassette()
-{
-    ClearMediumData();
-    MediumData.Count = 4;
-    for (int i = 0; i < 4; ++i) {
-        TAufnInfo& a = MediumData.Aufn[size_t(i)];
-        a.Titel = QStringLiteral("Aufnahme %1 mit einem längeren Titel").arg(i + 1);
-        a.Land = QStringLiteral("D");
-        a.Jahre = QString::number(1980 + i);
-        a.Wertung = i;
-        a.LongPlay = i % 2 == 1;
-        a.Inhalt = QStringLiteral("Ein Inhalt, der über mehrere Zeilen reicht und umbrochen werden muss.");
-    }
-    BuildDataIDCatalogue();
-}
 
 QByteArray Record(const TFeldBasis& field)
 {
@@ -65,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TexturesStart();
         RegisterFieldKinds();
         SetLayoutBlatt(&FieldFuzzSheet());
-        FillCassette();
+        FillFuzzCassette();
         return true;
     }();
     (void)started;

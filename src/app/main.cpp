@@ -21,6 +21,7 @@
 #include "platform/registry/WriteProblem.h"
 #include "shapes/ShapeEngine.h"
 #include "text/TextStart.h"
+#include "platform/vcl/Forms.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -63,7 +64,7 @@ int main(int argc, char** argv)
     // font a layout names but this computer lacks.
     GraphicFontsStart();
     ChooseMissingGraphicFontProc = [](const QString& name, const QString& text) {
-        return ChooseMissingGraphicFont(QApplication::activeWindow(), name, text);
+        return ChooseMissingGraphicFont(ActiveForm(), name, text);
     };
     OptionenStart();
     StartOptions(nullptr);

@@ -12,6 +12,7 @@
 #include "base/TypedStream.h"
 #include "base/ZLibStreams.h"
 #include "platform/gdiplus/ImageCodecs.h"
+#include "platform/vcl/Forms.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -42,7 +43,7 @@ QString ServerHost()
 
 int Message(const QString& title, TMsgDlgType type, const QStringList& lines)
 {
-    return ExtMessage(QApplication::activeWindow(), title, type, lines);
+    return ExtMessage(ActiveForm(), title, type, lines);
 }
 
 void MsgNoConnect()
@@ -58,7 +59,7 @@ void MsgNoConnect()
 // Asks before going online; true to go on. With the box ticked the question is not asked again.
 bool DlgGalerieInternet()
 {
-    TExtDialog dialog(QApplication::activeWindow());
+    TExtDialog dialog(ActiveForm());
     dialog.SetTitle(QStringLiteral("Bild auswählen ..."));
     dialog.SetDialogType(mtConfirmation);
     dialog.SetInfo(

@@ -6,8 +6,8 @@
 #include "base/QlxCtrl.h"
 #include "base/Zentral.h"
 #include "platform/gdiplus/ImageCodecs.h"
+#include "platform/vcl/Forms.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -300,7 +300,7 @@ void TDlgBilderGalerie::Preview()
 
 bool TDlgBilderGalerie::Execute(QByteArray& bytes, QString& topic, QString& tag)
 {
-    TDlgBilderGalerie dialog(QApplication::activeWindow());
+    TDlgBilderGalerie dialog(ActiveForm());
     if (!topic.isEmpty() && BilderInfos()) {
         if (TBilderThema* wanted = BilderInfos()->FindTopic(topic)) {
             for (int row = 0; row < dialog.FTopics->count(); ++row)
@@ -374,7 +374,7 @@ int ShowPreview(TGalerieBildInfo* picture)
     const QImage image = ImageCodecs::DecodeAny(bytes);
     if (image.isNull())
         return prRead;
-    TDlgBilderGalerieVorschau preview(QApplication::activeWindow());
+    TDlgBilderGalerieVorschau preview(ActiveForm());
     preview.SetPicture(image);
     ShowModalForm(preview);
     return prOk;

@@ -11,8 +11,8 @@
 #include "base/ZipCompress.h"
 #include "base/Zentral.h"
 #include "platform/shell/Drives.h"
+#include "platform/vcl/Forms.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -725,8 +725,8 @@ void TDlgDatensicherung::DoRestore(const QString& archive)
 void TDlgDatensicherung::ShowRestoreError(const QString& archive, const QString& reason)
 {
     ExtMessage(this, QStringLiteral("Fehler"), mtError,
-               {QStringLiteral("Bei der Wiederherstellung der Datenbank gab es einen Fehler!"), QStringLiteral("Datei: %s "),
-                QStringLiteral("Grund: %s"), QString(),
+               {QStringLiteral("Bei der Wiederherstellung der Datenbank gab es einen Fehler!"),
+                QStringLiteral("Datei: %s "), QStringLiteral("Grund: %s"), QString(),
                 QStringLiteral("Die Wiederherstellung ist vermutlich nicht vollständig. ")},
                {mbOK}, {archive, reason});
 }
@@ -864,7 +864,7 @@ bool TDlgDatensicherung::Execute()
     std::unique_ptr<TDlgDatensicherung> made;
     TDlgDatensicherung* dialog = CurrentDialog;
     if (!dialog) {
-        made = std::make_unique<TDlgDatensicherung>(QApplication::activeWindow());
+        made = std::make_unique<TDlgDatensicherung>(ActiveForm());
         dialog = made.get();
     }
     LoadBackupSettings();
@@ -880,6 +880,6 @@ bool DoBackup(const QString& archive, const QString& shown, int level)
 {
     if (TDlgDatensicherung* dialog = TDlgDatensicherung::Instance())
         return dialog->DoBackup(archive, shown, level);
-    TDlgDatensicherung dialog(QApplication::activeWindow());
+    TDlgDatensicherung dialog(ActiveForm());
     return dialog.DoBackup(archive, shown, level);
 }

@@ -1,6 +1,7 @@
 #include "base/ProgressLine.h"
 
 #include "base/ControlServices.h"
+#include "platform/vcl/Forms.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -100,7 +101,7 @@ void TProgressLine::Start(int maximum, bool onForm, bool messages)
 
     if (FOverlay)
         FOverlay->hide();
-    QWidget* form = QApplication::activeWindow();
+    QWidget* form = ActiveForm();
     QWidget* target = form;
     if (form && !onForm)
         target = form->focusWidget();

@@ -80,8 +80,10 @@ bool ShowPage(const QString& page)
     return true;
 }
 
-// F1 asks for the help of the focused control, or of the nearest parent that has a keyword or a
-// context; where none has, the contents are shown: F1 never does nothing.
+// F1 asks for the help of the focused control, or of the nearest parent within its window that
+// has a keyword or a context; where none has, the contents are shown: F1 never does nothing. A
+// dialog's help never comes from the window that owns it (the data folder dialog of the first
+// start does not show the page of the main window behind it).
 class THelpKeyFilter : public QObject {
 public:
     using QObject::QObject;
@@ -94,7 +96,8 @@ protected:
         if (event->type() == QEvent::KeyPress && watched->isWidgetType()
             && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1
             && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-            for (auto* widget = static_cast<QWidget*>(watched); widget; widget = widget->parentWidget()) {
+            for (auto* widget = static_cast<QWidget*>(watched); widget;
+                 widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
                 if (const QString keyword = HelpKeywordOf(widget); !keyword.isEmpty()) {
                     ApplicationHelpKeyword(keyword);
                     return true;

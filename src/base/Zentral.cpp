@@ -14,6 +14,7 @@
 #include "platform/vcl/Classes.h"
 #include "platform/resources/Resources.h"
 #include "platform/shell/InstallPaths.h"
+#include "platform/vcl/Forms.h"
 
 #include <QApplication>
 #include <QColor>
@@ -168,7 +169,7 @@ void ShowApplicationError(const std::exception& error)
         ApplicationErrorProc(error);
         return;
     }
-    TExtDialog dialog(QApplication::activeWindow());
+    TExtDialog dialog(ActiveForm());
     dialog.SetDialogType(mtError);
     dialog.SetInfo({QStringLiteral("%s"), QString(), QStringLiteral("%s")});
     ShowExceptionMessage(dialog, error);

@@ -2,6 +2,7 @@
 
 #include "base/ExtDlg.h"
 #include "controls/ImgButton.h"
+#include "platform/vcl/Forms.h"
 
 #include <QApplication>
 #include <QDir>
@@ -151,7 +152,7 @@ bool SelectDirectoryDlg(const QString& Info, const QString& StartFolder, QString
 bool SelectDirectoryDlgEx(const QString& Info, const QString& StartFolder, QString& Folder, bool ShowNewFolder,
                           TDriveTypes DriveTypes)
 {
-    TDlgSelectDirectory form(QApplication::activeWindow());
+    TDlgSelectDirectory form(ActiveForm());
     form.SetInfo(Info);
     form.SetShowNewFolder(ShowNewFolder);
     form.Tree()->SetDriveTypes(DriveTypes);

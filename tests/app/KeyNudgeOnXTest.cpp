@@ -7,7 +7,7 @@
 // The window runs in a child of this test program started on the private X server; the parent
 // only starts the server and the child and reads the child's verdict.
 #include "TestSupport.h"
-#include "XTestKeys.h"
+#include "XTestInput.h"
 #include "XvfbDisplay.h"
 #include "document/EtikettenPool.h"
 #include "document/FeldBasis.h"
@@ -92,7 +92,7 @@ TEST(KeyNudgeOnX, HeldKeysMoveAndResizeWithOneSnapshotEach)
 TEST(KeyNudgeOnX, DISABLED_OnTheXServer)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    TestSupport::XTestKeys keys(qEnvironmentVariable("DISPLAY"));
+    TestSupport::XTestInput keys(qEnvironmentVariable("DISPLAY"));
     ASSERT_TRUE(keys.Ok()) << "no XTEST on the display";
     // A short delay before the repeat starts, then 25 presses a second.
     ASSERT_TRUE(keys.SetAutoRepeat(150, 40));

@@ -7,7 +7,9 @@
 //
 // The window runs in a child of this test program started on the private X server; the parent
 // starts the server, the window manager and the child and reads the child's verdict.
+#include "ScreenChild.h"
 #include "TestSupport.h"
+#include "XTestInput.h"
 #include "XvfbDisplay.h"
 #include "base/FrmStatus.h"
 #include "controls/ControlsStart.h"
@@ -16,10 +18,7 @@
 #include "editor/window/FrmMain.h"
 #include "fields/FieldKinds.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,7 +26,6 @@
 #include <gtest/gtest.h>
 
 // Last: the X headers' macros clash with names of the program.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace {
@@ -63,60 +61,17 @@ QList<unsigned long> ViewableStatusWindows(Display* display, Window parent, int 
     return found;
 }
 
-// Whether a window manager runs on the display: it names its check window on the root window.
-bool WindowManagerRuns(const QString& name)
-{
-    Display* display = XOpenDisplay(name.toLocal8Bit().constData());
-    if (!display)
-        return false;
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool runs = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                         &format, &items, &after, &data) == Success
-        && items == 1;
-    if (data)
-        XFree(data);
-    XCloseDisplay(display);
-    return runs;
-}
-
 } // namespace
 
 TEST(StatusWindowOnX, NoStatusWindowStaysOnTheScreenAfterOpeningLayouts)
 {
     TestSupport::XvfbDisplay x(1280, 1024);
     ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start (package xvfb)";
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", x.Display());
-    QProcess manager;
-    manager.setProcessEnvironment(env);
-    manager.start("evilwm", {"-fn", "fixed"});
-    ASSERT_TRUE(manager.waitForStarted(10000)) << "evilwm did not start: install the Debian package evilwm";
-    QElapsedTimer clock;
-    clock.start();
-    while (!WindowManagerRuns(x.Display()) && clock.elapsed() < 10000)
-        QTest::qWait(50);
-    ASSERT_TRUE(WindowManagerRuns(x.Display())) << "evilwm does not manage the display";
-
-    QProcess child;
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    // The X keyboard library reads its strings with strndup beyond their end as that function
-    // allows; the sanitizer's strict string checks would take that for an overflow.
-    env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=StatusWindowOnX.DISABLED_OnTheXServer"});
-    ASSERT_TRUE(child.waitForFinished(90000)) << "the child did not end";
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_TRUE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
-                && output.contains("[  PASSED  ] 1 test"))
-        << output.toStdString();
-    manager.terminate();
-    manager.waitForFinished(5000);
+    const TestSupport::TWindowManager manager(x.Display());
+    ASSERT_TRUE(manager.Ok()) << manager.Error().toStdString();
+    EXPECT_TRUE(TestSupport::RunChildOnDisplay(
+        x.Display(), {"--gtest_also_run_disabled_tests", "--gtest_filter=StatusWindowOnX.DISABLED_OnTheXServer"},
+        90000));
 }
 
 // Run by the test above in its child, on the X server.

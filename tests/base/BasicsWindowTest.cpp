@@ -96,6 +96,67 @@ TEST(FormPlacement, CenterFormOnTheActiveForm)
     QApplication::setActiveWindow(nullptr);
 }
 
+// A window that stands aside (the help window) is never the active form, nor is a window inside
+// it: a dialog or message started while it has the focus belongs to the modal dialog that runs,
+// else to the main window, and is centred there.
+TEST(FormPlacement, AWindowStandingAsideIsNeverTheActiveForm)
+{
+    TMainFormGuard guard;
+    auto mainForm = MakeForm(0, 0, 600, 400);
+    auto dialog = std::make_unique<QDialog>(mainForm.get());
+    dialog->setGeometry(100, 100, 300, 200);
+    auto aside = MakeForm(450, 50, 200, 300, dialog.get());
+    MarkStandsAside(aside.get());
+    auto insideAside = std::make_unique<QDialog>(aside.get());
+    auto plain = MakeForm(700, 0, 50, 50);
+    const auto windows = {mainForm.get(), static_cast<QWidget*>(dialog.get()), aside.get(),
+                          static_cast<QWidget*>(insideAside.get()), plain.get()};
+    for (QWidget* window : windows)
+        window->show();
+    EXPECT_TRUE(StandsAside(aside.get()));
+    EXPECT_TRUE(StandsAside(insideAside.get()));
+    EXPECT_FALSE(StandsAside(dialog.get()));
+    EXPECT_FALSE(StandsAside(nullptr));
+
+    const struct {
+        const char* What;
+        QWidget* Active;
+        QDialog* Modal; // runs modally
+        QWidget* Main;  // the registered main window
+        QWidget* Expected;
+    } rows[] = {
+        {"a plain window", plain.get(), nullptr, mainForm.get(), plain.get()},
+        {"the running dialog", dialog.get(), dialog.get(), mainForm.get(), dialog.get()},
+        {"aside beside a running dialog", aside.get(), dialog.get(), mainForm.get(), dialog.get()},
+        {"inside the aside window", insideAside.get(), dialog.get(), mainForm.get(), dialog.get()},
+        {"aside, no dialog runs", aside.get(), nullptr, mainForm.get(), mainForm.get()},
+        {"aside, the running dialog inside it", aside.get(), insideAside.get(), mainForm.get(), mainForm.get()},
+        {"aside, no dialog, no main window", aside.get(), nullptr, nullptr, nullptr},
+        {"no active window", nullptr, dialog.get(), mainForm.get(), nullptr},
+    };
+    for (const auto& row : rows) {
+        SetMainForm(row.Main);
+        if (row.Modal) {
+            row.Modal->setWindowModality(Qt::ApplicationModal);
+            row.Modal->show();
+        }
+        QApplication::setActiveWindow(row.Active);
+        ASSERT_EQ(QApplication::activeWindow(), row.Active) << row.What;
+        EXPECT_EQ(ActiveForm(), row.Expected) << row.What;
+        // A window centred on the active form lands on that window.
+        if (row.Expected) {
+            auto form = MakeForm(0, 0, 20, 10);
+            CenterFormOn(form.get(), ckActiveForm);
+            EXPECT_EQ(form->frameGeometry().center(), row.Expected->frameGeometry().center()) << row.What;
+        }
+        if (row.Modal) {
+            row.Modal->hide();
+            row.Modal->setWindowModality(Qt::NonModal);
+        }
+    }
+    QApplication::setActiveWindow(nullptr);
+}
+
 TEST(FormPlacement, CenterOnMainForm)
 {
     TMainFormGuard guard;

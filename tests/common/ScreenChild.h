@@ -1,7 +1,8 @@
 #pragma once
 // The parent side of a screenshot test: this test program runs itself again as a child on a
 // private Xvfb, with the folder for its pictures in an environment variable, and the parent then
-// compares the pictures with their references.
+// compares the pictures with their references. Also the child started on a display of the test's
+// own (an X server with a window manager).
 #include "TestSupport.h"
 #include "XvfbDisplay.h"
 
@@ -37,6 +38,30 @@ inline ::testing::AssertionResult RunScreenChild(const char* variable, const QSt
     output = QString::fromLocal8Bit(child.readAllStandardOutput());
     if (child.exitCode() != 0)
         return ::testing::AssertionFailure() << output.toStdString() << child.readAllStandardError().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// Runs this test program again as a child on the display, on the X platform, with the arguments
+// (the filter of its one test); true when it ends within the time, with code 0 and its test
+// passed. A failure carries the child's output (both channels).
+inline ::testing::AssertionResult RunChildOnDisplay(const QString& display, const QStringList& arguments,
+                                                    int milliseconds = 120000)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    // The X keyboard library reads its strings with strndup beyond their end as that function
+    // allows; the sanitizer's strict string checks would take that for an overflow.
+    env.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(milliseconds))
+        return ::testing::AssertionFailure() << "the child did not end";
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || !output.contains("[  PASSED  ] 1 test"))
+        return ::testing::AssertionFailure() << output.toStdString();
     return ::testing::AssertionSuccess();
 }
 

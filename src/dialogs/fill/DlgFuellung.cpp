@@ -17,8 +17,8 @@
 #include "drawing/GdiPStuff.h"
 #include "drawing/PatternTiles.h"
 #include "drawing/Patterns.h"
+#include "platform/vcl/Forms.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -377,7 +377,7 @@ bool TDlgFuellung::Execute(TFillInfo* fill, TLayoutBereich* area)
         return false;
     TDlgFuellung* designer = Instance();
     // Over the window that opened it; the designer stays for the program run.
-    QWidget* owner = QApplication::activeWindow();
+    QWidget* owner = ActiveForm();
     if (owner && owner != designer && owner != designer->parentWidget() && !designer->isVisible())
         designer->setParent(owner, designer->windowFlags() | Qt::Dialog);
     return designer->Run(*fill);

@@ -13,8 +13,8 @@
 #include "dialogs/fill/FillPageParts.h"
 #include "dialogs/fill/FillPages.h"
 #include "drawing/Patterns.h"
+#include "platform/vcl/Forms.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -322,7 +322,7 @@ private:
 
     void Delete(int i)
     {
-        TExtDialog ask(QApplication::activeWindow());
+        TExtDialog ask(ActiveForm());
         ask.SetTitle(QStringLiteral("Löschen?"));
         ask.SetInfo({QStringLiteral("Wollen Sie das angezeigte Band"), QStringLiteral("wirklich löschen?")});
         ask.SetAlignment(TDlgAlignment::taCenter);

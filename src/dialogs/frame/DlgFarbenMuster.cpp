@@ -8,9 +8,9 @@
 #include "dialogs/frame/FrameDialogTools.h"
 #include "dialogs/frame/FrameGrid.h"
 #include "dialogs/frame/FramePanels.h"
+#include "platform/vcl/Forms.h"
 
 #include <QHBoxLayout>
-#include <QApplication>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -99,7 +99,7 @@ TDlgFarbenMuster::TDlgFarbenMuster(const TColors& colours, std::int32_t distance
 
 bool TDlgFarbenMuster::Execute(TColors& colours, std::int32_t& distance, bool& oscillating)
 {
-    TDlgFarbenMuster dialog(colours, distance, oscillating, QApplication::activeWindow());
+    TDlgFarbenMuster dialog(colours, distance, oscillating, ActiveForm());
     if (ShowModalForm(dialog) != 6)
         return false;
     colours = dialog.FColours;

@@ -18,6 +18,7 @@
 #include "dialogs/frame/FramePanels.h"
 #include "platform/gdiplus/GpGraphics.h"
 #include "platform/gdiplus/GpMetafile.h"
+#include "platform/vcl/Forms.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -25,7 +26,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QApplication>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -54,7 +54,7 @@ QString QtFilter(const QString& filter)
 // The open dialog shown as the program's modal windows are; a chosen regular file or "".
 QString DefaultChooseGraphic(const QString& title, const QString& folder, const QString& filter)
 {
-    QFileDialog dialog(QApplication::activeWindow(), title, folder, QtFilter(filter));
+    QFileDialog dialog(ActiveForm(), title, folder, QtFilter(filter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (ShowModalForm(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -8,10 +8,10 @@
 #include "dialogs/frame/FrameDialogTools.h"
 #include "dialogs/frame/FramePanels.h"
 #include "fields/frame/FrameElements.h"
+#include "platform/vcl/Forms.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -204,7 +204,7 @@ TDlgRahmenMuster::TDlgRahmenMuster(const TRMusterInfo& row, QWidget* parent) : T
 
 bool TDlgRahmenMuster::Execute(TRMusterInfo& row)
 {
-    TDlgRahmenMuster dialog(row, QApplication::activeWindow());
+    TDlgRahmenMuster dialog(row, ActiveForm());
     if (ShowModalForm(dialog) != 6)
         return false;
     row = dialog.FRow;

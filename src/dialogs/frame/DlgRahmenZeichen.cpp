@@ -8,11 +8,11 @@
 #include "dialogs/frame/FramePanels.h"
 #include "drawing/SymbolFonts.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/vcl/Forms.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QApplication>
 #include <QPainter>
 #include <QRawFont>
 #include <QScrollArea>
@@ -166,7 +166,7 @@ TDlgRahmenZeichen::~TDlgRahmenZeichen() = default;
 
 bool TDlgRahmenZeichen::Execute(TRahmenZeichen& record)
 {
-    TDlgRahmenZeichen dialog(record, QApplication::activeWindow());
+    TDlgRahmenZeichen dialog(record, ActiveForm());
     if (ShowModalForm(dialog) != 6)
         return false;
     record = dialog.FRecord;

@@ -6,6 +6,7 @@
 #include "controls/MyButtonControls.h"
 #include "drawing/ExtClipbrd.h"
 #include "fields/FeldGrafik.h"
+#include "platform/vcl/Forms.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,7 +22,7 @@ namespace {
 // The file question as a file dialog of our own, shown through the program's modal path.
 QString AskForFile(const QString& title, const QString& folder, const QString& name, const QString& filter)
 {
-    QFileDialog dialog(QApplication::activeWindow(), title, folder);
+    QFileDialog dialog(ActiveForm(), title, folder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

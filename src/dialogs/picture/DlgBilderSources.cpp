@@ -18,8 +18,8 @@
 #include "drawing/TwainStuff.h"
 #include "drawing/ZvqStuff.h"
 #include "platform/gdiplus/GpImage.h"
+#include "platform/vcl/Forms.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
@@ -64,7 +64,7 @@ QString QtFilter()
 
 QString DefaultChooseFile(const QString& title, const QString& folder, const QString& name, const QString&)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QDir(folder).filePath(name), QtFilter());
+    return QFileDialog::getOpenFileName(ActiveForm(), title, QDir(folder).filePath(name), QtFilter());
 }
 
 // A picture file decoded as the dialog shows it; a bitmap of size 0 when it does not decode.

@@ -12,6 +12,7 @@
 #include "fields/tables/TWK_FeldSammel.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/Forms.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -141,7 +142,7 @@ QString TDlgFeldSInhalte::SeparatorGlyph(const QString& separator)
 
 bool TDlgFeldSInhalte::Execute(TFeldSammel& field, TLayoutView* preview)
 {
-    TDlgFeldSInhalte form(field, preview, QApplication::activeWindow());
+    TDlgFeldSInhalte form(field, preview, ActiveForm());
     if (RememberedLeft > 0)
         form.move(RememberedLeft, RememberedTop);
     const int result = ShowModalForm(form);

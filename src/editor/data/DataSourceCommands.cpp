@@ -14,6 +14,7 @@
 #include "editor/data/TWK_DQOptionenDlg.h"
 #include "editor/data/TWK_DQStrukturDlg.h"
 #include "editor/data/TWK_TextImportDlg.h"
+#include "platform/vcl/Forms.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,7 +48,7 @@ QString TCassetteDatabase::MediumCaption(int index) const
 
 QWidget* TDataSourceUi::Owner() const
 {
-    return QApplication::activeWindow();
+    return ActiveForm();
 }
 
 int TDataSourceUi::Message(const QString& title, TMsgDlgType type, const QStringList& lines, TBtnSystemSet buttons,

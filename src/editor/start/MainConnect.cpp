@@ -4,8 +4,8 @@
 #include "base/FrmStatus.h"
 #include "base/Zentral.h"
 #include "datasources/TWK_Zentral.h"
+#include "platform/vcl/Forms.h"
 
-#include <QApplication>
 
 QString SiblingProductName(TSiblingProduct product)
 {
@@ -47,14 +47,13 @@ void TConnectUi::ShowStatus(const QString& text)
 
 void TConnectUi::DamagedIndex(const QString& productName)
 {
-    ExtMessage(QApplication::activeWindow(), QStringLiteral("Datenbank-Fehler!"), mtError, DamagedIndexLines(), {mbOK},
+    ExtMessage(ActiveForm(), QStringLiteral("Datenbank-Fehler!"), mtError, DamagedIndexLines(), {mbOK},
                {productName, productName});
 }
 
 int TConnectUi::AskLocked(const QString& productName)
 {
-    return ExtMessage(QApplication::activeWindow(), QStringLiteral("Datenbank gesperrt!"), mtWarning, LockedLines(), {},
-                      {productName},
+    return ExtMessage(ActiveForm(), QStringLiteral("Datenbank gesperrt!"), mtWarning, LockedLines(), {}, {productName},
                       {QStringLiteral("&Erneut verbinden"), QStringLiteral("&Weiter (ohne Verbindung)"),
                        QStringLiteral("&Programm beenden")});
 }

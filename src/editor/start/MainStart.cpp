@@ -183,8 +183,7 @@ void LoadCataloguesAtStart(TEtikettenPool& sheets, TFavoritenPool& favourites,
         else if (UnattendedRun())
             ReportUnattended(QStringLiteral("Fehler beim Lesen der %1! Grund: %2").arg(what, reason));
         else
-            ExtMessage(QApplication::activeWindow(), QStringLiteral("Fehler!"), mtError, CatalogueErrorLines(), {mbOK},
-                       {what, reason});
+            ExtMessage(ActiveForm(), QStringLiteral("Fehler!"), mtError, CatalogueErrorLines(), {mbOK}, {what, reason});
     };
     if (!sheets.LoadAll())
         show(QStringLiteral("Etiketten-Definitionen"), sheets.LastError);
@@ -233,7 +232,7 @@ void ReportApplicationError(const std::exception& error)
         ReportUnattended(message.Title + QLatin1Char(' ') + ExceptionText(error));
         return;
     }
-    TExtDialog dialog(QApplication::activeWindow());
+    TExtDialog dialog(ActiveForm());
     dialog.SetTitle(message.Title);
     dialog.SetDialogType(mtError);
     dialog.SetInfo(message.Lines);

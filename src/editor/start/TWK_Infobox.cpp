@@ -2,8 +2,8 @@
 
 #include "base/Basics.h"
 #include "datasources/TWK_Zentral.h"
+#include "platform/vcl/Forms.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,7 +75,8 @@ TFrmInfobox::TFrmInfobox(QWidget* parent) : QDialog(parent)
 
 void ShowInfobox()
 {
-    TFrmInfobox box(QApplication::activeWindow());
-    CenterFormOn(&box, QApplication::activeWindow() ? ckActiveForm : ckScreen);
+    QWidget* owner = ActiveForm();
+    TFrmInfobox box(owner);
+    CenterFormOn(&box, owner ? ckActiveForm : ckScreen);
     box.exec();
 }

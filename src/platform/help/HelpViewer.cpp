@@ -1,5 +1,7 @@
 #include "platform/help/HelpViewer.h"
 
+#include "platform/vcl/Forms.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -35,6 +38,9 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Hilfe"));
+    // Dialogs and messages started while the help has the focus belong to the window it stands
+    // beside (ActiveForm), never to the help.
+    MarkStandsAside(this);
     resize(760, 560);
 
     FBrowser = new TLocalBrowser(this);
@@ -145,16 +151,29 @@ void THelpViewer::SetOwner(QWidget* owner)
 {
     if (owner == parentWidget())
         return;
+    // Never a child of itself or of a window inside it: the parents would run in a circle.
+    for (const QWidget* w = owner; w; w = w->parentWidget())
+        if (w == this)
+            return;
     const bool shown = isVisible();
-    // A window changing its parent is hidden and forgets where it stood.
-    const QByteArray place = FPlaced ? saveGeometry() : QByteArray();
+    // A window changing its parent is hidden and gets a new window of the window system, which
+    // forgets where it stood. The place the user left it at is given to the new one as the
+    // program's own choice, so that the window manager keeps it rather than placing the window
+    // anew; also half off the screen, where a restored saved geometry would be pulled back.
+    const Qt::WindowStates state = windowState();
+    const QRect place = state & (Qt::WindowMaximized | Qt::WindowFullScreen) ? normalGeometry() : geometry();
     if (QWidget* previous = parentWidget())
         previous->removeEventFilter(this);
     setParent(owner, windowFlags() | Qt::Window);
     if (owner)
         owner->installEventFilter(this);
-    if (!place.isEmpty())
-        restoreGeometry(place);
+    if (FPlaced) {
+        setGeometry(place);
+        create();
+        if (QWindow* window = windowHandle())
+            window->setGeometry(place);
+        setWindowState(state);
+    }
     if (shown) {
         // Passed on at a dialog's end: the window that gets the input back keeps it.
         setAttribute(Qt::WA_ShowWithoutActivating);
@@ -178,10 +197,15 @@ bool THelpViewer::event(QEvent* event)
 {
     // A dialog that runs modally has started while the viewer is open: the viewer goes on beside
     // it. Passed on once the dialog's start is through (the window system's windows may change).
+    // The viewer is shown again as the dialog's child, which may put it over the dialog: the
+    // dialog the user just started stays in front.
     if (event->type() == QEvent::WindowBlocked && isVisible())
         QTimer::singleShot(0, this, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this && isVisible())
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this && isVisible()) {
                 SetOwner(modal);
+                if (parentWidget() == modal)
+                    modal->raise();
+            }
         });
     return QWidget::event(event);
 }

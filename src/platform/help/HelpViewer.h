@@ -12,7 +12,10 @@
 // outlives the dialog: when that dialog ends, the viewer passes, where it stands and as it is, to
 // the dialog that runs then or becomes a window of its own again; an open viewer passes in the
 // same way to a dialog that starts to run later. Its place and size stay as the user left them
-// from one page to the next.
+// from one page to the next and from one owner to the next.
+// It stands aside (MarkStandsAside in platform/vcl/Forms.h): a dialog or message started while it
+// has the focus belongs to the window it stands beside, not to it. It never becomes the child of
+// itself or of a window inside it; such a dialog, should one run, leaves it where it is.
 #include "platform/help/HelpSearch.h"
 
 #include <QUrl>
@@ -47,7 +50,7 @@ protected:
 
 private:
     // Makes the viewer a child window of owner (none: a window of its own), in the same place and
-    // size, shown when it was shown.
+    // size, shown when it was shown. Refused for the viewer itself and a window inside it.
     void SetOwner(QWidget* owner);
 
     QTextBrowser* FBrowser = nullptr;

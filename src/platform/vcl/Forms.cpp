@@ -17,6 +17,8 @@ QPointer<QWidget>& MainFormPointer()
 
 TApplicationExceptionHandler ExceptionHandler = nullptr;
 
+const char* const StandsAsideProperty = "StandsAside";
+
 } // namespace
 
 QWidget* MainForm()
@@ -35,9 +37,29 @@ void SetMainForm(QWidget* form)
     MainFormPointer() = form;
 }
 
+void MarkStandsAside(QWidget* window)
+{
+    if (window)
+        window->setProperty(StandsAsideProperty, true);
+}
+
+bool StandsAside(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w->property(StandsAsideProperty).toBool())
+            return true;
+    return false;
+}
+
 QWidget* ActiveForm()
 {
-    return QApplication::activeWindow();
+    QWidget* active = QApplication::activeWindow();
+    if (!active || !StandsAside(active))
+        return active;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && !StandsAside(modal))
+        return modal;
+    QWidget* main = MainForm();
+    return main && !StandsAside(main) ? main : nullptr;
 }
 
 TRect ScreenRect()

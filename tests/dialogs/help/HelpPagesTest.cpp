@@ -346,42 +346,19 @@ TEST_F(HelpPages, F1InTheMainWindowShowsTheLayoutWindowsPage)
     plain.show();
     PressF1(input);
     EXPECT_EQ(Shown(), QStringLiteral("index.htm"));
+    plain.close();
+
+    // A dialog owned by the main window (the data folder dialog of the first start is one) has no
+    // help of its own: the contents, not the page of the main window behind it.
+    QDialog owned(&window);
+    auto* ownedInput = new QLineEdit(&owned);
+    owned.show();
+    ASSERT_TRUE(ApplicationHelpJump(QStringLiteral("Einstellungen")));
+    PressF1(ownedInput);
+    EXPECT_EQ(Shown(), QStringLiteral("index.htm"));
 }
 
 namespace {
-
-// Input as the window system delivers it: to the window, which drops it while a modal dialog
-// blocks that window (QTest's widget events would reach the widget all the same).
-void ClickOnScreen(QWidget* widget, QPoint at = QPoint(-1, -1))
-{
-    if (at == QPoint(-1, -1))
-        at = widget->rect().center();
-    QWidget* window = widget->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(window, at));
-}
-
-void KeyOnScreen(QWidget* window, Qt::Key key)
-{
-    QTest::keyClick(window->windowHandle(), key);
-}
-
-void TypeOnScreen(QWidget* window, const char* text)
-{
-    for (; *text; ++text)
-        QTest::keyClick(window->windowHandle(), *text);
-}
-
-// Whether the help window takes keys: Page Down moves its page down, Page Up back to the top.
-bool TakesKeys(THelpViewer& viewer)
-{
-    QScrollBar* bar = viewer.Browser()->verticalScrollBar();
-    bar->setValue(0);
-    viewer.Browser()->setFocus();
-    KeyOnScreen(&viewer, Qt::Key_PageDown);
-    const bool down = bar->value() > 0;
-    KeyOnScreen(&viewer, Qt::Key_PageUp);
-    return down && bar->value() == 0;
-}
 
 // Clicks the link of the page to href, brought into view first.
 void ClickLink(THelpViewer& viewer, const QString& href)
@@ -427,7 +404,8 @@ void UseHelpBesidePictureDialog(THelpViewer& viewer, int& steps)
     ASSERT_EQ(Viewer(), &viewer);
     EXPECT_TRUE(TakesKeys(viewer));
     ClickLink(viewer, QStringLiteral("Bildfeld.htm"));
-    EXPECT_EQ(QDir(HelpFolder).relativeFilePath(viewer.CurrentPage().toLocalFile()), QStringLiteral("html/Bildfeld.htm"));
+    EXPECT_EQ(QDir(HelpFolder).relativeFilePath(viewer.CurrentPage().toLocalFile()),
+              QStringLiteral("html/Bildfeld.htm"));
     // The search: words typed, Enter, a click on the first page found.
     auto* search = viewer.findChild<QLineEdit*>("HelpSearch");
     auto* hits = viewer.findChild<QListWidget*>("HelpHits");

@@ -1,7 +1,8 @@
 #pragma once
 // What the help tests share: the help folder of the sources, the page last shown (relative to
-// it), the visible help viewer, F1 pressed in an input of a window, and the help set-up as the
-// program makes it at its start (pages and the build's search index) with its end.
+// it), the visible help viewer, F1 pressed in an input of a window, the help set-up as the
+// program makes it at its start (pages and the build's search index) with its end, and input as
+// the window system delivers it.
 #include "BuildPaths.h"
 #include "base/ExtDlg.h"
 #include "base/QlxCtrl.h"
@@ -9,7 +10,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBrowser>
 
 namespace HelpTest {
 
@@ -48,6 +51,39 @@ inline void EndHelp()
     EndHelpUnit();
     SetApplicationHelpFile(QString());
     SetApplicationHelpSearchIndex(QString());
+}
+
+// Input as the window system delivers it: to the window, which drops it while a modal dialog
+// blocks that window (QTest's widget events would reach the widget all the same).
+inline void ClickOnScreen(QWidget* widget, QPoint at = QPoint(-1, -1))
+{
+    if (at == QPoint(-1, -1))
+        at = widget->rect().center();
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(window, at));
+}
+
+inline void KeyOnScreen(QWidget* window, Qt::Key key)
+{
+    QTest::keyClick(window->windowHandle(), key);
+}
+
+inline void TypeOnScreen(QWidget* window, const char* text)
+{
+    for (; *text; ++text)
+        QTest::keyClick(window->windowHandle(), *text);
+}
+
+// Whether the help window takes keys: Page Down moves its page down, Page Up back to the top.
+inline bool TakesKeys(THelpViewer& viewer)
+{
+    QScrollBar* bar = viewer.Browser()->verticalScrollBar();
+    bar->setValue(0);
+    viewer.Browser()->setFocus();
+    KeyOnScreen(&viewer, Qt::Key_PageDown);
+    const bool down = bar->value() > 0;
+    KeyOnScreen(&viewer, Qt::Key_PageUp);
+    return down && bar->value() == 0;
 }
 
 } // namespace HelpTest
