@@ -408,10 +408,12 @@ TGPPathGradientBrush::MakeFigures(const std::vector<std::vector<TGPPointF>>& fig
 const std::vector<TGPPathGradientBrush::TFigure>& TGPPathGradientBrush::FiguresFor(const QTransform& toPixels,
                                                                                    std::vector<TFigure>& finer) const
 {
-    // The colours reach two pixels beyond the fan (CarryBeyondBoundary), and the clip to a curved
-    // shape follows the curve itself: chords farther than half a pixel from their curve are
-    // made shorter, down to a 64th of the tolerance they were made with.
-    constexpr double MostGap = 0.5, FinestStep = 64;
+    // The colours reach two pixels, in steps along rows and columns, beyond the fan
+    // (CarryBeyondBoundary), and the clip to a curved shape follows the curve itself: chords
+    // farther than a pixel and a quarter from their curve (a gap that steps at 45 degrees still
+    // bridge) are made shorter, to half that, but not below a 64th of the tolerance they were
+    // made with. (The fan's cost grows with its number of triangles.)
+    constexpr double MostGap = 1.25, FinestStep = 64;
     const double perUnit =
         std::max(std::hypot(toPixels.m11(), toPixels.m12()), std::hypot(toPixels.m21(), toPixels.m22()));
     if (FCurvePoints.empty() || !std::isfinite(perUnit) || !(FFlatTolerance * perUnit > MostGap))
