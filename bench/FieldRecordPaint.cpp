@@ -3,6 +3,13 @@
 //     field of 100 m whose bands hold 20,000 slanted elements each under a square blend, a
 //     pattern frame of 15 m whose colour row repeats 1,520 times a side), read and painted as the
 //     fuzz target does: onto 48 x 32 pixels at 96 dpi, in the normal and the draft view;
+//   - DamagedRecordTurned: the line field of 100 m turned 30 degrees more and painted whole onto
+//     4,096 x 4,096 pixels: through a painter whose own transform shrinks the sheet's units to
+//     them, as the layout window's and the printer's do (arg 0), or on a bitmap whose world
+//     transform does (arg 1);
+//   - ShapeBlendZoomed: a line field of 120 x 40 mm, oval elements under an elliptic blend, in the
+//     layout window at 100 % and 800 % (arg: the zoom in percent), a window of 1,600 x 1,000
+//     pixels showing its top left part;
 //   - LineBands: a line field of each kind (0 frame, 1 horizontal, 2 vertical) and each element
 //     type (1 to 6), every band holding MaxPatternElements (20,000) elements under an elliptic
 //     blend (a path gradient around which colour 1 is painted), painted whole at 96 dpi (elements
@@ -23,6 +30,7 @@
 //     (the most a stroke draws dashed), painted whole onto 1,530 pixels (range 1: 0), onto a
 //     screen of 1,920 x 1,080 at 100 % showing a corner (1) and as the fuzz target's close-up (2).
 #include "BenchMain.h"
+#include "DevicePaint.h"
 #include "../fuzz/FieldFuzzSheet.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
@@ -39,9 +47,11 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImage>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -128,6 +138,20 @@ void DamagedAreaRecord(benchmark::State& state, const char* name)
     PaintRecord(state, ReadAreaRecord(name));
 }
 
+// The window's way of painting (DevicePaint::PaintInWindow) onto a picture of width x height
+// pixels, pixelsPerUnit of them a sheet unit, the sheet point origin at its corner.
+void PaintFieldInWindow(benchmark::State& state, TFeldBasis& field, int width, int height, double pixelsPerUnit,
+                        QPointF origin)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(0xFFFFFFFF);
+        DevicePaint::PaintInWindow(image, field, pixelsPerUnit, origin);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["pixels"] = double(width) * height;
+}
+
 // Paints the field onto a bitmap of width x height pixels at dpi, the field's top left corner at
 // (left, top) pixels. The first paint is kept as a picture when TAFELWERK_BENCH_PICTURES names a
 // folder.
@@ -161,6 +185,45 @@ QString Picture(const char* name, const benchmark::State& state, int arguments)
     for (int i = 0; i < arguments; ++i)
         picture += QLatin1Char('_') + QString::number(state.range(i));
     return picture;
+}
+
+void DamagedRecordTurned(benchmark::State& state)
+{
+    Start();
+    const auto field = ReadCorpusRecord("line_hundred_metres_slanted_elements");
+    if (!field) {
+        state.SkipWithError("the record did not read");
+        return;
+    }
+    field->SetAngle(field->GetAngle() + 30);
+    constexpr int Size = 4096;
+    const QPointF corner(field->GetBoundsLeft(), field->GetBoundsTop());
+    const double across = std::max(field->GetBoundsRight() - corner.x(), field->GetBoundsBottom() - corner.y());
+    const double perUnit = Size / across;
+    if (state.range(0) == 0) {
+        PaintFieldInWindow(state, *field, Size, Size, perUnit, corner);
+        return;
+    }
+    PaintField(state, QStringLiteral("DamagedRecordTurned"), *field, Size, Size, float(perUnit * 254), 0, 0);
+}
+
+void ShapeBlendZoomed(benchmark::State& state)
+{
+    Start();
+    TFeldLinie line(FieldFuzzSheet().GetFirstBereich(), TGPPointF{}, nullptr);
+    line.SetLeft(0);
+    line.SetTop(0);
+    line.SetWidth(1200);
+    line.SetHeight(400);
+    line.Kind = laHorizontal;
+    line.Thickness = 400;
+    line.PatternOn = true;
+    line.PatternType = mtOval;
+    line.PatternColors.Kind = bfElliptic;
+    line.PatternLength = 50;
+    line.PatternGap = 50;
+    const double perUnit = 96 / 254.0 * double(state.range(0)) / 100;
+    PaintFieldInWindow(state, line, 1600, 1000, perUnit, QPointF(0, 0));
 }
 
 // A line field of 400 x 40 mm (kind 1), 40 x 400 mm (kind 2) or 400 x 400 mm (kind 0), 2 mm
@@ -281,6 +344,8 @@ BENCHMARK_CAPTURE(DamagedRecord, LineHundredMetres, "line_hundred_metres_slanted
 BENCHMARK_CAPTURE(DamagedRecord, FrameFifteenMetres, "frame_fifteen_metres_colour_row")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(DamagedRecordTurned)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ShapeBlendZoomed)->Arg(100)->Arg(800)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LineBands)
     ->ArgsProduct({{laRahmen, laHorizontal, laVertikal}, {1, 2, 3, 4, 5, 6}, {0, 1}})
     ->UseRealTime()

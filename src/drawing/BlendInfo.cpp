@@ -93,28 +93,56 @@ TGPRectF SquareIn(const TGPRectF& rounded, TBlendFillType kind)
     return RectToRectF(AlignSquareInRect(RectFToRect(rounded), horizontal[k], vertical[k]));
 }
 
-// The shape of a path gradient kind over R.
-void BuildShapePath(TGPGraphicsPath& shape, const TGPRectF& r, TBlendFillType kind)
+// The shape of a path gradient kind over R, its outline moved inwards by inset (less than half
+// the shape's smaller side).
+void BuildShapePath(TGPGraphicsPath& shape, const TGPRectF& r, TBlendFillType kind, float inset = 0)
 {
     const TGPRectF rounded = Rounded(r);
     const float minSide = std::min(r.Width, r.Height);
+    const auto in = [inset](const TGPRectF& box) { return DeflateRectF(box, inset, inset); };
+    const float rounding = kind == bfRounded ? minSide / 10 : minSide / 2;
     switch (kind) {
     case bfSquareM:
     case bfSquareTL:
     case bfSquareTR:
     case bfSquareBL:
-    case bfSquareBR: shape.AddRectangle(SquareIn(rounded, kind)); break;
+    case bfSquareBR: shape.AddRectangle(in(SquareIn(rounded, kind))); break;
     case bfRectM:
     case bfRectTL:
     case bfRectTR:
     case bfRectBL:
-    case bfRectBR: shape.AddRectangle(rounded); break;
-    case bfCircular: shape.AddEllipse(SquareIn(rounded, kind)); break;
-    case bfElliptic: shape.AddEllipse(r); break;
-    case bfRounded: shape.AddRoundRect(r, minSide / 10, minSide / 10); break;
-    case bfOval: shape.AddRoundRect(r, minSide / 2, minSide / 2); break;
+    case bfRectBR: shape.AddRectangle(in(rounded)); break;
+    case bfCircular: shape.AddEllipse(in(SquareIn(rounded, kind))); break;
+    case bfElliptic: shape.AddEllipse(in(r)); break;
+    case bfRounded:
+    case bfOval: {
+        const float radius = std::max(0.0f, rounding - inset);
+        shape.AddRoundRect(in(r), radius, radius);
+        break;
+    }
     default: break;
     }
+}
+
+// The smaller side of the shape of a path gradient kind over R.
+float ShapeSide(const TGPRectF& r, TBlendFillType kind)
+{
+    const TGPRectF rounded = Rounded(r);
+    if ((kind >= bfSquareM && kind <= bfSquareBR) || kind == bfCircular) {
+        const TGPRectF square = SquareIn(rounded, kind);
+        return std::min(square.Width, square.Height);
+    }
+    return kind >= bfRectM && kind <= bfRectBR ? std::min(rounded.Width, rounded.Height) : std::min(r.Width, r.Height);
+}
+
+// A pixel and a half of the device in world units: how far colour 1 reaches into the shape of
+// an opaque blend; 0 when the shape is too small for it or the transform cannot tell.
+float OverlapIntoShape(const TGPGraphics& graphics, const TGPRectF& r, TBlendFillType kind)
+{
+    const QTransform m = graphics.WorldToPixels();
+    const double perUnit = std::min(std::hypot(m.m11(), m.m12()), std::hypot(m.m21(), m.m22()));
+    const double inset = 1.5 / perUnit;
+    return std::isfinite(inset) && inset > 0 && 4 * inset < ShapeSide(r, kind) ? float(inset) : 0.0f;
 }
 
 // The corner of the rounded rectangle where a corner kind's gradient is centred.
@@ -163,8 +191,17 @@ void PaintShapeBlend(TGPGraphics& graphics, const TGPRectF& r, ARGB c1, ARGB c2,
     BuildShapePath(shape, r, kind);
     const bool clipToShape = kind != bfRectM;
     if (clipToShape) {
+        // Colour 1 round the shape. Where both colours are opaque it reaches a pixel and a half
+        // under the blend, which covers it: the blend's edge along the outline then lies over
+        // colour 1, not beside it, and two anti-aliased edges meeting there leave no lighter
+        // seam. Translucent colours meet exactly at the outline (they would show twice).
+        const bool opaque = (c1 >> 24) == 0xFF && (c2 >> 24) == 0xFF;
+        const float overlap = opaque ? OverlapIntoShape(graphics, r, kind) : 0.0f;
+        TGPGraphicsPath inner(TFillMode::Alternate);
+        if (overlap > 0)
+            BuildShapePath(inner, r, kind, overlap);
         TSavedState saved(graphics);
-        graphics.SetClip(&shape, TCombineMode::Exclude);
+        graphics.SetClip(overlap > 0 ? &inner : &shape, TCombineMode::Exclude);
         fill(TGPSolidBrush(c1));
     }
     TGPPathGradientBrush brush(&shape);

@@ -68,15 +68,15 @@ int CountSteps(Test inside)
 }
 
 // The part of the world the graphics can show: the bounds of its visible clip in its world
-// units, grown by two device pixels (an element just beyond them still tints the pixels at
-// their edge). False when they cannot be had: then anything may show.
+// units, grown by two pixels of the device (an element just beyond them still tints the pixels
+// at their edge). False when they cannot be had: then anything may show.
 bool VisibleWorld(const TGPGraphics& graphics, TGPRectF& visible)
 {
     TGPRectF r;
     if (graphics.GetVisibleClipBounds(r) != TStatus::Ok || !std::isfinite(r.X) || !std::isfinite(r.Y)
         || !std::isfinite(r.Width) || !std::isfinite(r.Height))
         return false;
-    const QTransform m = graphics.WorldToDevice();
+    const QTransform m = graphics.WorldToPixels();
     const double perUnit = std::min(std::hypot(m.m11(), m.m12()), std::hypot(m.m21(), m.m22()));
     const double margin = 2 / perUnit + 1;
     if (!std::isfinite(margin) || margin > 1e30)
@@ -85,7 +85,8 @@ bool VisibleWorld(const TGPGraphics& graphics, TGPRectF& visible)
     return true;
 }
 
-// Elements closer than this many device pixels are painted by what they cover.
+// Elements closer than this many pixels of the device (the window's zoom or the printer's
+// resolution included) are painted by what they cover.
 constexpr double DenseElementPixels = 0.25;
 
 // A run of elements far below a device pixel: the pattern band, the direction, the element type,
@@ -382,7 +383,8 @@ void TFeldLinie::DrawBand(TGPGraphics& graphics, const TGPRectF& fieldRect, cons
                          : PatternElementsMeeting(first, step, reach, visible.X, visible.X + visible.Width, n);
     if (range.End <= range.Begin)
         return;
-    const QTransform device = graphics.WorldToDevice();
+    // Sizes in the pixels the device shows, its painter's transform included.
+    const QTransform device = graphics.WorldToPixels();
     const double alongScale =
         vertical ? std::hypot(device.m21(), device.m22()) : std::hypot(device.m11(), device.m12());
     const double acrossScale =

@@ -14,9 +14,11 @@
 // is not above 0 are left out, and a band draws at most MaxPatternElements of them. Painting
 // builds only the elements that can show (those that meet the graphics' visible clip), and fills
 // them with the pattern's blend rather than clipping the blend to them, so that a band of many
-// elements costs what its visible part holds. Elements closer than a quarter of a device pixel
-// are not built at all: the band shows as stripes along it in the pattern's blend, each as
-// opaque as the share of it the elements cover (by the alternate rule, as their path fills).
+// elements costs what its visible part holds. Elements closer than a quarter of a pixel of the
+// device (measured with the painter's own transform, a window's zoom or a printer's
+// resolution, included) are not built at all: the band shows as stripes along it in the
+// pattern's blend, each as opaque as the share of it the elements cover (by the alternate rule,
+// as their path fills).
 //
 // Record (after the common record): Integer kind, thickness, Boolean with background, the line
 // colours as five Integers (colour 1, colour 2, alpha 1, alpha 2, blend kind), Boolean pattern

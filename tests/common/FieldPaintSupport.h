@@ -1,12 +1,14 @@
 #pragma once
 // Painting a field for pixel probes: onto a white picture in which one sheet unit is one pixel,
 // and counting the pixels of a rectangle that pass a test.
+#include "DevicePaint.h"
 #include "DocTestSupport.h"
 #include "TestSupport.h"
 #include "ToolOutput.h"
 #include "document/DocumentState.h"
 #include "document/FeldBasis.h"
 
+#include <QPainter>
 #include <QPdfWriter>
 #include <QRect>
 
@@ -45,6 +47,40 @@ inline void PaintToPdf(const QString& file, QSizeF pageMm, int dpi, const std::f
         paint(g);
         PrintingActive = false;
     });
+}
+
+// Paints the field as the layout window does (DevicePaint::PaintInWindow) onto a white picture.
+inline QImage PaintedInWindow(TFeldBasis& field, int width, int height, double pixelsPerUnit, QPointF origin = {})
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0xFFFFFFFF);
+    DevicePaint::PaintInWindow(image, field, pixelsPerUnit, origin);
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Paints the field on a printer's page of dpi dots per inch as the print engine does, the
+// sheet's origin at the page's corner: onto a picture of width x height dots, or into a PDF file
+// of one page of the size in millimetres.
+inline QImage PaintedOnPrinterPage(TFeldBasis& field, int width, int height, int dpi)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    {
+        QPainter painter(&image);
+        DevicePaint::PaintAsPrinted(painter, field);
+    }
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+inline void PrintedToPdf(TFeldBasis& field, const QString& file, QSizeF pageMm, int dpi)
+{
+    QPdfWriter writer(file);
+    writer.setResolution(dpi);
+    writer.setPageSize(QPageSize(pageMm, QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    DevicePaint::PaintAsPrinted(painter, field);
 }
 
 // The number of pictures pdfimages lists in the PDF file; -1 when it gives no list.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <string>
 
 using TestSupport::ColorNear;
 using TestSupport::PixelAt;
@@ -288,6 +289,45 @@ TEST(BlendInfo, OutsideTheShapeShowsColourOne)
         false);
     EXPECT_NE(PixelAt(rect, 30, 50), RedArgb);
     EXPECT_NE(PixelAt(rect, 0, 50), RedArgb);
+}
+
+// A blend of a shape in one colour fills its rectangle evenly, upright and turned: colour 1 round
+// the shape and the blend in it meet along the shape's outline without a lighter seam where the
+// colour is opaque, and never darker, as where a translucent colour lay twice.
+TEST(BlendInfo, NoSeamAlongTheShapesOutline)
+{
+    const TGPRectF rect{50, 50, 160, 80};
+    const TBlendFillType kinds[] = {bfSquareM, bfSquareTL, bfSquareTR, bfSquareBL, bfSquareBR, bfRectTL, bfRectTR,
+                                    bfRectBL,  bfRectBR,   bfCircular, bfElliptic, bfRounded,  bfOval};
+    for (const float turn : {0.0f, 20.0f}) {
+        const QTransform place = QTransform().translate(130, 90).rotate(turn).translate(-130, -90);
+        for (const ARGB colour : {BlueArgb, ARGB(0x800000FF)}) {
+            for (const TBlendFillType kind : kinds) {
+                SCOPED_TRACE("kind " + std::to_string(int(kind)) + " turned " + std::to_string(turn) + " alpha "
+                             + std::to_string(colour >> 24));
+                const QImage image = PaintTargets::RenderGraphics(
+                    260, 180,
+                    [&](TGPGraphics& g) {
+                        g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+                        g.TranslateTransform(130, 90);
+                        g.RotateTransform(turn);
+                        g.TranslateTransform(-130, -90);
+                        PaintBlend(g, rect, colour, colour, kind);
+                    },
+                    false);
+                // Every point of the rectangle two pixels in from its edges: opaque blue, or the
+                // half-transparent blue over white (a red of 127) or lighter.
+                int off = 0;
+                for (float y = rect.Y + 2.5f; y < rect.Y + rect.Height - 2; y += 1)
+                    for (float x = rect.X + 2.5f; x < rect.X + rect.Width - 2; x += 1) {
+                        const QPointF p = place.map(QPointF(x, y));
+                        const unsigned pixel = PixelAt(image, int(p.x()), int(p.y()));
+                        off += colour == BlueArgb ? !ColorNear(pixel, BlueArgb, 3) : qRed(pixel) < 0x7F - 3;
+                    }
+                EXPECT_EQ(off, 0);
+            }
+        }
+    }
 }
 
 TEST(BlendInfo, FocusScales)

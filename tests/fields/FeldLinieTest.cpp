@@ -10,12 +10,16 @@
 #include "TestSupport.h"
 #include "document/DocumentState.h"
 #include "fields/FieldKinds.h"
+#include "platform/gdiplus/GpBrush.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 using DocTest::ReadVersions;
@@ -57,6 +61,18 @@ protected:
         f->Thickness = thickness;
         f->LineColors = Solid(0x0000FF);
         f->PatternColors = Solid(0xFF0000);
+        return f;
+    }
+
+    // The line field of 100 m of the FieldRecords corpus: a frame whose bands hold 20,000 slanted
+    // elements each under a square blend.
+    std::unique_ptr<TFeldLinie> HundredMetreLine()
+    {
+        auto f = Line(laRahmen, {100, 80}, 1000000, 122881, 20);
+        f->PatternOn = true;
+        f->PatternType = mtSchraeg1;
+        f->PatternGap = -1;
+        f->PatternColors.Kind = bfSquareM;
         return f;
     }
 };
@@ -363,11 +379,7 @@ TEST_F(FeldLinie, AViewCloseUpBuildsWhatItShowsAndDrawsItAsTheWholeView)
 // a square blend, of which the fuzz target's view of 48 x 32 pixels shows a few.
 TEST_F(FeldLinie, ALineOfAHundredMetresSeenCloseUpBuildsLittle)
 {
-    auto f = Line(laRahmen, {100, 80}, 1000000, 122881, 20);
-    f->PatternOn = true;
-    f->PatternType = mtSchraeg1;
-    f->PatternGap = -1;
-    f->PatternColors.Kind = bfSquareM;
+    auto f = HundredMetreLine();
     const std::int64_t start = PatternElementsBuilt();
     const QImage view = DocTest::Render(48, 32, [&](TMyGraphics& g) {
         g.ScaleTransform(96 / 254.0f, 96 / 254.0f);
@@ -452,6 +464,126 @@ TEST_F(FeldLinie, ElementsFarBelowAPixelShowWhatTheyCover)
             EXPECT_GE(inked, 5) << "the elements cover a part of the band";
         }
     }
+}
+
+// --- on devices whose painter has a transform of its own -------------------------------------------------
+
+// Pixels that are neither white nor the colour: the anti-aliased edges.
+int EdgePixels(const QImage& img, unsigned colour)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const unsigned p = PixelAt(img, x, y);
+            n += !TestSupport::ColorNear(p, White, 12) && !TestSupport::ColorNear(p, colour, 12);
+        }
+    return n;
+}
+
+// Elements under the blend of a shape (a path gradient) have edges as sharp as under a linear
+// blend: in the window at 800 % and on a printer's page of 600 dots per inch (the PDF file
+// rasterised at its resolution). Both blends are of one colour, so that only the edges can
+// differ; the rectangle kinds, whose shape's outline lies outside the field, so that only the
+// elements' edges are seen (the outline of a smaller shape leaves a seam of its own where the
+// colour round it meets the blend in it, as on every device).
+TEST_F(FeldLinie, ElementEdgesUnderAShapeBlendAsSharpAsUnderALinearBlend)
+{
+    ASSERT_TRUE(TestSupport::ToolFound("pdftoppm"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto f = Line(laHorizontal, {5, 5}, 120, 40, 40);
+    f->PatternOn = true;
+    f->WithBackground = false;
+    f->PatternLength = 50; // elements 20 long every 40
+    f->PatternGap = 50;
+    const struct {
+        const char* Name;
+        std::function<QImage()> Paint;
+    } devices[] = {
+        {"the window at 800 %", [&] { return FieldTest::PaintedInWindow(*f, 380, 150, 8 * 96 / 254.0); }},
+        {"a PDF page of 600 dots per inch",
+         [&] {
+             const QString pdf = dir.filePath(QStringLiteral("line.pdf"));
+             FieldTest::PrintedToPdf(*f, pdf, QSizeF(13, 5), 600);
+             return TestSupport::RasterisedPdfPage(pdf, 600, dir.path());
+         }},
+    };
+    for (const std::uint8_t type : {mtOval, mtRaute, mtRechteck}) {
+        f->PatternType = type;
+        for (const auto& device : devices) {
+            SCOPED_TRACE(std::string(device.Name) + ", element type " + std::to_string(type));
+            f->PatternColors.Kind = bfHorz;
+            const QImage linear = device.Paint();
+            f->PatternColors.Kind = type == mtRechteck ? bfRectTL : bfRectM;
+            const QImage shape = device.Paint();
+            ASSERT_FALSE(linear.isNull());
+            ASSERT_EQ(shape.size(), linear.size());
+            const int linearEdge = EdgePixels(linear, BluePixel), shapeEdge = EdgePixels(shape, BluePixel);
+            EXPECT_GT(linearEdge, 100) << "the elements show";
+            EXPECT_LE(shapeEdge, linearEdge + linearEdge / 10)
+                << "edge pixels: " << shapeEdge << " against " << linearEdge;
+            const auto diff = TestSupport::CompareImages(shape, linear, 24);
+            EXPECT_LE(diff.differingPixels, linearEdge / 10) << "largest difference " << diff.maxChannelDelta;
+        }
+    }
+}
+
+// Whether elements are far below a pixel is measured in the pixels of the device, the painter's
+// own transform included: elements 0.2 units apart are 0.94 pixels apart in the window at 1,200
+// dots per inch and on a printer's page of 1,200, and are built; seen at 96 or 150 they are 0.08
+// and 0.12 pixels apart, and the band shows what they cover.
+TEST_F(FeldLinie, DenseElementsAreMeasuredInThePixelsTheDeviceShows)
+{
+    auto f = Line(laHorizontal, {5, 5}, 60, 20, 20);
+    f->PatternOn = true;
+    f->WithBackground = false;
+    f->PatternType = mtRechteck;
+    f->PatternLength = 1; // 0.2 units long, without gaps: 300 elements
+    f->PatternGap = 0;
+    const struct {
+        const char* Name;
+        std::function<QImage()> Paint;
+        bool Built;
+    } cases[] = {
+        {"the window at 1,200 dots per inch", [&] { return FieldTest::PaintedInWindow(*f, 320, 130, 1200 / 254.0); },
+         true},
+        {"the window at 96", [&] { return FieldTest::PaintedInWindow(*f, 30, 12, 96 / 254.0); }, false},
+        {"a printer's page of 1,200", [&] { return FieldTest::PaintedOnPrinterPage(*f, 320, 130, 1200); }, true},
+        {"a printer's page of 150", [&] { return FieldTest::PaintedOnPrinterPage(*f, 40, 16, 150); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::int64_t start = PatternElementsBuilt();
+        const QImage img = c.Paint();
+        const std::int64_t built = PatternElementsBuilt() - start;
+        if (c.Built)
+            EXPECT_EQ(built, 300);
+        else
+            EXPECT_EQ(built, 0);
+        EXPECT_LT(RedOf(PixelAt(img, img.width() / 2, img.height() / 2)), 255) << "the elements show";
+    }
+}
+
+// The line of a hundred metres turned 30 degrees and seen whole through the window's painter on
+// 1,024 pixels: its blend renders a part of the pixels the device shows (not its bands' bounds
+// in sheet units, 10^6 of them across, which took minutes). The blend's square, about 130
+// pixels a side, holds what of the bands it renders; the bound is the device's width by 64 rows.
+TEST_F(FeldLinie, AHundredMetresTurnedSeenWholeRendersWhatTheDeviceShows)
+{
+    auto f = HundredMetreLine();
+    f->SetAngle(30);
+    const QPointF corner(f->GetBoundsLeft(), f->GetBoundsTop());
+    const double across = std::max(f->GetBoundsRight() - corner.x(), f->GetBoundsBottom() - corner.y());
+    const std::int64_t start = PathGradientPixelsRendered();
+    const QImage view = FieldTest::PaintedInWindow(*f, 1024, 1024, 1000 / across, corner);
+    const std::int64_t rendered = PathGradientPixelsRendered() - start;
+    EXPECT_GT(rendered, 0);
+    EXPECT_LE(rendered, 1024 * 64);
+    int inked = 0;
+    for (int y = 0; y < view.height(); ++y)
+        for (int x = 0; x < view.width(); ++x)
+            inked += PixelAt(view, x, y) != White;
+    EXPECT_GT(inked, 1500) << "the frame's four bands show";
 }
 
 TEST_F(FeldLinie, TurnsWithTheField)

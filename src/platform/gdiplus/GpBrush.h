@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainterPath>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -171,6 +172,10 @@ private:
     QTransform FGradientToWorld;
 };
 
+// The pixels path gradient brushes have rendered since the program started (for tests of the
+// work a paint takes).
+std::int64_t PathGradientPixelsRendered();
+
 class TGPPathGradientBrush : public TGPGradientBrush {
 public:
     TGPPathGradientBrush(const TGPPointF* points, int count, TWrapMode wrapMode = TWrapMode::Clamp);
@@ -205,11 +210,22 @@ private:
         std::vector<TGPPointF> Points; // flattened boundary in brush coordinates
         std::vector<float> Source;     // per point: index into the surround colours, with fraction
     };
+    static std::vector<TFigure> MakeFigures(const std::vector<std::vector<TGPPointF>>& figures,
+                                            const std::vector<std::vector<float>>& sources);
     void InitFromFigures(const std::vector<std::vector<TGPPointF>>& figures,
                          const std::vector<std::vector<float>>& sources);
+    // The boundary flattened finely enough for brush coordinates mapped to pixels by toPixels:
+    // the figures made at construction, or, where their chords lie too far from the curves
+    // of the path, the path flattened again into finer.
+    const std::vector<TFigure>& FiguresFor(const QTransform& toPixels, std::vector<TFigure>& finer) const;
+    QImage RenderFigures(const std::vector<TFigure>& figures, const QTransform& full, const QRect& area) const;
     ARGB SurroundAt(float source) const;
 
     std::vector<TFigure> FFigures;
+    // The path's points and types when it has curves, and the tolerance of FFigures' flattening.
+    std::vector<TGPPointF> FCurvePoints;
+    std::vector<std::uint8_t> FCurveTypes;
+    double FFlatTolerance = 0;
     size_t FBoundaryCount = 0;
     std::vector<ARGB> FSurround;
     ARGB FCenterColor = 0xFF000000;

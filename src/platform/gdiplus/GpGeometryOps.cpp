@@ -11,6 +11,7 @@
 #include <atomic>
 #include <optional>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace GpInternal {
@@ -704,7 +705,9 @@ bool StraightQuad(const TPiece& piece, double width, const QTransform& map, QPoi
     const QPointF n = QPointF(-d.y(), d.x()) * (width / 2);
     const QPointF world[4] = {pts[0] + n, pts[0] - n, pts[1] - n, pts[1] + n};
     // A path takes no point beyond this size.
-    const auto usable = [](const QPointF& p) { return Finite(p) && std::abs(p.x()) < 1e128 && std::abs(p.y()) < 1e128; };
+    const auto usable = [](const QPointF& p) {
+        return Finite(p) && std::abs(p.x()) < 1e128 && std::abs(p.y()) < 1e128;
+    };
     for (int i = 0; i < 4; ++i) {
         if (!usable(world[i]) || world[i] == world[(i + 1) % 4])
             return false;
@@ -928,37 +931,87 @@ QPainterPath WindingConsistent(const QPainterPath& area, double tolerance)
     return PolylinesToPath(lines, Qt::WindingFill);
 }
 
+namespace {
+
+// The columns first..last of the coverage's rows top..bottom that hold a covered pixel, and the
+// rows of those among them; false when none does.
+bool CoveredPart(const QImage& coverage, int top, int bottom, QRect& part)
+{
+    const int width = coverage.width();
+    int left = width, right = -1, first = -1, last = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const uchar* row = coverage.constScanLine(y);
+        const uchar* end = row + width;
+        const uchar* lit = std::find_if(row, end, [](uchar c) { return c != 0; });
+        if (lit == end)
+            continue;
+        const uchar* lastLit = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(lit),
+                                            [](uchar c) { return c != 0; })
+                                   .base()
+            - 1;
+        left = std::min(left, int(lit - row));
+        right = std::max(right, int(lastLit - row));
+        if (first < 0)
+            first = y;
+        last = y;
+    }
+    if (first < 0)
+        return false;
+    part = QRect(QPoint(left, first), QPoint(right, last));
+    return true;
+}
+
+} // namespace
+
 void PaintInBands(QPainter* target, const QRect& area, const QPainterPath& devicePath, bool antialias,
-                  const std::function<QImage(const QRect& band)>& render)
+                  const TBandOptions& options, const std::function<QImage(const QRect& part)>& render)
 {
     if (area.isEmpty())
         return;
     // Patterns must stay exact: no lossy compression on vector devices.
     const bool lossless = target->testRenderHint(QPainter::LosslessImageRendering);
     target->setRenderHint(QPainter::LosslessImageRendering, true);
-    // Bands of at most about four million pixels.
-    const int rows = std::max(1, std::min(area.height(), int(4'000'000 / std::max(1, area.width()))));
-    for (int top = area.top(); top <= area.bottom(); top += rows) {
-        const QRect band(area.left(), top, area.width(), std::min(rows, area.bottom() + 1 - top));
-        QImage img = render(band);
-        if (img.isNull())
-            continue;
-        QImage coverage(band.size(), QImage::Format_Alpha8);
+    if (options.ClipToPath) {
+        target->save();
+        target->setClipPath(devicePath, Qt::IntersectClip);
+    }
+    // The path's coverage is found for a stretch of rows at once (one pass of the path over at
+    // most sixteen million pixels); the bands are painted from it.
+    const int width = area.width();
+    const int longRows = std::max(1, std::min(area.height(), int(4'000'000 / std::max(1, width))));
+    const int bandRows = options.ShortBands ? std::min(longRows, 64) : longRows;
+    const int stretchRows = std::max(longRows, std::min(area.height(), int(16'000'000 / std::max(1, width))));
+    for (int top = area.top(); top <= area.bottom(); top += stretchRows) {
+        const int rows = std::min(stretchRows, area.bottom() + 1 - top);
+        QImage coverage(width, rows, QImage::Format_Alpha8);
+        if (coverage.isNull())
+            break;
         coverage.fill(0);
         {
+            // Clipped, every pixel the path touches is drawn (the clip's own edge decides).
             QPainter cp(&coverage);
-            cp.setRenderHint(QPainter::Antialiasing, antialias);
-            cp.translate(-band.left(), -band.top());
+            cp.setRenderHint(QPainter::Antialiasing, antialias || options.ClipToPath);
+            cp.translate(-area.left(), -top);
             cp.fillPath(devicePath, Qt::black);
         }
-        {
-            // The path's coverage multiplies every pixel, those outside it included.
-            QPainter mask(&img);
-            mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            mask.drawImage(0, 0, coverage);
+        for (int bandTop = 0; bandTop < rows; bandTop += bandRows) {
+            QRect part;
+            if (!CoveredPart(coverage, bandTop, std::min(bandTop + bandRows, rows) - 1, part))
+                continue;
+            QImage img = render(part.translated(area.left(), top));
+            if (img.isNull())
+                continue;
+            if (!options.ClipToPath) {
+                // The path's coverage multiplies every pixel, those outside it included.
+                QPainter mask(&img);
+                mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+                mask.drawImage(QPoint(0, 0), coverage, part);
+            }
+            target->drawImage(part.topLeft() + QPoint(area.left(), top), img);
         }
-        target->drawImage(band.topLeft(), img);
     }
+    if (options.ClipToPath)
+        target->restore();
     target->setRenderHint(QPainter::LosslessImageRendering, lossless);
 }
 

@@ -199,6 +199,7 @@ TGPGraphics::TGPGraphics(QPainter* painter, const QTransform& pageTransform) : T
         return;
     FPainter->setTransform(pageTransform);
     FBaseTransform = pageTransform;
+    FDeviceToPixels = FPainter->deviceTransform();
 }
 
 TGPGraphics::TGPGraphics(QPainter* painter, bool devicePixels) : FPainter(painter), FExternal(true)
@@ -236,6 +237,7 @@ TGPGraphics::~TGPGraphics()
 
 void TGPGraphics::InitPainter()
 {
+    FDeviceToPixels = FPainter->deviceTransform();
     FPainter->setPen(Qt::NoPen);
     FPainter->setBrush(Qt::NoBrush);
     FClipApplied = false;
@@ -367,6 +369,11 @@ QTransform TGPGraphics::PageTransform() const
 QTransform TGPGraphics::WorldToDevice() const
 {
     return FState.World * PageTransform();
+}
+
+QTransform TGPGraphics::WorldToPixels() const
+{
+    return WorldToDevice() * FDeviceToPixels;
 }
 
 TStatus TGPGraphics::SetTransform(const TGPMatrix* matrix)

@@ -83,6 +83,10 @@ public:
     TStatus TransformPoints(TCoordinateSpace destSpace, TCoordinateSpace srcSpace, TGPPointF* points, int count);
     // World to device, page transform included.
     QTransform WorldToDevice() const;
+    // World to the pixels of the device itself: on a painter given from outside, the painter's
+    // transform at the start (a window's zoom, a printer page's resolution) follows the device
+    // coordinates. What sizes in pixels are measured with.
+    QTransform WorldToPixels() const;
 
     // --- state -----------------------------------------------------------------------------------
     TGraphicsState Save();
@@ -266,6 +270,9 @@ private:
     QPainter* FPainter = nullptr;
     bool FExternal = false;
     QTransform FBaseTransform;
+    // Device coordinates to the pixels of the painter's device (FBaseTransform and what the
+    // painter adds to it).
+    QTransform FDeviceToPixels;
     // On printers: the clip this object last gave the painter, while it is known to be there.
     QPainterPath FPainterClip;
     bool FPainterClipKnown = false;

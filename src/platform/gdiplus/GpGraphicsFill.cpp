@@ -160,6 +160,9 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
     GpInternal::TFillContext ctx;
     ctx.Painter = p;
     ctx.WorldToDevice = WorldToDevice();
+    ctx.DeviceToPixels = p->deviceTransform();
+    if (const QPaintDevice* device = p->device(); device && device->logicalDpiX() > 0)
+        ctx.PixelsPerInch = device->logicalDpiX();
     ctx.RenderingOrigin = FState.RenderingOrigin;
     ctx.Antialias = p->testRenderHint(QPainter::Antialiasing);
     ctx.SmoothImages = FState.Interpolation != TInterpolationMode::NearestNeighbor;
@@ -188,7 +191,7 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
         // Vector devices smooth enlarged pictures their own way; the texture goes to them as
         // pixels at the device's resolution instead.
         GpInternal::PaintInBands(p, devicePath.boundingRect().intersected(area).toAlignedRect(), devicePath,
-                                 ctx.Antialias, [&](const QRect& band) {
+                                 ctx.Antialias, GpInternal::TBandOptions(), [&](const QRect& band) {
                                      QImage img(band.size(), QImage::Format_ARGB32_Premultiplied);
                                      img.fill(0);
                                      QPainter ip(&img);
@@ -196,6 +199,7 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
                                      ip.setRenderHint(QPainter::SmoothPixmapTransform, ctx.SmoothImages);
                                      GpInternal::TFillContext bandContext = ctx;
                                      bandContext.Painter = &ip;
+                                     bandContext.DeviceToPixels = ip.deviceTransform();
                                      bandContext.PaintableArea = QRectF(band);
                                      QPainterPath all;
                                      all.addRect(QRectF(band));

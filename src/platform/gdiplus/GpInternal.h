@@ -144,6 +144,10 @@ QPainterPath WindingConsistent(const QPainterPath& area, double tolerance);
 struct TFillContext {
     QPainter* Painter = nullptr;
     QTransform WorldToDevice;
+    // Device coordinates to the pixels of the painter's device (the painter's own transform, a
+    // window's zoom or a printer page's resolution, included): where brushes that render images
+    // render them, so that the painter does not enlarge them.
+    QTransform DeviceToPixels;
     QPoint RenderingOrigin;
     bool Antialias = false;
     bool SmoothImages = true;
@@ -151,13 +155,27 @@ struct TFillContext {
     bool Vector = false;
     // Device area that can be painted at all (the clip bounds), for brushes that render images.
     QRectF PaintableArea;
+    // Pixels per inch of the painter's device.
+    double PixelsPerInch = 96;
 };
 
-// Paints an area in device pixels through images: the area is cut into bands, render gives
-// each band's pixels (premultiplied, pixel (0, 0) at the band's corner), and each band is
-// drawn masked by the path's coverage. Works on any device, vector ones included.
+// How PaintInBands cuts and lays its images.
+struct TBandOptions {
+    // Bands of at most 64 rows, which follow a thin or turned path closely; otherwise bands of
+    // at most four million pixels, few images for a vector page.
+    bool ShortBands = false;
+    // The images drawn whole within the path as the painter's clip (a vector page keeps the
+    // path's edges sharp at every zoom), rather than multiplied by the path's coverage.
+    bool ClipToPath = false;
+};
+
+// Paints an area in device pixels through images: render gives the pixels of a rectangle
+// (premultiplied, pixel (0, 0) at its corner), which are drawn masked by the path's coverage or
+// clipped to the path. Only what the path covers is rendered: the area is cut into bands of
+// rows, and each band into the rectangle that holds the pixels the path touches in it (none
+// where it touches none). Works on any device, vector ones included.
 void PaintInBands(QPainter* target, const QRect& area, const QPainterPath& devicePath, bool antialias,
-                  const std::function<QImage(const QRect& band)>& render);
+                  const TBandOptions& options, const std::function<QImage(const QRect& part)>& render);
 
 // The area of a path as outer contours and holes that do not overlap (what
 // QPainterPath::simplified gives), computed with Clipper: curves are flattened first, and the

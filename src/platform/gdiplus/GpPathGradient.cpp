@@ -1,8 +1,10 @@
 // Path gradient brush and its rasteriser. The boundary is flattened and fanned into triangles
 // from the centre point; in each triangle the colour runs from the centre colour to the colour
 // on the boundary edge (itself running between the colours of the edge's two points). The
-// brush renders into an image at device resolution, so it paints the same on screen, on
-// bitmaps and on vector devices such as PDF.
+// brush renders into images in the pixels of the device (a painter's own transform included),
+// only where the filled path covers what the device shows, so it paints the same, and as sharp,
+// on screen at any zoom and on bitmaps; a vector device such as PDF gets the images clipped to
+// the path, whose edges stay sharp at every zoom of its viewer.
 #include "platform/gdiplus/GpBrush.h"
 
 #include "platform/gdiplus/GpInternal.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -333,7 +336,14 @@ void CarryBeyondBoundary(QImage& img, TCoverage& coverage)
     }
 }
 
+std::atomic<std::int64_t> PixelsRendered = 0;
+
 } // namespace
+
+std::int64_t PathGradientPixelsRendered()
+{
+    return PixelsRendered;
+}
 
 TGPPathGradientBrush::TGPPathGradientBrush(const TGPPointF* points, int count, TWrapMode wrapMode)
     : TGPGradientBrush(TBrushType::PathGradient, wrapMode)
@@ -367,11 +377,19 @@ TGPPathGradientBrush::TGPPathGradientBrush(const TGPGraphicsPath* path)
     FlattenWithSources(path->Points(), path->Types(), tol, figures, sources);
     FBoundaryCount = size_t(path->GetPointCount());
     InitFromFigures(figures, sources);
+    const auto& types = path->Types();
+    if (std::any_of(types.begin(), types.end(), [](std::uint8_t t) { return (t & TypeMask) == Bezier; })) {
+        FCurvePoints = path->Points();
+        FCurveTypes = types;
+        FFlatTolerance = tol;
+    }
 }
 
-void TGPPathGradientBrush::InitFromFigures(const std::vector<std::vector<TGPPointF>>& figures,
-                                           const std::vector<std::vector<float>>& sources)
+std::vector<TGPPathGradientBrush::TFigure>
+TGPPathGradientBrush::MakeFigures(const std::vector<std::vector<TGPPointF>>& figures,
+                                  const std::vector<std::vector<float>>& sources)
 {
+    std::vector<TFigure> out;
     for (size_t f = 0; f < figures.size(); ++f) {
         TFigure fig;
         for (size_t i = 0; i < figures[f].size(); ++i) {
@@ -382,8 +400,36 @@ void TGPPathGradientBrush::InitFromFigures(const std::vector<std::vector<TGPPoin
             fig.Source.push_back(sources[f][i]);
         }
         if (fig.Points.size() >= 2)
-            FFigures.push_back(std::move(fig));
+            out.push_back(std::move(fig));
     }
+    return out;
+}
+
+const std::vector<TGPPathGradientBrush::TFigure>& TGPPathGradientBrush::FiguresFor(const QTransform& toPixels,
+                                                                                   std::vector<TFigure>& finer) const
+{
+    // The colours reach two pixels, in steps along rows and columns, beyond the fan
+    // (CarryBeyondBoundary), and the clip to a curved shape follows the curve itself: chords
+    // farther than a pixel and a quarter from their curve (a gap that steps at 45 degrees still
+    // bridge) are made shorter, to half that, but not below a 64th of the tolerance they were
+    // made with. (The fan's cost grows with its number of triangles.)
+    constexpr double MostGap = 1.25, FinestStep = 64;
+    const double perUnit =
+        std::max(std::hypot(toPixels.m11(), toPixels.m12()), std::hypot(toPixels.m21(), toPixels.m22()));
+    if (FCurvePoints.empty() || !std::isfinite(perUnit) || !(FFlatTolerance * perUnit > MostGap))
+        return FFigures;
+    const double tol = std::max(MostGap / 2 / perUnit, FFlatTolerance / FinestStep);
+    std::vector<std::vector<TGPPointF>> figures;
+    std::vector<std::vector<float>> sources;
+    FlattenWithSources(FCurvePoints, FCurveTypes, tol, figures, sources);
+    finer = MakeFigures(figures, sources);
+    return finer;
+}
+
+void TGPPathGradientBrush::InitFromFigures(const std::vector<std::vector<TGPPointF>>& figures,
+                                           const std::vector<std::vector<float>>& sources)
+{
+    FFigures = MakeFigures(figures, sources);
     std::vector<std::vector<TGPPointF>> clean;
     for (const TFigure& f : FFigures)
         clean.push_back(f.Points);
@@ -499,11 +545,19 @@ ARGB TGPPathGradientBrush::SurroundAt(float source) const
 
 QImage TGPPathGradientBrush::Render(const QTransform& worldToDevice, const QRect& area) const
 {
+    std::vector<TFigure> finer;
+    const QTransform full = FTransform * worldToDevice;
+    return RenderFigures(FiguresFor(full, finer), full, area);
+}
+
+QImage TGPPathGradientBrush::RenderFigures(const std::vector<TFigure>& figures, const QTransform& full,
+                                           const QRect& area) const
+{
     QImage img(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (img.isNull())
         return img;
     img.fill(0);
-    const QTransform full = FTransform * worldToDevice;
+    PixelsRendered += std::int64_t(img.width()) * img.height();
     const QPointF centre = full.map(ToQPointF(FCenter));
     if (!std::isfinite(centre.x()) || !std::isfinite(centre.y()))
         return img;
@@ -529,7 +583,7 @@ QImage TGPPathGradientBrush::Render(const QTransform& worldToDevice, const QRect
     const TRgba centreColour = Split(FCenterColor);
     const QPointF origin(area.topLeft());
     TCoverage coverage(img.width(), img.height());
-    for (const TFigure& fig : FFigures) {
+    for (const TFigure& fig : figures) {
         // The figure's points, and its focus shrunk about the centre, in the area's pixels.
         const size_t m = fig.Points.size();
         std::vector<QPointF> dev(m), foc(m);
@@ -558,7 +612,38 @@ void TGPPathGradientBrush::FillDevicePath(const GpInternal::TFillContext& contex
 {
     if (FFigures.empty())
         return;
-    const QRect area = devicePath.boundingRect().intersected(context.PaintableArea).toAlignedRect();
-    GpInternal::PaintInBands(context.Painter, area, devicePath, context.Antialias,
-                             [&](const QRect& band) { return Render(context.WorldToDevice, band); });
+    // Rendered in the pixels of the device itself: an image in device coordinates that the
+    // painter then enlarged (a window zoomed in, a printer page of more dots than device units)
+    // would blur the path's edges and step the blend. A vector page gets the path as the
+    // image's clip, which keeps its edges sharp at every zoom, and the blend at no more than
+    // MostVectorDpi (finer steps of a blend are not seen; they would only make the file larger).
+    constexpr double MostVectorDpi = 300;
+    QTransform toPixels = context.DeviceToPixels;
+    if (context.Vector && context.PixelsPerInch > MostVectorDpi) {
+        const double k = MostVectorDpi / context.PixelsPerInch;
+        toPixels *= QTransform::fromScale(k, k);
+    }
+    bool invertible = false;
+    const QTransform fromPixels = toPixels.inverted(&invertible);
+    if (!invertible)
+        return;
+    const QPainterPath pixelPath = toPixels.map(devicePath);
+    const QRect area = pixelPath.boundingRect().intersected(toPixels.mapRect(context.PaintableArea)).toAlignedRect();
+    QPainter* painter = context.Painter;
+    const QTransform world = painter->worldTransform();
+    painter->setWorldTransform(fromPixels * world);
+    const QTransform full = FTransform * context.WorldToDevice * toPixels;
+    std::vector<TFigure> finer;
+    const std::vector<TFigure>& figures = FiguresFor(full, finer);
+    GpInternal::TBandOptions options;
+    options.ShortBands = !context.Vector;
+    options.ClipToPath = context.Vector;
+    // The colours of a pixel may come from up to two pixels away (CarryBeyondBoundary): each part
+    // is rendered with that margin, so that it holds what a render of the whole area holds.
+    GpInternal::PaintInBands(painter, area, pixelPath, context.Antialias, options, [&](const QRect& part) {
+        constexpr int Margin = 2;
+        const QImage wide = RenderFigures(figures, full, part.adjusted(-Margin, -Margin, Margin, Margin));
+        return wide.isNull() ? wide : wide.copy(Margin, Margin, part.width(), part.height());
+    });
+    painter->setWorldTransform(world);
 }

@@ -252,7 +252,9 @@ TEST_F(PrintToPdf, TexturesAndGradientsAreWrittenOnceForTheWholeJob)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QByteArray pdf = file.readAll();
     file.close();
-    EXPECT_EQ(pdf.count("/Subtype /Image"), 2) << "the picture and its mask";
+    // The picture holds only the pixels the fill covers, all of them whole here (the field lies
+    // on whole tenths of a millimetre): it needs no mask.
+    EXPECT_EQ(pdf.count("/Subtype /Image"), 1) << "the picture";
     const QStringList uses = TestSupport::ToolOutput("pdfimages", {"-list", Printing::LastPdfFile()})
                                  .split('\n', Qt::SkipEmptyParts)
                                  .filter(QRegularExpression("^\\s*\\d+\\s+\\d+\\s+image\\b"));
