@@ -16,15 +16,11 @@
 namespace {
 
 using namespace PathPointType;
+using GpInternal::FiniteRect;
 
 std::uint8_t Kind(std::uint8_t type)
 {
     return type & TypeMask;
-}
-
-bool FiniteRect(const TGPRectF& r)
-{
-    return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
 }
 
 // Parametric angle of the ellipse point that lies in the direction of the given angle.

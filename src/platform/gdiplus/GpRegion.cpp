@@ -10,7 +10,8 @@
 
 namespace {
 
-QPainterPath RectPath(const QRectF& r)
+// The rectangle as a path; empty unless it has width and height.
+QPainterPath PositiveRectPath(const QRectF& r)
 {
     QPainterPath p;
     if (r.width() > 0 && r.height() > 0)
@@ -20,7 +21,7 @@ QPainterPath RectPath(const QRectF& r)
 
 QPainterPath InfinitePath()
 {
-    return RectPath(QRectF(InfiniteRegionOrigin, InfiniteRegionOrigin, InfiniteRegionSize, InfiniteRegionSize));
+    return PositiveRectPath(QRectF(InfiniteRegionOrigin, InfiniteRegionOrigin, InfiniteRegionSize, InfiniteRegionSize));
 }
 
 QRectF Normalised(const TGPRectF& r)
@@ -31,11 +32,11 @@ QRectF Normalised(const TGPRectF& r)
 } // namespace
 
 TGPRegion::TGPRegion() = default;
-TGPRegion::TGPRegion(const TGPRectF& rect) : FInfinite(false), FPath(RectPath(Normalised(rect)))
+TGPRegion::TGPRegion(const TGPRectF& rect) : FInfinite(false), FPath(PositiveRectPath(Normalised(rect)))
 {
 }
 TGPRegion::TGPRegion(const TGPRect& rect)
-    : FInfinite(false), FPath(RectPath(QRectF(rect.X, rect.Y, rect.Width, rect.Height).normalized()))
+    : FInfinite(false), FPath(PositiveRectPath(QRectF(rect.X, rect.Y, rect.Width, rect.Height).normalized()))
 {
 }
 TGPRegion::TGPRegion(const TGPGraphicsPath* path) : FInfinite(false)
@@ -126,7 +127,7 @@ TStatus TGPRegion::Combine(const TGPRegion& other, TCombineMode mode)
 
 TStatus TGPRegion::Intersect(const TGPRectF& rect)
 {
-    return CombinePath(RectPath(Normalised(rect)), false, TCombineMode::Intersect);
+    return CombinePath(PositiveRectPath(Normalised(rect)), false, TCombineMode::Intersect);
 }
 TStatus TGPRegion::Intersect(const TGPRect& rect)
 {
@@ -143,7 +144,7 @@ TStatus TGPRegion::Intersect(const TGPRegion* region)
 }
 TStatus TGPRegion::Union(const TGPRectF& rect)
 {
-    return CombinePath(RectPath(Normalised(rect)), false, TCombineMode::Union);
+    return CombinePath(PositiveRectPath(Normalised(rect)), false, TCombineMode::Union);
 }
 TStatus TGPRegion::Union(const TGPRect& rect)
 {
@@ -160,7 +161,7 @@ TStatus TGPRegion::Union(const TGPRegion* region)
 }
 TStatus TGPRegion::Xor(const TGPRectF& rect)
 {
-    return CombinePath(RectPath(Normalised(rect)), false, TCombineMode::Xor);
+    return CombinePath(PositiveRectPath(Normalised(rect)), false, TCombineMode::Xor);
 }
 TStatus TGPRegion::Xor(const TGPGraphicsPath* path)
 {
@@ -172,7 +173,7 @@ TStatus TGPRegion::Xor(const TGPRegion* region)
 }
 TStatus TGPRegion::Exclude(const TGPRectF& rect)
 {
-    return CombinePath(RectPath(Normalised(rect)), false, TCombineMode::Exclude);
+    return CombinePath(PositiveRectPath(Normalised(rect)), false, TCombineMode::Exclude);
 }
 TStatus TGPRegion::Exclude(const TGPRect& rect)
 {
@@ -189,7 +190,7 @@ TStatus TGPRegion::Exclude(const TGPRegion* region)
 }
 TStatus TGPRegion::Complement(const TGPRectF& rect)
 {
-    return CombinePath(RectPath(Normalised(rect)), false, TCombineMode::Complement);
+    return CombinePath(PositiveRectPath(Normalised(rect)), false, TCombineMode::Complement);
 }
 TStatus TGPRegion::Complement(const TGPGraphicsPath* path)
 {

@@ -3,6 +3,7 @@
 #include "platform/gdiplus/GpFont.h"
 #include "platform/gdiplus/GpFontFace.h"
 #include "platform/gdiplus/GpGraphics.h"
+#include "platform/gdiplus/GpInternal.h"
 #include "platform/gdiplus/GpPath.h"
 #include "platform/gdiplus/GpRegion.h"
 #include "platform/gdiplus/GpStringFormat.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using GpInternal::TFontFace;
+using GpInternal::FiniteRect;
 
 constexpr char32_t Ellipsis = 0x2026;
 
@@ -557,11 +559,6 @@ bool RectHolds(const TGPRectF& rect, const QRectF& area)
 {
     return area.left() >= rect.X && area.top() >= rect.Y && area.right() <= rect.X + rect.Width
         && area.bottom() <= rect.Y + rect.Height;
-}
-
-bool FiniteRect(const TGPRectF& r)
-{
-    return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
 }
 
 // The status a failed font passes on to the text operations.
