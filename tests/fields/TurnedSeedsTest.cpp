@@ -72,6 +72,11 @@ const TSeed Seeds[] = {
     {TTarget::TableFields, "collection_major8"},
     {TTarget::TableFields, "collection_major9"},
     {TTarget::FieldRecords, "line_frame_pattern"},
+    {TTarget::FieldRecords, "line_frame_pattern_conic_elements"},
+    {TTarget::FieldRecords, "line_frame_pattern_elliptic_elements"},
+    {TTarget::FieldRecords, "line_frame_pattern_inward_elements"},
+    {TTarget::FieldRecords, "line_frame_pattern_outward_elements"},
+    {TTarget::FieldRecords, "line_frame_pattern_unknown_blend"},
     // 100 m long: the window at its left end, on its band.
     {TTarget::FieldRecords, "line_hundred_metres_slanted_elements", TCase::Turns, {0.00001, 0.5}},
     {TTarget::FieldRecords, "line_minor5_transparent"},
@@ -101,6 +106,11 @@ const TSeed Seeds[] = {
     {TTarget::FieldRecords, "text_v12"},
     {TTarget::FieldRecords, "text_v14"},
     {TTarget::FieldRecords, "text_v8"},
+    // 2.56 m high, outlined with banded dashes: the window on the left edge.
+    {TTarget::FeldFlaeche, "banded_dashes_round_a_field_2560_4_mm_high_stripe_off_centre", TCase::Turns, {0, 0.5}},
+    {TTarget::FeldFlaeche, "banded_dashes_round_a_field_2560_mm_high_stripe_across_centre", TCase::Turns, {0, 0.5}},
+    {TTarget::FeldFlaeche, "banded_dashes_round_a_field_2560_mm_high_stripe_off_centre", TCase::Turns, {0, 0.5}},
+    {TTarget::FeldFlaeche, "banded_round_capped_dashes_round_a_field_2560_mm_high", TCase::Turns, {0, 0.5}},
     {TTarget::FeldFlaeche, "cut", TCase::Damaged},
     {TTarget::FeldFlaeche, "default"},
     {TTarget::FeldFlaeche, "minor10", TCase::Hatched},
