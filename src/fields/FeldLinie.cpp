@@ -305,12 +305,21 @@ void TFeldLinie::DrawBands(TGPGraphics& graphics, const TGPRectF& r) const
     switch (Kind) {
     case laHorizontal: DrawBand(graphics, r, TGPRectF{x, y + (h - t) / 2, w, t}, false, false); break;
     case laVertikal: DrawBand(graphics, r, TGPRectF{x + (w - t) / 2, y, t, h}, true, false); break;
-    case laRahmen:
-        DrawBand(graphics, r, TGPRectF{x, y, w, t}, false, false);
-        DrawBand(graphics, r, TGPRectF{x + w - t, y + t, t, h - 2 * t}, true, false);
-        DrawBand(graphics, r, TGPRectF{x, y + h - t, w, t}, false, true);
+    case laRahmen: {
+        // The bands meet along lines across the frame's corners, each band cut there with smooth
+        // edges; where the field is turned the pixels those lines cross take part of their colour
+        // from each band, and the band painted second over the first left them lighter. Opaque
+        // line colours therefore lie beneath both sides of a joint a pixel and a half deep (half
+        // a pixel in from the frame's edges, whose smooth pixels would take them twice) before
+        // the band that the joint ends is painted over them.
+        const float d = JointOverlap(graphics, t, h - 2 * t), in = d / 3;
+        const auto joint = [&](float left, float at) { return TGPRectF{left + in, at - d, t - 2 * in, 2 * d}; };
+        DrawBand(graphics, r, TGPRectF{x, y, w, t}, false, false, {joint(x + w - t, y + t), joint(x, y + t)});
+        DrawBand(graphics, r, TGPRectF{x + w - t, y + t, t, h - 2 * t}, true, false, {joint(x + w - t, y + h - t)});
+        DrawBand(graphics, r, TGPRectF{x, y + h - t, w, t}, false, true, {joint(x, y + h - t)});
         DrawBand(graphics, r, TGPRectF{x, y + t, t, h - 2 * t}, true, true);
         break;
+    }
     default: break;
     }
 }
@@ -327,15 +336,38 @@ bool TFeldLinie::PatternGeometry(const TGPRectF& band, bool vertical, TGPRectF& 
     return d > 0 && length > 0 && step > 0 && std::isfinite(step);
 }
 
+float TFeldLinie::JointOverlap(const TGPGraphics& graphics, float across, float along) const
+{
+    const bool background = !PatternOn || WithBackground;
+    if (!background || LineColors.Alpha1 != 255 || LineColors.Alpha2 != 255)
+        return 0; // translucent colours would show twice where they overlap
+    const QTransform m = graphics.WorldToPixels();
+    const double perUnit = std::min(std::hypot(m.m11(), m.m12()), std::hypot(m.m21(), m.m22()));
+    const double d = 1.5 / perUnit;
+    return std::isfinite(d) && d > 0 && 2 * d < across && 2 * d < along ? float(d) : 0.0f;
+}
+
 void TFeldLinie::DrawBand(TGPGraphics& graphics, const TGPRectF& fieldRect, const TGPRectF& band, bool vertical,
-                          bool reverse) const
+                          bool reverse, std::initializer_list<TGPRectF> under) const
 {
     if (!HasArea(band))
         return;
     TSavedState state(graphics);
     graphics.IntersectClip(fieldRect);
-    if (!PatternOn || WithBackground)
+    if (!PatternOn || WithBackground) {
+        // Across a joint first, in the blend of the band reaching on over the joint: the band
+        // covers it on its side, the band painted later on the other, and of it shows only what
+        // their smooth edges along the joint leave uncovered.
+        for (const TGPRectF& joint : under) {
+            if (!HasArea(joint))
+                continue;
+            const float left = std::min(band.X, joint.X), top = std::min(band.Y, joint.Y);
+            const TGPRectF reach{left, top, std::max(band.X + band.Width, joint.X + joint.Width) - left,
+                                 std::max(band.Y + band.Height, joint.Y + joint.Height) - top};
+            PaintBlendRecClipped(graphics, joint, reach, LineColors);
+        }
         PaintBlendRecClipped(graphics, band, band, LineColors);
+    }
     if (!PatternOn)
         return;
     TGPRectF p;

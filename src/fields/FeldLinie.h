@@ -32,6 +32,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 class QPainter;
@@ -85,9 +86,15 @@ public:
 
     // The bands of the kind into the rectangle (X, Y, W, H), in BeginPaint's coordinates.
     void DrawBands(TGPGraphics& graphics, const TGPRectF& rect) const;
-    // One band clipped to the field rectangle: the line colours, then the pattern.
-    void DrawBand(TGPGraphics& graphics, const TGPRectF& fieldRect, const TGPRectF& band, bool vertical,
-                  bool reverse) const;
+    // One band clipped to the field rectangle: the line colours, then the pattern. The line
+    // colours reach on beneath the rectangles under first (across the joints with bands painted
+    // later).
+    void DrawBand(TGPGraphics& graphics, const TGPRectF& fieldRect, const TGPRectF& band, bool vertical, bool reverse,
+                  std::initializer_list<TGPRectF> under = {}) const;
+    // How far opaque line colours reach under the band painted after theirs, in world units: a
+    // pixel and a half of the device; 0 for translucent colours, bands without a background, or
+    // bands too narrow for it.
+    float JointOverlap(const TGPGraphics& graphics, float across, float along) const;
     // The horizontal band of the given pattern type with the window system's painter in whole
     // device units, without alphas: the entries of the line dialog's pattern list.
     void DrawPatternSample(QPainter& canvas, const TRect& rect, bool reverse, int patternType,

@@ -234,6 +234,55 @@ TEST_F(FeldLinie, FrameBandsDoNotOverlap)
     EXPECT_EQ(PixelAt(img, 99, 150), White);
 }
 
+// Where the bands of a turned frame meet, each is cut along the joint with smooth edges: an
+// opaque band shows no lighter pixels there (the band painted second over the first once left
+// a column about a fifth lighter), at 100 % in the window and at 300 dots per inch, at several
+// angles; a translucent band is never darker there, as where it lay twice.
+TEST_F(FeldLinie, TurnedFrameBandsMeetWithoutASeam)
+{
+    const TGPRectF field{100, 100, 200, 100};
+    constexpr float T = 20;
+    for (const double pixelsPerUnit : {96 / 254.0, 300 / 254.0})
+        for (const float degrees : {15.0f, 30.0f, 45.0f, 70.0f})
+            for (const std::uint8_t alpha : {std::uint8_t(255), std::uint8_t(128)}) {
+                SCOPED_TRACE(std::to_string(pixelsPerUnit * 254) + " dpi, " + std::to_string(degrees)
+                             + " degrees, alpha " + std::to_string(alpha));
+                auto f = Line(laRahmen, {field.X, field.Y}, field.Width, field.Height, int(T));
+                f->LineColors = Solid(0x0000FF, alpha);
+                f->SetAngle(degrees);
+                const int side = int(std::ceil(400 * pixelsPerUnit));
+                const QImage img = FieldTest::PaintedInWindow(*f, side, side, pixelsPerUnit);
+                // The upright field's points where the turned field shows them.
+                QTransform place;
+                place.scale(pixelsPerUnit, pixelsPerUnit);
+                place.translate(200, 150);
+                place.rotate(-degrees);
+                place.translate(-200, -150);
+                const unsigned band = PixelAt(img, int(place.map(QPointF(200, 110)).x()),
+                                              int(place.map(QPointF(200, 110)).y()));
+                ASSERT_NE(band, White) << "the top band shows";
+                ASSERT_EQ(PixelAt(img, int(place.map(QPointF(200, 150)).x()), int(place.map(QPointF(200, 150)).y())),
+                          White)
+                    << "the inside of the frame";
+                // Every point of the bands two pixels in from the frame's outer and inner edges.
+                const float m = float(2 / pixelsPerUnit), step = float(0.5 / pixelsPerUnit);
+                int off = 0, seen = 0;
+                for (float y = field.Y + m; y < field.Y + field.Height - m; y += step)
+                    for (float x = field.X + m; x < field.X + field.Width - m; x += step) {
+                        const bool inside = x > field.X + T - m && x < field.X + field.Width - T + m
+                            && y > field.Y + T - m && y < field.Y + field.Height - T + m;
+                        if (inside)
+                            continue;
+                        const QPointF q = place.map(QPointF(x, y));
+                        const unsigned pixel = PixelAt(img, int(q.x()), int(q.y()));
+                        ++seen;
+                        off += alpha == 255 ? !TestSupport::ColorNear(pixel, band, 3) : RedOf(pixel) < RedOf(band) - 3;
+                    }
+                EXPECT_GT(seen, 1000);
+                EXPECT_EQ(off, 0);
+            }
+}
+
 TEST_F(FeldLinie, PatternElementsAndBackground)
 {
     // Thickness 40: elements 80 long every 160, from the left end; the last one cut by the field.
