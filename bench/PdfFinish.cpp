@@ -5,7 +5,8 @@
 //     1,000,000 bytes) of one kind of drawing: 0 lines as Qt's writer writes them
 //     ("10 200 m 500 300 l S"), 1 lines of real numbers in the writer's nine digits, 2 blanks;
 //     the file itself holds about a four-hundredth of that;
-//   - ManyPageContents: pages of the first kind, each content of the given megabytes;
+//   - ManyPageContents: pages of the first kind, each content of the given megabytes (11 pages of
+//     6 MB unpack to just under the bound of the file, 132 MB counted twice, and are finished);
 //   - OneUnicodeMap: a page of a line of text in a two-byte font whose Unicode map unpacks to the
 //     given megabytes (its entries, then blanks).
 // Reported per run: the time, the peak memory of the process (run one case per process for a
@@ -101,6 +102,8 @@ BENCHMARK(OnePageContent)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ManyPageContents)
     ->Args({10, 25})
+    ->Args({11, 6})
+    ->Args({12, 6})
     ->Args({40, 12})
     ->UseRealTime()
     ->Iterations(1)

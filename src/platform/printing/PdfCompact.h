@@ -45,11 +45,14 @@ constexpr qsizetype MaxInflated = qsizetype(256) << 20;
 // The bytes the pass inflates from one file in all, counting every time it inflates a stream
 // (page contents twice, fonts' programs and maps once); a file whose streams unpack to more is
 // not read. What its contents will need is learnt first, by unpacking them once without keeping
-// them, so that such a file is turned away after that much work alone. The jobs of the print
-// benchmark need at most 85 MB (10,000 address labels with five more fields each; the mixed
-// sheet of frames, barcodes, hazard blocks and tables 51 MB for 1,000 labels): the bound leaves
-// room for twelve times the one and twenty times the other.
-constexpr qint64 MaxInflatedFile = qint64(1) << 30;
+// them, so that such a file is turned away after that much work alone. The pass's work grows with
+// these bytes (some 7 ns a byte for the print benchmark's jobs, up to 19 for page contents of
+// nothing but short lines), so that a file just within the bound is finished in about 2 s and a
+// larger one turned away sooner. The jobs of the print benchmark need at most 85 MB (10,000
+// address labels with five more fields each; the mixed sheet of frames, barcodes, hazard blocks
+// and tables 51 MB for 1,000 labels): the bound leaves room for 1.5 times the one and 2.6 times
+// the other; a larger job is kept as Qt's writer wrote it.
+constexpr qint64 MaxInflatedFile = qint64(128) << 20;
 // The bytes one page content or Unicode map may unpack to for the pass to read it through and
 // write it again; a larger one is kept as it stands (a content with the fonts it uses), after no
 // more than this much of it was unpacked once. The pass's work on such a stream grows with its
