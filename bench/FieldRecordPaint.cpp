@@ -7,6 +7,8 @@
 //     4,096 x 4,096 pixels: through a painter whose own transform shrinks the sheet's units to
 //     them, as the layout window's and the printer's do (arg 0), or on a bitmap whose world
 //     transform does (arg 1);
+//   - HugeFieldTurned: the object field of the corpus whose area is metres wide, turned by 0, 15
+//     and 30 degrees more, in the layout window at 768 dpi on 2,048 x 2,048 pixels at its centre;
 //   - ShapeBlendZoomed: a line field of 120 x 40 mm, oval elements under an elliptic blend, in the
 //     layout window at 100 % and 800 % (arg: the zoom in percent), a window of 1,600 x 1,000
 //     pixels showing its top left part;
@@ -207,6 +209,25 @@ void DamagedRecordTurned(benchmark::State& state)
     PaintField(state, QStringLiteral("DamagedRecordTurned"), *field, Size, Size, float(perUnit * 254), 0, 0);
 }
 
+// The object field of the FieldRecords corpus whose area is metres wide, turned by the degrees
+// on top of its own and seen in the layout window at 768 dpi, a window of 2,048 x 2,048 pixels
+// on its centre: the turned area's fill and clip take what the window shows of them.
+void HugeFieldTurned(benchmark::State& state)
+{
+    Start();
+    const auto field = ReadCorpusRecord("object_minor2_wide_line");
+    if (!field) {
+        state.SkipWithError("the record did not read");
+        return;
+    }
+    field->SetAngleRadians(field->GetAngle() + double(state.range(0)) * 3.14159265358979323846 / 180);
+    constexpr int Size = 2048;
+    const double perUnit = 768 / 254.0;
+    const TGPRectF rect = field->FieldRect();
+    const QPointF centre(rect.X + rect.Width / 2.0, rect.Y + rect.Height / 2.0);
+    PaintFieldInWindow(state, *field, Size, Size, perUnit, centre - QPointF(Size / 2 / perUnit, Size / 2 / perUnit));
+}
+
 void ShapeBlendZoomed(benchmark::State& state)
 {
     Start();
@@ -345,6 +366,7 @@ BENCHMARK_CAPTURE(DamagedRecord, FrameFifteenMetres, "frame_fifteen_metres_colou
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(DamagedRecordTurned)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(HugeFieldTurned)->Arg(0)->Arg(15)->Arg(30)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ShapeBlendZoomed)->Arg(100)->Arg(800)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LineBands)
     ->ArgsProduct({{laRahmen, laHorizontal, laVertikal}, {1, 2, 3, 4, 5, 6}, {0, 1}})

@@ -697,3 +697,86 @@ TEST(GpClipShortcut, TurnedTableClipKeepsTheGapFillsArea)
         EXPECT_TRUE(TestSupport::ColorNear(at(20, 28), Colour, 8)) << "below the last row";
     }
 }
+
+// A convex polygon far larger than the device (a field of metres turned, seen at a zoom) is
+// filled and clipped to as what the device shows of it: the polygon cut to the device with a
+// margin, so that every pixel comes out as from the whole polygon. Polygons up to a few times the
+// device's size, curves and other paths are left alone.
+TEST(GpClipShortcut, HugeConvexPolygonsAreCutToWhatTheDeviceShows)
+{
+    const QRectF keep(-8, -8, 116, 96); // a device of 100 x 80 pixels and its margin
+    const QTransform turn = QTransform().translate(50, 40).rotate(17).translate(-50, -40);
+    // One edge of each crosses the device; the rest lies metres away.
+    const QPainterPath hugeTurned = turn.map(GpInternal::RectPath(QRectF(45, -500000, 1000000, 1000000)));
+    QPainterPath hugeTriangle;
+    hugeTriangle.addPolygon(
+        QPolygonF({QPointF(-300000, 30), QPointF(400000, 60), QPointF(0, 900000), QPointF(-300000, 30)}));
+    QPainterPath curved;
+    curved.addEllipse(QRectF(-500000, -500000, 1000050, 1000040));
+    QPainterPath apart = GpInternal::RectPath(QRectF(300000, 300000, 500000, 500000));
+    const struct {
+        const char* Name;
+        QPainterPath Path;
+        bool Cut;
+    } cases[] = {
+        {"a turned rectangle of a hundred metres", hugeTurned, true},
+        {"a triangle of kilometres", hugeTriangle, true},
+        {"within the device's margin", turn.map(GpInternal::RectPath(QRectF(10, 10, 60, 40))), false},
+        {"a few times the device's size", turn.map(GpInternal::RectPath(QRectF(45, -200, 400, 400))), false},
+        {"curved", curved, false},
+        {"far from the device", apart, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QPainterPath cut;
+        ASSERT_EQ(GpInternal::ConvexCutTo(c.Path, keep, cut), c.Cut);
+        if (!c.Cut)
+            continue;
+        if (!c.Path.controlPointRect().intersects(keep)) {
+            EXPECT_TRUE(cut.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(keep.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(cut.controlPointRect()));
+        // The same points inside, on the device and its margin.
+        int inside = 0;
+        for (double y = keep.top() + 0.25; y < keep.bottom(); y += 0.5)
+            for (double x = keep.left() + 0.25; x < keep.right(); x += 0.5) {
+                const bool whole = c.Path.contains(QPointF(x, y));
+                ASSERT_EQ(cut.contains(QPointF(x, y)), whole) << x << "," << y;
+                inside += whole;
+            }
+        EXPECT_GT(inside, 1000);
+        // Filled, and clipped to, through the graphics: the pixels of the whole polygon as the
+        // painter fills it (within two levels: the painter rounds points of such size a little).
+        // (The graphics take points in single precision: the painter gets the same points.)
+        std::vector<TGPPointF> corners;
+        QPolygonF rounded;
+        for (const QPointF& q : c.Path.toFillPolygon()) {
+            corners.push_back({float(q.x()), float(q.y())});
+            rounded << QPointF(corners.back().X, corners.back().Y);
+        }
+        QPainterPath roundedPath;
+        roundedPath.addPolygon(rounded);
+        const QImage expected = FillQt(roundedPath);
+        for (const bool asClip : {false, true}) {
+            TGPBitmap bitmap(100, 80, TPixelFormat::Format32bppPARGB);
+            {
+                TGPGraphics g(&bitmap);
+                g.Clear(MetafileProbes::White);
+                g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+                TGPGraphicsPath world;
+                world.AddPolygon(corners.data(), int(corners.size()));
+                const TGPSolidBrush brush(MakeARGB(200, 20, 40, 160));
+                if (asClip) {
+                    g.SetClip(&world);
+                    g.FillRectangle(&brush, TGPRectF{-10, -10, 120, 100});
+                } else {
+                    g.FillPath(&brush, &world);
+                }
+            }
+            const auto diff = TestSupport::CompareImages(bitmap.Image().convertToFormat(expected.format()), expected, 2);
+            EXPECT_EQ(diff.differingPixels, 0) << (asClip ? "clipped to" : "filled") << ", largest difference "
+                                               << diff.maxChannelDelta;
+        }
+    }
+}

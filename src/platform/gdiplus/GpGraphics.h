@@ -215,6 +215,8 @@ public:
     bool StrokeAsVector(const TGPPen& pen, const TGPGraphicsPath& path, double scale, bool devicePixelWide);
     // The device surface in device coordinates.
     QRectF DeviceBounds() const;
+    // The device surface with a margin of eight pixels, in device coordinates; empty without one.
+    QRectF DeviceBoundsNear() const;
     // A printer or PDF page (any device that keeps vectors): a path of glyph text filled in one
     // colour reaches it as text in its font (TGPGraphicsPath::IsGlyphText), and so does a string.
     bool IsVectorDevice() const { return FPrinterLike; }

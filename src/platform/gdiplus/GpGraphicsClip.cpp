@@ -232,6 +232,21 @@ bool GpInternal::ConvexCorners(const QPainterPath& path, std::vector<QPointF>& c
     return true;
 }
 
+bool GpInternal::ConvexCutTo(const QPainterPath& path, const QRectF& keep, QPainterPath& cut)
+{
+    // Polygons up to 16 times the device's size are left as they are: the painter fills them
+    // fast enough, and their pixels stay exactly as they were.
+    const double side = std::max(keep.width(), keep.height());
+    std::vector<QPointF> corners;
+    if (!keep.isValid() || keep.adjusted(-16 * side, -16 * side, 16 * side, 16 * side).contains(path.controlPointRect())
+        || path.elementCount() > 16 || !ConvexCorners(path, corners))
+        return false;
+    const std::vector<QPointF> box{keep.topLeft(), keep.topRight(), keep.bottomRight(), keep.bottomLeft()};
+    cut = ClosedPolygon(ConvexOverlap(box, corners));
+    cut.setFillRule(path.fillRule());
+    return true;
+}
+
 bool GpInternal::ConvexPolygonHolds(const QPainterPath& polygon, const QPainterPath& area)
 {
     std::vector<QPointF> corners;
@@ -338,6 +353,19 @@ QRectF TGPGraphics::DeviceBounds() const
     return ok ? inv.mapRect(all) : all;
 }
 
+QRectF TGPGraphics::DeviceBoundsNear() const
+{
+    // Eight pixels round the surface: no smooth edge of a cut there reaches a pixel that shows.
+    constexpr double Margin = 8;
+    if (!FPainter || !FPainter->device())
+        return QRectF();
+    const QPaintDevice* d = FPainter->device();
+    bool ok = false;
+    const QTransform inv = FBaseTransform.inverted(&ok);
+    const QRectF near(-Margin, -Margin, d->width() + 2 * Margin, d->height() + 2 * Margin);
+    return ok ? inv.mapRect(near) : QRectF();
+}
+
 TStatus TGPGraphics::CombineClip(const QPainterPath& deviceArea, bool infinite, TCombineMode mode)
 {
     TClip& c = FState.Clip;
@@ -387,6 +415,11 @@ TStatus TGPGraphics::CombineClip(const QPainterPath& deviceArea, bool infinite, 
         break;
     default: return SetStatus(TStatus::InvalidParameter);
     }
+    // A convex clip far larger than the device (a huge field turned) is kept as what the device
+    // shows of it: the painter takes it at the cost of its size in pixels.
+    QPainterPath near;
+    if (!c.Infinite && GpInternal::ConvexCutTo(c.Area, DeviceBoundsNear(), near))
+        c.Area = near;
     FClipApplied = false;
     return SetStatus(TStatus::Ok);
 }

@@ -176,8 +176,12 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
     // Brushes that paint each pixel by its position alone may fill a large area part by part
     // (gradients are worked out along the spans, and shorter spans may round differently).
     const bool inParts = !FPrinterLike && (kind == TBrushType::SolidColor || kind == TBrushType::HatchFill);
+    // A convex polygon far larger than the device (a huge field turned) is filled as what the
+    // device shows of it: the rasterizer's work grows with the polygon's size in pixels.
+    const QRectF near = DeviceBoundsNear();
     for (size_t i = 0; i < count; ++i) {
-        const QPainterPath& devicePath = paths[i];
+        QPainterPath cut;
+        const QPainterPath& devicePath = GpInternal::ConvexCutTo(paths[i], near, cut) ? cut : paths[i];
         if (!asPixels) {
             const std::vector<QPainterPath> parts = inParts ? SeparateParts(devicePath) : std::vector<QPainterPath>();
             if (parts.empty()) {

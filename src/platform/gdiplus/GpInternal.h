@@ -233,6 +233,12 @@ bool IntersectedWithParallelogram(const QPainterPath& a, const QPainterPath& b, 
 // intersection, which can lose area where their edges run along each other.
 QPainterPath IntersectedAreas(const QPainterPath& a, const QPainterPath& b);
 
+// A convex polygon (as ConvexCorners sees it) that reaches far beyond keep (more than 16 times
+// keep's size), cut to keep: what a device shows of a turned field thousands of times its size,
+// filled or clipped to at the cost of what shows. keep holds what shows with a margin, so that no
+// pixel that shows changes by more than the painter's rounding. False (cut untouched) for other
+// paths and for polygons nearer to keep.
+bool ConvexCutTo(const QPainterPath& path, const QRectF& keep, QPainterPath& cut);
 // Whether the path is one convex polygon (as ConvexCorners sees it) holding every point of the
 // area's elements (curve control points included, so the area lies wholly inside it).
 bool ConvexPolygonHolds(const QPainterPath& polygon, const QPainterPath& area);
