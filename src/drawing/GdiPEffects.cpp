@@ -47,6 +47,31 @@ TGPPointF DirectionOffset(int direction, float distance)
     }
 }
 
+// The part of area (world units) that can show on the graphics, on area's grid of whole units:
+// an area far larger than what shows (a field of metres seen in a small window) makes its
+// picture of that part alone, at the resolution the whole would have had. False when none of it
+// shows; area stays as it is when the graphics cannot tell what shows or it is not much larger.
+bool ShownPartOf(const TGPGraphics& graphics, TGPRectF& area)
+{
+    TGPRectF shown;
+    if (graphics.GetVisibleClipBounds(shown) != TStatus::Ok || !std::isfinite(shown.X) || !std::isfinite(shown.Y)
+        || !std::isfinite(shown.Width) || !std::isfinite(shown.Height))
+        return true;
+    const double areaSize = double(area.Width) * area.Height, shownSize = double(shown.Width + 2) * (shown.Height + 2);
+    if (!(areaSize > 4 * shownSize))
+        return true;
+    // A unit more on each side: the picture is smoothed where it is drawn.
+    const double left = std::max<double>(area.X, area.X + std::floor(shown.X - area.X) - 1);
+    const double top = std::max<double>(area.Y, area.Y + std::floor(shown.Y - area.Y) - 1);
+    const double right = std::min<double>(area.X + area.Width, area.X + std::ceil(shown.X + shown.Width - area.X) + 1);
+    const double bottom =
+        std::min<double>(area.Y + area.Height, area.Y + std::ceil(shown.Y + shown.Height - area.Y) + 1);
+    if (!(right > left && bottom > top))
+        return false;
+    area = TGPRectF{float(left), float(top), float(right - left), float(bottom - top)};
+    return true;
+}
+
 } // namespace
 
 bool TOffscreenArea::Make(const TGPRectF& rect, ARGB clearColor)
@@ -410,6 +435,8 @@ void DrawLineArea(TGPGraphics& graphics, const TGPRectF& fieldRect, const TGPRec
 
     TGPRectF area = InflatedRectF(fieldRect, horzOverhang, vertOverhang);
     InflateRectF(area, fieldExtra, 0);
+    if (!ShownPartOf(graphics, area))
+        return;
     TOffscreenArea bitmap;
     if (!bitmap.Make(area, 0x00FFFFFF))
         return;

@@ -324,6 +324,37 @@ TEST(PathEffects, LineAreaForms)
     EXPECT_TRUE(flat.Blank());
 }
 
+// The area behind a line of a field of metres, seen where the line is: the picture of what shows
+// at the resolution of a small field (it was made for the whole field, at a twenty-fifth of
+// that), and nothing at all where the line lies outside what shows.
+TEST(PathEffects, LineAreaOfAHugeFieldPaintsWhatShows)
+{
+    const TGPRectF line{40030, 40040, 40, 20};
+    const TGPRectF small{40010, 40010, 80, 80}, huge{0, 0, 100000, 100000};
+    const struct {
+        const char* Name;
+        float Fade;
+        int Form;
+    } cases[] = {{"plain", 0, 0}, {"hexagon", 0, 3}, {"faded and bulged", 6, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCanvas expected, actual;
+        for (TCanvas* canvas : {&expected, &actual}) {
+            canvas->Graphics->SetSmoothingMode(TSmoothingMode::AntiAlias);
+            canvas->Graphics->TranslateTransform(-40000, -40000);
+        }
+        DrawLineArea(*expected.Graphics, small, line, Red, 2, 2, c.Fade, c.Form, 0.5f);
+        DrawLineArea(*actual.Graphics, huge, line, Red, 2, 2, c.Fade, c.Form, 0.5f);
+        ASSERT_FALSE(expected.Blank());
+        const auto diff = TestSupport::CompareImages(actual.Bitmap.Image(), expected.Bitmap.Image(), 2);
+        EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
+    }
+    TCanvas away;
+    away.Graphics->TranslateTransform(-80000, -80000);
+    DrawLineArea(*away.Graphics, huge, line, Red, 2, 2, 0, 0, 0.5f);
+    EXPECT_TRUE(away.Blank());
+}
+
 TEST(PathEffects, HaloStringGlowsAroundFilledText)
 {
     TCanvas c;
