@@ -14,7 +14,7 @@ export QT_QPA_PLATFORM=offscreen
 # needs another locale sets it itself.
 export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
 jobs="${TAFELWERK_JOBS:-$(nproc)}"
-# LLVM's linker links the programs of the test build (134: tests, fuzz replays, benchmarks, tools) in a
+# LLVM's linker links the programs of the test build (136: tests, fuzz replays, benchmarks, tools) in a
 # quarter of the time of the default one.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
       -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
