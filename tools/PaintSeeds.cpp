@@ -616,7 +616,8 @@ int Compare(const QStringList& args)
               [](const TDifference& x, const TDifference& y) { return x.Pixels > y.Pixels; });
     std::printf("pixels_off\tworst\tmean\tpicture\n");
     for (const TDifference& d : differences)
-        std::printf("%lld\t%d\t%.3f\t%s\n", static_cast<long long>(d.Pixels), d.Worst, d.Mean, qPrintable(d.Name));
+        std::printf("%lld\t%d\t%s\t%s\n", static_cast<long long>(d.Pixels), d.Worst,
+                    qPrintable(QString::number(d.Mean, 'f', 3)), qPrintable(d.Name)); // a decimal point always
     std::printf("%d the same (within %d levels), %zu differ\n", same, levels, differences.size());
     return 0;
 }
