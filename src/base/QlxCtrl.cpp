@@ -84,6 +84,23 @@ bool ShowPage(const QString& page)
 // has a keyword or a context; where none has, the contents are shown: F1 never does nothing. A
 // dialog's help never comes from the window that owns it (the data folder dialog of the first
 // start does not show the page of the main window behind it).
+//
+// The walk goes from a widget to its parent and stops at a window, except at a popup (an open
+// combo box list, a completer's list, a context menu) or a tooltip: that one stands for the
+// control that opened it, its parent or, for a completer's list, which has none, the input it
+// passes its focus to. So F1 in an open list asks the dialog of the list's combo box.
+QWidget* NextInHelpWalk(const QWidget* widget)
+{
+    if (!widget->isWindow())
+        return widget->parentWidget();
+    if (widget->windowType() != Qt::Popup && widget->windowType() != Qt::ToolTip)
+        return nullptr;
+    if (QWidget* opener = widget->parentWidget())
+        return opener;
+    QWidget* input = widget->focusProxy();
+    return input && !widget->isAncestorOf(input) ? input : nullptr;
+}
+
 class THelpKeyFilter : public QObject {
 public:
     using QObject::QObject;
@@ -96,8 +113,7 @@ protected:
         if (event->type() == QEvent::KeyPress && watched->isWidgetType()
             && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1
             && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-            for (auto* widget = static_cast<QWidget*>(watched); widget;
-                 widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+            for (auto* widget = static_cast<QWidget*>(watched); widget; widget = NextInHelpWalk(widget)) {
                 if (const QString keyword = HelpKeywordOf(widget); !keyword.isEmpty()) {
                     ApplicationHelpKeyword(keyword);
                     return true;

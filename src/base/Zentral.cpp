@@ -175,6 +175,12 @@ void ShowApplicationError(const std::exception& error)
     ShowExceptionMessage(dialog, error);
 }
 
+void ShowPictureFileRefused(QWidget* owner, const std::exception& reason)
+{
+    ExtMessage(owner, QStringLiteral("Datei nicht hinzugefügt"), mtError,
+               {ExceptionText(reason), QString(), QStringLiteral("Die Datei wurde nicht hinzugefügt.")});
+}
+
 QVariantList PrinterWarningArgs(bool chooseOther)
 {
     if (!HasCurrentPrinterProc || HasCurrentPrinterProc())

@@ -66,6 +66,10 @@ void ShowExceptionMessage(TExtDialog& dialog, const std::exception& error);
 // with ShowExceptionMessage.
 extern void (*ApplicationErrorProc)(const std::exception& error);
 void ShowApplicationError(const std::exception& error);
+// A picture file the user chose to add that was turned away (too large, unreadable, no picture):
+// an error message owned by owner with the reason, which names the file, and that nothing was
+// added; no advice to end the program, for nothing went wrong in it.
+void ShowPictureFileRefused(QWidget* owner, const std::exception& reason);
 
 // The values of the printer warning: the selected printer's name and what happens now; empty
 // when the current printer is usable. With chooseOther another usable printer is selected.

@@ -2,6 +2,7 @@
 
 #include "base/Basics.h"
 #include "base/FileStuff.h"
+#include "base/Zentral.h"
 #include "controls/ClassicPaint.h"
 #include "controls/ImgButton.h"
 #include "drawing/GPTextures.h"
@@ -183,8 +184,12 @@ void TGPMusterBox::ButtonClicked()
 {
     if (FAutoLoad && !FolderPath.isEmpty()) {
         const QString file = RunAddDialog();
-        if (!file.isEmpty())
-            AddPictureFile(file);
+        try {
+            if (!file.isEmpty())
+                AddPictureFile(file);
+        } catch (const EInOutError& refused) {
+            ShowPictureFileRefused(this, refused);
+        }
     }
     Q_EMIT OnBtnClick();
 }
@@ -213,10 +218,7 @@ QString TGPMusterBox::RunAddDialog()
 
 void TGPMusterBox::AddPictureFile(const QString& fileName)
 {
-    QString name = ExtractFileName(fileName);
-    if (ExtractFilePath(fileName) != FolderPath)
-        CopyFileUnique(fileName, FolderPath, name);
-    TGPTexture* texture = GPTextures().AddFile(JoinPath(FolderPath, name));
+    TGPTexture* texture = GPTextures().AddChosenFile(fileName, FolderPath);
     // The list stays sorted by name, as the pool's name list is.
     QCollator collator(FormatSettings.Locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);

@@ -56,7 +56,8 @@ public:
     // The dialog the button opens: title, filters and button captions set up, not shown.
     static std::unique_ptr<QFileDialog> CreateAddDialog(QWidget* parent);
     // Adds a picture file as the button does after the dialog: copied into the folder unless it
-    // lies there already, added to the pool and the list, selected, OnChange fired.
+    // lies there already, added to the pool and the list, selected, OnChange fired. A file the
+    // pool refuses raises EInOutError with the reason and leaves no copy; the button shows it.
     void AddPictureFile(const QString& fileName);
 
 Q_SIGNALS:

@@ -208,6 +208,31 @@ T* TPicturePool<T>::AddFile(const QString& path)
 }
 
 template <class T>
+T* TPicturePool<T>::AddChosenFile(const QString& fileName, const QString& folder)
+{
+    QString name = ExtractFileName(fileName);
+    const bool copy = ExtractFilePath(fileName) != folder;
+    if (copy) {
+        QDir().mkpath(NativePath(folder));
+        CopyFileUnique(fileName, folder, name);
+    }
+    const QString path = JoinPath(folder, name);
+    std::unique_ptr<T> picture;
+    try {
+        picture = T::CreateFromFile(path);
+        if (!picture->Brush())
+            throw EInOutError(
+                QStringLiteral("Die Datei \"%1\" enthält kein Bild, das gelesen werden kann.").arg(fileName));
+    } catch (const EInOutError& error) {
+        if (copy)
+            QFile::remove(NativePath(path));
+        // The reason names the file the user chose, not the copy.
+        throw EInOutError(ExceptionText(error).replace(path, fileName));
+    }
+    return Add(std::move(picture));
+}
+
+template <class T>
 void TPicturePool<T>::Clear()
 {
     FByName->Clear();

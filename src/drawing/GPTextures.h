@@ -85,6 +85,12 @@ public:
     T* Add(std::unique_ptr<T> picture);
     // CreateFromFile and Add.
     T* AddFile(const QString& path);
+    // A picture file the user chose for the pool's folder: copied there (CopyFileUnique, under a
+    // free name) unless it lies in the folder already, then read from there and added. A file the
+    // pool refuses (too large, unreadable, no picture that decodes) raises EInOutError naming the
+    // file and the reason; the copy this call made is removed and the pool stays as it was. A file
+    // that lay in the folder before is never removed.
+    T* AddChosenFile(const QString& fileName, const QString& folder);
     void Clear();
     // Empties the pool, then adds every file of the folder with each extension in turn (matched
     // in any letter case). A file that cannot be read is left out; the others are loaded.

@@ -2,11 +2,14 @@
 #include "controls/GPMusterBox.h"
 
 #include "TestSupport.h"
+#include "base/ModalForm.h"
 #include "base/FileStuff.h"
 #include "controls/ImgButton.h"
 #include "drawing/GPTextures.h"
 
 #include <QFile>
+#include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QPainter>
@@ -171,6 +174,57 @@ TEST_F(MusterBox, AddButtonCopiesIntoTheFolder)
     GPTextures().LoadFolder(FolderPath, {"bmp", "jpg", "png", "gif"});
     EXPECT_EQ(GPTextures().FindByName("Scan"), &NoTexture());
     EXPECT_TRUE(QFile::exists(FolderPath + "Scan.tif"));
+}
+
+// A picture file the pool refuses is not added and leaves no copy in the folder; the user is told
+// which file and why, and the button still reports its click. One that lay in the folder stays.
+TEST_F(MusterBox, ARefusedPictureLeavesNoCopyBehind)
+{
+    TChoosingBox box;
+    box.FolderPath = FolderPath;
+    box.FillList();
+    box.SetAutoLoad(true);
+    QSignalSpy changes(&box, &TGPMusterBox::OnChange);
+    QSignalSpy clicks(&box, &TGPMusterBox::OnBtnClick);
+    QStringList messages;
+    SetModalHook([&](QDialog& dialog) {
+        messages << dialog.windowTitle() + "|" + dialog.accessibleDescription();
+        dialog.done(1);
+    });
+    const auto writeFile = [](const QString& path, const QByteArray& bytes, qint64 size) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        EXPECT_TRUE(file.resize(size));
+    };
+    const struct {
+        QString File;
+        qint64 Size;
+        const char* Reason;
+    } rows[] = {
+        {FElsewhere.path() + "/Riesig.png", (qint64(64) << 20) + 1, "ist zu groß"},
+        {FElsewhere.path() + "/Notiz.png", 10, "enthält kein Bild"},
+        {FolderPath + "Kaputt.gif", 6, "enthält kein Bild"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.File.toStdString());
+        writeFile(row.File, "GIF89a", row.Size);
+        const QStringList before = QDir(FolderPath).entryList(QDir::Files, QDir::Name);
+        messages.clear();
+        box.Choice = row.File;
+        box.Button()->click();
+        EXPECT_EQ(QDir(FolderPath).entryList(QDir::Files, QDir::Name), before);
+        EXPECT_EQ(GPTextures().Count(), 3);
+        EXPECT_EQ(Items(box), QStringList({"Beton", "holz", "Marmor"}));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith("Datei nicht hinzugefügt|")) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(row.File)) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(QString::fromUtf8(row.Reason))) << messages[0].toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(FolderPath + "Kaputt.gif"));
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(clicks.count(), 3);
+    SetModalHook(nullptr);
 }
 
 TEST_F(MusterBox, AddDialog)

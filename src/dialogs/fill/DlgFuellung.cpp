@@ -675,12 +675,7 @@ void TDlgFuellung::SelectStructure(TStruktur* structure)
 
 TStruktur* TDlgFuellung::AddStructureFile(const QString& fileName)
 {
-    QString name = ExtractFileName(fileName);
-    if (ExtractFilePath(fileName) != StructureDir) {
-        QDir().mkpath(StructureDir);
-        CopyFileUnique(fileName, StructureDir, name);
-    }
-    TStruktur* structure = Strukturen().AddFile(JoinPath(StructureDir, name));
+    TStruktur* structure = Strukturen().AddChosenFile(fileName, StructureDir);
     FillStructureGrid();
     SelectStructure(structure);
     FStructureChosen = true;
@@ -695,6 +690,9 @@ void TDlgFuellung::BtnStrukturAddClick()
         return;
     try {
         AddStructureFile(fileName);
+    } catch (const EInOutError& refused) {
+        // A file turned away is no fault of the program: its reason, and the dialog goes on.
+        ShowPictureFileRefused(this, refused);
     } catch (const std::exception& error) {
         ShowApplicationError(error);
     }

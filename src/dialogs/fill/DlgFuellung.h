@@ -168,7 +168,8 @@ public:
     void SGStrukturSelectCell(int column);
     void SelectStructure(TStruktur* structure);
     void BtnStrukturAddClick();
-    // What "add a structure" does with a chosen file; the new structure.
+    // What "add a structure" does with a chosen file; the new structure. A file the pool refuses
+    // raises EInOutError with the reason and leaves no copy in the structures folder.
     TStruktur* AddStructureFile(const QString& fileName);
 
 private:

@@ -15,6 +15,7 @@
 #include "drawing/Patterns.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTableWidget>
@@ -316,6 +317,74 @@ TEST_F(Designer, AStructureAddedTwiceIsCopiedUnderAFreeName)
     EXPECT_FALSE(Run());
     EXPECT_EQ(QDir(StructureDir).entryList(QDir::Files).size(), 2);
     EXPECT_GE(OtherWindows, 1); // the error message of the missing file
+    TDlgFuellung::ChooseStructureFile = chooser;
+    StructureDir = saved;
+}
+
+// A structure file the pool turns away leaves no copy in the structures folder and is not added;
+// the user reads which file and why, without the advice to end the program that unexpected faults
+// get. A refused file that lay in the folder before stays there.
+TEST_F(Designer, ARefusedStructureFileLeavesNoCopyBehind)
+{
+    Strukturen().Clear();
+    const QString saved = StructureDir;
+    QTemporaryDir shared;
+    StructureDir = shared.path() + "/Strukturen/";
+    ASSERT_TRUE(QDir().mkpath(StructureDir));
+    const auto writeFile = [](const QString& path, const QByteArray& bytes, qint64 size) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        EXPECT_TRUE(file.resize(size));
+    };
+    const QString tooLarge = Files.path() + "/Riesig.png";
+    writeFile(tooLarge, "\x89PNG\r\n\x1a\n", (qint64(64) << 20) + 1);
+    const QString text = Files.path() + "/Notiz.png";
+    writeFile(text, "kein Bild!", 10);
+    const QString inFolder = StructureDir + "Kaputt.png";
+    writeFile(inFolder, "GIF89a", 6);
+    const struct {
+        QString File;
+        const char* Reason;
+    } rows[] = {
+        {tooLarge, "ist zu groß"},
+        {text, "enthält kein Bild"},
+        {Files.path() + "/fehlt.png", "konnte nicht"},
+        {inFolder, "enthält kein Bild"},
+    };
+    const auto chooser = TDlgFuellung::ChooseStructureFile;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.File.toStdString());
+        OtherWindows = 0;
+        OtherTitles.clear();
+        OtherTexts.clear();
+        TDlgFuellung::ChooseStructureFile = [&](QWidget*) { return row.File; };
+        OnDesigner([&](TDlgFuellung& d) {
+            d.StructurePanel()->SetChecked(true);
+            QTest::mouseClick(d.StructureAddButton(), Qt::LeftButton);
+            EXPECT_FALSE(d.NoStructuresText()->isHidden());
+            EXPECT_EQ(d.Structure(), &NoStructure());
+            QTest::mouseClick(d.DiscardButton(), Qt::LeftButton);
+        });
+        EXPECT_FALSE(Run());
+        EXPECT_EQ(Strukturen().Count(), 0);
+        EXPECT_EQ(QDir(StructureDir).entryList(QDir::Files), QStringList{"Kaputt.png"});
+        ASSERT_EQ(OtherWindows, 1);
+        EXPECT_EQ(OtherTitles[0], "Datei nicht hinzugefügt");
+        EXPECT_TRUE(OtherTexts[0].contains(row.File)) << OtherTexts[0].toStdString();
+        EXPECT_TRUE(OtherTexts[0].contains(QString::fromUtf8(row.Reason))) << OtherTexts[0].toStdString();
+        EXPECT_FALSE(OtherTexts[0].contains("beenden")) << OtherTexts[0].toStdString();
+    }
+    // A file that loads is still copied and added.
+    TDlgFuellung::ChooseStructureFile = [&](QWidget*) { return WritePng(Files.path(), "Korn.png", 0xFF808080); };
+    OnDesigner([&](TDlgFuellung& d) {
+        d.StructurePanel()->SetChecked(true);
+        QTest::mouseClick(d.StructureAddButton(), Qt::LeftButton);
+        QTest::mouseClick(d.ApplyButton(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(Strukturen().Count(), 1);
+    EXPECT_EQ(QDir(StructureDir).entryList(QDir::Files, QDir::Name), (QStringList{"Kaputt.png", "Korn.png"}));
     TDlgFuellung::ChooseStructureFile = chooser;
     StructureDir = saved;
 }

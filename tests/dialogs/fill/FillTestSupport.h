@@ -1,7 +1,8 @@
 #pragma once
 // What the tests of the fill frames and the pattern fill designer share: a document with an area
 // field whose fill they edit, the designer answered through the modal hook, small picture files
-// for the texture and structure pools (emptied again afterwards), and the fill's record bytes.
+// for the texture and structure pools (emptied again afterwards), and the fill's record bytes;
+// the other windows that ran (messages) are counted and their titles and texts kept.
 #include "DialogFixture.h"
 #include "DocTestSupport.h"
 #include "base/ModalForm.h"
@@ -63,6 +64,8 @@ protected:
                 return;
             }
             ++OtherWindows;
+            OtherTitles << window.windowTitle();
+            OtherTexts << window.accessibleDescription();
             window.done(2);
         });
     }
@@ -72,6 +75,8 @@ protected:
     QTemporaryDir Files;
     int DesignerRuns = 0;
     int OtherWindows = 0;
+    // The title and the text (of a message) of each other window, in turn.
+    QStringList OtherTitles, OtherTexts;
 };
 
 } // namespace FillTest

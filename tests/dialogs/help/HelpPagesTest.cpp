@@ -33,11 +33,14 @@
 #include "platform/help/HelpViewer.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -51,6 +54,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 using namespace DialogTest;
@@ -122,6 +127,63 @@ TEST_F(HelpPages, PropertyDialogShowsThePageInFront)
     });
     Dispatch.EditCurrentField(0);
     EXPECT_EQ(shown, (QStringList{"html/Linienfeld.htm", "html/LageGroesse.htm"}));
+}
+
+// An open list, a completer's list or a context menu is a window of its own: F1 there asks the
+// control that opened it, so the dialog's page is shown as with the list closed, never the contents.
+TEST_F(HelpPages, F1InAnOpenListShowsTheDialogsPage)
+{
+    AddExisting(ftLinie);
+    struct Row {
+        const char* Popup;
+        QStringList Shown;
+    };
+    std::vector<Row> rows;
+    TModalAnswers answers([&](TFieldDialog& dialog) {
+        dialog.Pages()->SetActivePage(dialog.Pages()->Page(0));
+        auto* colours = dialog.findChild<QWidget*>("CBFarbe");
+        ASSERT_NE(colours, nullptr);
+        auto* kinds = colours->findChild<QComboBox*>();
+        ASSERT_NE(kinds, nullptr);
+        auto* thickness = dialog.findChild<TFloatInput*>("FIDicke")->Edit();
+        // The page F1 shows in the opener, then in its popup once open.
+        const auto shownWithAndWithout = [&](const char* name, QWidget* opener, const std::function<QWidget*()>& open) {
+            ASSERT_TRUE(ApplicationHelpJump(QStringLiteral("Einstellungen")));
+            PressF1(opener);
+            const QString closed = Shown();
+            ASSERT_TRUE(ApplicationHelpJump(QStringLiteral("Einstellungen")));
+            QWidget* popup = open();
+            ASSERT_TRUE(popup->isVisible()) << name;
+            QTest::keyClick(popup, Qt::Key_F1);
+            rows.push_back({name, {closed, Shown()}});
+            popup->window()->hide();
+        };
+
+        shownWithAndWithout("combo box list", kinds, [&] {
+            kinds->showPopup();
+            return kinds->view();
+        });
+
+        std::unique_ptr<QMenu> menu(thickness->createStandardContextMenu());
+        shownWithAndWithout("context menu", thickness, [&] {
+            menu->popup(thickness->mapToGlobal(QPoint(2, 2)));
+            return menu.get();
+        });
+
+        auto* named = new QLineEdit(thickness->parentWidget());
+        auto* completer = new QCompleter(QStringList{"Rahmen", "Rand"}, named);
+        named->setCompleter(completer);
+        named->show();
+        shownWithAndWithout("completer's list", named, [&] {
+            completer->complete();
+            return completer->popup();
+        });
+        ClickBar(dialog, TFraDlgButtons::acVerwerfen);
+    });
+    Dispatch.EditCurrentField(0);
+    ASSERT_EQ(rows.size(), 3u);
+    for (const Row& row : rows)
+        EXPECT_EQ(row.Shown, (QStringList{"html/Linienfeld.htm", "html/Linienfeld.htm"})) << row.Popup;
 }
 
 // The collection contents share their context number with the text field dialog's first page but
