@@ -8,15 +8,29 @@
 //   - ManyPageContents: pages of the first kind, each content of the given megabytes (11 pages of
 //     6 MB unpack to just under the bound of the file, 132 MB counted twice, and are finished);
 //   - OneUnicodeMap: a page of a line of text in a two-byte font whose Unicode map unpacks to the
-//     given megabytes (its entries, then blanks).
+//     given megabytes (its entries, then blanks);
+//   - ContentsJustBeyondTheReadBound: the given number of pages, each content a line beyond the
+//     bound of a stream read through (16 MiB of lines of the first kind, some 41 kB packed);
+//   - UnicodeMapOfRanges: a page of a line of text in a two-byte font whose Unicode map is ranges
+//     of 256 codes with one target each, as many as stand for the given mebibytes of codes, each
+//     target of the given number of characters (of one: a map of some 1.3 MB, the file some
+//     180 kB);
+//   - WrittenFile: the file named by TAFELWERK_BENCH_FINISH, e.g. one that bench_PrintJob kept
+//     as Qt's writer wrote it (TAFELWERK_BENCH_UNFINISHED=1 TAFELWERK_BENCH_PDF=<file>): the pass
+//     over a real job.
 // Reported per run: the time, the peak memory of the process (run one case per process for a
-// clean figure, e.g. --benchmark_filter='OnePageContent/0/250'), the bytes inflated, whether the
-// file was finished (1) or left as written (0), and the file's size.
+// clean figure, e.g. --benchmark_filter='OnePageContent/0/250'), the bytes inflated (and per byte
+// of the file), whether the file was finished (1) or left as written (0), the file's size and
+// the finished file's.
 #include "BenchMain.h"
 #include "PdfFixtures.h"
 #include "platform/printing/PdfCompact.h"
 
 #include <QBuffer>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <sys/resource.h>
 
@@ -42,15 +56,19 @@ void Finish(benchmark::State& state, const QByteArray& pdf)
 {
     PdfCompact::TStatistics statistics;
     bool written = false;
+    qsizetype finished = 0;
     for (auto _ : state) {
         QByteArray out;
         QBuffer device(&out);
         device.open(QIODevice::WriteOnly);
         written = PdfCompact::Compact(pdf, device, &statistics) == PdfCompact::TResult::Written;
+        finished = written ? out.size() : pdf.size();
     }
     state.counters["finished"] = written ? 1 : 0;
     state.counters["inflated_mb"] = double(statistics.Inflated) / 1e6;
+    state.counters["inflated_per_file_byte"] = double(statistics.Inflated) / double(std::max<qsizetype>(1, pdf.size()));
     state.counters["file_bytes"] = double(pdf.size());
+    state.counters["finished_bytes"] = double(finished);
     state.counters["peak_mib"] = PeakMebibytes();
 }
 
@@ -92,8 +110,54 @@ void OneUnicodeMap(benchmark::State& state)
     Finish(state, PdfFixtures::FontMapFile(map));
 }
 
+void ContentsJustBeyondTheReadBound(benchmark::State& state)
+{
+    const QByteArray unit(Units[0]);
+    const QByteArray content = PdfFixtures::DeflatedRepeats(unit, PdfCompact::MaxInflatedRead / unit.size() + 1);
+    Finish(state, PdfFixtures::PagesFile(std::vector<QByteArray>(std::size_t(state.range(0)), content)));
+}
+
+void UnicodeMapOfRanges(benchmark::State& state)
+{
+    // Ranges of 256 codes each, of high bytes in a scrambled order, their targets the given
+    // number of characters, the last in one of sixteen blocks of CJK characters.
+    const qint64 ranges = state.range(0) * (qint64(1) << 20) / 256;
+    const QByteArray lead = QByteArray("0041").repeated(int(state.range(1)) - 1);
+    QByteArray program = PdfFixtures::UnicodeMapHead() + QByteArray::number(ranges) + " beginbfrange\n";
+    char line[32];
+    quint32 x = 1;
+    for (qint64 i = 0; i < ranges; ++i) {
+        x = (x * 1103515245u + 12345u) & 0x7FFFFFFFu;
+        const int high = int(x >> 16) & 0xFF;
+        std::snprintf(line, sizeof line, "<%02X00> <%02XFF> <", high, high);
+        program += line;
+        std::snprintf(line, sizeof line, "%02X00>\n", 0x4E + int(x >> 8) % 16);
+        program += lead + line;
+    }
+    program += "endbfrange\n" + PdfFixtures::UnicodeMapEnd();
+    Finish(state, PdfFixtures::FontMapFile(PdfFixtures::Deflated(program)));
+}
+
+void WrittenFile(benchmark::State& state)
+{
+    QFile file(QString::fromLocal8Bit(qgetenv("TAFELWERK_BENCH_FINISH")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("no file named by TAFELWERK_BENCH_FINISH");
+        return;
+    }
+    Finish(state, file.readAll());
+}
+
 } // namespace
 
+BENCHMARK(ContentsJustBeyondTheReadBound)
+    ->Arg(400)
+    ->Arg(1000)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(UnicodeMapOfRanges)->Args({15, 1})->Args({15, 16})->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(WrittenFile)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneUnicodeMap)->Arg(25)->Arg(250)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OnePageContent)
     ->ArgsProduct({{0, 1, 2}, {25, 250}})

@@ -42,23 +42,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using PdfCompact::TLayout;
     PdfCompact::TStatistics all;
     const auto finished = PdfCompact::Compact(bytes, &all, TLayout::Classic);
-    // The bound of the bytes inflated from a whole file, made small enough for small files to
-    // pass it: never more inflated; within it the same file, beyond it none.
-    constexpr qint64 SmallBound = qint64(1) << 20;
+    // The bound of the bytes inflated from a whole file, its fixed part made small enough for
+    // small files to pass it (the part that follows the file's size as it is): never more
+    // inflated; within it the same file, beyond it none.
+    const PdfCompact::TBounds small{.File = qint64(1) << 20};
+    const qint64 smallBound = PdfCompact::InflateBound(bytes.size(), small);
     PdfCompact::TStatistics bounded;
-    const auto within = PdfCompact::Compact(bytes, &bounded, TLayout::Classic, SmallBound);
-    Check(bounded.Inflated <= SmallBound, "more inflated than the bound");
+    const auto within = PdfCompact::Compact(bytes, &bounded, TLayout::Classic, small);
+    Check(bounded.Inflated <= smallBound, "more inflated than the bound");
     if (within)
         Check(finished && *within == *finished, "a file finished within the bound differs");
     else if (finished)
-        Check(all.Inflated > SmallBound, "a file within the bound refused");
+        Check(all.Inflated > smallBound, "a file within the bound refused");
     // The bound of a stream read through (a page content, a Unicode map), made small as well: a
     // stream beyond it is kept as it stands, which neither refuses the file nor inflates more;
     // when nothing at all unpacks to more, the same file.
     constexpr qint64 SmallReadBound = qint64(1) << 16;
     PdfCompact::TStatistics readBounded;
-    const auto kept =
-        PdfCompact::Compact(bytes, &readBounded, TLayout::Classic, PdfCompact::MaxInflatedFile, SmallReadBound);
+    const auto kept = PdfCompact::Compact(bytes, &readBounded, TLayout::Classic, {.Read = SmallReadBound});
     if (finished) {
         Check(kept.has_value(), "a bound of a stream read through refused the file");
         Check(readBounded.Inflated <= all.Inflated, "more inflated within the bound of a stream read through");

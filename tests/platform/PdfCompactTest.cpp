@@ -509,6 +509,7 @@ QByteArray ManyLinesFile(int pages, int lines)
 // The pass inflates at most a bound of bytes from a whole file, however small each stream: a
 // file beyond it is refused before the work that grows with its contents (nothing inflated to
 // be merged), and left to the caller as written; one within it is finished as without a bound.
+// Here the fixed part of the bound alone (the part that follows the file's size is tested below).
 TEST(PdfCompact, BoundsTheBytesInflatedFromAWholeFile)
 {
     const QByteArray written = ManyLinesFile(4, 8000);
@@ -538,7 +539,8 @@ TEST(PdfCompact, BoundsTheBytesInflatedFromAWholeFile)
         QByteArray out;
         QBuffer device(&out);
         device.open(QIODevice::WriteOnly);
-        const auto result = PdfCompact::Compact(written, device, &statistics, PdfCompact::TLayout::Classic, c.Bound);
+        const auto result = PdfCompact::Compact(written, device, &statistics, PdfCompact::TLayout::Classic,
+                                                {.File = c.Bound, .PerFileByte = 0});
         EXPECT_LE(statistics.Inflated, c.Bound);
         if (c.Read) {
             EXPECT_EQ(result, PdfCompact::TResult::Written);
@@ -552,13 +554,67 @@ TEST(PdfCompact, BoundsTheBytesInflatedFromAWholeFile)
     }
 }
 
+// The bound of a file follows its size: a file of the writer with the ratio of unpacked to packed
+// bytes that its jobs have is finished however far beyond the fixed bound its streams unpack
+// (here that bound scaled down to a quarter of what the file needs), while a file whose contents
+// unpack hundreds of times their size is turned away before they are merged.
+TEST(PdfCompact, TheBoundOfAFileFollowsItsSize)
+{
+    const QByteArray labels = WriterFile();
+    const QByteArray line = "10 200 m 500 300 l S\n";
+    const QByteArray lines = PdfFixtures::DeflatedRepeats(line, 1'000'000 / line.size());
+    const QByteArray unpacking = PdfFixtures::PagesFile({lines, lines});
+    struct TFile {
+        const QByteArray& Pdf;
+        PdfCompact::TStatistics Unbounded;
+        QByteArray Finished;
+    };
+    TFile files[] = {{labels, {}, {}}, {unpacking, {}, {}}};
+    for (TFile& file : files) {
+        const auto finished = PdfCompact::Compact(file.Pdf, &file.Unbounded, PdfCompact::TLayout::Classic);
+        ASSERT_TRUE(finished.has_value());
+        file.Finished = *finished;
+    }
+    const qint64 need = files[0].Unbounded.Inflated;
+    const qint64 ratio = need / labels.size();
+    ASSERT_LT(4 * ratio, PdfCompact::InflatedPerFileByte) << "the writer's file unpacks to " << ratio << " times its size";
+    ASSERT_GT(files[1].Unbounded.Inflated, 4 * PdfCompact::InflatedPerFileByte * unpacking.size());
+    struct TCase {
+        const char* Name;
+        const TFile& File;
+        PdfCompact::TBounds Bounds;
+        bool Read;
+    };
+    const TCase cases[] = {
+        {"the writer's file beyond the fixed bound", files[0], {.File = need / 4}, true},
+        {"the same, the multiple of its size half its ratio", files[0], {.File = need / 4, .PerFileByte = ratio / 2}, false},
+        {"contents that unpack hundreds of times their size", files[1], {.File = need / 4}, false},
+        {"the same within the fixed bound", files[1], {.File = files[1].Unbounded.Inflated}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const qint64 bound = PdfCompact::InflateBound(c.File.Pdf.size(), c.Bounds);
+        PdfCompact::TStatistics statistics;
+        const auto finished = PdfCompact::Compact(c.File.Pdf, &statistics, PdfCompact::TLayout::Classic, c.Bounds);
+        EXPECT_LE(statistics.Inflated, bound);
+        EXPECT_EQ(finished.has_value(), c.Read);
+        if (finished) {
+            EXPECT_EQ(*finished, c.File.Finished) << "the same file as without a bound";
+        } else if (&c.File == &files[1]) {
+            EXPECT_EQ(statistics.Inflated, 0) << "nothing inflated to be merged";
+        }
+    }
+}
+
 // A page content or a Unicode map that unpacks beyond the bound of a stream read through is kept
-// as it stands (a content with the fonts it uses), unpacked no further than the bound; the rest
-// of the file is finished as without the bound. The bound here is 64 KiB; the contents are lines
-// of the writer's nine-digit numbers, which the pass writes again shorter.
+// as it stands (a content with the fonts it uses), unpacked no further than the bound and a byte,
+// which count against the file's bound; the rest of the file is finished as without the bound. The
+// bound here is 64 KiB; the contents are lines of the writer's nine-digit numbers, which the pass
+// writes again shorter.
 TEST(PdfCompact, KeepsAStreamBeyondTheBoundOfWhatIsReadThroughAsItStands)
 {
     constexpr qint64 Bound = qint64(1) << 16;
+    const PdfCompact::TBounds bounds{.Read = Bound};
     const QByteArray line = "0.123456789 0.987654321 m 500.55555555 300.44444444 l S\n";
     // A content of exactly the bytes, its last line cut short by blanks.
     const auto content = [&](qint64 bytes) {
@@ -583,8 +639,7 @@ TEST(PdfCompact, KeepsAStreamBeyondTheBoundOfWhatIsReadThroughAsItStands)
         const QByteArray pdf = PdfFixtures::PagesFile({c.Packed, small});
         ASSERT_LT(pdf.size(), 20000);
         PdfCompact::TStatistics unbounded, bounded;
-        const auto finished =
-            PdfCompact::Compact(pdf, &bounded, PdfCompact::TLayout::Classic, PdfCompact::MaxInflatedFile, Bound);
+        const auto finished = PdfCompact::Compact(pdf, &bounded, PdfCompact::TLayout::Classic, bounds);
         ASSERT_TRUE(finished.has_value()) << "the file is finished";
         EXPECT_FALSE(finished->contains(small)) << "the small content is written again";
         const auto whole = c.Unbounded ? PdfCompact::Compact(pdf, &unbounded, PdfCompact::TLayout::Classic)
@@ -602,31 +657,93 @@ TEST(PdfCompact, KeepsAStreamBeyondTheBoundOfWhatIsReadThroughAsItStands)
         EXPECT_EQ(bounded.ContentsBeyondBound, 1);
         EXPECT_EQ(bounded.ContentsRewritten, 1);
         EXPECT_TRUE(finished->contains(c.Packed)) << "the content beyond the bound stands as it was";
-        EXPECT_EQ(bounded.Inflated, 2 * Small) << "only the small content inflated, to be read and written";
+        EXPECT_EQ(bounded.Inflated, 2 * Small + Bound + 1)
+            << "the small content inflated to be read and written, the other to the bound and a byte";
     }
 
-    // A two-byte font's Unicode map of the writer's ranges, its end after blanks of the bytes
+    // Contents just beyond the read bound, each unpacked that far to learn so: a file of as many
+    // as the file's bound holds is finished, one of more turned away after no more than the bound
+    // (here a fixed part of 16 read bounds), not unpacked to the read bound page after page.
+    const QByteArray beyond = PdfFixtures::Deflated(content(Bound + 1));
+    const PdfCompact::TBounds fileBounds{.File = 16 * Bound, .Read = Bound};
+    for (const int pages : {8, 15, 16, 200}) {
+        SCOPED_TRACE(pages);
+        std::vector<QByteArray> contents(std::size_t(pages), beyond);
+        contents.push_back(small);
+        const QByteArray pdf = PdfFixtures::PagesFile(contents);
+        const qint64 fileBound = PdfCompact::InflateBound(pdf.size(), fileBounds);
+        PdfCompact::TStatistics statistics;
+        const auto finished = PdfCompact::Compact(pdf, &statistics, PdfCompact::TLayout::Classic, fileBounds);
+        const qint64 need = pages * (Bound + 1) + 2 * Small;
+        EXPECT_EQ(finished.has_value(), need <= fileBound);
+        EXPECT_LE(statistics.Inflated, fileBound);
+        if (finished) {
+            EXPECT_EQ(statistics.ContentsBeyondBound, pages);
+            EXPECT_EQ(statistics.Inflated, need);
+        } else {
+            EXPECT_GT(statistics.Inflated, fileBound - 2 * (Bound + 1)) << "the bytes unpacked counted";
+        }
+    }
+
+    // A two-byte font's Unicode map of the writer's ranges, its end after blanks, of the bytes
     // given: read and written again as single codes within the bound, kept beyond it.
-    const auto mapFile = [&](qint64 blanks) {
-        const QByteArray packed = PdfFixtures::Deflated(PdfFixtures::UnicodeMapHead() + QByteArray(blanks, ' ')
-                                                        + PdfFixtures::UnicodeMapEnd());
+    const auto mapFile = [&](qint64 bytes) {
+        const QByteArray head = PdfFixtures::UnicodeMapHead(), end = PdfFixtures::UnicodeMapEnd();
+        const QByteArray packed = PdfFixtures::Deflated(head + QByteArray(bytes - head.size() - end.size(), ' ') + end);
         return std::make_pair(PdfFixtures::FontMapFile(packed), packed);
     };
     struct TMapCase {
         const char* Name;
-        qint64 Blanks;
+        qint64 Bytes;
         bool Kept;
     };
-    const TMapCase mapCases[] = {{"a map within the bound", Bound / 2, false}, {"a map beyond it", 64 * Bound, true}};
+    const TMapCase mapCases[] = {
+        {"a map within the bound", Bound / 2, false},
+        {"a map of the bound", Bound, false},
+        {"a map of the bound and a byte", Bound + 1, true},
+        {"a map far beyond it", 64 * Bound, true},
+    };
     for (const TMapCase& c : mapCases) {
         SCOPED_TRACE(c.Name);
-        const auto [pdf, packed] = mapFile(c.Blanks);
+        const auto [pdf, packed] = mapFile(c.Bytes);
         PdfCompact::TStatistics statistics;
-        const auto finished =
-            PdfCompact::Compact(pdf, &statistics, PdfCompact::TLayout::Classic, PdfCompact::MaxInflatedFile, Bound);
+        const auto finished = PdfCompact::Compact(pdf, &statistics, PdfCompact::TLayout::Classic, bounds);
         ASSERT_TRUE(finished.has_value()) << "the file is finished";
         EXPECT_EQ(statistics.UnicodeMapsRewritten, c.Kept ? 0 : 1);
         EXPECT_EQ(finished->contains(packed), c.Kept);
-        EXPECT_LE(statistics.Inflated, 4 * Bound) << "the map unpacked no further than the bound";
+        EXPECT_LE(statistics.Inflated, Bound + 1 + 100) << "the map unpacked no further than the bound and a byte";
+    }
+}
+
+// A Unicode map of ranges of one target each (a line standing for 256 codes) counts the codes
+// against the file's bound before they are set, each as the line it is written as: a map of a
+// few such ranges is read and written as single codes, one of thousands turns the file away after
+// no more than the bound (a hostile map of a few kilobytes would otherwise set millions of codes).
+TEST(PdfCompact, CountsTheCodesOfAUnicodeMapsRangesAgainstTheFilesBound)
+{
+    const PdfCompact::TBounds bounds{.File = qint64(1) << 20};
+    const qint64 perRange = 256 * qint64(QByteArray("<0000> <0041>\n").size());
+    for (const int ranges : {4, 200, 20000}) {
+        SCOPED_TRACE(ranges);
+        QByteArray program = PdfFixtures::UnicodeMapHead() + QByteArray::number(ranges) + " beginbfrange\n";
+        for (int i = 0; i < ranges; ++i)
+            program += i % 2 ? "<0000> <00FF> <4E00>\n" : "<0100> <01FF> <0400>\n";
+        program += "endbfrange\n" + PdfFixtures::UnicodeMapEnd();
+        const QByteArray pdf = PdfFixtures::FontMapFile(PdfFixtures::Deflated(program));
+        const qint64 bound = PdfCompact::InflateBound(pdf.size(), bounds);
+        ASSERT_EQ(bound, bounds.File) << "the fixed part is the larger";
+        PdfCompact::TStatistics statistics;
+        const auto finished = PdfCompact::Compact(pdf, &statistics, PdfCompact::TLayout::Classic, bounds);
+        EXPECT_LE(statistics.Inflated, bound);
+        EXPECT_EQ(finished.has_value(), ranges * perRange < bound);
+        if (!finished)
+            continue;
+        EXPECT_EQ(statistics.UnicodeMapsRewritten, 1);
+        EXPECT_GT(statistics.Inflated, ranges * perRange) << "the codes counted";
+        const QByteArray map = PdfContent::Inflate(PdfContent::StreamOf(*finished, 6));
+        EXPECT_TRUE(map.contains("\n<0000> <4E00>\n<0001> <4E01>\n<0002> <4E02>\n")) << "the ranges set last";
+        EXPECT_TRUE(map.contains("\n<00FF> <4EFF>\n<0100> <0400>\n<0101> <0401>\n"));
+        EXPECT_TRUE(map.contains("\n<01FF> <04FF>\nendbfchar\n"));
+        EXPECT_EQ(map.count("> <"), 1 + 512) << "the code space and each code once";
     }
 }

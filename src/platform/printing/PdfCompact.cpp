@@ -340,12 +340,20 @@ private:
 
 } // namespace
 
-TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLayout layout, qint64 inflateBound,
-                qint64 readBound)
+qint64 InflateBound(qsizetype fileBytes, const TBounds& bounds)
+{
+    const qint64 perFileByte = std::max<qint64>(0, bounds.PerFileByte);
+    const qint64 scaled = fileBytes > 0 && perFileByte > std::numeric_limits<qint64>::max() / fileBytes
+        ? std::numeric_limits<qint64>::max()
+        : perFileByte * qint64(fileBytes);
+    return std::max(bounds.File, scaled);
+}
+
+TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLayout layout, const TBounds& bounds)
 {
     TFile file(pdf);
-    file.SetInflateBound(inflateBound);
-    file.SetReadBound(readBound);
+    file.SetInflateBound(InflateBound(pdf.size(), bounds));
+    file.SetReadBound(bounds.Read);
     if (!file.Read())
         return TResult::NotRead;
     TStatistics figures;
@@ -365,13 +373,12 @@ TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLa
     return written ? TResult::Written : TResult::WriteFailed;
 }
 
-std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics, TLayout layout, qint64 inflateBound,
-                                  qint64 readBound)
+std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics, TLayout layout, const TBounds& bounds)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (Compact(pdf, buffer, statistics, layout, inflateBound, readBound) != TResult::Written)
+    if (Compact(pdf, buffer, statistics, layout, bounds) != TResult::Written)
         return std::nullopt;
     buffer.close();
     return bytes;

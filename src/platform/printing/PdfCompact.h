@@ -29,9 +29,10 @@
 // trusted before it is checked against the bytes that are there, and a stream is inflated to at
 // most MaxInflated bytes (a larger one is kept as it is), a page content or a Unicode map, which
 // the pass reads through, to at most MaxInflatedRead bytes (a larger one is kept as it stands,
-// the rest of the file finished), the streams of a file to at most MaxInflatedFile bytes
-// together (beyond that the file is not read: its work stays bounded however far its streams
-// unpack). The result has the same pages with the same look, text and fonts.
+// the rest of the file finished), the streams of a file to at most InflateBound bytes together,
+// a bound that follows the file's size (beyond it the file is not read: its work stays in
+// proportion to the file however far its streams unpack, see MaxInflatedFile). The result has
+// the same pages with the same look, text and fonts.
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -43,24 +44,34 @@ namespace PdfCompact {
 
 constexpr qsizetype MaxInflated = qsizetype(256) << 20;
 // The bytes the pass inflates from one file in all, counting every time it inflates a stream
-// (page contents twice, fonts' programs and maps once); a file whose streams unpack to more is
-// not read. What its contents will need is learnt first, by unpacking them once without keeping
-// them, so that such a file is turned away after that much work alone. The pass's work grows with
-// these bytes (some 7 ns a byte for the print benchmark's jobs, up to 19 for page contents of
-// nothing but short lines), so that a file just within the bound is finished in about 2 s and a
-// larger one turned away sooner. The jobs of the print benchmark need at most 85 MB (10,000
-// address labels with five more fields each; the mixed sheet of frames, barcodes, hazard blocks
-// and tables 51 MB for 1,000 labels): the bound leaves room for 1.5 times the one and 2.6 times
-// the other; a larger job is kept as Qt's writer wrote it.
+// (page contents twice, fonts' programs and maps once), what it unpacks of a content to learn
+// that the content is beyond MaxInflatedRead, and the codes a Unicode map's ranges of one target
+// stand for, as the lines of single codes they are written as: at most the larger of
+// MaxInflatedFile and InflatedPerFileByte times the file's own bytes (InflateBound); a file whose
+// streams unpack to more is not read. What its contents will need is learnt first, by unpacking
+// them once without keeping them (about 1 ns a byte), so that such a file is turned away after
+// that much work alone. The pass's work grows with these bytes, some 10 to 50 ns a byte (Release,
+// one core of a busy machine: the print benchmark's address job 20 to 35, with five more fields a
+// label 35 to 55, the mixed sheet of frames, barcodes, hazard blocks and tables 30 to 50, page
+// contents of nothing but lines 10 to 15), so that a file within the fixed part is finished in at
+// most some 5 to 7 s, and a larger one in at most about 3 µs a byte of its own.
+// Qt's writer packs what the pass inflates from its files to a 4th to a 23rd: 4.2 for the
+// address job with five more fields (88.6 MB from 21.3 MB for 10,000 labels), 5.0 for the mixed
+// sheet (53.6 MB from 10.7 MB for 1,000 labels), 23 for the address job (22 MB from 0.95 MB); the
+// multiple is 64, near three times the highest, so that a job of any size that Qt wrote is
+// finished. Beyond the fixed part, only a file that unpacks further is kept as Qt wrote it: one
+// whose pages repeat the same drawing bytes many times over, or a hostile one.
 constexpr qint64 MaxInflatedFile = qint64(128) << 20;
+constexpr qint64 InflatedPerFileByte = 64;
 // The bytes one page content or Unicode map may unpack to for the pass to read it through and
 // write it again; a larger one is kept as it stands (a content with the fonts it uses), after no
-// more than this much of it was unpacked once. The pass's work on such a stream grows with its
-// bytes (a content read twice, its text merged, written again: some 10 to 40 ns a byte), so that
-// no single stream holds the pass for long. The largest page of the print benchmark's jobs holds
-// 0.64 MB (the first sheet of the mixed job: 24 labels of a pattern frame, a barcode, a hazard
-// block and a table), a font's map at most some 65,536 codes (about 2 MB); the bound is 26 times
-// the one and 8 times the other.
+// more than this much of it and a byte was unpacked once, which counts against the file's bound
+// (a file of a thousand such contents costs no more than its bound). The pass's work on such a
+// stream grows with its bytes (a content read twice, its text merged, written again: some 10 to
+// 40 ns a byte), so that no single stream holds the pass for long. The largest page of the print
+// benchmark's jobs holds 0.64 MB (the first sheet of the mixed job: 24 labels of a pattern frame,
+// a barcode, a hazard block and a table), a font's map at most some 65,536 codes (about 2 MB);
+// the bound is 26 times the one and 8 times the other.
 constexpr qint64 MaxInflatedRead = qint64(16) << 20;
 
 struct TStatistics {
@@ -70,7 +81,7 @@ struct TStatistics {
     int UnicodeMapsRewritten = 0; // of the two-byte fonts
     int SimpleFonts = 0;          // fonts of few glyphs written as simple fonts of one-byte codes
     int ObjectStreams = 0;
-    qint64 Inflated = 0; // bytes inflated in all
+    qint64 Inflated = 0; // bytes inflated in all, as the file's bound counts them
     // Page contents kept as they stand: they unpack beyond the read bound.
     int ContentsBeyondBound = 0;
 };
@@ -83,14 +94,22 @@ enum class TResult {
     WriteFailed, // the device refused bytes: what it holds is incomplete
 };
 
-// Writes the finished file to the device, block by block. inflateBound stands in for
-// MaxInflatedFile, readBound for MaxInflatedRead (for tests of the bounds with small files).
+// The bounds of the pass; tests make them small.
+struct TBounds {
+    qint64 File = MaxInflatedFile;            // the bytes inflated from a file in all, at least
+    qint64 PerFileByte = InflatedPerFileByte; // and as many times the file's own bytes
+    qint64 Read = MaxInflatedRead;            // a stream read through
+};
+
+// The bytes the pass may inflate from a file of the given size.
+qint64 InflateBound(qsizetype fileBytes, const TBounds& bounds = {});
+
+// Writes the finished file to the device, block by block.
 TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics = nullptr, TLayout layout = TLayout::Packed,
-                qint64 inflateBound = MaxInflatedFile, qint64 readBound = MaxInflatedRead);
+                const TBounds& bounds = {});
 
 // The finished file in memory; std::nullopt when the input is not read.
 std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics = nullptr,
-                                  TLayout layout = TLayout::Packed, qint64 inflateBound = MaxInflatedFile,
-                                  qint64 readBound = MaxInflatedRead);
+                                  TLayout layout = TLayout::Packed, const TBounds& bounds = {});
 
 } // namespace PdfCompact

@@ -296,8 +296,10 @@ private:
 
     // What reading and writing the contents will inflate (each content twice), learnt by
     // unpacking each once without keeping it, no further than the file's read bound: a content
-    // beyond it is kept as it stands and unpacked no more; a file whose other contents would take
-    // the pass beyond the file's bound is turned away before the work that grows with them.
+    // beyond it is kept as it stands and unpacked no more, and what was unpacked to learn so
+    // counts as inflated (else a file of many such contents would cost that much each, without
+    // bound); a file whose contents take the pass beyond the file's bound is turned away before
+    // the work that grows with them.
     void Foresee()
     {
         qint64 total = 0;
@@ -305,12 +307,16 @@ private:
             QByteArrayView data;
             if (uses != 1 || !Packed(content, data))
                 continue;
-            const qint64 size = FZlib.InflatedSize(data, FContentBound + 1);
+            // No more than the room left and a byte: a content that needs more passes the bound.
+            const qint64 room = std::max<qint64>(0, FFile.InflateRoom() - total);
+            const qint64 size = FZlib.InflatedSize(data, std::min(FContentBound, room) + 1);
             if (size > FContentBound) {
                 FBeyond.insert(content);
-                continue;
+                if (!FFile.CountInflated(size))
+                    return;
+            } else {
+                total += 2 * size;
             }
-            total += 2 * size;
             if (!FFile.ForeseeInflating(total))
                 return;
         }

@@ -22,7 +22,7 @@ struct TRewritten {
 
 // Writes the page contents of the file again. A content that unpacks to more than the file's
 // read bound is kept as it stands, as are the fonts it uses; of it no more than that is unpacked,
-// once.
+// once, and those bytes count against the file's bound of bytes inflated.
 TRewritten Rewrite(PdfFile::TFile& file);
 
 } // namespace PdfContents

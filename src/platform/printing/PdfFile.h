@@ -153,6 +153,21 @@ public:
             FOverInflateBound = true;
         return !FOverInflateBound;
     }
+    // Counts bytes made otherwise than by Inflate as inflated: what a stream unpacked to learn
+    // its size made, or what a Unicode map's ranges stand for when they are set code by code.
+    // False, and the bound counts as passed, when they take the file beyond it (they are then
+    // not counted: the caller made no more than the bound's room and one byte, or nothing).
+    bool CountInflated(qint64 bytes) const
+    {
+        if (FOverInflateBound || bytes > FInflateBound - FInflated) {
+            FOverInflateBound = true;
+            return false;
+        }
+        FInflated += bytes;
+        return true;
+    }
+    // The bytes still to be inflated within the bound.
+    qint64 InflateRoom() const { return FOverInflateBound ? 0 : std::max<qint64>(0, FInflateBound - FInflated); }
     bool OverInflateBound() const { return FOverInflateBound; }
     qint64 Inflated() const { return FInflated; }
     // The bytes a stream that the pass reads through (a page content, a Unicode map) may unpack

@@ -85,8 +85,7 @@ std::optional<TPlan> Plan(const PdfFile::TFile& file, int font, int cidFont,
     plan.ProgramLength = mapped->size();
 
     // The Unicode map keyed by one-byte codes.
-    const auto unicode = PdfFile::StreamData(file, plan.ToUnicode, zlib, PdfUnicodeMap::ReadLimit(file));
-    auto map = unicode ? PdfUnicodeMap::Read(*unicode) : std::nullopt;
+    auto map = PdfUnicodeMap::MapOf(file, plan.ToUnicode, zlib);
     if (!map)
         return std::nullopt;
     PdfUnicodeMap::BlankForTab(*map);

@@ -54,7 +54,7 @@ std::optional<QByteArray> Target(QByteArrayView text)
 
 class TReader {
 public:
-    explicit TReader(QByteArrayView program) : FLexer(program) {}
+    TReader(QByteArrayView program, const PdfFile::TFile* file) : FLexer(program), FFile(file) {}
 
     std::optional<TMap> Read()
     {
@@ -129,11 +129,13 @@ private:
                 const auto start = Target(FLexer.Text(target));
                 if (!start || uchar(start->back()) + (last - first) > 0xFF)
                     return false;
-                for (int code = first; code <= last; ++code) {
-                    QByteArray bytes = *start;
-                    bytes.back() = char(uchar(start->back()) + (code - first));
-                    FMap[code] = bytes;
-                }
+                // A few bytes of the program stand for up to 256 codes: they count against the
+                // file's bound as the lines of single codes they are written as, before they are
+                // set.
+                const qint64 line = 10 + 2 * qint64(start->size()); // "<0001> <004B>\n"
+                if (FFile && !FFile->CountInflated(line * (last - first + 1)))
+                    return false;
+                SetCounting(first, last, *start);
                 continue;
             }
             if (target.Kind != TTokenKind::ArrayOpen)
@@ -148,7 +150,23 @@ private:
         }
     }
 
+    // The codes from first to last, the last byte of each target counting up from the start's.
+    // A code set before keeps its bytes' buffer, and the walk goes along the map: a map of ranges
+    // set again and again costs no allocation and no search per code.
+    void SetCounting(int first, int last, const QByteArray& start)
+    {
+        auto it = FMap.lower_bound(first);
+        for (int code = first; code <= last; ++code, ++it) {
+            it = FMap.try_emplace(it, code);
+            QByteArray& bytes = it->second;
+            bytes.resize(start.size());
+            std::copy(start.begin(), start.end(), bytes.begin());
+            bytes.back() = char(uchar(start.back()) + (code - first));
+        }
+    }
+
     TLexer FLexer;
+    const PdfFile::TFile* FFile;
     TMap FMap;
 };
 
@@ -159,9 +177,9 @@ QByteArray Hex(int code, int bytes)
 
 } // namespace
 
-std::optional<TMap> Read(QByteArrayView program)
+std::optional<TMap> Read(QByteArrayView program, const PdfFile::TFile* file)
 {
-    return TReader(program).Read();
+    return TReader(program, file).Read();
 }
 
 QByteArray Program(const TMap& map, int codeBytes)
@@ -191,9 +209,15 @@ void BlankForTab(TMap& map)
             target = QByteArray("\0 ", 2);
 }
 
-qsizetype ReadLimit(const PdfFile::TFile& file)
+std::optional<TMap> MapOf(const PdfFile::TFile& file, int number, PdfFile::TZlib& zlib)
 {
-    return qsizetype(std::min<qint64>(file.ReadBound(), PdfCompact::MaxInflated - 1) + 1);
+    // One byte more than the bound is unpacked: a stream of exactly the limit may fill it before
+    // its end is read.
+    const qint64 bound = std::min<qint64>(file.ReadBound(), PdfCompact::MaxInflated - 1);
+    const auto program = PdfFile::StreamData(file, number, zlib, qsizetype(bound + 1));
+    if (!program || program->size() > bound)
+        return std::nullopt;
+    return Read(*program, &file);
 }
 
 int Rewrite(PdfFile::TFile& file)
@@ -214,14 +238,11 @@ int Rewrite(PdfFile::TFile& file)
     int written = 0;
     for (int n : maps) {
         PdfFile::TObject* object = file.ObjectOf(n);
-        const auto program = PdfFile::StreamData(file, n, zlib, ReadLimit(file));
-        const auto dict = program ? file.ValueOf(n) : std::nullopt;
-        if (!program || !dict)
+        auto map = MapOf(file, n, zlib);
+        const auto dict = map ? file.ValueOf(n) : std::nullopt;
+        if (!dict)
             continue;
         const bool filtered = dict->Find("/Filter") != nullptr;
-        auto map = Read(*program);
-        if (!map)
-            continue;
         BlankForTab(*map);
         QByteArray packed;
         if (!zlib.Deflate(Program(*map), packed))

@@ -23,8 +23,12 @@ namespace PdfUnicodeMap {
 // Code → the UTF-16 bytes it stands for.
 using TMap = std::map<int, QByteArray>;
 
-// The map of a Unicode map program; std::nullopt when it is not read entirely.
-std::optional<TMap> Read(QByteArrayView program);
+// The map of a Unicode map program; std::nullopt when it is not read entirely. With the file
+// it is part of, the codes of each range of one target count against the file's bound of bytes
+// inflated before they are set, each as the line of a single code it is written as (a range
+// of a line stands for up to 256 of them); a map whose ranges take the file beyond its bound is
+// not read, and the bound counts as passed.
+std::optional<TMap> Read(QByteArrayView program, const PdfFile::TFile* file = nullptr);
 
 // The program of the map with single codes only, a hundred to a block; with one-byte codes the
 // codes from 0 to 255 of the map.
@@ -33,9 +37,10 @@ QByteArray Program(const TMap& map, int codeBytes = 2);
 // The targets that are a tab made blanks (see above).
 void BlankForTab(TMap& map);
 
-// The most bytes a map of the file is unpacked to: one more than its read bound (a larger map is
-// not read), at most MaxInflated.
-qsizetype ReadLimit(const PdfFile::TFile& file);
+// The map of a Unicode map stream of the file, read with the file (see Read); std::nullopt when
+// it is not read, as well as for a map that unpacks to more than the file's read bound (at most
+// MaxInflated), of which no more than the bound and a byte is unpacked.
+std::optional<TMap> MapOf(const PdfFile::TFile& file, int number, PdfFile::TZlib& zlib);
 
 // Writes the Unicode maps of the file's two-byte fonts again as single codes, compressed; the
 // number of maps written. A map that unpacks to more than the file's read bound is kept as it
