@@ -27,6 +27,12 @@
 //     one with round dash caps minutes (an area field 2.56 m high whose outline has a compound
 //     stripe and dashes: the stripe's band is the stroke of the dashes less a narrower one, some
 //     6,500 dashes), read and painted as the fuzz target does;
+//   - StarGridSecondFill: an area field of 200 x 200 mm of the FeldFlaeche corpus filled with a star
+//     grid of 0.4 mm stars 0.2 mm apart under a second fill (arg 0: the damaged record found by the
+//     fuzzer, its colours transparent; 1: the same in opaque colours, a linear blend), painted
+//     whole (arg 1) as the layout window does at 100 % on 1,920 x 1,080 pixels (0), as an A4 page
+//     at 600 dpi is printed (1) and onto a PDF page of that size and resolution (2; its bytes in the
+//     counter, the file kept beside the pictures);
 //   - AreaOutline: an area field of 2 x 2 m whose outline of 0.2 mm (range 0: 2 units) or a
 //     device pixel (range 0: 0) has a compound stripe and dashes (style 3), about 20,000 of them
 //     (the most a stroke draws dashed), painted whole onto 1,530 pixels (range 1: 0), onto a
@@ -50,6 +56,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
 
 #include <benchmark/benchmark.h>
 
@@ -140,10 +148,18 @@ void DamagedAreaRecord(benchmark::State& state, const char* name)
     PaintRecord(state, ReadAreaRecord(name));
 }
 
+// Keeps the picture as <name>.png when TAFELWERK_BENCH_PICTURES names a folder.
+void KeepPicture(const QImage& image, const QString& name)
+{
+    if (const QByteArray folder = qgetenv("TAFELWERK_BENCH_PICTURES"); !folder.isEmpty())
+        image.save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 // The window's way of painting (DevicePaint::PaintInWindow) onto a picture of width x height
-// pixels, pixelsPerUnit of them a sheet unit, the sheet point origin at its corner.
+// pixels, pixelsPerUnit of them a sheet unit, the sheet point origin at its corner; the picture
+// kept under the name (KeepPicture).
 void PaintFieldInWindow(benchmark::State& state, TFeldBasis& field, int width, int height, double pixelsPerUnit,
-                        QPointF origin)
+                        QPointF origin, const QString& picture = QString())
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -151,6 +167,8 @@ void PaintFieldInWindow(benchmark::State& state, TFeldBasis& field, int width, i
         DevicePaint::PaintInWindow(image, field, pixelsPerUnit, origin);
         benchmark::DoNotOptimize(image.constBits());
     }
+    if (!picture.isEmpty())
+        KeepPicture(image, picture);
     state.counters["pixels"] = double(width) * height;
 }
 
@@ -172,8 +190,8 @@ void PaintField(benchmark::State& state, const QString& picture, TFeldBasis& fie
         graphics->Clear(0xFFFFFFFF);
         field.Paint(*graphics);
         benchmark::DoNotOptimize(bitmap.Image().constBits());
-        if (const QByteArray folder = qgetenv("TAFELWERK_BENCH_PICTURES"); !folder.isEmpty() && !saved) {
-            bitmap.Image().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + picture + QStringLiteral(".png"));
+        if (!saved) {
+            KeepPicture(bitmap.Image(), picture);
             saved = true;
         }
     }
@@ -322,6 +340,90 @@ void PatternRows(benchmark::State& state)
     }
 }
 
+// A page as the print engine sees it, with the field's top left corner 5 mm from the page's.
+class TFieldPage : public TPrintTarget {
+public:
+    TFieldPage(QPainter& painter, int dpi, QPointF corner) : FPainter(painter), FDpi(dpi), FCorner(corner) {}
+    QPainter* PagePainter() override { return &FPainter; }
+    int ResolutionX() const override { return FDpi; }
+    int ResolutionY() const override { return FDpi; }
+    QTransform PageTransform() const override
+    {
+        return QTransform::fromTranslate(50 - FCorner.x(), 50 - FCorner.y())
+            * QTransform::fromScale(FDpi / 254.0, FDpi / 254.0);
+    }
+
+private:
+    QPainter& FPainter;
+    int FDpi;
+    QPointF FCorner;
+};
+
+void PaintFieldOnPage(TFeldBasis& field, QPainter& painter, int dpi)
+{
+    TFieldPage page(painter, dpi, QPointF(field.GetBoundsLeft(), field.GetBoundsTop()));
+    auto graphics = TMyGraphics::CreatePrinter(page, false);
+    PrintingActive = true;
+    field.Paint(*graphics);
+    PrintingActive = false;
+}
+
+void StarGridSecondFill(benchmark::State& state)
+{
+    Start();
+    static const char* const records[] = {"star_grid_second_fill_200_mm_square", "star_grid_linear_blend_200_mm"};
+    const auto field = ReadAreaRecord(records[state.range(0)]);
+    if (!field) {
+        state.SkipWithError("the record did not read");
+        return;
+    }
+    const QString picture = Picture("StarGridSecondFill", state, 2);
+    constexpr int Dpi = 600;
+    const QSize a4(4961, 7016);
+    switch (state.range(1)) {
+    case 0:
+        PaintFieldInWindow(state, *field, 1920, 1080, 96 / 254.0,
+                           QPointF(field->GetBoundsLeft() - 50, field->GetBoundsTop() - 50), picture);
+        break;
+    case 1: {
+        QImage page(a4, QImage::Format_ARGB32_Premultiplied);
+        page.setDotsPerMeterX(int(std::lround(Dpi / 0.0254)));
+        page.setDotsPerMeterY(int(std::lround(Dpi / 0.0254)));
+        for (auto _ : state) {
+            page.fill(0xFFFFFFFF);
+            QPainter painter(&page);
+            PaintFieldOnPage(*field, painter, Dpi);
+            benchmark::DoNotOptimize(page.constBits());
+        }
+        KeepPicture(page, picture);
+        break;
+    }
+    default: {
+        QByteArray pdf;
+        for (auto _ : state) {
+            QBuffer file;
+            file.open(QIODevice::WriteOnly);
+            {
+                QPdfWriter writer(&file);
+                writer.setResolution(Dpi);
+                writer.setPageSize(QPageSize(QPageSize::A4));
+                writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+                QPainter painter(&writer);
+                PaintFieldOnPage(*field, painter, Dpi);
+            }
+            pdf = file.data();
+        }
+        state.counters["bytes"] = double(pdf.size());
+        if (const QByteArray folder = qgetenv("TAFELWERK_BENCH_PICTURES"); !folder.isEmpty()) {
+            QFile out(QString::fromLocal8Bit(folder) + QLatin1Char('/') + picture + QStringLiteral(".pdf"));
+            if (out.open(QIODevice::WriteOnly))
+                out.write(pdf);
+        }
+        break;
+    }
+    }
+}
+
 void AreaOutline(benchmark::State& state)
 {
     Start();
@@ -358,6 +460,13 @@ BENCHMARK_CAPTURE(DamagedAreaRecord, StripeAcrossCentre,
 BENCHMARK_CAPTURE(DamagedAreaRecord, RoundDashCaps, "banded_round_capped_dashes_round_a_field_2560_mm_high")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DamagedAreaRecord, StarGrid200mm, "star_grid_second_fill_200_mm_square")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DamagedAreaRecord, StarGrid2560mm, "star_grid_second_fill_2560_mm_written")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(StarGridSecondFill)->ArgsProduct({{0, 1}, {0, 1, 2}})->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(AreaOutline)->ArgsProduct({{0, 2}, {0, 1, 2}})->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DamagedRecord, LineHundredMetres, "line_hundred_metres_slanted_elements")
     ->UseRealTime()

@@ -358,6 +358,21 @@ TStatus RotateTransformAt(TGPGraphics& Graphics, const TGPPointF& Centre, float 
     return Graphics.TranslateTransform(-Centre.X, -Centre.Y);
 }
 
+bool VisibleWorld(const TGPGraphics& Graphics, TGPRectF& Visible)
+{
+    TGPRectF r;
+    if (Graphics.GetVisibleClipBounds(r) != TStatus::Ok || !std::isfinite(r.X) || !std::isfinite(r.Y)
+        || !std::isfinite(r.Width) || !std::isfinite(r.Height))
+        return false;
+    const QTransform m = Graphics.WorldToPixels();
+    const double perUnit = std::min(std::hypot(m.m11(), m.m12()), std::hypot(m.m21(), m.m22()));
+    const double margin = 2 / perUnit + 1;
+    if (!std::isfinite(margin) || margin > 1e30)
+        return false;
+    Visible = InflatedRectF(r, float(margin), float(margin));
+    return true;
+}
+
 bool RegionsOverlap(const TGPRegion& A, const TGPRegion& B)
 {
     TGPRegion both(A);

@@ -280,6 +280,10 @@ TStatus FillPathAt(TGPGraphics& Graphics, const TGPBrush& Brush, const TGPGraphi
 // Turns the world transform about Centre by Angle degrees (clockwise on screen); an angle of
 // exactly 0 changes nothing.
 TStatus RotateTransformAt(TGPGraphics& Graphics, const TGPPointF& Centre, float Angle);
+// The part of the world the graphics can show: the bounds of its visible clip in its world
+// units, grown by two pixels of the device (a figure just beyond them still tints the pixels at
+// their edge). False when they cannot be had: then anything may show.
+bool VisibleWorld(const TGPGraphics& Graphics, TGPRectF& Visible);
 // Whether the regions share at least one device pixel (under the identity, or on the
 // graphics); regions that only touch do not.
 bool RegionsOverlap(const TGPRegion& A, const TGPRegion& B);

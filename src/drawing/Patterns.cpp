@@ -10,6 +10,7 @@
 #include "drawing/PatternFills.h"
 #include "platform/gdiplus/Gdiplus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -211,12 +212,45 @@ void TPatternRepeat::Draw(TGPGraphics& graphics, const TGPRectF& rect)
 void TPatternRepeat::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, const TFillBasic& fill)
 {
     TGPGraphicsPath path(TFillMode::Alternate);
-    const auto points = GridPoints(rect);
-    if (points.empty())
+    AddShownElements(graphics, GridPoints(rect), path);
+    if (path.GetPointCount() == 0)
         return;
-    for (const TGPPointF& p : points)
-        AddElementPath(p, path);
     fill.FillPath(graphics, rect, path);
+}
+
+int TPatternRepeat::AddShownElements(const TGPGraphics& graphics, const std::vector<TGPPointF>& centres,
+                                     TGPGraphicsPath& path)
+{
+    if (centres.empty())
+        return 0;
+    // A fine grid on a large field has a hundred thousand elements and more, of which the device
+    // may show a few: those that cannot reach what it shows add nothing to the area there
+    // (whatever they overlap) and are left out. Where one can reach, the element at the origin
+    // moved to its centre tells.
+    TGPGraphicsPath element(TFillMode::Alternate);
+    AddElementPath(TGPPointF{0, 0}, element);
+    if (element.GetPointCount() == 0)
+        return 0;
+    float left = element.Points().front().X, right = left, top = element.Points().front().Y, bottom = top;
+    for (const TGPPointF& p : element.Points()) {
+        left = std::min(left, p.X);
+        right = std::max(right, p.X);
+        top = std::min(top, p.Y);
+        bottom = std::max(bottom, p.Y);
+    }
+    TGPRectF shown;
+    const bool culled = VisibleWorld(graphics, shown);
+    const auto reaches = [&](const TGPPointF& c) {
+        return !culled
+            || (c.X + right >= shown.X && c.X + left <= shown.X + shown.Width && c.Y + bottom >= shown.Y
+                && c.Y + top <= shown.Y + shown.Height);
+    };
+    const auto added = std::count_if(centres.begin(), centres.end(), reaches);
+    path.Reserve(int(added) * element.GetPointCount());
+    for (const TGPPointF& c : centres)
+        if (reaches(c))
+            AddElementPath(c, path);
+    return int(added);
 }
 
 void TPatternRepeat::ReadGrid(TReader& reader)

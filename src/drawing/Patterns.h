@@ -105,6 +105,9 @@ public:
     // The grid centres inside rect (one step beyond the right and bottom edges). Empty when a
     // step is not positive or the grid would hold more than MaxElements.
     std::vector<TGPPointF> GridPoints(const TGPRectF& rect) const;
+    // Appends the outlines of the elements at the centres that can reach what the graphics
+    // shows (all of them when it cannot tell); returns how many.
+    int AddShownElements(const TGPGraphics& graphics, const std::vector<TGPPointF>& centres, TGPGraphicsPath& path);
     static constexpr std::int64_t MaxElements = 200000;
 
     float OffsetX = 0, OffsetY = 0; // -1000..1000

@@ -67,24 +67,6 @@ int CountSteps(Test inside)
     return n;
 }
 
-// The part of the world the graphics can show: the bounds of its visible clip in its world
-// units, grown by two pixels of the device (an element just beyond them still tints the pixels
-// at their edge). False when they cannot be had: then anything may show.
-bool VisibleWorld(const TGPGraphics& graphics, TGPRectF& visible)
-{
-    TGPRectF r;
-    if (graphics.GetVisibleClipBounds(r) != TStatus::Ok || !std::isfinite(r.X) || !std::isfinite(r.Y)
-        || !std::isfinite(r.Width) || !std::isfinite(r.Height))
-        return false;
-    const QTransform m = graphics.WorldToPixels();
-    const double perUnit = std::min(std::hypot(m.m11(), m.m12()), std::hypot(m.m21(), m.m22()));
-    const double margin = 2 / perUnit + 1;
-    if (!std::isfinite(margin) || margin > 1e30)
-        return false;
-    visible = InflatedRectF(r, float(margin), float(margin));
-    return true;
-}
-
 // Elements closer than this many pixels of the device (the window's zoom or the printer's
 // resolution included) are painted by what they cover.
 constexpr double DenseElementPixels = 0.25;

@@ -2,6 +2,7 @@
 
 #include "PatternTestSupport.h"
 #include "TestSupport.h"
+#include "drawing/FillTypes.h"
 #include "drawing/LineStyle.h"
 #include "drawing/PaintValues.h"
 #include "drawing/PatternFills.h"
@@ -258,6 +259,64 @@ TEST_F(Patterns, ElementGrid)
     EXPECT_TRUE(c.GridPoints(rect).empty());
     c.DeltaX = -89.99f;
     EXPECT_TRUE(c.GridPoints(TGPRectF{0, 0, 1e6f, 1e6f}).empty());
+}
+
+namespace {
+
+// A second fill that paints nothing and keeps what it would paint under: how many figures its
+// clip has and their bounds (world units).
+class TClipKeepingFill : public TFillBasic {
+public:
+    TClipKeepingFill() : TFillBasic(fkBlending) {}
+    void Paint(TGPGraphics& graphics, const TGPRectF&) const override
+    {
+        TGPRegion clip;
+        graphics.GetClip(&clip);
+        const QPainterPath area = clip.Path();
+        Figures = 0;
+        for (int i = 0; i < area.elementCount(); ++i)
+            Figures += area.elementAt(i).isMoveTo();
+        Bounds = area.boundingRect();
+    }
+    mutable int Figures = -1;
+    mutable QRectF Bounds;
+};
+
+} // namespace
+
+// A fine grid on a large field (0.4 mm stars 0.2 mm apart over 200 x 200 mm: more than a hundred
+// thousand elements) under a second fill, seen through a window of 48 x 32 pixels: the fill's
+// clip holds the elements that reach what the window shows, a few hundred, wherever it looks, and
+// they cover all of it.
+TEST_F(Patterns, SecondFillTakesTheElementsTheDeviceShows)
+{
+    TPatternStar star;
+    star.SetCorners(3);
+    star.SetConcav(2);
+    star.SetRadius(2);
+    star.DeltaX = star.DeltaY = 2;
+    const TGPRectF field{0, 0, 2000, 2000};
+    ASSERT_GT(star.GridPoints(field).size(), 100000u);
+    for (const QPointF corner : {QPointF(0, 0), QPointF(1000, 700), QPointF(1930, 1960)}) {
+        SCOPED_TRACE(QStringLiteral("window at %1, %2").arg(corner.x()).arg(corner.y()).toStdString());
+        QImage image(48, 32, QImage::Format_ARGB32_Premultiplied);
+        image.fill(0xFFFFFFFF);
+        QPainter painter(&image);
+        TGPGraphics g(&painter);
+        // Tenths of a millimetre at 96 dpi.
+        g.SetPageUnit(TUnit::Millimeter);
+        g.SetPageScale(0.1f);
+        g.TranslateTransform(float(-corner.x()), float(-corner.y()));
+        g.SetClip(field);
+        TClipKeepingFill fill;
+        star.DrawWithFill(g, field, fill);
+        EXPECT_GT(fill.Figures, 0);
+        EXPECT_LT(fill.Figures, 1000);
+        // The window shows 127 x 85 units; the elements cover it to the gaps between them.
+        const QRectF shown = QRectF(corner, QSizeF(480 / 3.78, 320 / 3.78)).intersected(QRectF(0, 0, 2000, 2000));
+        EXPECT_TRUE(fill.Bounds.contains(shown.adjusted(4, 4, -4, -4)))
+            << fill.Bounds.x() << "," << fill.Bounds.y() << " " << fill.Bounds.width() << " x " << fill.Bounds.height();
+    }
 }
 
 TEST_F(Patterns, HostileValuesAreBroughtIntoRange)

@@ -6,9 +6,10 @@
 // (The pictures differ along edges, which turning a picture smooths: 0.02 to 3.1 measured, the
 // most for a table whose texts overlap; the table whose gap fill covered its cells at these
 // angles differed by 24 to 25.) Left out, each for a reason the test checks: seeds that do not
-// read, the frame field (it never turns), a field of no size, and a hatched fill (its lines lie
-// on the device's pixels). A field that keeps its fill and line patterns upright is compared
-// with them turning with it; a field larger than the picture in a window of it.
+// read, the frame field (it never turns), a field of no size, a hatched fill (its lines lie on
+// the device's pixels) and fills of no opacity (nothing shows). Fine grids of elements a few
+// pixels across differ by more, all of them edges (up to 6.7 measured). A field that keeps its fill and line patterns
+// upright is compared with them turning with it; a field larger than the picture in a window of it.
 #include "FuzzSeedFields.h"
 #include "TestSupport.h"
 
@@ -41,6 +42,7 @@ enum class TCase {
     Turns,        // the picture turns with the field
     FillsUpright, // the record keeps fill and line patterns upright: compared with them turning
     Hatched,      // filled with a hatch, whose lines lie on the device's pixels
+    Transparent,  // filled in colours of no opacity: nothing shows
     DoesNotTurn,  // a kind that never turns (the frame field)
     Damaged,      // does not read
     NoSize,       // a field of no width and height
@@ -51,7 +53,11 @@ struct TSeed {
     const char* Name;
     TCase Case = TCase::Turns;
     QPointF Window{0.5, 0.5}; // the middle of the picture, as a share of the field's width and height
+    double Tolerance = MeanTolerance;
 };
+
+// A grid of elements a few pixels across, every pixel of it on an element's edge or next to one.
+constexpr double FineGridTolerance = 8;
 
 const TSeed Seeds[] = {
     {TTarget::TableFields, "table_current"},
@@ -117,6 +123,14 @@ const TSeed Seeds[] = {
     {TTarget::FeldFlaeche, "minor17"},
     {TTarget::FeldFlaeche, "minor2"},
     {TTarget::FeldFlaeche, "minor5"},
+    // Fine star grids under a second fill; two of them found by the fuzzer, in colours of no
+    // opacity.
+    {TTarget::FeldFlaeche, "star_grid_elliptic_blend_200_mm", TCase::Turns, {0.5, 0.5}, FineGridTolerance},
+    {TTarget::FeldFlaeche, "star_grid_linear_blend_200_mm", TCase::Turns, {0.5, 0.5}, FineGridTolerance},
+    {TTarget::FeldFlaeche, "star_grid_second_fill_200_mm_square", TCase::Transparent},
+    {TTarget::FeldFlaeche, "star_grid_second_fill_2560_mm_written", TCase::Transparent},
+    {TTarget::FeldFlaeche, "star_grid_translucent_conic_blend_200_mm", TCase::Turns, {0.5, 0.5}, FineGridTolerance},
+    {TTarget::FeldFlaeche, "star_grid_translucent_hatch_200_mm", TCase::Hatched},
     {TTarget::FeldFlaeche, "turned_outline_shadow", TCase::FillsUpright},
 };
 
@@ -247,7 +261,7 @@ bool Inked(const QImage& picture)
 
 // Why a seed is left out holds: it does not read, its kind does not turn, it has no size, or it
 // is hatched.
-void ExpectLeftOutForItsReason(const TSeed& seed, const TFeldBasis* field)
+void ExpectLeftOutForItsReason(const TSeed& seed, TFeldBasis* field)
 {
     switch (seed.Case) {
     case TCase::Damaged: EXPECT_EQ(field, nullptr) << "the seed is damaged"; break;
@@ -263,7 +277,12 @@ void ExpectLeftOutForItsReason(const TSeed& seed, const TFeldBasis* field)
     case TCase::Hatched: {
         const auto* area = dynamic_cast<const TFeldFlaeche*>(field);
         ASSERT_NE(area, nullptr);
-        EXPECT_EQ(area->Fill().BaseFill().Kind, fkHatch);
+        EXPECT_TRUE(area->Fill().BaseFill().Kind == fkHatch || area->Fill().SecondFill().Kind == fkHatch);
+        break;
+    }
+    case TCase::Transparent: {
+        ASSERT_NE(field, nullptr);
+        EXPECT_FALSE(Inked(Painted(*field, ViewOf(field->FieldRect(), seed.Window, 0))));
         break;
     }
     default: break;
@@ -314,7 +333,7 @@ TEST(TurnedSeeds, TurnedPictureIsTheUprightPictureTurned)
             const QImage turned = Painted(*field, view);
             const TDifference d = Difference(TurnedPicture(upright, degrees), turned, rect, view, degrees);
             EXPECT_GT(d.Pixels, 500) << degrees << " degrees";
-            EXPECT_LT(d.Mean, MeanTolerance) << degrees << " degrees";
+            EXPECT_LT(d.Mean, seed.Tolerance) << degrees << " degrees";
             // The measured differences, for choosing the tolerance again.
             if (qEnvironmentVariableIsSet("TAFELWERK_TURNED_SEEDS"))
                 std::printf("%-40s %4.1f: %6.2f over %d pixels\n", seed.Name, double(degrees), d.Mean, d.Pixels);

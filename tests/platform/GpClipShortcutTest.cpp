@@ -4,7 +4,8 @@
 // alike by either rule until they are changed; a large area is filled in parts lying apart; a
 // turned rectangle, or any convex polygon, is cut from a path of many figures along its edges,
 // also when a cut before left it open or with a corner repeated or on a side, as a turned table's
-// clips are cut one by another.
+// clips are cut one by another; a clip of many figures reaches a raster device through its
+// coverage with the pixels of the painter's clip.
 #include "MetafileProbes.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GpInternal.h"
@@ -774,9 +775,134 @@ TEST(GpClipShortcut, HugeConvexPolygonsAreCutToWhatTheDeviceShows)
                     g.FillPath(&brush, &world);
                 }
             }
-            const auto diff = TestSupport::CompareImages(bitmap.Image().convertToFormat(expected.format()), expected, 2);
-            EXPECT_EQ(diff.differingPixels, 0) << (asClip ? "clipped to" : "filled") << ", largest difference "
-                                               << diff.maxChannelDelta;
+            const auto diff =
+                TestSupport::CompareImages(bitmap.Image().convertToFormat(expected.format()), expected, 2);
+            EXPECT_EQ(diff.differingPixels, 0)
+                << (asClip ? "clipped to" : "filled") << ", largest difference " << diff.maxChannelDelta;
         }
     }
+}
+
+namespace {
+
+// The figures of the rows first..last of a grid of 5-pixel cells, 40 to a row: a star of three
+// pixels in every cell, curved, and in every fourth cell an ellipse over its right half (their
+// overlap a hole under the alternate rule); or a triangle alone. Rows lie 1.7 pixels apart: no
+// pixel is touched by two rows' figures, however the world is turned.
+TGPGraphicsPath GridFigures(int first, int last, bool curved)
+{
+    TGPGraphicsPath path(TFillMode::Alternate);
+    for (int row = first; row <= last; ++row)
+        for (int column = 0; column < 40; ++column) {
+            const float x = 2.5f + 5 * float(column), y = 2.5f + 5 * float(row);
+            const TGPPointF top{x, y - 1.5f}, right{x + 1.5f, y + 1.2f}, left{x - 1.5f, y + 1.2f}, c{x, y};
+            if (curved) {
+                path.StartFigure();
+                path.AddBezier(top, c, c, right);
+                path.AddBezier(right, TGPPointF{x, y + 2}, TGPPointF{x, y + 2}, left);
+                path.AddBezier(left, c, c, top);
+                path.CloseFigure();
+            } else {
+                const TGPPointF triangle[3] = {top, right, left};
+                path.AddPolygon(triangle, 3);
+            }
+            if (curved && column % 4 == 0)
+                path.AddEllipse(TGPRectF{x, y - 1.2f, 1.5f, 2.4f});
+        }
+    return path;
+}
+
+} // namespace
+
+// A clip of many figures (a fine pattern's elements) reaches a raster device through its
+// coverage, not as the painter's clip (the painter's rasteriser slows down far beyond the
+// figures' pixels on such a path): the pixels the painter gives through the same figures as its
+// clip (painted here in groups too small to be taken so, that share no pixel), anti-aliased or
+// not, under a turned clip that cuts figures, with an area taken out as a shaped blend does, for
+// each kind of brush; the painter's own clip never holds the figures. (Where an area is taken
+// out, the figures are triangles apart: the general path operation the small groups go through
+// turns curves into polygons of its own and overlaps into outlines of their own, where the
+// figures of a large clip stay as they are.)
+TEST(GpClipShortcut, ClipOfManyFiguresReachesTheDeviceThroughItsCoverage)
+{
+    const TBrushCase brushes[] = {
+        BrushCases[0],
+        // Over the whole picture in one period, as a blend over its field (where a gradient
+        // repeats, its colour jumps by a step at the seam, which the steps of its spans place).
+        {"LinearGradient",
+         [] {
+             return std::make_unique<TGPLinearGradientBrush>(TGPPointF{-10, 0}, TGPPointF{230, 60}, 0xFFFF0000,
+                                                             0x600000FF);
+         }},
+        BrushCases[2],
+        {"PathGradient",
+         [] {
+             TGPGraphicsPath outline;
+             outline.AddEllipse(TGPRectF{-20, -20, 240, 190});
+             auto b = std::make_unique<TGPPathGradientBrush>(&outline);
+             b->SetCenterColor(0xFFFFFF00);
+             ARGB around = 0xC0008000;
+             int one = 1;
+             b->SetSurroundColors(&around, one);
+             return std::unique_ptr<TGPBrush>(b.release());
+         }},
+    };
+    struct TShape {
+        const char* Name;
+        bool Turned;  // the clip before the figures is a turned rectangle that cuts some
+        bool Exclude; // an ellipse taken out after them
+        float World;  // degrees the world is turned by
+    };
+    const TShape shapes[] = {{"plain", false, false, 0},
+                             {"under a turned clip", true, false, 0},
+                             {"less an ellipse", false, true, 0},
+                             {"turned world", true, true, 12}};
+    const int rows = 35, groupRows = 5; // 1,400 stars (and 350 ellipses); 250 figures to a group at most
+    const TGPRectF all{0, 0, 200, 180};
+    for (const TBrushCase& brushCase : brushes)
+        for (const TShape& shape : shapes)
+            for (const bool antialias : {true, false}) {
+                SCOPED_TRACE(std::string(brushCase.Name) + ", " + shape.Name + (antialias ? ", smooth" : ", aliased"));
+                const auto paint = [&](int group, QImage& image) {
+                    QPainter painter(&image);
+                    TGPGraphics g(&painter);
+                    g.SetSmoothingMode(antialias ? TSmoothingMode::AntiAlias : TSmoothingMode::None);
+                    g.TranslateTransform(100, 90);
+                    g.RotateTransform(shape.World);
+                    g.TranslateTransform(-100, -90);
+                    const auto brush = brushCase.Make();
+                    for (int first = 0; first < rows; first += group) {
+                        const TGraphicsState state = g.Save();
+                        if (shape.Turned) {
+                            TGPGraphicsPath turned;
+                            const TGPPointF corners[4] = {{10, 4}, {198, 16}, {190, 176}, {2, 164}};
+                            turned.AddPolygon(corners, 4);
+                            g.SetClip(&turned);
+                        }
+                        const TGPGraphicsPath figures = GridFigures(first, first + group - 1, !shape.Exclude);
+                        g.SetClip(&figures, TCombineMode::Intersect);
+                        if (shape.Exclude) {
+                            TGPGraphicsPath hole;
+                            hole.AddEllipse(TGPRectF{80, 70, 40, 30});
+                            g.SetClip(&hole, TCombineMode::Exclude);
+                        }
+                        EXPECT_EQ(g.FillRectangle(brush.get(), all), TStatus::Ok);
+                        if (group == rows)
+                            EXPECT_LT(painter.hasClipping() ? painter.clipPath().elementCount() : 0, 1000);
+                        g.Restore(state);
+                    }
+                };
+                QImage whole(200, 180, QImage::Format_ARGB32_Premultiplied), grouped = whole;
+                whole.fill(MetafileProbes::White);
+                grouped.fill(MetafileProbes::White);
+                paint(rows, whole);
+                paint(groupRows, grouped);
+                const auto diff = TestSupport::CompareImages(whole, grouped, 2);
+                EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
+                int painted = 0;
+                for (int y = 0; y < whole.height(); ++y)
+                    for (int x = 0; x < whole.width(); ++x)
+                        painted += whole.pixel(x, y) != MetafileProbes::White;
+                EXPECT_GT(painted, 1500);
+            }
 }

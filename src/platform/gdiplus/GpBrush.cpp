@@ -536,7 +536,8 @@ void TGPLinearGradientBrush::FillDevicePath(const GpInternal::TFillContext& cont
     // last pixels of the period.
     bool onePeriod = false;
     if (toDevice.isInvertible()) {
-        const QPolygonF corners = toDevice.inverted().map(QPolygonF(devicePath.boundingRect()));
+        const QRectF bounds = context.WholeBounds.isEmpty() ? devicePath.boundingRect() : context.WholeBounds;
+        const QPolygonF corners = toDevice.inverted().map(QPolygonF(bounds));
         double low = corners[0].x(), high = low;
         for (const QPointF& c : corners) {
             low = std::min(low, c.x());

@@ -6,6 +6,7 @@
 #include "platform/gdiplus/GpCoverageFill.h"
 
 #include "platform/gdiplus/GpBrush.h"
+#include "platform/gdiplus/GpCoverage.h"
 #include "platform/gdiplus/GpGraphics.h"
 #include "platform/gdiplus/GpInternal.h"
 
@@ -17,99 +18,12 @@
 #include <cmath>
 #include <vector>
 
+using GpInternal::TCoverage;
+
 namespace {
 
 // The largest buffer worked out here (pixels); larger areas are filled rectangle by rectangle.
 constexpr double MaxCoveragePixels = 1.0e6;
-
-// Signed areas of closed figures' edges accumulated over a block of pixels; coverage of a pixel
-// is the sum of its row up to it. Edges are in the block's own pixel coordinates.
-class TCoverage {
-public:
-    TCoverage(int width, int height)
-        : FWidth(width), FHeight(height), FStride(width + 2), FCells(std::size_t(FStride) * std::size_t(height), 0.0f)
-    {
-    }
-
-    void Line(QPointF p0, QPointF p1)
-    {
-        if (p0.y() == p1.y())
-            return;
-        float dir = 1;
-        if (p0.y() > p1.y()) {
-            std::swap(p0, p1);
-            dir = -1;
-        }
-        const double dxdy = (p1.x() - p0.x()) / (p1.y() - p0.y());
-        const int yFirst = std::max(0, int(std::max(p0.y(), 0.0)));
-        const int yEnd = std::min(FHeight, int(p1.y()) + (p1.y() > int(p1.y()) ? 1 : 0));
-        for (int y = yFirst; y < yEnd; ++y) {
-            const double top = std::max(double(y), p0.y()), bottom = std::min(double(y + 1), p1.y());
-            if (!(bottom > top))
-                continue;
-            const double xTop = p0.x() + (top - p0.y()) * dxdy;
-            const double xBottom = p0.x() + (bottom - p0.y()) * dxdy;
-            Span(FCells.data() + std::size_t(y) * std::size_t(FStride), xTop, xBottom, float(bottom - top) * dir);
-        }
-    }
-
-    // The coverage, 0 to 1, of the pixels of row y.
-    void Row(int y, float* coverage) const
-    {
-        const float* row = FCells.data() + std::size_t(y) * std::size_t(FStride);
-        float sum = 0;
-        for (int x = 0; x < FWidth; ++x) {
-            sum += row[x];
-            coverage[x] = std::min(1.0f, std::abs(sum));
-        }
-    }
-
-private:
-    // One piece of an edge within a row: from x0 at its top to x1 at its bottom, d its height
-    // signed by direction. Adds to each cell the part of d its pixel and the pixels after it
-    // do not get from the next cell on.
-    void Span(float* row, double x0, double x1, float d) const
-    {
-        // The block holds every edge; only rounding may reach past its border.
-        const double limit = FWidth;
-        x0 = std::clamp(x0, 0.0, limit);
-        x1 = std::clamp(x1, 0.0, limit);
-        const double lo = std::min(x0, x1), hi = std::max(x0, x1);
-        // (Neither is negative: casts round down.)
-        const int loCell = int(lo);
-        const double loFloor = loCell;
-        const int hiCell = int(hi) + (hi > int(hi) ? 1 : 0);
-        if (hiCell <= loCell + 1) {
-            // Within one pixel: that pixel gets the part right of the edge's middle.
-            const double mid = 0.5 * (x0 + x1) - loFloor;
-            row[loCell] += float(d * (1 - mid));
-            row[loCell + 1] += float(d * mid);
-            return;
-        }
-        // Across pixels: the area right of the edge grows linearly, quadratically in the
-        // pixels where it starts and ends.
-        const double s = 1 / (hi - lo);
-        const double loFrac = lo - loFloor;
-        const double first = 0.5 * s * (1 - loFrac) * (1 - loFrac);
-        const double hiFrac = hi - (hiCell - 1);
-        const double last = 0.5 * s * hiFrac * hiFrac;
-        row[loCell] += float(d * first);
-        if (hiCell == loCell + 2) {
-            row[loCell + 1] += float(d * (1 - first - last));
-        } else {
-            const double second = s * (1.5 - loFrac);
-            row[loCell + 1] += float(d * (second - first));
-            for (int x = loCell + 2; x < hiCell - 1; ++x)
-                row[x] += float(d * s);
-            const double before = second + (hiCell - loCell - 3) * s;
-            row[hiCell - 1] += float(d * (1 - before - last));
-        }
-        row[hiCell] += float(d * last);
-    }
-
-    int FWidth, FHeight, FStride;
-    std::vector<float> FCells;
-};
 
 // Rows of coverage painted into a picture in one colour; a row like the one before is copied.
 class TPictureRows {

@@ -229,6 +229,8 @@ TGPGraphics::TGPGraphics(QPainter* painter, bool devicePixels) : FPainter(painte
 
 TGPGraphics::~TGPGraphics()
 {
+    if (FLayer)
+        EndClipLayer();
     if (FExternal && FPainter)
         FPainter->restore();
     else if (FOwnPainter)
@@ -466,6 +468,8 @@ TGraphicsState TGPGraphics::Save()
 
 TStatus TGPGraphics::Restore(TGraphicsState state)
 {
+    if (FLayer)
+        EndClipLayer();
     for (size_t i = FSaved.size(); i-- > 0;) {
         if (FSaved[i].first == state) {
             FState = FSaved[i].second;
@@ -479,9 +483,9 @@ TStatus TGPGraphics::Restore(TGraphicsState state)
 
 // --- painting -------------------------------------------------------------------------------
 
-QPainter* TGPGraphics::PrepareDevicePainter(bool withClip, const QRectF* bounds)
+QPainter* TGPGraphics::PrepareDevicePainter(bool withClip, const QRectF* bounds, bool insideClip)
 {
-    if (!PreparePainter(withClip, bounds))
+    if (!PreparePainter(withClip, bounds, insideClip))
         return nullptr;
     if (FPainter->transform() != FBaseTransform)
         FPainter->setTransform(FBaseTransform);
@@ -494,14 +498,14 @@ QPainter* TGPGraphics::PrepareDevicePainter(bool withClip, const QRectF* bounds)
     return FPainter;
 }
 
-bool TGPGraphics::ClipCovers(const QRectF& bounds) const
+bool TGPGraphics::ClipCovers(const QRectF& bounds, bool insideClip) const
 {
     // A vector device keeps a clip for every change of it, so a drawing that lies wholly
     // inside both the clip it needs and the clip the painter has goes without a change.
     if (!FPrinterLike || FHasBaseClip || !bounds.isValid())
         return false;
     const QPainterPath box = GpInternal::RectPath(bounds);
-    if (!FState.Clip.Infinite && !GpInternal::ConvexPolygonHolds(FState.Clip.Area, box))
+    if (!insideClip && !FState.Clip.Infinite && !GpInternal::ConvexPolygonHolds(FState.Clip.Area, box))
         return false;
     if (!FPainter->hasClipping())
         return true;
@@ -510,6 +514,14 @@ bool TGPGraphics::ClipCovers(const QRectF& bounds) const
 
 void TGPGraphics::ApplyClip()
 {
+    if (FLayer && !WantsClipLayer())
+        EndClipLayer();
+    if (WantsClipLayer()) {
+        if (!FLayer)
+            BeginClipLayer();
+        FClipApplied = true;
+        return;
+    }
     // Clip areas are in device coordinates: the painter takes them through its transform, which
     // text, strokes and pictures on printers leave set to their own.
     if ((FHasBaseClip || !FState.Clip.Infinite) && FPainter->transform() != FBaseTransform)
@@ -533,19 +545,24 @@ void TGPGraphics::ApplyClip()
     FClipApplied = true;
 }
 
-bool TGPGraphics::PreparePainter(bool withClip, const QRectF* bounds)
+bool TGPGraphics::PreparePainter(bool withClip, const QRectF* bounds, bool insideClip)
 {
     if (!FPainter)
         return false;
+    // The layer of a clip takes drawings made under that clip alone, in the usual blending.
+    if (FLayer && (!withClip || FState.Compositing != TCompositingMode::SourceOver))
+        EndClipLayer();
     if (!withClip) {
         // The clip stays to be set by the next drawing that needs it.
         if (!FClipApplied && FPainter->hasClipping()) {
             FPainter->setClipping(false);
             FPainterClipKnown = false;
         }
-    } else if (!FClipApplied && !(bounds && ClipCovers(*bounds))) {
+    } else if (!FClipApplied && !(bounds && ClipCovers(*bounds, insideClip))) {
         ApplyClip();
     }
+    if (FLayer)
+        FLayer->Drawn = true;
     const bool aa = FState.Smoothing == TSmoothingMode::AntiAlias || FState.Smoothing == TSmoothingMode::HighQuality;
     const bool smooth = FState.Interpolation != TInterpolationMode::NearestNeighbor;
     if (FPainter->testRenderHint(QPainter::Antialiasing) != aa)
@@ -859,5 +876,7 @@ TStatus TGPGraphics::DrawPath(const TGPPen* pen, const TGPGraphicsPath* path)
 
 TStatus TGPGraphics::Flush()
 {
+    if (FLayer)
+        EndClipLayer();
     return SetStatus(TStatus::Ok);
 }

@@ -12,6 +12,7 @@
 #include "platform/gdiplus/GpObject.h"
 #include "platform/gdiplus/GpTypes.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
@@ -208,7 +209,9 @@ public:
     // (without the clip: the caller paints within the clip area by itself).
     // On a printer or PDF page a drawing that lies within bounds (device coordinates) inside
     // the clip and inside the clip the painter has already keeps the painter's clip as it is.
-    QPainter* PrepareDevicePainter(bool withClip = true, const QRectF* bounds = nullptr);
+    // insideClip: the drawing is known to lie inside the clip (it is the clip area itself), so that
+    // on a printer only the painter's own clip has to let it through.
+    QPainter* PrepareDevicePainter(bool withClip = true, const QRectF* bounds = nullptr, bool insideClip = false);
     // Strokes a plain pen on a printer or PDF page as a vector stroke; false when the pen needs
     // the widened outline. A pen that draws one device pixel wide (devicePixelWide) is stroked
     // one device pixel wide, its dashes measured in device pixels.
@@ -229,6 +232,7 @@ private:
     struct TClip {
         bool Infinite = true;
         QPainterPath Area; // device coordinates
+        int Figures = 0;   // of the area
     };
     struct TState {
         QTransform World;
@@ -248,9 +252,33 @@ private:
     void InitPainter();
     // The clip and the settings in the painter, its transform and pen left as they are; false
     // without a painter.
-    bool PreparePainter(bool withClip, const QRectF* bounds);
-    bool ClipCovers(const QRectF& bounds) const;
+    bool PreparePainter(bool withClip, const QRectF* bounds, bool insideClip = false);
+    bool ClipCovers(const QRectF& bounds, bool insideClip) const;
     void ApplyClip();
+    // A clip of many figures on a raster device does not go to the painter, whose rasteriser
+    // slows down far beyond the figures' pixels on such a path: what is drawn under it goes to a
+    // layer (a picture of the device pixels the clip can reach, which takes the painter's place),
+    // and the layer multiplied by the clip's coverage is laid onto the device when the clip
+    // changes, the graphics is flushed or it ends. The same pixels as under the painter's clip,
+    // to its rounding.
+    struct TClipLayer {
+        QImage Picture; // the device's pixels from (0, 0)
+        std::unique_ptr<QPainter> Painter;
+        QRect Pixels;      // what the clip can reach of them
+        QPainterPath Area; // the clip, device coordinates
+        bool Antialias = true;
+        bool Drawn = false;
+        // What the layer took the place of.
+        QPainter* Target = nullptr;
+        QTransform Base, DeviceToPixels;
+        bool HasBaseClip = false;
+    };
+    bool WantsClipLayer() const;
+    void BeginClipLayer();
+    void EndClipLayer();
+    // The pixels of the layer as device paths to fill: one, or columns of them for brushes that
+    // step along the spans (narrow).
+    std::vector<QPainterPath> LayerParts(bool narrow) const;
     QTransform PageTransform() const;
     TStatus CombineClip(const QPainterPath& deviceArea, bool infinite, TCombineMode mode);
     TStatus StrokePath(const TGPPen* pen, const TGPGraphicsPath& path);
@@ -284,6 +312,7 @@ private:
     float FDpiX = 96, FDpiY = 96;
     bool FPrinterLike = false;
     TState FState;
+    std::unique_ptr<TClipLayer> FLayer;
     std::vector<std::pair<TGraphicsState, TState>> FSaved;
     TGraphicsState FNextToken = 1;
 };

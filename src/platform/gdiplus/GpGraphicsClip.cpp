@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
+using GpInternal::ConvexCorners;
 using GpInternal::ConvexPolygonHolds;
 using GpInternal::FiniteRect;
 using GpInternal::RectPath;
@@ -193,6 +195,157 @@ QPainterPath CutAlongEdges(const std::vector<QPointF>& ring, QPainterPath path)
     return path;
 }
 
+// Paths of at least this many figures under the alternate rule are combined with a small area
+// (at most SmallArea elements) figure by figure.
+constexpr int ManyFigures = 256;
+constexpr int SmallArea = 256;
+
+struct TFigure {
+    int First = 0, Last = 0; // elements
+    QRectF Bounds;           // of the control points
+};
+
+// The figures of the path; empty when they are fewer than ManyFigures or a point is not finite.
+std::vector<TFigure> ManyFiguresOf(const QPainterPath& path)
+{
+    std::vector<TFigure> figures;
+    const int n = path.elementCount();
+    if (n < ManyFigures)
+        return figures;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (!std::isfinite(e.x) || !std::isfinite(e.y))
+            return {};
+        if (e.isMoveTo() || figures.empty()) {
+            if (!figures.empty())
+                figures.back().Bounds = QRectF(QPointF(x0, y0), QPointF(x1, y1));
+            figures.push_back(TFigure{i, i, QRectF()});
+            x0 = x1 = e.x;
+            y0 = y1 = e.y;
+        }
+        figures.back().Last = i;
+        x0 = std::min(x0, e.x);
+        x1 = std::max(x1, e.x);
+        y0 = std::min(y0, e.y);
+        y1 = std::max(y1, e.y);
+    }
+    figures.back().Bounds = QRectF(QPointF(x0, y0), QPointF(x1, y1));
+    if (figures.size() < size_t(ManyFigures))
+        figures.clear();
+    return figures;
+}
+
+void AppendFigure(QPainterPath& to, const QPainterPath& from, const TFigure& figure)
+{
+    for (int i = figure.First; i <= figure.Last; ++i) {
+        const QPainterPath::Element e = from.elementAt(i);
+        if (e.isMoveTo())
+            to.moveTo(e.x, e.y);
+        else if (e.isLineTo())
+            to.lineTo(e.x, e.y);
+        else if (e.isCurveTo() && i + 2 <= figure.Last) {
+            const QPainterPath::Element c2 = from.elementAt(i + 1), end = from.elementAt(i + 2);
+            to.cubicTo(e.x, e.y, c2.x, c2.y, end.x, end.y);
+            i += 2;
+        }
+    }
+}
+
+// Where boxes lie against an area: wholly inside it, wholly outside, or across its edge (also
+// when that cannot be told cheaply).
+class TAreaSides {
+public:
+    enum TSide { Inside, Outside, Across };
+
+    explicit TAreaSides(const QPainterPath& area) : FArea(area), FBounds(area.controlPointRect())
+    {
+        if (ConvexCorners(area, FCorners)) {
+            FSide = InnerSide(FCorners);
+            // A point this near an edge counts as on its inner side: figures cut along the edge
+            // before stay whole, whatever the rounding of their cut.
+            const double near = 1e-9 * std::max(FBounds.width(), FBounds.height());
+            for (size_t i = 0; i < FCorners.size(); ++i) {
+                const QPointF d = FCorners[(i + 1) % FCorners.size()] - FCorners[i];
+                FSlack.push_back(near * std::hypot(d.x(), d.y()));
+            }
+        } else
+            FCorners.clear();
+    }
+
+    TSide Side(const QRectF& box) const
+    {
+        if (!box.intersects(FBounds) && !FBounds.contains(box))
+            return Outside;
+        const QPointF corners[4] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
+        if (FCorners.empty()) {
+            if (FArea.contains(box))
+                return Inside;
+            return FArea.intersects(box) ? Across : Outside;
+        }
+        bool inside = true;
+        const size_t m = FCorners.size();
+        for (size_t i = 0; i < m; ++i) {
+            int beyond = 0;
+            for (const QPointF& q : corners)
+                beyond += !(FSide * Cross(FCorners[i], FCorners[(i + 1) % m], q) >= -FSlack[i]);
+            if (beyond == 4)
+                return Outside;
+            inside = inside && beyond == 0;
+        }
+        return inside ? Inside : Across;
+    }
+
+private:
+    const QPainterPath& FArea;
+    QRectF FBounds;
+    std::vector<QPointF> FCorners;
+    std::vector<double> FSlack;
+    double FSide = 1;
+};
+
+// A path of many figures under the alternate rule intersected with a small area, or with
+// exclude less it: the figures wholly on the kept side stay as they are, those wholly on the
+// other are dropped, and only those across the area's edge go through the path operation
+// (combine). The same area, as the rule adds up the figures' parities whatever they overlap, at
+// a cost that grows with the figures across the edge alone: a fine pattern of a hundred thousand
+// elements taken into the clip of its field. False when the paths are not of that kind.
+bool CombinedFigureByFigure(const QPainterPath& many, const QPainterPath& area, bool exclude,
+                            const std::function<QPainterPath(const QPainterPath&)>& combine, QPainterPath& result)
+{
+    if (many.fillRule() != Qt::OddEvenFill || area.isEmpty() || area.elementCount() > SmallArea)
+        return false;
+    const std::vector<TFigure> figures = ManyFiguresOf(many);
+    if (figures.empty())
+        return false;
+    const TAreaSides sides(area);
+    const TAreaSides::TSide keep = exclude ? TAreaSides::Outside : TAreaSides::Inside;
+    std::vector<TAreaSides::TSide> side(figures.size());
+    bool allKept = true;
+    for (size_t f = 0; f < figures.size(); ++f) {
+        side[f] = sides.Side(figures[f].Bounds);
+        allKept = allKept && side[f] == keep;
+    }
+    if (allKept) {
+        result = many;
+        return true;
+    }
+    QPainterPath kept, across;
+    kept.setFillRule(Qt::OddEvenFill);
+    across.setFillRule(Qt::OddEvenFill);
+    for (size_t f = 0; f < figures.size(); ++f) {
+        if (side[f] == keep)
+            AppendFigure(kept, many, figures[f]);
+        else if (side[f] == TAreaSides::Across)
+            AppendFigure(across, many, figures[f]);
+    }
+    if (!across.isEmpty())
+        kept.addPath(combine(across));
+    kept.setFillRule(Qt::OddEvenFill);
+    result = kept;
+    return true;
+}
+
 } // namespace
 
 bool GpInternal::ConvexCorners(const QPainterPath& path, std::vector<QPointF>& corners)
@@ -238,8 +391,9 @@ bool GpInternal::ConvexCutTo(const QPainterPath& path, const QRectF& keep, QPain
     // fast enough, and their pixels stay exactly as they were.
     const double side = std::max(keep.width(), keep.height());
     std::vector<QPointF> corners;
-    if (!keep.isValid() || keep.adjusted(-16 * side, -16 * side, 16 * side, 16 * side).contains(path.controlPointRect())
-        || path.elementCount() > 16 || !ConvexCorners(path, corners))
+    if (!keep.isValid() || path.elementCount() > 16
+        || keep.adjusted(-16 * side, -16 * side, 16 * side, 16 * side).contains(path.controlPointRect())
+        || !ConvexCorners(path, corners))
         return false;
     const std::vector<QPointF> box{keep.topLeft(), keep.topRight(), keep.bottomRight(), keep.bottomLeft()};
     cut = ClosedPolygon(ConvexOverlap(box, corners));
@@ -254,12 +408,24 @@ bool GpInternal::ConvexPolygonHolds(const QPainterPath& polygon, const QPainterP
         return false;
     const double side = InnerSide(corners);
     const size_t m = corners.size();
-    for (int k = 0; k < area.elementCount(); ++k) {
-        const QPainterPath::Element e = area.elementAt(k);
-        const QPointF q(e.x, e.y);
+    const auto holds = [&](const QPointF& q) {
         for (size_t i = 0; i < m; ++i)
             if (!(side * Cross(corners[i], corners[(i + 1) % m], q) >= 0))
                 return false;
+        return true;
+    };
+    // A polygon that holds the corners of the area's bounds holds the area (a path of many
+    // figures is not gone through point by point).
+    if (area.elementCount() > 16) {
+        const QRectF bounds = area.controlPointRect();
+        if (holds(bounds.topLeft()) && holds(bounds.topRight()) && holds(bounds.bottomRight())
+            && holds(bounds.bottomLeft()))
+            return true;
+    }
+    for (int k = 0; k < area.elementCount(); ++k) {
+        const QPainterPath::Element e = area.elementAt(k);
+        if (!holds(QPointF(e.x, e.y)))
+            return false;
     }
     return true;
 }
@@ -311,10 +477,34 @@ bool GpInternal::IntersectedWithParallelogram(const QPainterPath& a, const QPain
     return true;
 }
 
+namespace {
+
+QPainterPath IntersectedWhole(const QPainterPath& a, const QPainterPath& b);
+
+} // namespace
+
 QPainterPath GpInternal::IntersectedAreas(const QPainterPath& a, const QPainterPath& b)
 {
     if (a.isEmpty() || b.isEmpty())
         return QPainterPath();
+    // A path of many figures inside a convex polygon stays as it is.
+    if (a.elementCount() >= ManyFigures && ConvexPolygonHolds(b, a))
+        return a;
+    if (b.elementCount() >= ManyFigures && ConvexPolygonHolds(a, b))
+        return b;
+    QPainterPath result;
+    const auto cut = [](const QPainterPath& area) {
+        return [&area](const QPainterPath& across) { return IntersectedWhole(across, area); };
+    };
+    if (CombinedFigureByFigure(a, b, false, cut(b), result) || CombinedFigureByFigure(b, a, false, cut(a), result))
+        return result;
+    return IntersectedWhole(a, b);
+}
+
+namespace {
+
+QPainterPath IntersectedWhole(const QPainterPath& a, const QPainterPath& b)
+{
     std::vector<QPointF> ca, cb;
     const bool convexA = ConvexCorners(a, ca);
     const bool convexB = ConvexCorners(b, cb);
@@ -342,6 +532,8 @@ QPainterPath GpInternal::IntersectedAreas(const QPainterPath& a, const QPainterP
     return CutAlongEdges(ring, other);
 }
 
+} // namespace
+
 QRectF TGPGraphics::DeviceBounds() const
 {
     if (!FPainter || !FPainter->device())
@@ -368,6 +560,8 @@ QRectF TGPGraphics::DeviceBoundsNear() const
 
 TStatus TGPGraphics::CombineClip(const QPainterPath& deviceArea, bool infinite, TCombineMode mode)
 {
+    if (FLayer)
+        EndClipLayer();
     TClip& c = FState.Clip;
     // A finite stand-in for the unclipped area: the device surface with a margin.
     const QRectF dev = DeviceBounds().adjusted(-16, -16, 16, 16);
@@ -404,7 +598,9 @@ TStatus TGPGraphics::CombineClip(const QPainterPath& deviceArea, bool infinite, 
             c.Area = mine;
             c.Area.setFillRule(Qt::OddEvenFill);
             c.Area.addPath(theirs);
-        } else
+        } else if (!CombinedFigureByFigure(
+                       mine, theirs, true, [&theirs](const QPainterPath& across) { return across.subtracted(theirs); },
+                       c.Area))
             c.Area = mine.subtracted(theirs);
         c.Infinite = false;
         break;
@@ -420,6 +616,9 @@ TStatus TGPGraphics::CombineClip(const QPainterPath& deviceArea, bool infinite, 
     QPainterPath near;
     if (!c.Infinite && GpInternal::ConvexCutTo(c.Area, DeviceBoundsNear(), near))
         c.Area = near;
+    c.Figures = 0;
+    for (int i = 0, n = c.Infinite ? 0 : c.Area.elementCount(); i < n; ++i)
+        c.Figures += i == 0 || c.Area.elementAt(i).isMoveTo();
     FClipApplied = false;
     return SetStatus(TStatus::Ok);
 }
@@ -450,6 +649,30 @@ TStatus TGPGraphics::SetClip(const TGPGraphicsPath* path, TCombineMode mode)
 {
     if (!path)
         return SetStatus(TStatus::InvalidParameter);
+    // A path of many figures under the alternate rule intersected with a small clip: each figure
+    // is sorted as it is mapped to the device, those beyond the clip are left out and only those
+    // across its edge are cut (see CombinedFigureByFigure).
+    const QPainterPath& clip = FState.Clip.Area;
+    if (mode == TCombineMode::Intersect && !FState.Clip.Infinite && path->GetFillMode() == TFillMode::Alternate
+        && !clip.isEmpty() && clip.elementCount() <= SmallArea
+        && TGPGraphicsPathIterator(path).GetSubpathCount() >= ManyFigures) {
+        const TAreaSides sides(clip);
+        QPainterPath kept, across;
+        kept.reserve(path->GetPointCount() + path->GetPointCount() / 4);
+        path->ToQPainterPaths(WorldToDevice(),
+                              [&](const QRectF& bounds) {
+                                  switch (sides.Side(bounds)) {
+                                  case TAreaSides::Inside: return 0;
+                                  case TAreaSides::Across: return 1;
+                                  default: return -1;
+                                  }
+                              },
+                              {&kept, &across});
+        if (!across.isEmpty())
+            kept.addPath(IntersectedWhole(across, clip));
+        kept.setFillRule(Qt::OddEvenFill);
+        return CombineClip(kept, false, TCombineMode::Replace);
+    }
     return CombineClip(path->ToQPainterPath(WorldToDevice()), false, mode);
 }
 
@@ -481,6 +704,8 @@ TStatus TGPGraphics::ExcludeClip(const TGPRegion* region)
 
 TStatus TGPGraphics::ResetClip()
 {
+    if (FLayer)
+        EndClipLayer();
     FState.Clip = TClip();
     FClipApplied = false;
     return SetStatus(TStatus::Ok);
@@ -488,6 +713,8 @@ TStatus TGPGraphics::ResetClip()
 
 TStatus TGPGraphics::TranslateClip(float dx, float dy)
 {
+    if (FLayer)
+        EndClipLayer();
     if (!FState.Clip.Infinite) {
         const QTransform w2d = WorldToDevice();
         const QPointF v = w2d.map(QPointF(dx, dy)) - w2d.map(QPointF(0, 0));

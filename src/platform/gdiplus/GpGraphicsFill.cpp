@@ -147,16 +147,29 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
     const QPainterPath* paths = devicePaths;
     const bool antialias =
         FState.Smoothing == TSmoothingMode::AntiAlias || FState.Smoothing == TSmoothingMode::HighQuality;
+    // Under the layer of a clip of many figures such a polygon fills the whole layer: the
+    // layer's coverage of the clip makes that the clip area.
+    const bool holdsClip = count == 1 && !FState.Clip.Infinite && kind != TBrushType::PathGradient
+        && ConvexPolygonHolds(devicePaths[0], FState.Clip.Area);
+    const bool fillLayer = holdsClip && WantsClipLayer();
     // On a printer or PDF page the clip area then needs no clip of its own either, as long as
     // it lies within the clip the page has already.
-    const bool fillClipArea = count == 1 && (antialias || FPrinterLike) && !FState.Clip.Infinite && !FClipApplied
-        && !FHasBaseClip && kind != TBrushType::PathGradient && ConvexPolygonHolds(devicePaths[0], FState.Clip.Area);
+    const bool fillClipArea = holdsClip && !fillLayer && (antialias || FPrinterLike) && !FClipApplied && !FHasBaseClip;
     if (fillClipArea)
         paths = &FState.Clip.Area;
     QRectF bounds;
     for (size_t i = 0; i < count; ++i)
         bounds |= paths[i].controlPointRect();
-    QPainter* p = FPrinterLike ? PrepareDevicePainter(true, &bounds) : PrepareDevicePainter(!fillClipArea);
+    QPainter* p =
+        FPrinterLike ? PrepareDevicePainter(true, &bounds, fillClipArea) : PrepareDevicePainter(!fillClipArea);
+    if (!p)
+        return SetStatus(TStatus::WrongState);
+    std::vector<QPainterPath> layerParts;
+    if (fillLayer && FLayer) {
+        layerParts = LayerParts(kind != TBrushType::SolidColor);
+        paths = layerParts.data();
+        count = layerParts.size();
+    }
     GpInternal::TFillContext ctx;
     ctx.Painter = p;
     ctx.WorldToDevice = WorldToDevice();
@@ -173,6 +186,9 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
     if (FHasBaseClip)
         area = area.intersected(FBaseClip.boundingRect());
     ctx.PaintableArea = area;
+    // The layer's columns are the clip area filled in parts.
+    if (!layerParts.empty())
+        ctx.WholeBounds = FState.Clip.Area.boundingRect();
     // Brushes that paint each pixel by its position alone may fill a large area part by part
     // (gradients are worked out along the spans, and shorter spans may round differently).
     const bool inParts = !FPrinterLike && (kind == TBrushType::SolidColor || kind == TBrushType::HatchFill);
@@ -212,6 +228,23 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
                                  });
     }
     return SetStatus(TStatus::Ok);
+}
+
+std::vector<QPainterPath> TGPGraphics::LayerParts(bool narrow) const
+{
+    // Brushes of a pattern or a gradient step along each span of pixels in fixed precision:
+    // through a clip of small figures the spans are short, and along a whole row the pattern
+    // would drift by a pixel here and there, a gradient by a few levels (over a thousand pixels
+    // and more). Columns of 64 pixels step as those spans do.
+    constexpr int Column = 64;
+    std::vector<QPainterPath> parts;
+    const QRect pixels = FLayer->Pixels;
+    const QTransform toDevice = FBaseTransform.inverted();
+    const int step = narrow ? Column : pixels.width();
+    for (int x = pixels.left(); x <= pixels.right(); x += step)
+        parts.push_back(
+            toDevice.map(RectPath(QRectF(x, pixels.top(), std::min(step, pixels.right() + 1 - x), pixels.height()))));
+    return parts;
 }
 
 TStatus TGPGraphics::Clear(ARGB color)

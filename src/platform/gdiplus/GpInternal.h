@@ -155,6 +155,9 @@ struct TFillContext {
     bool Vector = false;
     // Device area that can be painted at all (the clip bounds), for brushes that render images.
     QRectF PaintableArea;
+    // The bounds of the area the brush fills when it is filled in parts (a layer in columns):
+    // what a gradient decides its repetition by. Empty: each part's own.
+    QRectF WholeBounds;
     // Pixels per inch of the painter's device.
     double PixelsPerInch = 96;
 };

@@ -9,9 +9,10 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
-#include <cmath>
 
 namespace {
 
@@ -92,6 +93,14 @@ TStatus TGPGraphicsPath::SetFillMode(TFillMode fillMode)
 {
     FFillMode = fillMode;
     return SetStatus(TStatus::Ok);
+}
+
+void TGPGraphicsPath::Reserve(int morePoints)
+{
+    if (morePoints <= 0)
+        return;
+    FPoints.reserve(FPoints.size() + std::size_t(morePoints));
+    FTypes.reserve(FTypes.size() + std::size_t(morePoints));
 }
 
 void TGPGraphicsPath::AddPoint(const TGPPointF& p, std::uint8_t type)
@@ -765,19 +774,36 @@ TStatus TGPGraphicsPath::Reverse()
 
 QPainterPath TGPGraphicsPath::ToQPainterPath() const
 {
+    return ToQPainterPath(QTransform());
+}
+
+QPainterPath TGPGraphicsPath::ToQPainterPath(const QTransform& transform) const
+{
+    // A path of many points (a fine pattern's hundred thousand elements) is mapped as it is
+    // built rather than copied once more to be mapped; others as Qt maps a path, to its last bit.
+    constexpr size_t ManyPoints = 4096;
+    if (!transform.isIdentity() && (FPoints.size() < ManyPoints || transform.type() == QTransform::TxProject))
+        return transform.map(ToQPainterPath());
     QPainterPath qp;
     // Figures known not to overlap fill alike by either rule; the alternate rule lets the clip
     // take them out of a rectangle without working out their overlaps.
     qp.setFillRule(FFillMode == TFillMode::Winding && !FDisjointFigures ? Qt::WindingFill : Qt::OddEvenFill);
     const size_t n = FPoints.size();
+    // (Closing a figure may add a point of its own.)
+    qp.reserve(int(std::min<size_t>(n + n / 4 + 1, size_t(std::numeric_limits<int>::max() / 2))));
+    const bool identity = transform.isIdentity();
+    const auto at = [&](size_t i) {
+        const QPointF p = ToQPointF(FPoints[i]);
+        return identity ? p : transform.map(p);
+    };
     for (size_t i = 0; i < n; ++i) {
         const std::uint8_t kind = Kind(FTypes[i]);
-        const QPointF p = ToQPointF(FPoints[i]);
+        const QPointF p = at(i);
         size_t last = i;
         if (i == 0 || kind == Start)
             qp.moveTo(p);
         else if (kind == Bezier && i + 2 < n && Kind(FTypes[i + 1]) == Bezier && Kind(FTypes[i + 2]) == Bezier) {
-            qp.cubicTo(p, ToQPointF(FPoints[i + 1]), ToQPointF(FPoints[i + 2]));
+            qp.cubicTo(p, at(i + 1), at(i + 2));
             last = i + 2;
         } else
             qp.lineTo(p); // lines, and the points of a cut-off Bézier
@@ -788,9 +814,42 @@ QPainterPath TGPGraphicsPath::ToQPainterPath() const
     return qp;
 }
 
-QPainterPath TGPGraphicsPath::ToQPainterPath(const QTransform& transform) const
+void TGPGraphicsPath::ToQPainterPaths(const QTransform& transform, const std::function<int(const QRectF&)>& sort,
+                                      const std::vector<QPainterPath*>& paths) const
 {
-    return transform.map(ToQPainterPath());
+    const Qt::FillRule rule = FFillMode == TFillMode::Winding && !FDisjointFigures ? Qt::WindingFill : Qt::OddEvenFill;
+    for (QPainterPath* p : paths)
+        p->setFillRule(rule);
+    const size_t n = FPoints.size();
+    QPolygonF mapped;
+    for (size_t first = 0; first < n;) {
+        size_t end = first + 1;
+        while (end < n && Kind(FTypes[end]) != Start)
+            ++end;
+        mapped.clear();
+        for (size_t i = first; i < end; ++i)
+            mapped.push_back(transform.map(ToQPointF(FPoints[i])));
+        const int which = sort(mapped.boundingRect());
+        if (which >= 0 && size_t(which) < paths.size()) {
+            QPainterPath& qp = *paths[size_t(which)];
+            for (size_t i = first; i < end; ++i) {
+                const size_t k = i - first;
+                size_t last = i;
+                if (i == first)
+                    qp.moveTo(mapped[k]);
+                else if (Kind(FTypes[i]) == Bezier && i + 2 < end && Kind(FTypes[i + 1]) == Bezier
+                         && Kind(FTypes[i + 2]) == Bezier) {
+                    qp.cubicTo(mapped[k], mapped[k + 1], mapped[k + 2]);
+                    last = i + 2;
+                } else
+                    qp.lineTo(mapped[k]);
+                i = last;
+                if (FTypes[last] & CloseSubpath)
+                    qp.closeSubpath();
+            }
+        }
+        first = end;
+    }
 }
 
 bool TGPGraphicsPath::IsVisible(const TGPPointF& point) const

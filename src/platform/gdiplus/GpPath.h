@@ -67,6 +67,8 @@ public:
     std::unique_ptr<TGPGraphicsPath> Clone() const;
 
     TStatus Reset();
+    // Room for this many points more, for a path about to be built of many figures.
+    void Reserve(int morePoints);
     TFillMode GetFillMode() const { return FFillMode; }
     TStatus SetFillMode(TFillMode fillMode);
 
@@ -175,6 +177,11 @@ public:
     QPainterPath ToQPainterPath() const;
     // Qt form after a transform.
     QPainterPath ToQPainterPath(const QTransform& transform) const;
+    // The figures mapped by the transform, each into the path of the index that sort gives for
+    // its mapped points' bounds (none for an index outside paths): the path's rule is that of
+    // ToQPainterPath. One pass, for a path of many figures of which some are wanted apart.
+    void ToQPainterPaths(const QTransform& transform, const std::function<int(const QRectF&)>& sort,
+                         const std::vector<QPainterPath*>& paths) const;
 
 private:
     friend class TGPGraphicsPathIterator;

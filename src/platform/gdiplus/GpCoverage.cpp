@@ -1,0 +1,317 @@
+// A picture multiplied by the coverage of an area: the mask through which a clip of many
+// figures reaches a raster device.
+#include "platform/gdiplus/GpCoverage.h"
+
+#include <cstdint>
+
+namespace GpInternal {
+
+namespace {
+
+// The cells of at most this many pixels are worked out at once: the picture goes in strips of
+// rows.
+constexpr std::int64_t StripPixels = 4'000'000;
+// Halvings of a curve at most.
+constexpr int MaxHalvings = 9;
+
+// How far the control points of a curve may lie from its chord before it is halved, in the
+// area's own units: a quarter of a pixel, measured by the transform's larger scale.
+double CurveTolerance(const QTransform& t)
+{
+    double scale = 1;
+    if (t.type() == QTransform::TxScale) {
+        scale = std::max(std::abs(t.m11()), std::abs(t.m22()));
+    } else if (t.type() > QTransform::TxScale) {
+        const double byColumns = t.m11() * t.m11() + t.m21() * t.m21(),
+                     otherColumn = t.m12() * t.m12() + t.m22() * t.m22();
+        const double byRows = t.m11() * t.m11() + t.m12() * t.m12(), otherRow = t.m21() * t.m21() + t.m22() * t.m22();
+        scale = std::abs(byColumns - otherColumn) > std::abs(byRows - otherRow)
+            ? std::sqrt(std::max(byColumns, otherColumn))
+            : std::sqrt(std::max(byRows, otherRow));
+    }
+    return scale > 0 && std::isfinite(scale) ? 0.25 / scale : 0.25;
+}
+
+// The points of the cubic after its start, flattened as Qt's rasteriser flattens a path before it
+// fills it (so that the coverage comes out as the painter's): halved at its middle while the
+// distances of its control points from the chord, summed, exceed the tolerance (a chord's
+// length from the start for a chord within a unit), at most MaxHalvings times.
+void FlattenCubic(const QPointF& p1, const QPointF& p2, const QPointF& p3, const QPointF& p4, double tolerance,
+                  int halvings, std::vector<QPointF>& out)
+{
+    const double dx = p4.x() - p1.x(), dy = p4.y() - p1.y();
+    double across = std::abs(dx) + std::abs(dy);
+    double off = 0;
+    if (across > 1) {
+        off = std::abs(dx * (p1.y() - p2.y()) - dy * (p1.x() - p2.x()))
+            + std::abs(dx * (p1.y() - p3.y()) - dy * (p1.x() - p3.x()));
+    } else {
+        off = std::abs(p1.x() - p2.x()) + std::abs(p1.y() - p2.y()) + std::abs(p1.x() - p3.x())
+            + std::abs(p1.y() - p3.y());
+        across = 1;
+    }
+    if (off < tolerance * across || halvings == 0 || !std::isfinite(off)) {
+        out.push_back(p4);
+        return;
+    }
+    const QPointF a = (p1 + p2) * 0.5, b = (p2 + p3) * 0.5, c = (p3 + p4) * 0.5;
+    const QPointF ab = (a + b) * 0.5, bc = (b + c) * 0.5, mid = (ab + bc) * 0.5;
+    FlattenCubic(p1, a, ab, mid, tolerance, halvings - 1, out);
+    FlattenCubic(mid, bc, c, p4, tolerance, halvings - 1, out);
+}
+
+// A point on the picture's pixels, in the 64ths of a pixel the rasteriser takes.
+QPointF OnPixels(const QTransform& toPicture, const QPointF& p)
+{
+    const QPointF q = toPicture.map(p);
+    return QPointF(std::round(q.x() * 64) / 64, std::round(q.y() * 64) / 64);
+}
+
+// Figures of the area: their elements and the rows of the picture their points reach.
+struct TFigureRows {
+    int First = 0, Last = 0;
+    double Top = 0, Bottom = 0;
+};
+
+std::vector<TFigureRows> FigureRows(const QPainterPath& area, const QTransform& toPicture)
+{
+    std::vector<TFigureRows> figures;
+    const int n = area.elementCount();
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = area.elementAt(i);
+        const double y = toPicture.map(QPointF(e.x, e.y)).y();
+        if (e.isMoveTo() || figures.empty())
+            figures.push_back(TFigureRows{i, i, y, y});
+        TFigureRows& f = figures.back();
+        f.Last = i;
+        f.Top = std::min(f.Top, y);
+        f.Bottom = std::max(f.Bottom, y);
+    }
+    return figures;
+}
+
+// Calls edge(from, to) for the lines of the outlines of the figures of elements first..last on
+// the picture's pixels, curves flattened, every figure closed.
+template <class Edge>
+void FigureEdges(const QPainterPath& area, const QTransform& toPicture, double tolerance, const TFigureRows& figures,
+                 std::vector<QPointF>& scratch, Edge edge)
+{
+    const auto at = [&](int i) {
+        const QPainterPath::Element e = area.elementAt(i);
+        return QPointF(e.x, e.y);
+    };
+    QPointF start = OnPixels(toPicture, at(figures.First));
+    QPointF last = start, lastInArea = at(figures.First);
+    for (int i = figures.First + 1; i <= figures.Last; ++i) {
+        const QPainterPath::Element e = area.elementAt(i);
+        if (e.isMoveTo()) {
+            edge(last, start);
+            lastInArea = at(i);
+            start = last = OnPixels(toPicture, lastInArea);
+        } else if (e.isCurveTo() && i + 2 <= figures.Last) {
+            scratch.clear();
+            FlattenCubic(lastInArea, at(i), at(i + 1), at(i + 2), tolerance, MaxHalvings, scratch);
+            for (const QPointF& p : scratch) {
+                const QPointF q = OnPixels(toPicture, p);
+                edge(last, q);
+                last = q;
+            }
+            lastInArea = at(i + 2);
+            i += 2;
+        } else {
+            lastInArea = at(i);
+            const QPointF p = OnPixels(toPicture, lastInArea);
+            edge(last, p);
+            last = p;
+        }
+    }
+    edge(last, start);
+}
+
+// The part of the line within rows top..bottom (picture pixels), moved up by top; false when
+// none of it lies there.
+bool WithinRows(QPointF& p, QPointF& q, double top, double bottom)
+{
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(q.x()) || !std::isfinite(q.y())
+        || (p.y() <= top && q.y() <= top) || (p.y() >= bottom && q.y() >= bottom))
+        return false;
+    const auto cut = [&](QPointF& a, const QPointF& b, double y) {
+        a = QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y);
+    };
+    if (p.y() < top)
+        cut(p, q, top);
+    else if (p.y() > bottom)
+        cut(p, q, bottom);
+    if (q.y() < top)
+        cut(q, p, top);
+    else if (q.y() > bottom)
+        cut(q, p, bottom);
+    p.ry() -= top;
+    q.ry() -= top;
+    return true;
+}
+
+// Pixel (0 to 255) times level, rounded.
+inline std::uint32_t Scaled(std::uint32_t channel, std::uint32_t level)
+{
+    const std::uint32_t t = channel * level + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+void MultiplyRow(QRgb* row, const float* coverage, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        // The rasteriser's levels: the covered share in 256ths, cut off (a hair more for the
+        // rounding of the sums), at most 255.
+        const std::uint32_t level = std::min(255u, std::uint32_t(std::clamp(coverage[x], 0.0f, 1.0f) * 256 + 1e-3f));
+        if (level == 255)
+            continue;
+        const QRgb p = row[x];
+        row[x] = level == 0 ? 0
+                            : qRgba(int(Scaled(qRed(p), level)), int(Scaled(qGreen(p), level)),
+                                    int(Scaled(qBlue(p), level)), int(Scaled(qAlpha(p), level)));
+    }
+}
+
+// Rows of pixel centres inside the figures (no anti-aliasing), worked out as the painter's scan
+// converter does: edges between points on the grid of 64ths of the device's pixels, crossing the
+// centre lines of the rows at points of fixed precision (sixteen bits of fraction) stepped from
+// the edge's first row on, a pixel inside when its centre lies right of a crossing and up to the
+// next one, so that the pixels come out as through the painter's own clip.
+class TCentreCrossings {
+public:
+    // Rows top..top + rows of the device, columns from left on.
+    TCentreCrossings(int top, int rows, int left) : FTop(top), FLeft(left), FRows(std::size_t(rows)) {}
+
+    void Line(QPointF p, QPointF q)
+    {
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(q.x()) || !std::isfinite(q.y()))
+            return;
+        // Far beyond the scan converter's range its arithmetic would overflow: such an edge
+        // crosses the rows where it does.
+        if (std::max({std::abs(p.x()), std::abs(p.y()), std::abs(q.x()), std::abs(q.y())}) >= 30000) {
+            FarLine(p, q);
+            return;
+        }
+        const auto grid = [](double v) { return std::int64_t(std::llround(v * 64)); };
+        std::int64_t ax = grid(p.x()), ay = grid(p.y()), bx = grid(q.x()), by = grid(q.y());
+        int winding = 1;
+        if (ay > by) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+            winding = -1;
+        }
+        // Rows whose centre lies in (a.y, b.y], counted from the device's first row.
+        const std::int64_t top = std::max<std::int64_t>(0, (ay + 32) >> 6), bottom = (by - 32) >> 6;
+        const std::int64_t first = std::max<std::int64_t>(top, FTop);
+        const std::int64_t last = std::min<std::int64_t>(bottom, FTop + std::int64_t(FRows.size()) - 1);
+        if (first > last)
+            return;
+        const std::int64_t start = 32768 + ax * 1024;
+        std::int64_t step = 0, x = start;
+        if (bx != ax) {
+            step = std::int64_t(double(bx - ax) / double(by - ay) * 65536.0);
+            x = start + ((step * ((top << 16) + 32768 - ay * 1024)) >> 16);
+        }
+        x += (first - top) * step;
+        for (std::int64_t y = first; y <= last; ++y, x += step)
+            FRows[std::size_t(y - FTop)].emplace_back((x >> 16) - FLeft, winding);
+    }
+
+    // 1 for the pixels whose centre lies inside, 0 for the others.
+    void Row(int y, float* coverage, int width, bool alternate)
+    {
+        std::fill(coverage, coverage + width, 0.0f);
+        auto& crossings = FRows[std::size_t(y)];
+        std::sort(crossings.begin(), crossings.end());
+        int winding = 0;
+        for (std::size_t k = 0; k + 1 < crossings.size(); ++k) {
+            winding += crossings[k].second;
+            if (alternate ? (winding & 1) == 0 : winding == 0)
+                continue;
+            const std::int64_t from = std::max<std::int64_t>(0, crossings[k].first);
+            const std::int64_t to = std::min<std::int64_t>(width, crossings[k + 1].first);
+            for (std::int64_t x = from; x < to; ++x)
+                coverage[x] = 1;
+        }
+    }
+
+private:
+    void FarLine(QPointF p, QPointF q)
+    {
+        int winding = 1;
+        if (p.y() > q.y()) {
+            std::swap(p, q);
+            winding = -1;
+        }
+        const double first = std::max({std::floor(p.y() + 0.5), double(FTop), -1e9});
+        const double last = std::min(std::floor(q.y() - 0.5), double(FTop) + double(FRows.size()) - 1);
+        for (double y = first; y <= last; ++y) {
+            const double x = p.x() + (q.x() - p.x()) * (y + 0.5 - p.y()) / (q.y() - p.y());
+            const double column = std::clamp(std::floor(x + 0.5) - FLeft, -1.0, 1e9);
+            FRows[std::size_t(y - FTop)].emplace_back(std::int64_t(column), winding);
+        }
+    }
+
+    std::int64_t FTop, FLeft;
+    std::vector<std::vector<std::pair<std::int64_t, int>>> FRows;
+};
+
+} // namespace
+
+void MultiplyByCoverage(QImage& picture, const QRect& part, const QPainterPath& area, const QTransform& toPicture,
+                        bool antialias)
+{
+    const QRect block = part.intersected(picture.rect());
+    if (block.isEmpty() || picture.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    const int width = block.width(), height = block.height();
+    const auto rowOf = [&](int y) { return reinterpret_cast<QRgb*>(picture.scanLine(block.top() + y)) + block.left(); };
+    if (area.elementCount() == 0) {
+        for (int y = 0; y < height; ++y)
+            std::fill(rowOf(y), rowOf(y) + width, 0u);
+        return;
+    }
+    const bool alternate = area.fillRule() == Qt::OddEvenFill;
+    const int stripRows = int(std::clamp<std::int64_t>(StripPixels / width, 1, height));
+    // One strip takes every figure: their rows are not looked at.
+    const std::vector<TFigureRows> figures = stripRows < height
+        ? FigureRows(area, toPicture)
+        : std::vector<TFigureRows>{TFigureRows{0, area.elementCount() - 1, -1e300, 1e300}};
+    std::vector<float> coverage(std::size_t(width) + 2);
+    std::vector<QPointF> scratch;
+    const double tolerance = CurveTolerance(toPicture);
+    for (int top = 0; top < height; top += stripRows) {
+        const int rows = std::min(stripRows, height - top);
+        // The strip in the picture's rows; points on the 64ths of a pixel move by whole pixels
+        // onto the strip's own.
+        const double from = block.top() + top, to = from + rows;
+        if (antialias) {
+            TCoverage cells(width, rows);
+            for (const TFigureRows& f : figures)
+                if (f.Bottom > from && f.Top < to)
+                    FigureEdges(area, toPicture, tolerance, f, scratch, [&](QPointF p, QPointF q) {
+                        if (WithinRows(p, q, from, to))
+                            cells.Line(p - QPointF(block.left(), 0), q - QPointF(block.left(), 0));
+                    });
+            for (int y = 0; y < rows; ++y) {
+                cells.Row(y, coverage.data(), alternate);
+                MultiplyRow(rowOf(top + y), coverage.data(), width);
+            }
+        } else {
+            // Edges whole, in the device's pixels: the scan converter steps along each from its
+            // first row.
+            TCentreCrossings crossings(int(from), rows, block.left());
+            for (const TFigureRows& f : figures)
+                if (f.Bottom > from - 1 && f.Top < to + 1)
+                    FigureEdges(area, toPicture, tolerance, f, scratch,
+                                [&](QPointF p, QPointF q) { crossings.Line(p, q); });
+            for (int y = 0; y < rows; ++y) {
+                crossings.Row(y, coverage.data(), width, alternate);
+                MultiplyRow(rowOf(top + y), coverage.data(), width);
+            }
+        }
+    }
+}
+
+} // namespace GpInternal
