@@ -241,7 +241,8 @@ QPainterPath IntersectedAreas(const QPainterPath& a, const QPainterPath& b);
 bool ConvexCutTo(const QPainterPath& path, const QRectF& keep, QPainterPath& cut);
 // Whether the path is one convex polygon (as ConvexCorners sees it) holding every point of the
 // area's elements (curve control points included, so the area lies wholly inside it).
-bool ConvexPolygonHolds(const QPainterPath& polygon, const QPainterPath& area);
+// Points up to slack outside an edge of the polygon count as inside.
+bool ConvexPolygonHolds(const QPainterPath& polygon, const QPainterPath& area, double slack = 0);
 
 // How far a stroke of the path reaches beyond it, in half pen widths: 1 for round and bevel joins
 // and flat or round caps, the square root of 2 at the ends of open figures with square caps, and
