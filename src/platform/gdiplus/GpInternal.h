@@ -167,6 +167,10 @@ struct TBandOptions {
     // The images drawn whole within the path as the painter's clip (a vector page keeps the
     // path's edges sharp at every zoom), rather than multiplied by the path's coverage.
     bool ClipToPath = false;
+    // The path's coordinates to the area's. The coverage of a path given in other coordinates
+    // (device units a window's zoom maps onto its pixels) is found through this transform, as a
+    // painter with it fills the path: its curves are cut into the same chords.
+    QTransform PathToArea;
 };
 
 // Paints an area in device pixels through images: render gives the pixels of a rectangle
