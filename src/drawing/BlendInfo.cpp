@@ -397,17 +397,22 @@ bool PaintConicWedgesOnBitmap(TGPGraphics& graphics, const TGPRectF& rect, const
     if (shown.width() * shown.height() > double(MostPixels))
         return false;
     const QRect box = shown.toAlignedRect().adjusted(-1, -1, 1, 1);
-    TGPBitmap bitmap(box.width(), box.height(), TPixelFormat::Format32bppPARGB);
+    QImage pixels;
     {
-        TGPGraphics onBitmap(&bitmap);
-        onBitmap.SetPageUnit(TUnit::Pixel);
-        const TGPMatrix place(toPixels * QTransform::fromTranslate(-box.left(), -box.top()));
-        onBitmap.SetTransform(&place);
-        PaintConicWedges(onBitmap, rect, table, &reach, false);
+        TGPBitmap bitmap(box.width(), box.height(), TPixelFormat::Format32bppPARGB);
+        {
+            TGPGraphics onBitmap(&bitmap);
+            onBitmap.SetPageUnit(TUnit::Pixel);
+            const TGPMatrix place(toPixels * QTransform::fromTranslate(-box.left(), -box.top()));
+            onBitmap.SetTransform(&place);
+            PaintConicWedges(onBitmap, rect, table, &reach, false);
+        }
+        pixels = std::move(bitmap.ImageRef());
     }
-    // The bitmap's pixels onto the device's: nearest neighbours, whatever rounding leaves in the
-    // transform. The polygon filled is the bitmap (no copy of it repeats within).
-    TGPTextureBrush brush(&bitmap, TWrapMode::Tile);
+    // The bitmap's pixels onto the device's (handed to the brush, not copied): nearest
+    // neighbours, whatever rounding leaves in the transform. The polygon filled is the bitmap
+    // (no copy of it repeats within).
+    TGPTextureBrush brush(std::move(pixels), TWrapMode::Tile);
     const TGPMatrix back(QTransform::fromTranslate(box.left(), box.top()) * fromPixels);
     brush.SetTransform(&back);
     const QPolygonF corners = fromPixels.map(QPolygonF(QRectF(box)));

@@ -102,6 +102,9 @@ public:
     TGPTextureBrush(const TGPImage* image, TWrapMode wrapMode = TWrapMode::Tile);
     // Only the part dstRect (in image pixels) of the image is used.
     TGPTextureBrush(const TGPImage* image, TWrapMode wrapMode, const TGPRectF& dstRect);
+    // The brush takes the pixels over: a premultiplied picture that nothing else shares is not
+    // copied (a picture painted for one fill, however large).
+    explicit TGPTextureBrush(QImage pixels, TWrapMode wrapMode = TWrapMode::Tile);
     std::unique_ptr<TGPBrush> Clone() const override;
     const QImage& GetTextureImage() const { return FImage; }
     void FillDevicePath(const GpInternal::TFillContext& context, const QPainterPath& devicePath) const override;
