@@ -172,6 +172,21 @@ std::unique_ptr<TGPPathGradientBrush> PresetBlendBrush(const TGPGraphicsPath& pa
     return brush;
 }
 
+// The path gradient of a shape kind on the shape: colour 2 at the centre (or the corner of a
+// corner kind), colour 1 along the outline.
+void SetShapeBrush(TGPPathGradientBrush& brush, const TGPRectF& r, ARGB c1, ARGB c2, TBlendFillType kind,
+                   bool useFocusScales, float focusScaleX, float focusScaleY)
+{
+    brush.SetCenterColor(c2);
+    int one = 1;
+    brush.SetSurroundColors(&c1, one);
+    TGPPointF centre;
+    if (CornerCentre(r, kind, centre))
+        brush.SetCenterPoint(centre);
+    if (useFocusScales)
+        brush.SetFocusScales(focusScaleX, focusScaleY);
+}
+
 // Kinds bfSquareM to bfOval: colour 1 around the shape (except bfRectM), the path gradient in it;
 // in R, or in the area where one is given (the blend laid over R all the same).
 void PaintShapeBlend(TGPGraphics& graphics, const TGPRectF& r, ARGB c1, ARGB c2, TBlendFillType kind,
@@ -190,11 +205,24 @@ void PaintShapeBlend(TGPGraphics& graphics, const TGPRectF& r, ARGB c1, ARGB c2,
     TGPGraphicsPath shape(TFillMode::Alternate);
     BuildShapePath(shape, r, kind);
     const bool clipToShape = kind != bfRectM;
+    TGPPathGradientBrush brush(&shape);
+    SetShapeBrush(brush, r, c1, c2, kind, useFocusScales, focusScaleX, focusScaleY);
+    if (!graphics.IsVectorDevice()) {
+        // On a raster device the brush paints colour 1 round the shape itself: one fill, whose
+        // only edge is that of the area, as smooth as a solid fill's, whatever the colours' alpha.
+        // The blend reaches colour 1 at the shape's outline, so the two meet without a seam.
+        if (clipToShape)
+            brush.SetColorBeyondBoundary(c1);
+        fill(brush);
+        return;
+    }
+    // A printer or PDF page keeps colour 1 as a fill of its own and the blend as a picture
+    // clipped to the shape.
     if (clipToShape) {
         // Colour 1 round the shape. Where both colours are opaque it reaches a pixel and a half
         // under the blend, which covers it: the blend's edge along the outline then lies over
-        // colour 1, not beside it, and two anti-aliased edges meeting there leave no lighter
-        // seam. Translucent colours meet exactly at the outline (they would show twice).
+        // colour 1, not beside it, and two smoothed edges meeting there leave no lighter seam.
+        // Translucent colours meet exactly at the outline (they would show twice).
         const bool opaque = (c1 >> 24) == 0xFF && (c2 >> 24) == 0xFF;
         const float overlap = opaque ? OverlapIntoShape(graphics, r, kind) : 0.0f;
         TGPGraphicsPath inner(TFillMode::Alternate);
@@ -204,15 +232,6 @@ void PaintShapeBlend(TGPGraphics& graphics, const TGPRectF& r, ARGB c1, ARGB c2,
         graphics.SetClip(overlap > 0 ? &inner : &shape, TCombineMode::Exclude);
         fill(TGPSolidBrush(c1));
     }
-    TGPPathGradientBrush brush(&shape);
-    brush.SetCenterColor(c2);
-    int one = 1;
-    brush.SetSurroundColors(&c1, one);
-    TGPPointF centre;
-    if (CornerCentre(r, kind, centre))
-        brush.SetCenterPoint(centre);
-    if (useFocusScales)
-        brush.SetFocusScales(focusScaleX, focusScaleY);
     TSavedState saved(graphics);
     if (clipToShape)
         graphics.SetClip(&shape, TCombineMode::Intersect);
@@ -308,49 +327,124 @@ std::array<ARGB, 129> MakeConicColorTable(ARGB first, ARGB last)
     return table;
 }
 
-void PaintConicBlend(TGPGraphics& graphics, const TGPRectF& rect, ARGB color1, ARGB color2, const TGPGraphicsPath* path)
+namespace {
+
+// The two fans of the conic blend over rect, 129 wedges each, in the colours of the table;
+// wedges that miss reach (world coordinates) are passed over (a thin clip meets few of them).
+// With overlap, a wedge reaches on over neighbours drawn after it, which cover that part again:
+// where every fill is smoothed (a PDF page in its viewer) two wedges then meet without the seam
+// that the smoothed edges of both would leave, even near the centre, where wedges are thinner
+// than a pixel (opaque colours only).
+void PaintConicWedges(TGPGraphics& graphics, const TGPRectF& rect, const std::array<ARGB, 129>& table,
+                      const TGPRectF* reach, bool overlap)
 {
-    const std::array<ARGB, 129> table = MakeConicColorTable(color2, color1);
-    TSavedState saved(graphics);
-    graphics.SetSmoothingMode(TSmoothingMode::HighSpeed);
-    if (path)
-        graphics.SetClip(path, TCombineMode::Intersect);
-    else
-        graphics.SetClip(rect, TCombineMode::Intersect);
     const double n = GpRound(std::max(rect.Width, rect.Height));
     const double radius = GpRound(std::sqrt(2 * n * n));
     const double cx = rect.X + rect.Width / 2.0, cy = rect.Y + rect.Height / 2.0;
     const TGPPointF centre{float(cx), float(cy)};
-    TGPPointF upper{float(cx + radius), float(cy)};
-    TGPPointF lower = upper;
+    // The point of the upper fan at the angle (negative: above the centre), or its mirror image
+    // in the lower fan.
+    const auto point = [&](double angle, bool lower) {
+        const double dx = radius * std::cos(angle), dy = radius * std::sin(angle);
+        return TGPPointF{float(cx + dx), float(lower ? cy - dy : cy + dy)};
+    };
     TGPSolidBrush brush(0);
-    // Wedges that miss the clip's bounds are passed over (a thin clip meets few of them).
-    TGPRectF bounds;
-    const bool bounded = graphics.GetClipBounds(bounds) == TStatus::Ok;
     const auto meets = [&](const TGPPointF(&t)[3]) {
-        if (!bounded)
+        if (!reach)
             return true;
         const float left = std::min({t[0].X, t[1].X, t[2].X}), right = std::max({t[0].X, t[1].X, t[2].X});
         const float top = std::min({t[0].Y, t[1].Y, t[2].Y}), bottom = std::max({t[0].Y, t[1].Y, t[2].Y});
-        return !(right < bounds.X || left > bounds.X + bounds.Width || bottom < bounds.Y
-                 || top > bounds.Y + bounds.Height);
+        return !(right < reach->X || left > reach->X + reach->Width || bottom < reach->Y
+                 || top > reach->Y + reach->Height);
     };
     const double step = std::numbers::pi / 128;
+    // Wedges are drawn in the order upper 0, lower 0, upper 1, lower 1 ...: each reaches on by up
+    // to 32 wedges (whose chord still lies beyond the rectangle) into its own fan, and across the
+    // ray to the left only into wedges of the other fan that come later; the first upper wedge
+    // reaches back across the ray to the right into the lower fan.
+    const double most = overlap ? 32 * step : 0;
     for (int i = 0; i <= 128; ++i) {
-        const double angle = -i * step;
-        const double dx = radius * std::cos(angle), dy = radius * std::sin(angle);
-        const TGPPointF nextUpper{float(cx + dx), float(cy + dy)};
-        const TGPPointF nextLower{float(cx + dx), float(cy - dy)};
+        const double from = i == 0 ? 0 : -(i - 1) * step, to = -i * step;
+        const double upperOn = i == 0 ? 0 : std::min(most, (2 * (128 - i) + 0.5) * step);
+        const double lowerOn = i == 0 ? 0 : std::min(most, std::max(0.0, (2 * (128 - i) - 0.5) * step));
         brush.SetColor(table[size_t(i)]);
-        const TGPPointF top[3] = {centre, upper, nextUpper};
+        const TGPPointF top[3] = {centre, point(i == 1 ? from + most : from, false), point(to - upperOn, false)};
         if (meets(top))
             graphics.FillPolygon(&brush, top, 3);
-        const TGPPointF bottom[3] = {centre, lower, nextLower};
+        const TGPPointF bottom[3] = {centre, point(from, true), point(to - lowerOn, true)};
         if (meets(bottom))
             graphics.FillPolygon(&brush, bottom, 3);
-        upper = nextUpper;
-        lower = nextLower;
     }
+}
+
+// The wedges without smoothing on a bitmap over the device pixels that the clip lets through,
+// that bitmap then laid pixel on pixel onto the device under the clip with the graphics' own
+// smoothing: the clip's edge is as smooth as that of any other fill, where wedges filled on the
+// device itself would cut it into whole pixels. False when the bitmap would be too large or the
+// device's pixels cannot be told.
+bool PaintConicWedgesOnBitmap(TGPGraphics& graphics, const TGPRectF& rect, const std::array<ARGB, 129>& table,
+                              const TGPRectF& reach)
+{
+    constexpr qint64 MostPixels = 16'000'000;
+    const QTransform toPixels = graphics.WorldToPixels();
+    bool invertible = false;
+    const QTransform fromPixels = toPixels.inverted(&invertible);
+    if (!invertible)
+        return false;
+    const QRectF shown = toPixels.mapRect(ToQRectF(reach)).intersected(toPixels.mapRect(ToQRectF(rect)));
+    if (!shown.isValid() || !std::isfinite(shown.width()) || !std::isfinite(shown.height()))
+        return shown.isEmpty();
+    if (shown.width() * shown.height() > double(MostPixels))
+        return false;
+    const QRect box = shown.toAlignedRect().adjusted(-1, -1, 1, 1);
+    QImage pixels;
+    {
+        TGPBitmap bitmap(box.width(), box.height(), TPixelFormat::Format32bppPARGB);
+        {
+            TGPGraphics onBitmap(&bitmap);
+            onBitmap.SetPageUnit(TUnit::Pixel);
+            const TGPMatrix place(toPixels * QTransform::fromTranslate(-box.left(), -box.top()));
+            onBitmap.SetTransform(&place);
+            PaintConicWedges(onBitmap, rect, table, &reach, false);
+        }
+        pixels = std::move(bitmap.ImageRef());
+    }
+    // The bitmap's pixels onto the device's (handed to the brush, not copied): nearest
+    // neighbours, whatever rounding leaves in the transform. The polygon filled is the bitmap
+    // (no copy of it repeats within).
+    TGPTextureBrush brush(std::move(pixels), TWrapMode::Tile);
+    const TGPMatrix back(QTransform::fromTranslate(box.left(), box.top()) * fromPixels);
+    brush.SetTransform(&back);
+    const QPolygonF corners = fromPixels.map(QPolygonF(QRectF(box)));
+    const TGPPointF points[4] = {FromQPointF(corners[0]), FromQPointF(corners[1]), FromQPointF(corners[2]),
+                                 FromQPointF(corners[3])};
+    TSavedState saved(graphics);
+    graphics.SetInterpolationMode(TInterpolationMode::NearestNeighbor);
+    graphics.FillPolygon(&brush, points, 4);
+    return true;
+}
+
+} // namespace
+
+void PaintConicBlend(TGPGraphics& graphics, const TGPRectF& rect, ARGB color1, ARGB color2, const TGPGraphicsPath* path)
+{
+    const std::array<ARGB, 129> table = MakeConicColorTable(color2, color1);
+    TSavedState saved(graphics);
+    if (path)
+        graphics.SetClip(path, TCombineMode::Intersect);
+    else
+        graphics.SetClip(rect, TCombineMode::Intersect);
+    TGPRectF reach;
+    const bool bounded = graphics.GetVisibleClipBounds(reach) == TStatus::Ok;
+    // The wedges have no smoothing, so that neighbours show no seams; on a raster device whose
+    // smoothing is on, the edge of the area they fill keeps it.
+    const TSmoothingMode smoothing = graphics.GetSmoothingMode();
+    const bool smooth = smoothing == TSmoothingMode::AntiAlias || smoothing == TSmoothingMode::HighQuality;
+    if (smooth && bounded && !graphics.IsVectorDevice() && PaintConicWedgesOnBitmap(graphics, rect, table, reach))
+        return;
+    graphics.SetSmoothingMode(TSmoothingMode::HighSpeed);
+    const bool opaque = (color1 >> 24) == 0xFF && (color2 >> 24) == 0xFF;
+    PaintConicWedges(graphics, rect, table, bounded ? &reach : nullptr, opaque && graphics.IsVectorDevice());
 }
 
 void FillPathPresetBlend(TGPGraphics& graphics, const TGPGraphicsPath& path, ARGB outlineColour, ARGB centreColour)

@@ -78,6 +78,8 @@ void PaintBlendRecClipped(TGPGraphics& graphics, const TGPRectF& clipRect, const
 
 // The conic blend: colour 2 on the ray right of the centre, colour 1 on the ray to the left,
 // both fans of 129 wedges without anti-aliasing; clipped to the path when given, else to rect.
+// On a raster device the edge of what it fills is as smooth as any other fill's under the
+// graphics' smoothing.
 void PaintConicBlend(TGPGraphics& graphics, const TGPRectF& rect, ARGB color1, ARGB color2,
                      const TGPGraphicsPath* path);
 // 129 colours from first (entry 0) to last (entry 128), every channel alpha included rounded.

@@ -2,10 +2,16 @@
 
 #include "PaintTargets.h"
 #include "TestSupport.h"
+#include "ToolOutput.h"
 #include "base/TypedStream.h"
+#include "drawing/FillTypes.h"
+#include "drawing/GdiPStuff.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 #include <gtest/gtest.h>
+
+#include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <functional>
@@ -291,43 +297,157 @@ TEST(BlendInfo, OutsideTheShapeShowsColourOne)
     EXPECT_NE(PixelAt(rect, 0, 50), RedArgb);
 }
 
-// A blend of a shape in one colour fills its rectangle evenly, upright and turned: colour 1 round
-// the shape and the blend in it meet along the shape's outline without a lighter seam where the
-// colour is opaque, and never darker, as where a translucent colour lay twice.
-TEST(BlendInfo, NoSeamAlongTheShapesOutline)
+namespace {
+
+// The areas of the edge test, in tenths of a millimetre: a flat ellipse of 40 x 2 mm, a rectangle,
+// a rounded rectangle and an oval shaped as the rounded kinds' own shapes, a circle.
+enum class TAreaForm { Ellipse, Rectangle, Rounded, Oval, Circle };
+struct TEdgeArea {
+    const char* Name;
+    TAreaForm Form;
+    TGPRectF Rect;
+};
+
+TGPGraphicsPath EdgeAreaPath(const TEdgeArea& area)
 {
-    const TGPRectF rect{50, 50, 160, 80};
-    const TBlendFillType kinds[] = {bfSquareM, bfSquareTL, bfSquareTR, bfSquareBL, bfSquareBR, bfRectTL, bfRectTR,
-                                    bfRectBL,  bfRectBR,   bfCircular, bfElliptic, bfRounded,  bfOval};
-    for (const float turn : {0.0f, 20.0f}) {
-        const QTransform place = QTransform().translate(130, 90).rotate(turn).translate(-130, -90);
-        for (const ARGB colour : {BlueArgb, ARGB(0x800000FF)}) {
-            for (const TBlendFillType kind : kinds) {
-                SCOPED_TRACE("kind " + std::to_string(int(kind)) + " turned " + std::to_string(turn) + " alpha "
-                             + std::to_string(colour >> 24));
-                const QImage image = PaintTargets::RenderGraphics(
-                    260, 180,
-                    [&](TGPGraphics& g) {
-                        g.SetSmoothingMode(TSmoothingMode::AntiAlias);
-                        g.TranslateTransform(130, 90);
-                        g.RotateTransform(turn);
-                        g.TranslateTransform(-130, -90);
-                        PaintBlend(g, rect, colour, colour, kind);
-                    },
-                    false);
-                // Every point of the rectangle two pixels in from its edges: opaque blue, or the
-                // half-transparent blue over white (a red of 127) or lighter.
-                int off = 0;
-                for (float y = rect.Y + 2.5f; y < rect.Y + rect.Height - 2; y += 1)
-                    for (float x = rect.X + 2.5f; x < rect.X + rect.Width - 2; x += 1) {
-                        const QPointF p = place.map(QPointF(x, y));
-                        const unsigned pixel = PixelAt(image, int(p.x()), int(p.y()));
-                        off += colour == BlueArgb ? !ColorNear(pixel, BlueArgb, 3) : qRed(pixel) < 0x7F - 3;
-                    }
-                EXPECT_EQ(off, 0);
-            }
-        }
+    TGPGraphicsPath path;
+    const TGPRectF& r = area.Rect;
+    const float side = std::min(r.Width, r.Height);
+    switch (area.Form) {
+    case TAreaForm::Ellipse:
+    case TAreaForm::Circle: path.AddEllipse(r); break;
+    case TAreaForm::Rectangle: path.AddRectangle(r); break;
+    case TAreaForm::Rounded: path.AddRoundRect(r, side / 10, side / 10); break;
+    case TAreaForm::Oval: path.AddRoundRect(r, side / 2, side / 2); break;
     }
+    return path;
+}
+
+// How a blend reaches an area: a field's fill (the blend painted into the field's rectangle under
+// the clip of its path), a pattern element's fill (the blend painted into the path, laid over the
+// path's bounds), a line field's legacy record clipped to the path, one clipped to a rectangle (the
+// bands of a line field) and one whose path the field's edge cuts (an element reaching beyond the
+// field; the last two for rectangles only).
+enum class TBlendRoute { Field, Element, Legacy, Band, Cut };
+
+// The middle half of the rectangle's height, reaching beyond its right edge by half its width.
+TGPRectF BeyondTheEdge(const TGPRectF& r)
+{
+    return TGPRectF{r.X, r.Y + r.Height / 4, r.Width * 1.5f, r.Height / 2};
+}
+
+// What a solid fill paints of the area through the route: the area, or what the field's edge
+// leaves of the element beyond it.
+TGPGraphicsPath ExpectedArea(const TEdgeArea& area, TBlendRoute route)
+{
+    if (route != TBlendRoute::Cut)
+        return EdgeAreaPath(area);
+    TGPGraphicsPath path;
+    const TGPRectF beyond = BeyondTheEdge(area.Rect);
+    path.AddRectangle(TGPRectF{beyond.X, beyond.Y, area.Rect.Width, beyond.Height});
+    return path;
+}
+
+void PaintBlendRoute(TGPGraphics& g, TBlendRoute route, const TEdgeArea& area, TBlendFillType kind, ARGB colour)
+{
+    const TGPGraphicsPath path = EdgeAreaPath(area);
+    switch (route) {
+    case TBlendRoute::Field: TFillBlending(kind, colour, colour).FillPath(g, area.Rect, path); break;
+    case TBlendRoute::Element: {
+        TGPRectF bounds;
+        FlattenedPathBounds(path, bounds);
+        PaintBlendInfoPath(g, path, bounds, TBlendInfo(kind, colour, colour));
+        break;
+    }
+    case TBlendRoute::Legacy:
+    case TBlendRoute::Band:
+    case TBlendRoute::Cut: {
+        const TColor c = TColor(((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF));
+        const TBlendRec rec{c, std::uint8_t(colour >> 24), c, std::uint8_t(colour >> 24), kind, true};
+        if (route == TBlendRoute::Legacy) {
+            PaintBlendRecPath(g, path, area.Rect, rec);
+        } else if (route == TBlendRoute::Band) {
+            PaintBlendRecClipped(g, area.Rect, area.Rect, rec);
+        } else {
+            TGPGraphicsPath beyond;
+            beyond.AddRectangle(BeyondTheEdge(area.Rect));
+            PaintBlendRecPath(g, beyond, area.Rect, rec);
+        }
+        break;
+    }
+    }
+}
+
+const char* const BlendRouteNames[] = {"field", "element", "legacy record", "band", "element cut by the edge"};
+
+// The area painted at 96 dpi (a window at 100 %, where an edge pixel is widest), turned about its
+// centre, on a bitmap (the drawing layer on an image, smoothing on) or as the layout window paints
+// (a painter whose transform maps tenths of a millimetre onto the screen's pixels).
+QImage PaintEdgeArea(const TEdgeArea& area, float turn, bool window, const std::function<void(TGPGraphics&)>& paint)
+{
+    const double scale = 96 / 254.0;
+    const QPointF centre(area.Rect.X + area.Rect.Width / 2.0, area.Rect.Y + area.Rect.Height / 2.0);
+    const int side = int(std::ceil(std::hypot(area.Rect.Width, area.Rect.Height) * scale)) + 8;
+    const QTransform place = QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotate(turn)
+        * QTransform::fromScale(scale, scale) * QTransform::fromTranslate(side / 2.0 + 0.3, side / 2.0 + 0.2);
+    return PaintTargets::RenderImage(side, side, [&](QPainter& painter) {
+        if (window) {
+            painter.setTransform(place);
+            paint(*TMyGraphics::CreateCanvas(&painter, false, true));
+            return;
+        }
+        TGPGraphics g(&painter);
+        g.SetPageUnit(TUnit::Pixel);
+        g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+        const TGPMatrix m(place);
+        g.SetTransform(&m);
+        paint(g);
+    });
+}
+
+} // namespace
+
+// A blend of every kind in one colour is a solid fill of its area in that colour, pixel for pixel
+// within a few levels: its edge as smooth as the solid fill's (no edge painted twice, none cut
+// into whole pixels), no lighter seam where colour 1 round a shape meets the blend in it, no
+// colour shown twice where it is translucent; opaque and translucent, upright and turned, on a
+// bitmap and in the window, through a field's fill, a pattern element, a line's legacy record
+// (whole or cut by the field's edge) and a line's band.
+TEST(BlendInfo, OneColourBlendOfEveryKindIsTheSolidFill)
+{
+    const TEdgeArea areas[] = {
+        {"flat ellipse", TAreaForm::Ellipse, {100, 100, 400, 20}},
+        {"rectangle", TAreaForm::Rectangle, {100, 100, 160, 80}},
+        {"rounded", TAreaForm::Rounded, {100, 100, 160, 80}},
+        {"oval", TAreaForm::Oval, {100, 100, 160, 80}},
+        {"circle", TAreaForm::Circle, {100, 100, 90, 90}},
+    };
+    for (const TEdgeArea& area : areas)
+        for (const float turn : {0.0f, 20.0f})
+            for (const bool window : {false, true})
+                for (const ARGB colour : {ARGB(0xFF1E50A0), ARGB(0x801E50A0)})
+                    for (const TBlendRoute route : {TBlendRoute::Field, TBlendRoute::Element, TBlendRoute::Legacy,
+                                                    TBlendRoute::Band, TBlendRoute::Cut}) {
+                        const bool rectangleOnly = route == TBlendRoute::Band || route == TBlendRoute::Cut;
+                        if ((window && route != TBlendRoute::Field)
+                            || (rectangleOnly && area.Form != TAreaForm::Rectangle))
+                            continue;
+                        const QImage solid = PaintEdgeArea(area, turn, window, [&](TGPGraphics& g) {
+                            const TGPSolidBrush brush(colour);
+                            const TGPGraphicsPath path = ExpectedArea(area, route);
+                            g.FillPath(&brush, &path);
+                        });
+                        for (int kind = 0; kind < BlendFillTypeCount; ++kind) {
+                            const QImage blend = PaintEdgeArea(area, turn, window, [&](TGPGraphics& g) {
+                                PaintBlendRoute(g, route, area, TBlendFillType(kind), colour);
+                            });
+                            const auto diff = TestSupport::CompareImages(blend, solid, 3);
+                            EXPECT_EQ(diff.differingPixels, 0)
+                                << area.Name << ", kind " << kind << " as " << BlendRouteNames[int(route)]
+                                << ", turned " << turn << (window ? " in the window" : " on a bitmap") << ", alpha "
+                                << (colour >> 24) << ": up to " << diff.maxChannelDelta << " levels off";
+                        }
+                    }
 }
 
 TEST(BlendInfo, FocusScales)
@@ -422,9 +542,6 @@ QImage ThroughPathMask(const TGPRectF& rect, const TBlendRec& rec, const std::fu
         PaintBlend(g, rect, MakeARGB(rec.Alpha1, rec.Color1), MakeARGB(rec.Alpha2, rec.Color2), rec.Kind);
     });
     const QImage mask = transparent([&](TGPGraphics& g) {
-        // The conic blend's wedges are drawn without antialiasing, and so is their clip.
-        if (rec.Kind == bfConic)
-            g.SetSmoothingMode(TSmoothingMode::HighSpeed);
         const TGPGraphicsPath p = path();
         const TGPSolidBrush black(0xFF000000);
         g.FillPath(&black, &p);
@@ -476,8 +593,7 @@ TEST(BlendInfo, LegacyRecordInAPathIsTheBlendSeenThroughThePath)
             const QImage seen = ThroughPathMask(rect, rec, place, figures);
             const auto diff = TestSupport::CompareImages(painted, seen, 3);
             EXPECT_LE(diff.differingPixels, 20) << "largest difference " << diff.maxChannelDelta;
-            if (kind != bfConic) // aliased: a pixel of an edge may fall either way
-                EXPECT_LE(diff.maxChannelDelta, 12);
+            EXPECT_LE(diff.maxChannelDelta, 12);
             int inked = 0;
             for (int y = 0; y < painted.height(); ++y)
                 for (int x = 0; x < painted.width(); ++x)
@@ -488,6 +604,48 @@ TEST(BlendInfo, LegacyRecordInAPathIsTheBlendSeenThroughThePath)
                 EXPECT_EQ(inked, 0) << "a kind above 30 paints nothing";
         }
     }
+}
+
+// On a PDF page the wedges of an opaque conic blend meet without seams in a viewer that smooths
+// every fill (pdftoppm as a printer of 600 dpi): inside the area no pixel shows the white of the
+// page between two wedges, near the centre (where wedges are thinner than a pixel) neither.
+TEST(BlendInfo, ConicWedgesMeetWithoutSeamsOnAPdfPage)
+{
+    constexpr double Dpi = 600, Scale = Dpi / 254; // pixels per tenth of a millimetre
+    const TGPRectF area{20, 20, 260, 160};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("conic.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(int(Dpi));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setPageSize(QPageSize(QSizeF(30, 20), QPageSize::Millimeter));
+        QPainter painter(&writer);
+        const auto graphics = TMyGraphics::CreateCanvas(&painter, false, true);
+        graphics->ScaleTransform(float(Scale), float(Scale));
+        TGPGraphicsPath ellipse;
+        ellipse.AddEllipse(area);
+        // Dark red to blue: no colour of the blend has any green, white between wedges has.
+        PaintBlendInfoPath(*graphics, ellipse, area, TBlendInfo(bfConic, 0xFF800000, 0xFF0000C0));
+    }
+    const QImage page = TestSupport::RasterisedPdfPage(pdf, Dpi, dir.path());
+    ASSERT_FALSE(page.isNull());
+    // Pixels three pixels and more inside the ellipse's outline.
+    const double inset = 3 / Scale;
+    const double a = area.Width / 2 - inset, b = area.Height / 2 - inset;
+    const double cx = area.X + area.Width / 2.0, cy = area.Y + area.Height / 2.0;
+    int inside = 0, seams = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const double u = ((x + 0.5) / Scale - cx) / a, v = ((y + 0.5) / Scale - cy) / b;
+            if (u * u + v * v > 1)
+                continue;
+            ++inside;
+            seams += qGreen(page.pixel(x, y)) > 8;
+        }
+    EXPECT_GT(inside, 40000);
+    EXPECT_EQ(seams, 0);
 }
 
 // --- colour-list ramps ---------------------------------------------------------------------------

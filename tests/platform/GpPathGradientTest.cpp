@@ -10,6 +10,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -95,18 +96,17 @@ TEST(GpPathGradient, EdgesAsSharpAsASolidFillUnderThePaintersTransform)
             const TGPPathGradientBrush blue = Gradient(ellipse, Blue, Blue);
             g.FillPath(&blue, &ellipse);
         });
-        const int edge = EdgePixels(solid, Blue);
-        EXPECT_GT(edge, 200) << "the solid ellipse has an anti-aliased edge";
-        EXPECT_LE(EdgePixels(gradient, Blue), edge + edge / 20);
-        // The coverage of the brush's mask and of the solid fill come from two ways through Qt's
-        // rasteriser, which may differ by a few per cent of a pixel along the edge.
-        const auto diff = TestSupport::CompareImages(gradient, solid, 40);
-        EXPECT_LE(diff.differingPixels, edge / 20) << "largest difference " << diff.maxChannelDelta;
+        EXPECT_GT(EdgePixels(solid, Blue), 200) << "the solid ellipse has an anti-aliased edge";
+        // The brush's mask is the path's coverage as the painter finds it for a fill of its own
+        // (a curve cut into the chords the painter's transform makes).
+        const auto diff = TestSupport::CompareImages(gradient, solid, 3);
+        EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
     }
 }
 
 // A red-to-blue gradient painted through a painter's transform is what the same transform as the
-// world's paints on the picture's own pixels.
+// world's paints on the picture's own pixels; along the edge it differs only where a solid fill of
+// the ellipse differs between the two (the painter cuts a curve into chords its own way).
 TEST(GpPathGradient, PaintersTransformPaintsAsTheWorldTransform)
 {
     for (const TTransformCase& c : TransformCases) {
@@ -117,11 +117,27 @@ TEST(GpPathGradient, PaintersTransformPaintsAsTheWorldTransform)
             const TGPPathGradientBrush brush = Gradient(ellipse, Red, Blue);
             g.FillPath(&brush, &ellipse);
         };
+        const auto solid = [&](TGPGraphics& g) {
+            const TGPSolidBrush blue(Blue);
+            g.FillPath(&blue, &ellipse);
+        };
         const QImage throughPainter = Painted(240, c.Transform, QTransform(), paint);
         const QImage throughWorld = Painted(240, QTransform(), c.Transform, paint);
-        const auto diff = TestSupport::CompareImages(throughPainter, throughWorld, 3);
-        EXPECT_LE(diff.differingPixels, 24) << "largest difference " << diff.maxChannelDelta;
-        EXPECT_LE(diff.maxChannelDelta, 40);
+        const QImage solidThroughPainter = Painted(240, c.Transform, QTransform(), solid);
+        const QImage solidThroughWorld = Painted(240, QTransform(), c.Transform, solid);
+        int differing = 0, largest = 0;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 240; ++x) {
+                const unsigned a = PixelAt(throughPainter, x, y), b = PixelAt(throughWorld, x, y);
+                if (ColorNear(a, b, 3)
+                    || !ColorNear(PixelAt(solidThroughPainter, x, y), PixelAt(solidThroughWorld, x, y), 3))
+                    continue;
+                ++differing;
+                for (int shift : {0, 8, 16})
+                    largest = std::max(largest, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+            }
+        EXPECT_LE(differing, 24) << "largest difference " << largest;
+        EXPECT_LE(largest, 40);
     }
 }
 

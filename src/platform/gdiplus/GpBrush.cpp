@@ -265,6 +265,18 @@ TGPTextureBrush::TGPTextureBrush(const TGPImage* image, TWrapMode wrapMode, cons
     FImage = image->Image().copy(part).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+TGPTextureBrush::TGPTextureBrush(QImage pixels, TWrapMode wrapMode)
+    : TGPTransformBrush(TBrushType::TextureFill, wrapMode)
+{
+    if (pixels.isNull()) {
+        SetStatus(TStatus::InvalidParameter);
+        return;
+    }
+    FImage = pixels.format() == QImage::Format_ARGB32_Premultiplied
+        ? std::move(pixels)
+        : pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 std::unique_ptr<TGPBrush> TGPTextureBrush::Clone() const
 {
     return std::make_unique<TGPTextureBrush>(*this);

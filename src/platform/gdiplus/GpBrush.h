@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TGPImage;
@@ -101,6 +102,9 @@ public:
     TGPTextureBrush(const TGPImage* image, TWrapMode wrapMode = TWrapMode::Tile);
     // Only the part dstRect (in image pixels) of the image is used.
     TGPTextureBrush(const TGPImage* image, TWrapMode wrapMode, const TGPRectF& dstRect);
+    // The brush takes the pixels over: a premultiplied picture that nothing else shares is not
+    // copied (a picture painted for one fill, however large).
+    explicit TGPTextureBrush(QImage pixels, TWrapMode wrapMode = TWrapMode::Tile);
     std::unique_ptr<TGPBrush> Clone() const override;
     const QImage& GetTextureImage() const { return FImage; }
     void FillDevicePath(const GpInternal::TFillContext& context, const QPainterPath& devicePath) const override;
@@ -198,11 +202,16 @@ public:
     TStatus SetFocusScales(float xScale, float yScale);
     TStatus GetFocusScales(float& xScale, float& yScale) const;
     TStatus SetWrapMode(TWrapMode wrapMode) override;
+    // A colour for every pixel beyond the boundary (by default there are none): the brush then
+    // fills any area, its blend inside the boundary and the colour round it, in one fill with one
+    // smooth edge, the area's own. Where the colour is the surround colour the blend meets it
+    // without a seam.
+    TStatus SetColorBeyondBoundary(ARGB color);
     void FillDevicePath(const GpInternal::TFillContext& context, const QPainterPath& devicePath) const override;
 
     // Renders the brush's colours for the device pixels of area into a premultiplied image
     // whose pixel (0, 0) is device pixel area.topLeft(); pixels outside the boundary are
-    // transparent. For the drawing layer and its tests.
+    // transparent (or the colour beyond it). For the drawing layer and its tests.
     QImage Render(const QTransform& worldToDevice, const QRect& area) const;
 
 private:
@@ -231,4 +240,5 @@ private:
     ARGB FCenterColor = 0xFF000000;
     TGPPointF FCenter;
     float FFocusX = 0, FFocusY = 0;
+    std::optional<ARGB> FBeyond;
 };

@@ -292,6 +292,8 @@ private:
     TStatus FillDevicePaths(const TGPBrush* brush, const QPainterPath* devicePaths, size_t count);
     // No rotation but by quarter turns, no shear, no perspective.
     static bool AxisAlignedOnDevice(const QTransform& transform);
+    // The clip is a rectangle whose edges lie between the device's pixels.
+    bool ClipOnWholePixels() const;
     TStatus DrawImageMapped(const TGPImage* image, const QTransform& imageToWorld, const QRectF& srcPixels,
                             const TGPImageAttributes* attributes);
     bool Ready() const { return FPainter != nullptr; }

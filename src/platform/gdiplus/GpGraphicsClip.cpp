@@ -401,16 +401,23 @@ bool GpInternal::ConvexCutTo(const QPainterPath& path, const QRectF& keep, QPain
     return true;
 }
 
-bool GpInternal::ConvexPolygonHolds(const QPainterPath& polygon, const QPainterPath& area)
+bool GpInternal::ConvexPolygonHolds(const QPainterPath& polygon, const QPainterPath& area, double slack)
 {
     std::vector<QPointF> corners;
     if (area.isEmpty() || polygon.elementCount() > 16 || !ConvexCorners(polygon, corners))
         return false;
     const double side = InnerSide(corners);
     const size_t m = corners.size();
+    // Cross products of a point slack outside an edge: slack times the edge's length.
+    std::vector<double> least(m, 0.0);
+    if (slack > 0)
+        for (size_t i = 0; i < m; ++i) {
+            const QPointF d = corners[(i + 1) % m] - corners[i];
+            least[i] = -slack * std::hypot(d.x(), d.y());
+        }
     const auto holds = [&](const QPointF& q) {
         for (size_t i = 0; i < m; ++i)
-            if (!(side * Cross(corners[i], corners[(i + 1) % m], q) >= 0))
+            if (!(side * Cross(corners[i], corners[(i + 1) % m], q) >= least[i]))
                 return false;
         return true;
     };

@@ -147,21 +147,51 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
     const QPainterPath* paths = devicePaths;
     const bool antialias =
         FState.Smoothing == TSmoothingMode::AntiAlias || FState.Smoothing == TSmoothingMode::HighQuality;
+    // A point outside the clip by no more than rounding (a thousandth of a device unit) counts
+    // as inside on a raster device: where an edge of the clip runs along one of the path (a
+    // turned rectangle cut from another), the two smooth edges would otherwise thin each other.
+    constexpr double Rounding = 1e-3;
+    // A path gradient masks its picture with the area's coverage on a raster device, which then
+    // is the clip area's; a printer or PDF page needs its own path.
+    const bool holdsClip = count == 1 && !FState.Clip.Infinite && (kind != TBrushType::PathGradient || !FPrinterLike)
+        && ConvexPolygonHolds(devicePaths[0], FState.Clip.Area, FPrinterLike ? 0 : Rounding);
     // Under the layer of a clip of many figures such a polygon fills the whole layer: the
-    // layer's coverage of the clip makes that the clip area.
-    const bool holdsClip = count == 1 && !FState.Clip.Infinite && kind != TBrushType::PathGradient
-        && ConvexPolygonHolds(devicePaths[0], FState.Clip.Area);
-    const bool fillLayer = holdsClip && WantsClipLayer();
+    // layer's coverage of the clip makes that the clip area. (A path gradient there paints as
+    // under any other clip: its mask would be the coverage of all the figures.)
+    const bool layered = holdsClip && WantsClipLayer();
+    const bool fillLayer = layered && kind != TBrushType::PathGradient;
     // On a printer or PDF page the clip area then needs no clip of its own either, as long as
     // it lies within the clip the page has already.
-    const bool fillClipArea = holdsClip && !fillLayer && (antialias || FPrinterLike) && !FClipApplied && !FHasBaseClip;
+    const bool fillClipArea = holdsClip && !layered && (antialias || FPrinterLike) && !FClipApplied && !FHasBaseClip;
     if (fillClipArea)
         paths = &FState.Clip.Area;
+    // The other way round: on a raster device, paths that lie wholly inside a convex clip are
+    // filled without it. Where an edge of the clip runs along an edge of a path (a shape in the
+    // rectangle of its bounds), the clip's smooth edge would thin the path's once more.
+    const bool clipNeedless = !fillClipArea && !FPrinterLike && !FState.Clip.Infinite && !FClipApplied && !FHasBaseClip
+        && std::all_of(devicePaths, devicePaths + count,
+                       [&](const QPainterPath& path) { return ConvexPolygonHolds(FState.Clip.Area, path, Rounding); });
+    // Else a path that crosses a convex clip (pattern elements at a field's edge) is cut to it here
+    // and filled without it, its cut edge as smooth as its others: a raster painter takes a clip
+    // that is a rectangle along its pixels as whole pixels, and thins a path's smooth edge that
+    // runs along the smooth edge of any other clip. (A rectangle of whole pixels is exact as it
+    // is.)
+    QPainterPath cut;
+    std::vector<QPointF> clipCorners;
+    const bool cutToClip = !fillClipArea && !clipNeedless && count == 1 && antialias && !FPrinterLike
+        && !FState.Clip.Infinite && !FClipApplied && !FHasBaseClip && !ClipOnWholePixels()
+        && GpInternal::ConvexCorners(FState.Clip.Area, clipCorners);
+    if (cutToClip) {
+        cut = GpInternal::IntersectedAreas(devicePaths[0], FState.Clip.Area);
+        if (cut.isEmpty())
+            return SetStatus(TStatus::Ok);
+        paths = &cut;
+    }
     QRectF bounds;
     for (size_t i = 0; i < count; ++i)
         bounds |= paths[i].controlPointRect();
-    QPainter* p =
-        FPrinterLike ? PrepareDevicePainter(true, &bounds, fillClipArea) : PrepareDevicePainter(!fillClipArea);
+    QPainter* p = FPrinterLike ? PrepareDevicePainter(true, &bounds, fillClipArea)
+                               : PrepareDevicePainter(!fillClipArea && !clipNeedless && !cutToClip);
     if (!p)
         return SetStatus(TStatus::WrongState);
     std::vector<QPainterPath> layerParts;
@@ -313,6 +343,17 @@ TStatus TGPGraphics::FillRectangles(const TGPBrush* brush, const TGPRectF* rects
         if (rects[i].Width != 0 && rects[i].Height != 0)
             paths.push_back(device.map(RectPath(ToQRectF(rects[i]))));
     return paths.empty() ? SetStatus(TStatus::Ok) : FillDevicePaths(brush, paths.data(), paths.size());
+}
+
+bool TGPGraphics::ClipOnWholePixels() const
+{
+    QRectF rect;
+    if (FState.Clip.Infinite || FDeviceToPixels.type() > QTransform::TxScale
+        || !GpInternal::IsAxisRect(FState.Clip.Area, rect))
+        return false;
+    const QRectF pixels = FDeviceToPixels.mapRect(rect);
+    const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    return whole(pixels.left()) && whole(pixels.top()) && whole(pixels.right()) && whole(pixels.bottom());
 }
 
 bool TGPGraphics::AxisAlignedOnDevice(const QTransform& t)

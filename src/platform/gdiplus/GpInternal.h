@@ -170,6 +170,10 @@ struct TBandOptions {
     // The images drawn whole within the path as the painter's clip (a vector page keeps the
     // path's edges sharp at every zoom), rather than multiplied by the path's coverage.
     bool ClipToPath = false;
+    // The path's coordinates to the area's. The coverage of a path given in other coordinates
+    // (device units a window's zoom maps onto its pixels) is found through this transform, as a
+    // painter with it fills the path: its curves are cut into the same chords.
+    QTransform PathToArea;
 };
 
 // Paints an area in device pixels through images: render gives the pixels of a rectangle
@@ -244,7 +248,8 @@ QPainterPath IntersectedAreas(const QPainterPath& a, const QPainterPath& b);
 bool ConvexCutTo(const QPainterPath& path, const QRectF& keep, QPainterPath& cut);
 // Whether the path is one convex polygon (as ConvexCorners sees it) holding every point of the
 // area's elements (curve control points included, so the area lies wholly inside it).
-bool ConvexPolygonHolds(const QPainterPath& polygon, const QPainterPath& area);
+// Points up to slack outside an edge of the polygon count as inside.
+bool ConvexPolygonHolds(const QPainterPath& polygon, const QPainterPath& area, double slack = 0);
 
 // How far a stroke of the path reaches beyond it, in half pen widths: 1 for round and bevel joins
 // and flat or round caps, the square root of 2 at the ends of open figures with square caps, and

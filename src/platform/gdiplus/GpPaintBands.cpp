@@ -52,7 +52,8 @@ void PaintInBands(QPainter* target, const QRect& area, const QPainterPath& devic
     target->setRenderHint(QPainter::LosslessImageRendering, true);
     if (options.ClipToPath) {
         target->save();
-        target->setClipPath(devicePath, Qt::IntersectClip);
+        target->setClipPath(options.PathToArea.isIdentity() ? devicePath : options.PathToArea.map(devicePath),
+                            Qt::IntersectClip);
     }
     // The path's coverage is found for a stretch of rows at once (one pass of the path over at
     // most sixteen million pixels); the bands are painted from it.
@@ -71,6 +72,7 @@ void PaintInBands(QPainter* target, const QRect& area, const QPainterPath& devic
             QPainter cp(&coverage);
             cp.setRenderHint(QPainter::Antialiasing, antialias || options.ClipToPath);
             cp.translate(-area.left(), -top);
+            cp.setTransform(options.PathToArea, true);
             cp.fillPath(devicePath, Qt::black);
         }
         for (int bandTop = 0; bandTop < rows; bandTop += bandRows) {

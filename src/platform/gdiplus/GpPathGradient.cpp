@@ -10,6 +10,8 @@
 #include "platform/gdiplus/GpInternal.h"
 #include "platform/gdiplus/GpPath.h"
 
+#include <QRegion>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -306,6 +308,19 @@ void PaintTriangle(QImage& img, TCoverage& coverage, const TFanTriangle& t, cons
     }
 }
 
+// Gives every pixel that the fan left open the colour.
+void FillBeyondBoundary(QImage& img, TCoverage& coverage, ARGB colour)
+{
+    const QRgb c = Premultiplied(Split(colour));
+    for (int y = 0; y < img.height(); ++y) {
+        const std::uint8_t* row = coverage.Row(y);
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (!row[x])
+                line[x] = c;
+    }
+}
+
 // Carries the colours two pixels beyond the boundary, for the anti-aliased edge.
 void CarryBeyondBoundary(QImage& img, TCoverage& coverage)
 {
@@ -514,6 +529,12 @@ TStatus TGPPathGradientBrush::SetFocusScales(float xScale, float yScale)
     return SetStatus(TStatus::Ok);
 }
 
+TStatus TGPPathGradientBrush::SetColorBeyondBoundary(ARGB color)
+{
+    FBeyond = color;
+    return SetStatus(TStatus::Ok);
+}
+
 TStatus TGPPathGradientBrush::GetFocusScales(float& xScale, float& yScale) const
 {
     xScale = FFocusX;
@@ -604,13 +625,16 @@ QImage TGPPathGradientBrush::RenderFigures(const std::vector<TFigure>& figures, 
                 PaintTriangle(img, coverage, t, centreColour, opaque, ramp, focus);
         }
     }
-    CarryBeyondBoundary(img, coverage);
+    if (FBeyond)
+        FillBeyondBoundary(img, coverage, *FBeyond);
+    else
+        CarryBeyondBoundary(img, coverage);
     return img;
 }
 
 void TGPPathGradientBrush::FillDevicePath(const GpInternal::TFillContext& context, const QPainterPath& devicePath) const
 {
-    if (FFigures.empty())
+    if (FFigures.empty() && !FBeyond)
         return;
     // Rendered in the pixels of the device itself: an image in device coordinates that the
     // painter then enlarged (a window zoomed in, a printer page of more dots than device units)
@@ -627,20 +651,48 @@ void TGPPathGradientBrush::FillDevicePath(const GpInternal::TFillContext& contex
     const QTransform fromPixels = toPixels.inverted(&invertible);
     if (!invertible)
         return;
-    const QPainterPath pixelPath = toPixels.map(devicePath);
-    const QRect area = pixelPath.boundingRect().intersected(toPixels.mapRect(context.PaintableArea)).toAlignedRect();
+    QRect area = toPixels.mapRect(devicePath.boundingRect())
+                     .intersected(toPixels.mapRect(context.PaintableArea))
+                     .toAlignedRect();
     QPainter* painter = context.Painter;
     const QTransform world = painter->worldTransform();
     painter->setWorldTransform(fromPixels * world);
     const QTransform full = FTransform * context.WorldToDevice * toPixels;
     std::vector<TFigure> finer;
     const std::vector<TFigure>& figures = FiguresFor(full, finer);
+    if (FBeyond && !context.Vector) {
+        // Outside the pixels the fan reaches the brush is its colour beyond: that part of the
+        // path is filled with the plain colour (split along whole pixels, so that the two parts
+        // meet without a seam), and only the rest is rendered.
+        double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+        for (const TFigure& f : figures)
+            for (const TGPPointF& p : f.Points) {
+                const QPointF q = full.map(ToQPointF(p));
+                left = std::min(left, q.x());
+                right = std::max(right, q.x());
+                top = std::min(top, q.y());
+                bottom = std::max(bottom, q.y());
+            }
+        const QRect fanPixels = left <= right && top <= bottom
+            ? QRectF(QPointF(left, top), QPointF(right, bottom)).toAlignedRect().adjusted(-1, -1, 1, 1)
+            : QRect();
+        const QRegion plain = QRegion(area).subtracted(QRegion(fanPixels));
+        if (!plain.isEmpty()) {
+            painter->save();
+            painter->setClipRegion(plain, Qt::IntersectClip);
+            painter->setWorldTransform(world);
+            painter->fillPath(devicePath, QColor::fromRgba(*FBeyond));
+            painter->restore();
+        }
+        area = area.intersected(fanPixels);
+    }
     GpInternal::TBandOptions options;
     options.ShortBands = !context.Vector;
     options.ClipToPath = context.Vector;
+    options.PathToArea = toPixels;
     // The colours of a pixel may come from up to two pixels away (CarryBeyondBoundary): each part
     // is rendered with that margin, so that it holds what a render of the whole area holds.
-    GpInternal::PaintInBands(painter, area, pixelPath, context.Antialias, options, [&](const QRect& part) {
+    GpInternal::PaintInBands(painter, area, devicePath, context.Antialias, options, [&](const QRect& part) {
         constexpr int Margin = 2;
         const QImage wide = RenderFigures(figures, full, part.adjusted(-Margin, -Margin, Margin, Margin));
         return wide.isNull() ? wide : wide.copy(Margin, Margin, part.width(), part.height());
