@@ -156,7 +156,12 @@ BENCHMARK(ContentsJustBeyondTheReadBound)
     ->UseRealTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(UnicodeMapOfRanges)->Args({15, 1})->Args({15, 16})->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(UnicodeMapOfRanges)
+    ->Args({15, 1})
+    ->Args({15, 16})
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(WrittenFile)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneUnicodeMap)->Arg(25)->Arg(250)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OnePageContent)

@@ -165,8 +165,7 @@ void AddMixedFields(TLayoutDokument& document, bool withFrame)
         frame.PatternRows[0].Colours = {0x0000C0, 0x00A0E0, 0x008000, 0xC00000};
     }
 
-    auto& code =
-        Place(document, std::make_unique<TFeldStrichcode>(area, TGPPointF{40, 40}, nullptr), 40, 40, 270, 120);
+    auto& code = Place(document, std::make_unique<TFeldStrichcode>(area, TGPPointF{40, 40}, nullptr), 40, 40, 270, 120);
     code.BarcodeKind = bkCode128Auto;
     code.CodeText = QStringLiteral("»Nummer«");
 

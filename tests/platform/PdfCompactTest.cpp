@@ -60,7 +60,8 @@ QByteArray HexStrings(const QByteArray& content)
         qsizetype end = i + 1;
         while (end < content.size() && content[end] != ')')
             end += content[end] == '\\' ? 2 : 1;
-        out += '<' + PdfGlyphPlaces::LiteralBytes(QByteArrayView(content).sliced(i, end + 1 - i)).toHex().toUpper() + '>';
+        out +=
+            '<' + PdfGlyphPlaces::LiteralBytes(QByteArrayView(content).sliced(i, end + 1 - i)).toHex().toUpper() + '>';
         i = end;
     }
     return out;
@@ -244,8 +245,7 @@ TEST(PdfSyntax, ShortNumbersKeepsSevenSignificantDigits)
         const char* Out; // nullptr: unchanged
     };
     const TCase cases[] = {
-        {"2.36220472 0 0 2.36220479 2480.31503 448.818911 cm\n",
-         "2.362205 0 0 2.362205 2480.315 448.8189 cm\n"},
+        {"2.36220472 0 0 2.36220479 2480.31503 448.818911 cm\n", "2.362205 0 0 2.362205 2480.315 448.8189 cm\n"},
         {"0.120000000 0 0 -0.120000000 0 842 cm", "0.12 0 0 -0.12 0 842 cm"},
         {"0.125490203 0.188235297 0.376470595 SCN", "0.1254902 0.1882353 0.3764706 SCN"},
         {"0.000123456789 w", "0.0001234568 w"},
@@ -306,7 +306,8 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
     // copy what the map says (pypdf) read blanks between the words.
     const auto blankOf = [](const QByteArray& pdf) {
         QString maps;
-        for (auto it = QRegularExpression("/ToUnicode (\\d+) 0 R").globalMatch(QString::fromLatin1(PdfContent::Unpacked(pdf)));
+        for (auto it = QRegularExpression("/ToUnicode (\\d+) 0 R")
+                           .globalMatch(QString::fromLatin1(PdfContent::Unpacked(pdf)));
              it.hasNext();) {
             const QByteArray raw = PdfContent::StreamOf(pdf, it.next().captured(1).toInt());
             const QByteArray inflated = PdfContent::Inflate(raw);
@@ -314,9 +315,11 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
         }
         return maps;
     };
-    EXPECT_TRUE(blankOf(written).contains(QRegularExpression("> <0009>|\\[[^\\]]*<0009>"))) << "the writer maps a glyph to the tab";
+    EXPECT_TRUE(blankOf(written).contains(QRegularExpression("> <0009>|\\[[^\\]]*<0009>")))
+        << "the writer maps a glyph to the tab";
     EXPECT_FALSE(blankOf(*finished).contains(QRegularExpression("> <0009>\\n")));
-    EXPECT_TRUE(blankOf(*finished).contains(QRegularExpression("\n<[0-9A-F]{2}> <0020>\n"))) << "keyed by one-byte codes";
+    EXPECT_TRUE(blankOf(*finished).contains(QRegularExpression("\n<[0-9A-F]{2}> <0020>\n")))
+        << "keyed by one-byte codes";
     EXPECT_LT(statistics.ObjectsWritten, statistics.ObjectsRead - 40) << "gradients and pictures written once";
     EXPECT_EQ(PdfContent::Unpacked(*finished).count("/ShadingType"), 1);
     EXPECT_EQ(written.count("/ShadingType"), 20);
@@ -330,8 +333,10 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
     // The same fonts, as simple TrueType subsets (the subset's name), embedded, with their
     // Unicode maps; the text in literal strings of one byte a glyph.
     const QString fonts = TestSupport::ToolOutput("pdffonts", {after});
-    static const QRegularExpression simple(QStringLiteral("\\n[A-Z]{6}\\+(\\S+)\\s+TrueType\\s+\\S+\\s+yes\\s+yes\\s+yes"));
-    static const QRegularExpression composite(QStringLiteral("\\n(\\S+)\\s+CID TrueType\\s+Identity-H\\s+yes\\s+\\w+\\s+yes"));
+    static const QRegularExpression simple(
+        QStringLiteral("\\n[A-Z]{6}\\+(\\S+)\\s+TrueType\\s+\\S+\\s+yes\\s+yes\\s+yes"));
+    static const QRegularExpression composite(
+        QStringLiteral("\\n(\\S+)\\s+CID TrueType\\s+Identity-H\\s+yes\\s+\\w+\\s+yes"));
     QStringList names, namesBefore;
     for (auto it = simple.globalMatch(fonts); it.hasNext();)
         names << it.next().captured(1);
@@ -354,16 +359,17 @@ TEST(PdfCompact, TheFileReadsTheSameWithTextRunsAndSharedObjects)
     for (int page = 1; page <= 2; ++page) {
         SCOPED_TRACE(page);
         const auto raster = [&](const QString& file) {
-            TestSupport::ToolOutput("pdftoppm", {"-r", "100", "-f", QString::number(page), "-l", QString::number(page),
-                                                 "-png", "-singlefile", file, dir.filePath("page")});
+            TestSupport::ToolOutput("pdftoppm",
+                                    {"-r", "100", "-f", QString::number(page), "-l", QString::number(page), "-png",
+                                     "-singlefile", file, dir.filePath("page")});
             return QImage(dir.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
         };
         const QImage a = raster(before), b = raster(after);
         ASSERT_FALSE(a.isNull());
         ASSERT_EQ(a.size(), b.size());
         const auto distance = [](QRgb p, QRgb q) {
-            return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q))});
+            return std::max(
+                {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         };
         int different = 0, largest = 0, inked = 0;
         for (int y = 0; y < a.height(); ++y)
@@ -443,10 +449,11 @@ TEST(PdfCompact, RefusesDamagedAndForeignFiles)
         {"no header", changed(0, "%PDF-", "%XYZ-")},
         {"a catalogue that is not there", changed(trailer, "/Root ", "/Root 9999")},
         {"the table beyond the end", changed(written.lastIndexOf("startxref"), "startxref\n", "startxref\n1")},
-        {"a table that is not one", changed(written.lastIndexOf("startxref"), "startxref\n", "startxref\n1")
-                                        .replace("\nxref\n", "\nxref \n")
-                                        .replace("startxref\n1", "startxref\n")
-                                        .replace("\nxref \n", "\nxrf  \n")},
+        {"a table that is not one",
+         changed(written.lastIndexOf("startxref"), "startxref\n", "startxref\n1")
+             .replace("\nxref\n", "\nxref \n")
+             .replace("startxref\n1", "startxref\n")
+             .replace("\nxref \n", "\nxrf  \n")},
     };
     for (const TChange& c : changes) {
         SCOPED_TRACE(c.Name);
@@ -577,7 +584,8 @@ TEST(PdfCompact, TheBoundOfAFileFollowsItsSize)
     }
     const qint64 need = files[0].Unbounded.Inflated;
     const qint64 ratio = need / labels.size();
-    ASSERT_LT(4 * ratio, PdfCompact::InflatedPerFileByte) << "the writer's file unpacks to " << ratio << " times its size";
+    ASSERT_LT(4 * ratio, PdfCompact::InflatedPerFileByte)
+        << "the writer's file unpacks to " << ratio << " times its size";
     ASSERT_GT(files[1].Unbounded.Inflated, 4 * PdfCompact::InflatedPerFileByte * unpacking.size());
     struct TCase {
         const char* Name;
@@ -587,7 +595,10 @@ TEST(PdfCompact, TheBoundOfAFileFollowsItsSize)
     };
     const TCase cases[] = {
         {"the writer's file beyond the fixed bound", files[0], {.File = need / 4}, true},
-        {"the same, the multiple of its size half its ratio", files[0], {.File = need / 4, .PerFileByte = ratio / 2}, false},
+        {"the same, the multiple of its size half its ratio",
+         files[0],
+         {.File = need / 4, .PerFileByte = ratio / 2},
+         false},
         {"contents that unpack hundreds of times their size", files[1], {.File = need / 4}, false},
         {"the same within the fixed bound", files[1], {.File = files[1].Unbounded.Inflated}, true},
     };

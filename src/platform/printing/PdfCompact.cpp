@@ -206,9 +206,9 @@ private:
             FXref.push_back(TXrefEntry{1, quint64(out.Position()), 0});
             for (std::size_t i = 0; i < FBatchNumbers.size(); ++i)
                 FXref[FBatchNumbers[i]] = TXrefEntry{2, quint64(number), quint32(i)};
-            out += QByteArray::number(number) + " 0 obj\n<</Type /ObjStm /N " + QByteArray::number(qsizetype(FBatchNumbers.size()))
-                + " /First " + QByteArray::number(first) + " /Filter /FlateDecode /Length "
-                + QByteArray::number(packed.size()) + ">>\nstream\n";
+            out += QByteArray::number(number) + " 0 obj\n<</Type /ObjStm /N "
+                + QByteArray::number(qsizetype(FBatchNumbers.size())) + " /First " + QByteArray::number(first)
+                + " /Filter /FlateDecode /Length " + QByteArray::number(packed.size()) + ">>\nstream\n";
             out += packed;
             out += "\nendstream\nendobj\n";
             ++FStreams;
@@ -254,9 +254,9 @@ private:
         const bool compressed = FZlib.Deflate(rows, packed);
         const QByteArray& data = compressed ? packed : rows;
         out += QByteArray::number(number) + " 0 obj\n<</Type /XRef /Size " + QByteArray::number(qsizetype(FXref.size()))
-            + " /W [1 " + QByteArray::number(width) + " 2] " + entries
-            + (compressed ? " /Filter /FlateDecode" : "") + " /DecodeParms <</Predictor 12 /Columns "
-            + QByteArray::number(width + 3) + ">> /Length " + QByteArray::number(data.size()) + ">>\nstream\n";
+            + " /W [1 " + QByteArray::number(width) + " 2] " + entries + (compressed ? " /Filter /FlateDecode" : "")
+            + " /DecodeParms <</Predictor 12 /Columns " + QByteArray::number(width + 3) + ">> /Length "
+            + QByteArray::number(data.size()) + ">>\nstream\n";
         out += data;
         out += "\nendstream\nendobj\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     }
@@ -301,8 +301,7 @@ private:
                 WriteMapped(FFile.BodyOf(object), object.IsStream, share, key);
                 if (object.IsStream) {
                     const QByteArrayView data = FFile.DataOf(object);
-                    key += "\nstream " + QByteArray::number(data.size()) + ' '
-                        + QByteArray::number(qHash(data, 0));
+                    key += "\nstream " + QByteArray::number(data.size()) + ' ' + QByteArray::number(qHash(data, 0));
                 }
                 auto& candidates = seen[key];
                 int match = 0;

@@ -77,7 +77,7 @@ constexpr qint64 MaxInflatedRead = qint64(16) << 20;
 struct TStatistics {
     int ObjectsRead = 0;
     int ObjectsWritten = 0;
-    int ContentsRewritten = 0; // page contents with merged text runs
+    int ContentsRewritten = 0;    // page contents with merged text runs
     int UnicodeMapsRewritten = 0; // of the two-byte fonts
     int SimpleFonts = 0;          // fonts of few glyphs written as simple fonts of one-byte codes
     int ObjectStreams = 0;

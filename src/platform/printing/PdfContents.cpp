@@ -25,7 +25,7 @@ using PdfFile::TZlib;
 using PdfSyntax::TValue;
 using PdfTextRuns::TGlyphWidths;
 
-constexpr int MaxWidthSteps = 1 << 20; // entries a font's width table may set
+constexpr int MaxWidthSteps = 1 << 20;       // entries a font's width table may set
 constexpr std::size_t MaxFittedTable = 4096; // a font with a larger width table keeps it
 
 // The widths of a two-byte font of the file.
@@ -151,7 +151,8 @@ QByteArray DictWith(const TValue& dict, const std::vector<std::pair<QByteArrayVi
             out += ' ';
         out += entry.Key;
         out += ' ';
-        const auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == entry.Key; });
+        const auto it =
+            std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == entry.Key; });
         if (it == entries.end()) {
             PdfSyntax::WriteValue(entry.Value, out);
         } else {
@@ -210,7 +211,6 @@ public:
     }
 
 private:
-
     void CollectPages()
     {
         const auto catalog = FFile.Resolve(FFile.Trailer().Find("/Root"));
@@ -473,7 +473,7 @@ private:
     std::unordered_map<int, PdfFontFit::TSeen> FSeen;
     std::unordered_set<int> FKept;
     std::unordered_map<int, TGlyphWidths> FFitted;
-    std::map<int, int> FCidFonts; // of the fitted fonts
+    std::map<int, int> FCidFonts;                // of the fitted fonts
     std::map<int, PdfSimpleFont::TPlan> FSimple; // the fitted fonts written as simple fonts
     int FSimpleWritten = 0;
     std::vector<int> FRewritten;

@@ -296,8 +296,8 @@ private:
             object.DataLength = qsizetype(*bytes);
             TLexer lexer(FPdf, object.DataBegin + object.DataLength);
             const TToken end = lexer.Next(), endobj = lexer.Next();
-            if (end.Kind != TTokenKind::Keyword || lexer.Text(end) != "endstream"
-                || endobj.Kind != TTokenKind::Keyword || lexer.Text(endobj) != "endobj")
+            if (end.Kind != TTokenKind::Keyword || lexer.Text(end) != "endstream" || endobj.Kind != TTokenKind::Keyword
+                || lexer.Text(endobj) != "endobj")
                 return false;
         }
         return true;

@@ -101,8 +101,9 @@ void Write(PdfFile::TFile& file, int font, const TPlan& plan, const PdfTextRuns:
     const auto descriptor = file.ValueOf(plan.Descriptor);
     if (!program || !unicode || !descriptor)
         return;
-    file.SetBody(plan.Program, DictWith(*program, {"/Length", "/Length1", "/Filter"},
-                                        "/Length1 " + QByteArray::number(plan.ProgramLength) + " /Filter /FlateDecode"));
+    file.SetBody(plan.Program,
+                 DictWith(*program, {"/Length", "/Length1", "/Filter"},
+                          "/Length1 " + QByteArray::number(plan.ProgramLength) + " /Filter /FlateDecode"));
     file.SetData(plan.Program, plan.NewProgram);
     file.SetBody(plan.ToUnicode, DictWith(*unicode, {"/Length", "/Filter"}, "/Filter /FlateDecode"));
     file.SetData(plan.ToUnicode, plan.NewToUnicode);
@@ -120,9 +121,10 @@ void Write(PdfFile::TFile& file, int font, const TPlan& plan, const PdfTextRuns:
         list += PdfSyntax::NumberText(std::round(widths.Of(code)));
     }
     list += ']';
-    file.SetBody(font, "<</Type /Font /Subtype /TrueType /BaseFont " + plan.FontName + " /FirstChar 0 /LastChar "
-                           + QByteArray::number(last) + " /Widths " + list + " /FontDescriptor "
-                           + Reference(plan.Descriptor) + " /ToUnicode " + Reference(plan.ToUnicode) + ">>");
+    file.SetBody(font,
+                 "<</Type /Font /Subtype /TrueType /BaseFont " + plan.FontName + " /FirstChar 0 /LastChar "
+                     + QByteArray::number(last) + " /Widths " + list + " /FontDescriptor " + Reference(plan.Descriptor)
+                     + " /ToUnicode " + Reference(plan.ToUnicode) + ">>");
 }
 
 } // namespace PdfSimpleFont
