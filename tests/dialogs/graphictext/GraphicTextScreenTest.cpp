@@ -21,6 +21,7 @@
 #include "editor/editing/FieldDialogDispatch.h"
 #include "editor/editing/MouseEditing.h"
 #include "editor/view/LayoutWindow.h"
+#include "editor/view/MainState.h"
 #include "editor/window/FrmMain.h"
 #include "fields/FieldKinds.h"
 #include "fields/graphictext/FeldGrafikText.h"
