@@ -99,9 +99,7 @@ void BM_PageChangeToPreview(benchmark::State& state)
     TDlgFuellung::Execute(fill.get());
     SetModalHook(nullptr);
 }
-BENCHMARK(BM_PageChangeToPreview)
-    ->ArgsProduct({{pkThreads, pkVichy, pkTartan}, {1, 5}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageChangeToPreview)->ArgsProduct({{pkThreads, pkVichy, pkTartan}, {1, 5}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -189,7 +189,8 @@ int FirstOpenAndDraw(const QString& fileName, const QString& catalogueFolder)
     TLayoutDokument doc;
     TQuietLayoutUi ui;
     TLayoutFile file(doc, ui);
-    TLabelPainter painter(doc.Sheet(), [&](TGPGraphics& g, const TLayoutBereich* area) { doc.Felder().Paint(g, area); });
+    TLabelPainter painter(doc.Sheet(),
+                          [&](TGPGraphics& g, const TLayoutBereich* area) { doc.Felder().Paint(g, area); });
     TLayoutWindow window;
     window.SetUnitsPerMM(10);
     window.resize(1000, 800);

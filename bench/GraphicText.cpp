@@ -85,8 +85,8 @@ struct TCurveDocument {
         TTextInfo& layout = field->TextLayout();
         layout.Mode = tmCurved;
         layout.PathType = tpFreeCurve;
-        layout.FreeCurvePoints = {{0, 0.9f},    {0.125f, 0.1f}, {0.25f, 0.9f}, {0.375f, 0.1f}, {0.5f, 0.9f},
-                                  {0.625f, 0.1f}, {0.75f, 0.9f}, {0.875f, 0.1f}, {1, 0.9f}};
+        layout.FreeCurvePoints = {{0, 0.9f},      {0.125f, 0.1f}, {0.25f, 0.9f},  {0.375f, 0.1f}, {0.5f, 0.9f},
+                                  {0.625f, 0.1f}, {0.75f, 0.9f},  {0.875f, 0.1f}, {1, 0.9f}};
         layout.OldHorzAlignment = 0;
         Saved.Felder().Add(std::move(field));
         QByteArray data = Saved.DocumentSnapshot();

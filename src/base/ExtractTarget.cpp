@@ -71,7 +71,8 @@ bool TExtractTarget::Open(const QString& root, const QStringList& folders, const
             if (errno != ELOOP && errno != ENOTDIR)
                 CannotCreate(FPath);
             struct stat st {};
-            const bool link = ::fstatat(FFolder, native.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+            const bool link =
+                ::fstatat(FFolder, native.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
             FReason = link ? ExtractReasonLink : ExtractReasonNotAFile;
             Close();
             return false;
@@ -99,9 +100,11 @@ QFile& TExtractTarget::Create()
     if (FFolder < 0)
         CannotCreate(FPath);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString temp = QStringLiteral(".%1.%2~").arg(FName.left(64)).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        const int fd = ::openat(FFolder, Native(temp).constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, FExists ? 0600 : 0666);
+        const QString temp = QStringLiteral(".%1.%2~")
+                                 .arg(FName.left(64))
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const int fd = ::openat(FFolder, Native(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                FExists ? 0600 : 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;

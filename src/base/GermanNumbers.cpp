@@ -30,8 +30,8 @@ void RoundedDigits(double value, int precision, std::string& whole, std::string&
     const std::string decimals = point == std::string::npos ? std::string() : exact.substr(point + 1);
     fraction = decimals.substr(0, std::min<std::size_t>(std::size_t(precision), decimals.size()));
     fraction.resize(std::size_t(precision), '0');
-    const std::string rest = decimals.size() > std::size_t(precision) ? decimals.substr(std::size_t(precision))
-                                                                       : std::string();
+    const std::string rest =
+        decimals.size() > std::size_t(precision) ? decimals.substr(std::size_t(precision)) : std::string();
     bool up = false;
     if (!rest.empty() && rest[0] >= '5') {
         const bool beyondHalf = rest[0] > '5' || rest.find_first_not_of('0', 1) != std::string::npos;

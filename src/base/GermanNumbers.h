@@ -11,8 +11,8 @@
 // Reading: blanks around the number are ignored; an optional sign, then digits in which points
 // may stand anywhere (a point is only ever a grouping mark, as German users type it: "1.5" is
 // 15), then at most one decimal comma with digits after it, and an optional exponent ("e" or
-// "E", a sign, digits). Anything else (two commas, letters, no digit at all) is not a number. The files of the program keep their own fixed
-// formats; this is for what the user sees and types.
+// "E", a sign, digits). Anything else (two commas, letters, no digit at all) is not a number. The files of the program
+// keep their own fixed formats; this is for what the user sees and types.
 #include <QChar>
 #include <QLocale>
 #include <QString>

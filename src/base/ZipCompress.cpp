@@ -103,7 +103,8 @@ QString ArchiveErrorText(const std::exception& error)
         || dynamic_cast<const EYCFHInvalidNewFileHeader*>(&error))
         return damaged + QStringLiteral(": ihr Inhaltsverzeichnis kann nicht gelesen werden.");
     if (const auto* e = dynamic_cast<const EYCWrongDecompressedSize*>(&error))
-        return damaged + QStringLiteral(": die Datei \"%1\" hat entpackt nicht ihre gespeicherte Größe.").arg(e->FileName());
+        return damaged
+            + QStringLiteral(": die Datei \"%1\" hat entpackt nicht ihre gespeicherte Größe.").arg(e->FileName());
     if (const auto* e = dynamic_cast<const EYCCouldNotOpenCompressedFile*>(&error))
         return QStringLiteral("Die Sicherungs-Datei \"%1\" kann nicht geöffnet werden.").arg(e->FileName());
     if (const auto* e = dynamic_cast<const EYCCouldNotOpenFile*>(&error))

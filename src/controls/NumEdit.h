@@ -6,8 +6,9 @@
 // Contract:
 //   - Typing is filtered: digits, "-" (only while the selection starts at the very beginning),
 //     backspace and Enter; the float edit also takes the decimal comma and the grouping point of
-//     the program's German number format (base/GermanNumbers.h), whatever the desktop's locale. Every other character is swallowed. Each accepted key raises the change notice
-//     before it is applied, and the text change raises it once more.
+//     the program's German number format (base/GermanNumbers.h), whatever the desktop's locale. Every other character
+//     is swallowed. Each accepted key raises the change notice before it is applied, and the text change raises it once
+//     more.
 //   - No text ever fails: the integer edit reads the leading digits (thousands separators
 //     dropped) and falls back to MinValue, the float edit falls back to 0. Numbers are written in
 //     the German form (base/GermanNumbers.h): grouping points, leading zeros up to the digits of

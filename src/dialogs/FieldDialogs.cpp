@@ -51,13 +51,20 @@ struct TMakerRow {
 std::vector<TMakerRow> Makers()
 {
     return {
-        {ftLinie, [] { return new TDlgFeldLinie; }},     {ftBild, [] { return new TDlgFeldBild; }},
-        {ftText, [] { return new TDlgFeldText; }},       {ftRahmen, [] { return new TDlgFeldRahmen; }},
-        {ftFlaeche, [] { return new TDlgFeldFlaeche; }}, {ftGrafik, [] { return new TDlgFeldGrafik; }},
-        {ftObjekt, [] { return new TDlgFeldObjekt; }},   {ftStrichcode, [] { return new TDlgFeldStrichcode; }},
-        {ftCLP_GHS, [] { return new TDlgFeldCLP_GHS; }}, {ftShape, [] { return new TDlgFeldShape; }},
-        {ftForm, [] { return new TDlgFeldForm; }},       {ftMengenText, [] { return new TDlgFeldMengenText; }},
-        {ftSammel, [] { return new TDlgFeldSammel; }},   {ftTabelle, [] { return new TDlgFeldTabelle; }},
+        {ftLinie, [] { return new TDlgFeldLinie; }},
+        {ftBild, [] { return new TDlgFeldBild; }},
+        {ftText, [] { return new TDlgFeldText; }},
+        {ftRahmen, [] { return new TDlgFeldRahmen; }},
+        {ftFlaeche, [] { return new TDlgFeldFlaeche; }},
+        {ftGrafik, [] { return new TDlgFeldGrafik; }},
+        {ftObjekt, [] { return new TDlgFeldObjekt; }},
+        {ftStrichcode, [] { return new TDlgFeldStrichcode; }},
+        {ftCLP_GHS, [] { return new TDlgFeldCLP_GHS; }},
+        {ftShape, [] { return new TDlgFeldShape; }},
+        {ftForm, [] { return new TDlgFeldForm; }},
+        {ftMengenText, [] { return new TDlgFeldMengenText; }},
+        {ftSammel, [] { return new TDlgFeldSammel; }},
+        {ftTabelle, [] { return new TDlgFeldTabelle; }},
         {ftGrafikText, [] { return new TDlgFeldGrafikText; }},
 
     };

@@ -512,4 +512,3 @@ bool TPatternTileSechseck::Walk(const TGPRectF& b, TWalker& walker)
     }
     return true;
 }
-

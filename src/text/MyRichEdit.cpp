@@ -151,9 +151,9 @@ TRichStyles TTextAttributes2::GetStyle() const
 
 void TTextAttributes2::SetStyle(TRichStyles value)
 {
-    SetStyle(value, RichStyleBit(rsBold) | RichStyleBit(rsItalic) | RichStyleBit(rsUnderline)
-                 | RichStyleBit(rsStrikeOut) | RichStyleBit(rsDottedUnderline) | RichStyleBit(rsSubscript)
-                 | RichStyleBit(rsSuperscript));
+    SetStyle(value,
+             RichStyleBit(rsBold) | RichStyleBit(rsItalic) | RichStyleBit(rsUnderline) | RichStyleBit(rsStrikeOut)
+                 | RichStyleBit(rsDottedUnderline) | RichStyleBit(rsSubscript) | RichStyleBit(rsSuperscript));
 }
 
 void TTextAttributes2::SetStyle(TRichStyles value, TRichStyles members)

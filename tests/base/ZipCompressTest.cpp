@@ -608,7 +608,8 @@ TEST_F(ZipCompress, DamagedTablesGiveTheirErrors)
         zip.Extract(0, -1);
         ADD_FAILURE() << "a missing archive extracted";
     } catch (const EYCCouldNotOpenCompressedFile& e) {
-        EXPECT_EQ(ArchiveErrorText(e), QString("Die Sicherungs-Datei \"%1\" kann nicht geöffnet werden.").arg(Path("fehlt.TWP")));
+        EXPECT_EQ(ArchiveErrorText(e),
+                  QString("Die Sicherungs-Datei \"%1\" kann nicht geöffnet werden.").arg(Path("fehlt.TWP")));
     }
     EXPECT_TRUE(zip.Abort);
 }

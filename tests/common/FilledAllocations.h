@@ -16,7 +16,7 @@
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's own entry (GCC installs no header that declares it).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
-                                                          void (*onFree)(const volatile void*));
+                                                         void (*onFree)(const volatile void*));
 #endif
 
 namespace FilledAllocations {
@@ -34,7 +34,9 @@ inline void OnMalloc(const volatile void* block, std::size_t size)
     if (fill >= 0 && block && size < 64 * 1024)
         std::memset(const_cast<void*>(block), fill, size);
 }
-inline void OnFree(const volatile void*) {}
+inline void OnFree(const volatile void*)
+{
+}
 #endif
 
 // The function's result, computed while new blocks come filled with the byte.

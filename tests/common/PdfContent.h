@@ -110,7 +110,9 @@ inline TPages Pages(const QString& path)
 inline int CountOperator(const QByteArray& content, const QByteArray& op)
 {
     int count = 0;
-    const auto white = [&](qsizetype i) { return i < 0 || i >= content.size() || content[i] == ' ' || content[i] == '\n'; };
+    const auto white = [&](qsizetype i) {
+        return i < 0 || i >= content.size() || content[i] == ' ' || content[i] == '\n';
+    };
     for (qsizetype i = 0; i < content.size(); ++i) {
         if (content[i] == '(') {
             int depth = 1;

@@ -23,8 +23,8 @@
 namespace PdfFixtures {
 
 struct TObjectText {
-    QByteArray Body;     // a value, or of a stream the entries of its dictionary
-    QByteArray Data;     // of a stream
+    QByteArray Body; // a value, or of a stream the entries of its dictionary
+    QByteArray Data; // of a stream
     bool Stream = false;
 };
 
@@ -38,7 +38,8 @@ inline QByteArray ClassicFile(const std::vector<TObjectText>& objects)
         pdf += QByteArray::number(qsizetype(i + 1)) + " 0 obj\n";
         const TObjectText& o = objects[i];
         if (o.Stream)
-            pdf += "<<" + o.Body + " /Length " + QByteArray::number(o.Data.size()) + ">>\nstream\n" + o.Data + "\nendstream";
+            pdf += "<<" + o.Body + " /Length " + QByteArray::number(o.Data.size()) + ">>\nstream\n" + o.Data
+                + "\nendstream";
         else
             pdf += o.Body;
         pdf += "\nendobj\n";

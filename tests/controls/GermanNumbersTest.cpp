@@ -57,11 +57,9 @@ TEST(GermanNumbers, InputsAndDisplaysUnderAnEnglishDesktop)
         const char* shownAfterLeaving;
     };
     const Typed typed[] = {
-        {"1,5", 1.5, "1,50"},
-        {"1.234,5", 1234.5, "1.234,50"}, // the point groups thousands
-        {"1.5", 15, "15,00"},            // a point is never a decimal point
-        {"-0,25", -0.25, "-0,25"},
-        {"12", 12, "12,00"},
+        {"1,5", 1.5, "1,50"},      {"1.234,5", 1234.5, "1.234,50"}, // the point groups thousands
+        {"1.5", 15, "15,00"},                                       // a point is never a decimal point
+        {"-0,25", -0.25, "-0,25"}, {"12", 12, "12,00"},
         {",75", 0.75, "0,75"},
     };
     for (const Typed& t : typed) {

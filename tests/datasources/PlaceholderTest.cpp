@@ -194,7 +194,7 @@ TEST(Placeholders, RecordSummaryKeepsOneLinePerField)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray bytes = "Nr;Hinweis;Charge\r\n1;Trocken lagern;L 1\r\n2;\"Kühl lagern" + c.cellBreak
-                                 + "nach Anbruch 3 Tage\";\"L 2" + c.cellBreak + "B 7\"\r\n3;Dunkel;L 3\r\n";
+            + "nach Anbruch 3 Tage\";\"L 2" + c.cellBreak + "B 7\"\r\n3;Dunkel;L 3\r\n";
         const QString file = dir.filePath(QStringLiteral("hinweise.csv"));
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -54,7 +54,7 @@ TEST(DelimitedLines, SplitRules)
     const QChar none(0);
     const Case cases[] = {
         {"a;\"b;c\";d", ';', '"', 3, {"a", "b;c", "d"}},
-        {"\"x\"\"y\"", ';', '"', 3, {"x\"y"}},       // a doubled quote inside quotes is one quote
+        {"\"x\"\"y\"", ';', '"', 3, {"x\"y"}},        // a doubled quote inside quotes is one quote
         {"a\"b;c\"d;e", ';', '"', 3, {"ab;cd", "e"}}, // quotes toggle anywhere in a cell
         {"a;b;c;d;e", ';', '"', 3, {"a", "b", "c"}},  // surplus cells are dropped
         {"a", ';', '"', 3, {"a"}},                    // missing cells stay for the caller
@@ -122,9 +122,10 @@ TEST(SeriendruckInfo, InitialStateAndFilter)
     EXPECT_EQ(s.CurrentRecord(), 0);
 
     CheckWordInstalled();
-    EXPECT_EQ(GetDataSourceFileFilter(),
-              "Datenquellen (*.txt; *.csv; *.doc; *.docx)|*.txt;*.csv;*.doc;*.docx|Textdateien (*.txt; *.csv)|*.txt;*.csv|"
-              "Word97-Datenquelle (*.doc)|*.doc|Word-Datenquelle (*.docx)|*.docx|Alle Dateien (*.*)|*.*");
+    EXPECT_EQ(
+        GetDataSourceFileFilter(),
+        "Datenquellen (*.txt; *.csv; *.doc; *.docx)|*.txt;*.csv;*.doc;*.docx|Textdateien (*.txt; *.csv)|*.txt;*.csv|"
+        "Word97-Datenquelle (*.doc)|*.doc|Word-Datenquelle (*.docx)|*.docx|Alle Dateien (*.*)|*.*");
     WordInstalled = false;
     EXPECT_EQ(GetDataSourceFileFilter(), "Textdateien (*.txt; *.csv)|*.txt;*.csv|Alle Dateien (*.*)|*.*");
     WordInstalled = true;
@@ -293,9 +294,20 @@ TEST_F(SourceFiles, TextFormats)
         {"semikolon.txt", "\"a;b\";c\n\"x\"\"y\"\n", true, ';', '"', false, {{"a;b", "c"}, {"x\"y", ""}}},
         // As spreadsheet programs write them today: UTF-8 with its mark, or without it; a line
         // break inside quotes stays in the cell.
-        {"utf8-bom.csv", "\xEF\xBB\xBFName;Ort\r\nM\xC3\xBCller;K\xC3\xB6ln\r\n", true, ';', '"', true,
+        {"utf8-bom.csv",
+         "\xEF\xBB\xBFName;Ort\r\nM\xC3\xBCller;K\xC3\xB6ln\r\n",
+         true,
+         ';',
+         '"',
+         true,
          {{"Müller", "Köln"}}},
-        {"utf8.csv", "\"Stra\xC3\x9F" "e 1\r\nHof\";\"\xE2\x82\xAC \"\"5\"\"\"\nx;y\n", true, ';', '"', false,
+        {"utf8.csv",
+         "\"Stra\xC3\x9F"
+         "e 1\r\nHof\";\"\xE2\x82\xAC \"\"5\"\"\"\nx;y\n",
+         true,
+         ';',
+         '"',
+         false,
          {{"Straße 1\r\nHof", "€ \"5\""}, {"x", "y"}}},
         // Not valid UTF-8: Windows-1252, as the program writes its own files.
         {"ansi.csv", "K\xF6ln;\xC3\n", true, ';', '"', false, {{"Köln", "Ã"}}},

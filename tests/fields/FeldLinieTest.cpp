@@ -258,8 +258,8 @@ TEST_F(FeldLinie, TurnedFrameBandsMeetWithoutASeam)
                 place.translate(200, 150);
                 place.rotate(-degrees);
                 place.translate(-200, -150);
-                const unsigned band = PixelAt(img, int(place.map(QPointF(200, 110)).x()),
-                                              int(place.map(QPointF(200, 110)).y()));
+                const unsigned band =
+                    PixelAt(img, int(place.map(QPointF(200, 110)).x()), int(place.map(QPointF(200, 110)).y()));
                 ASSERT_NE(band, White) << "the top band shows";
                 ASSERT_EQ(PixelAt(img, int(place.map(QPointF(200, 150)).x()), int(place.map(QPointF(200, 150)).y())),
                           White)

@@ -72,7 +72,7 @@ QImage Picture(const std::vector<std::string>& rows)
         for (int x = 0; x < image.width(); ++x) {
             const char c = rows[std::size_t(y)][std::size_t(x)];
             image.setPixel(x, y,
-                           c == 'W'   ? White
+                           c == 'W'       ? White
                                : c == 'R' ? Red
                                : c == 'G' ? Green
                                : c == 'B' ? Blue
@@ -89,7 +89,13 @@ std::string Spelled(const QImage& image)
     for (int y = 0; y < argb.height(); ++y) {
         for (int x = 0; x < argb.width(); ++x) {
             const QRgb p = argb.pixel(x, y);
-            out += p == White ? 'W' : p == Red ? 'R' : p == Green ? 'G' : p == Blue ? 'B' : p == Black ? 'K' : p == 0 ? '.' : '?';
+            out += p == White ? 'W'
+                : p == Red    ? 'R'
+                : p == Green  ? 'G'
+                : p == Blue   ? 'B'
+                : p == Black  ? 'K'
+                : p == 0      ? '.'
+                              : '?';
         }
         out += '\n';
     }
@@ -135,8 +141,7 @@ TEST(BmpReader, PixelsTheDataDoesNotReachAreTransparent)
     };
     const QByteArray rle8 = Info(6, 4, 8, 1, Palette(256));
     const QByteArray rle4 = Info(6, 4, 4, 2, Palette(16));
-    const MetafileBytes::TDib rows24 =
-        MetafileBytes::Dib(3, 3, {Red, Red, Red, Green, Green, Green, Blue, Blue, Blue});
+    const MetafileBytes::TDib rows24 = MetafileBytes::Dib(3, 3, {Red, Red, Red, Green, Green, Green, Blue, Blue, Blue});
     const MetafileBytes::TDib rows1 = MetafileBytes::MonoDib({"11110000", "00001111", "10101010"});
     const std::vector<Case> cases = {
         {"RLE8, the data ends after two rows",
@@ -187,7 +192,11 @@ TEST(BmpReader, PixelsTheDataDoesNotReachAreTransparent)
          {"......", "......", "......", "RGWB.."},
          true,
          QImage::Format_ARGB32},
-        {"24-bit rows cut inside the second row", rows24.Info, rows24.Bits.left(12 + 6), {"...", "GG.", "BBB"}, false,
+        {"24-bit rows cut inside the second row",
+         rows24.Info,
+         rows24.Bits.left(12 + 6),
+         {"...", "GG.", "BBB"},
+         false,
          QImage::Format_ARGB32},
         {"1-bit rows cut after the first row",
          rows1.Info,
@@ -201,8 +210,10 @@ TEST(BmpReader, PixelsTheDataDoesNotReachAreTransparent)
         const QImage expected = Picture(c.expected);
         const QByteArray file = BmpFile(c.info, c.bits);
         EXPECT_FALSE(BmpReader::RowsWhole(file));
-        ExpectDefined("picture decoder", [&] { return ImageCodecs::Decode(file).Image; }, expected);
-        ExpectDefined("decoder of any format", [&] { return ImageCodecs::DecodeAny(file); }, expected);
+        ExpectDefined(
+            "picture decoder", [&] { return ImageCodecs::Decode(file).Image; }, expected);
+        ExpectDefined(
+            "decoder of any format", [&] { return ImageCodecs::DecodeAny(file); }, expected);
         EXPECT_EQ(ImageCodecs::Decode(file).Image.format(), c.format);
         EXPECT_EQ(ImageCodecs::Decode(file, QSize(3, 2)).Image.size(), QSize(3, 2)) << "scaled";
         if (c.dib) {

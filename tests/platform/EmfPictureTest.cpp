@@ -470,11 +470,11 @@ TEST(EmfPicture, TextTakesCharactersTheFaceLacksFromAFaceThatHasThem)
         for (const bool inPath : {false, true}) {
             SCOPED_TRACE(QString(c.Char).toStdString() + (inPath ? " in a path" : ""));
             auto picture = [&](const QString& face) {
-                const QByteArray text = EmfFont(1, -70, 400, 0, face) + Select(1) + EmfRecord(22, {24})
-                    + EmfText(15, 85, QString(c.Char));
-                return Play(Brush(2, Rgb(0, 0, 255)) + NullPen() + Transparent()
-                            + (inPath ? EmfRecord(59, {}) + text + EmfRecord(60, {}) + EmfRecord(62, {0, 0, 0, 0})
-                                      : text));
+                const QByteArray text =
+                    EmfFont(1, -70, 400, 0, face) + Select(1) + EmfRecord(22, {24}) + EmfText(15, 85, QString(c.Char));
+                return Play(
+                    Brush(2, Rgb(0, 0, 255)) + NullPen() + Transparent()
+                    + (inPath ? EmfRecord(59, {}) + text + EmfRecord(60, {}) + EmfRecord(62, {0, 0, 0, 0}) : text));
             };
             const QImage lacking = inkCut(*picture(QStringLiteral("Liberation Sans")));
             const QImage having = inkCut(*picture(QString::fromUtf8(c.Face)));
@@ -769,8 +769,7 @@ TEST(EmfPicture, DrawsNothingWhenNoRecordDraws)
         {"a path built and never filled", RedFill() + path, true},
         {"a rectangle with the null brush and the null pen", Select(Stock | 5) + NullPen() + Rect(10, 10, 50, 50),
          true},
-        {"a polygon whose count passes its record", RedFill() + EmfRecord(3, {0, 0, 0, 0, 1000, 10, 10, 50, 50}),
-         true},
+        {"a polygon whose count passes its record", RedFill() + EmfRecord(3, {0, 0, 0, 0, 1000, 10, 10, 50, 50}), true},
         {"poly-polygons of single points", RedFill() + EmfPolyPoly(8, {{{10, 10}}, {{50, 50}}}), true},
         {"a white rectangle", Brush(1, Rgb(255, 255, 255)) + NullPen() + Rect(10, 10, 50, 50), false},
         {"a rectangle outside the frame", RedFill() + Rect(200, 200, 300, 300), false},

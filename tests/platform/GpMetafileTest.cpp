@@ -239,8 +239,8 @@ TEST(GpMetafile, DamagedOrForeignBytesGiveAFailedMetafileOrWhatFits)
          Wmf(WmfRecordBytes(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 100, 100, 0, 0}, hugeBitmap),
              TPlaceable{0, 0, 100, 100, 96}),
          TStatus::Ok, 100},
-        {"windows metafile of a frame and state records only", Wmf(SolidFill(255, 0, 0), TPlaceable{0, 0, 100, 100, 96}),
-         TStatus::Ok, 100},
+        {"windows metafile of a frame and state records only",
+         Wmf(SolidFill(255, 0, 0), TPlaceable{0, 0, 100, 100, 96}), TStatus::Ok, 100},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -42,18 +42,58 @@ QPainterPath Corner(double turn)
 }
 
 const TReachCase ReachCases[] = {
-    {"rectangle, miter", [] { QPainterPath p; p.addRect(10, 10, 200, 100); return p; }, true, false, M_SQRT2},
-    {"rectangle, round joins", [] { QPainterPath p; p.addRect(10, 10, 200, 100); return p; }, false, false, 1},
-    {"straight line, flat caps", [] { return Open({{0, 0}, {100, 0}, {200, 0}}); }, true, false, 1},
-    {"straight line, square caps", [] { return Open({{0, 0}, {100, 0}}); }, true, true, M_SQRT2},
-    {"closed rectangle, square caps", [] { QPainterPath p; p.addRect(0, 0, 50, 50); return p; }, true, true, M_SQRT2},
+    {"rectangle, miter",
+     [] {
+         QPainterPath p;
+         p.addRect(10, 10, 200, 100);
+         return p;
+     },
+     true, false, M_SQRT2},
+    {"rectangle, round joins",
+     [] {
+         QPainterPath p;
+         p.addRect(10, 10, 200, 100);
+         return p;
+     },
+     false, false, 1},
+    {"straight line, flat caps",
+     [] {
+         return Open({{0, 0}, {100, 0}, {200, 0}});
+     },
+     true, false, 1},
+    {"straight line, square caps",
+     [] {
+         return Open({{0, 0}, {100, 0}});
+     },
+     true, true, M_SQRT2},
+    {"closed rectangle, square caps",
+     [] {
+         QPainterPath p;
+         p.addRect(0, 0, 50, 50);
+         return p;
+     },
+     true, true, M_SQRT2},
     {"turn of 60 degrees", [] { return Corner(60); }, true, false, 1 / std::cos(M_PI / 6)},
     {"turn of 170 degrees, capped", [] { return Corner(170); }, true, false, 10},
     {"turn of 170 degrees, round", [] { return Corner(170); }, false, false, 1},
-    {"reversal, capped", [] { return Open({{0, 0}, {100, 0}, {0, 0}}); }, true, false, 10},
-    {"doubled point is no corner", [] { return Open({{0, 0}, {50, 0}, {50, 0}, {100, 0}}); }, true, false, 1},
+    {"reversal, capped",
+     [] {
+         return Open({{0, 0}, {100, 0}, {0, 0}});
+     },
+     true, false, 10},
+    {"doubled point is no corner",
+     [] {
+         return Open({{0, 0}, {50, 0}, {50, 0}, {100, 0}});
+     },
+     true, false, 1},
     // A circle's quarters turn their middle control legs by 45 degrees.
-    {"circle", [] { QPainterPath p; p.addEllipse(0, 0, 100, 100); return p; }, true, false, 1 / std::cos(M_PI / 8)},
+    {"circle",
+     [] {
+         QPainterPath p;
+         p.addEllipse(0, 0, 100, 100);
+         return p;
+     },
+     true, false, 1 / std::cos(M_PI / 8)},
 };
 
 TEST(GpStrokeReach, FactorsOfJoinsAndCaps)

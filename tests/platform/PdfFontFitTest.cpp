@@ -51,8 +51,9 @@ public:
     void Advance(QByteArrayView font, const TTextState& state, int code, double width) override
     {
         Seen.Advance(state, code, width, Table ? Table->Of(code) : width);
-        Log.push_back("advance " + font.toByteArray().toStdString() + ' ' + PdfSyntax::NumberText(state.Size).toStdString()
-                      + ' ' + std::to_string(code) + ' ' + PdfSyntax::NumberText(std::round(width * 1000) / 1000).toStdString());
+        Log.push_back("advance " + font.toByteArray().toStdString() + ' '
+                      + PdfSyntax::NumberText(state.Size).toStdString() + ' ' + std::to_string(code) + ' '
+                      + PdfSyntax::NumberText(std::round(width * 1000) / 1000).toStdString());
     }
     void Shown(QByteArrayView font, int code) override
     {
@@ -87,7 +88,8 @@ TEST(PdfFontFit, FittedWidthsAreWholeAndKeepEveryGlyphInPlace)
     const QByteArray content = PdfFixtures::LaidOutLines(table, size, 3, 40);
     TRecorder recorder;
     recorder.Table = &table;
-    const QByteArray plain = PdfTextRuns::Merge(content, [&](QByteArrayView) { return &table; }, &recorder);
+    const QByteArray plain = PdfTextRuns::Merge(
+        content, [&](QByteArrayView) { return &table; }, &recorder);
     ASSERT_FALSE(plain.isNull());
     EXPECT_EQ(recorder.Count("kept"), 0);
     EXPECT_EQ(recorder.Count("shown"), 120);
@@ -137,8 +139,9 @@ TEST(PdfFontFit, LiteralStringsAndWhatMergingTells)
         const char* Told;          // the lines of the log that start with "kept" or "advance", joined
     };
     const TCase cases[] = {
-        {"escapes", "BT\n/F1 10 Tf\n0 0 Td <0028> Tj\n6 0 Td <0029> Tj\n6 0 Td <005C> Tj\n6 0 Td <000D> Tj\n"
-                    "6 0 Td <000A> Tj\n6 0 Td <2829> Tj\nET",
+        {"escapes",
+         "BT\n/F1 10 Tf\n0 0 Td <0028> Tj\n6 0 Td <0029> Tj\n6 0 Td <005C> Tj\n6 0 Td <000D> Tj\n"
+         "6 0 Td <000A> Tj\n6 0 Td <2829> Tj\nET",
          "BT\n/F1 10 Tf\n0 0 Td\n(\0\\(\0\\)\0\\\\\0\\r\0\\n\\(\\)) Tj\nET"sv,
          "advance /F1 10 40 600|advance /F1 10 41 600|advance /F1 10 92 600|advance /F1 10 13 600|"
          "advance /F1 10 10 600|"},
@@ -149,15 +152,26 @@ TEST(PdfFontFit, LiteralStringsAndWhatMergingTells)
          "BT\n/F1 10 Tf\n0 0 Td\n[(\0A)-100(\0B)] TJ\nET"sv, "advance /F1 10 65 700|"},
         {"several glyphs in one string", "BT\n/F1 10 Tf\n0 0 Td <00410042> Tj\n12 0 Td <0043> Tj\nET",
          "BT\n/F1 10 Tf\n0 0 Td\n(\0A\0B\0C) Tj\nET"sv, "kept /F1|"},
-        {"a text object it does not know", "BT\n/F1 10 Tf\n0 0 Td <0041> Tj\nT*\n6 0 Td <0041> Tj\nET", ""sv, "kept *|"},
+        {"a text object it does not know", "BT\n/F1 10 Tf\n0 0 Td <0041> Tj\nT*\n6 0 Td <0041> Tj\nET", ""sv,
+         "kept *|"},
         {"text outside a text object", "BT\n/F1 10 Tf\n0 0 Td <0041> Tj\n6 0 Td <0041> Tj\nET\n<0041> Tj",
          "BT\n/F1 10 Tf\n0 0 Td\n(\0A\0A) Tj\nET\n<0041> Tj"sv, "advance /F1 10 65 600|kept *|"},
-        {"an inline image", "BI /W 1 /H 1 /BPC 8 /CS /G ID \xff EI\nBT\n/F1 10 Tf\n0 0 Td <0041> Tj\nET", ""sv, "kept *|"},
+        {"an inline image", "BI /W 1 /H 1 /BPC 8 /CS /G ID \xff EI\nBT\n/F1 10 Tf\n0 0 Td <0041> Tj\nET", ""sv,
+         "kept *|"},
         {"a text object without its end", "BT\n/F1 10 Tf\n0 0 Td <0041> Tj\n", ""sv, "kept *|"},
-        {"an operand before its end", "BT\n/F1 10 Tf\n0 0 Td <0041> Tj\n6 0 Td <0041> Tj\n1 ET", ""sv, "advance /F1 10 65 600|kept *|"},
+        {"an operand before its end", "BT\n/F1 10 Tf\n0 0 Td <0041> Tj\n6 0 Td <0041> Tj\n1 ET", ""sv,
+         "advance /F1 10 65 600|kept *|"},
     };
-    TGlyphWidths widths = Widths({{0x41, 600}, {0x42, 600}, {0x43, 600}, {0x28, 600}, {0x29, 600}, {0x5C, 600},
-                                  {0x0D, 600}, {0x0A, 600}, {0xFF, 600}, {0x100, 600}});
+    TGlyphWidths widths = Widths({{0x41, 600},
+                                  {0x42, 600},
+                                  {0x43, 600},
+                                  {0x28, 600},
+                                  {0x29, 600},
+                                  {0x5C, 600},
+                                  {0x0D, 600},
+                                  {0x0A, 600},
+                                  {0xFF, 600},
+                                  {0x100, 600}});
     widths.Default = 600;
     const auto widthsOf = [&](QByteArrayView name) { return name == "/F1" ? &widths : nullptr; };
     for (const TCase& c : cases) {
@@ -217,10 +231,11 @@ TEST(PdfFontFit, OnlyFontsWhoseTextIsAllWrittenAgain)
 {
     const TGlyphWidths table = Widths({{1, 722}, {2, 611}, {3, 556}, {4, 278}, {5, 944}});
     const QByteArray lines = PdfFixtures::LaidOutLines(table, 39, 2, 20);
-    const QByteArray unicode = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                               "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<0000> <FFFF>\n"
-                               "endcodespacerange\n1 beginbfrange\n<0001> <0005> [<0041> <0042> <0043> <0044> <0045>]\n"
-                               "endbfrange\nendcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    const QByteArray unicode =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<0000> <FFFF>\n"
+        "endcodespacerange\n1 beginbfrange\n<0001> <0005> [<0041> <0042> <0043> <0044> <0045>]\n"
+        "endbfrange\nendcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     struct TCase {
         const char* Name;
         QByteArray Content;
@@ -239,7 +254,8 @@ TEST(PdfFontFit, OnlyFontsWhoseTextIsAllWrittenAgain)
         SCOPED_TRACE(c.Name);
         std::vector<PdfFixtures::TObjectText> objects = {
             {"<</Type /Catalog /Pages 2 0 R>>"},
-            {c.SharedContent ? "<</Type /Pages /Kids [3 0 R 9 0 R] /Count 2>>" : "<</Type /Pages /Kids [3 0 R] /Count 1>>"},
+            {c.SharedContent ? "<</Type /Pages /Kids [3 0 R 9 0 R] /Count 2>>"
+                             : "<</Type /Pages /Kids [3 0 R] /Count 1>>"},
             {"<</Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources 5 0 R /Contents 4 0 R>>"},
             {"/Filter /FlateDecode", PdfFixtures::Deflated(c.Content), true},
             {c.Form ? "<</Font <</F1 6 0 R>> /XObject <</X1 10 0 R>>>>" : "<</Font <</F1 6 0 R>>>>"},
@@ -261,7 +277,8 @@ TEST(PdfFontFit, OnlyFontsWhoseTextIsAllWrittenAgain)
         EXPECT_EQ(descendant.contains("/W [1 [722 611 556 278 944]]"), !c.Fitted) << descendant.toStdString();
         if (c.Fitted) // 722 at 39 is 28.158 units: the layout's 28 units are 717.949 thousandths
             EXPECT_TRUE(descendant.contains("/W [1 [718 615 564 282 949]]")) << descendant.toStdString();
-        EXPECT_TRUE(font.contains("/Encoding /Identity-H /DescendantFonts [7 0 R] /ToUnicode 8 0 R")) << font.toStdString();
+        EXPECT_TRUE(font.contains("/Encoding /Identity-H /DescendantFonts [7 0 R] /ToUnicode 8 0 R"))
+            << font.toStdString();
         // The page's text: hex strings where a text object stayed as it was.
         const QByteArray content = PdfContent::Inflate(PdfContent::StreamOf(*finished, 4));
         ASSERT_FALSE(content.isEmpty());

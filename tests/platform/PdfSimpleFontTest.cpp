@@ -34,14 +34,15 @@ TEST(PdfSimpleFont, FontsOfFewGlyphsBecomeSimpleFonts)
     TGlyphWidths table;
     table.Widths = {{1, 722}, {2, 611}, {3, 556}, {4, 278}, {5, 944}};
     const QByteArray lines = PdfFixtures::LaidOutLines(table, 39, 2, 20);
-    const QByteArray unicode = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                               "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<0000> <FFFF>\n"
-                               "endcodespacerange\n1 beginbfrange\n<0001> <0005> [<0041> <0009> <0043> <0044> <20AC>]\n"
-                               "endbfrange\nendcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    const QByteArray unicode =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<0000> <FFFF>\n"
+        "endcodespacerange\n1 beginbfrange\n<0001> <0005> [<0041> <0009> <0043> <0044> <20AC>]\n"
+        "endbfrange\nendcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     struct TCase {
         const char* Name;
-        const char* CidToGid;   // the descendant's /CIDToGIDMap entry
-        bool SharedDescriptor;  // a second font refers to the descriptor
+        const char* CidToGid;  // the descendant's /CIDToGIDMap entry
+        bool SharedDescriptor; // a second font refers to the descriptor
         QByteArray Program;
         QByteArray Unicode;
         bool Simple;
@@ -52,7 +53,8 @@ TEST(PdfSimpleFont, FontsOfFewGlyphsBecomeSimpleFonts)
         {"a glyph map of its own", " /CIDToGIDMap 12 0 R", false, program, unicode, false},
         {"a descriptor two fonts share", " /CIDToGIDMap /Identity", true, program, unicode, false},
         {"a program that is not one", " /CIDToGIDMap /Identity", false, "no font", unicode, false},
-        {"a program of too few glyphs", " /CIDToGIDMap /Identity", false, [&] {
+        {"a program of too few glyphs", " /CIDToGIDMap /Identity", false,
+         [&] {
              QByteArray few = program;
              const int count = (uchar(few[4]) << 8) | uchar(few[5]);
              for (int i = 0; i < count; ++i)
@@ -83,13 +85,15 @@ TEST(PdfSimpleFont, FontsOfFewGlyphsBecomeSimpleFonts)
             {"", c.Unicode, true},
             {"<</Type /FontDescriptor /FontName /QMCDAA+LiberationSans /Flags 4 /FontBBox [-543 -303 1301 980] "
              "/ItalicAngle 0 /Ascent 905 /Descent -212 /CapHeight 1409 /StemV 90 /FontFile2 10 0 R /CIDSet 11 0 R>>"},
-            {"/Length1 " + QByteArray::number(c.Program.size()) + " /Filter /FlateDecode", PdfFixtures::Deflated(c.Program), true},
+            {"/Length1 " + QByteArray::number(c.Program.size()) + " /Filter /FlateDecode",
+             PdfFixtures::Deflated(c.Program), true},
             {"", QByteArray("\xFF\xFF", 2), true},
             {"", QByteArray(512, '\0'), true},
             {"<</Type /Font /Subtype /CIDFontType2 /BaseFont /LiberationSans /FontDescriptor 9 0 R>>"},
         };
         PdfCompact::TStatistics statistics;
-        const auto finished = PdfCompact::Compact(PdfFixtures::ClassicFile(objects), &statistics, PdfCompact::TLayout::Classic);
+        const auto finished =
+            PdfCompact::Compact(PdfFixtures::ClassicFile(objects), &statistics, PdfCompact::TLayout::Classic);
         ASSERT_TRUE(finished.has_value());
         EXPECT_EQ(statistics.SimpleFonts, c.Simple ? 1 : 0);
         const QString font = ObjectText(*finished, 6);
@@ -159,13 +163,15 @@ TEST(PdfSimpleFont, OneByteTextObjects)
     };
     const TCase cases[] = {
         {"BT\n/F1 10 Tf\n3 4 Td <0041> Tj\nET", "BT\n/F1 10 Tf\n3 4 Td\n(A) Tj\nET"},
-        {"BT\n/F1 10 Tf\n0 0 Td <0028> Tj\n6 0 Td <005C> Tj\n6 0 Td <000D> Tj\nET", "BT\n/F1 10 Tf\n0 0 Td\n(\\(\\\\\\r) Tj\nET"},
+        {"BT\n/F1 10 Tf\n0 0 Td <0028> Tj\n6 0 Td <005C> Tj\n6 0 Td <000D> Tj\nET",
+         "BT\n/F1 10 Tf\n0 0 Td\n(\\(\\\\\\r) Tj\nET"},
         {"BT\n/F1 10 Tf\n0 0 Td <0041> Tj\n6 0 Td <0100> Tj\nET", nullptr},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Content);
         TKept kept;
-        const QByteArray merged = PdfTextRuns::Merge(QByteArrayView(c.Content), [&](QByteArrayView) { return &widths; }, &kept);
+        const QByteArray merged = PdfTextRuns::Merge(
+            QByteArrayView(c.Content), [&](QByteArrayView) { return &widths; }, &kept);
         if (c.Expected) {
             EXPECT_EQ(merged.toStdString(), std::string(c.Expected));
             EXPECT_EQ(kept.Count, 0);

@@ -63,8 +63,8 @@ TEST(PdfTrueType, GlyphNByCodeNInBothTables)
     FT_Library library = nullptr;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     FT_Face face = nullptr;
-    ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(mapped->constData()), FT_Long(mapped->size()),
-                                 0, &face),
+    ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(mapped->constData()),
+                                 FT_Long(mapped->size()), 0, &face),
               0);
     EXPECT_EQ(face->num_glyphs, *glyphs);
     ASSERT_EQ(FT_Select_Charmap(face, FT_ENCODING_APPLE_ROMAN), 0);

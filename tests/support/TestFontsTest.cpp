@@ -89,8 +89,7 @@ TEST(TestFonts, OnlyThePackagesFacesAreSeen)
     // The faces the program and its tests rely on: the metric stand-ins, DejaVu (core and extra)
     // and Symbola for the symbol fonts.
     for (const char* family : {"Liberation Sans", "Liberation Serif", "Liberation Mono", "Liberation Sans Narrow",
-                               "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "DejaVu Sans Condensed",
-                               "Symbola"})
+                               "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "DejaVu Sans Condensed", "Symbola"})
         EXPECT_TRUE(families.contains(QString::fromLatin1(family))) << family;
     // Faces a desktop brings along with Ghostscript and TeX.
     for (const char* family : {"Nimbus Sans", "Nimbus Roman", "TeX Gyre Heros", "FreeSans", "URW Gothic"})
@@ -121,12 +120,9 @@ TEST(TestFonts, TheSystemRulesStillApply)
         const char* Requested;
         const char* Family;
     } cases[] = {
-        {"Arial", "Liberation Sans"},
-        {"Times New Roman", "Liberation Serif"},
-        {"Courier New", "Liberation Mono"},
-        {"sans-serif", "DejaVu Sans"},
-        {"serif", "DejaVu Serif"},
-        {"monospace", "DejaVu Sans Mono"},
+        {"Arial", "Liberation Sans"},       {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"}, {"sans-serif", "DejaVu Sans"},
+        {"serif", "DejaVu Serif"},          {"monospace", "DejaVu Sans Mono"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MatchedFamily(QString::fromLatin1(c.Requested)), QString::fromLatin1(c.Family)) << c.Requested;

@@ -259,7 +259,7 @@ TEST(GdiFont, CharactersTheFaceLacksComeFromAFaceThatHasThem)
         const char* Face; // the face that draws it
     };
     const TCase cases[] = {
-        {u'A', "Liberation Sans"}, {u'\u2211', "Liberation Sans"}, {u'\u2605', "DejaVu Sans"},
+        {u'A', "Liberation Sans"},  {u'\u2211', "Liberation Sans"}, {u'\u2605', "DejaVu Sans"},
         {u'\u2713', "DejaVu Sans"}, {u'\u4E2D', "Symbola"},
     };
     auto liberation = TGdiFont::CreateFontIndirect(Face("Liberation Sans", -100));

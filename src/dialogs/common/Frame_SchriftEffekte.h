@@ -10,7 +10,8 @@
 //     selects entry 0 of each list editor and applies every enabling rule.
 //   - Every user change writes straight into the record and fires OnChange, except the brightness
 //     class and "Graustufen erlaubt" of the two colour lists, which only steer the random colours
-//     (stored at once; OnEditing, no OnChange, so that the apply buttons come on). Typing into a number input fires OnEditing.
+//     (stored at once; OnEditing, no OnChange, so that the apply buttons come on). Typing into a number input fires
+//     OnEditing.
 //   - Conversions: widths in millimetres with one decimal, stored × 10 (tenths of a millimetre);
 //     the background sizes in percent, stored ÷ 100 (fractions of the font size); "Harter Rand"
 //     is the negation of SoftEdge.

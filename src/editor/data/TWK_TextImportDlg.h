@@ -13,8 +13,8 @@
 //     every occupied offset that follows unoccupied ones (a blank is unoccupied, a TAB is not).
 //   - The preview and the result hold the records as the data source reads the file later: a
 //     line break inside quotes stays in its cell. The preview shows one column per separator
-//     (outside quotes) of the first record plus one, or per break plus one; its header row holds the names: the first line's cells, or "Feld-1",
-//     "Feld-2", … when the first line is a record.
+//     (outside quotes) of the first record plus one, or per break plus one; its header row holds the names: the first
+//     line's cells, or "Feld-1", "Feld-2", … when the first line is a record.
 //   - Completion stores file, format, names, the column layout (the last column 255 wide) and the
 //     records (ImportTextLines decides between the own source and a read-only one). Cancel
 //     leaves the data source untouched.

@@ -59,9 +59,8 @@ void TLabelPainter::PaintLabel(TGPGraphics& g, TLayoutBereich* area, const TGPRe
     // and its cut marks and lines within half their width around it.
     TGPRectF grown, ext;
     ComputeBleedRects(geometry, column, row, FSheet.Bleed, FSheet.Rotated, region, rect, grown, ext);
-    const bool paper = !OnPaper || std::any_of(FDrawn.begin(), FDrawn.end(), [&](const TGPRectF& r) {
-                           return Overlapping(r, grown);
-                       });
+    const bool paper =
+        !OnPaper || std::any_of(FDrawn.begin(), FDrawn.end(), [&](const TGPRectF& r) { return Overlapping(r, grown); });
     if (OnPaper) {
         const float reach = CutMarks || CutLines ? std::max(CutLineWidth, 1.0f) : 0.0f;
         FDrawn.push_back(TGPRectF{grown.X - reach, grown.Y - reach, grown.Width + 2 * reach, grown.Height + 2 * reach});

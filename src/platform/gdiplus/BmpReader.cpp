@@ -204,8 +204,8 @@ TStatus DecodeRuns(const THeader& h, QByteArrayView data, QImage& image)
     if (indexed.isNull())
         return TStatus::OutOfMemory;
     indexed.fill(0);
-    const qint64 count =
-        PlayRuns(h, data, [&](qint64 x, qint64 row, int index) { indexed.scanLine(int(h.PictureRow(row)))[x] = uchar(index); });
+    const qint64 count = PlayRuns(
+        h, data, [&](qint64 x, qint64 row, int index) { indexed.scanLine(int(h.PictureRow(row)))[x] = uchar(index); });
     if (count == 0)
         return TStatus::GenericError;
     if (count == h.Width * h.Rows()) {
@@ -307,7 +307,8 @@ TStatus Decode(QByteArrayView file, QImage& image)
         return TStatus::GenericError;
     if (!FitsLimits(*h))
         return TStatus::OutOfMemory;
-    const TStatus status = h->RunLength() ? DecodeRuns(*h, file.sliced(h->PixelsAt), image) : DecodeRows(*h, file, image);
+    const TStatus status =
+        h->RunLength() ? DecodeRuns(*h, file.sliced(h->PixelsAt), image) : DecodeRows(*h, file, image);
     if (status != TStatus::Ok) {
         image = QImage();
         return status;

@@ -172,8 +172,8 @@ private:
 
     std::unique_ptr<TPxDataFile> FData;
     std::unique_ptr<TableLocks::THold> FLock; // the lock held while open
-    std::vector<int> FKeyFields; // of the current index
-    std::vector<int> FOrder;     // record numbers in index order
+    std::vector<int> FKeyFields;              // of the current index
+    std::vector<int> FOrder;                  // record numbers in index order
     int FRangeBegin = 0;
     int FRangeEnd = 0;
     int FPos = 0; // within FOrder

@@ -51,8 +51,8 @@ PdfTextRuns::TGlyphWidths TSeen::Fitted(const PdfTextRuns::TGlyphWidths& table) 
         long long best = 0;
         int times = 0;
         for (const auto& [thousandths, count] : widths) {
-            const bool nearer = std::fabs(double(thousandths) / 1000 - tableWidth)
-                < std::fabs(double(best) / 1000 - tableWidth);
+            const bool nearer =
+                std::fabs(double(thousandths) / 1000 - tableWidth) < std::fabs(double(best) / 1000 - tableWidth);
             if (count > times || (count == times && nearer)) {
                 best = thousandths;
                 times = count;

@@ -16,10 +16,17 @@ bool IsWhite(char c)
 bool IsDelimiter(char c)
 {
     switch (c) {
-    case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
-        return true;
-    default:
-        return false;
+    case '(':
+    case ')':
+    case '<':
+    case '>':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '/':
+    case '%': return true;
+    default: return false;
     }
 }
 
@@ -81,7 +88,9 @@ TToken TLexer::Next()
     switch (c) {
     case '[': return finish(TTokenKind::ArrayOpen, FPos + 1);
     case ']': return finish(TTokenKind::ArrayClose, FPos + 1);
-    case '{': case '}': case ')': return finish(TTokenKind::Error, FPos + 1);
+    case '{':
+    case '}':
+    case ')': return finish(TTokenKind::Error, FPos + 1);
     case '>':
         if (FPos + 1 < size && FBytes[FPos + 1] == '>')
             return finish(TTokenKind::DictClose, FPos + 2);
@@ -315,12 +324,8 @@ void WriteValue(const TValue& value, QByteArray& out)
         out += QByteArray::number(value.Number);
         out += " 0 R";
         return;
-    case TValue::Null:
-        out += value.Text.isEmpty() ? QByteArrayView("null") : value.Text;
-        return;
-    default:
-        out += value.Text;
-        return;
+    case TValue::Null: out += value.Text.isEmpty() ? QByteArrayView("null") : value.Text; return;
+    default: out += value.Text; return;
     }
 }
 

@@ -63,10 +63,10 @@ struct TEntry;
 struct TValue {
     enum TKind { Null, Bool, Integer, Real, Name, String, HexString, Keyword, Array, Dict, Ref };
     TKind Kind = Null;
-    QByteArrayView Text;                                    // source text of a scalar
-    std::vector<TValue> Items;                              // of an array
-    std::vector<TEntry> Entries;                            // of a dictionary, in their order
-    int Number = 0;                                 // object number of a reference
+    QByteArrayView Text;         // source text of a scalar
+    std::vector<TValue> Items;   // of an array
+    std::vector<TEntry> Entries; // of a dictionary, in their order
+    int Number = 0;              // object number of a reference
 
     bool IsInteger() const { return Kind == Integer; }
     bool IsNumber() const { return Kind == Integer || Kind == Real; }

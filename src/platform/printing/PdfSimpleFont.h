@@ -24,7 +24,7 @@ struct TPlan {
     int Descriptor = 0;
     int Program = 0;
     int ToUnicode = 0;
-    QByteArray NewProgram;   // compressed
+    QByteArray NewProgram; // compressed
     qsizetype ProgramLength = 0;
     QByteArray NewToUnicode; // compressed
     QByteArray FontName;     // the descriptor's, written

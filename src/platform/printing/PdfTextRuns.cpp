@@ -20,9 +20,9 @@ using PdfSyntax::TTokenKind;
 // glyph advances along the line.
 bool IsPassThrough(QByteArrayView op)
 {
-    static const char* const ops[] = {"gs", "cs", "CS", "sc", "scn", "SC", "SCN", "g", "G", "rg", "RG",
-                                      "k", "K", "w", "J", "j", "M", "d", "ri", "i", "BDC", "BMC",
-                                      "EMC", "MP", "DP", "TL", "Tw", "Tr", "Ts"};
+    static const char* const ops[] = {"gs",  "cs",  "CS",  "sc", "scn", "SC", "SCN", "g",  "G",  "rg",
+                                      "RG",  "k",   "K",   "w",  "J",   "j",  "M",   "d",  "ri", "i",
+                                      "BDC", "BMC", "EMC", "MP", "DP",  "TL", "Tw",  "Tr", "Ts"};
     for (const char* candidate : ops)
         if (op == candidate)
             return true;

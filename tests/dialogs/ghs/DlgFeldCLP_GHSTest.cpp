@@ -240,12 +240,10 @@ TEST_F(GHSDialog, ClicksOnPictogramsAsTheHelpDescribesThem)
             Qt::KeyboardModifiers keys;
             std::vector<int> after;
         } steps[] = {
-            {0, Qt::NoModifier, {0}},
-            {2, Qt::ControlModifier, {0, 2}},
-            {3, Qt::ControlModifier, {0, 2, 3}},
-            {2, Qt::ControlModifier, {0, 3}},     // Strg takes one out again
-            {1, Qt::NoModifier, {1}},             // a plain click replaces the selection
-            {3, Qt::ShiftModifier, {1, 2, 3}},    // Umschalt: the range from the last click
+            {0, Qt::NoModifier, {0}},          {2, Qt::ControlModifier, {0, 2}}, {3, Qt::ControlModifier, {0, 2, 3}},
+            {2, Qt::ControlModifier, {0, 3}},  // Strg takes one out again
+            {1, Qt::NoModifier, {1}},          // a plain click replaces the selection
+            {3, Qt::ShiftModifier, {1, 2, 3}}, // Umschalt: the range from the last click
         };
         for (const auto& step : steps) {
             SCOPED_TRACE(step.cell);

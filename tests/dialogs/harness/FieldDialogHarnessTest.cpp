@@ -95,9 +95,10 @@ void GraphicTextSetUp()
     for (const char* name : {"Eins", "Zwei"}) {
         auto font = std::make_unique<TGraphicFont>();
         font->Name = name;
-        font->SetGlyph(0, std::make_unique<TGFCharInfo>(MetafileBytes::Wmf(
-                              MetafileBytes::WmfRecord(0x041B, {100, 200, 0, 0}),
-                              MetafileBytes::TPlaceable{0, 0, 200, 100, 1000})));
+        font->SetGlyph(
+            0,
+            std::make_unique<TGFCharInfo>(MetafileBytes::Wmf(MetafileBytes::WmfRecord(0x041B, {100, 200, 0, 0}),
+                                                             MetafileBytes::TPlaceable{0, 0, 200, 100, 1000})));
         GraphicFontsPool().AddFont(std::move(font));
     }
 }
@@ -141,8 +142,8 @@ const TDialogRow Rows[] = {
     // field only with Übernehmen.
     {"Bild", ftBild, {"FraBild>BtnBild", "TSBildLage>CBAlignPic"}},
     // The sub-dialogs (picture, symbol character, symbol graphic file, pattern and colour editors,
-    // the pattern fill designer) are cancelled; "vertikal anders:" without a vertical picture creates nothing; the frame
-    // record keeps no margin.
+    // the pattern fill designer) are cancelled; "vertikal anders:" without a vertical picture creates nothing; the
+    // frame record keeps no margin.
     {"Rahmen",
      ftRahmen,
      {"PnBild>BtnBild", "PnSRZeichen>BtnRSZeichen", "PnSRGrafik>BtnSRGrafikH", "PnSRGrafik>BtnSRGrafikV",
@@ -217,7 +218,8 @@ const TDialogRow Rows[] = {
     {"Text",
      ftText,
      {"PnSchrift>BtnFSSchrift", "PnSchrift>BtnFSSonderzeichen", "PnSchrift>BtnFSSymbole", "TSFixText>BtnFTAutoText",
-      "PBPreview>BtnFuellung", "PnMultiLine>BtnMoveDown", "TSSchrift>TFraSchrift#0>QGroupBox#0>TZanPanel#0>TImgSpeedBtn#0",
+      "PBPreview>BtnFuellung", "PnMultiLine>BtnMoveDown",
+      "TSSchrift>TFraSchrift#0>QGroupBox#0>TZanPanel#0>TImgSpeedBtn#0",
       "TSSchrift>TFraSchrift#0>QGroupBox#0>TZanPanel#0>TMyCheckBox#0",
       "TSSchrift>TFraSchrift#0>QGroupBox#0>TZanPanel#0>TMyCheckBox#1"},
      {"PnSchrift>BtnFSSchrift", "TSFixText>BtnFTAutoText", "PBPreview>BtnFuellung", "PnMehrfLinie>DGMULColorRange",

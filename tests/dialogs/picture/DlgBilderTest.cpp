@@ -485,8 +485,8 @@ TEST_F(PictureDialog, DataFieldPictureKeepsItsSourceWithOrWithoutADataSource)
     const auto restore = qScopeGuard([] { TWK_SeriendruckEnd(); });
     const struct {
         const char* what;
-        bool started;        // the program's data source exists
-        QStringList fields;  // its field names
+        bool started;       // the program's data source exists
+        QStringList fields; // its field names
     } cases[] = {
         {"no data source", false, {}},
         {"a data source without fields", true, {}},

@@ -571,7 +571,8 @@ TEST_F(LayoutFile, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
     // The failure is shown with its reason, not passed on as an error of the program.
     ASSERT_EQ(Ui.Titles, QStringList{"Fehler beim Speichern!"});
     EXPECT_EQ(Ui.Args.last().value(0).toString(), "Fest");
-    EXPECT_TRUE(Ui.Args.last().value(1).toString().contains("Fest.~twl")) << Ui.Args.last().value(1).toString().toStdString();
+    EXPECT_TRUE(Ui.Args.last().value(1).toString().contains("Fest.~twl"))
+        << Ui.Args.last().value(1).toString().toStdString();
     QDir(Layout("Fest.~twl")).removeRecursively();
     // The final name cannot be taken (a folder with something in it has it).
     QFile::remove(Layout("Fest.twl"));
@@ -826,8 +827,8 @@ TEST_F(LayoutFile, PreviewOfMixedFieldsKeepsItsLook)
         SCOPED_TRACE(c.Reference);
         TestDocument doc(c.Width, c.Height);
         MixedLayout::AddFields(doc.Doc, doc.Area(), 60);
-        TLabelPainter painter(
-            doc.Doc.Sheet(), [&](TGPGraphics& g, const TLayoutBereich* area) { doc.Doc.Felder().Paint(g, area); });
+        TLabelPainter painter(doc.Doc.Sheet(),
+                              [&](TGPGraphics& g, const TLayoutBereich* area) { doc.Doc.Felder().Paint(g, area); });
         QBuffer file;
         file.open(QIODevice::ReadWrite);
         WriteLayoutDocument(file, doc.Doc, [&](TMyGraphics& g) { painter.PaintPreviewLabel(g); });

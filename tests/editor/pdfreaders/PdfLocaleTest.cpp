@@ -108,7 +108,8 @@ TEST(PdfLocale, GermanDesktopWritesTheSameFilesAsC)
     const QStringList files = QDir(c).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(files, QDir(german).entryList(QDir::Files, QDir::Name));
     for (const char* expected : {"Adressen.twl", "TWK.opt", "Adressen.pdf"})
-        EXPECT_TRUE(files.contains(QString::fromLatin1(expected))) << expected << " in " << files.join(' ').toStdString();
+        EXPECT_TRUE(files.contains(QString::fromLatin1(expected)))
+            << expected << " in " << files.join(' ').toStdString();
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         if (name.endsWith(".pdf")) {

@@ -63,16 +63,15 @@ QImage Rendered(TRenderer renderer, const QString& pdf, int page, int dpi, const
     case TRenderer::Poppler:
         run = Run("pdftoppm", {"-r", r, "-f", p, "-l", p, "-png", "-singlefile", pdf, png.chopped(4)});
         break;
-    case TRenderer::Mupdf:
-        run = Run("mutool", {"draw", "-q", "-r", r, "-o", png, pdf, p});
-        break;
+    case TRenderer::Mupdf: run = Run("mutool", {"draw", "-q", "-r", r, "-o", png, pdf, p}); break;
     case TRenderer::Ghostscript:
         // Stops at the first error of the file instead of working round it. Drawn at four times
         // the resolution and scaled down: its glyphs are grid-fitted to whole pixels, which at
         // the resolution itself makes a stem one pixel or two as a glyph lands.
-        run = Run("gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dPDFSTOPONERROR", "-sstdout=%stderr",
-                         "-sDEVICE=png16m", "-r" + QString::number(dpi * 4), "-dDownScaleFactor=4",
-                         "-dFirstPage=" + p, "-dLastPage=" + p, "-sOutputFile=" + png, pdf});
+        run = Run("gs",
+                  {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dPDFSTOPONERROR", "-sstdout=%stderr", "-sDEVICE=png16m",
+                   "-r" + QString::number(dpi * 4), "-dDownScaleFactor=4", "-dFirstPage=" + p, "-dLastPage=" + p,
+                   "-sOutputFile=" + png, pdf});
         break;
     }
     messages = run.Messages;

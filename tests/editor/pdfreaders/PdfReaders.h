@@ -72,14 +72,24 @@ inline const char* const SystemPython = "/usr/bin/python3";
 inline const std::vector<TTextReader>& TextReaders()
 {
     static const std::vector<TTextReader> readers = {
-        {"pdftotext", "poppler-utils", [](const QString& pdf) { return QStringList{"pdftotext", "-enc", "UTF-8", pdf, "-"}; },
+        {"pdftotext", "poppler-utils",
+         [](const QString& pdf) {
+             return QStringList{"pdftotext", "-enc", "UTF-8", pdf, "-"};
+         },
          true, false},
         {"mutool txt", "mupdf-tools",
          [](const QString& pdf) { return QStringList{"mutool", "draw", "-q", "-F", "txt", "-o", "-", pdf}; }},
         {"gs txtwrite", "ghostscript",
          [](const QString& pdf) {
-             return QStringList{"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sstdout=%stderr", "-sDEVICE=txtwrite",
-                                "-sOutputFile=-", pdf};
+             return QStringList{"gs",
+                                "-q",
+                                "-dNOPAUSE",
+                                "-dBATCH",
+                                "-dSAFER",
+                                "-sstdout=%stderr",
+                                "-sDEVICE=txtwrite",
+                                "-sOutputFile=-",
+                                pdf};
          },
          false, false},
         {"pypdf", "python3-pypdf",

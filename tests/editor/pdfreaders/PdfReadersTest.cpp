@@ -135,14 +135,16 @@ void ExpectLabelsRead(const PdfReaders::TTextReader& reader, const QString& text
             const qsizetype at = simple.indexOf(PdfReaders::Simplified(phrase.Text), from);
             if (at < 0) {
                 if (++missing <= 5)
-                    ADD_FAILURE() << reader.Name << " does not read \"" << phrase.Text.toStdString() << "\" in its place";
+                    ADD_FAILURE() << reader.Name << " does not read \"" << phrase.Text.toStdString()
+                                  << "\" in its place";
             } else {
                 from = at + phrase.Text.size();
             }
         }
     }
     if (missing > 0)
-        ADD_FAILURE() << reader.Name << ": " << missing << " phrases not read; its text:\n" << text.left(3000).toStdString();
+        ADD_FAILURE() << reader.Name << ": " << missing << " phrases not read; its text:\n"
+                      << text.left(3000).toStdString();
 }
 
 // The turned lines a reader does not read as lines: not from Qt's file either, whose glyphs
@@ -170,11 +172,11 @@ void ExpectTurnedUnreadInQtsFile(const PdfReaders::TTextReader& reader, const QS
 // pixel by pixel.
 struct TRasterDifference {
     int Inked = 0;
-    int Different = 0;  // pixels outside the glyph boxes more than 40 apart
-    int Glyphs = 0;     // boxes with ink
-    int GlyphsOff = 0;  // boxes whose ink differs by more than a step of a pixel can make
-    QString FirstOff;   // the first of them
-    QImage Map;         // the first drawing in grey, glyph boxes blue, differences red
+    int Different = 0; // pixels outside the glyph boxes more than 40 apart
+    int Glyphs = 0;    // boxes with ink
+    int GlyphsOff = 0; // boxes whose ink differs by more than a step of a pixel can make
+    QString FirstOff;  // the first of them
+    QImage Map;        // the first drawing in grey, glyph boxes blue, differences red
 };
 
 int Distance(QRgb p, QRgb q)
@@ -182,8 +184,8 @@ int Distance(QRgb p, QRgb q)
     return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
 }
 
-TRasterDifference Difference(const QImage& a, const QImage& b, const std::vector<PdfReaders::TPlacedChar>& chars, int page,
-                             int dpi)
+TRasterDifference Difference(const QImage& a, const QImage& b, const std::vector<PdfReaders::TPlacedChar>& chars,
+                             int page, int dpi)
 {
     TRasterDifference d;
     d.Map = a.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32);
@@ -279,7 +281,8 @@ void PdfReadersTest::RunCorpusCase(const TLabelTexts& labels)
     for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::Mupdf, TRenderer::Ghostscript})
         for (int page = 1; page <= pages; ++page) {
             qtPages[{int(renderer), page}] = PdfReaders::Rendered(renderer, qt, page, Dpi, Dir.path(), messages);
-            ASSERT_TRUE(messages.isEmpty()) << PdfReaders::RendererName(renderer) << " on Qt's file: " << messages.toStdString();
+            ASSERT_TRUE(messages.isEmpty())
+                << PdfReaders::RendererName(renderer) << " on Qt's file: " << messages.toStdString();
         }
 
     for (const char* locale : {"C", "de_DE.UTF-8"}) {
@@ -336,11 +339,15 @@ void PdfReadersTest::RunCorpusCase(const TLabelTexts& labels)
                 const TRasterDifference d = Difference(reference, drawn, qtChars, page, Dpi);
                 EXPECT_GT(d.Inked, 500);
                 EXPECT_LT(d.Different, 10) << "pixels outside the glyphs differ, of " << d.Inked << " drawn";
-                EXPECT_EQ(d.GlyphsOff, 0) << "glyphs of other ink, of " << d.Glyphs << "; the first " << d.FirstOff.toStdString();
+                EXPECT_EQ(d.GlyphsOff, 0)
+                    << "glyphs of other ink, of " << d.Glyphs << "; the first " << d.FirstOff.toStdString();
                 if (HasFailure()) {
-                    drawn.save(TestSupport::OutputPath(Kept(locale) + '-' + PdfReaders::RendererName(renderer) + ".png"));
-                    reference.save(TestSupport::OutputPath(Kept(locale) + '-' + PdfReaders::RendererName(renderer) + "-qt.png"));
-                    d.Map.save(TestSupport::OutputPath(Kept(locale) + '-' + PdfReaders::RendererName(renderer) + "-diff.png"));
+                    drawn.save(
+                        TestSupport::OutputPath(Kept(locale) + '-' + PdfReaders::RendererName(renderer) + ".png"));
+                    reference.save(
+                        TestSupport::OutputPath(Kept(locale) + '-' + PdfReaders::RendererName(renderer) + "-qt.png"));
+                    d.Map.save(
+                        TestSupport::OutputPath(Kept(locale) + '-' + PdfReaders::RendererName(renderer) + "-diff.png"));
                     break;
                 }
             }
@@ -429,7 +436,8 @@ TEST_F(PdfReadersTest, ASheetOfEveryFieldKind)
 {
     UseFormat(1, 1, 1900, 2700);
     TLabelTexts labels;
-    auto& area = Place(std::make_unique<TFeldFlaeche>(Area(), TGPPointF{20, 20}, nullptr), TGPRectF{20, 20, 1860, 2660});
+    auto& area =
+        Place(std::make_unique<TFeldFlaeche>(Area(), TGPPointF{20, 20}, nullptr), TGPRectF{20, 20, 1860, 2660});
     area.Fill().SetSolidColor(0xFFFFF8E0);
     area.Line().Assign(TLineInfo(bfColor1, 0xFF204080, 0xFF204080, 6));
     area.SetOutlineOn(true);
@@ -449,19 +457,22 @@ TEST_F(PdfReadersTest, ASheetOfEveryFieldKind)
     form.SetUseAreaFont(false);
     labels.push_back({QStringLiteral("Porto zahlt Empfänger")});
 
-    auto& shape = Place(std::make_unique<TFeldShape>(Area(), TGPPointF{950, 220}, nullptr), TGPRectF{950, 220, 850, 300});
+    auto& shape =
+        Place(std::make_unique<TFeldShape>(Area(), TGPPointF{950, 220}, nullptr), TGPRectF{950, 220, 850, 300});
     shape.SetShapeKind(5);
     shape.SetText(QStringLiteral("Form mit Text"));
     shape.OwnFont().Size = 14;
     shape.SetUseAreaFont(false);
     labels.push_back({QStringLiteral("Form mit Text")});
 
-    auto& rich = Place(std::make_unique<TFeldMengenText>(Area(), TGPPointF{80, 560}, nullptr), TGPRectF{80, 560, 1700, 200});
+    auto& rich =
+        Place(std::make_unique<TFeldMengenText>(Area(), TGPPointF{80, 560}, nullptr), TGPRectF{80, 560, 1700, 200});
     rich.SetRTF(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs28 Mengentext "
                                "\\b fett\\b0  und \\i schr\\'e4g\\i0  gesetzt\\par}"));
     labels.push_back({QStringLiteral("Mengentext fett und schräg gesetzt")});
 
-    auto& code = Place(std::make_unique<TFeldStrichcode>(Area(), TGPPointF{80, 800}, nullptr), TGPRectF{80, 800, 700, 300});
+    auto& code =
+        Place(std::make_unique<TFeldStrichcode>(Area(), TGPPointF{80, 800}, nullptr), TGPRectF{80, 800, 700, 300});
     code.BarcodeKind = bkCode128Auto;
     code.CodeText = QStringLiteral("40000123");
     labels.push_back({QStringLiteral("40000123")});
@@ -481,7 +492,8 @@ TEST_F(PdfReadersTest, ASheetOfEveryFieldKind)
     labels.push_back({QStringLiteral("Artikel"), QStringLiteral("Menge"), QStringLiteral("Preis")});
     labels.push_back({QStringLiteral("Zelle 1 1"), QStringLiteral("Zelle 1 2")});
 
-    auto& block = Place(std::make_unique<TFeldCLP_GHS>(Area(), TGPPointF{80, 1400}, nullptr), TGPRectF{80, 1400, 1700, 1200});
+    auto& block =
+        Place(std::make_unique<TFeldCLP_GHS>(Area(), TGPPointF{80, 1400}, nullptr), TGPRectF{80, 1400, 1700, 1200});
     block.LayoutKind = 2;
     for (const int id : {2, 5, 7})
         block.AddSymbol(GHSCatalogue().FindById(id));

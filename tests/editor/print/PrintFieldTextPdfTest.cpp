@@ -61,7 +61,8 @@ std::unique_ptr<TFeldBasis> TextField(TLayoutBereich* area, const QString& text,
 const std::vector<TTextPath>& TextPaths()
 {
     static const std::vector<TTextPath> paths = {
-        {"text field", [](TLayoutBereich* a, const QString& t, const QString& f, float z) { return TextField(a, t, f, z); }, true,
+        {"text field",
+         [](TLayoutBereich* a, const QString& t, const QString& f, float z) { return TextField(a, t, f, z); }, true,
          true},
         {"string layout",
          [](TLayoutBereich* a, const QString& t, const QString& f, float z) {
@@ -228,7 +229,7 @@ TEST_F(PrintFieldText, CharactersTheFaceLacksAreTextOfTheFacesThatHaveThem)
 struct TBlankCase {
     const char* Name;
     std::function<std::unique_ptr<TFeldBasis>(TLayoutBereich*)> Make;
-    QString Text;     // what the extractors read, lines joined by blanks
+    QString Text;              // what the extractors read, lines joined by blanks
     TGPRectF Bounds;           // of the field
     bool LikeTheWindow = true; // the page shows what the layout window shows (not so for rich text)
 };
@@ -259,8 +260,9 @@ const std::vector<TBlankCase>& BlankCases()
         {"justified over two lines",
          [](TLayoutBereich* a) { return Field(a, twice, [](TTextInfo& l) { l.NewHorzAlignment = 3; }); }, twice,
          TGPRectF{50, 50, 700, 500}},
-        {"string layout", [](TLayoutBereich* a) { return Field(a, words, [](TTextInfo& l) { l.NewAlignment = false; }); },
-         words, TGPRectF{50, 50, 900, 500}},
+        {"string layout",
+         [](TLayoutBereich* a) { return Field(a, words, [](TTextInfo& l) { l.NewAlignment = false; }); }, words,
+         TGPRectF{50, 50, 900, 500}},
         {"bottom to top",
          [](TLayoutBereich* a) { return Field(a, words, [](TTextInfo& l) { l.Mode = tmBottomToTop; }); }, words,
          TGPRectF{300, 20, 400, 560}},

@@ -191,12 +191,9 @@ TEST_F(PrintToPdf, LabelWhiteIsPaintedOnlyOverWhatLabelsBeforeItDrew)
         int Whites; // white fills on the first page besides the page's own
     };
     const TCase cases[] = {
-        {"touching labels, no bleed", 0, 0, false, 0},
-        {"gaps, no bleed", 60, 0, false, 0},
-        {"bleed less than half the gap", 60, 20, false, 0},
-        {"bleed beyond half the gap", 60, 40, false, 3},
-        {"touching labels with bleed", 0, 20, false, 3},
-        {"cut marks on touching labels", 0, 0, true, 3},
+        {"touching labels, no bleed", 0, 0, false, 0},      {"gaps, no bleed", 60, 0, false, 0},
+        {"bleed less than half the gap", 60, 20, false, 0}, {"bleed beyond half the gap", 60, 40, false, 3},
+        {"touching labels with bleed", 0, 20, false, 3},    {"cut marks on touching labels", 0, 0, true, 3},
         {"cut marks across a gap", 60, 0, true, 0},
     };
     TEtikettenInfo& e = *Format.Etikett1;

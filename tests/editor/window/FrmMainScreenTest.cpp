@@ -116,6 +116,6 @@ TEST(MainWindowScreen, FloatingInspectorBesideTheWindow)
         plain = PixelAt(image, bare.x() + dx, bare.y()) == PixelAt(image, bare.x(), bare.y());
     EXPECT_FALSE(plain && PixelAt(image, bare.x(), bare.y()) == 0xFFFFFFFFu) << "the screen beside is no tree";
     // The main window and the inspector as a person sees them.
-    EXPECT_TRUE(
-        TestSupport::MatchesReference(image.copy(0, 0, 1280, 730), "editor/main-window-floating-feldinspektor", 8, 0.02));
+    EXPECT_TRUE(TestSupport::MatchesReference(image.copy(0, 0, 1280, 730), "editor/main-window-floating-feldinspektor",
+                                              8, 0.02));
 }

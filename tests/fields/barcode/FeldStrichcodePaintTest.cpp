@@ -342,8 +342,8 @@ TEST(BarcodeLimits, ShownWidthsAreRoundedTowardsTheCodeBeingDrawn)
     const struct {
         double limit, minimum, maximum;
     } cases[] = {
-        {298.3, 299, 298}, {364.3, 365, 364}, {745.8, 746, 745}, {300.0, 300, 300}, {176.9, 177, 176},
-        {213.8, 214, 213}, {0.0, 0, 0},
+        {298.3, 299, 298}, {364.3, 365, 364}, {745.8, 746, 745}, {300.0, 300, 300},
+        {176.9, 177, 176}, {213.8, 214, 213}, {0.0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
@@ -444,8 +444,7 @@ TEST_F(FeldStrichcodePaint, ErrorBoxBreaksItsLinesOnceAsPrinted)
         DocTest::PrintPdf(file, 254, QSizeF(100, 40), [&](TMyGraphics& g) { f->Paint(g); });
         PrintingActive = false;
         // The field alone, a pixel inside its edges.
-        const QImage page =
-            TestSupport::RasterisedPdfPage(file, 254, dir.path(), QRect(51, 51, int(c.Width) - 2, 248));
+        const QImage page = TestSupport::RasterisedPdfPage(file, 254, dir.path(), QRect(51, 51, int(c.Width) - 2, 248));
         ASSERT_FALSE(page.isNull());
         const TBoxLines box = BoxLines(page);
         ASSERT_FALSE(box.Box.isEmpty());

@@ -143,8 +143,7 @@ TEST_F(FeldCLPGHSPaint, PrintedToPdfAsVectors)
     FieldTest::PaintToPdf(file, {100, 70}, 254, [&](TMyGraphics& g) { b->Paint(g); });
     EXPECT_EQ(FieldTest::PdfImageCount(file), 0);
     // The header texts and the statements are text in their font.
-    const QString text =
-        TestSupport::ToolOutput(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).simplified();
+    const QString text = TestSupport::ToolOutput(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).simplified();
     EXPECT_TRUE(text.contains(QStringLiteral("Rohrfrei Extra"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("und Dampf leicht"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Darf nicht in die"))) << text.toStdString();

@@ -93,8 +93,8 @@ protected:
     // The label on the screen, one pixel a tenth of a millimetre.
     QImage OnScreen()
     {
-        return DocTest::Render(
-            1000, 600, [&](TMyGraphics& g) { Document.Felder().Paint(g, Document.Sheet().GetFirstBereich()); });
+        return DocTest::Render(1000, 600,
+                               [&](TMyGraphics& g) { Document.Felder().Paint(g, Document.Sheet().GetFirstBereich()); });
     }
 
     // One label printed at the resolution; the label's 100 x 60 mm of the page read back.
@@ -113,8 +113,8 @@ protected:
             TPrinterPageSink sink(printer);
             TPrintJobHost host;
             TPrintEngine engine(
-                Document.Sheet(),
-                [&](TGPGraphics& g, const TLayoutBereich* area) { Document.Felder().Paint(g, area); }, sink, host);
+                Document.Sheet(), [&](TGPGraphics& g, const TLayoutBereich* area) { Document.Felder().Paint(g, area); },
+                sink, host);
             if (!engine.RunPrintJob())
                 return {};
         }

@@ -262,7 +262,8 @@ QRect Bounds(const QImage& image, bool (*test)(unsigned))
 
 bool IsInk(unsigned argb)
 {
-    return (argb & 0xFFFFFF) != 0xFFFFFF && (((argb >> 16) & 0xFF) < 235 || ((argb >> 8) & 0xFF) < 235 || (argb & 0xFF) < 235);
+    return (argb & 0xFFFFFF) != 0xFFFFFF
+        && (((argb >> 16) & 0xFF) < 235 || ((argb >> 8) & 0xFF) < 235 || (argb & 0xFF) < 235);
 }
 
 // The rectangle in a picture of side `side` scaled onto a square of side `target` at `at`.
@@ -324,8 +325,8 @@ TEST(GHSSymbole, PrintedPictogramsFillTheirSquaresAtEveryResolution)
             QPainter blank(&outside);
             blank.fillRect(square.toAlignedRect().adjusted(-1, -1, 1, 1), Qt::white);
         }
-        EXPECT_TRUE(Bounds(outside, &IsInk).isEmpty()) << "ink outside the squares at " << Bounds(outside, &IsInk).x()
-                                                         << ", " << Bounds(outside, &IsInk).y();
+        EXPECT_TRUE(Bounds(outside, &IsInk).isEmpty())
+            << "ink outside the squares at " << Bounds(outside, &IsInk).x() << ", " << Bounds(outside, &IsInk).y();
     }
 }
 

@@ -160,10 +160,9 @@ TEST_F(TextImport, QuotedLineBreaksGiveTheSameRecordsAsEveryLaterLoad)
         {"CR LF inside quotes, first record", "Name,Ort\r\n\"A\",\"x\"\r\n\"Meier\",\"Bonn\r\nRhein\"\r\n",
          "RBDoppelte", 2, QStringLiteral("Bonn\r\nRhein")},
         {"single quotes", "Name,Ort\n'A','x\ny'\n'B','z'\n", "RBEinfach", 2, QStringLiteral("z")},
-        {"no quote character: every line a record", "Name,Ort\n\"A\",\"x\ny\"\n", "RBNichts", 2,
-         QStringLiteral("")},
-        {"doubled quotes inside quotes", "Name,Ort\n\"A\",\"sagt \"\"Hallo\nDu\"\"\"\n\"B\",\"c\"\n", "RBDoppelte",
-         2, QStringLiteral("c")},
+        {"no quote character: every line a record", "Name,Ort\n\"A\",\"x\ny\"\n", "RBNichts", 2, QStringLiteral("")},
+        {"doubled quotes inside quotes", "Name,Ort\n\"A\",\"sagt \"\"Hallo\nDu\"\"\"\n\"B\",\"c\"\n", "RBDoppelte", 2,
+         QStringLiteral("c")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
