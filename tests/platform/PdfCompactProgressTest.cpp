@@ -6,11 +6,6 @@
 #include "PdfFixtures.h"
 
 #include <QBuffer>
-#include <QFont>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -20,30 +15,6 @@
 #include <vector>
 
 namespace {
-
-// A file of the platform's writer: pages of a few lines of text and lines.
-QByteArray WrittenPages(int pages)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF()));
-    QPainter painter(&writer);
-    QFont sans(QStringLiteral("Liberation Sans"));
-    sans.setPixelSize(40);
-    painter.setFont(sans);
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            writer.newPage();
-        for (int line = 0; line < 4; ++line)
-            painter.drawText(QPointF(60, 100 + 60 * line),
-                             QStringLiteral("Seite %1, Zeile %2").arg(page + 1).arg(line));
-        painter.drawLine(QPointF(10, 400), QPointF(500, 500));
-    }
-    painter.end();
-    return bytes;
-}
 
 struct TReports {
     std::vector<std::pair<qint64, qint64>> Calls; // done, total
@@ -65,7 +36,7 @@ TReports Finish(const QByteArray& pdf, const PdfCompact::TBounds& bounds = {})
 
 TEST(PdfCompactProgress, RunsFromNothingToTheFilesBytesWhateverTheResult)
 {
-    const QByteArray written = WrittenPages(8);
+    const QByteArray written = PdfFixtures::ManyLinesFile(8, 20);
     // Contents of 2 MB each in a few kilobytes: beyond the bound of a small file.
     const QByteArray lines = PdfFixtures::DeflatedRepeats("10 200 m 500 300 l S\n", 100'000);
     const QByteArray unpacking = PdfFixtures::PagesFile({lines, lines, lines});
@@ -112,7 +83,7 @@ TEST(PdfCompactProgress, MovesWithThePagesAndChangesNothing)
 {
     for (const int pages : {4, 16}) {
         SCOPED_TRACE(pages);
-        const QByteArray written = WrittenPages(pages);
+        const QByteArray written = PdfFixtures::ManyLinesFile(pages, 20);
         const TReports reports = Finish(written);
         ASSERT_EQ(reports.Result, PdfCompact::TResult::Written);
         const auto quiet = PdfCompact::Compact(written);
