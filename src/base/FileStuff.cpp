@@ -1,5 +1,6 @@
 #include "base/FileStuff.h"
 
+#include "base/Basics.h"
 #include "base/ProgressLine.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -25,6 +26,12 @@ namespace {
 void StepProgressLine()
 {
     ProgressLine().Step();
+}
+
+// The folder as the list of created folders holds it: cleaned, with a trailing "/".
+QString CreatedFolderName(const QString& folder)
+{
+    return IncludeTrailingChar(QDir::cleanPath(folder), QLatin1Char('/'));
 }
 
 } // namespace
@@ -299,6 +306,34 @@ bool MoveFolderFiles(const QString& sourceFolder, const QString& targetFolder, c
         ProgressStepProc();
     }
     return all;
+}
+
+bool ForceFoldersRecorded(const QString& folder, QStringList& created)
+{
+    const QString path = QDir::cleanPath(folder);
+    if (path.size() <= 2)
+        return QFileInfo(path).isDir();
+    // The missing folders, from the innermost outwards.
+    QStringList missing;
+    for (QString p = path; p.size() > 2 && !QFileInfo::exists(p); p = QFileInfo(p).path())
+        missing.prepend(p);
+    for (const QString& p : missing) {
+        if (!QDir().mkdir(p))
+            return false;
+        created.append(CreatedFolderName(p));
+    }
+    return QFileInfo(path).isDir();
+}
+
+void RemoveCreatedFolders(const QStringList& created, const QString& chosen)
+{
+    const QString keep = chosen.isEmpty() ? QString() : CreatedFolderName(chosen);
+    for (auto it = created.crbegin(); it != created.crend(); ++it) {
+        if (CreatedFolderName(*it) == keep)
+            continue;
+        // rmdir removes only an empty folder.
+        QDir().rmdir(*it);
+    }
 }
 
 bool CopyFileUnique(const QString& sourceFile, const QString& targetFolder, QString& newName)

@@ -76,6 +76,12 @@ bool CopyFolderFiles(const QString& sourceFolder, const QString& targetFolder, c
 // Moves every file matching the mask from one folder into another; a file whose name exists in
 // the target stays where it is. Steps the progress once per file. True when every file moved.
 bool MoveFolderFiles(const QString& sourceFolder, const QString& targetFolder, const QString& mask);
+// Creates the folder with all missing parents and appends each folder this really created to
+// created (outermost first, each with a trailing "/"). Paths of two characters or less are never
+// created. True when the folder exists afterwards.
+bool ForceFoldersRecorded(const QString& folder, QStringList& created);
+// Removes, innermost first, every folder of the list that is empty, except the chosen folder.
+void RemoveCreatedFolders(const QStringList& created, const QString& chosen);
 // Copies a file into a folder without overwriting: while the name is taken, 1, 2, 3, ... is put
 // between the name and its extension. newName receives the name (without folder) of the copy;
 // True when a number was needed. A copy that fails raises EInOutError.

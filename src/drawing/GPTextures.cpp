@@ -2,10 +2,12 @@
 
 #include "base/Basics.h"
 #include "base/FileStuff.h"
+#include "base/GermanNumbers.h"
 #include "base/ObjPool.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/ImageCodecs.h"
 #include "platform/vcl/Classes.h"
 
 #include <QCollator>
@@ -19,6 +21,16 @@ namespace {
 
 // Larger picture files are not taken into a pool.
 constexpr qint64 MaxPictureFileBytes = qint64(64) << 20;
+
+// The reason a picture is refused for its size in pixels: its size and what the decoder takes,
+// with German thousands separators.
+QString PictureTooLargeText(const QString& fileName, QSize size)
+{
+    const auto number = [](qint64 n) { return GermanNumbers::FormatInt(n, true); };
+    return QStringLiteral("Das Bild der Datei \"%1\" ist zu groß: %2 × %3 Pixel (höchstens %4 Pixel, je Seite %5).")
+        .arg(fileName, number(size.width()), number(size.height()), number(ImageCodecs::MaxDecodedImageBytes / 4),
+             number(ImageCodecs::MaxImageSide));
+}
 
 QByteArray ReadPictureFile(const QString& path)
 {
@@ -101,6 +113,8 @@ TPools& Pools()
 }
 
 } // namespace
+
+std::function<void(const QString& path)> ChosenPictureRead;
 
 // --- TPoolPicture ----------------------------------------------------------------------------
 
@@ -212,24 +226,41 @@ T* TPicturePool<T>::AddChosenFile(const QString& fileName, const QString& folder
 {
     QString name = ExtractFileName(fileName);
     const bool copy = ExtractFilePath(fileName) != folder;
-    if (copy) {
-        QDir().mkpath(NativePath(folder));
-        CopyFileUnique(fileName, folder, name);
-    }
-    const QString path = JoinPath(folder, name);
-    std::unique_ptr<T> picture;
+    QStringList madeFolders;
+    QString copied; // the copy this call made
     try {
-        picture = T::CreateFromFile(path);
+        if (copy) {
+            ForceFoldersRecorded(NativePath(folder), madeFolders);
+            CopyFileUnique(fileName, folder, name);
+            copied = JoinPath(folder, name);
+        }
+        const QString path = JoinPath(folder, name);
+        if (ChosenPictureRead)
+            ChosenPictureRead(path);
+        std::unique_ptr<T> picture = T::CreateFromFile(path);
+        // A picture beyond the decoder's size is told by its size, read from its header.
+        if (const QSize size = ImageCodecs::DeclaredSize(picture->Bytes);
+            size.isValid() && !ImageCodecs::WithinLimits(size))
+            throw EInOutError(PictureTooLargeText(fileName, size));
         if (!picture->Brush())
             throw EInOutError(
                 QStringLiteral("Die Datei \"%1\" enthält kein Bild, das gelesen werden kann.").arg(fileName));
-    } catch (const EInOutError& error) {
-        if (copy)
-            QFile::remove(NativePath(path));
-        // The reason names the file the user chose, not the copy.
-        throw EInOutError(ExceptionText(error).replace(path, fileName));
+        return Add(std::move(picture));
+    } catch (...) {
+        // Whatever failed, the pool's folder is left as it was.
+        if (!copied.isEmpty())
+            QFile::remove(NativePath(copied));
+        RemoveCreatedFolders(madeFolders, QString());
+        try {
+            throw;
+        } catch (const EInOutError& error) {
+            // The reason names the file the user chose, not the copy.
+            QString reason = ExceptionText(error);
+            if (!copied.isEmpty())
+                reason.replace(copied, fileName);
+            throw EInOutError(reason);
+        }
     }
-    return Add(std::move(picture));
 }
 
 template <class T>

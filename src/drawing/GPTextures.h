@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QTableWidget;
@@ -28,6 +29,10 @@ template <class T>
 class TObjPool;
 
 // --- what textures and structures share -------------------------------------------------------
+
+// Called, when set, with the path of a chosen picture file just before a pool reads it
+// (TPicturePool::AddChosenFile): tests raise there the failures reading can meet.
+extern std::function<void(const QString& path)> ChosenPictureRead;
 
 // An encoded picture of a pool with its identity and its tiling brush.
 class TPoolPicture {
@@ -86,10 +91,13 @@ public:
     // CreateFromFile and Add.
     T* AddFile(const QString& path);
     // A picture file the user chose for the pool's folder: copied there (CopyFileUnique, under a
-    // free name) unless it lies in the folder already, then read from there and added. A file the
-    // pool refuses (too large, unreadable, no picture that decodes) raises EInOutError naming the
-    // file and the reason; the copy this call made is removed and the pool stays as it was. A file
-    // that lay in the folder before is never removed.
+    // free name, the folder made when missing) unless it lies in the folder already, then read
+    // from there and added. A file the pool refuses raises EInOutError naming the file and the
+    // reason: a file too large, a picture too large to decode (with its size in pixels, read
+    // from its header without decoding it), a file that cannot be read or holds no picture that
+    // decodes. On any failure (those, or another such as std::bad_alloc, which goes on as it is)
+    // the copy this call made and the folders it made are removed, and the pool stays as it was.
+    // A file that lay in the folder before is never removed.
     T* AddChosenFile(const QString& fileName, const QString& folder);
     void Clear();
     // Empties the pool, then adds every file of the folder with each extension in turn (matched

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFont>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -140,6 +141,30 @@ inline QByteArray PagesFile(const std::vector<QByteArray>& packedContents)
         objects.push_back({"/Filter /FlateDecode", packedContents[i], true});
     }
     return ClassicFile(objects);
+}
+
+// A file of the platform's writer whose pages hold long runs of the same lines: contents of
+// about lines x 30 bytes each, packed to a few kilobytes, each page headed by a line of text.
+inline QByteArray ManyLinesFile(int pages, int lines)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&writer);
+    QFont sans(QStringLiteral("Liberation Sans"));
+    sans.setPixelSize(40);
+    painter.setFont(sans);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        painter.drawText(QPointF(60, 100), QStringLiteral("Seite %1").arg(page + 1));
+        for (int i = 0; i < lines; ++i)
+            painter.drawLine(QPointF(10, 200), QPointF(500, 300));
+    }
+    painter.end();
+    return bytes;
 }
 
 // Lines as a layout places them: glyph by glyph, each advance the font's width at the text

@@ -1,6 +1,7 @@
 // The texture chooser: layout, list from the pool, selection, the add button and its dialog.
 #include "controls/GPMusterBox.h"
 
+#include "PictureBytes.h"
 #include "TestSupport.h"
 #include "base/ModalForm.h"
 #include "base/FileStuff.h"
@@ -8,6 +9,7 @@
 #include "drawing/GPTextures.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -17,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <new>
 
 using TestSupport::PixelAt;
 
@@ -176,8 +180,11 @@ TEST_F(MusterBox, AddButtonCopiesIntoTheFolder)
     EXPECT_TRUE(QFile::exists(FolderPath + "Scan.tif"));
 }
 
-// A picture file the pool refuses is not added and leaves no copy in the folder; the user is told
-// which file and why, and the button still reports its click. One that lay in the folder stays.
+// A picture file the pool refuses is not added and leaves no copy in the folder, nor the folder
+// when it was made for the copy; the user is told which file and why (a picture too large to
+// decode by its size in pixels), and the button still reports its click. One that lay in the
+// folder stays. A failure of another kind while the file is read (memory running out) leaves
+// nothing behind either, and goes on to the program's handler.
 TEST_F(MusterBox, ARefusedPictureLeavesNoCopyBehind)
 {
     TChoosingBox box;
@@ -197,33 +204,57 @@ TEST_F(MusterBox, ARefusedPictureLeavesNoCopyBehind)
         file.write(bytes);
         EXPECT_TRUE(file.resize(size));
     };
+    const QByteArray huge = PictureBytes::JpegDeclaring(8500, 8500);
+    const QByteArray small = PictureBytes::JpegDeclaring(16, 16);
+    ASSERT_FALSE(huge.isEmpty());
+    const QString newFolder = FFolder.path() + "/Neu/Texturen/";
     const struct {
         QString File;
+        QByteArray Bytes;
         qint64 Size;
-        const char* Reason;
+        const char* Reason; // nullptr: memory runs out while the file is read
+        QString Folder;     // the pool's folder
     } rows[] = {
-        {FElsewhere.path() + "/Riesig.png", (qint64(64) << 20) + 1, "ist zu groß"},
-        {FElsewhere.path() + "/Notiz.png", 10, "enthält kein Bild"},
-        {FolderPath + "Kaputt.gif", 6, "enthält kein Bild"},
+        {FElsewhere.path() + "/Riesig.png", "GIF89a", (qint64(64) << 20) + 1, "ist zu groß", FolderPath},
+        {FElsewhere.path() + "/Notiz.png", "GIF89a", 10, "enthält kein Bild", FolderPath},
+        {FolderPath + "Kaputt.gif", "GIF89a", 6, "enthält kein Bild", FolderPath},
+        {FElsewhere.path() + "/Riesenbild.jpg", huge, huge.size(), "ist zu groß: 8.500 × 8.500 Pixel", FolderPath},
+        {FElsewhere.path() + "/Notiz.png", "GIF89a", 10, "enthält kein Bild", newFolder},
+        {FElsewhere.path() + "/Knapp.jpg", small, small.size(), nullptr, FolderPath},
+        {FElsewhere.path() + "/Knapp.jpg", small, small.size(), nullptr, newFolder},
     };
+    int clicked = 0;
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.File.toStdString());
-        writeFile(row.File, "GIF89a", row.Size);
-        const QStringList before = QDir(FolderPath).entryList(QDir::Files, QDir::Name);
+        SCOPED_TRACE((row.File + " into " + row.Folder).toStdString());
+        writeFile(row.File, row.Bytes, row.Size);
+        const QStringList before = QDir(FolderPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
         messages.clear();
-        box.Choice = row.File;
-        box.Button()->click();
-        EXPECT_EQ(QDir(FolderPath).entryList(QDir::Files, QDir::Name), before);
+        box.FolderPath = row.Folder;
+        if (row.Reason) {
+            box.Choice = row.File;
+            box.Button()->click();
+            ++clicked;
+        } else {
+            ChosenPictureRead = [](const QString&) { throw std::bad_alloc(); };
+            EXPECT_THROW(box.AddPictureFile(row.File), std::bad_alloc);
+            ChosenPictureRead = nullptr;
+        }
+        EXPECT_EQ(QDir(FolderPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), before);
         EXPECT_EQ(GPTextures().Count(), 3);
         EXPECT_EQ(Items(box), QStringList({"Beton", "holz", "Marmor"}));
+        if (!row.Reason) {
+            EXPECT_TRUE(messages.isEmpty());
+            continue;
+        }
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].startsWith("Datei nicht hinzugefügt|")) << messages[0].toStdString();
         EXPECT_TRUE(messages[0].contains(row.File)) << messages[0].toStdString();
         EXPECT_TRUE(messages[0].contains(QString::fromUtf8(row.Reason))) << messages[0].toStdString();
     }
+    EXPECT_FALSE(QFileInfo::exists(FFolder.path() + "/Neu")) << "the folders made for the copy are gone";
     EXPECT_TRUE(QFile::exists(FolderPath + "Kaputt.gif"));
     EXPECT_EQ(changes.count(), 0);
-    EXPECT_EQ(clicks.count(), 3);
+    EXPECT_EQ(clicks.count(), clicked);
     SetModalHook(nullptr);
 }
 

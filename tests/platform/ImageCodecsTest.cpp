@@ -1,5 +1,6 @@
 #include "platform/gdiplus/ImageCodecs.h"
 
+#include "PictureBytes.h"
 #include "TestSupport.h"
 
 #include <QBuffer>
@@ -285,6 +286,41 @@ TEST(ImageCodecs, HugePictureRefusedBeforeDecoding)
     const TDecodedImage longest = Decode(bmp);
     EXPECT_EQ(longest.Status, TStatus::Ok);
     EXPECT_EQ(longest.Image.size(), QSize(6, MaxImageSide));
+}
+
+// The size a picture declares is read from its header, whatever its data: a JPEG whose frame
+// header declares 8,500 x 8,500 pixels (beyond the decoder's limit) holds the data of 16 x 16.
+TEST(ImageCodecs, DeclaredSizeIsReadFromTheHeaderAlone)
+{
+    QByteArray png;
+    ASSERT_EQ(Encode(QImage(3, 2, QImage::Format_ARGB32), TImageFormat::Png, png), TStatus::Ok);
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        QSize Declared;
+        bool Within;
+    } cases[] = {
+        {"a JPEG beyond the limit", PictureBytes::JpegDeclaring(8500, 8500), QSize(8500, 8500), false},
+        {"a JPEG within it", PictureBytes::JpegDeclaring(4000, 3000), QSize(4000, 3000), true},
+        {"a PNG as it is", png, QSize(3, 2), true},
+        {"text", QByteArray("kein Bild, nur Text"), QSize(), false},
+        {"nothing", QByteArray(""), QSize(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_FALSE(c.Bytes.isNull());
+        const QSize size = DeclaredSize(c.Bytes);
+        EXPECT_EQ(size, c.Declared);
+        if (size.isValid())
+            EXPECT_EQ(WithinLimits(size), c.Within);
+    }
+    EXPECT_EQ(Decode(PictureBytes::JpegDeclaring(8500, 8500)).Status, TStatus::OutOfMemory);
+
+    // The limits: 64 mebipixels, no side beyond 65,535.
+    EXPECT_TRUE(WithinLimits(QSize(8192, 8192)));
+    EXPECT_FALSE(WithinLimits(QSize(8192, 8193)));
+    EXPECT_TRUE(WithinLimits(QSize(MaxImageSide, 1)));
+    EXPECT_FALSE(WithinLimits(QSize(MaxImageSide + 1, 1)));
 }
 
 TEST(ImageCodecs, EncoderErrors)

@@ -485,41 +485,13 @@ TEST(PdfCompact, RefusesDamagedAndForeignFiles)
     EXPECT_EQ(statistics.ContentsRewritten, 1);
 }
 
-namespace {
-
-// A file of the platform's writer whose pages hold long runs of the same lines: contents of
-// about lines x 30 bytes each, packed to a few kilobytes.
-QByteArray ManyLinesFile(int pages, int lines)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF()));
-    QPainter painter(&writer);
-    QFont sans(QStringLiteral("Liberation Sans"));
-    sans.setPixelSize(40);
-    painter.setFont(sans);
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            writer.newPage();
-        painter.drawText(QPointF(60, 100), QStringLiteral("Seite %1").arg(page + 1));
-        for (int i = 0; i < lines; ++i)
-            painter.drawLine(QPointF(10, 200), QPointF(500, 300));
-    }
-    painter.end();
-    return bytes;
-}
-
-} // namespace
-
 // The pass inflates at most a bound of bytes from a whole file, however small each stream: a
 // file beyond it is refused before the work that grows with its contents (nothing inflated to
 // be merged), and left to the caller as written; one within it is finished as without a bound.
 // Here the fixed part of the bound alone (the part that follows the file's size is tested below).
 TEST(PdfCompact, BoundsTheBytesInflatedFromAWholeFile)
 {
-    const QByteArray written = ManyLinesFile(4, 8000);
+    const QByteArray written = PdfFixtures::ManyLinesFile(4, 8000);
     PdfCompact::TStatistics unbounded;
     const auto finished = PdfCompact::Compact(written, &unbounded, PdfCompact::TLayout::Classic);
     ASSERT_TRUE(finished.has_value());

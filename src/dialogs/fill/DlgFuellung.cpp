@@ -376,9 +376,13 @@ bool TDlgFuellung::Execute(TFillInfo* fill, TLayoutBereich* area)
     if (!fill)
         return false;
     TDlgFuellung* designer = Instance();
-    // Over the window that opened it; the designer stays for the program run.
+    // Over the window that opened it; the designer stays for the program run. Never over a
+    // window of its own (its element fill pop-up belongs to it): the parents would run in a circle.
     QWidget* owner = ActiveForm();
-    if (owner && owner != designer && owner != designer->parentWidget() && !designer->isVisible())
+    for (const QWidget* w = owner; w && owner; w = w->parentWidget())
+        if (w == designer)
+            owner = nullptr;
+    if (owner && owner != designer->parentWidget() && !designer->isVisible())
         designer->setParent(owner, designer->windowFlags() | Qt::Dialog);
     return designer->Run(*fill);
 }

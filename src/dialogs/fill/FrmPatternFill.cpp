@@ -388,6 +388,10 @@ void TFrmPatternFill::FreeInstance()
 void TFrmPatternFill::ShowFor(TExpandBox* box, TPatternFill* fill, TFraPatternFill::TChange callback,
                               bool withColourList, const QString& extColorCaption)
 {
+    // The box is the pop-up's opener: the pop-up belongs to the box's window, and F1 in it asks
+    // the box for help (the page of the dialog that opened it).
+    if (box && parentWidget() != box)
+        setParent(box, windowFlags());
     FBox = box;
     FFrame->OnPatternFillChange = std::move(callback);
     FFrame->SetPatternFill(fill);

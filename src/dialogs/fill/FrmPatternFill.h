@@ -19,6 +19,9 @@
 //     colour list only, 136 without it; width 449.
 //   - The pop-up hides at a click outside it (Qt::Popup); hiding closes its expand box unless the
 //     mouse is over the box.
+//   - The box it is shown for is its parent, its opener: F1 in the pop-up shows the help of the
+//     box's page. It goes with the window of the box it was last shown for; Instance() makes
+//     another when it is gone.
 #include "dialogs/common/DialogTools.h"
 #include "controls/ExpandBox.h"
 #include "dialogs/fill/ColourGrid.h"
@@ -127,7 +130,8 @@ public:
     explicit TFrmPatternFill(QWidget* parent = nullptr);
     ~TFrmPatternFill() override;
 
-    // The pop-up of the program run (made on first use).
+    // The pop-up of the program run (made on first use, and again when it went with its box's
+    // window).
     static TFrmPatternFill* Instance();
     static bool Exists();
     static void FreeInstance();

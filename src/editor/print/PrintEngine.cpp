@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 TPrintSettings PrintSettings;
@@ -61,6 +62,11 @@ QString PrintSheetStatus(int sheet)
     return QStringLiteral("Druck von Blatt %1 ...").arg(sheet);
 }
 
+QString FinishingStatus()
+{
+    return QStringLiteral("PDF-Datei wird fertiggestellt ...");
+}
+
 // --- the printer as a page sink -------------------------------------------------------------
 
 void TPrinterPageSink::SetUserPaperSize(int width, int height)
@@ -91,6 +97,11 @@ void TPrinterPageSink::NewPage()
 void TPrinterPageSink::EndDoc()
 {
     FPrinter.EndDoc();
+}
+
+void TPrinterPageSink::SetFinishProgress(Printing::TFinishProgress progress)
+{
+    FPrinter.SetFinishProgress(std::move(progress));
 }
 
 bool TPrinterPageSink::Printing() const
@@ -216,12 +227,16 @@ bool TPrintEngine::RunPrintJob()
         PrintingActive = true;
         if (serial)
             serial->PrintingActive = true;
+        FFinishing = false;
         auto cleanUp = qScopeGuard([&] {
             PrintingActive = false;
             if (serial)
                 serial->PrintingActive = false;
+            Quietly([this] { FSink.SetFinishProgress({}); });
             Quietly([this] { FHost.SetBusyCursor(false); });
             Quietly([this] { FHost.HideStatus(); });
+            if (FFinishing)
+                Quietly([this] { FHost.EndUninterrupted(); });
         });
         FHost.SetBusyCursor(true);
         FHost.ShowStatus(QString());
@@ -229,6 +244,7 @@ bool TPrintEngine::RunPrintJob()
         const qint64 steps = qint64(FFieldCount) * LabelsToPrint() * (format.HasTwoLabelKinds() ? 2 : 1);
         ProgressLine().Start(int(std::min<qint64>(steps, std::numeric_limits<int>::max())), true, true);
 
+        FSink.SetFinishProgress([this](qint64 done, qint64 total) { ShowFinishing(done, total); });
         FSink.BeginDoc();
         // The document ends on every way out; after a failure the first error is the one that
         // goes on.
@@ -399,4 +415,23 @@ void TPrintEngine::StepProgress()
 {
     if (FFieldCount > 0)
         ProgressLine().SetPosition(ProgressLine().Position() + FFieldCount);
+}
+
+// The printer's work after the last page: the status text says that the file is being finished,
+// the progress line runs once more from 0 to its end with that work. The job stays modal from
+// its first report on; a failure of the display never stops the work.
+void TPrintEngine::ShowFinishing(qint64 done, qint64 total)
+{
+    constexpr int Steps = 1000;
+    Quietly([&] {
+        if (!FFinishing) {
+            FFinishing = true;
+            FHost.BeginUninterrupted();
+            FHost.ShowStatus(FinishingStatus());
+            ProgressLine().Start(Steps, true, false);
+        }
+        const double part = total > 0 ? std::clamp(double(done) / double(total), 0.0, 1.0) : 1.0;
+        ProgressLine().SetPosition(int(std::lround(part * Steps)));
+        FHost.KeepPainted();
+    });
 }

@@ -21,8 +21,12 @@
 //     instead of feeding empty sheets without end.
 //   - The sheet number of the status text is the page being printed; counters advance only for
 //     labels that were painted, never for skipped positions.
+//   - While the printer finishes the document after the last page (the PDF printer finishing its
+//     file), the status text says so and the progress line follows that work to its end; the job
+//     stays modal and nothing cancels it (TPrintJobHost::BeginUninterrupted).
 #include "document/SheetWalk.h"
 #include "editor/print/LabelPainting.h"
+#include "platform/printing/PrintBackend.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,6 +70,9 @@ public:
     // Ends the current page; the next drawing context is on the new one.
     virtual void NewPage() = 0;
     virtual void EndDoc() = 0;
+    // Where EndDoc tells the work the printer does after the last page (see
+    // Printing::TFinishProgress); a sink without such work ignores it.
+    virtual void SetFinishProgress(Printing::TFinishProgress /*progress*/) {}
     // True between BeginDoc and EndDoc.
     virtual bool Printing() const = 0;
     // A drawing context on the current page, cleared to white, one world unit a tenth of a
@@ -83,6 +90,7 @@ public:
     void BeginDoc() override;
     void NewPage() override;
     void EndDoc() override;
+    void SetFinishProgress(Printing::TFinishProgress progress) override;
     bool Printing() const override;
     std::unique_ptr<TMyGraphics> CreateGraphics() override;
 
@@ -106,6 +114,12 @@ public:
     // The status window with this text (empty: shown without text).
     virtual void ShowStatus(const QString& /*text*/) {}
     virtual void HideStatus() {}
+    // Work of the job that runs to its end without the user (the printer finishing the document):
+    // from BeginUninterrupted to EndUninterrupted input to the program's windows and requests to
+    // close them are turned away; KeepPainted, called often meanwhile, lets the windows repaint.
+    virtual void BeginUninterrupted() {}
+    virtual void KeepPainted() {}
+    virtual void EndUninterrupted() {}
     virtual void SetBusyCursor(bool /*busy*/) {}
     // The document's name, the job's title.
     virtual QString DocumentName() { return {}; }
@@ -184,6 +198,7 @@ private:
     bool PrintOneLabel(TWalkState& w, const TSheetLabel& label, const TNextRule& next);
     void EndPrintPage(TWalkState& w);
     void StepProgress();
+    void ShowFinishing(qint64 done, qint64 total);
     int LabelsToPrint() const;
     void WriteBackCounters();
 
@@ -194,7 +209,10 @@ private:
     TPrintCassettes* FCassettes = nullptr;
     int FFieldCount = 0;
     int FSheetNumber = 0;
+    bool FFinishing = false; // the printer finishes the document
 };
 
 // The status text of a sheet: "Druck von Blatt %d ...".
 QString PrintSheetStatus(int sheet);
+// The status text while the printer finishes the document: "PDF-Datei wird fertiggestellt ...".
+QString FinishingStatus();

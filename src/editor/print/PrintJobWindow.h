@@ -9,19 +9,35 @@
 //     functions the main window assigns, each optional.
 //   - PrintLayout runs nothing when the dialog is cancelled; a printer failure goes on to the
 //     caller after the engine's clean-up.
+//   - While the printer finishes the document (BeginUninterrupted to EndUninterrupted) keys,
+//     mouse buttons, the wheel, context menus and requests to close a window are turned away,
+//     wherever they go, as a modal job turns them away: what came meanwhile is dropped at the
+//     end, not delivered afterwards. The windows repaint at most every RepaintInterval
+//     milliseconds of that work (other events waiting are delivered then).
 #include "editor/print/PrintEngine.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
+class QObject;
+
 class TWindowPrintJobHost : public TPrintJobHost {
 public:
-    explicit TWindowPrintJobHost(QWidget* owner = nullptr) : FOwner(owner) {}
+    static constexpr int RepaintInterval = 50;
+
+    explicit TWindowPrintJobHost(QWidget* owner = nullptr);
+    ~TWindowPrintJobHost() override;
 
     void TakeCutFlags(bool cutMarks, bool cutLines) override;
     bool AskStartPosition(const TEtikettenBlatt& format, int& start) override;
     void ShowStatus(const QString& text) override;
     void HideStatus() override;
+    void BeginUninterrupted() override;
+    void KeepPainted() override;
+    void EndUninterrupted() override;
     void SetBusyCursor(bool busy) override;
     QString DocumentName() override;
     int FieldCount() override;
@@ -38,6 +54,8 @@ public:
 private:
     QPointer<QWidget> FOwner;
     bool FBusy = false;
+    std::unique_ptr<QObject> FInputGuard; // while uninterrupted
+    QElapsedTimer FPainted;
 };
 
 // The message of a format none of whose labels lies in the printer's printable area.

@@ -601,10 +601,12 @@ void TPrinter::EndDoc()
 {
     CheckPrinting();
     bool ok = true;
-    if (FAborted)
+    if (FAborted) {
         FJob->Abort();
-    else
+    } else {
+        FJob->SetFinishProgress(FFinishProgress);
         ok = FJob->Finish();
+    }
     FPrinting = false;
     FAborted = false;
     FPageNumber = 0;

@@ -112,7 +112,10 @@ public:
     void SetMarginBottom(int v);
 
     void BeginDoc();
+    // Ends the job: the printer finishes the document, telling the work it does after the last
+    // page to the finish progress set (see Printing::TFinishProgress).
     void EndDoc();
+    void SetFinishProgress(Printing::TFinishProgress progress) { FFinishProgress = std::move(progress); }
     void NewPage(bool now);
     void SetFontSize(int size);
 
@@ -188,6 +191,7 @@ private:
     std::unique_ptr<TPrinterCanvas> FCanvas;
     std::unique_ptr<QPaintDevice> FInfoDevice;
     std::unique_ptr<Printing::TPrintJob> FJob;
+    Printing::TFinishProgress FFinishProgress;
     QStringList FPrinters;
     std::vector<TPrinterDevice> FDevices;
     bool FListBuilt = false;

@@ -505,7 +505,8 @@ void TDlgLayoutBlatt::ShowPrintDate()
 
 bool TDlgLayoutBlatt::ShowMonthPopup()
 {
-    TDlgDatumMonat popup;
+    // The date input is the pop-up's opener: F1 in it shows the help of this dialog.
+    TDlgDatumMonat popup(FDEDatum);
     popup.move(FDEDatum->mapToGlobal(QPoint(0, 0)));
     popup.SetDate(FDEDatum->date());
     const bool chosen = ShowModalForm(popup) == mrOk;

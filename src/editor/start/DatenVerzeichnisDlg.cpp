@@ -2,6 +2,7 @@
 
 #include "base/Basics.h"
 #include "base/ExtDlg.h"
+#include "base/FileStuff.h"
 #include "controls/DirTreeView.h"
 #include "platform/shell/InstallPaths.h"
 
@@ -40,34 +41,6 @@ QLabel* WrappedLabel(const QString& text, QWidget* parent)
 }
 
 } // namespace
-
-bool ForceFoldersRecorded(const QString& folder, QStringList& created)
-{
-    const QString path = QDir::cleanPath(folder);
-    if (path.size() <= 2)
-        return QFileInfo(path).isDir();
-    // The missing folders, from the innermost outwards.
-    QStringList missing;
-    for (QString p = path; p.size() > 2 && !QFileInfo::exists(p); p = QFileInfo(p).path())
-        missing.prepend(p);
-    for (const QString& p : missing) {
-        if (!QDir().mkdir(p))
-            return false;
-        created.append(WithSlash(p));
-    }
-    return QFileInfo(path).isDir();
-}
-
-void RemoveCreatedFolders(const QStringList& created, const QString& chosen)
-{
-    const QString keep = chosen.isEmpty() ? QString() : WithSlash(chosen);
-    for (auto it = created.crbegin(); it != created.crend(); ++it) {
-        if (WithSlash(*it) == keep)
-            continue;
-        // rmdir removes only an empty folder.
-        QDir().rmdir(*it);
-    }
-}
 
 bool IsUsableDataFolder(const QString& folder)
 {

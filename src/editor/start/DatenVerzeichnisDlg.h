@@ -22,12 +22,6 @@ class QLineEdit;
 class QWidget;
 class TDirTreeView;
 
-// Creates the folder with all missing parents and appends each folder this really created to
-// created (outermost first, each with a trailing "/"). Paths of two characters or less are never
-// created. True when the folder exists afterwards.
-bool ForceFoldersRecorded(const QString& folder, QStringList& created);
-// Removes, innermost first, every folder of the list that is empty, except the chosen folder.
-void RemoveCreatedFolders(const QStringList& created, const QString& chosen);
 // The folder holds no files, or holds the sub-folder "Layouts".
 bool IsUsableDataFolder(const QString& folder);
 // The folder lies in a folder reserved for installed programs (/usr, /opt, or the installed

@@ -262,6 +262,24 @@ TImageFormat DetectFormat(QByteArrayView data)
     return TImageFormat::Unknown;
 }
 
+QSize DeclaredSize(QByteArrayView data)
+{
+    const char* format = QtFormatName(DetectFormat(data));
+    if (!format)
+        return {};
+    QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoTransform(false);
+    return reader.size();
+}
+
+bool WithinLimits(QSize size)
+{
+    return FitsLimits(size);
+}
+
 TDecodedImage Decode(QByteArrayView data, QSize scaledSize)
 {
     TDecodedImage result;

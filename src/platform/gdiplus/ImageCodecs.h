@@ -55,6 +55,13 @@ QImage DecodeAny(QByteArrayView data);
 // The format of a file by its first bytes; Unknown when it is none of the decodable ones.
 TImageFormat DetectFormat(QByteArrayView data);
 
+// The size in pixels a file of the formats of Decode declares in its header, read without
+// decoding the picture; invalid when the bytes are none of those formats or their header does not
+// tell.
+QSize DeclaredSize(QByteArrayView data);
+// Whether Decode decodes a picture of that size (see MaxDecodedImageBytes and MaxImageSide).
+bool WithinLimits(QSize size);
+
 // Encodes the image as a complete file of the given format onto the device, or appended to
 // the array. Quality (0..100) is used by JPEG only; -1 takes the encoder's default. GIF keeps
 // up to 256 colours exactly and reduces others to 256; pixels with alpha below 128 become

@@ -136,11 +136,28 @@ int THelpViewer::Search(const QString& query)
     return int(hits.size());
 }
 
+namespace {
+
+// The modal dialog the viewer goes beside: the innermost one that runs, but below a pop-up that
+// runs modally (a month list) the dialog that opened it, if that runs modally: a pop-up closes as
+// soon as another window comes up.
+QWidget* ModalOwner()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    while (modal && modal->windowType() == Qt::Popup) {
+        QWidget* opener = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
+        modal = opener && opener->isModal() ? opener : nullptr;
+    }
+    return modal;
+}
+
+} // namespace
+
 void THelpViewer::ShowPage(const QUrl& page, const QUrl& contents)
 {
     FContents = contents;
     FBrowser->setSource(page);
-    if (QWidget* modal = QApplication::activeModalWidget(); modal != this)
+    if (QWidget* modal = ModalOwner(); modal != this)
         SetOwner(modal);
     show();
     raise();
@@ -187,7 +204,7 @@ bool THelpViewer::eventFilter(QObject* watched, QEvent* event)
     // The dialog that owns the viewer has ended (a dialog's modal run ends when it hides, before
     // it may be deleted with its children): the viewer goes on with the dialog that runs now.
     if (watched == parentWidget() && event->type() == QEvent::Hide && !event->spontaneous()) {
-        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* modal = ModalOwner();
         SetOwner(modal == watched || modal == this ? nullptr : modal);
     }
     return QWidget::eventFilter(watched, event);
@@ -201,9 +218,9 @@ bool THelpViewer::event(QEvent* event)
     // dialog the user just started stays in front.
     if (event->type() == QEvent::WindowBlocked && isVisible())
         QTimer::singleShot(0, this, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this && isVisible()) {
+            if (QWidget* modal = ModalOwner(); modal && modal != this && isVisible()) {
                 SetOwner(modal);
-                if (parentWidget() == modal)
+                if (parentWidget() == modal && modal == QApplication::activeModalWidget())
                     modal->raise();
             }
         });

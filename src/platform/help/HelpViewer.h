@@ -13,6 +13,8 @@
 // the dialog that runs then or becomes a window of its own again; an open viewer passes in the
 // same way to a dialog that starts to run later. Its place and size stay as the user left them
 // from one page to the next and from one owner to the next.
+// A pop-up that runs modally (a month list) is no such dialog: it closes as soon as another
+// window comes up, so the viewer stays beside the dialog that opened it.
 // It stands aside (MarkStandsAside in platform/vcl/Forms.h): a dialog or message started while it
 // has the focus belongs to the window it stands beside, not to it. It never becomes the child of
 // itself or of a window inside it; such a dialog, should one run, leaves it where it is.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -129,7 +130,9 @@ public:
         WriteHeader(out);
         FXref.assign(order.size() + 1, TXrefEntry{});
         FXref[0] = TXrefEntry{0, 0, 65535};
-        for (int n : order) {
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            FFile.Worked(PdfFile::TStep::WriteObjects, qint64(i), qint64(order.size()));
+            const int n = order[i];
             const TObject& object = *FFile.ObjectOf(n);
             if (FPacked && !object.IsStream) {
                 FBatchIndex += QByteArray::number(numbers[n]) + ' ' + QByteArray::number(FBatchBody.size()) + ' ';
@@ -262,6 +265,16 @@ private:
     }
 
 private:
+    // Each round of sharing has fewer objects left to compare than the one before: for the
+    // account of the pass's work the first counts as half of the rounds, each next one as half of
+    // what is left (RoundsWhole the whole).
+    static constexpr qint64 RoundsWhole = qint64(1) << 24;
+    static qint64 RoundsDone(int round, int n, int count)
+    {
+        const int r = std::min(round, 23);
+        return RoundsWhole - (RoundsWhole >> r) + (RoundsWhole >> (r + 1)) * n / std::max(count, 1);
+    }
+
     bool Shareable(int n) const
     {
         const QByteArrayView body = FFile.BodyOf(*FFile.ObjectOf(n));
@@ -294,6 +307,7 @@ private:
             std::vector<int> next = share;
             bool changed = false;
             for (int n = 1; n < count; ++n) {
+                FFile.Worked(PdfFile::TStep::ShareObjects, RoundsDone(round, n, count), RoundsWhole);
                 if (!shareable[n] || share[n] != n)
                     continue;
                 const TObject& object = *FFile.ObjectOf(n);
@@ -337,6 +351,46 @@ private:
     int FStreams = 0;
 };
 
+// The shares of the pass's steps (in the order of PdfFile::TStep) in its time, in per cent, as the
+// print benchmark's jobs spend it (Release, one core): writing the page contents again takes half
+// to two thirds of it, reading them a sixth to two fifths, sharing objects up to a seventh in a
+// job of many objects, reading the objects up to a twentieth.
+constexpr int StepShares[] = {4, 2, 22, 57, 2, 10, 3};
+static_assert(std::size(StepShares) == std::size_t(PdfFile::TStep::Count));
+
+// The pass's progress as TProgress tells it, from its steps' accounts of their work.
+class TProgressReport {
+public:
+    TProgressReport(const TProgress& progress, qsizetype fileBytes)
+        : FProgress(progress), FTotal(std::max<qint64>(fileBytes, 1))
+    {
+        Tell(0);
+    }
+    void Worked(PdfFile::TStep step, qint64 done, qint64 total)
+    {
+        const int index = int(step);
+        int before = 0;
+        for (int s = 0; s < index; ++s)
+            before += StepShares[s];
+        const double part = total > 0 ? std::clamp(double(done) / double(total), 0.0, 1.0) : 1.0;
+        Tell(qint64((before + StepShares[index] * part) / 100 * double(FTotal)));
+    }
+    void End() { Tell(FTotal); }
+
+private:
+    void Tell(qint64 done)
+    {
+        if (!FProgress)
+            return;
+        FDone = std::clamp(done, FDone, FTotal);
+        FProgress(FDone, FTotal);
+    }
+
+    const TProgress& FProgress;
+    const qint64 FTotal;
+    qint64 FDone = 0;
+};
+
 } // namespace
 
 qint64 InflateBound(qsizetype fileBytes, const TBounds& bounds)
@@ -348,13 +402,20 @@ qint64 InflateBound(qsizetype fileBytes, const TBounds& bounds)
     return std::max(bounds.File, scaled);
 }
 
-TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLayout layout, const TBounds& bounds)
+TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLayout layout, const TBounds& bounds,
+                const TProgress& progress)
 {
+    TProgressReport report(progress, pdf.size());
     TFile file(pdf);
+    if (progress)
+        file.SetWorkReport(
+            [&report](PdfFile::TStep step, qint64 done, qint64 total) { report.Worked(step, done, total); });
     file.SetInflateBound(InflateBound(pdf.size(), bounds));
     file.SetReadBound(bounds.Read);
-    if (!file.Read())
+    if (!file.Read()) {
+        report.End();
         return TResult::NotRead;
+    }
     TStatistics figures;
     const PdfContents::TRewritten contents = PdfContents::Rewrite(file);
     figures.ContentsRewritten = contents.Contents;
@@ -364,11 +425,14 @@ TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLa
     figures.Inflated = file.Inflated();
     if (statistics)
         *statistics = figures;
-    if (file.OverInflateBound())
+    if (file.OverInflateBound()) {
+        report.End();
         return TResult::NotRead;
+    }
     const bool written = TWriter(file, layout).Write(out, figures);
     if (statistics)
         *statistics = figures;
+    report.End();
     return written ? TResult::Written : TResult::WriteFailed;
 }
 

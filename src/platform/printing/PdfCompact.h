@@ -36,6 +36,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <functional>
 #include <optional>
 
 class QIODevice;
@@ -104,9 +105,18 @@ struct TBounds {
 // The bytes the pass may inflate from a file of the given size.
 qint64 InflateBound(qsizetype fileBytes, const TBounds& bounds = {});
 
+// What the pass tells of its work while it runs, for a display of its progress: done of total,
+// total the file's bytes (at least 1), done how far the pass is through them, each of its steps
+// (reading the objects, foreseeing, reading and writing the page contents, the Unicode maps,
+// sharing and writing the objects) counting with its share of the pass's time. It is told 0 at
+// the start, then before each page, map and object a step goes over (done never less than
+// before), and done == total at the end, whether the file was finished or not. Nothing it does
+// stops the pass.
+using TProgress = std::function<void(qint64 done, qint64 total)>;
+
 // Writes the finished file to the device, block by block.
 TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics = nullptr, TLayout layout = TLayout::Packed,
-                const TBounds& bounds = {});
+                const TBounds& bounds = {}, const TProgress& progress = {});
 
 // The finished file in memory; std::nullopt when the input is not read.
 std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics = nullptr,

@@ -303,7 +303,9 @@ private:
     void Foresee()
     {
         qint64 total = 0;
+        qint64 looked = 0;
         for (const auto& [content, uses] : FUses) {
+            FFile.Worked(PdfFile::TStep::ForeseeContents, looked++, qint64(FUses.size()));
             QByteArrayView data;
             if (uses != 1 || !Packed(content, data))
                 continue;
@@ -327,6 +329,7 @@ private:
     {
         const TPageUse::TTableOf tableOf = [this](int font) { return TableOf(font); };
         for (const TPage& page : FPages) {
+            FFile.Worked(PdfFile::TStep::ReadContents, &page - FPages.data(), qint64(FPages.size()));
             TPageUse use(page, &FSeen, FKept, tableOf);
             const PdfTextRuns::TWidthsOf widthsOf = [&](QByteArrayView name) -> const TGlyphWidths* {
                 const int font = page.FontOf(name);
@@ -410,6 +413,7 @@ private:
         std::unordered_set<int> kept;
         const TPageUse::TTableOf tableOf = [this](int font) { return TableOf(font); };
         for (const TPage& page : FPages) {
+            FFile.Worked(PdfFile::TStep::WriteContents, &page - FPages.data(), qint64(FPages.size()));
             const PdfTextRuns::TWidthsOf widthsOf = [&](QByteArrayView name) -> const TGlyphWidths* {
                 const int font = page.FontOf(name);
                 const auto fitted = FFitted.find(font);

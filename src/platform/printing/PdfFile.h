@@ -16,6 +16,7 @@
 #include <QByteArrayView>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -33,6 +34,18 @@ constexpr int MaxObjects = 1 << 24;
 constexpr int ContentLevel = 9;
 
 class TZlib;
+
+// The steps of the finishing pass in their order, for its account of its work (TFile::Worked).
+enum class TStep {
+    ReadObjects,
+    ForeseeContents,
+    ReadContents,
+    WriteContents,
+    UnicodeMaps,
+    ShareObjects,
+    WriteObjects,
+    Count
+};
 
 // One object of the file: where its value (of a stream: the dictionary) and its data stand.
 // Values are read again when needed, so that a file of many objects costs little memory.
@@ -175,6 +188,17 @@ public:
     void SetReadBound(qint64 bound) { FReadBound = std::max<qint64>(bound, 0); }
     qint64 ReadBound() const { return FReadBound; }
 
+    // The pass's account of its work, for a display of its progress: a step tells, before each of
+    // the things it goes over (page contents, pages, maps, objects), how many of them it has done
+    // (done of total).
+    using TWorkReport = std::function<void(TStep step, qint64 done, qint64 total)>;
+    void SetWorkReport(TWorkReport report) { FWorkReport = std::move(report); }
+    void Worked(TStep step, qint64 done, qint64 total) const
+    {
+        if (FWorkReport)
+            FWorkReport(step, done, total);
+    }
+
 private:
     bool ReadCrossReference()
     {
@@ -242,6 +266,7 @@ private:
     {
         FObjects.resize(FOffsets.size());
         for (std::size_t n = 1; n < FOffsets.size(); ++n) {
+            Worked(TStep::ReadObjects, qint64(n), qint64(FOffsets.size()));
             const qsizetype offset = FOffsets[n];
             if (offset < 0)
                 continue;
@@ -313,6 +338,7 @@ private:
     mutable qint64 FInflated = 0;
     mutable bool FOverInflateBound = false;
     qint64 FReadBound = std::numeric_limits<qint64>::max();
+    TWorkReport FWorkReport;
 };
 
 // Unpacking and packing of page contents with one zlib state each for the whole file (a state

@@ -236,7 +236,9 @@ int Rewrite(PdfFile::TFile& file)
     }
     PdfFile::TZlib zlib;
     int written = 0;
+    qint64 looked = 0;
     for (int n : maps) {
+        file.Worked(PdfFile::TStep::UnicodeMaps, looked++, qint64(maps.size()));
         PdfFile::TObject* object = file.ObjectOf(n);
         auto map = MapOf(file, n, zlib);
         const auto dict = map ? file.ValueOf(n) : std::nullopt;

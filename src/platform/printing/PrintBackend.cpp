@@ -183,6 +183,7 @@ public:
     QTransform PageTransform() const override { return QTransform::fromScale(FScale, FScale); }
     QPainter& Painter() override { return FPainter; }
     bool NewPage() override { return FWriter->newPage(); }
+    void SetFinishProgress(TFinishProgress progress) override { FProgress = std::move(progress); }
     bool Finish() override
     {
         if (!FPainter.end() || (FFinish && (!FRaw.flush() || !WriteFinished()))) {
@@ -210,7 +211,7 @@ private:
             return false;
         const QByteArrayView written(reinterpret_cast<const char*>(raw), qsizetype(size));
         bool ok = false;
-        switch (PdfCompact::Compact(written, FFile)) {
+        switch (PdfCompact::Compact(written, FFile, nullptr, PdfCompact::TLayout::Packed, {}, FProgress)) {
         case PdfCompact::TResult::Written: ok = true; break;
         case PdfCompact::TResult::NotRead: ok = FFile.write(written.data(), written.size()) == written.size(); break;
         case PdfCompact::TResult::WriteFailed: ok = false; break;
@@ -223,6 +224,7 @@ private:
     QSaveFile FFile;
     QTemporaryFile FRaw;
     bool FFinish = false;
+    TFinishProgress FProgress;
     QString FPath;
     std::unique_ptr<QPdfWriter> FWriter;
     QPainter FPainter;

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -131,6 +132,12 @@ struct TPrinterMetrics {
     int OffsetY = 0; // top edge of the printable area
 };
 
+// What a job tells of the work it does after its last page while Finish() runs (the PDF printer
+// finishing its file, see PdfCompact.h): done of total, 0 first, done never less than before, and
+// done == total last. It is called on the thread that runs Finish(), often enough for a display of
+// progress; it cannot stop the work. A job without such work never calls it.
+using TFinishProgress = std::function<void(qint64 done, qint64 total)>;
+
 // One running print job. Its painter is active on Device() from the start to the end of the
 // job; the painter's origin is the corner of the paper and one unit is one device pixel.
 class TPrintJob {
@@ -140,6 +147,8 @@ public:
     virtual QPainter& Painter() = 0;
     // Ends the current page and starts the next; false when the system refused.
     virtual bool NewPage() = 0;
+    // Where Finish() tells its work after the last page (see TFinishProgress); none by default.
+    virtual void SetFinishProgress(TFinishProgress /*progress*/) {}
     // Finishes the document; false when it could not be completed.
     virtual bool Finish() = 0;
     // Drops the job without output.

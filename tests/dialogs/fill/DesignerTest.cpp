@@ -2,6 +2,7 @@
 // the fill's objects and bytes as they were, the write-back in place or by replacement, the pages
 // a fill opens on, the element fill page by pattern kind, and the structure overlay.
 #include "FillTestSupport.h"
+#include "PictureBytes.h"
 #include "base/Basics.h"
 #include "controls/CheckPageControl.h"
 #include "controls/GPHatchStyleBox.h"
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
+
+#include <new>
 
 using namespace FillTest;
 
@@ -321,16 +324,19 @@ TEST_F(Designer, AStructureAddedTwiceIsCopiedUnderAFreeName)
     StructureDir = saved;
 }
 
-// A structure file the pool turns away leaves no copy in the structures folder and is not added;
-// the user reads which file and why, without the advice to end the program that unexpected faults
-// get. A refused file that lay in the folder before stays there.
+// A structure file the pool turns away leaves no copy in the structures folder, nor the folder
+// when it was made for the copy, and is not added; the user reads which file and why (a picture too
+// large to decode by its size in pixels), without the advice to end the program that unexpected
+// faults get. A refused file that lay in the folder before stays there. Memory running out while
+// the file is read is such a fault: it is reported as one, and leaves nothing behind either.
 TEST_F(Designer, ARefusedStructureFileLeavesNoCopyBehind)
 {
     Strukturen().Clear();
     const QString saved = StructureDir;
     QTemporaryDir shared;
-    StructureDir = shared.path() + "/Strukturen/";
-    ASSERT_TRUE(QDir().mkpath(StructureDir));
+    const QString folder = shared.path() + "/Strukturen/";
+    const QString newFolder = shared.path() + "/Neu/Strukturen/";
+    ASSERT_TRUE(QDir().mkpath(folder));
     const auto writeFile = [](const QString& path, const QByteArray& bytes, qint64 size) {
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -341,23 +347,38 @@ TEST_F(Designer, ARefusedStructureFileLeavesNoCopyBehind)
     writeFile(tooLarge, "\x89PNG\r\n\x1a\n", (qint64(64) << 20) + 1);
     const QString text = Files.path() + "/Notiz.png";
     writeFile(text, "kein Bild!", 10);
-    const QString inFolder = StructureDir + "Kaputt.png";
+    const QString inFolder = folder + "Kaputt.png";
     writeFile(inFolder, "GIF89a", 6);
+    const QByteArray hugeBytes = PictureBytes::JpegDeclaring(8500, 8500);
+    const QString huge = Files.path() + "/Riesenbild.jpg";
+    writeFile(huge, hugeBytes, hugeBytes.size());
+    const QByteArray smallBytes = PictureBytes::JpegDeclaring(16, 16);
+    const QString small = Files.path() + "/Knapp.jpg";
+    writeFile(small, smallBytes, smallBytes.size());
     const struct {
         QString File;
-        const char* Reason;
+        const char* Reason; // nullptr: memory runs out while the file is read
+        QString Folder;
     } rows[] = {
-        {tooLarge, "ist zu groß"},
-        {text, "enthält kein Bild"},
-        {Files.path() + "/fehlt.png", "konnte nicht"},
-        {inFolder, "enthält kein Bild"},
+        {tooLarge, "ist zu groß", folder},
+        {text, "enthält kein Bild", folder},
+        {Files.path() + "/fehlt.png", "konnte nicht", folder},
+        {inFolder, "enthält kein Bild", folder},
+        {huge, "ist zu groß: 8.500 × 8.500 Pixel", folder},
+        {text, "enthält kein Bild", newFolder},
+        {Files.path() + "/fehlt.png", "konnte nicht", newFolder},
+        {small, nullptr, folder},
+        {small, nullptr, newFolder},
     };
     const auto chooser = TDlgFuellung::ChooseStructureFile;
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.File.toStdString());
+        SCOPED_TRACE((row.File + " into " + row.Folder).toStdString());
+        StructureDir = row.Folder;
         OtherWindows = 0;
         OtherTitles.clear();
         OtherTexts.clear();
+        if (!row.Reason)
+            ChosenPictureRead = [](const QString&) { throw std::bad_alloc(); };
         TDlgFuellung::ChooseStructureFile = [&](QWidget*) { return row.File; };
         OnDesigner([&](TDlgFuellung& d) {
             d.StructurePanel()->SetChecked(true);
@@ -367,14 +388,21 @@ TEST_F(Designer, ARefusedStructureFileLeavesNoCopyBehind)
             QTest::mouseClick(d.DiscardButton(), Qt::LeftButton);
         });
         EXPECT_FALSE(Run());
+        ChosenPictureRead = nullptr;
         EXPECT_EQ(Strukturen().Count(), 0);
-        EXPECT_EQ(QDir(StructureDir).entryList(QDir::Files), QStringList{"Kaputt.png"});
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Kaputt.png"});
+        EXPECT_FALSE(QFileInfo::exists(shared.path() + "/Neu")) << "the folders made for the copy are gone";
         ASSERT_EQ(OtherWindows, 1);
+        if (!row.Reason) {
+            EXPECT_NE(OtherTitles[0], "Datei nicht hinzugefügt") << "reported as a fault of the program";
+            continue;
+        }
         EXPECT_EQ(OtherTitles[0], "Datei nicht hinzugefügt");
         EXPECT_TRUE(OtherTexts[0].contains(row.File)) << OtherTexts[0].toStdString();
         EXPECT_TRUE(OtherTexts[0].contains(QString::fromUtf8(row.Reason))) << OtherTexts[0].toStdString();
         EXPECT_FALSE(OtherTexts[0].contains("beenden")) << OtherTexts[0].toStdString();
     }
+    StructureDir = folder;
     // A file that loads is still copied and added.
     TDlgFuellung::ChooseStructureFile = [&](QWidget*) { return WritePng(Files.path(), "Korn.png", 0xFF808080); };
     OnDesigner([&](TDlgFuellung& d) {

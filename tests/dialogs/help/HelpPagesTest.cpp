@@ -6,6 +6,7 @@
 // show (scripts/help_screenshots.sh runs it on a private X server).
 #include "DialogFixture.h"
 #include "HelpTestSupport.h"
+#include "fill/FillPagesSupport.h"
 
 #include "BuildPaths.h"
 #include "base/QlxCtrl.h"
@@ -13,6 +14,7 @@
 #include "controls/CheckPageControl.h"
 #include "controls/ControlsStart.h"
 #include "controls/CustomInput.h"
+#include "controls/ExpandBox.h"
 #include "controls/ImgButton.h"
 #include "document/EtikettenPool.h"
 #include "document/FavoritenPool.h"
@@ -25,6 +27,8 @@
 #include "editor/window/FeldInspektorFrm.h"
 #include "editor/window/FrmMain.h"
 #include "controls/DataComboBox.h"
+#include "dialogs/fill/DlgFuellung.h"
+#include "dialogs/fill/FrmPatternFill.h"
 #include "dialogs/ghs/CLP_GHS_SaetzeDlg.h"
 #include "dialogs/picture/DlgBilder.h"
 #include "dialogs/tables/DlgFeldSInhalte.h"
@@ -42,6 +46,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabBar>
@@ -62,6 +67,21 @@ using namespace DialogTest;
 using namespace HelpTest;
 
 namespace {
+
+// A sheet dialog over a document, shown, with a catalogue and favourites of an empty folder.
+struct TSheetDialog {
+    explicit TSheetDialog(TLayoutDokument& document)
+    {
+        Catalogue.SetFolder(Folder.path());
+        Favourites.SetFolder(Folder.path());
+        Dialog = std::make_unique<TDlgLayoutBlatt>(document, true, Catalogue, Favourites, false);
+        Dialog->show();
+    }
+    QTemporaryDir Folder;
+    TEtikettenPool Catalogue;
+    TFavoritenPool Favourites{Catalogue};
+    std::unique_ptr<TDlgLayoutBlatt> Dialog;
+};
 
 class HelpPages : public DialogEditor {
 protected:
@@ -97,14 +117,8 @@ TEST_F(HelpPages, F1InThePrintDialogsShowsTheirPages)
 
 TEST_F(HelpPages, SheetDialogHelpButtonShowsItsPage)
 {
-    QTemporaryDir folder;
-    TEtikettenPool catalogue;
-    TFavoritenPool favourites{catalogue};
-    catalogue.SetFolder(folder.path());
-    favourites.SetFolder(folder.path());
-    TDlgLayoutBlatt dialog(T.Doc, true, catalogue, favourites, false);
-    dialog.show();
-    auto* help = dialog.findChild<QAbstractButton*>("BtnHilfe");
+    TSheetDialog sheet(T.Doc);
+    auto* help = sheet.Dialog->findChild<QAbstractButton*>("BtnHilfe");
     ASSERT_NE(help, nullptr);
     QTest::mouseClick(help, Qt::LeftButton);
     EXPECT_EQ(Shown(), QStringLiteral("html/Etikettenbogen.htm"));
@@ -129,16 +143,51 @@ TEST_F(HelpPages, PropertyDialogShowsThePageInFront)
     EXPECT_EQ(shown, (QStringList{"html/Linienfeld.htm", "html/LageGroesse.htm"}));
 }
 
-// An open list, a completer's list or a context menu is a window of its own: F1 there asks the
-// control that opened it, so the dialog's page is shown as with the list closed, never the contents.
+namespace {
+
+// What F1 shows in a pop-up's opener, then in the pop-up once open: each from a page other than
+// the one expected (the settings), so that a pop-up that showed nothing would be seen.
+struct TPopupHelpRow {
+    const char* Popup;
+    QString Closed, Open;
+};
+
+// The page F1 shows in a widget, pressed there as the user presses it (in the opener, whose window
+// becomes active; in a pop-up, which has the keyboard while it is open).
+QString HelpIn(QWidget* widget, bool popup)
+{
+    if (!widget || !widget->isVisible() || !ApplicationHelpJump(QStringLiteral("Einstellungen")))
+        return {};
+    if (popup)
+        QTest::keyClick(widget, Qt::Key_F1);
+    else
+        PressF1(widget);
+    return Shown();
+}
+
+TPopupHelpRow HelpWithAndWithout(const char* name, QWidget* opener, const std::function<QWidget*()>& open)
+{
+    TPopupHelpRow row{name, HelpIn(opener, false), {}};
+    row.Open = HelpIn(open(), true);
+    return row;
+}
+
+} // namespace
+
+// An open list, a completer's list, a context menu or a pop-up of a dialog is a window of its own:
+// F1 there asks the control that opened it, so the dialog's page is shown as with the list
+// closed, never the contents. The element fill pop-up of the pattern designer, one for the whole
+// program run, and the month pop-up of the sheet dialog know their openers as well; the month
+// pop-up, which runs modally, stays open beside the help window that is open by then.
 TEST_F(HelpPages, F1InAnOpenListShowsTheDialogsPage)
 {
-    AddExisting(ftLinie);
-    struct Row {
-        const char* Popup;
-        QStringList Shown;
+    const QString lines = QStringLiteral("html/Linienfeld.htm");
+    struct TExpected {
+        TPopupHelpRow Row;
+        QString Page;
     };
-    std::vector<Row> rows;
+    std::vector<TExpected> rows;
+    AddExisting(ftLinie);
     TModalAnswers answers([&](TFieldDialog& dialog) {
         dialog.Pages()->SetActivePage(dialog.Pages()->Page(0));
         auto* colours = dialog.findChild<QWidget*>("CBFarbe");
@@ -146,44 +195,87 @@ TEST_F(HelpPages, F1InAnOpenListShowsTheDialogsPage)
         auto* kinds = colours->findChild<QComboBox*>();
         ASSERT_NE(kinds, nullptr);
         auto* thickness = dialog.findChild<TFloatInput*>("FIDicke")->Edit();
-        // The page F1 shows in the opener, then in its popup once open.
-        const auto shownWithAndWithout = [&](const char* name, QWidget* opener, const std::function<QWidget*()>& open) {
-            ASSERT_TRUE(ApplicationHelpJump(QStringLiteral("Einstellungen")));
-            PressF1(opener);
-            const QString closed = Shown();
-            ASSERT_TRUE(ApplicationHelpJump(QStringLiteral("Einstellungen")));
-            QWidget* popup = open();
-            ASSERT_TRUE(popup->isVisible()) << name;
-            QTest::keyClick(popup, Qt::Key_F1);
-            rows.push_back({name, {closed, Shown()}});
-            popup->window()->hide();
-        };
 
-        shownWithAndWithout("combo box list", kinds, [&] {
-            kinds->showPopup();
-            return kinds->view();
-        });
+        rows.push_back({HelpWithAndWithout("combo box list", kinds,
+                                           [&] {
+                                               kinds->showPopup();
+                                               return kinds->view();
+                                           }),
+                        lines});
+        kinds->view()->window()->hide();
 
         std::unique_ptr<QMenu> menu(thickness->createStandardContextMenu());
-        shownWithAndWithout("context menu", thickness, [&] {
-            menu->popup(thickness->mapToGlobal(QPoint(2, 2)));
-            return menu.get();
-        });
+        rows.push_back({HelpWithAndWithout("context menu", thickness,
+                                           [&] {
+                                               menu->popup(thickness->mapToGlobal(QPoint(2, 2)));
+                                               return menu.get();
+                                           }),
+                        lines});
+        menu->hide();
 
         auto* named = new QLineEdit(thickness->parentWidget());
         auto* completer = new QCompleter(QStringList{"Rahmen", "Rand"}, named);
         named->setCompleter(completer);
         named->show();
-        shownWithAndWithout("completer's list", named, [&] {
-            completer->complete();
-            return completer->popup();
-        });
+        rows.push_back({HelpWithAndWithout("completer's list", named,
+                                           [&] {
+                                               completer->complete();
+                                               return completer->popup();
+                                           }),
+                        lines});
+        completer->popup()->hide();
         ClickBar(dialog, TFraDlgButtons::acVerwerfen);
     });
     Dispatch.EditCurrentField(0);
-    ASSERT_EQ(rows.size(), 3u);
-    for (const Row& row : rows)
-        EXPECT_EQ(row.Shown, (QStringList{"html/Linienfeld.htm", "html/Linienfeld.htm"})) << row.Popup;
+
+    // The element fill pop-up under a box of the star pattern's page.
+    TFillInfo fill(true, 1);
+    fill.SetPattern(FillTest::DefaultPattern(pkStar).get());
+    SetModalHook([&](QDialog& window) {
+        auto* designer = qobject_cast<TDlgFuellung*>(&window);
+        if (!designer) {
+            window.done(mrCancel);
+            return;
+        }
+        QApplication::setActiveWindow(designer);
+        auto* box = designer->findChild<TExpandBox*>("EBStarFill");
+        ASSERT_NE(box, nullptr);
+        rows.push_back({HelpWithAndWithout("element fill pop-up", box,
+                                           [&] {
+                                               box->Click();
+                                               return TFrmPatternFill::Instance();
+                                           }),
+                        QStringLiteral("html/Fuellung-Sterne.htm")});
+        TFrmPatternFill::Instance()->FormDeactivate();
+        QTest::mouseClick(designer->DiscardButton(), Qt::LeftButton);
+    });
+    TDlgFuellung::Execute(&fill);
+    SetModalHook(nullptr);
+    TDlgFuellung::FreeInstance();
+
+    // The month pop-up of the sheet dialog's print settings, beside its date input.
+    TSheetDialog sheet(T.Doc);
+    auto* date = sheet.Dialog->findChild<QWidget*>("DEDatum");
+    auto* options = sheet.Dialog->findChild<QTabWidget*>("PCOptionen");
+    auto* fixedDate = sheet.Dialog->findChild<QRadioButton*>("RBDatumFest");
+    ASSERT_TRUE(date && options && fixedDate);
+    // As the user opens it: on the page of the print date, with a fixed date chosen.
+    options->setCurrentIndex(1);
+    fixedDate->click();
+    ASSERT_TRUE(date->isVisible() && date->isEnabled());
+    TPopupHelpRow month{"month pop-up", HelpIn(date, false), {}};
+    SetModalHook([&](QDialog& window) {
+        month.Open = HelpIn(&window, true);
+        window.done(mrCancel);
+    });
+    sheet.Dialog->ShowMonthPopup();
+    rows.push_back({month, QStringLiteral("html/Etikettenbogen.htm")});
+    SetModalHook(nullptr);
+
+    ASSERT_EQ(rows.size(), 5u);
+    for (const TExpected& expected : rows)
+        EXPECT_EQ(QStringList({expected.Row.Closed, expected.Row.Open}), QStringList({expected.Page, expected.Page}))
+            << expected.Row.Popup;
 }
 
 // The collection contents share their context number with the text field dialog's first page but

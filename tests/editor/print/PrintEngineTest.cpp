@@ -5,6 +5,7 @@
 
 #include "DocTestSupport.h"
 #include "TestSupport.h"
+#include "base/ProgressLine.h"
 #include "datasources/TWK_Daten.h"
 #include "datasources/TWK_Seriendruck.h"
 #include "document/DocumentState.h"
@@ -54,8 +55,13 @@ public:
     void EndDoc() override
     {
         Events.push_back(QStringLiteral("end"));
+        // The printer's work after the last page, told as it goes.
+        for (qint64 done : Finishing)
+            if (FFinishProgress)
+                FFinishProgress(done, Finishing.back());
         FPrinting = false;
     }
+    void SetFinishProgress(Printing::TFinishProgress progress) override { FFinishProgress = std::move(progress); }
     bool Printing() const override { return FPrinting; }
     std::unique_ptr<TMyGraphics> CreateGraphics() override
     {
@@ -68,8 +74,10 @@ public:
     QStringList Events;
     int Page = 0;
     int FailAtPage = 0;
+    std::vector<qint64> Finishing; // what EndDoc tells of its work after the last page
 
 private:
+    Printing::TFinishProgress FFinishProgress;
     bool FPrinting = false;
     QImage FCanvas{4, 4, QImage::Format_ARGB32_Premultiplied};
     std::unique_ptr<QPainter> FPainter;
@@ -88,7 +96,14 @@ public:
         return !Cancel;
     }
     void ShowStatus(const QString& text) override { Statuses << text; }
-    void HideStatus() override { ++Hides; }
+    void HideStatus() override
+    {
+        ++Hides;
+        Statuses << QStringLiteral("hidden");
+    }
+    void BeginUninterrupted() override { Statuses << QStringLiteral("uninterrupted"); }
+    void KeepPainted() override { Painted.push_back(ProgressLine().Percentage()); }
+    void EndUninterrupted() override { Statuses << QStringLiteral("interruptible"); }
     void SetBusyCursor(bool busy) override { Busy = busy; }
     QString DocumentName() override { return QStringLiteral("Adressen.twl"); }
     int FieldCount() override { return 2; }
@@ -104,6 +119,7 @@ public:
     bool Cancel = false;
     bool CutMarks = false, CutLines = false;
     QStringList Statuses;
+    std::vector<int> Painted; // the progress line's percentage at each repaint
     int Hides = 0;
     bool Busy = false;
     int Saves = 0;
@@ -252,7 +268,7 @@ TEST_F(PrintEngine, CopiesRepeatEachLabelAndCountersStepAfterTheLastCopy)
     EXPECT_EQ(Labels[14].Origin, At(1, 1));
     EXPECT_EQ(Sink.Events,
               QStringList({"paper 2100 x 2970", "portrait", "title Adressen.twl", "begin", "page", "end"}));
-    EXPECT_EQ(Host.Statuses, QStringList({"", "Druck von Blatt 1 ...", "Druck von Blatt 2 ..."}));
+    EXPECT_EQ(Host.Statuses, QStringList({"", "Druck von Blatt 1 ...", "Druck von Blatt 2 ...", "hidden"}));
     EXPECT_EQ(AutoTextCounters[0].Current, 15) << "the print counters keep their advanced values";
 }
 
@@ -515,4 +531,48 @@ TEST_F(PrintEngine, NothingToPrintGivesAnEmptyDocument)
     ASSERT_TRUE(Run());
     EXPECT_TRUE(Labels.empty());
     EXPECT_EQ(Sink.Events, QStringList({"paper 2100 x 2970", "portrait", "title Adressen.twl", "begin", "end"}));
+}
+
+// The printer's work after the last page (the PDF printer finishing its file): the status text
+// says so, the progress line runs with that work from 0 to its end, and the job is uninterrupted
+// from its first report until the status window is hidden; a printer without such work shows
+// nothing of it. A document ended after a printer failure is finished the same way.
+TEST_F(PrintEngine, WorkAfterTheLastPageIsShownUninterrupted)
+{
+    const struct {
+        const char* Name;
+        std::vector<qint64> Finishing;
+        int Labels;
+        int FailAtPage;
+        QStringList Statuses;
+        std::vector<int> Painted;
+    } cases[] = {
+        {"no work after the last page", {}, 5, 0, {"", "Druck von Blatt 1 ...", "hidden"}, {}},
+        {"the PDF printer finishing its file",
+         {0, 250, 500, 1000},
+         5,
+         0,
+         {"", "Druck von Blatt 1 ...", "uninterrupted", "PDF-Datei wird fertiggestellt ...", "hidden", "interruptible"},
+         {0, 25, 50, 100}},
+        {"finishing after a printer failure",
+         {0, 3, 3},
+         20,
+         2,
+         {"", "Druck von Blatt 1 ...", "uninterrupted", "PDF-Datei wird fertiggestellt ...", "hidden", "interruptible"},
+         {0, 100, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Host.Statuses.clear();
+        Host.Painted.clear();
+        Sink.Finishing = c.Finishing;
+        Sink.FailAtPage = c.FailAtPage;
+        PrintSettings.LabelCount = c.Labels;
+        if (c.FailAtPage)
+            EXPECT_THROW(Run(), EPrinter);
+        else
+            EXPECT_TRUE(Run());
+        EXPECT_EQ(Host.Statuses, c.Statuses);
+        EXPECT_EQ(Host.Painted, c.Painted);
+    }
 }

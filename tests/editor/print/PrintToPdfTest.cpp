@@ -7,6 +7,8 @@
 #include "PdfContent.h"
 #include "TestSupport.h"
 #include "ToolOutput.h"
+#include "base/ControlServices.h"
+#include "base/FrmStatus.h"
 #include "document/Felder.h"
 #include "document/LayoutBlatt.h"
 #include "document/LayoutDokument.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -36,7 +39,11 @@
 #include <QStandardPaths>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -109,11 +116,15 @@ protected:
 
     bool Print(int labels)
     {
+        TPrintJobHost host;
+        return Print(labels, host);
+    }
+    bool Print(int labels, TPrintJobHost& host)
+    {
         PrintSettings.Mode = pkGleicheInhalte;
         PrintSettings.LabelCount = labels;
         auto paint = [&](TGPGraphics& g, const TLayoutBereich* area) { Document.Felder().Paint(g, area); };
         TPrinterPageSink sink(Printer());
-        TPrintJobHost host;
         TPrintEngine engine(Document.Sheet(), paint, sink, host);
         return engine.RunPrintJob();
     }
@@ -271,6 +282,151 @@ TEST_F(PrintToPdf, TexturesAndGradientsAreWrittenOnceForTheWholeJob)
     const QRgb left = page.pixel(2 * 113, 2 * 125), right = page.pixel(2 * 168, 2 * 125);
     EXPECT_GT(qBlue(left), 150) << std::hex << left;
     EXPECT_LT(qBlue(right), 100) << std::hex << right;
+}
+
+namespace {
+
+// The status window's bar, recording every position it is given.
+class TRecordingBar : public QWidget, public IProgressBar {
+public:
+    using QWidget::QWidget;
+    QWidget* Widget() override { return this; }
+    void SetPosition(int value) override { Positions.push_back(value); }
+    void SetMax(int value) override { Max = value; }
+    void SetMarquee(bool) override {}
+    void SetAnimateMarquee(bool) override {}
+    std::vector<int> Positions;
+    int Max = 0;
+};
+
+TRecordingBar* StatusBar = nullptr;
+
+// A window of the program that counts what reaches it.
+class TCountingWindow : public QWidget {
+public:
+    int Keys = 0, Clicks = 0, Closes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { ++Keys; }
+    void mousePressEvent(QMouseEvent*) override { ++Clicks; }
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++Closes;
+        event->accept();
+    }
+};
+
+// The window side of a job, noting the status texts, where the bar's finishing run begins and
+// ends, and what the repaints saw; at the first repaint of the finishing work it tries every way
+// the user has to stop the job.
+class TFinishingHost : public TWindowPrintJobHost {
+public:
+    explicit TFinishingHost(TCountingWindow& window) : TWindowPrintJobHost(&window), FWindow(window) {}
+    bool AskStartPosition(const TEtikettenBlatt&, int& start) override
+    {
+        start = 0;
+        return true;
+    }
+    void ShowStatus(const QString& text) override
+    {
+        TWindowPrintJobHost::ShowStatus(text);
+        Statuses << text;
+        if (text == FinishingStatus())
+            FinishingFrom = StatusBar->Positions.size();
+    }
+    void HideStatus() override
+    {
+        FinishingTo = StatusBar->Positions.size();
+        TWindowPrintJobHost::HideStatus();
+    }
+    void KeepPainted() override
+    {
+        TWindowPrintJobHost::KeepPainted();
+        ++Repaints;
+        ShownWhilePainted << FrmStatus->TxtMsg()->text();
+        if (Tried)
+            return;
+        Tried = true;
+        QTest::keyClick(&FWindow, Qt::Key_Escape);
+        QTest::keyClick(FrmStatus, Qt::Key_Escape);
+        QTest::keyClick(FWindow.windowHandle(), Qt::Key_Escape);
+        QTest::mouseClick(&FWindow, Qt::LeftButton);
+        QCoreApplication::postEvent(&FWindow, new QCloseEvent);
+        QCoreApplication::postEvent(&FWindow, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        ClosedWhileFinishing = FWindow.close();
+    }
+
+    QStringList Statuses;
+    QStringList ShownWhilePainted;
+    std::size_t FinishingFrom = 0, FinishingTo = 0;
+    int Repaints = 0;
+    bool Tried = false;
+    bool ClosedWhileFinishing = true;
+
+private:
+    TCountingWindow& FWindow;
+};
+
+} // namespace
+
+// While the PDF printer finishes its file after the last page, the status window says so and its
+// bar runs from 0 to its end with that work; the job stays modal: keys, clicks and requests to
+// close, sent to the program's windows meanwhile, reach none of them and stop nothing, and the
+// file is finished. Afterwards the windows take input again.
+TEST_F(PrintToPdf, FinishingTheFileIsShownAndNothingCancelsIt)
+{
+    const auto savedBar = CreateProgressBar;
+    CreateProgressBar = [](QWidget* parent) -> IProgressBar* { return StatusBar = new TRecordingBar(parent); };
+    StartStatusWindowUnit();
+    const auto end = qScopeGuard([&] {
+        EndStatusWindowUnit();
+        CreateProgressBar = savedBar;
+        StatusBar = nullptr;
+    });
+    ASSERT_NE(StatusBar, nullptr);
+    TCountingWindow window;
+    window.resize(200, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    TFinishingHost host(window);
+    ASSERT_TRUE(Print(12, host));
+
+    EXPECT_EQ(host.Statuses,
+              QStringList({"", "Druck von Blatt 1 ...", "Druck von Blatt 2 ...", "Druck von Blatt 3 ...",
+                           "PDF-Datei wird fertiggestellt ..."}));
+    ASSERT_GT(host.Repaints, 0);
+    EXPECT_EQ(host.ShownWhilePainted.filter("PDF-Datei wird fertiggestellt ...").size(), host.Repaints)
+        << "the windows are repainted only while the file is finished, with its text";
+    // The bar's run while the file is finished: from 0, never back, to its end, through the steps
+    // between.
+    ASSERT_LT(host.FinishingFrom, host.FinishingTo);
+    const std::vector<int> run(StatusBar->Positions.begin() + std::ptrdiff_t(host.FinishingFrom),
+                               StatusBar->Positions.begin() + std::ptrdiff_t(host.FinishingTo));
+    EXPECT_EQ(run.front(), 0);
+    EXPECT_EQ(run.back(), 100);
+    EXPECT_TRUE(std::is_sorted(run.begin() + 1, run.end()));
+    EXPECT_GE(std::count_if(run.begin(), run.end(), [](int p) { return p > 0 && p < 100; }), 10);
+    EXPECT_EQ(StatusBar->Max, 100);
+
+    // Nothing reached the window, nor closed it, and the file is the finished one.
+    EXPECT_TRUE(host.Tried);
+    EXPECT_FALSE(host.ClosedWhileFinishing);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.Keys, 0);
+    EXPECT_EQ(window.Clicks, 0);
+    EXPECT_EQ(window.Closes, 0);
+    QFile pdf(Printing::LastPdfFile());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.contains("/Type /ObjStm")) << "objects packed by the finishing pass";
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+    EXPECT_TRUE(TestSupport::ToolOutput("pdfinfo", {pdf.fileName()}).contains(QRegularExpression("Pages:\\s+3\\n")));
+
+    QTest::keyClick(&window, Qt::Key_A);
+    QTest::mouseClick(&window, Qt::LeftButton);
+    EXPECT_EQ(window.Keys, 1) << "input reaches the windows again";
+    EXPECT_EQ(window.Clicks, 1);
+    EXPECT_TRUE(window.close());
 }
 
 // Without room for the writer's temporary file the job still writes its PDF file, as Qt's writer

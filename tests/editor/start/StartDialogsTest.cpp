@@ -1,6 +1,7 @@
 // The start dialogs: the data folder dialog (folders it creates and removes again, the checks
 // of its OK button), the welcome dialog (choices, the proposed file) and the about box.
 #include "editor/start/DatenVerzeichnisDlg.h"
+#include "base/FileStuff.h"
 #include "editor/start/TWK_Infobox.h"
 #include "editor/start/TWK_Willkommen.h"
 
