@@ -412,6 +412,7 @@ TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLa
             [&report](PdfFile::TStep step, qint64 done, qint64 total) { report.Worked(step, done, total); });
     file.SetInflateBound(InflateBound(pdf.size(), bounds));
     file.SetReadBound(bounds.Read);
+    file.Held().SetBound(bounds.Held);
     if (!file.Read()) {
         report.End();
         return TResult::NotRead;
@@ -421,8 +422,10 @@ TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLa
     figures.ContentsRewritten = contents.Contents;
     figures.SimpleFonts = contents.SimpleFonts;
     figures.ContentsBeyondBound = contents.BeyondBound;
-    figures.UnicodeMapsRewritten = PdfUnicodeMap::Rewrite(file);
+    if (!file.OverInflateBound())
+        figures.UnicodeMapsRewritten = PdfUnicodeMap::Rewrite(file);
     figures.Inflated = file.Inflated();
+    figures.HeldPeak = file.Held().Peak();
     if (statistics)
         *statistics = figures;
     if (file.OverInflateBound()) {

@@ -75,6 +75,16 @@ constexpr qint64 InflatedPerFileByte = 64;
 // the bound is 26 times the one and 8 times the other.
 constexpr qint64 MaxInflatedRead = qint64(16) << 20;
 
+// The bytes the pass's tables may hold at once (see PdfMemory.h): the fonts' width tables (a
+// run of codes of one width is one entry however many codes it spans, and fonts of one descendant
+// share its table), what the text shows of each font in each text state, the widths fitted, and a
+// font's program while it is given a character map (at most MaxInflatedRead). Beyond the bound a
+// text state or a width is not learnt, a font's table not read (its text kept as it stands), a
+// font not fitted: the file is finished all the same. A job of the print benchmark holds some
+// kilobytes (a few fonts, a few text states, a few hundred glyphs); a file whose text shows a
+// million states would hold some 200 MB.
+constexpr qint64 MaxHeld = qint64(64) << 20;
+
 struct TStatistics {
     int ObjectsRead = 0;
     int ObjectsWritten = 0;
@@ -85,6 +95,8 @@ struct TStatistics {
     qint64 Inflated = 0; // bytes inflated in all, as the file's bound counts them
     // Page contents kept as they stand: they unpack beyond the read bound.
     int ContentsBeyondBound = 0;
+    // The most bytes the pass's tables held at once, as counted against TBounds::Held.
+    qint64 HeldPeak = 0;
 };
 
 enum class TLayout { Packed, Classic };
@@ -100,6 +112,7 @@ struct TBounds {
     qint64 File = MaxInflatedFile;            // the bytes inflated from a file in all, at least
     qint64 PerFileByte = InflatedPerFileByte; // and as many times the file's own bytes
     qint64 Read = MaxInflatedRead;            // a stream read through
+    qint64 Held = MaxHeld;                    // the pass's tables
 };
 
 // The bytes the pass may inflate from a file of the given size.
