@@ -390,6 +390,37 @@ inline QByteArray ManyMapsFile(int maps, const QByteArray& packedMap)
     return ClassicFile(objects);
 }
 
+// Pages that share one resource dictionary naming one two-byte font by many names, each page a
+// content of its own that shows a pair of glyphs in the font by its last name (the first glyph 510
+// thousandths wide), or all pages one content.
+inline QByteArray SharedResourcesFile(int pages, int names, bool oneContent = false)
+{
+    QByteArray kids, fonts;
+    for (int page = 0; page < pages; ++page)
+        kids += (page ? " " : "") + QByteArray::number(7 + 2 * page) + " 0 R";
+    for (int name = 0; name < names; ++name)
+        fonts += "/F" + QByteArray::number(name) + " 4 0 R ";
+    std::vector<TObjectText> objects = {
+        {"<</Type /Catalog /Pages 2 0 R>>", {}, false},
+        {"<</Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + ">>", {}, false},
+        {"<</Font <<" + fonts + ">>>>", {}, false},
+        {"<</Type /Font /Subtype /Type0 /BaseFont /Probe /Encoding /Identity-H /DescendantFonts [5 0 R]>>", {}, false},
+        {"<</Type /Font /Subtype /CIDFontType2 /BaseFont /Probe /W [1 [500 500]]>>", {}, false},
+        {"/Filter /FlateDecode",
+         Deflated("BT\n/F" + QByteArray::number(names - 1) + " 10 Tf\n0 0 Td <0001> Tj\n5.1 0 Td <0002> Tj\nET\n"),
+         true},
+    };
+    for (int page = 0; page < pages; ++page) {
+        const QByteArray content = oneContent ? "6" : QByteArray::number(8 + 2 * page);
+        objects.push_back(
+            {"<</Type /Page /Parent 2 0 R /MediaBox [0 0 298 420] /Resources 3 0 R /Contents " + content + " 0 R>>",
+             {},
+             false});
+        objects.push_back(oneContent ? TObjectText{"null", {}, false} : objects[5]);
+    }
+    return ClassicFile(objects);
+}
+
 // A Unicode map of the writer's form (UnicodeMapHead) of about the given size, packed: made up
 // with blanks, or with entries that map code 1 again and again.
 inline QByteArray PackedMap(qint64 bytes, bool entries = false)

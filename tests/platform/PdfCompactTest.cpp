@@ -271,6 +271,33 @@ TEST(PdfSyntax, ShortNumbersKeepsSevenSignificantDigits)
     }
 }
 
+// A value of more nodes than a tree may hold is not read (a hostile object of millions of numbers
+// would take 72 bytes of memory a number), though it is a whole value. (Here within a small
+// number of nodes; the pass reads its values within MaxNodes.)
+TEST(PdfSyntax, AValueOfMoreNodesThanATreeHoldsIsNotRead)
+{
+    // An array of the items as the pass writes it.
+    const auto array = [](qsizetype items) { return "[" + QByteArray("1 ").repeated(items - 1) + "1]"; };
+    struct TCase {
+        const char* Name;
+        QByteArray Text;
+        bool Read;
+    };
+    const TCase cases[] = {
+        {"as many as a tree holds", array(99), true}, // and the array itself
+        {"one more", array(100), false},
+        {"one more, in a dictionary", "<</A " + array(99) + ">>", false},
+        {"as many, in dictionaries", "<</A <</B " + array(97) + ">>>>", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PdfSyntax::TLexer lexer(c.Text);
+        EXPECT_EQ(PdfSyntax::ReadValue(lexer, 0, 100).has_value(), c.Read);
+        PdfSyntax::TLexer skipping(c.Text);
+        EXPECT_TRUE(PdfSyntax::SkipValue(skipping)) << "a whole value all the same";
+    }
+}
+
 TEST(PdfSyntax, NumbersKeepTheirPointUnderAGermanDesktop)
 {
     // The program runs with the desktop's locale, whose decimal separator may be a comma; the
@@ -734,10 +761,11 @@ TEST(PdfCompact, CountsTheCodesOfAUnicodeMapsRangesAgainstTheFilesBound)
 
 // What the pass keeps in memory is bounded as its work is, however small the file: the tables of
 // what the text shows (a table a text state), the fonts' width tables (a run of codes of one width
-// is one entry, and fonts of one descendant share it), a font's program (unpacked no further than
-// a stream read through, held only while it is packed again); Unicode maps are foreseen as the
-// contents are, so that a file of many is turned away before any is read. The bounds here are
-// small: 64 KiB for a stream read through, 256 KiB for the tables where one is given.
+// is one entry, and fonts of one descendant share it), the pages' fonts (once for the pages of one
+// resource dictionary), a font's program (unpacked no further than a stream read through, held
+// only while it is packed again); Unicode maps are foreseen as the contents are, so that a file of
+// many is turned away before any is read. The bounds here are small: 64 KiB for a stream read
+// through, 256 KiB for the tables where one is given.
 TEST(PdfCompact, BoundsWhatThePassHoldsInMemory)
 {
     constexpr qint64 Read = qint64(1) << 16, Held = qint64(256) << 10;
@@ -818,8 +846,8 @@ TEST(PdfCompact, BoundsWhatThePassHoldsInMemory)
          PdfFixtures::SharedWidthsFile(400, true),
          {.Read = Read, .Held = Held},
          true,
-         400 * 300,
-         400 * 600,
+         400 * 500,
+         400 * 700,
          [](const QByteArray& finished, const PdfCompact::TStatistics& statistics) {
              EXPECT_EQ(statistics.ContentsRewritten, 1);
              const QByteArray content = PdfContent::Inflate(PdfContent::StreamOf(finished, 4));
@@ -839,21 +867,43 @@ TEST(PdfCompact, BoundsWhatThePassHoldsInMemory)
          }},
         {"fonts sharing a full width range beyond the bound of the tables",
          PdfFixtures::SharedWidthsFile(400, true),
-         {.Read = Read, .Held = 400 * 50},
+         {.Read = Read, .Held = 400 * 64 + 400 * 50}, // the list of fonts and the tables of some
          true,
-         400 * 40,
-         400 * 50,
+         400 * 64 + 400 * 40,
+         400 * 64 + 400 * 50,
          [](const QByteArray& finished, const PdfCompact::TStatistics&) {
              const QByteArray content = PdfContent::Inflate(PdfContent::StreamOf(finished, 4));
              EXPECT_TRUE(content.contains("> Tj")) << "the text of fonts beyond the bound as it stood";
              EXPECT_TRUE(content.contains(") Tj")) << "the text of the others merged";
+         }},
+        {"pages sharing a resource dictionary of many fonts",
+         PdfFixtures::SharedResourcesFile(200, 300),
+         {.Read = Read, .Held = Held},
+         true,
+         300 * 64,
+         300 * 64 + 2048,
+         [](const QByteArray& finished, const PdfCompact::TStatistics& statistics) {
+             EXPECT_EQ(statistics.ContentsRewritten, 200);
+             EXPECT_TRUE(finished.contains("/W [1 [510 500]]")) << "the font fitted";
+         }},
+        {"a resource dictionary of many fonts beyond the bound of the tables",
+         PdfFixtures::SharedResourcesFile(200, 300),
+         {.Read = Read, .Held = 300 * 64},
+         true,
+         0,
+         300 * 64,
+         [](const QByteArray& finished, const PdfCompact::TStatistics&) {
+             EXPECT_TRUE(finished.contains("/W [1 [500 500]]")) << "no font changed: its text may be anywhere";
+             // The first page's content, its number one less (the pages' model of a content is left out).
+             const QByteArray content = PdfContent::Inflate(PdfContent::StreamOf(finished, 7));
+             EXPECT_TRUE(content.contains("<0001> Tj")) << "the text as it stood";
          }},
         {"maps that the file's bound holds",
          PdfFixtures::ManyMapsFile(12, map),
          {.File = 16 * Read, .PerFileByte = 0, .Read = Read},
          true,
          0,
-         0,
+         4096, // the page's list of fonts
          [](const QByteArray&, const PdfCompact::TStatistics& statistics) {
              EXPECT_EQ(statistics.UnicodeMapsRewritten, 12);
              EXPECT_GE(statistics.Inflated, 12 * (Read - 100 - 14));
@@ -863,7 +913,7 @@ TEST(PdfCompact, BoundsWhatThePassHoldsInMemory)
          {.File = 16 * Read, .PerFileByte = 0, .Read = Read},
          false,
          0,
-         0,
+         4096,
          [](const QByteArray&, const PdfCompact::TStatistics& statistics) {
              EXPECT_EQ(statistics.Inflated, 0) << "turned away before any map was read";
          }},

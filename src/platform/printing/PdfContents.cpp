@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -169,17 +170,42 @@ qint64 TableBytes(const TGlyphWidths& table)
         + (table.Runs ? qint64(table.Runs->capacity() * sizeof(TWidthRun)) + 64 : 0);
 }
 
-// One page: its contents and its fonts by resource name.
+// The fonts of a page by resource name, in the order of their names (of a name given twice, the
+// first), shared by the pages of one resource dictionary: a file of many pages of one dictionary
+// of many fonts holds the list once, and finds a name without a walk along it.
+struct TFonts {
+    std::vector<std::pair<QByteArray, int>> ByName;
+
+    int Of(QByteArrayView name) const
+    {
+        const auto it = std::lower_bound(ByName.begin(), ByName.end(), name,
+                                         [](const auto& entry, QByteArrayView key) { return entry.first < key; });
+        return it != ByName.end() && it->first == name ? it->second : 0;
+    }
+};
+
+// One page: its contents and its fonts.
 struct TPage {
     std::vector<int> Contents;
-    std::vector<std::pair<QByteArray, int>> Fonts;
+    std::shared_ptr<const TFonts> Fonts;
 
-    int FontOf(QByteArrayView name) const
+    int FontOf(QByteArrayView name) const { return Fonts ? Fonts->Of(name) : 0; }
+};
+
+// The fonts whose text is kept as it stands: one by one, or all of a page's list at once (each
+// list taken once, however many pages share it), or all fonts (text in fonts not known).
+struct TKept {
+    std::unordered_set<int> Fonts;
+    std::unordered_set<const TFonts*> Lists;
+    bool All = false;
+
+    bool Has(int font) const { return All || Fonts.count(font) != 0; }
+
+    void KeepAll(const TFonts* list)
     {
-        for (const auto& [resource, number] : Fonts)
-            if (resource == name)
-                return number;
-        return 0;
+        if (list && Lists.insert(list).second)
+            for (const auto& entry : list->ByName)
+                Fonts.insert(entry.second);
     }
 };
 
@@ -191,7 +217,7 @@ public:
     using TTableOf = std::function<const TGlyphWidths*(int font)>;
     // What the text shows of a font is learnt into (nullptr: not learnt).
     using TSeenOf = std::function<PdfFontFit::TSeen*(int font)>;
-    TPageUse(const TPage& page, const TSeenOf* seenOf, std::unordered_set<int>& kept, const TTableOf& tableOf)
+    TPageUse(const TPage& page, const TSeenOf* seenOf, TKept& kept, const TTableOf& tableOf)
         : FPage(page), FSeenOf(seenOf), FKept(kept), FTableOf(tableOf)
     {
     }
@@ -211,18 +237,16 @@ public:
     }
     void Kept(QByteArrayView font) override
     {
-        if (font.isEmpty()) {
-            for (const auto& entry : FPage.Fonts)
-                FKept.insert(entry.second);
-        } else if (const int number = FPage.FontOf(font)) {
-            FKept.insert(number);
-        }
+        if (font.isEmpty())
+            FKept.KeepAll(FPage.Fonts.get());
+        else if (const int number = FPage.FontOf(font))
+            FKept.Fonts.insert(number);
     }
 
 private:
     const TPage& FPage;
     const TSeenOf* FSeenOf;
-    std::unordered_set<int>& FKept;
+    TKept& FKept;
     const TTableOf& FTableOf;
 };
 
@@ -331,7 +355,7 @@ private:
         }
     }
 
-    TPage PageOf(const TValue& node) const
+    TPage PageOf(const TValue& node)
     {
         TPage page;
         const TValue* contents = node.Find("/Contents");
@@ -341,13 +365,43 @@ private:
             for (const TValue& item : contents->Items)
                 if (item.Kind == TValue::Ref)
                     page.Contents.push_back(item.Number);
-        const auto resources = FFile.Resolve(node.Find("/Resources"));
-        const auto fonts = resources ? FFile.Resolve(resources->Find("/Font")) : std::nullopt;
-        if (fonts && fonts->Kind == TValue::Dict)
-            for (const PdfSyntax::TEntry& entry : fonts->Entries)
-                if (entry.Value.Kind == TValue::Ref)
-                    page.Fonts.emplace_back(entry.Key.toByteArray(), entry.Value.Number);
+        page.Fonts = FontsOf(node.Find("/Resources"), 2);
         return page;
+    }
+
+    // The fonts of a resource dictionary (depth 2), or of its font dictionary (1); read once for
+    // each object they stand in. A list that would take the pass beyond its bound of bytes held
+    // is not kept: the text of the pages that use it is kept as it stands.
+    std::shared_ptr<const TFonts> FontsOf(const TValue* value, int depth)
+    {
+        if (!value)
+            return nullptr;
+        auto& known = FFontsOf[depth - 1];
+        if (value->Kind == TValue::Ref)
+            if (const auto it = known.find(value->Number); it != known.end())
+                return it->second;
+        const auto dict = FFile.Resolve(value);
+        std::shared_ptr<const TFonts> fonts;
+        if (dict && dict->Kind == TValue::Dict && depth == 2) {
+            fonts = FontsOf(dict->Find("/Font"), 1);
+        } else if (dict && dict->Kind == TValue::Dict) {
+            auto list = std::make_shared<TFonts>();
+            list->ByName.reserve(dict->Entries.size());
+            for (const PdfSyntax::TEntry& entry : dict->Entries)
+                if (entry.Value.Kind == TValue::Ref)
+                    list->ByName.emplace_back(entry.Key.toByteArray(), entry.Value.Number);
+            std::stable_sort(list->ByName.begin(), list->ByName.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            // Each entry and its name's bytes on the heap.
+            const qint64 bytes = qint64(sizeof(TFonts)) + 64 + qint64(list->ByName.capacity()) * (32 + 32);
+            if (Hold(bytes))
+                fonts = std::move(list);
+            else
+                FKept.All = true; // the pages' text may be in any of the fonts
+        }
+        if (value->Kind == TValue::Ref)
+            known.emplace(value->Number, fonts);
+        return fonts;
     }
 
     // Counts bytes the rewriter holds until it ends; false when they would pass the bound.
@@ -506,7 +560,7 @@ private:
         for (auto& [font, seen] : FSeen) {
             const TGlyphWidths* table = TableOf(font);
             int cidFont = 0;
-            if (!FKept.count(font) && seen.Used() && table && table->Count() <= qint64(MaxFittedTable)) {
+            if (!FKept.Has(font) && seen.Used() && table && table->Count() <= qint64(MaxFittedTable)) {
                 if (referrers.empty())
                     PdfFile::Reachable(FFile, &referrers); // which reached objects refer to each
                 cidFont = Fittable(font, referrers);
@@ -558,7 +612,7 @@ private:
     int WriteContents(bool& whole)
     {
         int rewritten = 0;
-        std::unordered_set<int> kept;
+        TKept kept;
         const TPageUse::TTableOf tableOf = [this](int font) { return TableOf(font); };
         for (const TPage& page : FPages) {
             FFile.Worked(PdfFile::TStep::WriteContents, &page - FPages.data(), qint64(FPages.size()));
@@ -577,7 +631,7 @@ private:
                 }
             }
         }
-        for (int font : kept)
+        for (int font : kept.Fonts)
             if (FFitted.count(font))
                 whole = false;
         return rewritten;
@@ -620,13 +674,15 @@ private:
     const qint64 FContentBound;
     int FBeyond = 0; // contents that unpack beyond the bound
     std::vector<TPage> FPages;
+    // The fonts of font dictionaries and of resource dictionaries by their numbers.
+    std::unordered_map<int, std::shared_ptr<const TFonts>> FFontsOf[2];
     std::unordered_map<int, int> FUses;
     std::deque<TGlyphWidths> FTables;                // (a deque: tables stay where they are)
     std::unordered_map<int, int> FTableOf;           // font → its table in FTables, -1 for none
     std::unordered_map<int, int> FTableOfDescendant; // the same by descendant font
     std::unordered_map<int, PdfFontFit::TSeen> FSeen;
     qint64 FHeldBytes = 0; // counted as held by the rewriter itself
-    std::unordered_set<int> FKept;
+    TKept FKept;
     std::unordered_map<int, TGlyphWidths> FFitted;
     std::map<int, int> FCidFonts;                // of the fitted fonts
     std::map<int, PdfSimpleFont::TPlan> FSimple; // the fitted fonts written as simple fonts
