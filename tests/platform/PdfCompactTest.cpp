@@ -783,6 +783,13 @@ TEST(PdfCompact, BoundsWhatThePassHoldsInMemory)
     const std::optional<QByteArray> statesUnbounded =
         PdfCompact::Compact(states, nullptr, PdfCompact::TLayout::Classic);
     ASSERT_TRUE(statesUnbounded.has_value());
+    // Pages of equal contents (and their dictionaries) and one other: written once each.
+    const QByteArray one = PdfFixtures::Deflated("0 0 m 10 10 l S\n"), other = PdfFixtures::Deflated("1 1 m 5 5 l S\n");
+    const QByteArray equal = PdfFixtures::PagesFile({one, other, one, one});
+    PdfCompact::TStatistics equalUnbounded;
+    const auto equalFinished = PdfCompact::Compact(equal, &equalUnbounded, PdfCompact::TLayout::Classic);
+    ASSERT_TRUE(equalFinished.has_value());
+    ASSERT_EQ(equalUnbounded.ObjectsWritten, equalUnbounded.ObjectsRead - 2);
     const auto isProgramKept = [&](qint64 bytes, bool kept) {
         return [=](const QByteArray& finished, const PdfCompact::TStatistics& statistics) {
             EXPECT_EQ(statistics.SimpleFonts, kept ? 0 : 1);
@@ -897,6 +904,16 @@ TEST(PdfCompact, BoundsWhatThePassHoldsInMemory)
              // The first page's content, its number one less (the pages' model of a content is left out).
              const QByteArray content = PdfContent::Inflate(PdfContent::StreamOf(finished, 7));
              EXPECT_TRUE(content.contains("<0001> Tj")) << "the text as it stood";
+         }},
+        {"equal objects found with no room for their keys",
+         equal,
+         {.Held = 0},
+         true,
+         0,
+         0,
+         [&](const QByteArray& finished, const PdfCompact::TStatistics& statistics) {
+             EXPECT_EQ(statistics.ObjectsWritten, equalUnbounded.ObjectsWritten);
+             EXPECT_EQ(finished, *equalFinished);
          }},
         {"maps that the file's bound holds",
          PdfFixtures::ManyMapsFile(12, map),

@@ -82,7 +82,8 @@ constexpr qint64 MaxInflatedRead = qint64(16) << 20;
 // text state or a width is not learnt, a font's table not read (its text kept as it stands), a
 // font not fitted: the file is finished all the same. A job of the print benchmark holds some
 // kilobytes (a few fonts, a few text states, a few hundred glyphs); a file whose text shows a
-// million states would hold some 200 MB.
+// million states would hold some 200 MB. When the tables are gone, the same bound holds the keys
+// by which equal objects are found (a key beyond it is written again when it is compared).
 constexpr qint64 MaxHeld = qint64(64) << 20;
 
 struct TStatistics {

@@ -310,11 +310,8 @@ public:
                 return rewritten;
             }
             // Text of a fitted font would stay as it stands after all: the fonts as they were.
-            for (int number : FRewritten) {
-                TObject* object = FFile.ObjectOf(number);
-                object->Rewritten = false;
-                object->NewData.clear();
-            }
+            for (int number : FRewritten)
+                FFile.ClearData(number);
             FRewritten.clear();
             FFitted.clear();
             FCidFonts.clear();
@@ -653,9 +650,7 @@ private:
             use.Kept({});
             return false;
         }
-        TObject* object = FFile.ObjectOf(number);
-        object->NewData = std::move(packed);
-        object->Rewritten = true;
+        FFile.SetData(number, std::move(packed));
         return true;
     }
 

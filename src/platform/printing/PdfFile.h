@@ -48,19 +48,18 @@ enum class TStep {
     Count
 };
 
-// One object of the file: where its value (of a stream: the dictionary) and its data stand.
-// Values are read again when needed, so that a file of many objects costs little memory.
+// One object of the file: where its value (of a stream: the dictionary) and its data stand, and
+// where a new value or new data stand among the file's new bytes. Values are read again when
+// needed, so that a file of many objects costs little memory (48 bytes an object).
 struct TObject {
-    bool Present = false;
     qsizetype BodyBegin = 0;
     qsizetype BodyEnd = 0;
-    bool IsStream = false;
     qsizetype DataBegin = 0;
     qsizetype DataLength = -1;
-    bool Rewritten = false; // the data is NewData
-    QByteArray NewData;
-    bool BodyRewritten = false; // the value is NewBody
-    QByteArray NewBody;
+    int NewBody = -1; // -1: the value as read
+    int NewData = -1; // -1: the data as read
+    bool Present = false;
+    bool IsStream = false;
     // A stream the pass reads through (a page content, a Unicode map) that unpacks beyond the read
     // bound: it is kept as it stands and not unpacked again.
     bool BeyondRead = false;
@@ -88,41 +87,28 @@ public:
     const TObject* ObjectOf(int number) const { return const_cast<TFile*>(this)->ObjectOf(number); }
     QByteArrayView BodyOf(const TObject& object) const
     {
-        return object.BodyRewritten ? QByteArrayView(object.NewBody)
-                                    : FPdf.sliced(object.BodyBegin, object.BodyEnd - object.BodyBegin);
+        return object.NewBody >= 0 ? QByteArrayView(FNew[std::size_t(object.NewBody)])
+                                   : FPdf.sliced(object.BodyBegin, object.BodyEnd - object.BodyBegin);
     }
     // Gives an object a new value (of a stream: a new dictionary, /Length left to the writer).
     void SetBody(int number, QByteArray body)
     {
-        if (TObject* object = ObjectOf(number)) {
-            object->NewBody = std::move(body);
-            object->BodyRewritten = true;
-        }
+        if (TObject* object = ObjectOf(number))
+            Place(object->NewBody, std::move(body));
     }
     // Gives a stream new data (its dictionary's filter must fit it).
     void SetData(int number, QByteArray data)
     {
-        if (TObject* object = ObjectOf(number); object && object->IsStream) {
-            object->NewData = std::move(data);
-            object->Rewritten = true;
-        }
+        if (TObject* object = ObjectOf(number); object && object->IsStream)
+            Place(object->NewData, std::move(data));
     }
-    // A new object after the last: a value, or with data a stream; its number, 0 when the file
-    // has as many objects as it may.
-    int Append(QByteArray body, std::optional<QByteArray> data = std::nullopt)
+    // The stream's data as read again.
+    void ClearData(int number)
     {
-        if (FObjects.size() + 1 >= std::size_t(MaxObjects))
-            return 0;
-        TObject& object = FObjects.emplace_back();
-        object.Present = true;
-        object.BodyRewritten = true;
-        object.NewBody = std::move(body);
-        object.IsStream = data.has_value();
-        if (data) {
-            object.Rewritten = true;
-            object.NewData = std::move(*data);
+        if (TObject* object = ObjectOf(number); object && object->NewData >= 0) {
+            FNew[std::size_t(object->NewData)] = QByteArray();
+            object->NewData = -1;
         }
-        return int(FObjects.size()) - 1;
     }
     // The value of the object (of a stream: its dictionary); std::nullopt for none.
     std::optional<TValue> ValueOf(int number) const
@@ -147,7 +133,8 @@ public:
     }
     QByteArrayView DataOf(const TObject& object) const
     {
-        return object.Rewritten ? QByteArrayView(object.NewData) : FPdf.sliced(object.DataBegin, object.DataLength);
+        return object.NewData >= 0 ? QByteArrayView(FNew[std::size_t(object.NewData)])
+                                   : FPdf.sliced(object.DataBegin, object.DataLength);
     }
     int Count() const { return int(FObjects.size()); }
     const TValue& Trailer() const { return FTrailer; }
@@ -214,6 +201,17 @@ public:
     }
 
 private:
+    // New bytes at the place, or at a new one.
+    void Place(int& place, QByteArray bytes)
+    {
+        if (place < 0) {
+            place = int(FNew.size());
+            FNew.push_back(std::move(bytes));
+        } else {
+            FNew[std::size_t(place)] = std::move(bytes);
+        }
+    }
+
     bool ReadCrossReference()
     {
         const qsizetype tail = std::max<qsizetype>(0, FPdf.size() - 1024);
@@ -318,6 +316,7 @@ private:
             }
             ++FRead;
         }
+        FOffsets = std::vector<qsizetype>(); // known to the objects now
         return true;
     }
 
@@ -345,6 +344,7 @@ private:
     QByteArrayView FPdf;
     std::vector<qsizetype> FOffsets;
     std::vector<TObject> FObjects;
+    std::vector<QByteArray> FNew; // new values and data of objects
     TValue FTrailer;
     int FRead = 0;
     // The account of inflating, kept by readers that only look at the file.

@@ -274,7 +274,6 @@ int Rewrite(PdfFile::TFile& file)
     qint64 looked = 0;
     for (int n : maps) {
         file.Worked(PdfFile::TStep::UnicodeMaps, looked++, qint64(maps.size()));
-        PdfFile::TObject* object = file.ObjectOf(n);
         auto map = MapOf(file, n, zlib);
         const auto dict = map ? file.ValueOf(n) : std::nullopt;
         if (!dict)
@@ -291,8 +290,7 @@ int Rewrite(PdfFile::TFile& file)
             body += " /Filter /FlateDecode>>";
             file.SetBody(n, body);
         }
-        object->NewData = std::move(packed);
-        object->Rewritten = true;
+        file.SetData(n, std::move(packed));
         ++written;
     }
     return written;
