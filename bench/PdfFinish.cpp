@@ -34,11 +34,11 @@
 //   - WrittenFile: the file named by TAFELWERK_BENCH_FINISH, e.g. one that bench_PrintJob kept
 //     as Qt's writer wrote it (TAFELWERK_BENCH_UNFINISHED=1 TAFELWERK_BENCH_PDF=<file>): the pass
 //     over a real job.
-// Reported per run: the time (and per byte of the file), the peak memory of the process while
-// the pass runs (VmHWM, reset when the file is there: it counts the file and the finished file in
-// memory) and what the process held when the pass began, the peak of the pass's tables as it
-// counts them, the bytes inflated (and per byte of the file), whether the file was finished (1) or
-// left as written (0), the file's size and the finished file's.
+// Reported per run: the time (and the processor time per byte of the file), the peak memory of
+// the process while the pass runs (VmHWM, reset when the file is there: it counts the file and the
+// finished file in memory) and what the process held when the pass began, the peak of the pass's
+// tables as it counts them, the bytes inflated (and per byte of the file), whether the file was
+// finished (1) or left as written (0), the file's size and the finished file's.
 #include "BenchMain.h"
 #include "PdfFixtures.h"
 #include "platform/printing/PdfCompact.h"
@@ -49,9 +49,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <chrono>
 #include <fstream>
 #include <string>
+
+#include <time.h>
 
 namespace {
 
@@ -63,6 +64,15 @@ double StatusMebibytes(const std::string& key)
         if (line.rfind(key + ':', 0) == 0)
             return std::stod(line.substr(key.size() + 1)) / 1024; // kB
     return 0;
+}
+
+// The processor time of the process (the pass runs on one thread: on a busy machine a steadier
+// figure than the time that passed).
+double ProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // Sets the peak of the process's resident memory to what it holds now.
@@ -87,7 +97,7 @@ void Finish(benchmark::State& state, const QByteArray& pdf)
     qsizetype finished = 0;
     ResetPeak();
     const double before = StatusMebibytes("VmRSS");
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ProcessSeconds();
     for (auto _ : state) {
         QByteArray out;
         QBuffer device(&out);
@@ -95,8 +105,7 @@ void Finish(benchmark::State& state, const QByteArray& pdf)
         written = PdfCompact::Compact(pdf, device, &statistics) == PdfCompact::TResult::Written;
         finished = written ? out.size() : pdf.size();
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+    const double seconds = (ProcessSeconds() - start) / double(state.iterations());
     state.counters["peak_mib"] = StatusMebibytes("VmHWM");
     state.counters["before_mib"] = before;
     state.counters["held_peak_mib"] = double(statistics.HeldPeak) / (1 << 20);
