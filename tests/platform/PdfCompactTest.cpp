@@ -759,37 +759,50 @@ TEST(PdfCompact, CountsTheCodesOfAUnicodeMapsRangesAgainstTheFilesBound)
     }
 }
 
+namespace {
+
+// A file finished within bounds: whether it is, the peak of the tables within a range, and what
+// else the case checks.
+struct THeldCase {
+    const char* Name;
+    QByteArray Pdf;
+    PdfCompact::TBounds Bounds;
+    bool Finished;
+    qint64 HeldAtLeast, HeldAtMost; // the tables at their peak
+    std::function<void(const QByteArray& finished, const PdfCompact::TStatistics&)> Check;
+};
+
+void CheckHeld(const std::vector<THeldCase>& cases)
+{
+    for (const THeldCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PdfCompact::TStatistics statistics;
+        const auto finished = PdfCompact::Compact(c.Pdf, &statistics, PdfCompact::TLayout::Classic, c.Bounds);
+        ASSERT_EQ(finished.has_value(), c.Finished);
+        EXPECT_GE(statistics.HeldPeak, c.HeldAtLeast);
+        EXPECT_LE(statistics.HeldPeak, c.HeldAtMost);
+        EXPECT_LE(statistics.HeldPeak, c.Bounds.Held);
+        c.Check(finished.value_or(QByteArray()), statistics);
+    }
+}
+
+constexpr qint64 SmallRead = qint64(1) << 16, SmallHeld = qint64(256) << 10;
+
+} // namespace
+
 // What the pass keeps in memory is bounded as its work is, however small the file: the tables of
 // what the text shows (a table a text state), the fonts' width tables (a run of codes of one width
-// is one entry, and fonts of one descendant share it), the pages' fonts (once for the pages of one
-// resource dictionary), a font's program (unpacked no further than a stream read through, held
-// only while it is packed again); Unicode maps are foreseen as the contents are, so that a file of
-// many is turned away before any is read. The bounds here are small: 64 KiB for a stream read
-// through, 256 KiB for the tables where one is given.
+// is one entry, and fonts of one descendant share it), a font's program (unpacked no further than a
+// stream read through, held only while it is packed again). The bounds here are small: 64 KiB for
+// a stream read through, 256 KiB for the tables where one is given.
 TEST(PdfCompact, BoundsWhatThePassHoldsInMemory)
 {
-    constexpr qint64 Read = qint64(1) << 16, Held = qint64(256) << 10;
+    constexpr qint64 Read = SmallRead, Held = SmallHeld;
     const QByteArray states = PdfFixtures::TextStatesFile(4, 1000);
     const auto program = [](qint64 bytes) { return PdfFixtures::PackedFontProgram(bytes); };
-    const QByteArray map = PdfFixtures::PackedMap(Read - 100, true);
-    struct TCase {
-        const char* Name;
-        QByteArray Pdf;
-        PdfCompact::TBounds Bounds;
-        bool Finished;
-        qint64 HeldAtLeast, HeldAtMost; // the tables at their peak
-        std::function<void(const QByteArray& finished, const PdfCompact::TStatistics&)> Check;
-    };
     const std::optional<QByteArray> statesUnbounded =
         PdfCompact::Compact(states, nullptr, PdfCompact::TLayout::Classic);
     ASSERT_TRUE(statesUnbounded.has_value());
-    // Pages of equal contents (and their dictionaries) and one other: written once each.
-    const QByteArray one = PdfFixtures::Deflated("0 0 m 10 10 l S\n"), other = PdfFixtures::Deflated("1 1 m 5 5 l S\n");
-    const QByteArray equal = PdfFixtures::PagesFile({one, other, one, one});
-    PdfCompact::TStatistics equalUnbounded;
-    const auto equalFinished = PdfCompact::Compact(equal, &equalUnbounded, PdfCompact::TLayout::Classic);
-    ASSERT_TRUE(equalFinished.has_value());
-    ASSERT_EQ(equalUnbounded.ObjectsWritten, equalUnbounded.ObjectsRead - 2);
     const auto isProgramKept = [&](qint64 bytes, bool kept) {
         return [=](const QByteArray& finished, const PdfCompact::TStatistics& statistics) {
             EXPECT_EQ(statistics.SimpleFonts, kept ? 0 : 1);
@@ -799,7 +812,7 @@ TEST(PdfCompact, BoundsWhatThePassHoldsInMemory)
             }
         };
     };
-    const TCase cases[] = {
+    CheckHeld({
         {"many text states",
          states,
          {.Read = Read},
@@ -883,6 +896,24 @@ TEST(PdfCompact, BoundsWhatThePassHoldsInMemory)
              EXPECT_TRUE(content.contains("> Tj")) << "the text of fonts beyond the bound as it stood";
              EXPECT_TRUE(content.contains(") Tj")) << "the text of the others merged";
          }},
+    });
+}
+
+// The same for the pages' fonts (a list for the pages of one resource dictionary), the keys by
+// which equal objects are found (written again when there is no room for them), and Unicode maps
+// foreseen as the contents are, so that a file of many is turned away before any is read.
+TEST(PdfCompact, BoundsWhatThePassHoldsOfPagesObjectsAndMaps)
+{
+    constexpr qint64 Read = SmallRead, Held = SmallHeld;
+    const QByteArray map = PdfFixtures::PackedMap(Read - 100, true);
+    // Pages of equal contents (and their dictionaries) and one other: written once each.
+    const QByteArray one = PdfFixtures::Deflated("0 0 m 10 10 l S\n"), other = PdfFixtures::Deflated("1 1 m 5 5 l S\n");
+    const QByteArray equal = PdfFixtures::PagesFile({one, other, one, one});
+    PdfCompact::TStatistics equalUnbounded;
+    const auto equalFinished = PdfCompact::Compact(equal, &equalUnbounded, PdfCompact::TLayout::Classic);
+    ASSERT_TRUE(equalFinished.has_value());
+    ASSERT_EQ(equalUnbounded.ObjectsWritten, equalUnbounded.ObjectsRead - 2);
+    CheckHeld({
         {"pages sharing a resource dictionary of many fonts",
          PdfFixtures::SharedResourcesFile(200, 300),
          {.Read = Read, .Held = Held},
@@ -934,15 +965,5 @@ TEST(PdfCompact, BoundsWhatThePassHoldsInMemory)
          [](const QByteArray&, const PdfCompact::TStatistics& statistics) {
              EXPECT_EQ(statistics.Inflated, 0) << "turned away before any map was read";
          }},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        PdfCompact::TStatistics statistics;
-        const auto finished = PdfCompact::Compact(c.Pdf, &statistics, PdfCompact::TLayout::Classic, c.Bounds);
-        ASSERT_EQ(finished.has_value(), c.Finished);
-        EXPECT_GE(statistics.HeldPeak, c.HeldAtLeast);
-        EXPECT_LE(statistics.HeldPeak, c.HeldAtMost);
-        EXPECT_LE(statistics.HeldPeak, c.Bounds.Held);
-        c.Check(finished.value_or(QByteArray()), statistics);
-    }
+    });
 }
