@@ -15,13 +15,30 @@
 //     of 256 codes with one target each, as many as stand for the given mebibytes of codes, each
 //     target of the given number of characters (of one: a map of some 1.3 MB, the file some
 //     180 kB);
+//   - TextStates: the given number of pages of text in one two-byte font, each a content of the
+//     given number of text objects, each a pair of glyphs at a size of its own (a text state);
+//     12 pages of 250,000 states make a file of some 14 MB whose contents unpack to 188 MB;
+//   - FontProgram: a page of a line in a two-byte font whose TrueType program unpacks to the given
+//     megabytes (a table of zeros), beside 8 MB of bytes that do not pack;
+//   - SharedWidths: a page of a line in each of the given number of two-byte fonts whose
+//     descendants have the width table "/W [0 65535 500]": one all share (1) or one each (0);
+//   - ManyMaps: two-byte fonts with Unicode maps that each unpack to just under the bound of a
+//     stream read through (entries mapping code 1 again and again), as many as make a file of the
+//     given megabytes;
+//   - SharedResources: the given number of pages that share one resource dictionary naming one
+//     two-byte font by the given number of names, all pages one content;
+//   - FontNames: a page whose resource dictionary names one two-byte font by the given number of
+//     names, its content the text objects of a pair of glyphs in the font by its last name, 15 MiB
+//     of them;
+//   - LargeValue: a dictionary of the given millions of numbers, reached from the catalogue;
 //   - WrittenFile: the file named by TAFELWERK_BENCH_FINISH, e.g. one that bench_PrintJob kept
 //     as Qt's writer wrote it (TAFELWERK_BENCH_UNFINISHED=1 TAFELWERK_BENCH_PDF=<file>): the pass
 //     over a real job.
-// Reported per run: the time, the peak memory of the process (run one case per process for a
-// clean figure, e.g. --benchmark_filter='OnePageContent/0/250'), the bytes inflated (and per byte
-// of the file), whether the file was finished (1) or left as written (0), the file's size and
-// the finished file's.
+// Reported per run: the time (and the processor time per byte of the file), the peak memory of
+// the process while the pass runs (VmHWM, reset when the file is there: it counts the file and the
+// finished file in memory) and what the process held when the pass began, the peak of the pass's
+// tables as it counts them, the bytes inflated (and per byte of the file), whether the file was
+// finished (1) or left as written (0), the file's size and the finished file's.
 #include "BenchMain.h"
 #include "PdfFixtures.h"
 #include "platform/printing/PdfCompact.h"
@@ -32,15 +49,36 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <sys/resource.h>
+#include <fstream>
+#include <string>
+
+#include <time.h>
 
 namespace {
 
-double PeakMebibytes()
+// A figure of /proc/self/status in MiB ("VmHWM", "VmRSS"); 0 where there is none.
+double StatusMebibytes(const std::string& key)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key + ':', 0) == 0)
+            return std::stod(line.substr(key.size() + 1)) / 1024; // kB
+    return 0;
+}
+
+// The processor time of the process (the pass runs on one thread: on a busy machine a steadier
+// figure than the time that passed).
+double ProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Sets the peak of the process's resident memory to what it holds now.
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 const char* const Units[] = {"10 200 m 500 300 l S\n", "10.123456789 200.98765432 m 500.55555555 300.4444444 l S\n",
@@ -57,6 +95,9 @@ void Finish(benchmark::State& state, const QByteArray& pdf)
     PdfCompact::TStatistics statistics;
     bool written = false;
     qsizetype finished = 0;
+    ResetPeak();
+    const double before = StatusMebibytes("VmRSS");
+    const double start = ProcessSeconds();
     for (auto _ : state) {
         QByteArray out;
         QBuffer device(&out);
@@ -64,12 +105,16 @@ void Finish(benchmark::State& state, const QByteArray& pdf)
         written = PdfCompact::Compact(pdf, device, &statistics) == PdfCompact::TResult::Written;
         finished = written ? out.size() : pdf.size();
     }
+    const double seconds = (ProcessSeconds() - start) / double(state.iterations());
+    state.counters["peak_mib"] = StatusMebibytes("VmHWM");
+    state.counters["before_mib"] = before;
+    state.counters["held_peak_mib"] = double(statistics.HeldPeak) / (1 << 20);
+    state.counters["us_per_file_byte"] = seconds * 1e6 / double(std::max<qsizetype>(1, pdf.size()));
     state.counters["finished"] = written ? 1 : 0;
     state.counters["inflated_mb"] = double(statistics.Inflated) / 1e6;
     state.counters["inflated_per_file_byte"] = double(statistics.Inflated) / double(std::max<qsizetype>(1, pdf.size()));
     state.counters["file_bytes"] = double(pdf.size());
     state.counters["finished_bytes"] = double(finished);
-    state.counters["peak_mib"] = PeakMebibytes();
 }
 
 void OnePageContent(benchmark::State& state)
@@ -87,27 +132,8 @@ void ManyPageContents(benchmark::State& state)
 
 void OneUnicodeMap(benchmark::State& state)
 {
-    // The map's head, blanks, its end: packed piece by piece into one stream.
-    const QByteArray head = PdfFixtures::UnicodeMapHead(), tail = PdfFixtures::UnicodeMapEnd();
-    const QByteArray blanks(1 << 16, ' ');
-    const qint64 pieces = state.range(0) * 1'000'000 / blanks.size();
-    z_stream z{};
-    deflateInit(&z, 9);
-    QByteArray map;
-    char buffer[1 << 16];
-    for (qint64 i = -1; i <= pieces; ++i) {
-        const QByteArray& in = i < 0 ? head : i < pieces ? blanks : tail;
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-        z.avail_in = uInt(in.size());
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(buffer);
-            z.avail_out = sizeof buffer;
-            deflate(&z, i == pieces ? Z_FINISH : Z_NO_FLUSH);
-            map.append(buffer, qsizetype(sizeof buffer - z.avail_out));
-        } while (z.avail_out == 0);
-    }
-    deflateEnd(&z);
-    Finish(state, PdfFixtures::FontMapFile(map));
+    // The map's head, blanks, its end.
+    Finish(state, PdfFixtures::FontMapFile(PdfFixtures::PackedMap(state.range(0) * 1'000'000)));
 }
 
 void ContentsJustBeyondTheReadBound(benchmark::State& state)
@@ -138,6 +164,61 @@ void UnicodeMapOfRanges(benchmark::State& state)
     Finish(state, PdfFixtures::FontMapFile(PdfFixtures::Deflated(program)));
 }
 
+void TextStates(benchmark::State& state)
+{
+    Finish(state, PdfFixtures::TextStatesFile(int(state.range(0)), state.range(1)));
+}
+
+void FontProgram(benchmark::State& state)
+{
+    Finish(state, PdfFixtures::FontProgramFile(PdfFixtures::PackedFontProgram(state.range(0) * 1'000'000), 8'000'000));
+}
+
+void SharedWidths(benchmark::State& state)
+{
+    Finish(state, PdfFixtures::SharedWidthsFile(int(state.range(0)), state.range(1) != 0));
+}
+
+void ManyMaps(benchmark::State& state)
+{
+    const QByteArray map = PdfFixtures::PackedMap(PdfCompact::MaxInflatedRead - 1000, true);
+    Finish(state, PdfFixtures::ManyMapsFile(int(state.range(0) * 1'000'000 / map.size()), map));
+}
+
+void SharedResources(benchmark::State& state)
+{
+    Finish(state, PdfFixtures::SharedResourcesFile(int(state.range(0)), int(state.range(1)), true));
+}
+
+void FontNames(benchmark::State& state)
+{
+    QByteArray names;
+    for (int name = 0; name < state.range(0); ++name)
+        names += "/F" + QByteArray::number(name) + " 5 0 R ";
+    const QByteArray text =
+        "BT /F" + QByteArray::number(state.range(0) - 1) + " 10 Tf 0 0 Td <0001> Tj 5 0 Td <0002> Tj ET\n";
+    Finish(
+        state,
+        PdfFixtures::ClassicFile({
+            {"<</Type /Catalog /Pages 2 0 R>>", {}, false},
+            {"<</Type /Pages /Kids [3 0 R] /Count 1>>", {}, false},
+            {"<</Type /Page /Parent 2 0 R /Contents 4 0 R /Resources <</Font <<" + names + ">>>>>>", {}, false},
+            {"/Filter /FlateDecode", PdfFixtures::DeflatedRepeats(text, (15 << 20) / text.size()), true},
+            {"<</Type /Font /Subtype /Type0 /BaseFont /P /Encoding /Identity-H /DescendantFonts [6 0 R]>>", {}, false},
+            {"<</Type /Font /Subtype /CIDFontType2 /BaseFont /P /W [1 [500 500]]>>", {}, false},
+        }));
+}
+
+void LargeValue(benchmark::State& state)
+{
+    Finish(state,
+           PdfFixtures::ClassicFile({
+               {"<</Type /Catalog /Pages 2 0 R /X 3 0 R>>", {}, false},
+               {"<</Type /Pages /Kids [] /Count 0>>", {}, false},
+               {"<</A [" + QByteArray("1 ").repeated(state.range(0) * 1'000'000) + "]>>", {}, false},
+           }));
+}
+
 void WrittenFile(benchmark::State& state)
 {
     QFile file(QString::fromLocal8Bit(qgetenv("TAFELWERK_BENCH_FINISH")));
@@ -163,6 +244,19 @@ BENCHMARK(UnicodeMapOfRanges)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(WrittenFile)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextStates)->Args({12, 250'000})->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FontProgram)->Arg(250)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SharedWidths)
+    ->Args({200, 1})
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ManyMaps)->Arg(27)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SharedResources)->Args({20'000, 10'000})->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FontNames)->Arg(100'000)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LargeValue)->Arg(8)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneUnicodeMap)->Arg(25)->Arg(250)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OnePageContent)
     ->ArgsProduct({{0, 1, 2}, {25, 250}})

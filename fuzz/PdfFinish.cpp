@@ -1,12 +1,13 @@
 // Reads arbitrary bytes as a file of the platform's PDF writer and finishes it (also within a
-// small bound of bytes inflated from the whole file, and within a small bound of a stream read
-// through), and reads them as one page content whose text runs are merged. A file finished in the classic layout is one
-// the pass reads again, no larger, and finishing it once more changes nothing; the packed
-// layout is written whenever the classic one is, and is a complete file; merged content merges
-// again without harm; shortened numbers are short. The widths the bytes read as a content show
-// are fitted: whole numbers within their limit. Read as a Unicode map, the map written again
-// reads the same; read as a TrueType program, one given a character map is a whole program of the
-// same glyphs that takes no second map.
+// small bound of bytes inflated from the whole file, within a small bound of a stream read
+// through, and within a small bound of the bytes its tables hold), and reads them as one page
+// content whose text runs are merged. A file finished in the classic layout is one the pass reads
+// again, no larger, and finishing it once more changes nothing; the packed layout is written
+// whenever the classic one is, and is a complete file; merged content merges again without harm;
+// shortened numbers are short. The widths the bytes read as a content show are fitted: whole
+// numbers within their limit. Read as a Unicode map, the map written again reads the same; read as
+// a TrueType program, one given a character map is a whole program of the same glyphs that takes
+// no second map, and the same in pieces.
 #include "FuzzCheck.h"
 #include "platform/printing/PdfCompact.h"
 #include "platform/printing/PdfFontFit.h"
@@ -66,6 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (all.Inflated <= SmallReadBound)
             Check(*kept == *finished, "a file of nothing beyond the bound of a stream finished otherwise");
     }
+    // A small bound of the bytes the pass's tables hold: never more held; a file finished without
+    // it is finished within it (the tables only ever make it smaller).
+    constexpr qint64 SmallHeld = 4096;
+    PdfCompact::TStatistics held;
+    const auto withinHeld = PdfCompact::Compact(bytes, &held, TLayout::Classic, {.Held = SmallHeld});
+    Check(held.HeldPeak <= SmallHeld && all.HeldPeak <= PdfCompact::MaxHeld, "the tables held more than their bound");
+    if (finished)
+        Check(withinHeld.has_value(), "a bound of the tables refused the file");
     if (finished) {
         const auto again = PdfCompact::Compact(*finished, nullptr, TLayout::Classic);
         Check(again.has_value(), "a finished file that does not read again");
@@ -102,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const auto mapped = PdfTrueType::WithByteCodes(bytes)) {
         Check(PdfTrueType::GlyphCount(*mapped) == PdfTrueType::GlyphCount(bytes), "a program of other glyphs");
         Check(!PdfTrueType::WithByteCodes(*mapped), "a program given a second character map");
+        const auto pieces = PdfTrueType::WithByteCodesInPieces(bytes);
+        Check(pieces && pieces->Size() == mapped->size(), "a program in pieces of another size");
     }
     return 0;
 }

@@ -59,34 +59,62 @@ inline QByteArray Deflated(const QByteArray& data)
     return qCompress(data, 9).mid(4); // without Qt's length in front: a zlib stream
 }
 
-// A zlib stream of the unit repeated count times, packed piece by piece: a content of hundreds of
-// megabytes in a stream some four hundred times smaller, without the content ever held whole.
-inline QByteArray DeflatedRepeats(const QByteArray& unit, qint64 count)
+// A zlib stream of the pieces next() hands over, one after the other, until it hands over an
+// empty one: a stream of hundreds of megabytes packed without ever being held whole.
+template <typename TNext>
+QByteArray DeflatedPieces(TNext&& next)
 {
     z_stream z{};
-    if (unit.isEmpty() || deflateInit(&z, 9) != Z_OK)
+    if (deflateInit(&z, 9) != Z_OK)
         return {};
-    QByteArray piece;
-    while (piece.size() < (qsizetype(1) << 16))
-        piece += unit;
-    const qint64 perPiece = piece.size() / unit.size();
-    QByteArray out;
+    QByteArray out, piece;
     char buffer[1 << 16];
-    for (qint64 done = 0; done < count;) {
-        const qint64 now = std::min(perPiece, count - done);
-        done += now;
+    for (bool last = false; !last;) {
+        piece.clear();
+        next(piece);
+        last = piece.isEmpty();
         z.next_in = reinterpret_cast<Bytef*>(piece.data());
-        z.avail_in = uInt(now * unit.size());
-        const int flush = done == count ? Z_FINISH : Z_NO_FLUSH;
+        z.avail_in = uInt(piece.size());
         do {
             z.next_out = reinterpret_cast<Bytef*>(buffer);
             z.avail_out = sizeof buffer;
-            deflate(&z, flush);
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
             out.append(buffer, qsizetype(sizeof buffer - z.avail_out));
         } while (z.avail_out == 0);
     }
     deflateEnd(&z);
     return out;
+}
+
+// A zlib stream of the head, the unit repeated count times and the tail: a content of hundreds of
+// megabytes in a stream some four hundred times smaller.
+inline QByteArray DeflatedRepeats(const QByteArray& unit, qint64 count, const QByteArray& head = {},
+                                  const QByteArray& tail = {})
+{
+    if (unit.isEmpty())
+        return {};
+    QByteArray block;
+    while (block.size() < (qsizetype(1) << 16))
+        block += unit;
+    const qint64 perBlock = block.size() / unit.size();
+    qint64 done = 0;
+    bool headGiven = false, tailGiven = false;
+    return DeflatedPieces([&](QByteArray& piece) {
+        if (!headGiven) {
+            headGiven = true;
+            piece = head;
+            if (!piece.isEmpty())
+                return;
+        }
+        if (done < count) {
+            const qint64 now = std::min(perBlock, count - done);
+            piece = block.first(qsizetype(now * unit.size()));
+            done += now;
+        } else if (!tailGiven) {
+            tailGiven = true;
+            piece = tail;
+        }
+    });
 }
 
 // The head and the end of a two-byte font's Unicode map as the writer writes one: codes 1 and 2
@@ -209,6 +237,198 @@ inline QByteArray WriterFontProgram()
     const QByteArray raw = PdfContent::StreamOf(pdf, m.captured(1).toInt());
     const QByteArray inflated = PdfContent::Inflate(raw);
     return inflated.isEmpty() ? raw : inflated;
+}
+
+// Files that load what the finishing pass keeps in memory, small for the tests and large for the
+// benchmark.
+
+// Pages of text in one two-byte font (/W [1 [500 500]]), each text object a pair of glyphs at a
+// size of its own, the first glyph 510 thousandths wide in the text: as many text states as text
+// objects, states per page on each page.
+inline QByteArray TextStatesFile(int pages, qint64 statesPerPage)
+{
+    std::vector<TObjectText> objects;
+    const QByteArray font = QByteArray::number(3 + 2 * pages);
+    QByteArray kids;
+    for (int page = 0; page < pages; ++page)
+        kids += (page ? " " : "") + QByteArray::number(3 + 2 * page) + " 0 R";
+    objects.push_back({"<</Type /Catalog /Pages 2 0 R>>", {}, false});
+    objects.push_back({"<</Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + ">>", {}, false});
+    for (int page = 0; page < pages; ++page) {
+        objects.push_back({"<</Type /Page /Parent 2 0 R /MediaBox [0 0 298 420] /Resources <</Font <</F1 " + font
+                               + " 0 R>>>> /Contents " + QByteArray::number(4 + 2 * page) + " 0 R>>",
+                           {},
+                           false});
+        qint64 state = page * statesPerPage;
+        const qint64 end = state + statesPerPage;
+        objects.push_back({"/Filter /FlateDecode", DeflatedPieces([&](QByteArray& piece) {
+                               for (int i = 0; i < 1000 && state < end; ++i, ++state) {
+                                   const double size = 1 + double(state) / 1000;
+                                   piece += "BT\n/F1 " + QByteArray::number(size, 'f', 3) + " Tf\n0 0 Td <0001> Tj\n"
+                                       + QByteArray::number(size * 0.51, 'f', 5) + " 0 Td <0002> Tj\nET\n";
+                               }
+                           }),
+                           true});
+    }
+    objects.push_back({"<</Type /Font /Subtype /Type0 /BaseFont /Probe /Encoding /Identity-H /DescendantFonts ["
+                           + QByteArray::number(4 + 2 * pages) + " 0 R]>>",
+                       {},
+                       false});
+    objects.push_back({"<</Type /Font /Subtype /CIDFontType2 /BaseFont /Probe /W [1 [500 500]]>>", {}, false});
+    return ClassicFile(objects);
+}
+
+// The bytes of a TrueType program of three glyphs (a 'head', a 'maxp' and a table of zeros) of the
+// given size, at least 124 bytes, packed.
+inline QByteArray PackedFontProgram(qint64 bytes)
+{
+    const auto put = [](QByteArray& out, quint32 value, int size) {
+        for (int i = size - 1; i >= 0; --i)
+            out += char((value >> (8 * i)) & 0xFF);
+    };
+    const qint64 directory = 12 + 3 * 16, zeros = bytes - directory - 56 - 8;
+    QByteArray head;
+    put(head, 0x00010000, 4);
+    put(head, 3, 2);
+    put(head, 32, 2);
+    put(head, 1, 2);
+    put(head, 16, 2);
+    const std::pair<const char*, std::pair<qint64, qint64>> tables[] = {
+        {"head", {directory, 54}}, {"maxp", {directory + 56, 6}}, {"zero", {directory + 64, zeros}}};
+    for (const auto& [tag, place] : tables) {
+        head += tag;
+        put(head, 0, 4);
+        put(head, quint32(place.first), 4);
+        put(head, quint32(place.second), 4);
+    }
+    head += QByteArray(56, '\0'); // 'head', its checksum adjustment at 8
+    put(head, 0x00005000, 4);     // 'maxp': version 0.5, three glyphs
+    put(head, 3, 2);
+    head += QByteArray(2, '\0');
+    return DeflatedRepeats(QByteArray(1, '\0'), std::max<qint64>(0, zeros), head);
+}
+
+// A page of a line of two glyphs in a two-byte font of the writer's form (its descendant, its
+// descriptor, its program and its Unicode map its own), whose program is the packed one given;
+// after it a stream of filler bytes that do not pack (of the size given), which nothing uses.
+inline QByteArray FontProgramFile(const QByteArray& packedProgram, qint64 fillerBytes = 0)
+{
+    QByteArray filler(fillerBytes, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (qint64 i = 0; i < fillerBytes; ++i) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        filler[i] = char(x & 0xFF);
+    }
+    return ClassicFile({
+        {"<</Type /Catalog /Pages 2 0 R>>", {}, false},
+        {"<</Type /Pages /Kids [3 0 R] /Count 1>>", {}, false},
+        {"<</Type /Page /Parent 2 0 R /MediaBox [0 0 298 420] /Contents 4 0 R /Resources <</Font <</F1 5 0 R>>>>>>",
+         {},
+         false},
+        {"/Filter /FlateDecode", Deflated("BT\n/F1 12 Tf\n10 10 Td <0001> Tj\n6 0 Td <0002> Tj\nET\n"), true},
+        {"<</Type /Font /Subtype /Type0 /BaseFont /ABCDEF+Probe /Encoding /Identity-H /DescendantFonts [7 0 R] "
+         "/ToUnicode 6 0 R>>",
+         {},
+         false},
+        {"/Filter /FlateDecode", Deflated(UnicodeMapHead() + UnicodeMapEnd()), true},
+        {"<</Type /Font /Subtype /CIDFontType2 /BaseFont /ABCDEF+Probe /CIDToGIDMap /Identity /FontDescriptor 8 0 R "
+         "/W [1 [500 500]]>>",
+         {},
+         false},
+        {"<</Type /FontDescriptor /FontName /ABCDEF+Probe /Flags 4 /FontFile2 9 0 R>>", {}, false},
+        {"/Filter /FlateDecode", packedProgram, true},
+        {"", filler, true},
+    });
+}
+
+// A page of a line of two glyphs in each of many two-byte fonts whose descendants have the width
+// table "/W [0 65535 500]": one descendant all share, or one each.
+inline QByteArray SharedWidthsFile(int fonts, bool shared)
+{
+    QByteArray resources, content;
+    std::vector<TObjectText> objects = {{"<</Type /Catalog /Pages 2 0 R>>", {}, false},
+                                        {"<</Type /Pages /Kids [3 0 R] /Count 1>>", {}, false}};
+    for (int i = 0; i < fonts; ++i) {
+        const QByteArray name = "/F" + QByteArray::number(i);
+        resources += name + ' ' + QByteArray::number(5 + i) + " 0 R ";
+        content += "BT\n" + name + " 10 Tf\n0 0 Td <0001> Tj\n5 0 Td <0002> Tj\nET\n";
+    }
+    objects.push_back({"<</Type /Page /Parent 2 0 R /MediaBox [0 0 298 420] /Contents 4 0 R /Resources <</Font <<"
+                           + resources + ">>>>>>",
+                       {},
+                       false});
+    objects.push_back({"/Filter /FlateDecode", Deflated(content), true});
+    for (int i = 0; i < fonts; ++i)
+        objects.push_back({"<</Type /Font /Subtype /Type0 /BaseFont /Probe /Encoding /Identity-H /DescendantFonts ["
+                               + QByteArray::number(5 + fonts + (shared ? 0 : i)) + " 0 R]>>",
+                           {},
+                           false});
+    for (int i = 0; i < (shared ? 1 : fonts); ++i)
+        objects.push_back({"<</Type /Font /Subtype /CIDFontType2 /BaseFont /Probe /W [0 65535 500]>>", {}, false});
+    return ClassicFile(objects);
+}
+
+// Two-byte fonts, each with a Unicode map of its own (the packed map given), on a page of no text.
+inline QByteArray ManyMapsFile(int maps, const QByteArray& packedMap)
+{
+    QByteArray resources;
+    std::vector<TObjectText> objects = {{"<</Type /Catalog /Pages 2 0 R>>", {}, false},
+                                        {"<</Type /Pages /Kids [3 0 R] /Count 1>>", {}, false}};
+    for (int i = 0; i < maps; ++i)
+        resources += "/F" + QByteArray::number(i) + ' ' + QByteArray::number(4 + 2 * i) + " 0 R ";
+    objects.push_back(
+        {"<</Type /Page /Parent 2 0 R /MediaBox [0 0 298 420] /Resources <</Font <<" + resources + ">>>>>>",
+         {},
+         false});
+    for (int i = 0; i < maps; ++i) {
+        objects.push_back({"<</Type /Font /Subtype /Type0 /BaseFont /Probe /Encoding /Identity-H /ToUnicode "
+                               + QByteArray::number(5 + 2 * i) + " 0 R>>",
+                           {},
+                           false});
+        objects.push_back({"/Filter /FlateDecode", packedMap, true});
+    }
+    return ClassicFile(objects);
+}
+
+// Pages that share one resource dictionary naming one two-byte font by many names, each page a
+// content of its own that shows a pair of glyphs in the font by its last name (the first glyph 510
+// thousandths wide), or all pages one content.
+inline QByteArray SharedResourcesFile(int pages, int names, bool oneContent = false)
+{
+    QByteArray kids, fonts;
+    for (int page = 0; page < pages; ++page)
+        kids += (page ? " " : "") + QByteArray::number(7 + 2 * page) + " 0 R";
+    for (int name = 0; name < names; ++name)
+        fonts += "/F" + QByteArray::number(name) + " 4 0 R ";
+    std::vector<TObjectText> objects = {
+        {"<</Type /Catalog /Pages 2 0 R>>", {}, false},
+        {"<</Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + ">>", {}, false},
+        {"<</Font <<" + fonts + ">>>>", {}, false},
+        {"<</Type /Font /Subtype /Type0 /BaseFont /Probe /Encoding /Identity-H /DescendantFonts [5 0 R]>>", {}, false},
+        {"<</Type /Font /Subtype /CIDFontType2 /BaseFont /Probe /W [1 [500 500]]>>", {}, false},
+        {"/Filter /FlateDecode",
+         Deflated("BT\n/F" + QByteArray::number(names - 1) + " 10 Tf\n0 0 Td <0001> Tj\n5.1 0 Td <0002> Tj\nET\n"),
+         true},
+    };
+    for (int page = 0; page < pages; ++page) {
+        const QByteArray content = oneContent ? "6" : QByteArray::number(8 + 2 * page);
+        objects.push_back(
+            {"<</Type /Page /Parent 2 0 R /MediaBox [0 0 298 420] /Resources 3 0 R /Contents " + content + " 0 R>>",
+             {},
+             false});
+        objects.push_back(oneContent ? TObjectText{"null", {}, false} : objects[5]);
+    }
+    return ClassicFile(objects);
+}
+
+// A Unicode map of the writer's form (UnicodeMapHead) of about the given size, packed: made up
+// with blanks, or with entries that map code 1 again and again.
+inline QByteArray PackedMap(qint64 bytes, bool entries = false)
+{
+    const QByteArray head = UnicodeMapHead() + (entries ? "1 beginbfchar\n" : "");
+    const QByteArray end = (entries ? "endbfchar\n" : "") + UnicodeMapEnd();
+    const QByteArray unit = entries ? "<0001> <0041>\n" : " ";
+    return DeflatedRepeats(unit, (bytes - head.size() - end.size()) / unit.size(), head, end);
 }
 
 } // namespace PdfFixtures

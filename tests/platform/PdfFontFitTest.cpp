@@ -4,6 +4,7 @@
 // they are.
 #include "platform/printing/PdfCompact.h"
 #include "platform/printing/PdfFontFit.h"
+#include "platform/printing/PdfMemory.h"
 #include "platform/printing/PdfObjects.h"
 #include "platform/printing/PdfTextRuns.h"
 
@@ -284,5 +285,126 @@ TEST(PdfFontFit, OnlyFontsWhoseTextIsAllWrittenAgain)
         ASSERT_FALSE(content.isEmpty());
         EXPECT_EQ(content.contains("> Tj"), c.HexLeft);
         EXPECT_EQ(content.contains(") Tj") || content.contains("] TJ"), !c.SharedContent);
+    }
+}
+
+// A width table's runs of codes of one width stay runs: a code set one by one goes before them,
+// every code counts once, and two tables of the same widths are the same however they are held.
+TEST(PdfFontFit, WidthTablesOfRuns)
+{
+    TGlyphWidths runs;
+    runs.Runs = std::make_shared<const std::vector<PdfTextRuns::TWidthRun>>(
+        std::vector<PdfTextRuns::TWidthRun>{{1, 3, 500}, {7, 7, 278}, {10, 65535, 600}});
+    runs.Widths[2] = 611;
+    runs.Widths[8] = 750;
+    EXPECT_EQ(runs.Of(1), 500);
+    EXPECT_EQ(runs.Of(2), 611) << "set one by one";
+    EXPECT_EQ(runs.Of(4), 1000) << "the default";
+    EXPECT_EQ(runs.Of(8), 750);
+    EXPECT_EQ(runs.Of(65535), 600);
+    EXPECT_EQ(runs.Find(65536), nullptr);
+    EXPECT_EQ(runs.Count(), 3 + 1 + 65526 + 1);
+    int seen = 0, last = -1;
+    bool ordered = true;
+    runs.ForEach([&](int code, double width) {
+        ordered = ordered && code > last && width == runs.Of(code);
+        last = code;
+        ++seen;
+    });
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(seen, runs.Count());
+    EXPECT_EQ(PdfFontFit::WidthArray(TGlyphWidths{{{8, 750}}, runs.Runs}).left(43),
+              QByteArray("[1 [500 500 500] 7 [278 750] 10 [600 600 60"));
+
+    TGlyphWidths single = Widths({{1, 500}, {2, 611}, {3, 500}, {7, 278}, {8, 750}});
+    for (int code = 10; code <= 65535; ++code)
+        single.Widths[code] = 600;
+    EXPECT_TRUE(runs.SameWidths(single));
+    EXPECT_TRUE(single.SameWidths(runs));
+    single.Widths[40000] = 601;
+    EXPECT_FALSE(runs.SameWidths(single));
+    single.Widths[40000] = 600;
+    single.Widths[4] = 1000; // the default, but a width of its own
+    EXPECT_FALSE(runs.SameWidths(single));
+}
+
+// Within a bound of bytes held, what the text shows is learnt until the bound: a new state or a
+// new width beyond it is not learnt, a known one still counts, and forgetting gives the bytes back.
+TEST(PdfFontFit, WhatTheTextShowsWithinABoundOfBytesHeld)
+{
+    const TGlyphWidths table = Widths({{1, 500}, {2, 600}});
+    PdfMemory::THeld unbounded;
+    PdfFontFit::TSeen measure(&unbounded);
+    measure.Advance({10, 1, 0}, 1, 510, 500);
+    const qint64 oneState = unbounded.Now();
+    ASSERT_GT(oneState, 0);
+    measure.Advance({10, 1, 0}, 2, 590, 600);
+    const qint64 oneWidth = unbounded.Now() - oneState;
+    ASSERT_GT(oneWidth, 0);
+
+    PdfMemory::THeld held(2 * oneState + oneWidth);
+    {
+        PdfFontFit::TSeen seen(&held);
+        seen.Advance({10, 1, 0}, 1, 510, 500);
+        seen.Advance({20, 1, 0}, 1, 520, 500);
+        seen.Advance({20, 1, 0}, 1, 520, 500);
+        seen.Advance({30, 1, 0}, 1, 530, 500); // a third state: beyond the bound
+        seen.Advance({30, 1, 0}, 1, 530, 500);
+        seen.Advance({30, 1, 0}, 1, 530, 500);
+        EXPECT_TRUE(held.Refused());
+        EXPECT_EQ(seen.HeldBytes(), 2 * oneState);
+        EXPECT_EQ(seen.Fitted(table).Of(1), 520) << "the state seen most of those learnt";
+        seen.Advance({10, 1, 0}, 2, 610, 600); // a width: still room for one
+        seen.Advance({10, 1, 0}, 2, 610, 600);
+        seen.Advance({10, 1, 0}, 1, 515, 500); // and none for another
+        seen.Advance({10, 1, 0}, 1, 515, 500);
+        EXPECT_EQ(held.Now(), held.Bound());
+        const TGlyphWidths fitted = seen.Fitted(table);
+        EXPECT_EQ(fitted.Of(1), 510) << "the widths learnt in the state seen most, now the first";
+        EXPECT_EQ(fitted.Of(2), 610);
+        EXPECT_EQ(held.Peak(), held.Bound());
+        seen.Shown(7);
+        seen.Forget();
+        EXPECT_EQ(held.Now(), 0);
+        EXPECT_EQ(seen.LargestCode(), 7);
+        EXPECT_EQ(seen.Fitted(table).Widths, table.Widths) << "nothing left to fit";
+    }
+    EXPECT_EQ(held.Now(), 0);
+}
+
+// A width table read from the file gives each code the width it sets last, whatever order its
+// entries and ranges come in; the fitted table written again shows the widths read (code 1 fitted
+// to the 510 thousandths the text shows).
+TEST(PdfFontFit, WidthTablesReadAsTheLastWidthEachCodeIsGiven)
+{
+    struct TCase {
+        const char* Widths;
+        const char* Written;
+    };
+    const TCase cases[] = {
+        {"[1 5 500 3 [600 700] 2 3 800]", "/W [1 [510 800 800 700 500]]"},
+        {"[0 9 300 1 1 500 4 6 900]", "/W [0 [300 510 300 300 900 900 900 300 300 300]]"},
+        {"[7 [278] 1 [500 611]]", "/W [1 [510 611] 7 [278]]"},
+        {"[3 9 400 1 4 500]", "/W [1 [510 500 500 500 400 400 400 400 400]]"},
+        {"[1 [500 500 500] 2 2 500]", "/W [1 [510 500 500]]"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Widths);
+        const QByteArray pdf = PdfFixtures::ClassicFile({
+            {"<</Type /Catalog /Pages 2 0 R>>", {}, false},
+            {"<</Type /Pages /Kids [3 0 R] /Count 1>>", {}, false},
+            {"<</Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources <</Font <</F1 5 0 R>>>>>>",
+             {},
+             false},
+            {"/Filter /FlateDecode", PdfFixtures::Deflated("BT\n/F1 10 Tf\n0 0 Td <0001> Tj\n5.1 0 Td <0001> Tj\nET\n"),
+             true},
+            {"<</Type /Font /Subtype /Type0 /BaseFont /Probe /Encoding /Identity-H /DescendantFonts [6 0 R]>>",
+             {},
+             false},
+            {"<</Type /Font /Subtype /CIDFontType2 /BaseFont /Probe /W " + QByteArray(c.Widths) + ">>", {}, false},
+        });
+        const auto finished = PdfCompact::Compact(pdf, nullptr, PdfCompact::TLayout::Classic);
+        ASSERT_TRUE(finished.has_value());
+        EXPECT_TRUE(finished->contains(c.Written + QByteArray(">>"))) << finished->toStdString();
     }
 }

@@ -60,6 +60,23 @@ TEST(PdfTrueType, GlyphNByCodeNInBothTables)
         sum += U32(padded, i);
     EXPECT_EQ(sum, 0xB1B0AFBAu);
 
+    // In pieces, the same program without a second copy of the old one: its tables are views into
+    // it, the new bytes only the directory, the map and 'head'.
+    const auto pieces = PdfTrueType::WithByteCodesInPieces(subset);
+    ASSERT_TRUE(pieces.has_value());
+    EXPECT_EQ(pieces->Size(), mapped->size());
+    EXPECT_EQ(pieces->Added.size(), 12 + 16 * qsizetype(after.size()) + 314 + before.at("head").size() + 3)
+        << "the directory, the map, 'head' and padding";
+    QByteArray joined;
+    for (const QByteArrayView& piece : pieces->Pieces) {
+        joined += piece;
+        const auto within = [&](const QByteArray& bytes) {
+            return piece.data() >= bytes.data() && piece.data() + piece.size() <= bytes.data() + bytes.size();
+        };
+        EXPECT_TRUE(within(subset) || within(pieces->Added));
+    }
+    EXPECT_EQ(joined, *mapped);
+
     FT_Library library = nullptr;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     FT_Face face = nullptr;

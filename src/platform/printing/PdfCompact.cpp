@@ -76,12 +76,22 @@ private:
 };
 
 // One entry of the cross-reference: 0 free, 1 an object at a byte offset, 2 an object in an
-// object stream (Field2 the stream's number, Field3 the object's index in it).
+// object stream (Field2 the stream's number, Field3 the object's index in it). Sixteen bytes: a
+// file of millions of objects holds one for each.
 struct TXrefEntry {
-    int Type = 0;
     quint64 Field2 = 0;
     quint32 Field3 = 0;
+    int Type = 0;
 };
+
+TXrefEntry Entry(int type, quint64 field2, quint32 field3)
+{
+    TXrefEntry entry;
+    entry.Type = type;
+    entry.Field2 = field2;
+    entry.Field3 = field3;
+    return entry;
+}
 
 // The cross-reference as a compressed stream: rows of 1 + width + 2 bytes, big-endian, each
 // row the difference to the one before (PNG "Up", predictor 12).
@@ -128,8 +138,10 @@ public:
 
         TSink out(device);
         WriteHeader(out);
+        // The objects, an object stream for each hundred, the cross-reference stream.
+        FXref.reserve(order.size() + 1 + order.size() / ObjectsPerStream + 2);
         FXref.assign(order.size() + 1, TXrefEntry{});
-        FXref[0] = TXrefEntry{0, 0, 65535};
+        FXref[0] = Entry(0, 0, 65535);
         for (std::size_t i = 0; i < order.size(); ++i) {
             FFile.Worked(PdfFile::TStep::WriteObjects, qint64(i), qint64(order.size()));
             const int n = order[i];
@@ -144,7 +156,7 @@ public:
                     FlushBatch(out);
                 continue;
             }
-            FXref[numbers[n]] = TXrefEntry{1, quint64(out.Position()), 0};
+            FXref[numbers[n]] = Entry(1, quint64(out.Position()), 0);
             out += QByteArray::number(numbers[n]);
             out += " 0 obj\n";
             if (object.IsStream) {
@@ -206,9 +218,9 @@ private:
         QByteArray packed;
         if (FZlib.Deflate(data, packed)) {
             const int number = int(FXref.size());
-            FXref.push_back(TXrefEntry{1, quint64(out.Position()), 0});
+            FXref.push_back(Entry(1, quint64(out.Position()), 0));
             for (std::size_t i = 0; i < FBatchNumbers.size(); ++i)
-                FXref[FBatchNumbers[i]] = TXrefEntry{2, quint64(number), quint32(i)};
+                FXref[FBatchNumbers[i]] = Entry(2, quint64(number), quint32(i));
             out += QByteArray::number(number) + " 0 obj\n<</Type /ObjStm /N "
                 + QByteArray::number(qsizetype(FBatchNumbers.size())) + " /First " + QByteArray::number(first)
                 + " /Filter /FlateDecode /Length " + QByteArray::number(packed.size()) + ">>\nstream\n";
@@ -218,7 +230,7 @@ private:
         } else {
             qsizetype begin = 0;
             for (std::size_t i = 0; i < FBatchNumbers.size(); ++i) {
-                FXref[FBatchNumbers[i]] = TXrefEntry{1, quint64(out.Position()), 0};
+                FXref[FBatchNumbers[i]] = Entry(1, quint64(out.Position()), 0);
                 out += QByteArray::number(FBatchNumbers[i]) + " 0 obj\n";
                 out += QByteArrayView(FBatchBody).sliced(begin, FBatchEnds[i] - 1 - begin);
                 out += "\nendobj\n";
@@ -248,7 +260,7 @@ private:
     {
         const qint64 xref = out.Position();
         const int number = int(FXref.size());
-        FXref.push_back(TXrefEntry{1, quint64(xref), 0});
+        FXref.push_back(Entry(1, quint64(xref), 0));
         int width = 1;
         while (width < 8 && (quint64(xref) >> (8 * width)) != 0)
             ++width;
@@ -291,8 +303,25 @@ private:
         return true;
     }
 
+    // What makes two objects one: the value with its references shared, and of a stream the size
+    // and a hash of its data (equal keys of streams are told apart by their data).
+    void KeyOf(int n, const std::vector<int>& share, QByteArray& key) const
+    {
+        const TObject& object = *FFile.ObjectOf(n);
+        key.resize(0); // its room kept
+        WriteMapped(FFile.BodyOf(object), object.IsStream, share, key);
+        if (object.IsStream) {
+            const QByteArrayView data = FFile.DataOf(object);
+            key += "\nstream " + QByteArray::number(data.size()) + ' ' + QByteArray::number(qHash(data, 0));
+        }
+    }
+
     // The object each one is written as: equal objects (their references already shared) are
-    // one, the first of them; rounds until nothing more is shared.
+    // one, the first of them; rounds until nothing more is shared. The objects are sorted by a
+    // hash of their keys, and those of one hash compared in their order. The keys are kept while
+    // they fit in the bound of bytes held (the tables of the contents are gone by now); one beyond
+    // is written again when it is compared (a file of millions of small objects would hold them
+    // all, with a list's entry each).
     std::vector<int> Share(const std::vector<char>& reachable)
     {
         const int count = FFile.Count();
@@ -300,35 +329,65 @@ private:
         for (int n = 0; n < count; ++n)
             share[n] = n;
         std::vector<char> shareable(count, 0);
-        for (int n = 1; n < count; ++n)
+        qsizetype bodies = 0; // what the keys take, about
+        for (int n = 1; n < count; ++n) {
             shareable[n] = reachable[n] && Shareable(n);
+            if (shareable[n])
+                bodies += FFile.BodyOf(*FFile.ObjectOf(n)).size() + 32;
+        }
+        struct TEntry {
+            std::size_t Hash;
+            int Object;
+            int KeyLength;
+            qsizetype KeyAt; // in keys; -1: not kept
+        };
+        QByteArray keys, key, other;
+        keys.reserve(qsizetype(std::min<qint64>(bodies, FFile.Held().Bound())));
+        // The key of an entry: kept, or written again into the buffer.
+        const auto keyOf = [&](const TEntry& entry, const std::vector<int>& shared, QByteArray& buffer) {
+            if (entry.KeyAt >= 0)
+                return QByteArrayView(keys).sliced(entry.KeyAt, entry.KeyLength);
+            KeyOf(entry.Object, shared, buffer);
+            return QByteArrayView(buffer);
+        };
+        std::vector<TEntry> byHash;
+        std::vector<std::size_t> kept; // of one hash, the entries no earlier one was equal to
         for (int round = 0; round < MaxShareRounds; ++round) {
-            std::unordered_map<QByteArray, std::vector<int>> seen;
-            std::vector<int> next = share;
-            bool changed = false;
+            byHash.clear();
+            keys.resize(0); // its room kept
             for (int n = 1; n < count; ++n) {
                 FFile.Worked(PdfFile::TStep::ShareObjects, RoundsDone(round, n, count), RoundsWhole);
                 if (!shareable[n] || share[n] != n)
                     continue;
-                const TObject& object = *FFile.ObjectOf(n);
-                QByteArray key;
-                WriteMapped(FFile.BodyOf(object), object.IsStream, share, key);
-                if (object.IsStream) {
-                    const QByteArrayView data = FFile.DataOf(object);
-                    key += "\nstream " + QByteArray::number(data.size()) + ' ' + QByteArray::number(qHash(data, 0));
+                KeyOf(n, share, key);
+                const bool keep = key.size() <= keys.capacity() - keys.size();
+                byHash.push_back({qHash(key, 0), n, int(key.size()), keep ? keys.size() : -1});
+                if (keep)
+                    keys += key;
+            }
+            std::sort(byHash.begin(), byHash.end(), [](const TEntry& a, const TEntry& b) {
+                return a.Hash != b.Hash ? a.Hash < b.Hash : a.Object < b.Object;
+            });
+            std::vector<int> next = share;
+            bool changed = false;
+            for (std::size_t i = 0; i < byHash.size(); ++i) {
+                if (i == 0 || byHash[i].Hash != byHash[i - 1].Hash) {
+                    kept.assign(1, i);
+                    continue;
                 }
-                auto& candidates = seen[key];
-                int match = 0;
-                for (int candidate : candidates)
-                    if (!object.IsStream || FFile.DataOf(*FFile.ObjectOf(candidate)) == FFile.DataOf(object)) {
-                        match = candidate;
-                        break;
-                    }
-                if (match) {
-                    next[n] = match;
+                const int n = byHash[i].Object;
+                const QByteArrayView ownKey = keyOf(byHash[i], share, key); // (candidates use other)
+                const TObject& object = *FFile.ObjectOf(n);
+                const auto match = std::find_if(kept.begin(), kept.end(), [&](std::size_t candidate) {
+                    const int c = byHash[candidate].Object;
+                    return keyOf(byHash[candidate], share, other) == ownKey
+                        && (!object.IsStream || FFile.DataOf(*FFile.ObjectOf(c)) == FFile.DataOf(object));
+                });
+                if (match != kept.end()) {
+                    next[n] = byHash[*match].Object;
                     changed = true;
                 } else {
-                    candidates.push_back(n);
+                    kept.push_back(i);
                 }
             }
             if (!changed)
@@ -412,6 +471,7 @@ TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLa
             [&report](PdfFile::TStep step, qint64 done, qint64 total) { report.Worked(step, done, total); });
     file.SetInflateBound(InflateBound(pdf.size(), bounds));
     file.SetReadBound(bounds.Read);
+    file.Held().SetBound(bounds.Held);
     if (!file.Read()) {
         report.End();
         return TResult::NotRead;
@@ -421,8 +481,10 @@ TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLa
     figures.ContentsRewritten = contents.Contents;
     figures.SimpleFonts = contents.SimpleFonts;
     figures.ContentsBeyondBound = contents.BeyondBound;
-    figures.UnicodeMapsRewritten = PdfUnicodeMap::Rewrite(file);
+    if (!file.OverInflateBound())
+        figures.UnicodeMapsRewritten = PdfUnicodeMap::Rewrite(file);
     figures.Inflated = file.Inflated();
+    figures.HeldPeak = file.Held().Peak();
     if (statistics)
         *statistics = figures;
     if (file.OverInflateBound()) {

@@ -21,18 +21,20 @@
 //    per page in the clear. Classic keeps every object on its own and the table in the clear:
 //    such a file is one the pass reads again.
 //
-// Contract: the input is the complete file of the platform's writer (one cross-reference table,
-// no encryption, no update section, generation 0, its catalogue present); anything else, and any
+// Contract: the input is the complete file of the platform's writer (one cross-reference table, no
+// encryption, no update section, generation 0, its catalogue present); anything else, and any
 // damage, is not read (NotRead, std::nullopt) before a byte is written, and the caller keeps the
-// file as written. Objects are read where they stand, not kept as values, so memory grows with
-// the number of objects by a few dozen bytes each. Nothing is read beyond the input, no count from the file is
-// trusted before it is checked against the bytes that are there, and a stream is inflated to at
-// most MaxInflated bytes (a larger one is kept as it is), a page content or a Unicode map, which
-// the pass reads through, to at most MaxInflatedRead bytes (a larger one is kept as it stands,
-// the rest of the file finished), the streams of a file to at most InflateBound bytes together,
-// a bound that follows the file's size (beyond it the file is not read: its work stays in
-// proportion to the file however far its streams unpack, see MaxInflatedFile). The result has
-// the same pages with the same look, text and fonts.
+// file as written. Objects are read where they stand, not kept as values, so memory grows with the
+// number of objects by about a hundred bytes each; what else the pass keeps is bounded however
+// small the file: its tables by the bound of bytes held (MaxHeld), a value read into a tree by
+// PdfSyntax::MaxNodes, a stream read through as below. Nothing is read beyond the input, no count
+// from the file is trusted before it is checked against the bytes that are there, and a stream is
+// inflated to at most MaxInflated bytes (a larger one is kept as it is), a page content or a
+// Unicode map, which the pass reads through, to at most MaxInflatedRead bytes (a larger one is
+// kept as it stands, the rest of the file finished), the streams of a file to at most InflateBound
+// bytes together, a bound that follows the file's size (beyond it the file is not read: its work
+// stays in proportion to the file however far its streams unpack, see MaxInflatedFile). The result
+// has the same pages with the same look, text and fonts.
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -72,8 +74,21 @@ constexpr qint64 InflatedPerFileByte = 64;
 // 40 ns a byte), so that no single stream holds the pass for long. The largest page of the print
 // benchmark's jobs holds 0.64 MB (the first sheet of the mixed job: 24 labels of a pattern frame,
 // a barcode, a hazard block and a table), a font's map at most some 65,536 codes (about 2 MB);
-// the bound is 26 times the one and 8 times the other.
+// the bound is 26 times the one and 8 times the other. A font's program that is given a
+// character map (PdfSimpleFont.h) is bound by it as well: a program of at most 256 glyphs holds
+// some kilobytes.
 constexpr qint64 MaxInflatedRead = qint64(16) << 20;
+
+// The bytes the pass's tables may hold at once (see PdfMemory.h): the fonts' width tables (a
+// run of codes of one width is one entry however many codes it spans, and fonts of one descendant
+// share its table), what the text shows of each font in each text state, the widths fitted, and a
+// font's program while it is given a character map (at most MaxInflatedRead). Beyond the bound a
+// text state or a width is not learnt, a font's table not read (its text kept as it stands), a
+// font not fitted: the file is finished all the same. A job of the print benchmark holds some
+// kilobytes (a few fonts, a few text states, a few hundred glyphs); a file whose text shows a
+// million states would hold some 200 MB. When the tables are gone, the same bound holds the keys
+// by which equal objects are found (a key beyond it is written again when it is compared).
+constexpr qint64 MaxHeld = qint64(64) << 20;
 
 struct TStatistics {
     int ObjectsRead = 0;
@@ -85,6 +100,8 @@ struct TStatistics {
     qint64 Inflated = 0; // bytes inflated in all, as the file's bound counts them
     // Page contents kept as they stand: they unpack beyond the read bound.
     int ContentsBeyondBound = 0;
+    // The most bytes the pass's tables held at once, as counted against TBounds::Held.
+    qint64 HeldPeak = 0;
 };
 
 enum class TLayout { Packed, Classic };
@@ -100,6 +117,7 @@ struct TBounds {
     qint64 File = MaxInflatedFile;            // the bytes inflated from a file in all, at least
     qint64 PerFileByte = InflatedPerFileByte; // and as many times the file's own bytes
     qint64 Read = MaxInflatedRead;            // a stream read through
+    qint64 Held = MaxHeld;                    // the pass's tables
 };
 
 // The bytes the pass may inflate from a file of the given size.

@@ -5,10 +5,13 @@
 #include "platform/printing/PdfFontFit.h"
 #include "platform/printing/PdfSimpleFont.h"
 #include "platform/printing/PdfTextRuns.h"
+#include "platform/printing/PdfUnicodeMap.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,35 +27,93 @@ using PdfFile::TObject;
 using PdfFile::TZlib;
 using PdfSyntax::TValue;
 using PdfTextRuns::TGlyphWidths;
+using PdfTextRuns::TWidthRun;
 
 constexpr int MaxWidthSteps = 1 << 20;       // entries a font's width table may set
 constexpr std::size_t MaxFittedTable = 4096; // a font with a larger width table keeps it
 
-// The widths of a two-byte font of the file.
-std::optional<PdfTextRuns::TGlyphWidths> WidthsOfFont(const TFile& file, const TValue& font)
+// The runs of a width table: each code the width the table sets last for it.
+class TRuns {
+public:
+    void Set(int first, int last, double width)
+    {
+        if (FOrdered && (FRuns.empty() || first > FRuns.back().Last)) {
+            if (!FRuns.empty() && FRuns.back().Last + 1 == first && FRuns.back().Width == width)
+                FRuns.back().Last = last;
+            else
+                FRuns.push_back({first, last, width});
+            return;
+        }
+        if (FOrdered) { // a code set again, or out of order
+            for (const TWidthRun& run : FRuns)
+                FByFirst.emplace_hint(FByFirst.end(), run.First, run);
+            FRuns = std::vector<TWidthRun>();
+            FOrdered = false;
+        }
+        auto it = FByFirst.lower_bound(first);
+        if (it != FByFirst.begin()) {
+            TWidthRun& before = std::prev(it)->second;
+            if (before.Last >= first) { // the run before reaches into the new one: cut at its start
+                const TWidthRun rest{last + 1, before.Last, before.Width};
+                before.Last = first - 1;
+                if (rest.First <= rest.Last)
+                    FByFirst.emplace(rest.First, rest);
+            }
+        }
+        while (it != FByFirst.end() && it->first <= last) {
+            const TWidthRun run = it->second;
+            it = FByFirst.erase(it);
+            if (run.Last > last) { // its end stays
+                FByFirst.emplace(last + 1, TWidthRun{last + 1, run.Last, run.Width});
+                break;
+            }
+        }
+        FByFirst.emplace(first, TWidthRun{first, last, width});
+    }
+
+    std::vector<TWidthRun> Take()
+    {
+        if (FOrdered)
+            return std::move(FRuns);
+        std::vector<TWidthRun> runs;
+        runs.reserve(FByFirst.size());
+        for (const auto& entry : FByFirst)
+            runs.push_back(entry.second);
+        return runs;
+    }
+
+private:
+    bool FOrdered = true;
+    std::vector<TWidthRun> FRuns;
+    std::map<int, TWidthRun> FByFirst;
+};
+
+// The widths of a descendant font of the file: its default and its width table as runs.
+std::optional<TGlyphWidths> WidthsOfDescendant(const TFile& file, const TValue& cidFont)
 {
-    if (font.Kind != TValue::Dict || !font.Find("/Subtype") || !font.Find("/Subtype")->IsName("/Type0")
-        || !font.Find("/Encoding") || !font.Find("/Encoding")->IsName("/Identity-H"))
+    if (cidFont.Kind != TValue::Dict)
         return std::nullopt;
-    const auto descendants = file.Resolve(font.Find("/DescendantFonts"));
-    if (!descendants || descendants->Kind != TValue::Array || descendants->Items.size() != 1)
-        return std::nullopt;
-    const auto cidFont = file.Resolve(&descendants->Items[0]);
-    if (!cidFont || cidFont->Kind != TValue::Dict)
-        return std::nullopt;
-    PdfTextRuns::TGlyphWidths widths;
-    if (const auto dw = file.Resolve(cidFont->Find("/DW"))) {
+    TGlyphWidths widths;
+    if (const auto dw = file.Resolve(cidFont.Find("/DW"))) {
         const auto v = dw->AsNumber();
         if (!v)
             return std::nullopt;
         widths.Default = *v;
     }
-    const auto w = file.Resolve(cidFont->Find("/W"));
+    const TValue* w = cidFont.Find("/W");
+    std::optional<TValue> referred;
+    if (w && w->Kind == TValue::Ref) {
+        referred = file.Resolve(w);
+        w = referred ? &*referred : nullptr;
+        if (!w)
+            return std::nullopt;
+    }
     if (!w)
         return widths;
     if (w->Kind != TValue::Array)
         return std::nullopt;
     int steps = 0;
+    TRuns runs;
     const auto& items = w->Items;
     for (std::size_t i = 0; i < items.size();) {
         const auto first = items[i].AsInteger();
@@ -64,7 +125,8 @@ std::optional<PdfTextRuns::TGlyphWidths> WidthsOfFont(const TFile& file, const T
                 const auto v = item.AsNumber();
                 if (!v || code > 0xFFFF || ++steps > MaxWidthSteps)
                     return std::nullopt;
-                widths.Widths[int(code++)] = *v;
+                runs.Set(int(code), int(code), *v);
+                ++code;
             }
             i += 2;
             continue;
@@ -73,30 +135,77 @@ std::optional<PdfTextRuns::TGlyphWidths> WidthsOfFont(const TFile& file, const T
             return std::nullopt;
         const auto last = items[i + 1].AsInteger();
         const auto v = items[i + 2].AsNumber();
-        if (!last || !v || *last < *first || *last > 0xFFFF)
+        if (!last || !v || *last < *first || *last > 0xFFFF || *last - *first + 1 > MaxWidthSteps - steps)
             return std::nullopt;
-        for (long long code = *first; code <= *last; ++code) {
-            if (++steps > MaxWidthSteps)
-                return std::nullopt;
-            widths.Widths[int(code)] = *v;
-        }
+        steps += int(*last - *first + 1);
+        runs.Set(int(*first), int(*last), *v);
         i += 3;
     }
+    widths.Runs = std::make_shared<const std::vector<TWidthRun>>(runs.Take());
     return widths;
 }
 
+// The descendant of a two-byte font of the file: its number when it is an object of its own (0
+// when it stands in the font), and its value; std::nullopt for any other font.
+std::optional<std::pair<int, TValue>> DescendantOf(const TFile& file, const TValue& font)
+{
+    if (font.Kind != TValue::Dict || !font.Find("/Subtype") || !font.Find("/Subtype")->IsName("/Type0")
+        || !font.Find("/Encoding") || !font.Find("/Encoding")->IsName("/Identity-H"))
+        return std::nullopt;
+    const auto descendants = file.Resolve(font.Find("/DescendantFonts"));
+    if (!descendants || descendants->Kind != TValue::Array || descendants->Items.size() != 1)
+        return std::nullopt;
+    const TValue& item = descendants->Items[0];
+    const int number = item.Kind == TValue::Ref ? item.Number : 0;
+    auto cidFont = file.Resolve(&item);
+    if (!cidFont || cidFont->Kind != TValue::Dict)
+        return std::nullopt;
+    return std::make_pair(number, std::move(*cidFont));
+}
 
-// One page: its contents and its fonts by resource name.
+// The bytes a width table holds: its record in the pass's list and its runs.
+qint64 TableBytes(const TGlyphWidths& table)
+{
+    return qint64(sizeof(TGlyphWidths)) + 64
+        + (table.Runs ? qint64(table.Runs->capacity() * sizeof(TWidthRun)) + 64 : 0);
+}
+
+// The fonts of a page by resource name, in the order of their names (of a name given twice, the
+// first), shared by the pages of one resource dictionary: a file of many pages of one dictionary
+// of many fonts holds the list once, and finds a name without a walk along it.
+struct TFonts {
+    std::vector<std::pair<QByteArray, int>> ByName;
+
+    int Of(QByteArrayView name) const
+    {
+        const auto it = std::lower_bound(ByName.begin(), ByName.end(), name,
+                                         [](const auto& entry, QByteArrayView key) { return entry.first < key; });
+        return it != ByName.end() && it->first == name ? it->second : 0;
+    }
+};
+
+// One page: its contents and its fonts.
 struct TPage {
     std::vector<int> Contents;
-    std::vector<std::pair<QByteArray, int>> Fonts;
+    std::shared_ptr<const TFonts> Fonts;
 
-    int FontOf(QByteArrayView name) const
+    int FontOf(QByteArrayView name) const { return Fonts ? Fonts->Of(name) : 0; }
+};
+
+// The fonts whose text is kept as it stands: one by one, or all of a page's list at once (each
+// list taken once, however many pages share it), or all fonts (text in fonts not known).
+struct TKept {
+    std::unordered_set<int> Fonts;
+    std::unordered_set<const TFonts*> Lists;
+    bool All = false;
+
+    bool Has(int font) const { return All || Fonts.count(font) != 0; }
+
+    void KeepAll(const TFonts* list)
     {
-        for (const auto& [resource, number] : Fonts)
-            if (resource == name)
-                return number;
-        return 0;
+        if (list && Lists.insert(list).second)
+            for (const auto& entry : list->ByName)
+                Fonts.insert(entry.second);
     }
 };
 
@@ -106,38 +215,38 @@ struct TPage {
 class TPageUse : public PdfTextRuns::TFontUse {
 public:
     using TTableOf = std::function<const TGlyphWidths*(int font)>;
-    TPageUse(const TPage& page, std::unordered_map<int, PdfFontFit::TSeen>* seen, std::unordered_set<int>& kept,
-             const TTableOf& tableOf)
-        : FPage(page), FSeen(seen), FKept(kept), FTableOf(tableOf)
+    // What the text shows of a font is learnt into (nullptr: not learnt).
+    using TSeenOf = std::function<PdfFontFit::TSeen*(int font)>;
+    TPageUse(const TPage& page, const TSeenOf* seenOf, TKept& kept, const TTableOf& tableOf)
+        : FPage(page), FSeenOf(seenOf), FKept(kept), FTableOf(tableOf)
     {
     }
 
     void Advance(QByteArrayView font, const PdfTextRuns::TTextState& state, int code, double width) override
     {
-        const int number = FPage.FontOf(font);
+        const int number = FSeenOf ? FPage.FontOf(font) : 0;
         const TGlyphWidths* table = number ? FTableOf(number) : nullptr;
-        if (FSeen && table)
-            (*FSeen)[number].Advance(state, code, width, table->Of(code));
+        if (PdfFontFit::TSeen* seen = table ? (*FSeenOf)(number) : nullptr)
+            seen->Advance(state, code, width, table->Of(code));
     }
     void Shown(QByteArrayView font, int code) override
     {
-        if (const int number = FPage.FontOf(font); FSeen && number)
-            (*FSeen)[number].Shown(code);
+        const int number = FSeenOf ? FPage.FontOf(font) : 0;
+        if (PdfFontFit::TSeen* seen = number ? (*FSeenOf)(number) : nullptr)
+            seen->Shown(code);
     }
     void Kept(QByteArrayView font) override
     {
-        if (font.isEmpty()) {
-            for (const auto& entry : FPage.Fonts)
-                FKept.insert(entry.second);
-        } else if (const int number = FPage.FontOf(font)) {
-            FKept.insert(number);
-        }
+        if (font.isEmpty())
+            FKept.KeepAll(FPage.Fonts.get());
+        else if (const int number = FPage.FontOf(font))
+            FKept.Fonts.insert(number);
     }
 
 private:
     const TPage& FPage;
-    std::unordered_map<int, PdfFontFit::TSeen>* FSeen;
-    std::unordered_set<int>& FKept;
+    const TSeenOf* FSeenOf;
+    TKept& FKept;
     const TTableOf& FTableOf;
 };
 
@@ -172,9 +281,14 @@ public:
     explicit TContentRewriter(TFile& file) : FFile(file), FContentBound(std::min<qint64>(file.ReadBound(), MaxInflated))
     {
     }
+    ~TContentRewriter()
+    {
+        FSeen.clear();
+        FFile.Held().Give(FHeldBytes);
+    }
 
     int SimpleFontsWritten() const { return FSimpleWritten; }
-    int BeyondBound() const { return int(FBeyond.size()); }
+    int BeyondBound() const { return FBeyond; }
 
     int Run()
     {
@@ -196,11 +310,8 @@ public:
                 return rewritten;
             }
             // Text of a fitted font would stay as it stands after all: the fonts as they were.
-            for (int number : FRewritten) {
-                TObject* object = FFile.ObjectOf(number);
-                object->Rewritten = false;
-                object->NewData.clear();
-            }
+            for (int number : FRewritten)
+                FFile.ClearData(number);
             FRewritten.clear();
             FFitted.clear();
             FCidFonts.clear();
@@ -241,7 +352,7 @@ private:
         }
     }
 
-    TPage PageOf(const TValue& node) const
+    TPage PageOf(const TValue& node)
     {
         TPage page;
         const TValue* contents = node.Find("/Contents");
@@ -251,24 +362,99 @@ private:
             for (const TValue& item : contents->Items)
                 if (item.Kind == TValue::Ref)
                     page.Contents.push_back(item.Number);
-        const auto resources = FFile.Resolve(node.Find("/Resources"));
-        const auto fonts = resources ? FFile.Resolve(resources->Find("/Font")) : std::nullopt;
-        if (fonts && fonts->Kind == TValue::Dict)
-            for (const PdfSyntax::TEntry& entry : fonts->Entries)
-                if (entry.Value.Kind == TValue::Ref)
-                    page.Fonts.emplace_back(entry.Key.toByteArray(), entry.Value.Number);
+        page.Fonts = FontsOf(node.Find("/Resources"), 2);
         return page;
     }
 
+    // The fonts of a resource dictionary (depth 2), or of its font dictionary (1); read once for
+    // each object they stand in. A list that would take the pass beyond its bound of bytes held
+    // is not kept: the text of the pages that use it is kept as it stands.
+    std::shared_ptr<const TFonts> FontsOf(const TValue* value, int depth)
+    {
+        if (!value)
+            return nullptr;
+        auto& known = FFontsOf[depth - 1];
+        if (value->Kind == TValue::Ref)
+            if (const auto it = known.find(value->Number); it != known.end())
+                return it->second;
+        const auto dict = FFile.Resolve(value);
+        std::shared_ptr<const TFonts> fonts;
+        if (dict && dict->Kind == TValue::Dict && depth == 2) {
+            fonts = FontsOf(dict->Find("/Font"), 1);
+        } else if (dict && dict->Kind == TValue::Dict) {
+            auto list = std::make_shared<TFonts>();
+            list->ByName.reserve(dict->Entries.size());
+            for (const PdfSyntax::TEntry& entry : dict->Entries)
+                if (entry.Value.Kind == TValue::Ref)
+                    list->ByName.emplace_back(entry.Key.toByteArray(), entry.Value.Number);
+            std::stable_sort(list->ByName.begin(), list->ByName.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            // Each entry and its name's bytes on the heap.
+            const qint64 bytes = qint64(sizeof(TFonts)) + 64 + qint64(list->ByName.capacity()) * (32 + 32);
+            if (Hold(bytes))
+                fonts = std::move(list);
+            else
+                FKept.All = true; // the pages' text may be in any of the fonts
+        }
+        if (value->Kind == TValue::Ref)
+            known.emplace(value->Number, fonts);
+        return fonts;
+    }
+
+    // Counts bytes the rewriter holds until it ends; false when they would pass the bound.
+    bool Hold(qint64 bytes)
+    {
+        if (!FFile.Held().Take(bytes))
+            return false;
+        FHeldBytes += bytes;
+        return true;
+    }
+    void Release(qint64 bytes)
+    {
+        FFile.Held().Give(bytes);
+        FHeldBytes -= bytes;
+    }
+
+    // The width table of a two-byte font; nullptr for any other font, and for one whose table
+    // would take the pass beyond its bound of bytes held (its text is kept as it stands). Fonts
+    // of one descendant share its table.
     const TGlyphWidths* TableOf(int font)
     {
-        auto it = FTables.find(font);
-        if (it == FTables.end()) {
-            const TObject* object = FFile.ObjectOf(font);
-            const auto value = object && !object->IsStream ? FFile.ValueOf(font) : std::nullopt;
-            it = FTables.emplace(font, value ? WidthsOfFont(FFile, *value) : std::nullopt).first;
-        }
-        return it->second ? &*it->second : nullptr;
+        auto it = FTableOf.find(font);
+        if (it == FTableOf.end())
+            it = FTableOf.emplace(font, ReadTable(font)).first;
+        return it->second >= 0 ? &FTables[std::size_t(it->second)] : nullptr;
+    }
+
+    // The index of the font's table in FTables, read when it is not there yet; -1 for none.
+    int ReadTable(int font)
+    {
+        const TObject* object = FFile.ObjectOf(font);
+        const auto value = object && !object->IsStream ? FFile.ValueOf(font) : std::nullopt;
+        auto descendant = value ? DescendantOf(FFile, *value) : std::nullopt;
+        if (!descendant || !Hold(PdfMemory::HashNodeBytes(8)))
+            return -1;
+        const int cidFont = descendant->first;
+        if (const auto shared = FTableOfDescendant.find(cidFont); cidFont && shared != FTableOfDescendant.end())
+            return shared->second;
+        auto table = WidthsOfDescendant(FFile, descendant->second);
+        const int index = table && Hold(TableBytes(*table) + PdfMemory::HashNodeBytes(8)) ? int(FTables.size()) : -1;
+        if (index >= 0)
+            FTables.push_back(std::move(*table));
+        if (cidFont)
+            FTableOfDescendant.emplace(cidFont, index);
+        return index;
+    }
+
+    // The record of what the text shows of a font; nullptr when it would take the pass beyond its
+    // bound of bytes held (the font is then not fitted).
+    PdfFontFit::TSeen* SeenOf(int font)
+    {
+        if (const auto it = FSeen.find(font); it != FSeen.end())
+            return &it->second;
+        if (!Hold(PdfFontFit::TSeen::RecordBytes))
+            return nullptr;
+        return &FSeen.try_emplace(font, &FFile.Held()).first->second;
     }
 
     // The packed bytes of a page content the pass writes again; false for any other.
@@ -290,47 +476,43 @@ private:
     bool Unpacked(int number)
     {
         QByteArrayView data;
-        return !FBeyond.count(number) && Packed(number, data)
+        return Packed(number, data) && !FFile.ObjectOf(number)->BeyondRead
             && FFile.Inflate(FZlib, data, qsizetype(FContentBound + 1), FContent);
     }
 
-    // What reading and writing the contents will inflate (each content twice), learnt by
-    // unpacking each once without keeping it, no further than the file's read bound: a content
-    // beyond it is kept as it stands and unpacked no more, and what was unpacked to learn so
-    // counts as inflated (else a file of many such contents would cost that much each, without
-    // bound); a file whose contents take the pass beyond the file's bound is turned away before
-    // the work that grows with them.
+    // What reading and writing the contents will inflate (each content twice) and reading the
+    // Unicode maps (each once), learnt by unpacking each once without keeping it, no further
+    // than the file's read bound: a stream beyond it is kept as it stands and unpacked no more,
+    // and what was unpacked to learn so counts as inflated (else a file of many such streams
+    // would cost that much each, without bound); a file whose contents and maps take the pass
+    // beyond the file's bound is turned away before the work that grows with them.
     void Foresee()
     {
         qint64 total = 0;
         qint64 looked = 0;
+        const std::set<int> maps = PdfUnicodeMap::MapsOfFonts(FFile);
+        const qint64 all = qint64(FUses.size() + maps.size());
         for (const auto& [content, uses] : FUses) {
-            FFile.Worked(PdfFile::TStep::ForeseeContents, looked++, qint64(FUses.size()));
+            FFile.Worked(PdfFile::TStep::ForeseeContents, looked++, all);
             QByteArrayView data;
             if (uses != 1 || !Packed(content, data))
                 continue;
-            // No more than the room left and a byte: a content that needs more passes the bound.
-            const qint64 room = std::max<qint64>(0, FFile.InflateRoom() - total);
-            const qint64 size = FZlib.InflatedSize(data, std::min(FContentBound, room) + 1);
-            if (size > FContentBound) {
-                FBeyond.insert(content);
-                if (!FFile.CountInflated(size))
-                    return;
-            } else {
-                total += 2 * size;
-            }
-            if (!FFile.ForeseeInflating(total))
+            const bool known = FFile.ObjectOf(content)->BeyondRead;
+            if (!FFile.ForeseeReading(FZlib, content, data, FContentBound, 2, total))
                 return;
+            FBeyond += !known && FFile.ObjectOf(content)->BeyondRead;
         }
+        PdfUnicodeMap::Foresee(FFile, FZlib, maps, total, looked, all);
     }
 
     // Every page content merged once without keeping the result: what the fonts show.
     void Read()
     {
         const TPageUse::TTableOf tableOf = [this](int font) { return TableOf(font); };
+        const TPageUse::TSeenOf seenOf = [this](int font) { return SeenOf(font); };
         for (const TPage& page : FPages) {
             FFile.Worked(PdfFile::TStep::ReadContents, &page - FPages.data(), qint64(FPages.size()));
-            TPageUse use(page, &FSeen, FKept, tableOf);
+            TPageUse use(page, &seenOf, FKept, tableOf);
             const PdfTextRuns::TWidthsOf widthsOf = [&](QByteArrayView name) -> const TGlyphWidths* {
                 const int font = page.FontOf(name);
                 return font ? TableOf(font) : nullptr;
@@ -360,27 +542,44 @@ private:
                            [&](int from) { return OnlyPagesReach(from, referrers, depth - 1); });
     }
 
+    // The fonts fitted to their text. What the text shows of each font is forgotten as soon as its
+    // fit is known (its tables give way to the fitted table), before any font's program is read.
     void Fit()
     {
         std::vector<std::vector<int>> referrers;
+        struct TCandidate {
+            int Font, CidFont, LargestCode;
+            const TGlyphWidths* Table;
+            TGlyphWidths Fitted;
+            qint64 Bytes;
+        };
+        std::vector<TCandidate> candidates;
         for (auto& [font, seen] : FSeen) {
             const TGlyphWidths* table = TableOf(font);
-            if (FKept.count(font) || !seen.Used() || !table || table->Widths.size() > MaxFittedTable)
+            int cidFont = 0;
+            if (!FKept.Has(font) && seen.Used() && table && table->Count() <= qint64(MaxFittedTable)) {
+                if (referrers.empty())
+                    PdfFile::Reachable(FFile, &referrers); // which reached objects refer to each
+                cidFont = Fittable(font, referrers);
+            }
+            TGlyphWidths fitted = cidFont ? seen.Fitted(*table) : TGlyphWidths();
+            seen.Forget();
+            const qint64 bytes = qint64(sizeof(TCandidate)) + PdfMemory::HashNodeBytes(8)
+                + qint64(fitted.Widths.size()) * PdfMemory::HashNodeBytes(16);
+            if (cidFont && Hold(bytes))
+                candidates.push_back({font, cidFont, seen.LargestCode(), table, std::move(fitted), bytes});
+        }
+        for (TCandidate& c : candidates) {
+            auto simple = PdfSimpleFont::Plan(FFile, c.Font, c.CidFont, referrers, c.LargestCode, FZlib);
+            c.Fitted.OneByte = simple.has_value();
+            if (!c.Fitted.OneByte && c.Fitted.SameWidths(*c.Table)) {
+                Release(c.Bytes);
                 continue;
-            if (referrers.empty())
-                PdfFile::Reachable(FFile, &referrers); // which reached objects refer to each
-            const int cidFont = Fittable(font, referrers);
-            if (!cidFont)
-                continue;
-            TGlyphWidths fitted = seen.Fitted(*table);
-            auto simple = PdfSimpleFont::Plan(FFile, font, cidFont, referrers, seen.LargestCode(), FZlib);
-            fitted.OneByte = simple.has_value();
-            if (!fitted.OneByte && fitted.Widths == table->Widths)
-                continue;
-            FFitted.emplace(font, std::move(fitted));
-            FCidFonts.emplace(font, cidFont);
+            }
+            FFitted.emplace(c.Font, std::move(c.Fitted));
+            FCidFonts.emplace(c.Font, c.CidFont);
             if (simple)
-                FSimple.emplace(font, std::move(*simple));
+                FSimple.emplace(c.Font, std::move(*simple));
         }
     }
 
@@ -410,7 +609,7 @@ private:
     int WriteContents(bool& whole)
     {
         int rewritten = 0;
-        std::unordered_set<int> kept;
+        TKept kept;
         const TPageUse::TTableOf tableOf = [this](int font) { return TableOf(font); };
         for (const TPage& page : FPages) {
             FFile.Worked(PdfFile::TStep::WriteContents, &page - FPages.data(), qint64(FPages.size()));
@@ -429,7 +628,7 @@ private:
                 }
             }
         }
-        for (int font : kept)
+        for (int font : kept.Fonts)
             if (FFitted.count(font))
                 whole = false;
         return rewritten;
@@ -451,9 +650,7 @@ private:
             use.Kept({});
             return false;
         }
-        TObject* object = FFile.ObjectOf(number);
-        object->NewData = std::move(packed);
-        object->Rewritten = true;
+        FFile.SetData(number, std::move(packed));
         return true;
     }
 
@@ -470,12 +667,17 @@ private:
 
     TFile& FFile;
     const qint64 FContentBound;
-    std::unordered_set<int> FBeyond; // contents that unpack beyond the bound
+    int FBeyond = 0; // contents that unpack beyond the bound
     std::vector<TPage> FPages;
+    // The fonts of font dictionaries and of resource dictionaries by their numbers.
+    std::unordered_map<int, std::shared_ptr<const TFonts>> FFontsOf[2];
     std::unordered_map<int, int> FUses;
-    std::unordered_map<int, std::optional<TGlyphWidths>> FTables;
+    std::deque<TGlyphWidths> FTables;                // (a deque: tables stay where they are)
+    std::unordered_map<int, int> FTableOf;           // font → its table in FTables, -1 for none
+    std::unordered_map<int, int> FTableOfDescendant; // the same by descendant font
     std::unordered_map<int, PdfFontFit::TSeen> FSeen;
-    std::unordered_set<int> FKept;
+    qint64 FHeldBytes = 0; // counted as held by the rewriter itself
+    TKept FKept;
     std::unordered_map<int, TGlyphWidths> FFitted;
     std::map<int, int> FCidFonts;                // of the fitted fonts
     std::map<int, PdfSimpleFont::TPlan> FSimple; // the fitted fonts written as simple fonts

@@ -10,6 +10,7 @@
 // there before it is used, the highest object number too (tables are sized by it). Values are
 // views into the bytes read (or into an object's new value), which outlive them. Nothing here
 // throws.
+#include "platform/printing/PdfMemory.h"
 #include "platform/printing/PdfObjects.h"
 
 #include <QByteArray>
@@ -47,19 +48,21 @@ enum class TStep {
     Count
 };
 
-// One object of the file: where its value (of a stream: the dictionary) and its data stand.
-// Values are read again when needed, so that a file of many objects costs little memory.
+// One object of the file: where its value (of a stream: the dictionary) and its data stand, and
+// where a new value or new data stand among the file's new bytes. Values are read again when
+// needed, so that a file of many objects costs little memory (48 bytes an object).
 struct TObject {
-    bool Present = false;
     qsizetype BodyBegin = 0;
     qsizetype BodyEnd = 0;
-    bool IsStream = false;
     qsizetype DataBegin = 0;
     qsizetype DataLength = -1;
-    bool Rewritten = false; // the data is NewData
-    QByteArray NewData;
-    bool BodyRewritten = false; // the value is NewBody
-    QByteArray NewBody;
+    int NewBody = -1; // -1: the value as read
+    int NewData = -1; // -1: the data as read
+    bool Present = false;
+    bool IsStream = false;
+    // A stream the pass reads through (a page content, a Unicode map) that unpacks beyond the read
+    // bound: it is kept as it stands and not unpacked again.
+    bool BeyondRead = false;
 };
 
 class TFile {
@@ -84,41 +87,28 @@ public:
     const TObject* ObjectOf(int number) const { return const_cast<TFile*>(this)->ObjectOf(number); }
     QByteArrayView BodyOf(const TObject& object) const
     {
-        return object.BodyRewritten ? QByteArrayView(object.NewBody)
-                                    : FPdf.sliced(object.BodyBegin, object.BodyEnd - object.BodyBegin);
+        return object.NewBody >= 0 ? QByteArrayView(FNew[std::size_t(object.NewBody)])
+                                   : FPdf.sliced(object.BodyBegin, object.BodyEnd - object.BodyBegin);
     }
     // Gives an object a new value (of a stream: a new dictionary, /Length left to the writer).
     void SetBody(int number, QByteArray body)
     {
-        if (TObject* object = ObjectOf(number)) {
-            object->NewBody = std::move(body);
-            object->BodyRewritten = true;
-        }
+        if (TObject* object = ObjectOf(number))
+            Place(object->NewBody, std::move(body));
     }
     // Gives a stream new data (its dictionary's filter must fit it).
     void SetData(int number, QByteArray data)
     {
-        if (TObject* object = ObjectOf(number); object && object->IsStream) {
-            object->NewData = std::move(data);
-            object->Rewritten = true;
-        }
+        if (TObject* object = ObjectOf(number); object && object->IsStream)
+            Place(object->NewData, std::move(data));
     }
-    // A new object after the last: a value, or with data a stream; its number, 0 when the file
-    // has as many objects as it may.
-    int Append(QByteArray body, std::optional<QByteArray> data = std::nullopt)
+    // The stream's data as read again.
+    void ClearData(int number)
     {
-        if (FObjects.size() + 1 >= std::size_t(MaxObjects))
-            return 0;
-        TObject& object = FObjects.emplace_back();
-        object.Present = true;
-        object.BodyRewritten = true;
-        object.NewBody = std::move(body);
-        object.IsStream = data.has_value();
-        if (data) {
-            object.Rewritten = true;
-            object.NewData = std::move(*data);
+        if (TObject* object = ObjectOf(number); object && object->NewData >= 0) {
+            FNew[std::size_t(object->NewData)] = QByteArray();
+            object->NewData = -1;
         }
-        return int(FObjects.size()) - 1;
     }
     // The value of the object (of a stream: its dictionary); std::nullopt for none.
     std::optional<TValue> ValueOf(int number) const
@@ -143,7 +133,8 @@ public:
     }
     QByteArrayView DataOf(const TObject& object) const
     {
-        return object.Rewritten ? QByteArrayView(object.NewData) : FPdf.sliced(object.DataBegin, object.DataLength);
+        return object.NewData >= 0 ? QByteArrayView(FNew[std::size_t(object.NewData)])
+                                   : FPdf.sliced(object.DataBegin, object.DataLength);
     }
     int Count() const { return int(FObjects.size()); }
     const TValue& Trailer() const { return FTrailer; }
@@ -187,6 +178,16 @@ public:
     // to; a larger one is kept as it stands, and no more than this much of it is unpacked.
     void SetReadBound(qint64 bound) { FReadBound = std::max<qint64>(bound, 0); }
     qint64 ReadBound() const { return FReadBound; }
+    // Learns what reading a stream through will inflate (times over: a content is unpacked to be
+    // read and again to be written) by unpacking it once without keeping it, no further than the
+    // bound of such a stream and a byte, nor than the room that the file's bound leaves beside the
+    // bytes foreseen so far (total): a stream beyond the bound is marked BeyondRead and what was
+    // unpacked of it counts as inflated; any other adds its bytes times over to total. False when
+    // the file passes its bound (OverInflateBound).
+    bool ForeseeReading(TZlib& zlib, int number, QByteArrayView packed, qint64 bound, int times, qint64& total);
+
+    // The bytes the pass's tables hold (PdfMemory.h), counted by readers that only look at the file.
+    PdfMemory::THeld& Held() const { return FHeld; }
 
     // The pass's account of its work, for a display of its progress: a step tells, before each of
     // the things it goes over (page contents, pages, maps, objects), how many of them it has done
@@ -200,6 +201,17 @@ public:
     }
 
 private:
+    // New bytes at the place, or at a new one.
+    void Place(int& place, QByteArray bytes)
+    {
+        if (place < 0) {
+            place = int(FNew.size());
+            FNew.push_back(std::move(bytes));
+        } else {
+            FNew[std::size_t(place)] = std::move(bytes);
+        }
+    }
+
     bool ReadCrossReference()
     {
         const qsizetype tail = std::max<qsizetype>(0, FPdf.size() - 1024);
@@ -304,6 +316,7 @@ private:
             }
             ++FRead;
         }
+        FOffsets = std::vector<qsizetype>(); // known to the objects now
         return true;
     }
 
@@ -331,6 +344,7 @@ private:
     QByteArrayView FPdf;
     std::vector<qsizetype> FOffsets;
     std::vector<TObject> FObjects;
+    std::vector<QByteArray> FNew; // new values and data of objects
     TValue FTrailer;
     int FRead = 0;
     // The account of inflating, kept by readers that only look at the file.
@@ -339,6 +353,7 @@ private:
     mutable bool FOverInflateBound = false;
     qint64 FReadBound = std::numeric_limits<qint64>::max();
     TWorkReport FWorkReport;
+    mutable PdfMemory::THeld FHeld;
 };
 
 // Unpacking and packing of page contents with one zlib state each for the whole file (a state
@@ -418,15 +433,25 @@ public:
         return std::min(made, limit);
     }
 
-    bool Deflate(QByteArrayView data, QByteArray& out)
+    bool Deflate(QByteArrayView data, QByteArray& out) { return Deflate(std::vector<QByteArrayView>{data}, out); }
+    // The pieces one after the other packed as one stream, without joining them first.
+    bool Deflate(const std::vector<QByteArrayView>& pieces, QByteArray& out)
     {
-        if (!FDeflateReady || deflateReset(&FDeflate) != Z_OK)
+        qsizetype size = 0;
+        for (const QByteArrayView& piece : pieces)
+            size += piece.size();
+        if (!FDeflateReady || deflateReset(&FDeflate) != Z_OK || size > std::numeric_limits<uInt>::max())
             return false;
-        out.resize(qsizetype(deflateBound(&FDeflate, uLong(data.size()))));
-        FDeflate.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-        FDeflate.avail_in = uInt(data.size());
+        out.resize(qsizetype(deflateBound(&FDeflate, uLong(size))));
         FDeflate.next_out = reinterpret_cast<Bytef*>(out.data());
         FDeflate.avail_out = uInt(out.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            FDeflate.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pieces[i].data()));
+            FDeflate.avail_in = uInt(pieces[i].size());
+            if (i + 1 < pieces.size() && !pieces[i].isEmpty()
+                && (deflate(&FDeflate, Z_NO_FLUSH) != Z_OK || FDeflate.avail_in != 0))
+                return false;
+        }
         if (deflate(&FDeflate, Z_FINISH) != Z_STREAM_END)
             return false;
         out.truncate(out.size() - qsizetype(FDeflate.avail_out));
@@ -442,6 +467,25 @@ private:
     bool FOverLimit = false;
     std::vector<Bytef> FScratch;
 };
+
+inline bool TFile::ForeseeReading(TZlib& zlib, int number, QByteArrayView packed, qint64 bound, int times,
+                                  qint64& total)
+{
+    TObject* object = ObjectOf(number);
+    if (!object || object->BeyondRead)
+        return ForeseeInflating(total);
+    // No more than the room left and a byte: a stream that needs more passes the bound.
+    const qint64 room = std::max<qint64>(0, InflateRoom() - total);
+    const qint64 size = zlib.InflatedSize(packed, std::min(bound, room) + 1);
+    if (size > bound) {
+        object->BeyondRead = true;
+        if (!CountInflated(size))
+            return false;
+    } else {
+        total += times * size;
+    }
+    return ForeseeInflating(total);
+}
 
 inline bool TFile::Inflate(TZlib& zlib, QByteArrayView data, qsizetype limit, QByteArray& out) const
 {
@@ -515,8 +559,9 @@ void WalkValue(QByteArrayView body, bool streamDict, TRefer&& refer, QByteArray*
 }
 
 // The data of a stream object with its filter undone: as it stands without a filter, inflated
-// (to at most limit bytes, within the file's bound) for /FlateDecode without parameters; std::nullopt for any other
-// filter, for damage and for an object that is no stream.
+// for /FlateDecode without parameters (within the file's bound), in either case of at most limit
+// bytes; std::nullopt for a larger one, for any other filter, for damage and for an object that is
+// no stream.
 inline std::optional<QByteArray> StreamData(const TFile& file, int number, TZlib& zlib, qsizetype limit)
 {
     const TObject* object = file.ObjectOf(number);
@@ -525,7 +570,7 @@ inline std::optional<QByteArray> StreamData(const TFile& file, int number, TZlib
         return std::nullopt;
     const TValue* filter = dict->Find("/Filter");
     if (!filter)
-        return file.DataOf(*object).toByteArray();
+        return file.DataOf(*object).size() <= limit ? std::optional(file.DataOf(*object).toByteArray()) : std::nullopt;
     QByteArray data;
     if (!filter->IsName("/FlateDecode") || !file.Inflate(zlib, file.DataOf(*object), limit, data))
         return std::nullopt;

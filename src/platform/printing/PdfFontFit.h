@@ -14,23 +14,31 @@
 // so every glyph keeps its place to within half a thousandth of its text size. A width is taken
 // from the text only when it lies within MaxShift of the table's width (a larger distance is a
 // space or a gap, not a glyph).
+#include "platform/printing/PdfMemory.h"
 #include "platform/printing/PdfTextRuns.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include <map>
-#include <tuple>
 #include <unordered_map>
+#include <vector>
 
 namespace PdfFontFit {
 
 // Farthest a glyph's width in the text may lie from its table width, in thousandths.
 constexpr double MaxShift = 120;
 
-// What the text of a whole job shows of one font.
+// What the text of a whole job shows of one font: for each text state, how often each glyph was
+// followed at each width. With a count of held bytes (PdfMemory.h) the tables count against it:
+// a state or a width that would pass its bound is not learnt (a state already known still counts
+// how often it is seen), so a file of millions of text states costs no more than the bound.
 class TSeen {
 public:
+    explicit TSeen(PdfMemory::THeld* held = nullptr) : FHeld(held) {}
+    ~TSeen();
+    TSeen(const TSeen&) = delete;
+    TSeen& operator=(const TSeen&) = delete;
+
     // A glyph followed on its line at this width (thousandths of the text size) in the state.
     void Advance(const PdfTextRuns::TTextState& state, int code, double width, double tableWidth);
     void Shown(int code);
@@ -41,13 +49,40 @@ public:
     // to whole thousandths; glyphs not seen there keep the table's width.
     PdfTextRuns::TGlyphWidths Fitted(const PdfTextRuns::TGlyphWidths& table) const;
 
+    // Frees the tables (what Fitted() reads); the largest code shown stays known.
+    void Forget();
+
+    // The bytes the tables hold, as counted.
+    qint64 HeldBytes() const { return FHeldBytes; }
+    // What a font's record takes before it learns anything.
+    static constexpr qint64 RecordBytes = 256;
+
 private:
-    using TStateKey = std::tuple<long long, long long, long long>;
-    struct TStateSeen {
-        long long Count = 0;
-        std::unordered_map<int, std::map<long long, int>> Widths; // by code: thousandths → times
+    struct TStateKey {
+        long long Size = 0, Scale = 0, Spacing = 0;
+        auto operator<=>(const TStateKey&) const = default;
     };
-    std::map<TStateKey, TStateSeen> FStates;
+    struct TStateHash {
+        std::size_t operator()(const TStateKey& key) const;
+    };
+    // A width a glyph took in a state, in thousandths.
+    struct TWidthKey {
+        int State = 0;
+        int Code = 0;
+        long long Thousandths = 0;
+        bool operator==(const TWidthKey&) const = default;
+    };
+    struct TWidthHash {
+        std::size_t operator()(const TWidthKey& key) const;
+    };
+    bool Take(qint64 bytes);
+
+    std::unordered_map<TStateKey, int, TStateHash> FStateIndex; // into the two lists below
+    std::vector<TStateKey> FStateKeys;
+    std::vector<long long> FStateCounts;                    // the advances seen in each state
+    std::unordered_map<TWidthKey, int, TWidthHash> FWidths; // times each width was seen
+    PdfMemory::THeld* FHeld;
+    qint64 FHeldBytes = 0;
     int FLargest = -1;
 };
 

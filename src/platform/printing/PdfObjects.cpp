@@ -232,10 +232,11 @@ TValue IntegerOrRef(TLexer& lexer, const TToken& token)
     return value;
 }
 
-// Reads one value starting with the token into out, or only checks it when out is nullptr.
-bool ReadFrom(TLexer& lexer, const TToken& token, int depth, TValue* out)
+// Reads one value starting with the token into out, or only checks it when out is nullptr; nodes
+// counts down the values the tree may still take.
+bool ReadFrom(TLexer& lexer, const TToken& token, int depth, TValue* out, qsizetype& nodes)
 {
-    if (depth > MaxDepth)
+    if (depth > MaxDepth || (out && --nodes < 0))
         return false;
     TValue scratch;
     TValue& value = out ? *out : scratch;
@@ -262,7 +263,7 @@ bool ReadFrom(TLexer& lexer, const TToken& token, int depth, TValue* out)
             if (next.Kind == TTokenKind::ArrayClose)
                 return true;
             TValue* item = out ? &value.Items.emplace_back() : nullptr;
-            if (!ReadFrom(lexer, next, depth + 1, item))
+            if (!ReadFrom(lexer, next, depth + 1, item, nodes))
                 return false;
         }
     }
@@ -275,7 +276,7 @@ bool ReadFrom(TLexer& lexer, const TToken& token, int depth, TValue* out)
             if (key.Kind != TTokenKind::Name)
                 return false;
             TValue* item = out ? &value.Entries.emplace_back(TEntry{lexer.Text(key), TValue()}).Value : nullptr;
-            if (!ReadFrom(lexer, lexer.Next(), depth + 1, item))
+            if (!ReadFrom(lexer, lexer.Next(), depth + 1, item, nodes))
                 return false;
         }
     }
@@ -287,17 +288,19 @@ bool ReadFrom(TLexer& lexer, const TToken& token, int depth, TValue* out)
 
 } // namespace
 
-std::optional<TValue> ReadValue(TLexer& lexer, int depth)
+std::optional<TValue> ReadValue(TLexer& lexer, int depth, qsizetype maxNodes)
 {
     TValue value;
-    if (!ReadFrom(lexer, lexer.Next(), depth, &value))
+    qsizetype nodes = maxNodes;
+    if (!ReadFrom(lexer, lexer.Next(), depth, &value, nodes))
         return std::nullopt;
     return value;
 }
 
 bool SkipValue(TLexer& lexer)
 {
-    return ReadFrom(lexer, lexer.Next(), 0, nullptr);
+    qsizetype nodes = 0; // not counted
+    return ReadFrom(lexer, lexer.Next(), 0, nullptr, nodes);
 }
 void WriteValue(const TValue& value, QByteArray& out)
 {

@@ -4,7 +4,7 @@
 //
 // Contract: every read is bounded by the bytes handed in; nothing reads past them, and nothing
 // is allocated that the input does not already hold (a value tree never has more nodes than
-// the input has tokens, and nesting deeper than MaxDepth is refused). Scalars keep their exact
+// the input has tokens, nor more than MaxNodes, and nesting deeper than MaxDepth is refused). Scalars keep their exact
 // source text, so a value written again reads the same: numbers are not reformatted, strings
 // keep their escapes. A failure is reported as false or an empty optional, never thrown.
 #include <QByteArray>
@@ -86,10 +86,14 @@ struct TEntry {
 };
 
 constexpr int MaxDepth = 64;
+// The values one tree may hold (some 40 MB of nodes): a value of more is not read. The writer's
+// largest values are the page tree's list of pages and a font's width table, a few thousand.
+constexpr qsizetype MaxNodes = qsizetype(1) << 19;
 
 // Reads one value at the lexer's position (an "n g R" reference counts as one value); the
-// lexer ends after it. std::nullopt for anything that is not a whole value.
-std::optional<TValue> ReadValue(TLexer& lexer, int depth = 0);
+// lexer ends after it. std::nullopt for anything that is not a whole value, or of more than
+// maxNodes values.
+std::optional<TValue> ReadValue(TLexer& lexer, int depth = 0, qsizetype maxNodes = MaxNodes);
 // The same check without keeping the value: false for anything that is not a whole value.
 bool SkipValue(TLexer& lexer);
 

@@ -76,13 +76,22 @@ std::optional<TPlan> Plan(const PdfFile::TFile& file, int font, int cidFont,
         return std::nullopt;
     plan.FontName = name->Text.toByteArray();
 
-    // The program with its character map, a glyph for every code shown.
-    const auto program = PdfFile::StreamData(file, plan.Program, zlib, PdfCompact::MaxInflated);
-    const auto glyphs = program ? PdfTrueType::GlyphCount(*program) : std::nullopt;
-    const auto mapped = glyphs && *glyphs > largestCode ? PdfTrueType::WithByteCodes(*program) : std::nullopt;
-    if (!mapped || !zlib.Deflate(*mapped, plan.NewProgram))
+    // The program with its character map, a glyph for every code shown: unpacked no further than
+    // a stream read through (one byte more: a program of exactly the bound may fill it before
+    // its end is read), held while it is packed again, in pieces, without a second copy.
+    const qint64 bound = std::min<qint64>(file.ReadBound(), PdfCompact::MaxInflated - 1);
+    auto program = PdfFile::StreamData(file, plan.Program, zlib, qsizetype(bound + 1));
+    if (!program || program->size() > bound || !file.Held().Take(program->size()))
         return std::nullopt;
-    plan.ProgramLength = mapped->size();
+    const qint64 held = program->size();
+    const auto glyphs = PdfTrueType::GlyphCount(*program);
+    const auto mapped = glyphs && *glyphs > largestCode ? PdfTrueType::WithByteCodesInPieces(*program) : std::nullopt;
+    const bool packed = mapped && zlib.Deflate(mapped->Pieces, plan.NewProgram);
+    program.reset();
+    file.Held().Give(held);
+    if (!packed)
+        return std::nullopt;
+    plan.ProgramLength = mapped->Size();
 
     // The Unicode map keyed by one-byte codes.
     auto map = PdfUnicodeMap::MapOf(file, plan.ToUnicode, zlib);
@@ -111,9 +120,10 @@ void Write(PdfFile::TFile& file, int font, const TPlan& plan, const PdfTextRuns:
     file.SetBody(plan.Descriptor, DictWith(*descriptor, {"/CIDSet"}, {}));
 
     int last = 0;
-    for (const auto& [code, width] : widths.Widths)
+    widths.ForEach([&](int code, double) {
         if (code <= 0xFF)
             last = std::max(last, code);
+    });
     QByteArray list = "[";
     for (int code = 0; code <= last; ++code) {
         if (code > 0)

@@ -9,8 +9,10 @@
 //
 // Contract: a plan is made only when the font's parts are the writer's own and belong to the font
 // alone (its descendant, descriptor, program and Unicode map referred to by it alone), the program
-// gets its map (PdfTrueType.h) and has a glyph for every code shown, and the Unicode map is read
-// entirely; else std::nullopt, and the font stays as it is. The caller writes a plan only when the
+// unpacks to no more than the file's read bound (no further than that and a byte is unpacked; it is
+// held, counted as the pass's tables are, while it is packed again in pieces), gets its map
+// (PdfTrueType.h) and has a glyph for every code shown, and the Unicode map is read entirely; else
+// std::nullopt, and the font stays as it is. The caller writes a plan only when the
 // text of the font is all written again with one-byte codes (see PdfTextRuns.h).
 #include "platform/printing/PdfFile.h"
 #include "platform/printing/PdfTextRuns.h"

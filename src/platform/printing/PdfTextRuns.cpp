@@ -4,6 +4,7 @@
 #include "platform/printing/PdfObjects.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -279,6 +280,50 @@ private:
 };
 
 } // namespace
+
+qint64 TGlyphWidths::Count() const
+{
+    qint64 count = 0;
+    if (Runs)
+        for (const TWidthRun& run : *Runs)
+            count += qint64(run.Last) - run.First + 1;
+    for (const auto& entry : Widths)
+        count += FindInRuns(entry.first) ? 0 : 1;
+    return count;
+}
+
+void TGlyphWidths::ForEach(const std::function<void(int code, double width)>& take) const
+{
+    std::vector<std::pair<int, double>> single(Widths.begin(), Widths.end());
+    std::sort(single.begin(), single.end());
+    auto next = single.begin();
+    const auto takeSingleBefore = [&](long long code) {
+        for (; next != single.end() && next->first < code; ++next)
+            take(next->first, next->second);
+    };
+    if (Runs)
+        for (const TWidthRun& run : *Runs)
+            for (int code = run.First; code <= run.Last; ++code) {
+                takeSingleBefore(code);
+                if (next != single.end() && next->first == code)
+                    take(code, (next++)->second);
+                else
+                    take(code, run.Width);
+            }
+    takeSingleBefore(std::numeric_limits<long long>::max());
+}
+
+bool TGlyphWidths::SameWidths(const TGlyphWidths& other) const
+{
+    if (Count() != other.Count())
+        return false;
+    bool same = true;
+    ForEach([&](int code, double width) {
+        const double* theirs = same ? other.Find(code) : nullptr;
+        same = theirs && *theirs == width;
+    });
+    return same;
+}
 
 QByteArray Merge(QByteArrayView content, const TWidthsOf& widthsOf, TFontUse* use)
 {

@@ -25,21 +25,62 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace PdfTextRuns {
 
-// The widths of a two-byte font, in thousandths of the text size, by glyph code.
+// A run of consecutive codes of one width, as a width table's "first last width" sets them.
+struct TWidthRun {
+    int First = 0;
+    int Last = 0;
+    double Width = 0;
+};
+
+// The widths of a two-byte font, in thousandths of the text size, by glyph code: the codes set
+// one by one, before the runs of codes of one width (in their order, apart), which every table
+// read from the same width table shares; any other code takes the default. A width table of
+// "0 65535 500" is one run, not 65,536 widths.
 struct TGlyphWidths {
     std::unordered_map<int, double> Widths;
+    std::shared_ptr<const std::vector<TWidthRun>> Runs;
     double Default = 1000;
     bool OneByte = false; // codes below 256 only, written one byte each
+
     double Of(int code) const
     {
-        const auto it = Widths.find(code);
-        return it == Widths.end() ? Default : it->second;
+        const double* width = Find(code);
+        return width ? *width : Default;
     }
+    // The width the code has of its own; nullptr when it takes the default.
+    const double* Find(int code) const
+    {
+        if (!Widths.empty())
+            if (const auto it = Widths.find(code); it != Widths.end())
+                return &it->second;
+        return FindInRuns(code);
+    }
+    // The width of the run the code lies in; nullptr for none.
+    const double* FindInRuns(int code) const
+    {
+        if (!Runs || Runs->empty())
+            return nullptr;
+        auto it = std::upper_bound(Runs->begin(), Runs->end(), code,
+                                   [](int c, const TWidthRun& run) { return c < run.First; });
+        if (it == Runs->begin())
+            return nullptr;
+        --it;
+        return code <= it->Last ? &it->Width : nullptr;
+    }
+    // The number of codes with a width of their own.
+    qint64 Count() const;
+    // Each code with a width of its own and its width, in the order of the codes.
+    void ForEach(const std::function<void(int code, double width)>& take) const;
+    // Whether both give the same codes widths of their own, and the same widths.
+    bool SameWidths(const TGlyphWidths& other) const;
 };
 
 // The widths of the font of a resource name ("/F7"), or nullptr when it is not a two-byte font.

@@ -139,7 +139,7 @@ std::optional<int> GlyphCount(QByteArrayView program)
     return int(U16(maxp->Data, 4));
 }
 
-std::optional<QByteArray> WithByteCodes(QByteArrayView program)
+std::optional<TPieces> WithByteCodesInPieces(QByteArrayView program)
 {
     auto tables = Tables(program);
     const auto glyphs = GlyphCount(program);
@@ -152,39 +152,75 @@ std::optional<QByteArray> WithByteCodes(QByteArrayView program)
     tables->push_back({"cmap", Checksum(map), map});
     std::sort(tables->begin(), tables->end(), [](const TTable& a, const TTable& b) { return a.Tag < b.Tag; });
 
+    // The new bytes: the directory, the map and a copy of 'head' (for its checksum adjustment).
+    TPieces result;
+    QByteArray& added = result.Added;
     const qsizetype count = qsizetype(tables->size());
     int selector = 0;
     while ((qsizetype(2) << selector) <= count)
         ++selector;
     const quint32 searchRange = 16u << selector;
-    QByteArray out;
-    qsizetype size = 12 + 16 * count;
-    for (const TTable& t : *tables)
-        size += (t.Data.size() + 3) / 4 * 4;
-    out.reserve(size);
-    Put32(out, 0x00010000);
-    Put16(out, quint32(count));
-    Put16(out, searchRange);
-    Put16(out, quint32(selector));
-    Put16(out, quint32(16 * count) - searchRange);
+    Put32(added, 0x00010000);
+    Put16(added, quint32(count));
+    Put16(added, searchRange);
+    Put16(added, quint32(selector));
+    Put16(added, quint32(16 * count) - searchRange);
     qsizetype offset = 12 + 16 * count;
-    qsizetype headAt = -1;
     for (const TTable& t : *tables) {
-        out += t.Tag;
-        Put32(out, t.Sum);
-        Put32(out, quint32(offset));
-        Put32(out, quint32(t.Data.size()));
-        if (t.Tag == "head")
-            headAt = offset;
+        added += t.Tag;
+        Put32(added, t.Sum);
+        Put32(added, quint32(offset));
+        Put32(added, quint32(t.Data.size()));
         offset += (t.Data.size() + 3) / 4 * 4;
     }
-    for (const TTable& t : *tables) {
-        out += t.Data;
-        out += QByteArray((4 - t.Data.size() % 4) % 4, '\0');
+    const qsizetype directory = added.size();
+    const qsizetype mapAt = added.size();
+    added += map;
+    // The checksum adjustment goes into the last 'head' table.
+    std::size_t lastHead = 0;
+    for (std::size_t i = 0; i < tables->size(); ++i)
+        if ((*tables)[i].Tag == "head")
+            lastHead = i;
+    const qsizetype headAt = added.size();
+    added += (*tables)[lastHead].Data;
+    added += QByteArray(3, '\0'); // padding
+    // The pieces in their order, the tables padded to whole words: the file's checksum is the sum
+    // of theirs. It is 0xB1B0AFBA less the sum of the file with the adjustment at zero.
+    const QByteArrayView bytes(added);
+    const QByteArrayView zeros = bytes.last(3);
+    result.Pieces.push_back(bytes.first(directory));
+    for (std::size_t i = 0; i < tables->size(); ++i) {
+        const TTable& t = (*tables)[i];
+        result.Pieces.push_back(i == lastHead         ? bytes.sliced(headAt, t.Data.size())
+                                    : t.Tag == "cmap" ? bytes.sliced(mapAt, t.Data.size())
+                                                      : t.Data);
+        result.Pieces.push_back(zeros.first((4 - t.Data.size() % 4) % 4));
     }
-    // The file's checksum: 0xB1B0AFBA less the sum of the file with the adjustment at zero.
-    Set32(out, headAt + 8, 0);
-    Set32(out, headAt + 8, 0xB1B0AFBAu - Checksum(out));
+    Set32(added, headAt + 8, 0);
+    quint32 sum = 0;
+    for (const QByteArrayView& piece : result.Pieces)
+        sum += Checksum(piece);
+    Set32(added, headAt + 8, 0xB1B0AFBAu - sum);
+    return result;
+}
+
+qsizetype TPieces::Size() const
+{
+    qsizetype size = 0;
+    for (const QByteArrayView& piece : Pieces)
+        size += piece.size();
+    return size;
+}
+
+std::optional<QByteArray> WithByteCodes(QByteArrayView program)
+{
+    const auto pieces = WithByteCodesInPieces(program);
+    if (!pieces)
+        return std::nullopt;
+    QByteArray out;
+    out.reserve(pieces->Size());
+    for (const QByteArrayView& piece : pieces->Pieces)
+        out += piece;
     return out;
 }
 

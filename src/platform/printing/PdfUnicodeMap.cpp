@@ -209,20 +209,19 @@ void BlankForTab(TMap& map)
             target = QByteArray("\0 ", 2);
 }
 
-std::optional<TMap> MapOf(const PdfFile::TFile& file, int number, PdfFile::TZlib& zlib)
+namespace {
+
+// The bytes a map may unpack to for the pass to read it: the read bound, within what a stream may
+// unpack to.
+qint64 MapBound(const PdfFile::TFile& file)
 {
-    // One byte more than the bound is unpacked: a stream of exactly the limit may fill it before
-    // its end is read.
-    const qint64 bound = std::min<qint64>(file.ReadBound(), PdfCompact::MaxInflated - 1);
-    const auto program = PdfFile::StreamData(file, number, zlib, qsizetype(bound + 1));
-    if (!program || program->size() > bound)
-        return std::nullopt;
-    return Read(*program, &file);
+    return std::min<qint64>(file.ReadBound(), PdfCompact::MaxInflated - 1);
 }
 
-int Rewrite(PdfFile::TFile& file)
+} // namespace
+
+std::set<int> MapsOfFonts(const PdfFile::TFile& file)
 {
-    // The maps of the two-byte fonts (a font's body names its map before it is read as a value).
     std::set<int> maps;
     for (int n = 1; n < file.Count(); ++n) {
         const PdfFile::TObject* object = file.ObjectOf(n);
@@ -234,12 +233,47 @@ int Rewrite(PdfFile::TFile& file)
         if (map && map->Kind == TValue::Ref)
             maps.insert(map->Number);
     }
+    return maps;
+}
+
+std::optional<TMap> MapOf(const PdfFile::TFile& file, int number, PdfFile::TZlib& zlib)
+{
+    // One byte more than the bound is unpacked: a stream of exactly the limit may fill it before
+    // its end is read.
+    const qint64 bound = MapBound(file);
+    const PdfFile::TObject* object = file.ObjectOf(number);
+    if (!object || object->BeyondRead)
+        return std::nullopt;
+    const auto program = PdfFile::StreamData(file, number, zlib, qsizetype(bound + 1));
+    if (!program || program->size() > bound)
+        return std::nullopt;
+    return Read(*program, &file);
+}
+
+bool Foresee(PdfFile::TFile& file, PdfFile::TZlib& zlib, const std::set<int>& maps, qint64& total, qint64 looked,
+             qint64 all)
+{
+    for (int n : maps) {
+        file.Worked(PdfFile::TStep::ForeseeContents, looked++, all);
+        const PdfFile::TObject* object = file.ObjectOf(n);
+        const auto dict = object && object->IsStream ? file.ValueOf(n) : std::nullopt;
+        const TValue* filter = dict ? dict->Find("/Filter") : nullptr;
+        if (!filter || !filter->IsName("/FlateDecode") || dict->Find("/DecodeParms"))
+            continue;
+        if (!file.ForeseeReading(zlib, n, file.DataOf(*object), MapBound(file), 1, total))
+            return false;
+    }
+    return true;
+}
+
+int Rewrite(PdfFile::TFile& file)
+{
+    const std::set<int> maps = MapsOfFonts(file);
     PdfFile::TZlib zlib;
     int written = 0;
     qint64 looked = 0;
     for (int n : maps) {
         file.Worked(PdfFile::TStep::UnicodeMaps, looked++, qint64(maps.size()));
-        PdfFile::TObject* object = file.ObjectOf(n);
         auto map = MapOf(file, n, zlib);
         const auto dict = map ? file.ValueOf(n) : std::nullopt;
         if (!dict)
@@ -256,8 +290,7 @@ int Rewrite(PdfFile::TFile& file)
             body += " /Filter /FlateDecode>>";
             file.SetBody(n, body);
         }
-        object->NewData = std::move(packed);
-        object->Rewritten = true;
+        file.SetData(n, std::move(packed));
         ++written;
     }
     return written;

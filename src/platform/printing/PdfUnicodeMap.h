@@ -17,6 +17,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace PdfUnicodeMap {
 
@@ -39,8 +40,20 @@ void BlankForTab(TMap& map);
 
 // The map of a Unicode map stream of the file, read with the file (see Read); std::nullopt when
 // it is not read, as well as for a map that unpacks to more than the file's read bound (at most
-// MaxInflated), of which no more than the bound and a byte is unpacked.
+// MaxInflated), of which no more than the bound and a byte is unpacked (nothing when it was
+// foreseen to be beyond it).
 std::optional<TMap> MapOf(const PdfFile::TFile& file, int number, PdfFile::TZlib& zlib);
+
+// The Unicode maps of the file's two-byte fonts, by object number (a font's body names its map
+// before it is read as a value).
+std::set<int> MapsOfFonts(const PdfFile::TFile& file);
+
+// Learns what reading the maps will inflate (each once) beside the bytes foreseen so far (total),
+// as PdfFile::TFile::ForeseeReading does: a map beyond the file's read bound is marked and not
+// unpacked again. Each map is told to the pass's account of its work as one more looked at of
+// all. False when the file passes its bound.
+bool Foresee(PdfFile::TFile& file, PdfFile::TZlib& zlib, const std::set<int>& maps, qint64& total, qint64 looked,
+             qint64 all);
 
 // Writes the Unicode maps of the file's two-byte fonts again as single codes, compressed; the
 // number of maps written. A map that unpacks to more than the file's read bound is kept as it
