@@ -472,6 +472,7 @@ TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLa
     file.SetInflateBound(InflateBound(pdf.size(), bounds));
     file.SetReadBound(bounds.Read);
     file.Held().SetBound(bounds.Held);
+    file.SetObjectBound(bounds.Objects);
     if (!file.Read()) {
         report.End();
         return TResult::NotRead;

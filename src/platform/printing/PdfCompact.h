@@ -25,7 +25,8 @@
 // encryption, no update section, generation 0, its catalogue present); anything else, and any
 // damage, is not read (NotRead, std::nullopt) before a byte is written, and the caller keeps the
 // file as written. Objects are read where they stand, not kept as values, so memory grows with the
-// number of objects by about a hundred bytes each; what else the pass keeps is bounded however
+// number of objects by about a hundred bytes each, and a file of more than MaxObjectsFinished objects
+// is not read (kept as written: its tables would pass 150 MiB); what else the pass keeps is bounded however
 // small the file: its tables by the bound of bytes held (MaxHeld), a value read into a tree by
 // PdfSyntax::MaxNodes, a stream read through as below. Nothing is read beyond the input, no count
 // from the file is trusted before it is checked against the bytes that are there, and a stream is
@@ -89,6 +90,11 @@ constexpr qint64 MaxInflatedRead = qint64(16) << 20;
 // million states would hold some 200 MB. When the tables are gone, the same bound holds the keys
 // by which equal objects are found (a key beyond it is written again when it is compared).
 constexpr qint64 MaxHeld = qint64(64) << 20;
+// The most objects a file may number for the pass to read it: each costs its tables some 100 to
+// 150 bytes (where it stands, its referrers, the key by which equal objects are found), which
+// this many keep within 150 MiB. The print benchmark's largest jobs number some tens of thousands;
+// a file of more is kept as the platform's writer wrote it.
+constexpr qint64 MaxObjectsFinished = 1'000'000;
 
 struct TStatistics {
     int ObjectsRead = 0;
@@ -118,6 +124,7 @@ struct TBounds {
     qint64 PerFileByte = InflatedPerFileByte; // and as many times the file's own bytes
     qint64 Read = MaxInflatedRead;            // a stream read through
     qint64 Held = MaxHeld;                    // the pass's tables
+    qint64 Objects = MaxObjectsFinished;      // the highest object number of a file read
 };
 
 // The bytes the pass may inflate from a file of the given size.

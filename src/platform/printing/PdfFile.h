@@ -177,6 +177,8 @@ public:
     // The bytes a stream that the pass reads through (a page content, a Unicode map) may unpack
     // to; a larger one is kept as it stands, and no more than this much of it is unpacked.
     void SetReadBound(qint64 bound) { FReadBound = std::max<qint64>(bound, 0); }
+    // The highest object number of a file that is read (a file numbering more is not read).
+    void SetObjectBound(qint64 bound) { FObjectBound = std::clamp<qint64>(bound, 0, MaxObjects); }
     qint64 ReadBound() const { return FReadBound; }
     // Learns what reading a stream through will inflate (times over: a content is unpacked to be
     // read and again to be written) by unpacking it once without keeping it, no further than the
@@ -242,8 +244,8 @@ private:
             // An entry takes 20 bytes: no more entries than bytes for them. The tables are sized
             // by the highest number, so it too must be one the bytes can hold: the platform's
             // writer numbers its objects from 1 without a gap, one table line each.
-            if (first < 0 || count < 0 || first + count > MaxObjects || count > (FPdf.size() - lexer.Position()) / 18
-                || first + count > FPdf.size() / 18 + 1)
+            if (first < 0 || count < 0 || first + count > MaxObjects || first + count - 1 > FObjectBound
+                || count > (FPdf.size() - lexer.Position()) / 18 || first + count > FPdf.size() / 18 + 1)
                 return false;
             if (qsizetype(first + count) > qsizetype(FOffsets.size()))
                 FOffsets.resize(first + count, -1);
@@ -352,6 +354,7 @@ private:
     mutable qint64 FInflated = 0;
     mutable bool FOverInflateBound = false;
     qint64 FReadBound = std::numeric_limits<qint64>::max();
+    qint64 FObjectBound = MaxObjects;
     TWorkReport FWorkReport;
     mutable PdfMemory::THeld FHeld;
 };
