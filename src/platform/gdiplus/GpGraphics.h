@@ -29,6 +29,9 @@ class TGPImageAttributes;
 class TGPPen;
 class TGPRegion;
 class TGPStringFormat;
+namespace GpInternal {
+class TPaintRecorder;
+}
 
 using TGraphicsState = std::uint32_t;
 
@@ -260,11 +263,13 @@ private:
     // layer (a picture of the device pixels the clip can reach, which takes the painter's place),
     // and the layer multiplied by the clip's coverage is laid onto the device when the clip
     // changes, the graphics is flushed or it ends. The same pixels as under the painter's clip,
-    // to its rounding.
+    // to its rounding. A layer beyond one picture's bound records its drawing and lays it in
+    // bands (GpPictureMemory.h).
     struct TClipLayer {
-        QImage Picture; // the device's pixels from (0, 0)
+        QImage Picture; // the device's pixels of Pixels, or null while recording
+        std::shared_ptr<GpInternal::TPaintRecorder> Recording;
         std::unique_ptr<QPainter> Painter;
-        QRect Pixels;      // what the clip can reach of them
+        QRect Pixels;      // the device pixels the clip can reach
         QPainterPath Area; // the clip, device coordinates
         bool Antialias = true;
         bool Drawn = false;

@@ -268,7 +268,8 @@ std::vector<QPainterPath> TGPGraphics::LayerParts(bool narrow) const
     // and more). Columns of 64 pixels step as those spans do.
     constexpr int Column = 64;
     std::vector<QPainterPath> parts;
-    const QRect pixels = FLayer->Pixels;
+    // (The layer's own pixels, which the base transform reaches.)
+    const QRect pixels(QPoint(0, 0), FLayer->Pixels.size());
     const QTransform toDevice = FBaseTransform.inverted();
     const int step = narrow ? Column : pixels.width();
     for (int x = pixels.left(); x <= pixels.right(); x += step)
