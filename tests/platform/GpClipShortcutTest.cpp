@@ -1009,3 +1009,42 @@ TEST(GpClipShortcut, LayerTakesOnlyThePixelsTheClipReaches)
     EXPECT_EQ(TestSupport::CompareImages(whole, bounded, 0).differingPixels, 0);
     EXPECT_NE(whole.pixel(1802, 1502), MetafileProbes::White);
 }
+
+// A one-colour path gradient that fills the field under a clip of many figures cut to the
+// field (a pattern's elements with a shape blend as their fill) paints what a solid fill does:
+// the field's edge, which the clip's figures are cut along, is smoothed once, by the clip.
+TEST(GpClipShortcut, PathGradientUnderALayerSmoothsTheClipsEdgeOnce)
+{
+    const auto paint = [](bool gradient) {
+        QImage image(230, 220, QImage::Format_ARGB32_Premultiplied);
+        image.fill(MetafileProbes::White);
+        QPainter painter(&image);
+        TGPGraphics g(&painter);
+        g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+        g.TranslateTransform(115, 110);
+        g.RotateTransform(20);
+        g.TranslateTransform(-100, -90);
+        TGPGraphicsPath field;
+        field.AddRectangle(TGPRectF{3.3f, 2.7f, 190, 170});
+        g.SetClip(&field);
+        const TGPGraphicsPath figures = GridFigures(0, 34, false); // 1,400 triangles
+        g.SetClip(&figures, TCombineMode::Intersect);
+        const ARGB colour = 0xFF1E50A0;
+        if (gradient) {
+            TGPPathGradientBrush brush(&field);
+            brush.SetCenterColor(colour);
+            ARGB around = colour;
+            int one = 1;
+            brush.SetSurroundColors(&around, one);
+            g.FillPath(&brush, &field);
+        } else {
+            const TGPSolidBrush brush(colour);
+            g.FillPath(&brush, &field);
+        }
+        g.ResetClip();
+        return image;
+    };
+    const QImage solid = paint(false);
+    const auto diff = TestSupport::CompareImages(paint(true), solid, 3);
+    EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
+}
