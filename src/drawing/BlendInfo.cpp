@@ -468,7 +468,10 @@ void PaintConicBlend(TGPGraphics& graphics, const TGPRectF& rect, ARGB color1, A
     const TSmoothingMode smoothing = graphics.GetSmoothingMode();
     const bool smooth = smoothing == TSmoothingMode::AntiAlias || smoothing == TSmoothingMode::HighQuality;
     const bool opaque = (color1 >> 24) == 0xFF && (color2 >> 24) == 0xFF;
-    const bool asPictures = graphics.IsVectorDevice() ? !opaque : smooth;
+    // Under the layer of a clip of many figures the clip's coverage smooths the edge: the wedges
+    // go onto the layer as they are (the same pixels as through pictures, which a layer in bands
+    // would have to keep until it is laid).
+    const bool asPictures = graphics.IsVectorDevice() ? !opaque : smooth && !graphics.BeginClipCoverage();
     if (asPictures && bounded && PaintConicWedgesOnBitmap(graphics, rect, table, reach))
         return;
     graphics.SetSmoothingMode(TSmoothingMode::HighSpeed);

@@ -226,6 +226,10 @@ public:
     // A printer or PDF page (any device that keeps vectors): a path of glyph text filled in one
     // colour reaches it as text in its font (TGPGraphicsPath::IsGlyphText), and so does a string.
     bool IsVectorDevice() const { return FPrinterLike; }
+    // Sets the clip up for the drawings that follow, its edges smoothed as the smoothing now
+    // says; true when they reach the device through the clip's coverage (the layer of a clip of
+    // many figures on a raster device), so that their own edges along the clip need none.
+    bool BeginClipCoverage();
 
 protected:
     // The resolution the page units are measured against (by default that of the device).

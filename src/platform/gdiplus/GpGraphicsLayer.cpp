@@ -65,6 +65,15 @@ bool TGPGraphics::WantsClipLayer() const
     return FPainter->paintEngine() && FPainter->paintEngine()->type() == QPaintEngine::Raster;
 }
 
+bool TGPGraphics::BeginClipCoverage()
+{
+    if (!Ready() || !WantsClipLayer())
+        return false;
+    if (!FLayer)
+        ApplyClip();
+    return FLayer != nullptr;
+}
+
 void TGPGraphics::BeginClipLayer()
 {
     // The device pixels the clip can reach, a pixel more on every side.
