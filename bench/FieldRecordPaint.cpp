@@ -41,8 +41,8 @@
 //     pixels near its corner (the layer of a clip of many figures) under which an ellipse is filled
 //     (arg 0) or a picture drawn (arg 1): the layer takes the pixels the clip reaches;
 //   - LargeConicField: a conic blend (opaque to translucent) in an ellipse of 250 x 150 mm on a
-//     bitmap at 600 dpi (arg 0), and over a 3,840 x 2,160 window turned 45 degrees (arg 1): its
-//     picture in bands, smooth edges.
+//     bitmap at 600 dpi (arg 0), and in a field of 1 x 0.6 m turned 45 degrees whose edges cross a
+//     3,840 x 2,160 window (arg 1): its picture in bands, smooth edges.
 #include "BenchMain.h"
 #include "DevicePaint.h"
 #include "../fuzz/FieldFuzzSheet.h"
@@ -490,21 +490,22 @@ void LargeConicField(benchmark::State& state)
     auto graphics = TMyGraphics::CreateBitmap(&bitmap);
     graphics->SetSmoothingMode(TSmoothingMode::AntiAlias);
     TGPRectF rect{0, 0, 2500, 1500}; // tenths of a millimetre
+    TGPGraphicsPath area;
     if (window) {
-        // A field that covers the window turned 45 degrees, at 96 dpi.
-        rect = TGPRectF{0, 0, 12000, 12000};
+        // A field of 1 x 0.6 m turned 45 degrees at 96 dpi, its edges across the window.
+        rect = TGPRectF{0, 0, 10000, 6000};
         graphics->TranslateTransform(width / 2.0f, height / 2.0f);
         graphics->RotateTransform(45);
         graphics->ScaleTransform(96 / 254.0f, 96 / 254.0f);
-        graphics->TranslateTransform(-6000, -6000);
+        graphics->TranslateTransform(-5000, -3000);
+        area.AddRectangle(rect);
     } else {
         graphics->ScaleTransform(600 / 254.0f, 600 / 254.0f);
+        area.AddEllipse(rect);
     }
-    TGPGraphicsPath ellipse;
-    ellipse.AddEllipse(rect);
     for (auto _ : state) {
         graphics->Clear(0xFFFFFFFF);
-        PaintBlendInfoPath(*graphics, ellipse, rect, TBlendInfo(bfConic, 0xFF800000, 0xC00000C0));
+        PaintBlendInfoPath(*graphics, area, rect, TBlendInfo(bfConic, 0xFF800000, 0xC00000C0));
         benchmark::DoNotOptimize(bitmap.Image().constBits());
     }
     KeepPicture(bitmap.Image(), Picture("LargeConicField", state, 1));

@@ -394,7 +394,11 @@ bool PaintConicWedgesOnBitmap(TGPGraphics& graphics, const TGPRectF& rect, const
     const QTransform fromPixels = toPixels.inverted(&invertible);
     if (!invertible)
         return false;
-    const QRectF shown = toPixels.mapRect(ToQRectF(reach)).intersected(toPixels.mapRect(ToQRectF(rect)));
+    // Within the device's own pixels (the bounds of a turned clip reach far beyond them).
+    const QRectF devicePixels = (graphics.WorldToDevice().inverted() * toPixels).mapRect(graphics.DeviceBounds());
+    const QRectF shown = toPixels.mapRect(ToQRectF(reach))
+                             .intersected(toPixels.mapRect(ToQRectF(rect)))
+                             .intersected(devicePixels.adjusted(-1, -1, 1, 1));
     if (!shown.isValid() || !std::isfinite(shown.width()) || !std::isfinite(shown.height())
         || std::max(shown.width(), shown.height()) > double(1 << 20))
         return shown.isEmpty();
