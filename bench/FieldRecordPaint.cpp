@@ -39,7 +39,8 @@
 //     screen of 1,920 x 1,080 at 100 % showing a corner (1) and as the fuzz target's close-up (2);
 //   - SmallSquaresInACorner: on a bitmap of 10,000 x 10,000 pixels, a clip of 2,000 squares of 4
 //     pixels near its corner (the layer of a clip of many figures) under which an ellipse is filled
-//     (arg 0) or a picture drawn (arg 1): the layer takes the pixels the clip reaches;
+//     (arg 0), a picture drawn (arg 1) or a rectangle that holds the clip filled (arg 2, as a
+//     pattern's second fill is): the layer takes the pixels the clip reaches;
 //   - LargeConicField: a conic blend (opaque to translucent) in an ellipse of 250 x 150 mm on a
 //     bitmap at 600 dpi (arg 0), and in a field of 1 x 0.6 m turned 45 degrees whose edges cross a
 //     3,840 x 2,160 window (arg 1): its picture in bands, smooth edges.
@@ -473,8 +474,10 @@ void SmallSquaresInACorner(benchmark::State& state)
         graphics->SetClip(&squares);
         if (state.range(0) == 0)
             graphics->FillEllipse(&brush, TGPRectF{9400, 9500, 600, 500});
-        else
+        else if (state.range(0) == 1)
             graphics->DrawImage(&picture, TGPRectF{9450, 9550, 550, 450});
+        else
+            graphics->FillRectangle(&brush, TGPRectF{9400, 9500, 600, 500});
         graphics->ResetClip();
         benchmark::DoNotOptimize(bitmap.Image().constBits());
     }
@@ -513,7 +516,7 @@ void LargeConicField(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(SmallSquaresInACorner)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SmallSquaresInACorner)->Arg(0)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LargeConicField)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DamagedAreaRecord, StripeOffCentre, "banded_dashes_round_a_field_2560_mm_high_stripe_off_centre")
     ->UseRealTime()
