@@ -389,7 +389,14 @@ bool PaintConicWedgesOnBitmap(TGPGraphics& graphics, const TGPRectF& rect, const
                               const TGPRectF& reach)
 {
     constexpr int LeastRows = 16;
-    const QTransform toPixels = graphics.WorldToPixels();
+    // A vector page gets its pictures at no more than this resolution: the steps between wedges
+    // are not seen finer, and the page's own clip keeps the area's edges sharp.
+    constexpr double MostVectorDpi = 300;
+    QTransform toPixels = graphics.WorldToPixels();
+    if (graphics.IsVectorDevice() && graphics.GetDpiX() > MostVectorDpi) {
+        const double k = MostVectorDpi / graphics.GetDpiX();
+        toPixels *= QTransform::fromScale(k, k);
+    }
     bool invertible = false;
     const QTransform fromPixels = toPixels.inverted(&invertible);
     if (!invertible)
@@ -437,18 +444,25 @@ bool PaintConicWedgesOnBitmap(TGPGraphics& graphics, const TGPRectF& rect, const
                                       float(bandReach.height())};
             PaintConicWedges(onBitmap, rect, table, &wedgeReach, false);
         }
+        TGPPointF points[4];
+        worldPoints(band, points);
+        TSavedState saved(graphics);
+        graphics.SetInterpolationMode(TInterpolationMode::NearestNeighbor);
+        top += band.height();
+        if (graphics.IsVectorDevice()) {
+            // A vector page takes the band as an image under the clip as its own path (a clip of
+            // many figures stays one path there, where a fill of it would be worked out in pixels).
+            const TGPPointF corners[3] = {points[0], points[1], points[3]};
+            graphics.DrawImage(&bitmap, corners, 3);
+            continue;
+        }
         // The band's pixels onto the device's (handed to the brush, not copied): nearest
         // neighbours, whatever rounding leaves in the transform. The polygon filled is the band
         // (no copy of it repeats within).
         TGPTextureBrush brush(std::move(bitmap.ImageRef()), TWrapMode::Tile);
         const TGPMatrix back(QTransform::fromTranslate(band.left(), band.top()) * fromPixels);
         brush.SetTransform(&back);
-        TGPPointF points[4];
-        worldPoints(band, points);
-        TSavedState saved(graphics);
-        graphics.SetInterpolationMode(TInterpolationMode::NearestNeighbor);
         graphics.FillPolygon(&brush, points, 4);
-        top += band.height();
     }
     return true;
 }
