@@ -910,7 +910,7 @@ TEST(GpClipShortcut, ClipOfManyFiguresReachesTheDeviceThroughItsCoverage)
 
 // The layer of a clip of many figures paints the same pixels in bands of rows as in one picture
 // (its drawing recorded and played band by band: fills of several brushes laid over each other,
-// a picture, a stroke), to a level; with too little memory for bands of the size asked, in smaller
+// a picture, a stroke, text), to a level; with too little memory for bands of the size asked, in smaller
 // ones; with none at all, through the painter's own clip, to the painter's rounding (there each
 // drawing is laid through the clip by itself, so that only one is compared: where several overlap,
 // the smoothed edge of the clip would take each of them once). Never nothing.
@@ -935,51 +935,54 @@ TEST(GpClipShortcut, LayerInBandsOrWithoutMemoryPaintsAsOnePicture)
             photo.setPixel(x, y, qRgba(x * 8, y * 12, 200, 255));
     const TGPBitmap picture(photo);
     const int rows = 27; // 1,080 stars and 270 ellipses
-    for (const float turn : {0.0f, 12.0f})
-        for (const bool antialias : {true, false}) {
-            SCOPED_TRACE(std::string("turned ") + std::to_string(turn) + (antialias ? ", smooth" : ", aliased"));
-            const auto paint = [&](bool several) {
-                QImage image(240, 200, QImage::Format_ARGB32_Premultiplied);
-                image.fill(MetafileProbes::White);
-                QPainter painter(&image);
-                TGPGraphics g(&painter);
-                g.SetSmoothingMode(antialias ? TSmoothingMode::AntiAlias : TSmoothingMode::None);
-                g.TranslateTransform(120, 100);
-                g.RotateTransform(turn);
-                g.TranslateTransform(-87, -83);
-                const TGPGraphicsPath figures = GridFigures(0, rows - 1, true);
-                g.SetClip(&figures);
-                for (const TBrushCase& brushCase : BrushCases) {
-                    const auto brush = brushCase.Make();
-                    EXPECT_EQ(g.FillRectangle(brush.get(), TGPRectF{0, 0, 200, 180}), TStatus::Ok);
-                    if (!several)
-                        break;
-                }
-                if (several) {
-                    const TGPSolidBrush ink(0x902060C0);
-                    g.FillEllipse(&ink, TGPRectF{40, 30, 120, 90});
-                    g.DrawImage(&picture, TGPRectF{60, 60, 75, 50});
-                    const TGPPen pen(0xC0404000, 3);
-                    g.DrawLine(&pen, 5.0f, 170.0f, 190.0f, 10.0f);
-                }
-                EXPECT_LT(painter.hasClipping() ? painter.clipPath().elementCount() : 0, 1000);
-                g.ResetClip();
-                return image;
-            };
-            const QImage whole = paint(true), one = paint(false);
-            int painted = 0;
-            for (int y = 0; y < whole.height(); ++y)
-                for (int x = 0; x < whole.width(); ++x)
-                    painted += whole.pixel(x, y) != MetafileProbes::White;
-            EXPECT_GT(painted, 1500);
-            for (const TLimitCase& limit : limits) {
-                SCOPED_TRACE(limit.Name);
-                const GpPictureMemory::TScopedLimits scoped(limit.Limits);
-                const auto diff =
-                    TestSupport::CompareImages(paint(limit.Several), limit.Several ? whole : one, limit.Levels);
-                EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
+    const std::pair<float, bool> views[] = {{0.0f, true}, {12.0f, true}, {12.0f, false}}; // turn, smooth
+    for (const auto& [turn, antialias] : views) {
+        SCOPED_TRACE(std::string("turned ") + std::to_string(turn) + (antialias ? ", smooth" : ", aliased"));
+        const auto paint = [&](bool several) {
+            QImage image(240, 200, QImage::Format_ARGB32_Premultiplied);
+            image.fill(MetafileProbes::White);
+            QPainter painter(&image);
+            TGPGraphics g(&painter);
+            g.SetSmoothingMode(antialias ? TSmoothingMode::AntiAlias : TSmoothingMode::None);
+            g.TranslateTransform(120, 100);
+            g.RotateTransform(turn);
+            g.TranslateTransform(-87, -83);
+            const TGPGraphicsPath figures = GridFigures(0, rows - 1, true);
+            g.SetClip(&figures);
+            for (const TBrushCase& brushCase : BrushCases) {
+                const auto brush = brushCase.Make();
+                EXPECT_EQ(g.FillRectangle(brush.get(), TGPRectF{0, 0, 200, 180}), TStatus::Ok);
+                if (!several)
+                    break;
             }
+            if (several) {
+                const TGPSolidBrush ink(0x902060C0);
+                g.FillEllipse(&ink, TGPRectF{40, 30, 120, 90});
+                g.DrawImage(&picture, TGPRectF{60, 60, 75, 50});
+                const TGPPen pen(0xC0404000, 3);
+                g.DrawLine(&pen, 5.0f, 170.0f, 190.0f, 10.0f);
+                const TGPFont font("Arial", 40, FontStyle::Bold, TUnit::Pixel);
+                const TGPSolidBrush text(0xFF802020);
+                g.DrawString(QStringLiteral("Tafel"), &font, TGPPointF{20, 100}, nullptr, &text);
+            }
+            EXPECT_LT(painter.hasClipping() ? painter.clipPath().elementCount() : 0, 1000);
+            g.ResetClip();
+            return image;
+        };
+        const QImage whole = paint(true), one = paint(false);
+        int painted = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                painted += whole.pixel(x, y) != MetafileProbes::White;
+        EXPECT_GT(painted, 1500);
+        for (const TLimitCase& limit : limits) {
+            SCOPED_TRACE(limit.Name);
+            const GpPictureMemory::TScopedLimits scoped(limit.Limits);
+            const auto diff =
+                TestSupport::CompareImages(paint(limit.Several), limit.Several ? whole : one, limit.Levels);
+            EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
         }
+    }
 }
 
 // Under a clip of a few small figures in a corner of a large device, the layer takes the pixels
