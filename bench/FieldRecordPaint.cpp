@@ -41,6 +41,9 @@
 //     pixels near its corner (the layer of a clip of many figures) under which an ellipse is filled
 //     (arg 0), a picture drawn (arg 1) or a rectangle that holds the clip filled (arg 2, as a
 //     pattern's second fill is): the layer takes the pixels the clip reaches;
+//   - BandedOutlineClose: the area field 2.56 m high of the FeldFlaeche corpus whose outline has a
+//     compound stripe across its centre, dashes and a shadow, in the layout window at 768 dpi on
+//     2,048 x 2,048 pixels at its centre (as paint_seeds paints it);
 //   - LargeConicField: a conic blend (opaque to translucent) in an ellipse of 250 x 150 mm on a
 //     bitmap at 600 dpi (arg 0), and in a field of 1 x 0.6 m turned 45 degrees whose edges cross a
 //     3,840 x 2,160 window (arg 1): its picture in bands, smooth edges.
@@ -484,6 +487,21 @@ void SmallSquaresInACorner(benchmark::State& state)
     KeepPicture(bitmap.Image().copy(9400, 9500, 600, 500), Picture("SmallSquaresInACorner", state, 1));
 }
 
+void BandedOutlineClose(benchmark::State& state)
+{
+    Start();
+    const auto field = ReadAreaRecord("banded_dashes_round_a_field_2560_mm_high_stripe_across_centre");
+    if (!field) {
+        state.SkipWithError("the record did not read");
+        return;
+    }
+    constexpr double PerUnit = 768 / 254.0;
+    const QPointF centre((field->GetBoundsLeft() + field->GetBoundsRight()) / 2,
+                         (field->GetBoundsTop() + field->GetBoundsBottom()) / 2);
+    PaintFieldInWindow(state, *field, 2048, 2048, PerUnit, centre - QPointF(1024 / PerUnit, 1024 / PerUnit),
+                       QStringLiteral("BandedOutlineClose"));
+}
+
 void LargeConicField(benchmark::State& state)
 {
     Start();
@@ -517,6 +535,7 @@ void LargeConicField(benchmark::State& state)
 } // namespace
 
 BENCHMARK(SmallSquaresInACorner)->Arg(0)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BandedOutlineClose)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LargeConicField)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DamagedAreaRecord, StripeOffCentre, "banded_dashes_round_a_field_2560_mm_high_stripe_off_centre")
     ->UseRealTime()
