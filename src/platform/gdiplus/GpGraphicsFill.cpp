@@ -160,7 +160,6 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
     // gradient masked by the polygon's own coverage as well would thin the clip's edges where
     // they run along the polygon's).
     const bool layered = holdsClip && WantsClipLayer();
-    const bool fillLayer = layered;
     // On a printer or PDF page the clip area then needs no clip of its own either, as long as
     // it lies within the clip the page has already.
     const bool fillClipArea = holdsClip && !layered && (antialias || FPrinterLike) && !FClipApplied && !FHasBaseClip;
@@ -196,7 +195,7 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
     if (!p)
         return SetStatus(TStatus::WrongState);
     std::vector<QPainterPath> layerParts;
-    if (fillLayer && FLayer) {
+    if (layered && FLayer) {
         // (A path gradient renders its picture by pixels, not along spans.)
         layerParts = LayerParts(kind != TBrushType::SolidColor && kind != TBrushType::PathGradient);
         paths = layerParts.data();
