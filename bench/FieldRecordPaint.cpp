@@ -36,7 +36,17 @@
 //   - AreaOutline: an area field of 2 x 2 m whose outline of 0.2 mm (range 0: 2 units) or a
 //     device pixel (range 0: 0) has a compound stripe and dashes (style 3), about 20,000 of them
 //     (the most a stroke draws dashed), painted whole onto 1,530 pixels (range 1: 0), onto a
-//     screen of 1,920 x 1,080 at 100 % showing a corner (1) and as the fuzz target's close-up (2).
+//     screen of 1,920 x 1,080 at 100 % showing a corner (1) and as the fuzz target's close-up (2);
+//   - SmallSquaresInACorner: on a bitmap of 10,000 x 10,000 pixels, a clip of 2,000 squares of 4
+//     pixels near its corner (the layer of a clip of many figures) under which an ellipse is filled
+//     (arg 0), a picture drawn (arg 1) or a rectangle that holds the clip filled (arg 2, as a
+//     pattern's second fill is): the layer takes the pixels the clip reaches;
+//   - BandedOutlineClose: the area field 2.56 m high of the FeldFlaeche corpus whose outline has a
+//     compound stripe across its centre, dashes and a shadow, in the layout window at 768 dpi on
+//     2,048 x 2,048 pixels at its centre (as paint_seeds paints it);
+//   - LargeConicField: a conic blend (opaque to translucent) in an ellipse of 250 x 150 mm on a
+//     bitmap at 600 dpi (arg 0), and in a field of 1 x 0.6 m turned 45 degrees whose edges cross a
+//     3,840 x 2,160 window (arg 1): its picture in bands, smooth edges.
 #include "BenchMain.h"
 #include "DevicePaint.h"
 #include "../fuzz/FieldFuzzSheet.h"
@@ -44,6 +54,7 @@
 #include "base/Zentral.h"
 #include "document/DocumentState.h"
 #include "document/Felder.h"
+#include "drawing/BlendInfo.h"
 #include "drawing/Fuellungen.h"
 #include "drawing/GPTextures.h"
 #include "drawing/LineInfo.h"
@@ -445,8 +456,87 @@ void AreaOutline(benchmark::State& state)
     }
 }
 
+void SmallSquaresInACorner(benchmark::State& state)
+{
+    Start();
+    TGPBitmap bitmap(10000, 10000, TPixelFormat::Format32bppPARGB);
+    auto graphics = TMyGraphics::CreateBitmap(&bitmap);
+    graphics->SetSmoothingMode(TSmoothingMode::AntiAlias);
+    TGPGraphicsPath squares;
+    for (int row = 0; row < 40; ++row)
+        for (int column = 0; column < 50; ++column)
+            squares.AddRectangle(TGPRectF{9500.0f + 8 * float(column) - 0.3f, 9600.0f + 8 * float(row) + 0.4f, 4, 4});
+    QImage photo(640, 480, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgba(x % 256, y % 256, 128, 255));
+    const TGPBitmap picture(photo);
+    const TGPSolidBrush brush(0xFF2050A0);
+    for (auto _ : state) {
+        graphics->Clear(0xFFFFFFFF);
+        graphics->SetClip(&squares);
+        if (state.range(0) == 0)
+            graphics->FillEllipse(&brush, TGPRectF{9400, 9500, 600, 500});
+        else if (state.range(0) == 1)
+            graphics->DrawImage(&picture, TGPRectF{9450, 9550, 550, 450});
+        else
+            graphics->FillRectangle(&brush, TGPRectF{9400, 9500, 600, 500});
+        graphics->ResetClip();
+        benchmark::DoNotOptimize(bitmap.Image().constBits());
+    }
+    KeepPicture(bitmap.Image().copy(9400, 9500, 600, 500), Picture("SmallSquaresInACorner", state, 1));
+}
+
+void BandedOutlineClose(benchmark::State& state)
+{
+    Start();
+    const auto field = ReadAreaRecord("banded_dashes_round_a_field_2560_mm_high_stripe_across_centre");
+    if (!field) {
+        state.SkipWithError("the record did not read");
+        return;
+    }
+    constexpr double PerUnit = 768 / 254.0;
+    const QPointF centre((field->GetBoundsLeft() + field->GetBoundsRight()) / 2,
+                         (field->GetBoundsTop() + field->GetBoundsBottom()) / 2);
+    PaintFieldInWindow(state, *field, 2048, 2048, PerUnit, centre - QPointF(1024 / PerUnit, 1024 / PerUnit),
+                       QStringLiteral("BandedOutlineClose"));
+}
+
+void LargeConicField(benchmark::State& state)
+{
+    Start();
+    const bool window = state.range(0) == 1;
+    const int width = window ? 3840 : 5906, height = window ? 2160 : 3543;
+    TGPBitmap bitmap(width, height, TPixelFormat::Format32bppPARGB);
+    auto graphics = TMyGraphics::CreateBitmap(&bitmap);
+    graphics->SetSmoothingMode(TSmoothingMode::AntiAlias);
+    TGPRectF rect{0, 0, 2500, 1500}; // tenths of a millimetre
+    TGPGraphicsPath area;
+    if (window) {
+        // A field of 1 x 0.6 m turned 45 degrees at 96 dpi, its edges across the window.
+        rect = TGPRectF{0, 0, 10000, 6000};
+        graphics->TranslateTransform(width / 2.0f, height / 2.0f);
+        graphics->RotateTransform(45);
+        graphics->ScaleTransform(96 / 254.0f, 96 / 254.0f);
+        graphics->TranslateTransform(-5000, -3000);
+        area.AddRectangle(rect);
+    } else {
+        graphics->ScaleTransform(600 / 254.0f, 600 / 254.0f);
+        area.AddEllipse(rect);
+    }
+    for (auto _ : state) {
+        graphics->Clear(0xFFFFFFFF);
+        PaintBlendInfoPath(*graphics, area, rect, TBlendInfo(bfConic, 0xFF800000, 0xC00000C0));
+        benchmark::DoNotOptimize(bitmap.Image().constBits());
+    }
+    KeepPicture(bitmap.Image(), Picture("LargeConicField", state, 1));
+}
+
 } // namespace
 
+BENCHMARK(SmallSquaresInACorner)->Arg(0)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BandedOutlineClose)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LargeConicField)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DamagedAreaRecord, StripeOffCentre, "banded_dashes_round_a_field_2560_mm_high_stripe_off_centre")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

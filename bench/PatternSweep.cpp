@@ -20,7 +20,8 @@
 // The records of ../shared findings are rows of their own: Record/<file>/<device> (a file of the
 // folder TAFELWERK_SWEEP_RECORDS, read as the FeldFlaeche fuzz target reads it).
 // Counters: peak_MB, the most memory the process held during the paint beyond what it held
-// before (the device's pixels are made before), and for pdf-600 the file's bytes.
+// before (the device's pixels are made before), and for pdf-600 the file's bytes (the file kept
+// beside the pictures).
 // Each case runs once (--benchmark_repetitions for more); --benchmark_filter picks cases.
 #include "BenchMain.h"
 #include "DevicePaint.h"
@@ -264,6 +265,19 @@ void PaintOnPage(TFeldBasis& field, QPainter& painter, int dpi)
 }
 
 // Keeps the picture when TAFELWERK_BENCH_PICTURES names a folder.
+// The file kept beside the pictures (TAFELWERK_BENCH_PICTURES) under the case's name.
+void KeepPdf(const QByteArray& pdf, const std::string& name)
+{
+    const QByteArray folder = qgetenv("TAFELWERK_BENCH_PICTURES");
+    if (folder.isEmpty())
+        return;
+    QString file = QString::fromStdString(name);
+    file.replace(QLatin1Char('/'), QLatin1Char('_'));
+    QFile out(QString::fromLocal8Bit(folder) + QLatin1Char('/') + file + QStringLiteral(".pdf"));
+    if (out.open(QIODevice::WriteOnly))
+        out.write(pdf);
+}
+
 void Keep(const QImage& image, const std::string& name)
 {
     const QByteArray folder = qgetenv("TAFELWERK_BENCH_PICTURES");
@@ -317,7 +331,7 @@ void PaintOn(benchmark::State& state, TFeldBasis& field, const std::string& devi
         if (dpi == 600)
             Keep(page, name);
     } else if (device == "pdf-600") {
-        qint64 bytes = 0;
+        QByteArray pdf;
         for (auto _ : state)
             measured([&] {
                 QBuffer file;
@@ -330,9 +344,10 @@ void PaintOn(benchmark::State& state, TFeldBasis& field, const std::string& devi
                     QPainter painter(&writer);
                     PaintOnPage(field, painter, 600);
                 }
-                bytes = file.data().size();
+                pdf = file.data();
             });
-        state.counters["bytes"] = double(bytes);
+        state.counters["bytes"] = double(pdf.size());
+        KeepPdf(pdf, name);
     } else if (device == "bmp10k") {
         constexpr int Size = 10000;
         TGPBitmap bitmap(Size, Size, TPixelFormat::Format32bppPARGB);

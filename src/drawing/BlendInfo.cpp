@@ -4,6 +4,7 @@
 #include "base/TypedStream.h"
 #include "drawing/GdiPStuff.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -377,50 +378,92 @@ void PaintConicWedges(TGPGraphics& graphics, const TGPRectF& rect, const std::ar
     }
 }
 
-// The wedges without smoothing on a bitmap over the device pixels that the clip lets through,
-// that bitmap then laid pixel on pixel onto the device under the clip with the graphics' own
-// smoothing: the clip's edge is as smooth as that of any other fill, where wedges filled on the
-// device itself would cut it into whole pixels. False when the bitmap would be too large or the
-// device's pixels cannot be told.
+// The wedges without smoothing on pictures of the device pixels that the clip lets through, each
+// then laid pixel on pixel onto the device under the clip with the graphics' own smoothing: the
+// clip's edge is as smooth as that of any other fill, where wedges filled on the device itself
+// would cut it into whole pixels. The pictures are bands of rows of bounded size whose edges lie
+// between device pixels, so that they meet without a seam; a band whose memory cannot be had is
+// answered by smaller ones. False when the device's pixels cannot be told or not even a small
+// band has memory: the rows not laid are then taken out of the clip, for the plain wedges.
 bool PaintConicWedgesOnBitmap(TGPGraphics& graphics, const TGPRectF& rect, const std::array<ARGB, 129>& table,
                               const TGPRectF& reach)
 {
-    constexpr qint64 MostPixels = 16'000'000;
-    const QTransform toPixels = graphics.WorldToPixels();
+    constexpr int LeastRows = 16;
+    // A vector page gets its pictures at no more than this resolution: the steps between wedges
+    // are not seen finer, and the page's own clip keeps the area's edges sharp.
+    constexpr double MostVectorDpi = 300;
+    QTransform toPixels = graphics.WorldToPixels();
+    if (graphics.IsVectorDevice() && graphics.GetDpiX() > MostVectorDpi) {
+        const double k = MostVectorDpi / graphics.GetDpiX();
+        toPixels *= QTransform::fromScale(k, k);
+    }
     bool invertible = false;
     const QTransform fromPixels = toPixels.inverted(&invertible);
     if (!invertible)
         return false;
-    const QRectF shown = toPixels.mapRect(ToQRectF(reach)).intersected(toPixels.mapRect(ToQRectF(rect)));
-    if (!shown.isValid() || !std::isfinite(shown.width()) || !std::isfinite(shown.height()))
+    // Within the device's own pixels (the bounds of a turned clip reach far beyond them).
+    const QRectF devicePixels = (graphics.WorldToDevice().inverted() * toPixels).mapRect(graphics.DeviceBounds());
+    const QRectF shown = toPixels.mapRect(ToQRectF(reach))
+                             .intersected(toPixels.mapRect(ToQRectF(rect)))
+                             .intersected(devicePixels.adjusted(-1, -1, 1, 1));
+    if (!shown.isValid() || !std::isfinite(shown.width()) || !std::isfinite(shown.height())
+        || std::max(shown.width(), shown.height()) > double(1 << 20))
         return shown.isEmpty();
-    if (shown.width() * shown.height() > double(MostPixels))
-        return false;
     const QRect box = shown.toAlignedRect().adjusted(-1, -1, 1, 1);
-    QImage pixels;
-    {
-        TGPBitmap bitmap(box.width(), box.height(), TPixelFormat::Format32bppPARGB);
+    const auto worldPoints = [&](const QRect& pixels, TGPPointF(&points)[4]) {
+        const QPolygonF corners = fromPixels.map(QPolygonF(QRectF(pixels)));
+        for (int i = 0; i < 4; ++i)
+            points[i] = FromQPointF(corners[i]);
+    };
+    int rows = GpPictureMemory::BandRows(box.width());
+    for (int top = box.top(); top <= box.bottom();) {
+        const QRect band(box.left(), top, box.width(), std::min(rows, box.bottom() + 1 - top));
+        TGPBitmap bitmap(GpPictureMemory::NewPicture(band.width(), band.height()));
+        if (bitmap.GetLastStatus() != TStatus::Ok) {
+            if (band.height() > LeastRows) {
+                rows = std::max(LeastRows, band.height() / 2);
+                continue;
+            }
+            if (top > box.top()) {
+                TGPPointF laid[4];
+                worldPoints(QRect(box.left(), box.top(), box.width(), top - box.top()), laid);
+                TGPGraphicsPath path;
+                path.AddPolygon(laid, 4);
+                graphics.SetClip(&path, TCombineMode::Exclude);
+            }
+            return false;
+        }
         {
             TGPGraphics onBitmap(&bitmap);
             onBitmap.SetPageUnit(TUnit::Pixel);
-            const TGPMatrix place(toPixels * QTransform::fromTranslate(-box.left(), -box.top()));
+            const TGPMatrix place(toPixels * QTransform::fromTranslate(-band.left(), -band.top()));
             onBitmap.SetTransform(&place);
-            PaintConicWedges(onBitmap, rect, table, &reach, false);
+            // Only the wedges that reach the band.
+            const QRectF bandReach = fromPixels.mapRect(QRectF(band)).intersected(ToQRectF(reach));
+            const TGPRectF wedgeReach{float(bandReach.x()), float(bandReach.y()), float(bandReach.width()),
+                                      float(bandReach.height())};
+            PaintConicWedges(onBitmap, rect, table, &wedgeReach, false);
         }
-        pixels = std::move(bitmap.ImageRef());
+        TGPPointF points[4];
+        worldPoints(band, points);
+        TSavedState saved(graphics);
+        graphics.SetInterpolationMode(TInterpolationMode::NearestNeighbor);
+        top += band.height();
+        if (graphics.IsVectorDevice()) {
+            // A vector page takes the band as an image under the clip as its own path (a clip of
+            // many figures stays one path there, where a fill of it would be worked out in pixels).
+            const TGPPointF corners[3] = {points[0], points[1], points[3]};
+            graphics.DrawImage(&bitmap, corners, 3);
+            continue;
+        }
+        // The band's pixels onto the device's (handed to the brush, not copied): nearest
+        // neighbours, whatever rounding leaves in the transform. The polygon filled is the band
+        // (no copy of it repeats within).
+        TGPTextureBrush brush(std::move(bitmap.ImageRef()), TWrapMode::Tile);
+        const TGPMatrix back(QTransform::fromTranslate(band.left(), band.top()) * fromPixels);
+        brush.SetTransform(&back);
+        graphics.FillPolygon(&brush, points, 4);
     }
-    // The bitmap's pixels onto the device's (handed to the brush, not copied): nearest
-    // neighbours, whatever rounding leaves in the transform. The polygon filled is the bitmap
-    // (no copy of it repeats within).
-    TGPTextureBrush brush(std::move(pixels), TWrapMode::Tile);
-    const TGPMatrix back(QTransform::fromTranslate(box.left(), box.top()) * fromPixels);
-    brush.SetTransform(&back);
-    const QPolygonF corners = fromPixels.map(QPolygonF(QRectF(box)));
-    const TGPPointF points[4] = {FromQPointF(corners[0]), FromQPointF(corners[1]), FromQPointF(corners[2]),
-                                 FromQPointF(corners[3])};
-    TSavedState saved(graphics);
-    graphics.SetInterpolationMode(TInterpolationMode::NearestNeighbor);
-    graphics.FillPolygon(&brush, points, 4);
     return true;
 }
 
@@ -437,13 +480,19 @@ void PaintConicBlend(TGPGraphics& graphics, const TGPRectF& rect, ARGB color1, A
     TGPRectF reach;
     const bool bounded = graphics.GetVisibleClipBounds(reach) == TStatus::Ok;
     // The wedges have no smoothing, so that neighbours show no seams; on a raster device whose
-    // smoothing is on, the edge of the area they fill keeps it.
+    // smoothing is on, the edge of the area they fill keeps it. A vector page smooths every fill
+    // in its viewer: opaque wedges overlap there, translucent ones (which would darken where they
+    // overlap) go to it as pictures of its pixels.
     const TSmoothingMode smoothing = graphics.GetSmoothingMode();
     const bool smooth = smoothing == TSmoothingMode::AntiAlias || smoothing == TSmoothingMode::HighQuality;
-    if (smooth && bounded && !graphics.IsVectorDevice() && PaintConicWedgesOnBitmap(graphics, rect, table, reach))
+    const bool opaque = (color1 >> 24) == 0xFF && (color2 >> 24) == 0xFF;
+    // Under the layer of a clip of many figures the clip's coverage smooths the edge: the wedges
+    // go onto the layer as they are (the same pixels as through pictures, which a layer in bands
+    // would have to keep until it is laid).
+    const bool asPictures = graphics.IsVectorDevice() ? !opaque : smooth && !graphics.BeginClipCoverage();
+    if (asPictures && bounded && PaintConicWedgesOnBitmap(graphics, rect, table, reach))
         return;
     graphics.SetSmoothingMode(TSmoothingMode::HighSpeed);
-    const bool opaque = (color1 >> 24) == 0xFF && (color2 >> 24) == 0xFF;
     PaintConicWedges(graphics, rect, table, bounded ? &reach : nullptr, opaque && graphics.IsVectorDevice());
 }
 

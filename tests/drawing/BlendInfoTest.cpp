@@ -7,6 +7,7 @@
 #include "drawing/FillTypes.h"
 #include "drawing/GdiPStuff.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -437,16 +438,24 @@ TEST(BlendInfo, OneColourBlendOfEveryKindIsTheSolidFill)
                             const TGPGraphicsPath path = ExpectedArea(area, route);
                             g.FillPath(&brush, &path);
                         });
-                        for (int kind = 0; kind < BlendFillTypeCount; ++kind) {
-                            const QImage blend = PaintEdgeArea(area, turn, window, [&](TGPGraphics& g) {
-                                PaintBlendRoute(g, route, area, TBlendFillType(kind), colour);
-                            });
-                            const auto diff = TestSupport::CompareImages(blend, solid, 3);
-                            EXPECT_EQ(diff.differingPixels, 0)
-                                << area.Name << ", kind " << kind << " as " << BlendRouteNames[int(route)]
-                                << ", turned " << turn << (window ? " in the window" : " on a bitmap") << ", alpha "
-                                << (colour >> 24) << ": up to " << diff.maxChannelDelta << " levels off";
-                        }
+                        for (int kind = 0; kind < BlendFillTypeCount; ++kind)
+                            for (const bool bands : {false, true}) {
+                                // A device beyond the bound of one picture (the conic blend's is
+                                // the only picture here): bands of a few rows.
+                                if (bands && kind != bfConic)
+                                    continue;
+                                const GpPictureMemory::TScopedLimits limits(
+                                    bands ? GpPictureMemory::TLimits{2000, INT64_MAX} : GpPictureMemory::TLimits());
+                                const QImage blend = PaintEdgeArea(area, turn, window, [&](TGPGraphics& g) {
+                                    PaintBlendRoute(g, route, area, TBlendFillType(kind), colour);
+                                });
+                                const auto diff = TestSupport::CompareImages(blend, solid, 3);
+                                EXPECT_EQ(diff.differingPixels, 0)
+                                    << area.Name << ", kind " << kind << " as " << BlendRouteNames[int(route)]
+                                    << ", turned " << turn << (window ? " in the window" : " on a bitmap") << ", alpha "
+                                    << (colour >> 24) << (bands ? ", in bands" : "") << ": up to "
+                                    << diff.maxChannelDelta << " levels off";
+                            }
                     }
 }
 
@@ -606,46 +615,98 @@ TEST(BlendInfo, LegacyRecordInAPathIsTheBlendSeenThroughThePath)
     }
 }
 
-// On a PDF page the wedges of an opaque conic blend meet without seams in a viewer that smooths
-// every fill (pdftoppm as a printer of 600 dpi): inside the area no pixel shows the white of the
-// page between two wedges, near the centre (where wedges are thinner than a pixel) neither.
+// On a PDF page the wedges of a conic blend meet without seams in a viewer that smooths every
+// fill (pdftoppm as a printer of 600 dpi and as a screen of 144): inside the area no pixel shows
+// more of the white page between two wedges than the blend's own alpha lets through, near the
+// centre (where wedges are thinner than a pixel) neither. Opaque wedges overlap; translucent ones
+// (which would darken where they overlap) go to the page as pictures of its pixels.
 TEST(BlendInfo, ConicWedgesMeetWithoutSeamsOnAPdfPage)
 {
     constexpr double Dpi = 600, Scale = Dpi / 254; // pixels per tenth of a millimetre
     const TGPRectF area{20, 20, 260, 160};
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString pdf = dir.filePath(QStringLiteral("conic.pdf"));
-    {
-        QPdfWriter writer(pdf);
-        writer.setResolution(int(Dpi));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setPageSize(QPageSize(QSizeF(30, 20), QPageSize::Millimeter));
-        QPainter painter(&writer);
-        const auto graphics = TMyGraphics::CreateCanvas(&painter, false, true);
-        graphics->ScaleTransform(float(Scale), float(Scale));
-        TGPGraphicsPath ellipse;
-        ellipse.AddEllipse(area);
-        // Dark red to blue: no colour of the blend has any green, white between wedges has.
-        PaintBlendInfoPath(*graphics, ellipse, area, TBlendInfo(bfConic, 0xFF800000, 0xFF0000C0));
-    }
-    const QImage page = TestSupport::RasterisedPdfPage(pdf, Dpi, dir.path());
-    ASSERT_FALSE(page.isNull());
-    // Pixels three pixels and more inside the ellipse's outline.
-    const double inset = 3 / Scale;
-    const double a = area.Width / 2 - inset, b = area.Height / 2 - inset;
-    const double cx = area.X + area.Width / 2.0, cy = area.Y + area.Height / 2.0;
-    int inside = 0, seams = 0;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x) {
-            const double u = ((x + 0.5) / Scale - cx) / a, v = ((y + 0.5) / Scale - cy) / b;
-            if (u * u + v * v > 1)
-                continue;
-            ++inside;
-            seams += qGreen(page.pixel(x, y)) > 8;
+    for (const unsigned alpha : {0xFFu, 0x80u}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString pdf = dir.filePath(QStringLiteral("conic.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(int(Dpi));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            writer.setPageSize(QPageSize(QSizeF(30, 20), QPageSize::Millimeter));
+            QPainter painter(&writer);
+            const auto graphics = TMyGraphics::CreateCanvas(&painter, false, true);
+            graphics->ScaleTransform(float(Scale), float(Scale));
+            TGPGraphicsPath ellipse;
+            ellipse.AddEllipse(area);
+            // Dark red to blue: no colour of the blend has any green; the page's white through
+            // the blend gives each pixel the green of its alpha, white between wedges more.
+            PaintBlendInfoPath(*graphics, ellipse, area,
+                               TBlendInfo(bfConic, (alpha << 24) | 0x800000, (alpha << 24) | 0x0000C0));
         }
-    EXPECT_GT(inside, 40000);
-    EXPECT_EQ(seams, 0);
+        const int green = int(255 - alpha);
+        for (const double viewer : {Dpi, 144.0}) {
+            SCOPED_TRACE("alpha " + std::to_string(alpha) + " at " + std::to_string(int(viewer)) + " dpi");
+            const QImage page = TestSupport::RasterisedPdfPage(pdf, viewer, dir.path());
+            ASSERT_FALSE(page.isNull());
+            const double scale = viewer / 254;
+            // Pixels three pixels and more inside the ellipse's outline.
+            const double inset = 3 / scale;
+            const double a = area.Width / 2 - inset, b = area.Height / 2 - inset;
+            const double cx = area.X + area.Width / 2.0, cy = area.Y + area.Height / 2.0;
+            int inside = 0, seams = 0, largest = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x) {
+                    const double u = ((x + 0.5) / scale - cx) / a, v = ((y + 0.5) / scale - cy) / b;
+                    if (u * u + v * v > 1)
+                        continue;
+                    ++inside;
+                    const int off = std::abs(qGreen(page.pixel(x, y)) - green);
+                    seams += off > 8;
+                    largest = std::max(largest, off);
+                }
+            EXPECT_GT(inside, viewer == Dpi ? 40000 : 2000);
+            EXPECT_EQ(seams, 0) << "up to " << largest << " levels off";
+        }
+    }
+}
+
+// A conic blend whose picture passes the band bound is made in bands of rows that meet without a
+// seam: the same pixels as in one picture. Without memory for even a small band it is painted as
+// the plain wedges, as where the device has no smoothing: never nothing.
+TEST(BlendInfo, ConicPictureInBandsOrWithoutMemory)
+{
+    const auto paint = [](TSmoothingMode smoothing) {
+        return PaintTargets::RenderGraphics(
+            220, 180,
+            [&](TGPGraphics& g) {
+                g.SetSmoothingMode(smoothing);
+                g.TranslateTransform(110, 90);
+                g.RotateTransform(45);
+                g.TranslateTransform(-100, -70);
+                TGPGraphicsPath ellipse;
+                ellipse.AddEllipse(TGPRectF{0, 0, 200, 140});
+                PaintBlendInfoPath(g, ellipse, TGPRectF{0, 0, 200, 140}, TBlendInfo(bfConic, 0xFF800000, 0xC00000C0));
+            },
+            false);
+    };
+    const QImage whole = paint(TSmoothingMode::AntiAlias);
+    const QImage plain = paint(TSmoothingMode::HighSpeed);
+    // Smoothed and plain differ along the ellipse's edge only.
+    const int edge = TestSupport::CompareImages(whole, plain, 2).differingPixels;
+    EXPECT_GT(edge, 100);
+    for (const std::int64_t band : {std::int64_t(220 * 3), std::int64_t(220 * 50)}) {
+        const GpPictureMemory::TScopedLimits scoped({band, INT64_MAX});
+        const auto diff = TestSupport::CompareImages(paint(TSmoothingMode::AntiAlias), whole, 0);
+        EXPECT_EQ(diff.differingPixels, 0) << "bands of " << band << " pixels: up to " << diff.maxChannelDelta;
+    }
+    {
+        // Memory for a few bands of 50 rows, then none: the rest as plain wedges.
+        const GpPictureMemory::TScopedLimits scoped({220 * 50, 220 * 50 * 4});
+        const auto diff = TestSupport::CompareImages(paint(TSmoothingMode::AntiAlias), whole, 2);
+        EXPECT_EQ(diff.differingPixels, 0);
+    }
+    const GpPictureMemory::TScopedLimits none({INT64_MAX, 0});
+    EXPECT_EQ(TestSupport::CompareImages(paint(TSmoothingMode::AntiAlias), plain, 0).differingPixels, 0);
 }
 
 // --- colour-list ramps ---------------------------------------------------------------------------

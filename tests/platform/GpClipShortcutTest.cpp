@@ -9,6 +9,7 @@
 #include "MetafileProbes.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GpInternal.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 
 #include "TestSupport.h"
 
@@ -905,4 +906,148 @@ TEST(GpClipShortcut, ClipOfManyFiguresReachesTheDeviceThroughItsCoverage)
                         painted += whole.pixel(x, y) != MetafileProbes::White;
                 EXPECT_GT(painted, 1500);
             }
+}
+
+// The layer of a clip of many figures paints the same pixels in bands of rows as in one picture
+// (its drawing recorded and played band by band: fills of several brushes laid over each other,
+// a picture, a stroke, text), to a level; with too little memory for bands of the size asked, in smaller
+// ones; with none at all, through the painter's own clip, to the painter's rounding (there each
+// drawing is laid through the clip by itself, so that only one is compared: where several overlap,
+// the smoothed edge of the clip would take each of them once). Never nothing.
+TEST(GpClipShortcut, LayerInBandsOrWithoutMemoryPaintsAsOnePicture)
+{
+    struct TLimitCase {
+        const char* Name;
+        GpPictureMemory::TLimits Limits;
+        int Levels;   // the difference allowed from one picture
+        bool Several; // drawings laid over each other, or one fill
+    };
+    const TLimitCase limits[] = {
+        {"bands of 7 rows", {240 * 7, INT64_MAX}, 1, true},
+        {"bands of 40 rows", {240 * 40, INT64_MAX}, 1, true},
+        {"bands of 40 rows asked, memory for 20", {240 * 40, 240 * 20 * 4}, 1, true},
+        {"no memory", {INT64_MAX, 0}, 2, false},
+        {"memory for the first bands alone", {240 * 40, 240 * 40 * 4}, 2, false},
+    };
+    QImage photo(30, 20, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            photo.setPixel(x, y, qRgba(x * 8, y * 12, 200, 255));
+    const TGPBitmap picture(photo);
+    const int rows = 27; // 1,080 stars and 270 ellipses
+    const std::pair<float, bool> views[] = {{0.0f, true}, {12.0f, true}, {12.0f, false}}; // turn, smooth
+    for (const auto& [turn, antialias] : views) {
+        SCOPED_TRACE(std::string("turned ") + std::to_string(turn) + (antialias ? ", smooth" : ", aliased"));
+        const auto paint = [&](bool several) {
+            QImage image(240, 200, QImage::Format_ARGB32_Premultiplied);
+            image.fill(MetafileProbes::White);
+            QPainter painter(&image);
+            TGPGraphics g(&painter);
+            g.SetSmoothingMode(antialias ? TSmoothingMode::AntiAlias : TSmoothingMode::None);
+            g.TranslateTransform(120, 100);
+            g.RotateTransform(turn);
+            g.TranslateTransform(-87, -83);
+            const TGPGraphicsPath figures = GridFigures(0, rows - 1, true);
+            g.SetClip(&figures);
+            for (const TBrushCase& brushCase : BrushCases) {
+                const auto brush = brushCase.Make();
+                EXPECT_EQ(g.FillRectangle(brush.get(), TGPRectF{0, 0, 200, 180}), TStatus::Ok);
+                if (!several)
+                    break;
+            }
+            if (several) {
+                const TGPSolidBrush ink(0x902060C0);
+                g.FillEllipse(&ink, TGPRectF{40, 30, 120, 90});
+                g.DrawImage(&picture, TGPRectF{60, 60, 75, 50});
+                const TGPPen pen(0xC0404000, 3);
+                g.DrawLine(&pen, 5.0f, 170.0f, 190.0f, 10.0f);
+                const TGPFont font("Arial", 40, FontStyle::Bold, TUnit::Pixel);
+                const TGPSolidBrush text(0xFF802020);
+                g.DrawString(QStringLiteral("Tafel"), &font, TGPPointF{20, 100}, nullptr, &text);
+            }
+            EXPECT_LT(painter.hasClipping() ? painter.clipPath().elementCount() : 0, 1000);
+            g.ResetClip();
+            return image;
+        };
+        const QImage whole = paint(true), one = paint(false);
+        int painted = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                painted += whole.pixel(x, y) != MetafileProbes::White;
+        EXPECT_GT(painted, 1500);
+        for (const TLimitCase& limit : limits) {
+            SCOPED_TRACE(limit.Name);
+            const GpPictureMemory::TScopedLimits scoped(limit.Limits);
+            const auto diff =
+                TestSupport::CompareImages(paint(limit.Several), limit.Several ? whole : one, limit.Levels);
+            EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
+        }
+    }
+}
+
+// Under a clip of a few small figures in a corner of a large device, the layer takes the pixels
+// the clip reaches, not the device from its corner on: its picture is within the band bound
+// however large the device, so that a bound of a few thousand pixels changes nothing.
+TEST(GpClipShortcut, LayerTakesOnlyThePixelsTheClipReaches)
+{
+    const auto paint = [](QImage& image) {
+        QPainter painter(&image);
+        TGPGraphics g(&painter);
+        g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+        g.TranslateTransform(1800, 1500);
+        const TGPGraphicsPath figures = GridFigures(0, 29, false); // 1,200 triangles, 200 x 150 pixels
+        g.SetClip(&figures);
+        const TGPSolidBrush brush(0xFF2050A0);
+        g.FillEllipse(&brush, TGPRectF{-50, -50, 300, 250});
+    };
+    QImage whole(2000, 1700, QImage::Format_ARGB32_Premultiplied), bounded = whole;
+    whole.fill(MetafileProbes::White);
+    bounded.fill(MetafileProbes::White);
+    paint(whole);
+    {
+        // One picture of what the clip reaches, well under a band of the device's width.
+        const GpPictureMemory::TScopedLimits scoped({210 * 160, 210 * 160 * 4});
+        paint(bounded);
+    }
+    EXPECT_EQ(TestSupport::CompareImages(whole, bounded, 0).differingPixels, 0);
+    EXPECT_NE(whole.pixel(1802, 1502), MetafileProbes::White);
+}
+
+// A one-colour path gradient that fills the field under a clip of many figures cut to the
+// field (a pattern's elements with a shape blend as their fill) paints what a solid fill does:
+// the field's edge, which the clip's figures are cut along, is smoothed once, by the clip.
+TEST(GpClipShortcut, PathGradientUnderALayerSmoothsTheClipsEdgeOnce)
+{
+    const auto paint = [](bool gradient) {
+        QImage image(230, 220, QImage::Format_ARGB32_Premultiplied);
+        image.fill(MetafileProbes::White);
+        QPainter painter(&image);
+        TGPGraphics g(&painter);
+        g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+        g.TranslateTransform(115, 110);
+        g.RotateTransform(20);
+        g.TranslateTransform(-100, -90);
+        TGPGraphicsPath field;
+        field.AddRectangle(TGPRectF{3.3f, 2.7f, 190, 170});
+        g.SetClip(&field);
+        const TGPGraphicsPath figures = GridFigures(0, 34, false); // 1,400 triangles
+        g.SetClip(&figures, TCombineMode::Intersect);
+        const ARGB colour = 0xFF1E50A0;
+        if (gradient) {
+            TGPPathGradientBrush brush(&field);
+            brush.SetCenterColor(colour);
+            ARGB around = colour;
+            int one = 1;
+            brush.SetSurroundColors(&around, one);
+            g.FillPath(&brush, &field);
+        } else {
+            const TGPSolidBrush brush(colour);
+            g.FillPath(&brush, &field);
+        }
+        g.ResetClip();
+        return image;
+    };
+    const QImage solid = paint(false);
+    const auto diff = TestSupport::CompareImages(paint(true), solid, 3);
+    EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
 }

@@ -106,7 +106,8 @@ TEST(GpPathGradient, EdgesAsSharpAsASolidFillUnderThePaintersTransform)
 
 // A red-to-blue gradient painted through a painter's transform is what the same transform as the
 // world's paints on the picture's own pixels; along the edge it differs only where a solid fill of
-// the ellipse differs between the two (the painter cuts a curve into chords its own way).
+// the ellipse differs between the two (the painter cuts a curve into chords its own way), and
+// there by no more than the solid fill does.
 TEST(GpPathGradient, PaintersTransformPaintsAsTheWorldTransform)
 {
     for (const TTransformCase& c : TransformCases) {
@@ -125,19 +126,33 @@ TEST(GpPathGradient, PaintersTransformPaintsAsTheWorldTransform)
         const QImage throughWorld = Painted(240, QTransform(), c.Transform, paint);
         const QImage solidThroughPainter = Painted(240, c.Transform, QTransform(), solid);
         const QImage solidThroughWorld = Painted(240, QTransform(), c.Transform, solid);
-        int differing = 0, largest = 0;
+        const auto delta = [](unsigned a, unsigned b) {
+            int most = 0;
+            for (int shift : {0, 8, 16, 24})
+                most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+            return most;
+        };
+        int differing = 0, largest = 0, edge = 0, beyondSolid = 0, largestBeyond = 0;
         for (int y = 0; y < 240; ++y)
             for (int x = 0; x < 240; ++x) {
                 const unsigned a = PixelAt(throughPainter, x, y), b = PixelAt(throughWorld, x, y);
-                if (ColorNear(a, b, 3)
-                    || !ColorNear(PixelAt(solidThroughPainter, x, y), PixelAt(solidThroughWorld, x, y), 3))
+                const int solidDelta = delta(PixelAt(solidThroughPainter, x, y), PixelAt(solidThroughWorld, x, y));
+                if (solidDelta > 3) {
+                    // Where the solid fills differ, the gradients differ by no more.
+                    ++edge;
+                    const int beyond = delta(a, b) - solidDelta;
+                    beyondSolid += beyond > 3;
+                    largestBeyond = std::max(largestBeyond, beyond);
+                    continue;
+                }
+                if (ColorNear(a, b, 3))
                     continue;
                 ++differing;
-                for (int shift : {0, 8, 16})
-                    largest = std::max(largest, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+                largest = std::max(largest, delta(a, b));
             }
         EXPECT_LE(differing, 24) << "largest difference " << largest;
         EXPECT_LE(largest, 40);
+        EXPECT_EQ(beyondSolid, 0) << "of " << edge << " edge pixels, up to " << largestBeyond << " levels more";
     }
 }
 

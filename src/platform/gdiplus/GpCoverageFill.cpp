@@ -9,6 +9,7 @@
 #include "platform/gdiplus/GpCoverage.h"
 #include "platform/gdiplus/GpGraphics.h"
 #include "platform/gdiplus/GpInternal.h"
+#include "platform/gdiplus/GpPaintRecorder.h"
 
 #include <QImage>
 #include <QPaintEngine>
@@ -131,7 +132,7 @@ TStatus FillAdjoiningRectangles(TGPGraphics& graphics, const TGPBrush& brush, co
     const QTransform& base = p->transform();
     const bool whole = base.type() <= QTransform::TxTranslate && base.dx() == std::round(base.dx())
         && base.dy() == std::round(base.dy());
-    if (!whole || !p->paintEngine() || p->paintEngine()->type() != QPaintEngine::Raster)
+    if (!whole || !GpInternal::PaintsPixels(*p))
         return graphics.FillRectangles(&brush, rects, count);
 
     QImage picture(block.size(), QImage::Format_ARGB32_Premultiplied);

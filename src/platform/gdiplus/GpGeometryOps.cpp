@@ -565,16 +565,91 @@ std::vector<TPiece> PiecesNear(const std::vector<TPiece>& pieces, const QRectF* 
 // bounded by what is seen of a figure, not by its length. Straight dashes that the rest of the
 // figure does not come near (most dashes along the sides of a rectangle) get their bands as
 // quads, without path operations.
+// How far the stroke of a dash of the figure reaches from it at most: the whole width (an inset
+// pen's far edge) times the miters of the figure's bends or the corners of its caps.
+double FarthestReach(const TPolyline& fig, const TStrokeStyle& style)
+{
+    const bool miters = style.Join == TLineJoin::Miter || style.Join == TLineJoin::MiterClipped;
+    return style.Width
+        * std::max(double(M_SQRT2),
+                   StrokeReachFactor(PolylinesToPath({fig}, Qt::WindingFill), miters, false, style.MiterLimit));
+}
+
+// The part of the line a to b within the rectangle, as the parameters along it; false when none.
+bool SegmentWithin(const QPointF& a, const QPointF& b, const QRectF& rect, double& t0, double& t1)
+{
+    t0 = 0;
+    t1 = 1;
+    const double d[2] = {b.x() - a.x(), b.y() - a.y()};
+    const double from[2] = {a.x(), a.y()};
+    const double lo[2] = {rect.left(), rect.top()}, hi[2] = {rect.right(), rect.bottom()};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (d[axis] == 0) {
+            if (from[axis] < lo[axis] || from[axis] > hi[axis])
+                return false;
+            continue;
+        }
+        double enter = (lo[axis] - from[axis]) / d[axis], leave = (hi[axis] - from[axis]) / d[axis];
+        if (enter > leave)
+            std::swap(enter, leave);
+        t0 = std::max(t0, enter);
+        t1 = std::min(t1, leave);
+    }
+    return t0 < t1;
+}
+
+// The parts of a piece within the rectangle, as open pieces with flat ends where they are cut:
+// the rectangle lies so far round what shows that neither a cut end nor a join left out beyond
+// it reaches that. A piece whose points all lie inside stays whole.
+std::vector<TPiece> PartsWithin(const TPiece& piece, const QRectF& rect)
+{
+    const std::vector<QPointF>& pts = piece.Line.Points;
+    const size_t n = pts.size();
+    const bool closed = piece.Line.Closed && n > 2;
+    const auto outside = [&](const QPointF& p) { return !rect.contains(p); };
+    const auto first = std::find_if(pts.begin(), pts.end(), outside);
+    if (n < 2 || first == pts.end())
+        return {piece};
+    // A closed piece is walked from a point outside, so that no part runs across its start.
+    const size_t start = closed ? size_t(first - pts.begin()) : 0;
+    const size_t segments = closed ? n : n - 1;
+    std::vector<TPiece> parts;
+    TPiece part;
+    bool open = false;
+    for (size_t k = 0; k < segments; ++k) {
+        const QPointF a = pts[(start + k) % n], b = pts[(start + k + 1) % n];
+        double t0 = 0, t1 = 1;
+        if (!SegmentWithin(a, b, rect, t0, t1)) {
+            if (open)
+                parts.push_back(std::move(part));
+            open = false;
+            continue;
+        }
+        if (!open || t0 > 0) {
+            if (open)
+                parts.push_back(std::move(part));
+            part = TPiece();
+            part.Line.Points = {t0 > 0 ? a + (b - a) * t0 : a};
+            part.Start = !closed && k == 0 && t0 == 0 ? piece.Start : TLineCap::Flat;
+            open = true;
+        }
+        part.Line.Points.push_back(t1 < 1 ? a + (b - a) * t1 : b);
+        part.End = !closed && k + 1 == segments && t1 == 1 ? piece.End : TLineCap::Flat;
+        if (t1 < 1) {
+            parts.push_back(std::move(part));
+            open = false;
+        }
+    }
+    if (open)
+        parts.push_back(std::move(part));
+    return parts;
+}
+
 QPainterPath BandedPiece(const TPolyline& fig, const std::vector<TPiece>& allPieces, const TStrokeStyle& style,
                          const QRectF* shown)
 {
     const double w = style.Width;
-    // The stroke of a dash reaches no farther from it than the whole width (an inset pen's far
-    // edge) times the miters of the figure's bends or the corners of its caps.
-    const bool miters = style.Join == TLineJoin::Miter || style.Join == TLineJoin::MiterClipped;
-    const double farthest = w
-        * std::max(double(M_SQRT2),
-                   StrokeReachFactor(PolylinesToPath({fig}, Qt::WindingFill), miters, false, style.MiterLimit));
+    const double farthest = FarthestReach(fig, style);
     const std::vector<TPiece> near = PiecesNear(allPieces, shown, farthest * (1 + 1e-6) + 1e-9);
     if (near.empty())
         return QPainterPath();
@@ -777,13 +852,33 @@ void StrokePiecesTo(const std::vector<TPolyline>& figures, const TStrokeStyle& s
     for (const TPolyline& fig : figures) {
         if (!std::all_of(fig.Points.begin(), fig.Points.end(), Finite))
             continue;
-        const std::vector<TPiece> pieces = DashFigure(fig, style);
+        std::vector<TPiece> pieces = DashFigure(fig, style);
         QPainterPath piece;
         piece.setFillRule(Qt::WindingFill);
         if (HasBands(fig, style)) {
             piece.addPath(BandedPiece(fig, pieces, style, shown));
             send(piece);
             continue;
+        }
+        // Dashes (or a whole figure) that cannot reach what shows are left out, and a piece that
+        // reaches far beyond it is cut to its surroundings (the stroke's rasterising costs the
+        // rows of its whole length).
+        if (shown) {
+            const double reach = FarthestReach(fig, style) * (1 + 1e-6) + 1e-9;
+            pieces = PiecesNear(pieces, shown, reach);
+            const QRectF around =
+                shown->normalized().adjusted(-2 * reach - 1, -2 * reach - 1, 2 * reach + 1, 2 * reach + 1);
+            std::vector<TPiece> cut;
+            for (const TPiece& p : pieces) {
+                const QRectF b = BoundsOf(p.Line.Points);
+                if (b.width() > 2 * around.width() || b.height() > 2 * around.height()) {
+                    for (TPiece& part : PartsWithin(p, around))
+                        cut.push_back(std::move(part));
+                } else {
+                    cut.push_back(p);
+                }
+            }
+            pieces = std::move(cut);
         }
         for (const TPiece& p : pieces) {
             QPointF corners[4];

@@ -686,6 +686,23 @@ std::optional<QRectF> ShownOfFigures(const std::optional<QRectF>& device, const 
     return world;
 }
 
+// Whether the path's points reach more than twice as far as what the device shows, across or
+// along (none of which can be told without what shows).
+bool ReachesFarBeyond(const TGPGraphicsPath& path, const QTransform& worldToDevice, const std::optional<QRectF>& shown)
+{
+    if (!shown || path.GetPointCount() < 2)
+        return false;
+    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+    for (const TGPPointF& p : path.Points()) {
+        const QPointF q = worldToDevice.map(ToQPointF(p));
+        left = std::min(left, q.x());
+        right = std::max(right, q.x());
+        top = std::min(top, q.y());
+        bottom = std::max(bottom, q.y());
+    }
+    return right - left > 2 * shown->width() || bottom - top > 2 * shown->height();
+}
+
 } // namespace
 
 TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
@@ -721,9 +738,11 @@ TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
     key.Types = path.Types();
     key.Map = {w2d.m11(), w2d.m12(), w2d.m13(), w2d.m21(), w2d.m22(), w2d.m23(), w2d.m31(), w2d.m32(), w2d.m33()};
     // Compound bands and inset pens cost path operations that grow faster than the dashes they
-    // are made of: only what can show is made (in the coordinates of the figures).
+    // are made of, and the dashes of a path that reaches far beyond what the device shows cost
+    // their pixels' rasterising there: only what can show is made (in the coordinates of the
+    // figures).
     std::optional<QRectF> shown;
-    if (GpInternal::StrokeHasBands(key.Style))
+    if (GpInternal::StrokeHasBands(key.Style) || ReachesFarBeyond(path, w2d, ShownDeviceArea()))
         shown = ShownOfFigures(ShownDeviceArea(), w2d, key.DevicePixelWide);
     if (shown)
         key.Shown = {shown->x(), shown->y(), shown->width(), shown->height()};

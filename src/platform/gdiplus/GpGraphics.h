@@ -29,6 +29,9 @@ class TGPImageAttributes;
 class TGPPen;
 class TGPRegion;
 class TGPStringFormat;
+namespace GpInternal {
+class TPaintRecorder;
+}
 
 using TGraphicsState = std::uint32_t;
 
@@ -223,6 +226,10 @@ public:
     // A printer or PDF page (any device that keeps vectors): a path of glyph text filled in one
     // colour reaches it as text in its font (TGPGraphicsPath::IsGlyphText), and so does a string.
     bool IsVectorDevice() const { return FPrinterLike; }
+    // Sets the clip up for the drawings that follow, its edges smoothed as the smoothing now
+    // says; true when they reach the device through the clip's coverage (the layer of a clip of
+    // many figures on a raster device), so that their own edges along the clip need none.
+    bool BeginClipCoverage();
 
 protected:
     // The resolution the page units are measured against (by default that of the device).
@@ -260,11 +267,13 @@ private:
     // layer (a picture of the device pixels the clip can reach, which takes the painter's place),
     // and the layer multiplied by the clip's coverage is laid onto the device when the clip
     // changes, the graphics is flushed or it ends. The same pixels as under the painter's clip,
-    // to its rounding.
+    // to its rounding. A layer beyond one picture's bound records its drawing and lays it in
+    // bands (GpPictureMemory.h).
     struct TClipLayer {
-        QImage Picture; // the device's pixels from (0, 0)
+        QImage Picture; // the device's pixels of Pixels, or null while recording
+        std::shared_ptr<GpInternal::TPaintRecorder> Recording;
         std::unique_ptr<QPainter> Painter;
-        QRect Pixels;      // what the clip can reach of them
+        QRect Pixels;      // the device pixels the clip can reach
         QPainterPath Area; // the clip, device coordinates
         bool Antialias = true;
         bool Drawn = false;

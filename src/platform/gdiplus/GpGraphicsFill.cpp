@@ -156,10 +156,10 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
     const bool holdsClip = count == 1 && !FState.Clip.Infinite && (kind != TBrushType::PathGradient || !FPrinterLike)
         && ConvexPolygonHolds(devicePaths[0], FState.Clip.Area, FPrinterLike ? 0 : Rounding);
     // Under the layer of a clip of many figures such a polygon fills the whole layer: the
-    // layer's coverage of the clip makes that the clip area. (A path gradient there paints as
-    // under any other clip: its mask would be the coverage of all the figures.)
+    // layer's coverage of the clip makes that the clip area, its edges smoothed once (a path
+    // gradient masked by the polygon's own coverage as well would thin the clip's edges where
+    // they run along the polygon's).
     const bool layered = holdsClip && WantsClipLayer();
-    const bool fillLayer = layered && kind != TBrushType::PathGradient;
     // On a printer or PDF page the clip area then needs no clip of its own either, as long as
     // it lies within the clip the page has already.
     const bool fillClipArea = holdsClip && !layered && (antialias || FPrinterLike) && !FClipApplied && !FHasBaseClip;
@@ -195,8 +195,9 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
     if (!p)
         return SetStatus(TStatus::WrongState);
     std::vector<QPainterPath> layerParts;
-    if (fillLayer && FLayer) {
-        layerParts = LayerParts(kind != TBrushType::SolidColor);
+    if (layered && FLayer) {
+        // (A path gradient renders its picture by pixels, not along spans.)
+        layerParts = LayerParts(kind != TBrushType::SolidColor && kind != TBrushType::PathGradient);
         paths = layerParts.data();
         count = layerParts.size();
     }
@@ -268,7 +269,8 @@ std::vector<QPainterPath> TGPGraphics::LayerParts(bool narrow) const
     // and more). Columns of 64 pixels step as those spans do.
     constexpr int Column = 64;
     std::vector<QPainterPath> parts;
-    const QRect pixels = FLayer->Pixels;
+    // (The layer's own pixels, which the base transform reaches.)
+    const QRect pixels(QPoint(0, 0), FLayer->Pixels.size());
     const QTransform toDevice = FBaseTransform.inverted();
     const int step = narrow ? Column : pixels.width();
     for (int x = pixels.left(); x <= pixels.right(); x += step)

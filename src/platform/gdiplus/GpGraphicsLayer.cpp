@@ -1,38 +1,77 @@
 // The layer of a clip of many figures on a raster device: what is drawn under the clip goes to a
 // picture of the device pixels the clip can reach, which is multiplied by the clip's coverage and
-// laid onto the device when the clip changes.
+// laid onto the device when the clip changes. A layer of more pixels than one picture may hold
+// (or whose picture cannot have its memory) records its drawing instead and plays it band by band
+// at the end, each band multiplied by the clip's coverage over it; when not even a small band can
+// have its memory, the recording is played onto the device through the clip as the painter's own.
 #include "platform/gdiplus/GpGraphics.h"
 
 #include "platform/gdiplus/GpCoverage.h"
+#include "platform/gdiplus/GpPaintRecorder.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
 // Clips of fewer figures go to the painter: its rasteriser takes them at the cost of their
 // pixels, and they keep its own edges.
 constexpr int LayerFigures = 1024;
-// The largest layer (pixels); a clip that can reach more of a device goes to the painter.
-constexpr double MaxLayerPixels = 64.0 * 1024 * 1024;
+// Bands are halved while their memory cannot be had, down to this many rows; then the painter's
+// clip takes the recording.
+constexpr int LeastBandRows = 16;
+
+// Plays the recording band by band onto the painter (set to draw in device pixels), each band
+// multiplied by the area's coverage; the rows laid so, fewer than all when a band of the least
+// rows cannot have its memory.
+int LayBands(QPainter& target, const GpInternal::TPaintRecorder& recording, const QRect& pixels,
+             const QPainterPath& area, const QTransform& toLayer, bool antialias)
+{
+    const int width = pixels.width(), height = pixels.height();
+    int rows = GpPictureMemory::BandRows(width);
+    for (int top = 0; top < height;) {
+        const int count = std::min(rows, height - top);
+        QImage band = GpPictureMemory::NewPicture(width, count);
+        if (band.isNull()) {
+            if (count <= LeastBandRows)
+                return top;
+            rows = std::max(LeastBandRows, count / 2);
+            continue;
+        }
+        const QTransform shift = QTransform::fromTranslate(0, -top);
+        {
+            QPainter painter(&band);
+            recording.Play(painter, shift);
+        }
+        GpInternal::MultiplyByCoverage(band, band.rect(), area, toLayer * shift, antialias);
+        target.drawImage(QPointF(pixels.left(), pixels.top() + top), band);
+        top += count;
+    }
+    return height;
+}
 
 } // namespace
 
 bool TGPGraphics::WantsClipLayer() const
 {
     if (FPrinterLike || FState.Clip.Infinite || FState.Clip.Figures < LayerFigures
-        || FState.Compositing != TCompositingMode::SourceOver || !FPainter || !FPainter->paintEngine()
-        || FPainter->paintEngine()->type() != QPaintEngine::Raster)
+        || FState.Compositing != TCompositingMode::SourceOver || !FPainter)
         return false;
     if (FLayer)
         return true;
-    const QRectF reach = FDeviceToPixels.mapRect(FState.Clip.Area.controlPointRect());
-    const QRectF device = FDeviceToPixels.mapRect(DeviceBounds());
-    const QRectF part = reach.intersected(device);
-    return double(part.width()) * double(part.height()) <= MaxLayerPixels;
+    return FPainter->paintEngine() && FPainter->paintEngine()->type() == QPaintEngine::Raster;
+}
+
+bool TGPGraphics::BeginClipCoverage()
+{
+    if (!Ready() || !WantsClipLayer())
+        return false;
+    if (!FLayer)
+        ApplyClip();
+    return FLayer != nullptr;
 }
 
 void TGPGraphics::BeginClipLayer()
@@ -46,29 +85,25 @@ void TGPGraphics::BeginClipLayer()
     pixels = pixels.intersected(device.toAlignedRect()).intersected(QRect(0, 0, 1 << 20, 1 << 20));
     if (pixels.isEmpty())
         pixels = QRect(0, 0, 1, 1);
-    // The picture's pixel (0, 0) is the device's, so that everything is drawn on it through the
-    // very transform the device's painter has (brushes sample their patterns and gradients at
-    // the same points). Its memory starts out as untouched zero pages: only what is drawn on
-    // takes room.
-    const int width = pixels.right() + 1, height = pixels.bottom() + 1;
-    void* memory = std::calloc(std::size_t(width) * std::size_t(height), 4);
     auto layer = std::make_unique<TClipLayer>();
-    if (memory)
-        layer->Picture = QImage(
-            static_cast<uchar*>(memory), width, height, qsizetype(width) * 4, QImage::Format_ARGB32_Premultiplied,
-            [](void* data) { std::free(data); }, memory);
-    if (layer->Picture.isNull()) {
-        std::free(memory);
-        layer->Picture = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
-        layer->Picture.fill(0);
-        pixels = QRect(0, 0, 1, 1);
-    }
-    if (const QPaintDevice* target = FPainter->device()) {
+    // The picture's pixel (0, 0) is the device's pixel at the corner of what the clip reaches:
+    // everything is drawn on it through the device painter's transform moved by whole pixels
+    // (brushes sample their patterns and gradients at the same points), and nothing beyond it is
+    // drawn. Its memory starts out as untouched zero pages: only what is drawn on takes room.
+    if (double(pixels.width()) * double(pixels.height()) <= double(GpPictureMemory::Limits().BandPixels))
+        layer->Picture = GpPictureMemory::NewPicture(pixels.width(), pixels.height());
+    const QPaintDevice* target = FPainter->device();
+    const int dpiX = target ? target->logicalDpiX() : 96, dpiY = target ? target->logicalDpiY() : 96;
+    if (!layer->Picture.isNull()) {
         // Brushes that look at the device's resolution see the device's.
-        layer->Picture.setDotsPerMeterX(int(std::lround(target->logicalDpiX() / 0.0254)));
-        layer->Picture.setDotsPerMeterY(int(std::lround(target->logicalDpiY() / 0.0254)));
+        layer->Picture.setDotsPerMeterX(int(std::lround(dpiX / 0.0254)));
+        layer->Picture.setDotsPerMeterY(int(std::lround(dpiY / 0.0254)));
+        layer->Painter = std::make_unique<QPainter>(&layer->Picture);
+    } else {
+        layer->Recording = std::make_shared<GpInternal::TPaintRecorder>(pixels.size(), dpiX, dpiY);
+        layer->Painter = std::make_unique<QPainter>(layer->Recording.get());
     }
-    layer->Painter = std::make_unique<QPainter>(&layer->Picture);
+    const QTransform toLayer = FDeviceToPixels * QTransform::fromTranslate(-pixels.left(), -pixels.top());
     layer->Painter->setRenderHints(FPainter->renderHints());
     layer->Pixels = pixels;
     layer->Area = FState.Clip.Area;
@@ -77,9 +112,9 @@ void TGPGraphics::BeginClipLayer()
     layer->Base = FBaseTransform;
     layer->DeviceToPixels = FDeviceToPixels;
     layer->HasBaseClip = FHasBaseClip;
-    layer->Painter->setTransform(FDeviceToPixels);
+    layer->Painter->setTransform(toLayer);
     FPainter = layer->Painter.get();
-    FBaseTransform = FDeviceToPixels;
+    FBaseTransform = toLayer;
     FHasBaseClip = false;
     FPainterClipKnown = false;
     FLayer = std::move(layer);
@@ -96,9 +131,8 @@ void TGPGraphics::EndClipLayer()
     FHasBaseClip = layer->HasBaseClip;
     FClipApplied = false;
     FPainterClipKnown = false;
-    if (!layer->Drawn)
+    if (!layer->Drawn || (layer->Recording && layer->Recording->IsEmpty()))
         return;
-    GpInternal::MultiplyByCoverage(layer->Picture, layer->Pixels, layer->Area, FDeviceToPixels, layer->Antialias);
     // Onto the device pixel for pixel, through the painter's own clip alone (the clip the layer
     // stands for is in its coverage).
     FPainter->setTransform(FBaseTransform);
@@ -110,6 +144,28 @@ void TGPGraphics::EndClipLayer()
     FPainter->setTransform(view.inverted());
     if (FPainter->compositionMode() != QPainter::CompositionMode_SourceOver)
         FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    FPainter->drawImage(QRectF(layer->Pixels), layer->Picture, QRectF(layer->Pixels));
+    const QPoint origin = layer->Pixels.topLeft();
+    const QTransform toLayer = FDeviceToPixels * QTransform::fromTranslate(-origin.x(), -origin.y());
+    const QRect& pixels = layer->Pixels;
+    int laid = pixels.height();
+    if (!layer->Picture.isNull()) {
+        GpInternal::MultiplyByCoverage(layer->Picture, layer->Picture.rect(), layer->Area, toLayer, layer->Antialias);
+        FPainter->drawImage(QPointF(origin), layer->Picture);
+    } else {
+        laid = LayBands(*FPainter, *layer->Recording, pixels, layer->Area, toLayer, layer->Antialias);
+    }
+    if (laid < pixels.height()) {
+        // Rows for which not even a small band has memory: the recording goes to them through
+        // the clip as the painter's own (slower, the same drawing to the painter's rounding).
+        std::vector<std::pair<QPainterPath, QTransform>> clips;
+        if (FHasBaseClip)
+            clips.emplace_back(FBaseClip, FBaseTransform);
+        clips.emplace_back(layer->Area, FBaseTransform);
+        QPainterPath rest;
+        rest.addRect(QRectF(pixels.left(), pixels.top() + laid, pixels.width(), pixels.height() - laid));
+        clips.emplace_back(rest, view.inverted());
+        FPainter->setRenderHint(QPainter::Antialiasing, layer->Antialias);
+        layer->Recording->Play(*FPainter, QTransform::fromTranslate(origin.x(), origin.y()) * view.inverted(), clips);
+    }
     FPainter->setTransform(FBaseTransform);
 }

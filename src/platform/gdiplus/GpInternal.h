@@ -93,7 +93,8 @@ public:
 // and with the same points; straight pieces with flat ends (every dash of a straight line) come
 // as their corners, without a path made for each. Given shown (what can show, in the figures'
 // coordinates), a figure with compound bands or an inset pen is made of the dashes that reach it
-// alone: its piece is the same there and may lack what lies wholly beyond it.
+// alone: its piece is the same there and may lack what lies wholly beyond it; of a dashed figure
+// only the dashes that reach it come.
 void StrokePiecesTo(const std::vector<TPolyline>& figures, const TStrokeStyle& style, const QTransform& map,
                     TStrokeSink& sink, const QRectF* shown = nullptr);
 // A straight dash of a stroke: its ends, and whether both are flat (no cap).

@@ -4,6 +4,7 @@
 #include "platform/gdiplus/GpBrush.h"
 #include "platform/gdiplus/GpFontFace.h"
 #include "platform/gdiplus/GpGraphics.h"
+#include "platform/gdiplus/GpPaintRecorder.h"
 #include "platform/gdiplus/GpPath.h"
 
 #include <QImage>
@@ -217,7 +218,7 @@ bool FillGlyphMasks(QPainter& painter, const QTransform& worldToDevice, const st
     if (!Enabled || glyphs.empty())
         return false;
     const QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !painter.testRenderHint(QPainter::Antialiasing)
+    if (!engine || !PaintsPixels(painter) || !painter.testRenderHint(QPainter::Antialiasing)
         || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0)
         return false;
     // Its world transform alone maps to the device's pixels (no window, viewport or pixel
