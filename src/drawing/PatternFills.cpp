@@ -171,6 +171,27 @@ ARGB TPatternFill::NextColor()
     return i < 0 ? NoColor : FColorList[std::size_t(i)];
 }
 
+void TPatternFill::SkipIndices(std::int64_t count)
+{
+    const int n = ColorCount();
+    if (n == 0 || count <= 0)
+        return;
+    if (RandomOrder) {
+        SharedRandom().discard(static_cast<unsigned long long>(count));
+        return;
+    }
+    if (FColorCursor < 0 || FColorCursor >= n)
+        FColorCursor = 0;
+    if (!FixedColor)
+        FColorCursor = int((std::int64_t(FColorCursor) + count % n) % n);
+}
+
+void TPatternFill::SkipFills(std::int64_t count)
+{
+    if (Kind == pfkColorList)
+        SkipIndices(count);
+}
+
 void TPatternFill::ResetCursors()
 {
     FStartIndex = 0;

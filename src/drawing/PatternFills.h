@@ -65,6 +65,13 @@ public:
     const TGPBrush* NextBrush();
     // The same walk giving the colour; 0x00FFFFFF for an empty list.
     ARGB NextColor();
+    // The walk moved on as count calls of NextBrush or NextColor move it, without a brush made:
+    // the cursor, or for a random order the shared generator (each call draws one number of it).
+    // O(1) for a list in order.
+    void SkipIndices(std::int64_t count);
+    // The walk of count paintings left out that take a brush of the walk (FillPath, FillRect and
+    // the others given no brush): one index each for a colour list, none for other kinds.
+    void SkipFills(std::int64_t count);
     void ResetCursors();
     void Restart();
     // Moves the start of the walk by step, wrapping round, and the cursor to it.

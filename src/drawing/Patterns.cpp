@@ -8,6 +8,7 @@
 #include "drawing/LineStyle.h"
 #include "drawing/PaintValues.h"
 #include "drawing/PatternFills.h"
+#include "drawing/PatternShown.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 #include <algorithm>
@@ -91,6 +92,22 @@ void DrawRing(TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPPoint
         if (pen)
             graphics.DrawPath(pen, &path);
     }
+}
+
+// The colour walk of count rings left out (DrawRing with the same fill, count and differ).
+void SkipRings(TPatternFill& fill, int count, bool differ, std::int64_t rings)
+{
+    if (count < 1)
+        return;
+    if (differ)
+        fill.SkipFills(rings * count);
+    else
+        fill.SkipIndices(rings);
+}
+
+float LargerPenReach(const TGPPen* a, const TGPPen* b)
+{
+    return std::max(PenReach(a), PenReach(b));
 }
 
 } // namespace
@@ -204,9 +221,39 @@ std::vector<TGPPointF> TPatternRepeat::GridPoints(const TGPRectF& rect) const
 
 void TPatternRepeat::Draw(TGPGraphics& graphics, const TGPRectF& rect)
 {
+    // A fine grid on a large field has a hundred thousand elements and more, of which the device
+    // may show a few: those that cannot reach what it shows are left out, their colours taken as
+    // drawing them would have taken them.
+    const TShownWorld shown(graphics);
+    const TGPRectF reach = shown.Known() ? ElementReach() : TGPRectF{};
     TGPGraphicsPath path;
-    for (const TGPPointF& p : GridPoints(rect))
+    std::int64_t skipped = 0;
+    for (const TGPPointF& p : GridPoints(rect)) {
+        if (!shown.MeetsAt(reach, p)) {
+            ++skipped;
+            continue;
+        }
+        if (skipped > 0) {
+            SkipElements(skipped);
+            skipped = 0;
+        }
         DrawElement(graphics, path, p);
+    }
+    if (skipped > 0)
+        SkipElements(skipped);
+}
+
+TGPRectF TPatternRepeat::ElementReach()
+{
+    // The elements are drawn turned about their centres (the petals and circles of a ring): the
+    // farthest point of the outline from the centre, at any turn.
+    TGPGraphicsPath outline;
+    AddElementPath(TGPPointF{0, 0}, outline);
+    double radius = 0;
+    for (const TGPPointF& p : outline.Points())
+        radius = std::max(radius, std::hypot(double(p.X), double(p.Y)));
+    const float r = float(radius) + ElementPenReach();
+    return TGPRectF{-r, -r, 2 * r, 2 * r};
 }
 
 void TPatternRepeat::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, const TFillBasic& fill)
@@ -381,6 +428,17 @@ void TPatternFlower::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, c
     CenterFill->FillPath(graphics, centre, path, false, nullptr);
     if (FCenterPen)
         graphics.DrawEllipse(FCenterPen.get(), centre);
+}
+
+void TPatternFlower::SkipElements(std::int64_t count)
+{
+    SkipRings(*PetalFill, PetalCount, PetalsDiffer, count);
+    CenterFill->SkipFills(count);
+}
+
+float TPatternFlower::ElementPenReach() const
+{
+    return LargerPenReach(FCenterPen.get(), FPetalPen.get());
 }
 
 void TPatternFlower::Draw(TGPGraphics& graphics, const TGPRectF& rect)
@@ -568,6 +626,23 @@ void TPatternStar::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, con
         graphics.DrawPath(FPen.get(), &path);
 }
 
+void TPatternStar::SkipElements(std::int64_t count)
+{
+    if (Fill->Kind == pfkColorList && InShape) {
+        // A colour for each ring of the colours from inside, or for each corner.
+        const int m = Fill->ColorCount();
+        const int perElement = FromInside ? m : (m >= 1 ? FCorners : 0);
+        Fill->SkipIndices(count * std::max(perElement, 0));
+    } else {
+        Fill->SkipFills(count);
+    }
+}
+
+float TPatternStar::ElementPenReach() const
+{
+    return PenReach(FPen.get());
+}
+
 void TPatternStar::Draw(TGPGraphics& graphics, const TGPRectF& rect)
 {
     Fill->SetColorIndex(0);
@@ -679,6 +754,17 @@ void TPatternCircles::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, 
     InnerFill->FillPath(graphics, InflatedRectF(inner, r / 10, r / 10), path, false, nullptr);
     if (FInnerPen)
         graphics.DrawEllipse(FInnerPen.get(), inner);
+}
+
+void TPatternCircles::SkipElements(std::int64_t count)
+{
+    SkipRings(*OuterFill, OuterCount, CirclesDiffer, count);
+    InnerFill->SkipFills(count);
+}
+
+float TPatternCircles::ElementPenReach() const
+{
+    return LargerPenReach(FInnerPen.get(), FOuterPen.get());
 }
 
 void TPatternCircles::Draw(TGPGraphics& graphics, const TGPRectF& rect)

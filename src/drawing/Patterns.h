@@ -110,12 +110,22 @@ public:
     int AddShownElements(const TGPGraphics& graphics, const std::vector<TGPPointF>& centres, TGPGraphicsPath& path);
     static constexpr std::int64_t MaxElements = 200000;
 
+    // The colour walk of count elements left out of a drawing (they cannot show): every fill of
+    // the element moves on as drawing them would have moved it, in O(1) for colours in order.
+    virtual void SkipElements(std::int64_t count) = 0;
+    // What the drawing of an element can reach about its centre (at the origin): its outline at
+    // every turn it is drawn at, and its pens' strokes. Valid while the pens of a drawing are
+    // made (from Draw on).
+    TGPRectF ElementReach();
+
     float OffsetX = 0, OffsetY = 0; // -1000..1000
     float DeltaX = 0, DeltaY = 0;   // -1000..1000
     bool Stagger = false;
 
 protected:
     using TPatternBasic::TPatternBasic;
+    // How far the pens of the drawing reach beyond the outline (PenReach of the largest).
+    virtual float ElementPenReach() const = 0;
     void ReadGrid(TReader& reader);
     void WriteGrid(TWriter& writer) const;
 };
@@ -134,6 +144,7 @@ public:
     void AddElementPath(const TGPPointF& centre, TGPGraphicsPath& path) override;
     void DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
     TGPRectF GetElementSize() const override;
+    void SkipElements(std::int64_t count) override;
 
     float Radius = 20;           // 0..1000
     float Distance = 2;          // -500..1000, not below -Radius
@@ -146,6 +157,9 @@ public:
     std::unique_ptr<TPatternFill> PetalFill;
     std::unique_ptr<TLineStyle> PetalLine;
     bool PetalsDiffer = false;
+
+protected:
+    float ElementPenReach() const override;
 
 private:
     TGPRectF PetalRect(const TGPPointF& centre) const;
@@ -165,6 +179,7 @@ public:
     void AddElementPath(const TGPPointF& centre, TGPGraphicsPath& path) override;
     void DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
     TGPRectF GetElementSize() const override;
+    void SkipElements(std::int64_t count) override;
 
     // Each stores a changed value and updates the element size.
     void SetCorners(std::int32_t value);
@@ -181,6 +196,9 @@ public:
     bool InShape = false;
     bool FromInside = false;
     ARGB InnerColor = 0xFFFFFFFF;
+
+protected:
+    float ElementPenReach() const override;
 
 private:
     void UpdateElementSize();
@@ -204,6 +222,7 @@ public:
     void AddElementPath(const TGPPointF& centre, TGPGraphicsPath& path) override;
     void DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
     TGPRectF GetElementSize() const override;
+    void SkipElements(std::int64_t count) override;
 
     float InnerRadius = 20; // 0..1000
     std::unique_ptr<TPatternFill> InnerFill;
@@ -215,6 +234,9 @@ public:
     std::unique_ptr<TPatternFill> OuterFill;
     std::unique_ptr<TLineStyle> OuterLine;
     bool CirclesDiffer = false;
+
+protected:
+    float ElementPenReach() const override;
 
 private:
     std::unique_ptr<TGPExtPen> FInnerPen, FOuterPen;

@@ -7,6 +7,7 @@
 #include "drawing/LineStyle.h"
 #include "drawing/PaintValues.h"
 #include "drawing/PatternFills.h"
+#include "drawing/PatternShown.h"
 #include "drawing/Patterns.h"
 #include "platform/gdiplus/Gdiplus.h"
 
@@ -267,6 +268,8 @@ void TPatternRays::Draw(TGPGraphics& graphics, const TGPRectF& rect)
     }
     InnerSquare = CircleSquare(g.C, g.R0);
     const double step = 360.0 / RayCount;
+    // Rays that cannot reach what the device shows are left out, their colours taken.
+    const TShownWorld shown(graphics);
     if (AsLines) {
         const float outer = AutoLength ? FarthestCornerDistance(g, CenterX, CenterY) : s * RayEnd / 2;
         OuterSquare = CircleSquare(g.C, outer);
@@ -280,6 +283,10 @@ void TPatternRays::Draw(TGPGraphics& graphics, const TGPRectF& rect)
         TGPRectF bounds;
         FlattenedPathBounds(path, bounds);
         for (int k = 0; k < RayCount; ++k) {
+            if (!shown.MeetsTurned(bounds, g.C, float(k * step))) {
+                RayFill->SkipFills(1);
+                continue;
+            }
             TSavedState state(graphics);
             RotateTransformAt(graphics, g.C, float(k * step));
             RayFill->FillPath(graphics, bounds, path, true, nullptr);
@@ -288,6 +295,7 @@ void TPatternRays::Draw(TGPGraphics& graphics, const TGPRectF& rect)
     }
     if (RayLine->Enabled)
         RayLine->ApplyToPen(*SharedExtPen);
+    const float penReach = RayLine->Enabled ? PenReach(SharedExtPen) : 0;
     const double wedge = step * RelWidth;
     const float outer = AutoLength ? FarthestCornerDistance(g, CenterX, CenterY) : s * RayEnd / 2;
     OuterSquare = CircleSquare(g.C, outer);
@@ -295,10 +303,14 @@ void TPatternRays::Draw(TGPGraphics& graphics, const TGPRectF& rect)
     AddWedgePath(g, wedgePath, outer, 0, -wedge / 2, wedge);
     TGPRectF bounds;
     FlattenedPathBounds(wedgePath, bounds);
+    // (The flattened bounds lie within a quarter unit of the curves.)
+    const TGPRectF reach = GrownRect(bounds, 0.25f + (AutoLength ? 0 : penReach));
     TGPGraphicsPath outline;
     for (int k = 0; k < RayCount; ++k) {
         const double a = k * step;
-        {
+        if (!shown.MeetsTurned(reach, g.C, float(a))) {
+            RayFill->SkipFills(1);
+        } else {
             TSavedState state(graphics);
             RotateTransformAt(graphics, g.C, float(a));
             RayFill->FillPath(graphics, bounds, wedgePath, true, nullptr);
@@ -310,7 +322,8 @@ void TPatternRays::Draw(TGPGraphics& graphics, const TGPRectF& rect)
                 AddClippedSector(g, outline, a - wedge / 2, a + wedge / 2);
             else
                 AddClippedRing(g, outline, a - wedge / 2, a + wedge / 2);
-            graphics.DrawPath(SharedExtPen, &outline);
+            if (shown.Meets(GrownRect(PointBounds(outline), penReach)))
+                graphics.DrawPath(SharedExtPen, &outline);
             outline.Reset();
         }
     }
