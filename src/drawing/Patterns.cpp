@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 namespace {
@@ -67,6 +68,36 @@ TPatternPtr MakeOfKind(int kind, Make make)
     }
 }
 
+// The square about c that holds the path turned about c at any angle and the pen's stroke along
+// it, with two device pixels to spare.
+TGPRectF RingSquare(const TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPPointF& c, const TGPPen* pen)
+{
+    double radius = 0;
+    for (const TGPPointF& p : path.Points())
+        radius = std::max(radius, std::hypot(double(p.X) - c.X, double(p.Y) - c.Y));
+    const QTransform m = graphics.WorldToPixels();
+    const double perUnit = std::min(std::hypot(m.m11(), m.m12()), std::hypot(m.m21(), m.m22()));
+    const double spare = perUnit > 0 && std::isfinite(perUnit) ? 2 / perUnit : 0;
+    const float r = float(radius + PenReach(pen) + spare + 1);
+    return TGPRectF{c.X - r, c.Y - r, 2 * r, 2 * r};
+}
+
+// Whether cutting the clip to the square keeps every edge of the clip where it was: the square
+// lies inside it, or the clip's edges are straight (a cut of curves would move them by rounding).
+bool CutsCleanly(const TGPGraphics& graphics, const TGPRectF& square)
+{
+    TGPRegion clip;
+    if (graphics.GetClip(&clip) != TStatus::Ok)
+        return false;
+    if (clip.Infinite())
+        return true;
+    const QPainterPath area = clip.Path();
+    for (int i = 0; i < area.elementCount(); ++i)
+        if (area.elementAt(i).isCurveTo())
+            return area.contains(QRectF(square.X, square.Y, square.Width, square.Height));
+    return true;
+}
+
 // Draws the element of the path, laid out at the angle 0, count times around c: the first at
 // the given angle, the others in equal steps. One brush serves all copies unless they differ.
 // With an opaque fill the last copy leaves the first one's area out, so that the ring closes
@@ -81,6 +112,11 @@ void DrawRing(TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPPoint
         const float a = -(angle + 90) - float(i) * step;
         TSavedState state(graphics);
         if (i == count - 1 && opaque && count > 1) {
+            // The clip that leaves the first copy out is kept to the ring's square: a clip as
+            // large as the field would be laid out over all of it for this one copy.
+            const TGPRectF square = RingSquare(graphics, path, c, pen);
+            if (CutsCleanly(graphics, square))
+                graphics.IntersectClip(square);
             RotateTransformAt(graphics, c, -(angle + 90));
             graphics.SetClip(&path, TCombineMode::Exclude);
             RotateTransformAt(graphics, c, angle + 90);
@@ -94,15 +130,55 @@ void DrawRing(TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPPoint
     }
 }
 
-// The colour walk of count rings left out (DrawRing with the same fill, count and differ).
-void SkipRings(TPatternFill& fill, int count, bool differ, std::int64_t rings)
+// What DrawRing takes of the fill's colour walk: one brush for all copies, or one for each copy
+// of a colour list when they differ.
+void RingColours(TPatternFill& fill, int count, bool differ, std::vector<TPatternRepeat::TColourTake>& takes)
 {
     if (count < 1)
         return;
-    if (differ)
-        fill.SkipFills(rings * count);
-    else
-        fill.SkipIndices(rings);
+    const bool list = fill.Kind == pfkColorList;
+    if (!differ)
+        takes.push_back({&fill, 1, list});
+    else if (list)
+        takes.push_back({&fill, count, true});
+}
+
+// What TPatternFill::FillPath with no brush given takes: one brush of a colour list.
+void FillColours(TPatternFill& fill, std::vector<TPatternRepeat::TColourTake>& takes)
+{
+    if (fill.Kind == pfkColorList)
+        takes.push_back({&fill, 1, true});
+}
+
+// Colours and gradients are laid on the element's own outline.
+bool LaidOnElement(const TPatternFill& fill)
+{
+    return fill.Kind == pfkNone || fill.Kind == pfkGradient || fill.Kind == pfkColorList;
+}
+
+// The side of a fill's gradient laid over side units; infinite for other kinds.
+float GradientSide(const TPatternFill& fill, float side)
+{
+    return fill.Kind == pfkGradient ? side : std::numeric_limits<float>::infinity();
+}
+
+// About the bytes a vector page takes for one element: each point of its outlines (with a stroke
+// along them), each filling, and each gradient (a shading of its own).
+double VectorBytes(int points, int fillings, int gradients, bool stroked)
+{
+    return 24.0 * points * (stroked ? 2 : 1) + 150.0 * fillings + 600.0 * gradients;
+}
+
+// The same for an element of a ring of count copies filled with ring about one filled with
+// centre.
+double RingElementBytes(TPatternRepeat& element, int count, const TPatternFill& ring, const TPatternFill& centre,
+                        bool stroked)
+{
+    TGPGraphicsPath outline;
+    element.AddElementPath(TGPPointF{0, 0}, outline);
+    count = std::max(count, 0);
+    const int gradients = (ring.Kind == pfkGradient ? count : 0) + (centre.Kind == pfkGradient ? 1 : 0);
+    return VectorBytes(outline.GetPointCount(), count + 1, gradients, stroked);
 }
 
 float LargerPenReach(const TGPPen* a, const TGPPen* b)
@@ -217,43 +293,6 @@ std::vector<TGPPointF> TPatternRepeat::GridPoints(const TGPRectF& rect) const
             break;
     }
     return points;
-}
-
-void TPatternRepeat::Draw(TGPGraphics& graphics, const TGPRectF& rect)
-{
-    // A fine grid on a large field has a hundred thousand elements and more, of which the device
-    // may show a few: those that cannot reach what it shows are left out, their colours taken as
-    // drawing them would have taken them.
-    const TShownWorld shown(graphics);
-    const TGPRectF reach = shown.Known() ? ElementReach() : TGPRectF{};
-    TGPGraphicsPath path;
-    std::int64_t skipped = 0;
-    for (const TGPPointF& p : GridPoints(rect)) {
-        if (!shown.MeetsAt(reach, p)) {
-            ++skipped;
-            continue;
-        }
-        if (skipped > 0) {
-            SkipElements(skipped);
-            skipped = 0;
-        }
-        DrawElement(graphics, path, p);
-    }
-    if (skipped > 0)
-        SkipElements(skipped);
-}
-
-TGPRectF TPatternRepeat::ElementReach()
-{
-    // The elements are drawn turned about their centres (the petals and circles of a ring): the
-    // farthest point of the outline from the centre, at any turn.
-    TGPGraphicsPath outline;
-    AddElementPath(TGPPointF{0, 0}, outline);
-    double radius = 0;
-    for (const TGPPointF& p : outline.Points())
-        radius = std::max(radius, std::hypot(double(p.X), double(p.Y)));
-    const float r = float(radius) + ElementPenReach();
-    return TGPRectF{-r, -r, 2 * r, 2 * r};
 }
 
 void TPatternRepeat::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, const TFillBasic& fill)
@@ -430,10 +469,27 @@ void TPatternFlower::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, c
         graphics.DrawEllipse(FCenterPen.get(), centre);
 }
 
-void TPatternFlower::SkipElements(std::int64_t count)
+void TPatternFlower::ElementColours(std::vector<TColourTake>& takes) const
 {
-    SkipRings(*PetalFill, PetalCount, PetalsDiffer, count);
-    CenterFill->SkipFills(count);
+    RingColours(*PetalFill, PetalCount, PetalsDiffer, takes);
+    FillColours(*CenterFill, takes);
+}
+
+bool TPatternFlower::MovesUnchanged() const
+{
+    return LaidOnElement(*PetalFill) && LaidOnElement(*CenterFill);
+}
+
+float TPatternFlower::FinestGradient() const
+{
+    // The petals' gradients are laid over the petal grown by a tenth of its length and width.
+    return std::min(GradientSide(*PetalFill, 1.2f * std::min(PetalLength, PetalWidth)),
+                    GradientSide(*CenterFill, 2 * Radius));
+}
+
+double TPatternFlower::ElementVectorBytes()
+{
+    return RingElementBytes(*this, PetalCount, *PetalFill, *CenterFill, FPetalPen || FCenterPen);
 }
 
 float TPatternFlower::ElementPenReach() const
@@ -626,16 +682,36 @@ void TPatternStar::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, con
         graphics.DrawPath(FPen.get(), &path);
 }
 
-void TPatternStar::SkipElements(std::int64_t count)
+void TPatternStar::ElementColours(std::vector<TColourTake>& takes) const
 {
     if (Fill->Kind == pfkColorList && InShape) {
         // A colour for each ring of the colours from inside, or for each corner.
         const int m = Fill->ColorCount();
         const int perElement = FromInside ? m : (m >= 1 ? FCorners : 0);
-        Fill->SkipIndices(count * std::max(perElement, 0));
+        if (perElement > 0)
+            takes.push_back({Fill.get(), perElement, true});
     } else {
-        Fill->SkipFills(count);
+        FillColours(*Fill, takes);
     }
+}
+
+bool TPatternStar::MovesUnchanged() const
+{
+    return LaidOnElement(*Fill);
+}
+
+float TPatternStar::FinestGradient() const
+{
+    // Colours laid from inside or at the corners are a gradient over the star.
+    return Fill->Kind == pfkColorList && InShape ? FElementSize : GradientSide(*Fill, FElementSize);
+}
+
+double TPatternStar::ElementVectorBytes()
+{
+    TGPGraphicsPath outline;
+    AddElementPath(TGPPointF{0, 0}, outline);
+    const bool gradient = Fill->Kind == pfkGradient || (Fill->Kind == pfkColorList && InShape);
+    return VectorBytes(outline.GetPointCount(), 1, gradient ? 1 : 0, FPen != nullptr);
 }
 
 float TPatternStar::ElementPenReach() const
@@ -756,10 +832,25 @@ void TPatternCircles::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, 
         graphics.DrawEllipse(FInnerPen.get(), inner);
 }
 
-void TPatternCircles::SkipElements(std::int64_t count)
+void TPatternCircles::ElementColours(std::vector<TColourTake>& takes) const
 {
-    SkipRings(*OuterFill, OuterCount, CirclesDiffer, count);
-    InnerFill->SkipFills(count);
+    RingColours(*OuterFill, OuterCount, CirclesDiffer, takes);
+    FillColours(*InnerFill, takes);
+}
+
+bool TPatternCircles::MovesUnchanged() const
+{
+    return LaidOnElement(*OuterFill) && LaidOnElement(*InnerFill);
+}
+
+float TPatternCircles::FinestGradient() const
+{
+    return std::min(GradientSide(*OuterFill, 2.4f * OuterRadius), GradientSide(*InnerFill, 2.4f * InnerRadius));
+}
+
+double TPatternCircles::ElementVectorBytes()
+{
+    return RingElementBytes(*this, OuterCount, *OuterFill, *InnerFill, FInnerPen || FOuterPen);
 }
 
 float TPatternCircles::ElementPenReach() const

@@ -7,6 +7,7 @@
 #include "drawing/LineStyle.h"
 #include "drawing/PaintValues.h"
 #include "drawing/PatternFills.h"
+#include "drawing/PatternStamps.h"
 #include "drawing/PatternTiles.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/vcl/SysUtils.h"
@@ -25,6 +26,11 @@ namespace {
 class Patterns : public ::testing::Test {
 protected:
     void SetUp() override { PatternTest::StartUnits(); }
+    void TearDown() override
+    {
+        TElementStamps::SetStampsEnabled(true);
+        TPatternRepeat::SetPixelsOnVectorPages(true);
+    }
 };
 
 TPatternPtr ReadBack(const QByteArray& bytes)
@@ -299,6 +305,9 @@ void PaintThrough(QPainter& painter, TPatternBasic& pattern, const TGPRectF& fie
 // whole field leaves it.
 void ExpectWindowPaintsWhatShows(const PatternWalkTest::TWalkCase& c)
 {
+    // Every element drawn, and drawn as vectors on the counting device: what is drawn is counted.
+    TElementStamps::SetStampsEnabled(false);
+    TPatternRepeat::SetPixelsOnVectorPages(false);
     const TGPRectF field{0, 0, 112, 84};
     const QPoint corner(64, 52);
     const TPatternPtr whole = c.Make(), window = c.Make();
@@ -334,6 +343,8 @@ void ExpectWindowPaintsWhatShows(const PatternWalkTest::TWalkCase& c)
     }
     EXPECT_GT(small.Drawings(), 0);
     EXPECT_LT(small.Drawings() * 3, large.Drawings()) << small.Drawings() << " of " << large.Drawings();
+    TElementStamps::SetStampsEnabled(true);
+    TPatternRepeat::SetPixelsOnVectorPages(true);
 }
 
 } // namespace
