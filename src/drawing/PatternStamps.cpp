@@ -83,6 +83,14 @@ bool ConvexSpans(const QPainterPath& pixels, const QRectF& rows, int& first, std
     return true;
 }
 
+// The binary order of magnitude of v with its sign: values of one order round alike.
+std::int32_t Magnitude(float v)
+{
+    if (v == 0 || !std::isfinite(v))
+        return 0;
+    return (std::ilogb(v) + 200) * (v < 0 ? -1 : 1);
+}
+
 } // namespace
 
 struct TElementStamps::TRowSpans {
@@ -125,6 +133,13 @@ TElementStamps::TElementStamps(TGPGraphics& graphics, TPatternRepeat& grid, cons
     // the element has on the device, onto pixels moved by whole pixels.
     FDeviceToPixels = back * FWorldToPixels;
     FDevicePixels = FDeviceToPixels.mapRect(graphics.DeviceBounds());
+    // A grid turned on the device other than by quarter turns never repeats on its pixels.
+    const QTransform& m = FWorldToPixels;
+    const double size = std::abs(m.m11()) + std::abs(m.m12()) + std::abs(m.m21()) + std::abs(m.m22());
+    const double tiny = size * 1e-9;
+    if (!((std::abs(m.m12()) <= tiny && std::abs(m.m21()) <= tiny)
+          || (std::abs(m.m11()) <= tiny && std::abs(m.m22()) <= tiny)))
+        return;
     // A gradient over less than a pixel is drawn at each element's own rounding.
     const double perUnit = std::min(std::hypot(FWorldToPixels.m11(), FWorldToPixels.m12()),
                                     std::hypot(FWorldToPixels.m21(), FWorldToPixels.m22()));
@@ -134,6 +149,7 @@ TElementStamps::TElementStamps(TGPGraphics& graphics, TPatternRepeat& grid, cons
     // scale.
     const QTransform linear(FWorldToPixels.m11(), FWorldToPixels.m12(), FWorldToPixels.m21(), FWorldToPixels.m22(), 0,
                             0);
+    FReach = reach;
     const QRectF extent = linear.mapRect(QRectF(reach.X, reach.Y, reach.Width, reach.Height));
     const double half = std::max(
         {std::abs(extent.left()), std::abs(extent.right()), std::abs(extent.top()), std::abs(extent.bottom())});
@@ -235,6 +251,12 @@ bool TElementStamps::Lay(const TGPPointF& centre)
     FKey.clear();
     FKey.push_back(ix);
     FKey.push_back(iy);
+    // The element's points are worked out in floats from its centre: they round alike for
+    // elements whose extent lies in the same binary orders of magnitude, and differently
+    // elsewhere (by as much as a gradient over a pixel or its repetition turns on).
+    for (const float v : {centre.X + FReach.X, centre.X + FReach.X + FReach.Width, centre.Y + FReach.Y,
+                          centre.Y + FReach.Y + FReach.Height})
+        FKey.push_back(Magnitude(v));
     if (FRandom) {
         QRandomGenerator random = SharedRandom();
         for (const TPatternRepeat::TColourTake& take : FTakes)

@@ -7,10 +7,13 @@
 // every element of the same phase and colours.
 //
 // The phase is the position's fraction of a pixel to 1/Phases, so that elements share a stamp
-// only where the grid truly repeats on the device's pixels (a step of a simple ratio to the pixel,
-// as at the usual resolutions); 1/64 of a pixel, the precision the rasterisers snap points to,
-// puts elements of different positions together and moves their edges by several levels. Where
-// positions do not repeat (a turned grid) stamps end after a while and the elements are drawn.
+// only where the grid truly repeats on the device's pixels (a step of a simple ratio to the pixel);
+// 1/64 of a pixel, the precision the rasterisers snap points to, puts elements of different
+// positions together and moves their edges by several levels. Elements work out their points in
+// floats from their centres, which round alike only within one binary order of magnitude: the
+// orders of the element's extent are part of its stamp too. A grid
+// turned on the device (but by quarter turns) is drawn element by element; where positions do not
+// repeat otherwise (a scale of no simple ratio) stamps end after a while.
 //
 // Only where a stamp gives the picture drawing gives: a raster device with smooth edges, drawing
 // source over; fills laid on the element itself (TPatternRepeat::MovesUnchanged) and no gradient
@@ -71,7 +74,7 @@ public:
     static constexpr double MinGradientPixels = 1;
     // Stamps end when, after this many elements, more than every second one needed a stamp of
     // its own.
-    static constexpr std::int64_t MinLaidToJudge = 2048;
+    static constexpr std::int64_t MinLaidToJudge = 16384;
 
     // For tests: the stamps made and laid since the program started; stamps switched off (every
     // element drawn) or on again, for all threads.
@@ -103,6 +106,7 @@ private:
     TCompositingQuality FQuality = TCompositingQuality::Default;
     QRectF FDevicePixels; // the device's pixels
     QPointF FHalf;        // half the element's extent in device pixels
+    TGPRectF FReach;      // the element's reach about its centre (world units)
     int FAnchor = 0;      // the stamp's corner to the element's centre, in whole pixels
     int FSide = 0;        // the scratch picture's side
     bool FClipped = false;

@@ -34,6 +34,7 @@ protected:
 
 // A picture of the grid over a field of 64 x 44 units on a white page at dpi (one unit a tenth
 // of a millimetre), the world turned by angle about the field's centre, under the field's clip.
+// The field lies 11 cm into the page, where the elements' points round alike.
 QImage Paint(TPatternBasic& pattern, int dpi, float angle)
 {
     const double perUnit = dpi / 254.0;
@@ -43,9 +44,9 @@ QImage Paint(TPatternBasic& pattern, int dpi, float angle)
     QPainter painter(&image);
     auto graphics = TMyGraphics::CreateCanvas(&painter, false, true);
     graphics->ScaleTransform(float(perUnit), float(perUnit));
-    graphics->TranslateTransform(13, 23);
-    const TGPRectF field{0, 0, 64, 44};
-    RotateTransformAt(*graphics, TGPPointF{32, 22}, angle);
+    graphics->TranslateTransform(13 - 1100, 23 - 1100);
+    const TGPRectF field{1100, 1100, 64, 44};
+    RotateTransformAt(*graphics, TGPPointF{1132, 1122}, angle);
     graphics->SetClip(field);
     pattern.Draw(*graphics, field);
     return image;
@@ -59,24 +60,23 @@ struct TStampCase {
 
 std::vector<TStampCase> StampCases()
 {
-    using namespace PatternWalkTest;
     const ARGB a = 0xFFC02020, b = 0xFF20A040, c = 0xFF2040C0;
     return {
-        {"star, gradient, outlined", [] { return Own(FineStar(2)); }, true},
+        {"star, gradient, outlined", [] { return PatternWalkTest::Own(PatternWalkTest::FineStar(2)); }, true},
         {"star, colours in order",
          [=] {
-             auto s = FineStar(2);
-             s->Fill = ListOf({a, b, c});
-             return Own(std::move(s));
+             auto s = PatternWalkTest::FineStar(2);
+             s->Fill = PatternWalkTest::ListOf({a, b, c});
+             return PatternWalkTest::Own(std::move(s));
          },
          true},
         {"star, corner colours at random",
          [=] {
-             auto s = FineStar(2);
-             s->Fill = ListOf({a, b}, true);
+             auto s = PatternWalkTest::FineStar(2);
+             s->Fill = PatternWalkTest::ListOf({a, b}, true);
              s->InShape = true;
              s->SetCorners(3);
-             return Own(std::move(s));
+             return PatternWalkTest::Own(std::move(s));
          },
          true},
         {"circles, colour rings",
@@ -87,11 +87,11 @@ std::vector<TStampCase> StampCases()
              r->OuterRadius = 0.8f;
              r->OuterCount = 5;
              r->DeltaX = r->DeltaY = 1;
-             r->OuterFill = ListOf({a, b, c});
-             r->InnerFill = ListOf({c, a}, false, true);
+             r->OuterFill = PatternWalkTest::ListOf({a, b, c});
+             r->InnerFill = PatternWalkTest::ListOf({c, a}, false, true);
              r->OuterLine->Enabled = true;
              r->OuterLine->Width = 0.2f;
-             return Own(std::move(r));
+             return PatternWalkTest::Own(std::move(r));
          },
          true},
         // Gradients over a third of a pixel: drawn one by one.
@@ -106,7 +106,7 @@ std::vector<TStampCase> StampCases()
              f->PetalLine->Enabled = true;
              f->PetalLine->Width = 0.1f;
              f->DeltaX = f->DeltaY = 0.8f;
-             return Own(std::move(f));
+             return PatternWalkTest::Own(std::move(f));
          },
          false},
     };
@@ -206,9 +206,8 @@ QByteArray PdfOf(TPatternBasic& pattern)
 // stars as a raster painting does. A coarse grid stays vectors.
 TEST_F(PatternStamps, VectorPageOfAFineGridStaysWithinItsBudget)
 {
-    using namespace PatternWalkTest;
-    auto star = FineStar(2);
-    star->Fill = ListOf({0xFF2040C0});
+    auto star = PatternWalkTest::FineStar(2);
+    star->Fill = PatternWalkTest::ListOf({0xFF2040C0});
     const double pixels = 600.0 * 600.0;
     ASSERT_GT(double(star->GridPoints(TGPRectF{10, 10, 580, 580}).size()) * star->ElementVectorBytes(),
               3 * pixels * TPatternRepeat::VectorBytesPerPixel);
@@ -236,8 +235,8 @@ TEST_F(PatternStamps, VectorPageOfAFineGridStaysWithinItsBudget)
         auto graphics = TMyGraphics::CreateCanvas(&painter, false, true);
         const TGPRectF field{10, 10, 580, 580};
         graphics->SetClip(field);
-        auto same = FineStar(2);
-        same->Fill = ListOf({0xFF2040C0});
+        auto same = PatternWalkTest::FineStar(2);
+        same->Fill = PatternWalkTest::ListOf({0xFF2040C0});
         same->Draw(*graphics, field);
     }
     // (A viewer may place a picture a pixel aside: blocks of five by five stars are compared.)
@@ -248,8 +247,8 @@ TEST_F(PatternStamps, VectorPageOfAFineGridStaysWithinItsBudget)
     EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
     EXPECT_GT(NonWhiteShare(raster), 0.2);
 
-    auto coarse = FineStar(40);
-    coarse->Fill = ListOf({0xFF2040C0});
+    auto coarse = PatternWalkTest::FineStar(40);
+    coarse->Fill = PatternWalkTest::ListOf({0xFF2040C0});
     const QByteArray vectors = PdfOf(*coarse);
     EXPECT_FALSE(vectors.contains("/Subtype /Image"));
 }
