@@ -83,6 +83,7 @@ void TPatternRepeat::DrawElements(TGPGraphics& graphics, const std::vector<TGPPo
             take.Fill->SkipIndices(count * take.Count);
     };
     TElementStamps stamps(graphics, *this, reach, takes);
+    stamps.Plan(centres, [&](const TGPPointF& p) { return shown.MeetsAt(reach, p); });
     TGPGraphicsPath path;
     std::int64_t skipped = 0;
     for (const TGPPointF& p : centres) {

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 namespace {
 
@@ -83,6 +84,15 @@ bool ConvexSpans(const QPainterPath& pixels, const QRectF& rows, int& first, std
     return true;
 }
 
+// The fraction of a pixel position v in steps of 1/TElementStamps::Phases; base gets the whole
+// pixel it counts from.
+int PhaseOf(double v, double& base)
+{
+    const double q = std::round(v * TElementStamps::Phases);
+    base = std::floor(q / TElementStamps::Phases);
+    return int(q - base * TElementStamps::Phases);
+}
+
 // The binary order of magnitude of v with its sign: values of one order round alike.
 std::int32_t Magnitude(float v)
 {
@@ -123,6 +133,7 @@ TElementStamps::TElementStamps(TGPGraphics& graphics, TPatternRepeat& grid, cons
     }
     if (!(states <= MaxColourStates))
         return;
+    FColourStates = states;
     FWorldToDevice = graphics.WorldToDevice();
     FWorldToPixels = graphics.WorldToPixels();
     bool invertible = false;
@@ -231,6 +242,38 @@ bool TElementStamps::InsideClip(const QRectF& box) const
     return true;
 }
 
+void TElementStamps::PositionKey(const TGPPointF& centre, QPointF& p, std::int64_t& across, std::int64_t& down) const
+{
+    p = FWorldToPixels.map(QPointF(centre.X, centre.Y));
+    double base = 0;
+    const std::int64_t ix = PhaseOf(p.x(), base), iy = PhaseOf(p.y(), base);
+    const auto orders = [](float from, float to) {
+        return (std::int64_t(Magnitude(from)) + 1024) << 16 | (std::int64_t(Magnitude(to)) + 1024);
+    };
+    across = ix << 32 | orders(centre.X + FReach.X, centre.X + FReach.X + FReach.Width);
+    down = iy << 32 | orders(centre.Y + FReach.Y, centre.Y + FReach.Y + FReach.Height);
+}
+
+void TElementStamps::Plan(const std::vector<TGPPointF>& centres, const std::function<bool(const TGPPointF&)>& shows)
+{
+    if (!FEnabled)
+        return;
+    std::unordered_set<std::int64_t> across, down;
+    double laid = 0;
+    for (const TGPPointF& c : centres) {
+        if (!shows(c))
+            continue;
+        QPointF p;
+        std::int64_t a = 0, d = 0;
+        PositionKey(c, p, a, d);
+        across.insert(a);
+        down.insert(d);
+        ++laid;
+    }
+    if (double(across.size()) * double(down.size()) * FColourStates * MinShare > laid)
+        FEnabled = false;
+}
+
 bool TElementStamps::Lay(const TGPPointF& centre)
 {
     if (!FEnabled)
@@ -245,9 +288,8 @@ bool TElementStamps::Lay(const TGPPointF& centre)
     if (!FDevicePixels.contains(box) || !InsideClip(box))
         return false;
     // The phase of the element's position: those of one phase (to rounding) share a stamp.
-    const double qx = std::round(p.x() * Phases), qy = std::round(p.y() * Phases);
-    const double bx = std::floor(qx / Phases), by = std::floor(qy / Phases);
-    const int ix = int(qx - bx * Phases), iy = int(qy - by * Phases);
+    double bx = 0, by = 0;
+    const int ix = PhaseOf(p.x(), bx), iy = PhaseOf(p.y(), by);
     FKey.clear();
     FKey.push_back(ix);
     FKey.push_back(iy);

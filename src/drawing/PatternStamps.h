@@ -37,6 +37,7 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -58,6 +59,10 @@ public:
 
     // Whether the grid is stamped on this graphics at all.
     bool Enabled() const { return FEnabled; }
+    // Looks at the elements the drawing will lay (those of the centres that shows accepts): when
+    // they would share their stamps too little to pay for them (fewer than MinShare elements a
+    // stamp), the grid is drawn instead.
+    void Plan(const std::vector<TGPPointF>& centres, const std::function<bool(const TGPPointF&)>& shows);
     // Lays the element at centre as a stamp, its colours taken from the walks as drawing it
     // takes them; false when it is to be drawn (call Flush first).
     bool Lay(const TGPPointF& centre);
@@ -75,6 +80,7 @@ public:
     // Stamps end when, after this many elements, more than every second one needed a stamp of
     // its own.
     static constexpr std::int64_t MinLaidToJudge = 16384;
+    static constexpr double MinShare = 4;
 
     // For tests: the stamps made and laid since the program started; stamps switched off (every
     // element drawn) or on again, for all threads.
@@ -91,6 +97,9 @@ private:
         std::size_t operator()(const std::vector<std::int32_t>& key) const;
     };
     bool InsideClip(const QRectF& pixels) const;
+    // The phase of the element at centre on the device (to 1/Phases of a pixel) and the orders of
+    // magnitude of its extent, across and down; p gets its position in pixels.
+    void PositionKey(const TGPPointF& centre, QPointF& p, std::int64_t& across, std::int64_t& down) const;
     const TStamp& Make(const TGPPointF& centre, const QPoint& corner, std::vector<std::int32_t>&& key);
     void TakeColours();
 
@@ -122,4 +131,5 @@ private:
     std::vector<QPoint> FWaitingAt;
     std::vector<std::int32_t> FKey;
     std::int64_t FLaidHere = 0, FMadeHere = 0;
+    double FColourStates = 1;
 };
