@@ -507,11 +507,21 @@ void TPatternStripes::Draw(TGPGraphics& graphics, const TGPRectF& rect)
     // Every stripe must move the walk on; widths below one unit are taken as one.
     auto w_ = [&](const TPatternStripe& s) { return std::max(widthOf(s), 1.0f); };
     const TGPPointF c = RectFCenter(rect);
+    // Stripes that cannot reach what the device shows are left out, their colours taken; r is a
+    // stripe's rectangle turned by angle about its own point at.
+    const TShownWorld shown(graphics);
+    auto fillShown = [&](TPatternStripe& s, const TGPRectF& r, const TGPPointF& at, float angle, auto&& fill) {
+        if (shown.MeetsTurned(TGPRectF{at.X + r.X, at.Y + r.Y, r.Width, r.Height}, at, angle))
+            fill();
+        else
+            s.Fill->SkipFills(1);
+    };
     if (Angle == 0) {
         for (float y = rect.Y; y <= rect.Y + rect.Height && painted < MaxStripesPerDraw;) {
             TPatternStripe& s = *FStripes[i];
             const float w = w_(s);
-            s.Fill->FillRect(graphics, TGPRectF{rect.X, y, rect.Width, w + 1}, false, nullptr);
+            const TGPRectF stripe{rect.X, y, rect.Width, w + 1};
+            fillShown(s, stripe, TGPPointF{0, 0}, 0, [&] { s.Fill->FillRect(graphics, stripe, false, nullptr); });
             const float next = y + w + gapOf(s);
             if (next == y)
                 break;
@@ -526,12 +536,13 @@ void TPatternStripes::Draw(TGPGraphics& graphics, const TGPRectF& rect)
             const float w = w_(s);
             const float start = x;
             x += w / 2;
-            {
+            const TGPRectF stripe{-rect.Height / 2, -w / 2, rect.Height, w + 1};
+            fillShown(s, stripe, TGPPointF{x, c.Y}, -90, [&] {
                 TSavedState state(graphics);
                 graphics.TranslateTransform(x, c.Y);
                 graphics.RotateTransform(-90);
-                s.Fill->FillRect(graphics, TGPRectF{-rect.Height / 2, -w / 2, rect.Height, w + 1}, true, nullptr);
-            }
+                s.Fill->FillRect(graphics, stripe, true, nullptr);
+            });
             x += w / 2 + gapOf(s);
             if (x == start)
                 break;
@@ -566,12 +577,14 @@ void TPatternStripes::Draw(TGPGraphics& graphics, const TGPRectF& rect)
             t += w / 2.0;
             continue;
         }
-        {
+        const TGPPointF at{float(c.X + t * ux), float(c.Y + t * uy)};
+        const TGPRectF stripe{float(-d / 2), -w / 2, float(d), w + 1};
+        fillShown(s, stripe, at, -Angle, [&] {
             TSavedState state(graphics);
-            graphics.TranslateTransform(float(c.X + t * ux), float(c.Y + t * uy));
+            graphics.TranslateTransform(at.X, at.Y);
             graphics.RotateTransform(-Angle);
-            s.Fill->FillRect(graphics, TGPRectF{float(-d / 2), -w / 2, float(d), w + 1}, true, nullptr);
-        }
+            s.Fill->FillRect(graphics, stripe, true, nullptr);
+        });
         t += w / 2.0 + gapOf(s);
         advance();
         drawn = true;

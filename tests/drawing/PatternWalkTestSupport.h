@@ -86,6 +86,9 @@ struct TWalkCase {
     const char* Name;
     std::function<TPatternPtr()> Make;
     std::function<std::vector<TPatternFill*>(TPatternBasic&)> Fills;
+    // The field's height (stripes cross the whole field: a tall one shows few of them through a
+    // small window).
+    int FieldHeight = 84;
 };
 
 template <class T>
@@ -202,6 +205,26 @@ inline std::vector<TWalkCase> WalkCases()
              return Own(std::move(r));
          },
          [](TPatternBasic& p) { return std::vector<TPatternFill*>{static_cast<TPatternRays&>(p).RayFill.get()}; }});
+    cases.push_back(
+        {"stripes nearly across, one at random",
+         [=] {
+             auto p = std::make_unique<TPatternStripes>();
+             p->GetStripe(0)->Fill = ListOf({a, b, c});
+             p->GetStripe(0)->Width = 2;
+             p->GetStripe(0)->Gap = 1;
+             auto second = std::make_unique<TPatternStripe>();
+             second->Fill = ListOf({c, d}, true);
+             second->Width = 1;
+             second->Gap = 1;
+             p->AddStripe(std::move(second));
+             p->Angle = 10;
+             return Own(std::move(p));
+         },
+         [](TPatternBasic& p) {
+             auto& stripes = static_cast<TPatternStripes&>(p);
+             return std::vector<TPatternFill*>{stripes.GetStripe(0)->Fill.get(), stripes.GetStripe(1)->Fill.get()};
+         },
+         600});
     const auto tileFills = [](TPatternBasic& p) {
         TPatternTileBasic* t = static_cast<TPatternTiles&>(p).Tile.get();
         if (auto* r = dynamic_cast<TPatternTileRechteck*>(t))

@@ -300,7 +300,7 @@ void PaintThrough(QPainter& painter, TPatternBasic& pattern, const TGPRectF& fie
 }
 
 // A pattern without a second fill painted through a window of 48 x 32 pixels over a field of
-// 112 x 84: the window paints the field's pixels there exactly, draws far fewer figures than the
+// 112 x 84 (or the case's height): the window paints the field's pixels there exactly, draws far fewer figures than the
 // whole field takes, and leaves every colour walk (the cursors, the shared generator) where the
 // whole field leaves it.
 void ExpectWindowPaintsWhatShows(const PatternWalkTest::TWalkCase& c)
@@ -308,11 +308,11 @@ void ExpectWindowPaintsWhatShows(const PatternWalkTest::TWalkCase& c)
     // Every element drawn, and drawn as vectors on the counting device: what is drawn is counted.
     TElementStamps::SetStampsEnabled(false);
     TPatternRepeat::SetPixelsOnVectorPages(false);
-    const TGPRectF field{0, 0, 112, 84};
+    const TGPRectF field{0, 0, 112, float(c.FieldHeight)};
     const QPoint corner(64, 52);
     const TPatternPtr whole = c.Make(), window = c.Make();
     SeedSharedRandom(11);
-    QImage all(112, 84, QImage::Format_ARGB32_Premultiplied);
+    QImage all(112, c.FieldHeight, QImage::Format_ARGB32_Premultiplied);
     all.fill(0xFFFFFFFF);
     {
         QPainter painter(&all);
@@ -336,7 +336,7 @@ void ExpectWindowPaintsWhatShows(const PatternWalkTest::TWalkCase& c)
     EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
     EXPECT_GT(NonWhite(part.convertToFormat(QImage::Format_ARGB32)), 48 * 32 / 4);
 
-    PatternWalkTest::TCountingDevice small(48, 32), large(112, 84);
+    PatternWalkTest::TCountingDevice small(48, 32), large(112, c.FieldHeight);
     for (auto* device : {&small, &large}) {
         QPainter painter(device);
         PaintThrough(painter, *c.Make(), field, device == &small ? corner : QPoint(0, 0));
