@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -169,6 +170,55 @@ ARGB TPatternFill::NextColor()
 {
     const int i = NextIndex();
     return i < 0 ? NoColor : FColorList[std::size_t(i)];
+}
+
+void TPatternFill::SkipIndices(std::int64_t count)
+{
+    const int n = ColorCount();
+    if (n == 0 || count <= 0)
+        return;
+    if (RandomOrder) {
+        SharedRandom().discard(static_cast<unsigned long long>(count));
+        return;
+    }
+    if (FColorCursor < 0 || FColorCursor >= n)
+        FColorCursor = 0;
+    if (!FixedColor)
+        FColorCursor = int((std::int64_t(FColorCursor) + count % n) % n);
+}
+
+void TPatternFill::SkipFills(std::int64_t count)
+{
+    if (Kind == pfkColorList)
+        SkipIndices(count);
+}
+
+void TPatternFill::PeekIndices(std::int64_t count, QRandomGenerator& random, bool shown,
+                               std::vector<std::int32_t>& out) const
+{
+    const int n = ColorCount();
+    if (n == 0 || count <= 0)
+        return;
+    if (RandomOrder) {
+        for (std::int64_t i = 0; i < count; ++i) {
+            const int index = int(random.bounded(n));
+            if (shown)
+                out.push_back(index);
+        }
+        return;
+    }
+    if (shown)
+        out.push_back(FColorCursor < 0 || FColorCursor >= n ? 0 : FColorCursor);
+}
+
+double TPatternFill::WalkStates(std::int64_t count) const
+{
+    const int n = ColorCount();
+    if (n == 0 || count <= 0)
+        return 1;
+    if (RandomOrder)
+        return std::pow(double(n), double(count));
+    return FixedColor ? 1 : double(n);
 }
 
 void TPatternFill::ResetCursors()

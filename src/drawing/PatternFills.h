@@ -11,6 +11,7 @@
 #include <vector>
 
 class QPainter;
+class QRandomGenerator;
 class TGPBrush;
 class TGPGraphics;
 class TGPGraphicsPath;
@@ -65,6 +66,21 @@ public:
     const TGPBrush* NextBrush();
     // The same walk giving the colour; 0x00FFFFFF for an empty list.
     ARGB NextColor();
+    // The walk moved on as count calls of NextBrush or NextColor move it, without a brush made:
+    // the cursor, or for a random order the shared generator (each call draws one number of it).
+    // O(1) for a list in order.
+    void SkipIndices(std::int64_t count);
+    // The walk of count paintings left out that take a brush of the walk (FillPath, FillRect and
+    // the others given no brush): one index each for a colour list, none for other kinds.
+    void SkipFills(std::int64_t count);
+    // What the next count calls of the walk give, the walk left as it is: for a random order the
+    // indices drawn from random (a copy of the shared generator standing where it stands, which
+    // moves on), else the index the calls start at (the others follow from it). Appended to out
+    // when shown is set; random still moves on when it is not.
+    void PeekIndices(std::int64_t count, QRandomGenerator& random, bool shown, std::vector<std::int32_t>& out) const;
+    // How many different colour states count calls of the walk can start from: the colours for a
+    // list in order, those to the power of count for a random one, 1 for a fixed colour or none.
+    double WalkStates(std::int64_t count) const;
     void ResetCursors();
     void Restart();
     // Moves the start of the walk by step, wrapping round, and the cursor to it.
@@ -73,6 +89,17 @@ public:
     void SetColorIndex(int index);
     int ColorCursor() const { return FColorCursor; }
     int StartIndex() const { return FStartIndex; }
+    // Where the walk stands, to walk the same way again (a drawing made in parts).
+    struct TWalkState {
+        int Cursor = 0;
+        int Start = 0;
+    };
+    TWalkState WalkState() const { return {FColorCursor, FStartIndex}; }
+    void SetWalkState(const TWalkState& state)
+    {
+        FColorCursor = state.Cursor;
+        FStartIndex = state.Start;
+    }
 
     // --- painting ------------------------------------------------------------------------------
     // A hatch is laid in its texture form (following the world transform) when textureForm is

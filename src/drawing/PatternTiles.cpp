@@ -1,8 +1,46 @@
 #include "drawing/PatternTiles.h"
 
+#include "drawing/PatternShown.h"
 #include "drawing/PatternTileSupport.h"
 
 using namespace PatternTileSupport;
+
+namespace {
+
+// Paints the cells that can reach what the device shows; the colours of the others are taken as
+// painting them would take them, before the colour steps of their row.
+struct TShownCellWalker : TFillWalker {
+    const TShownWorld& Shown;
+    TGPRectF Reach;
+    std::function<void(std::int64_t)> Skip;
+    std::int64_t Skipped = 0;
+    TShownCellWalker(TGPGraphics& g, const TGPGraphicsPath* joint, const TGPBrush* brush, const TShownWorld& shown)
+        : TFillWalker(g, joint, brush), Shown(shown)
+    {
+    }
+    void Cell(const TGPPointF& p) override
+    {
+        if (!Shown.MeetsAt(Reach, p)) {
+            ++Skipped;
+            return;
+        }
+        TakeSkipped();
+        TFillWalker::Cell(p);
+    }
+    void RowDone() override
+    {
+        TakeSkipped();
+        TFillWalker::RowDone();
+    }
+    void TakeSkipped()
+    {
+        if (Skipped > 0)
+            Skip(Skipped);
+        Skipped = 0;
+    }
+};
+
+} // namespace
 
 // --- common ---------------------------------------------------------------------------------------
 
@@ -61,7 +99,12 @@ void TPatternTileBasic::Draw(TGPGraphics& graphics, const TGPRectF& rect)
     if (HasJoints())
         jointBrush = std::make_unique<TGPSolidBrush>(GapColor);
     ResetCursors();
-    TFillWalker walker(graphics, jointBrush ? &joint : nullptr, jointBrush.get());
+    // A large field holds hundreds of thousands of cells of which the device may show a few:
+    // the walk paints those that reach what it shows (the joint figure holds the cell's tiles).
+    const TShownWorld shown(graphics);
+    TShownCellWalker walker(graphics, jointBrush ? &joint : nullptr, jointBrush.get(), shown);
+    walker.Reach = PointBounds(joint);
+    walker.Skip = [this](std::int64_t count) { SkipCells(count); };
     walker.Tiles = [&](const TGPPointF& p) { FillCell(graphics, p); };
     walker.Step = [this] { StepColors(); };
     Walk(b, walker);
@@ -167,6 +210,11 @@ void TPatternTileRechteck::AddCellTiles(TGPGraphicsPath& path, const TGPPointF& 
 {
     const float g = GapWidth;
     AddRect(path, TGPRectF{p.X + g / 2, p.Y + g / 2, TileWidth, TileHeight});
+}
+
+void TPatternTileRechteck::SkipCells(std::int64_t count)
+{
+    TileFill->SkipFills(count);
 }
 
 void TPatternTileRechteck::ResetCursors()
@@ -329,6 +377,11 @@ void TPatternTileRaute::AddCellTiles(TGPGraphicsPath& path, const TGPPointF& p)
     Outline(path, p);
 }
 
+void TPatternTileRaute::SkipCells(std::int64_t count)
+{
+    TileFill->SkipFills(count);
+}
+
 void TPatternTileRaute::ResetCursors()
 {
     TileFill->ResetCursors();
@@ -470,6 +523,11 @@ void TPatternTileSechseck::AddCellTiles(TGPGraphicsPath& path, const TGPPointF& 
         q.Y += p.Y;
     }
     path.AddPolygon(inner, 6);
+}
+
+void TPatternTileSechseck::SkipCells(std::int64_t count)
+{
+    TileFill->SkipFills(count);
 }
 
 void TPatternTileSechseck::ResetCursors()

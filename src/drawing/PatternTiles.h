@@ -78,6 +78,8 @@ protected:
     // Fills the tiles of one cell; the colour steps after a row.
     virtual void FillCell(TGPGraphics& graphics, const TGPPointF& p) = 0;
     virtual void AddCellTiles(TGPGraphicsPath& path, const TGPPointF& p) = 0;
+    // The colour walk of count cells left out: FillCell takes one brush of each element fill.
+    virtual void SkipCells(std::int64_t count) = 0;
     // The shape's own fast drawing (the rhombus's cached texture); false when it has none.
     virtual bool DrawCached(TGPGraphics&, const TGPRectF&) { return false; }
     bool HasJoints() const { return GapWidth > 0 && (GapColor >> 24) != 0; }
@@ -115,6 +117,7 @@ protected:
     void BuildFigures(TGPGraphicsPath& joint) override;
     void FillCell(TGPGraphics& graphics, const TGPPointF& p) override;
     void AddCellTiles(TGPGraphicsPath& path, const TGPPointF& p) override;
+    void SkipCells(std::int64_t count) override;
 
 private:
     int FRow = 0; // the row counter k of the colour steps
@@ -145,6 +148,7 @@ protected:
     void BuildFigures(TGPGraphicsPath& joint) override;
     void FillCell(TGPGraphics& graphics, const TGPPointF& p) override;
     void AddCellTiles(TGPGraphicsPath& path, const TGPPointF& p) override;
+    void SkipCells(std::int64_t count) override;
     bool DrawCached(TGPGraphics& graphics, const TGPRectF& rect) override;
 
 private:
@@ -174,6 +178,7 @@ protected:
     void BuildFigures(TGPGraphicsPath& joint) override;
     void FillCell(TGPGraphics& graphics, const TGPPointF& p) override;
     void AddCellTiles(TGPGraphicsPath& path, const TGPPointF& p) override;
+    void SkipCells(std::int64_t count) override;
 
 private:
     void Corners(float radius, TGPPointF out[6]) const;
@@ -202,6 +207,7 @@ protected:
     void BuildFigures(TGPGraphicsPath& joint) override;
     void FillCell(TGPGraphics& graphics, const TGPPointF& p) override;
     void AddCellTiles(TGPGraphicsPath& path, const TGPPointF& p) override;
+    void SkipCells(std::int64_t count) override;
 
 private:
     std::unique_ptr<TGPGraphicsPath> FOctagon, FSquare;
@@ -228,6 +234,7 @@ protected:
     void BuildFigures(TGPGraphicsPath& joint) override;
     void FillCell(TGPGraphics& graphics, const TGPPointF& p) override;
     void AddCellTiles(TGPGraphicsPath& path, const TGPPointF& p) override;
+    void SkipCells(std::int64_t count) override;
 
 private:
     TGPRectF FStoneH, FStoneV;
@@ -258,6 +265,7 @@ protected:
     void BuildFigures(TGPGraphicsPath& joint) override;
     void FillCell(TGPGraphics& graphics, const TGPPointF& p) override;
     void AddCellTiles(TGPGraphicsPath& path, const TGPPointF& p) override;
+    void SkipCells(std::int64_t count) override;
 
 private:
     std::uint8_t FLayout = 0; // 0..4

@@ -119,6 +119,12 @@ void TPatternTileAchteck::AddCellTiles(TGPGraphicsPath& path, const TGPPointF& p
     path.AddPolygon(geo.sqInner, 4);
 }
 
+void TPatternTileAchteck::SkipCells(std::int64_t count)
+{
+    OctagonFill->SkipFills(count);
+    SquareFill->SkipFills(count);
+}
+
 void TPatternTileAchteck::ResetCursors()
 {
     OctagonFill->ResetCursors();
@@ -231,6 +237,12 @@ void TPatternTileEllenbogen::AddCellTiles(TGPGraphicsPath& path, const TGPPointF
 {
     path.AddRectangle(Moved(FStoneH, p));
     path.AddRectangle(Moved(FStoneV, p));
+}
+
+void TPatternTileEllenbogen::SkipCells(std::int64_t count)
+{
+    FillH->SkipFills(count);
+    FillV->SkipFills(count);
 }
 
 void TPatternTileEllenbogen::ResetCursors()
@@ -370,6 +382,12 @@ void TPatternTileParkett::AddCellTiles(TGPGraphicsPath& path, const TGPPointF& p
 {
     for (const TGPRectF& r : {FH1, FH2, FV1, FV2})
         path.AddRectangle(Moved(r, p));
+}
+
+void TPatternTileParkett::SkipCells(std::int64_t count)
+{
+    for (TPatternFill* f : {FillH1.get(), FillH2.get(), FillV1.get(), FillV2.get()})
+        f->SkipFills(count);
 }
 
 void TPatternTileParkett::ResetCursors()

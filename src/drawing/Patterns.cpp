@@ -8,10 +8,12 @@
 #include "drawing/LineStyle.h"
 #include "drawing/PaintValues.h"
 #include "drawing/PatternFills.h"
+#include "drawing/PatternShown.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 namespace {
@@ -66,6 +68,36 @@ TPatternPtr MakeOfKind(int kind, Make make)
     }
 }
 
+// The square about c that holds the path turned about c at any angle and the pen's stroke along
+// it, with two device pixels to spare.
+TGPRectF RingSquare(const TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPPointF& c, const TGPPen* pen)
+{
+    double radius = 0;
+    for (const TGPPointF& p : path.Points())
+        radius = std::max(radius, std::hypot(double(p.X) - c.X, double(p.Y) - c.Y));
+    const QTransform m = graphics.WorldToPixels();
+    const double perUnit = std::min(std::hypot(m.m11(), m.m12()), std::hypot(m.m21(), m.m22()));
+    const double spare = perUnit > 0 && std::isfinite(perUnit) ? 2 / perUnit : 0;
+    const float r = float(radius + PenReach(pen) + spare + 1);
+    return TGPRectF{c.X - r, c.Y - r, 2 * r, 2 * r};
+}
+
+// Whether cutting the clip to the square keeps every edge of the clip where it was: the square
+// lies inside it, or the clip's edges are straight (a cut of curves would move them by rounding).
+bool CutsCleanly(const TGPGraphics& graphics, const TGPRectF& square)
+{
+    TGPRegion clip;
+    if (graphics.GetClip(&clip) != TStatus::Ok)
+        return false;
+    if (clip.Infinite())
+        return true;
+    const QPainterPath area = clip.Path();
+    for (int i = 0; i < area.elementCount(); ++i)
+        if (area.elementAt(i).isCurveTo())
+            return area.contains(QRectF(square.X, square.Y, square.Width, square.Height));
+    return true;
+}
+
 // Draws the element of the path, laid out at the angle 0, count times around c: the first at
 // the given angle, the others in equal steps. One brush serves all copies unless they differ.
 // With an opaque fill the last copy leaves the first one's area out, so that the ring closes
@@ -80,6 +112,11 @@ void DrawRing(TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPPoint
         const float a = -(angle + 90) - float(i) * step;
         TSavedState state(graphics);
         if (i == count - 1 && opaque && count > 1) {
+            // The clip that leaves the first copy out is kept to the ring's square: a clip as
+            // large as the field would be laid out over all of it for this one copy.
+            const TGPRectF square = RingSquare(graphics, path, c, pen);
+            if (CutsCleanly(graphics, square))
+                graphics.IntersectClip(square);
             RotateTransformAt(graphics, c, -(angle + 90));
             graphics.SetClip(&path, TCombineMode::Exclude);
             RotateTransformAt(graphics, c, angle + 90);
@@ -91,6 +128,62 @@ void DrawRing(TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPPoint
         if (pen)
             graphics.DrawPath(pen, &path);
     }
+}
+
+// What DrawRing takes of the fill's colour walk: one brush for all copies, or one for each copy
+// of a colour list when they differ.
+void RingColours(TPatternFill& fill, int count, bool differ, std::vector<TPatternRepeat::TColourTake>& takes)
+{
+    if (count < 1)
+        return;
+    const bool list = fill.Kind == pfkColorList;
+    if (!differ)
+        takes.push_back({&fill, 1, list});
+    else if (list)
+        takes.push_back({&fill, count, true});
+}
+
+// What TPatternFill::FillPath with no brush given takes: one brush of a colour list.
+void FillColours(TPatternFill& fill, std::vector<TPatternRepeat::TColourTake>& takes)
+{
+    if (fill.Kind == pfkColorList)
+        takes.push_back({&fill, 1, true});
+}
+
+// Colours and gradients are laid on the element's own outline.
+bool LaidOnElement(const TPatternFill& fill)
+{
+    return fill.Kind == pfkNone || fill.Kind == pfkGradient || fill.Kind == pfkColorList;
+}
+
+// The side of a fill's gradient laid over side units; infinite for other kinds.
+float GradientSide(const TPatternFill& fill, float side)
+{
+    return fill.Kind == pfkGradient ? side : std::numeric_limits<float>::infinity();
+}
+
+// About the bytes a vector page takes for one element: each point of its outlines (with a stroke
+// along them), each filling, and each gradient (a shading of its own).
+double VectorBytes(int points, int fillings, int gradients, bool stroked)
+{
+    return 24.0 * points * (stroked ? 2 : 1) + 150.0 * fillings + 600.0 * gradients;
+}
+
+// The same for an element of a ring of count copies filled with ring about one filled with
+// centre.
+double RingElementBytes(TPatternRepeat& element, int count, const TPatternFill& ring, const TPatternFill& centre,
+                        bool stroked)
+{
+    TGPGraphicsPath outline;
+    element.AddElementPath(TGPPointF{0, 0}, outline);
+    count = std::max(count, 0);
+    const int gradients = (ring.Kind == pfkGradient ? count : 0) + (centre.Kind == pfkGradient ? 1 : 0);
+    return VectorBytes(outline.GetPointCount(), count + 1, gradients, stroked);
+}
+
+float LargerPenReach(const TGPPen* a, const TGPPen* b)
+{
+    return std::max(PenReach(a), PenReach(b));
 }
 
 } // namespace
@@ -200,13 +293,6 @@ std::vector<TGPPointF> TPatternRepeat::GridPoints(const TGPRectF& rect) const
             break;
     }
     return points;
-}
-
-void TPatternRepeat::Draw(TGPGraphics& graphics, const TGPRectF& rect)
-{
-    TGPGraphicsPath path;
-    for (const TGPPointF& p : GridPoints(rect))
-        DrawElement(graphics, path, p);
 }
 
 void TPatternRepeat::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, const TFillBasic& fill)
@@ -381,6 +467,34 @@ void TPatternFlower::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, c
     CenterFill->FillPath(graphics, centre, path, false, nullptr);
     if (FCenterPen)
         graphics.DrawEllipse(FCenterPen.get(), centre);
+}
+
+void TPatternFlower::ElementColours(std::vector<TColourTake>& takes) const
+{
+    RingColours(*PetalFill, PetalCount, PetalsDiffer, takes);
+    FillColours(*CenterFill, takes);
+}
+
+bool TPatternFlower::MovesUnchanged() const
+{
+    return LaidOnElement(*PetalFill) && LaidOnElement(*CenterFill);
+}
+
+float TPatternFlower::FinestGradient() const
+{
+    // The petals' gradients are laid over the petal grown by a tenth of its length and width.
+    return std::min(GradientSide(*PetalFill, 1.2f * std::min(PetalLength, PetalWidth)),
+                    GradientSide(*CenterFill, 2 * Radius));
+}
+
+double TPatternFlower::ElementVectorBytes()
+{
+    return RingElementBytes(*this, PetalCount, *PetalFill, *CenterFill, FPetalPen || FCenterPen);
+}
+
+float TPatternFlower::ElementPenReach() const
+{
+    return LargerPenReach(FCenterPen.get(), FPetalPen.get());
 }
 
 void TPatternFlower::Draw(TGPGraphics& graphics, const TGPRectF& rect)
@@ -568,6 +682,43 @@ void TPatternStar::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, con
         graphics.DrawPath(FPen.get(), &path);
 }
 
+void TPatternStar::ElementColours(std::vector<TColourTake>& takes) const
+{
+    if (Fill->Kind == pfkColorList && InShape) {
+        // A colour for each ring of the colours from inside, or for each corner.
+        const int m = Fill->ColorCount();
+        const int perElement = FromInside ? m : (m >= 1 ? FCorners : 0);
+        if (perElement > 0)
+            takes.push_back({Fill.get(), perElement, true});
+    } else {
+        FillColours(*Fill, takes);
+    }
+}
+
+bool TPatternStar::MovesUnchanged() const
+{
+    return LaidOnElement(*Fill);
+}
+
+float TPatternStar::FinestGradient() const
+{
+    // Colours laid from inside or at the corners are a gradient over the star.
+    return Fill->Kind == pfkColorList && InShape ? FElementSize : GradientSide(*Fill, FElementSize);
+}
+
+double TPatternStar::ElementVectorBytes()
+{
+    TGPGraphicsPath outline;
+    AddElementPath(TGPPointF{0, 0}, outline);
+    const bool gradient = Fill->Kind == pfkGradient || (Fill->Kind == pfkColorList && InShape);
+    return VectorBytes(outline.GetPointCount(), 1, gradient ? 1 : 0, FPen != nullptr);
+}
+
+float TPatternStar::ElementPenReach() const
+{
+    return PenReach(FPen.get());
+}
+
 void TPatternStar::Draw(TGPGraphics& graphics, const TGPRectF& rect)
 {
     Fill->SetColorIndex(0);
@@ -679,6 +830,32 @@ void TPatternCircles::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, 
     InnerFill->FillPath(graphics, InflatedRectF(inner, r / 10, r / 10), path, false, nullptr);
     if (FInnerPen)
         graphics.DrawEllipse(FInnerPen.get(), inner);
+}
+
+void TPatternCircles::ElementColours(std::vector<TColourTake>& takes) const
+{
+    RingColours(*OuterFill, OuterCount, CirclesDiffer, takes);
+    FillColours(*InnerFill, takes);
+}
+
+bool TPatternCircles::MovesUnchanged() const
+{
+    return LaidOnElement(*OuterFill) && LaidOnElement(*InnerFill);
+}
+
+float TPatternCircles::FinestGradient() const
+{
+    return std::min(GradientSide(*OuterFill, 2.4f * OuterRadius), GradientSide(*InnerFill, 2.4f * InnerRadius));
+}
+
+double TPatternCircles::ElementVectorBytes()
+{
+    return RingElementBytes(*this, OuterCount, *OuterFill, *InnerFill, FInnerPen || FOuterPen);
+}
+
+float TPatternCircles::ElementPenReach() const
+{
+    return LargerPenReach(FInnerPen.get(), FOuterPen.get());
 }
 
 void TPatternCircles::Draw(TGPGraphics& graphics, const TGPRectF& rect)

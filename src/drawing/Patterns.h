@@ -110,12 +110,52 @@ public:
     int AddShownElements(const TGPGraphics& graphics, const std::vector<TGPPointF>& centres, TGPGraphicsPath& path);
     static constexpr std::int64_t MaxElements = 200000;
 
+    // What the drawing of one element takes of the colour walks: of each fill in turn, how many
+    // indices (calls of NextBrush or NextColor), and whether the colours they give show (a colour
+    // list) or are not used.
+    struct TColourTake {
+        TPatternFill* Fill = nullptr;
+        std::int64_t Count = 0;
+        bool Shows = false;
+    };
+    virtual void ElementColours(std::vector<TColourTake>& takes) const = 0;
+    // Whether an element drawn elsewhere looks the same moved there (its fills are laid on its own
+    // outline: colours, gradients; not hatches or textures, which keep to the device or world).
+    virtual bool MovesUnchanged() const = 0;
+    // About how many bytes of a vector page's content one element takes (its points, fills and
+    // gradients, strokes).
+    virtual double ElementVectorBytes() = 0;
+    // The shortest side of the gradients an element lays on itself (world units; infinite without
+    // one). A gradient over less than a device pixel changes its colours with every rounding of
+    // the element's points, which differs from place to place.
+    virtual float FinestGradient() const = 0;
+    // The colour walk of count elements left out of a drawing (they cannot show): every fill of
+    // the element moves on as drawing them would have moved it, in O(1) for colours in order.
+    void SkipElements(std::int64_t count);
+    // On a printer or PDF page the elements are painted as pixels of the device's resolution, in
+    // bands, when their vectors would take more than this many bytes a shown device pixel.
+    static constexpr double VectorBytesPerPixel = 1;
+    static constexpr std::int64_t MaxBandPixels = 8 << 20;
+    // Whether the elements the graphics shows go to it as pixels (see VectorBytesPerPixel).
+    bool PaintsAsPixels(const TGPGraphics& graphics, const std::vector<TGPPointF>& centres);
+    // For tests: vector pages get every element as vectors (off) or as the budget says (on).
+    static void SetPixelsOnVectorPages(bool enabled);
+    // What the drawing of an element can reach about its centre (at the origin): its outline at
+    // every turn it is drawn at, and its pens' strokes. Valid while the pens of a drawing are
+    // made (from Draw on).
+    TGPRectF ElementReach();
+
     float OffsetX = 0, OffsetY = 0; // -1000..1000
     float DeltaX = 0, DeltaY = 0;   // -1000..1000
     bool Stagger = false;
 
 protected:
     using TPatternBasic::TPatternBasic;
+    // How far the pens of the drawing reach beyond the outline (PenReach of the largest).
+    virtual float ElementPenReach() const = 0;
+    // The elements at the centres that can reach what the graphics shows, their colours taken
+    // for those that cannot; small ones stamped on a raster device.
+    void DrawElements(TGPGraphics& graphics, const std::vector<TGPPointF>& centres);
     void ReadGrid(TReader& reader);
     void WriteGrid(TWriter& writer) const;
 };
@@ -134,6 +174,10 @@ public:
     void AddElementPath(const TGPPointF& centre, TGPGraphicsPath& path) override;
     void DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
     TGPRectF GetElementSize() const override;
+    void ElementColours(std::vector<TColourTake>& takes) const override;
+    bool MovesUnchanged() const override;
+    float FinestGradient() const override;
+    double ElementVectorBytes() override;
 
     float Radius = 20;           // 0..1000
     float Distance = 2;          // -500..1000, not below -Radius
@@ -146,6 +190,9 @@ public:
     std::unique_ptr<TPatternFill> PetalFill;
     std::unique_ptr<TLineStyle> PetalLine;
     bool PetalsDiffer = false;
+
+protected:
+    float ElementPenReach() const override;
 
 private:
     TGPRectF PetalRect(const TGPPointF& centre) const;
@@ -165,6 +212,10 @@ public:
     void AddElementPath(const TGPPointF& centre, TGPGraphicsPath& path) override;
     void DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
     TGPRectF GetElementSize() const override;
+    void ElementColours(std::vector<TColourTake>& takes) const override;
+    bool MovesUnchanged() const override;
+    float FinestGradient() const override;
+    double ElementVectorBytes() override;
 
     // Each stores a changed value and updates the element size.
     void SetCorners(std::int32_t value);
@@ -181,6 +232,9 @@ public:
     bool InShape = false;
     bool FromInside = false;
     ARGB InnerColor = 0xFFFFFFFF;
+
+protected:
+    float ElementPenReach() const override;
 
 private:
     void UpdateElementSize();
@@ -204,6 +258,10 @@ public:
     void AddElementPath(const TGPPointF& centre, TGPGraphicsPath& path) override;
     void DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
     TGPRectF GetElementSize() const override;
+    void ElementColours(std::vector<TColourTake>& takes) const override;
+    bool MovesUnchanged() const override;
+    float FinestGradient() const override;
+    double ElementVectorBytes() override;
 
     float InnerRadius = 20; // 0..1000
     std::unique_ptr<TPatternFill> InnerFill;
@@ -215,6 +273,9 @@ public:
     std::unique_ptr<TPatternFill> OuterFill;
     std::unique_ptr<TLineStyle> OuterLine;
     bool CirclesDiffer = false;
+
+protected:
+    float ElementPenReach() const override;
 
 private:
     std::unique_ptr<TGPExtPen> FInnerPen, FOuterPen;

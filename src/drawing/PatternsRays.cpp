@@ -7,6 +7,7 @@
 #include "drawing/LineStyle.h"
 #include "drawing/PaintValues.h"
 #include "drawing/PatternFills.h"
+#include "drawing/PatternShown.h"
 #include "drawing/Patterns.h"
 #include "platform/gdiplus/Gdiplus.h"
 
@@ -267,6 +268,8 @@ void TPatternRays::Draw(TGPGraphics& graphics, const TGPRectF& rect)
     }
     InnerSquare = CircleSquare(g.C, g.R0);
     const double step = 360.0 / RayCount;
+    // Rays that cannot reach what the device shows are left out, their colours taken.
+    const TShownWorld shown(graphics);
     if (AsLines) {
         const float outer = AutoLength ? FarthestCornerDistance(g, CenterX, CenterY) : s * RayEnd / 2;
         OuterSquare = CircleSquare(g.C, outer);
@@ -280,6 +283,10 @@ void TPatternRays::Draw(TGPGraphics& graphics, const TGPRectF& rect)
         TGPRectF bounds;
         FlattenedPathBounds(path, bounds);
         for (int k = 0; k < RayCount; ++k) {
+            if (!shown.MeetsTurned(bounds, g.C, float(k * step))) {
+                RayFill->SkipFills(1);
+                continue;
+            }
             TSavedState state(graphics);
             RotateTransformAt(graphics, g.C, float(k * step));
             RayFill->FillPath(graphics, bounds, path, true, nullptr);
@@ -288,6 +295,7 @@ void TPatternRays::Draw(TGPGraphics& graphics, const TGPRectF& rect)
     }
     if (RayLine->Enabled)
         RayLine->ApplyToPen(*SharedExtPen);
+    const float penReach = RayLine->Enabled ? PenReach(SharedExtPen) : 0;
     const double wedge = step * RelWidth;
     const float outer = AutoLength ? FarthestCornerDistance(g, CenterX, CenterY) : s * RayEnd / 2;
     OuterSquare = CircleSquare(g.C, outer);
@@ -295,10 +303,14 @@ void TPatternRays::Draw(TGPGraphics& graphics, const TGPRectF& rect)
     AddWedgePath(g, wedgePath, outer, 0, -wedge / 2, wedge);
     TGPRectF bounds;
     FlattenedPathBounds(wedgePath, bounds);
+    // (The flattened bounds lie within a quarter unit of the curves.)
+    const TGPRectF reach = GrownRect(bounds, 0.25f + (AutoLength ? 0 : penReach));
     TGPGraphicsPath outline;
     for (int k = 0; k < RayCount; ++k) {
         const double a = k * step;
-        {
+        if (!shown.MeetsTurned(reach, g.C, float(a))) {
+            RayFill->SkipFills(1);
+        } else {
             TSavedState state(graphics);
             RotateTransformAt(graphics, g.C, float(a));
             RayFill->FillPath(graphics, bounds, wedgePath, true, nullptr);
@@ -310,7 +322,8 @@ void TPatternRays::Draw(TGPGraphics& graphics, const TGPRectF& rect)
                 AddClippedSector(g, outline, a - wedge / 2, a + wedge / 2);
             else
                 AddClippedRing(g, outline, a - wedge / 2, a + wedge / 2);
-            graphics.DrawPath(SharedExtPen, &outline);
+            if (shown.Meets(GrownRect(PointBounds(outline), penReach)))
+                graphics.DrawPath(SharedExtPen, &outline);
             outline.Reset();
         }
     }
@@ -494,11 +507,21 @@ void TPatternStripes::Draw(TGPGraphics& graphics, const TGPRectF& rect)
     // Every stripe must move the walk on; widths below one unit are taken as one.
     auto w_ = [&](const TPatternStripe& s) { return std::max(widthOf(s), 1.0f); };
     const TGPPointF c = RectFCenter(rect);
+    // Stripes that cannot reach what the device shows are left out, their colours taken; r is a
+    // stripe's rectangle turned by angle about its own point at.
+    const TShownWorld shown(graphics);
+    auto fillShown = [&](TPatternStripe& s, const TGPRectF& r, const TGPPointF& at, float angle, auto&& fill) {
+        if (shown.MeetsTurned(TGPRectF{at.X + r.X, at.Y + r.Y, r.Width, r.Height}, at, angle))
+            fill();
+        else
+            s.Fill->SkipFills(1);
+    };
     if (Angle == 0) {
         for (float y = rect.Y; y <= rect.Y + rect.Height && painted < MaxStripesPerDraw;) {
             TPatternStripe& s = *FStripes[i];
             const float w = w_(s);
-            s.Fill->FillRect(graphics, TGPRectF{rect.X, y, rect.Width, w + 1}, false, nullptr);
+            const TGPRectF stripe{rect.X, y, rect.Width, w + 1};
+            fillShown(s, stripe, TGPPointF{0, 0}, 0, [&] { s.Fill->FillRect(graphics, stripe, false, nullptr); });
             const float next = y + w + gapOf(s);
             if (next == y)
                 break;
@@ -513,12 +536,13 @@ void TPatternStripes::Draw(TGPGraphics& graphics, const TGPRectF& rect)
             const float w = w_(s);
             const float start = x;
             x += w / 2;
-            {
+            const TGPRectF stripe{-rect.Height / 2, -w / 2, rect.Height, w + 1};
+            fillShown(s, stripe, TGPPointF{x, c.Y}, -90, [&] {
                 TSavedState state(graphics);
                 graphics.TranslateTransform(x, c.Y);
                 graphics.RotateTransform(-90);
-                s.Fill->FillRect(graphics, TGPRectF{-rect.Height / 2, -w / 2, rect.Height, w + 1}, true, nullptr);
-            }
+                s.Fill->FillRect(graphics, stripe, true, nullptr);
+            });
             x += w / 2 + gapOf(s);
             if (x == start)
                 break;
@@ -553,12 +577,14 @@ void TPatternStripes::Draw(TGPGraphics& graphics, const TGPRectF& rect)
             t += w / 2.0;
             continue;
         }
-        {
+        const TGPPointF at{float(c.X + t * ux), float(c.Y + t * uy)};
+        const TGPRectF stripe{float(-d / 2), -w / 2, float(d), w + 1};
+        fillShown(s, stripe, at, -Angle, [&] {
             TSavedState state(graphics);
-            graphics.TranslateTransform(float(c.X + t * ux), float(c.Y + t * uy));
+            graphics.TranslateTransform(at.X, at.Y);
             graphics.RotateTransform(-Angle);
-            s.Fill->FillRect(graphics, TGPRectF{float(-d / 2), -w / 2, float(d), w + 1}, true, nullptr);
-        }
+            s.Fill->FillRect(graphics, stripe, true, nullptr);
+        });
         t += w / 2.0 + gapOf(s);
         advance();
         drawn = true;

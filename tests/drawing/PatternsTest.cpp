@@ -1,11 +1,13 @@
 #include "drawing/Patterns.h"
 
 #include "PatternTestSupport.h"
+#include "PatternWalkTestSupport.h"
 #include "TestSupport.h"
 #include "drawing/FillTypes.h"
 #include "drawing/LineStyle.h"
 #include "drawing/PaintValues.h"
 #include "drawing/PatternFills.h"
+#include "drawing/PatternStamps.h"
 #include "drawing/PatternTiles.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/vcl/SysUtils.h"
@@ -24,6 +26,11 @@ namespace {
 class Patterns : public ::testing::Test {
 protected:
     void SetUp() override { PatternTest::StartUnits(); }
+    void TearDown() override
+    {
+        TElementStamps::SetStampsEnabled(true);
+        TPatternRepeat::SetPixelsOnVectorPages(true);
+    }
 };
 
 TPatternPtr ReadBack(const QByteArray& bytes)
@@ -282,6 +289,64 @@ public:
     mutable QRectF Bounds;
 };
 
+// The pattern painted over field onto a device of the painter whose top left pixel shows the
+// world point corner (one world unit a pixel), under the field's clip.
+void PaintThrough(QPainter& painter, TPatternBasic& pattern, const TGPRectF& field, QPoint corner)
+{
+    auto graphics = TMyGraphics::CreateCanvas(&painter, false, true);
+    graphics->TranslateTransform(float(-corner.x()), float(-corner.y()));
+    graphics->SetClip(field);
+    pattern.Draw(*graphics, field);
+}
+
+// A pattern without a second fill painted through a window of 48 x 32 pixels over a field of
+// 112 x 84 (or the case's height): the window paints the field's pixels there exactly, draws far fewer figures than the
+// whole field takes, and leaves every colour walk (the cursors, the shared generator) where the
+// whole field leaves it.
+void ExpectWindowPaintsWhatShows(const PatternWalkTest::TWalkCase& c)
+{
+    // Every element drawn, and drawn as vectors on the counting device: what is drawn is counted.
+    TElementStamps::SetStampsEnabled(false);
+    TPatternRepeat::SetPixelsOnVectorPages(false);
+    const TGPRectF field{0, 0, 112, float(c.FieldHeight)};
+    const QPoint corner(64, 52);
+    const TPatternPtr whole = c.Make(), window = c.Make();
+    SeedSharedRandom(11);
+    QImage all(112, c.FieldHeight, QImage::Format_ARGB32_Premultiplied);
+    all.fill(0xFFFFFFFF);
+    {
+        QPainter painter(&all);
+        PaintThrough(painter, *whole, field, QPoint(0, 0));
+    }
+    const quint32 nextAfterAll = SharedRandom().generate();
+    SeedSharedRandom(11);
+    QImage part(48, 32, QImage::Format_ARGB32_Premultiplied);
+    part.fill(0xFFFFFFFF);
+    {
+        QPainter painter(&part);
+        PaintThrough(painter, *window, field, corner);
+    }
+    EXPECT_EQ(SharedRandom().generate(), nextAfterAll);
+    const std::vector<TPatternFill*> wholeFills = c.Fills(*whole), windowFills = c.Fills(*window);
+    for (std::size_t i = 0; i < wholeFills.size(); ++i) {
+        EXPECT_EQ(windowFills[i]->ColorCursor(), wholeFills[i]->ColorCursor()) << "fill " << i;
+        EXPECT_EQ(windowFills[i]->StartIndex(), wholeFills[i]->StartIndex()) << "fill " << i;
+    }
+    const TestSupport::ImageDiff diff = TestSupport::CompareImages(part, all.copy(QRect(corner, part.size())), 0);
+    EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
+    EXPECT_GT(NonWhite(part.convertToFormat(QImage::Format_ARGB32)), 48 * 32 / 4);
+
+    PatternWalkTest::TCountingDevice small(48, 32), large(112, c.FieldHeight);
+    for (auto* device : {&small, &large}) {
+        QPainter painter(device);
+        PaintThrough(painter, *c.Make(), field, device == &small ? corner : QPoint(0, 0));
+    }
+    EXPECT_GT(small.Drawings(), 0);
+    EXPECT_LT(small.Drawings() * 3, large.Drawings()) << small.Drawings() << " of " << large.Drawings();
+    TElementStamps::SetStampsEnabled(true);
+    TPatternRepeat::SetPixelsOnVectorPages(true);
+}
+
 } // namespace
 
 // A fine grid on a large field (0.4 mm stars 0.2 mm apart over 200 x 200 mm: more than a hundred
@@ -316,6 +381,11 @@ TEST_F(Patterns, SecondFillTakesTheElementsTheDeviceShows)
         const QRectF shown = QRectF(corner, QSizeF(480 / 3.78, 320 / 3.78)).intersected(QRectF(0, 0, 2000, 2000));
         EXPECT_TRUE(fill.Bounds.contains(shown.adjusted(4, 4, -4, -4)))
             << fill.Bounds.x() << "," << fill.Bounds.y() << " " << fill.Bounds.width() << " x " << fill.Bounds.height();
+    }
+    // Without a second fill every kind paints the elements that reach what the device shows.
+    for (const PatternWalkTest::TWalkCase& c : PatternWalkTest::WalkCases()) {
+        SCOPED_TRACE(c.Name);
+        ExpectWindowPaintsWhatShows(c);
     }
 }
 

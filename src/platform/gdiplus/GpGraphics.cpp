@@ -536,11 +536,12 @@ void TGPGraphics::ApplyClip()
             FPainter->setClipping(false);
         FPainterClipKnown = false;
     } else if (!(FPainterClipKnown && FPainter->hasClipping() && FPainterClip == FState.Clip.Area)) {
-        // A printer or PDF page gets each new clip as a path of its own: the same clip
-        // again (the state put back after a drawing) is not sent twice.
+        // The same clip again (the state put back after a drawing) is not set twice: a printer
+        // or PDF page gets each new clip as a path of its own, and a raster painter lays each
+        // out anew over the device's rows (for every element of a pattern in an elliptic field).
         FPainter->setClipPath(FState.Clip.Area, Qt::ReplaceClip);
-        FPainterClipKnown = FPrinterLike;
-        FPainterClip = FPainterClipKnown ? FState.Clip.Area : QPainterPath();
+        FPainterClipKnown = true;
+        FPainterClip = FState.Clip.Area;
     }
     FClipApplied = true;
 }

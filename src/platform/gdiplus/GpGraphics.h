@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -171,6 +172,18 @@ public:
                       float srcHeight, TUnit srcUnit, const TGPImageAttributes* attributes = nullptr);
     TStatus DrawImage(const TGPImage* image, const TGPPointF* destPoints, int count, float srcX, float srcY,
                       float srcWidth, float srcHeight, TUnit srcUnit, const TGPImageAttributes* attributes = nullptr);
+    // Pictures laid unscaled onto the device's own pixels, in order, source over: each picture's
+    // pixel (0, 0) on the device pixel given, whatever the transforms. For pictures of drawings
+    // made in the device's pixels (stamps of small elements) that lie wholly within the clip: the
+    // clip is not applied (the painter's own clip, when it had one, is).
+    TStatus DrawPixelImages(const QImage* const* images, const QPoint* pixels, size_t count);
+    // What draw draws, painted as pixels at the device's resolution instead of as vectors (a
+    // drawing whose vectors would cost a printer or PDF page far more than its pixels): band by
+    // band of at most maxBandPixels, each drawn by draw on a raster graphics of the band's pixels
+    // (the same world, page units, clip and settings) and laid on the device as a picture under
+    // the clip. draw is called once for each band the clip reaches. A band that cannot be had is
+    // made smaller; without even a row of pixels the drawing goes to this graphics as it is.
+    TStatus DrawAsPixels(const std::function<void(TGPGraphics& band)>& draw, std::int64_t maxBandPixels);
     TStatus Flush();
 
     // --- text output -----------------------------------------------------------------------------

@@ -28,6 +28,30 @@ QTransform RecordedPictureCorrection(const QPicture& picture, const QPainter& pa
                                  double(picture.logicalDpiY()) / device->logicalDpiY());
 }
 
+// A picture for a vector page: its colours beside its alpha, not premultiplied by it, and the
+// colour of each transparent pixel that of a drawn one beside it in its row (a viewer that
+// smooths the picture at its zoom then blends no black into the edges of what is drawn).
+QImage ForVectorPage(const QImage& picture)
+{
+    QImage plain = picture.convertToFormat(QImage::Format_ARGB32);
+    const int width = plain.width();
+    for (int y = 0; y < plain.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(plain.scanLine(y));
+        int first = -1;
+        for (int x = 0; x < width; ++x) {
+            if (qAlpha(row[x]) != 0) {
+                if (first < 0)
+                    first = x;
+            } else if (first >= 0) {
+                row[x] = row[x - 1] & 0x00FFFFFF;
+            }
+        }
+        for (int x = 0; x < first; ++x)
+            row[x] = row[first] & 0x00FFFFFF;
+    }
+    return plain;
+}
+
 } // namespace
 
 TStatus TGPGraphics::DrawImageMapped(const TGPImage* image, const QTransform& imageToWorld, const QRectF& srcPixels,
@@ -161,4 +185,95 @@ TStatus TGPGraphics::DrawImage(const TGPImage* image, const TGPPointF* destPoint
     const QTransform imageToWorld(ax.x(), ax.y(), ay.x(), ay.y(), p0.x(), p0.y());
     return DrawImageMapped(image, imageToWorld, QRectF(0, 0, src.width(), src.height()).translated(src.topLeft()),
                            attributes);
+}
+
+TStatus TGPGraphics::DrawPixelImages(const QImage* const* images, const QPoint* pixels, size_t count)
+{
+    if (count > 0 && (!images || !pixels))
+        return SetStatus(TStatus::InvalidParameter);
+    if (!Ready())
+        return SetStatus(TStatus::WrongState);
+    if (count == 0)
+        return SetStatus(TStatus::Ok);
+    QPainter* p = PrepareDevicePainter(FHasBaseClip);
+    if (!p)
+        return SetStatus(TStatus::WrongState);
+    // Onto the pixels themselves: no transform at all, so that each picture is copied pixel for
+    // pixel (a transform that only nearly undoes the painter's own would resample it).
+    const bool view = p->viewTransformEnabled();
+    if (view)
+        p->setViewTransformEnabled(false);
+    p->setWorldTransform(QTransform());
+    for (size_t i = 0; i < count; ++i)
+        if (images[i])
+            p->drawImage(pixels[i], *images[i]);
+    if (view)
+        p->setViewTransformEnabled(true);
+    p->setTransform(FBaseTransform);
+    return SetStatus(TStatus::Ok);
+}
+
+TStatus TGPGraphics::DrawAsPixels(const std::function<void(TGPGraphics& band)>& draw, std::int64_t maxBandPixels)
+{
+    if (!Ready())
+        return SetStatus(TStatus::WrongState);
+    // The device's pixels the clip can reach.
+    QRectF reach = DeviceBounds();
+    if (!FState.Clip.Infinite)
+        reach = reach.intersected(FState.Clip.Area.controlPointRect());
+    if (FHasBaseClip)
+        reach = reach.intersected(FBaseClip.controlPointRect());
+    const QRect device = FDeviceToPixels.mapRect(DeviceBounds()).toAlignedRect();
+    const QRect pixels = FDeviceToPixels.mapRect(reach).toAlignedRect().adjusted(-1, -1, 1, 1).intersected(device);
+    if (pixels.isEmpty())
+        return SetStatus(TStatus::Ok);
+    bool invertible = false;
+    const QTransform toPixels = FDeviceToPixels.inverted(&invertible) * FBaseTransform;
+    if (!invertible)
+        return SetStatus(TStatus::InvalidParameter);
+    const TGPMatrix worldToDevice(WorldToDevice());
+    const int width = pixels.width();
+    int rows = int(std::clamp<std::int64_t>(maxBandPixels / std::max(1, width), 1, pixels.height()));
+    for (int top = pixels.top(); top <= pixels.bottom();) {
+        const int height = std::min(rows, pixels.bottom() + 1 - top);
+        QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull()) {
+            // Less memory: smaller bands; not even a row: the drawing as it is.
+            if (rows > 1) {
+                rows /= 2;
+                continue;
+            }
+            draw(*this);
+            return SetStatus(TStatus::Ok);
+        }
+        picture.fill(0);
+        picture.setDotsPerMeterX(int(std::lround(FDpiX / 0.0254)));
+        picture.setDotsPerMeterY(int(std::lround(FDpiY / 0.0254)));
+        {
+            QPainter painter(&picture);
+            TGPGraphics band(&painter, FDeviceToPixels * QTransform::fromTranslate(-pixels.left(), -top));
+            band.SetPageUnit(TUnit::Pixel);
+            band.SetTransform(&worldToDevice);
+            band.SetSmoothingMode(FState.Smoothing);
+            band.SetInterpolationMode(FState.Interpolation);
+            band.SetPixelOffsetMode(FState.PixelOffset);
+            band.SetCompositingQuality(FState.CompositingQuality);
+            band.SetTextRenderingHint(FState.TextHint);
+            band.SetRenderingOrigin(FState.RenderingOrigin.x(), FState.RenderingOrigin.y());
+            band.SetClip(this, TCombineMode::Replace);
+            draw(band);
+        }
+        // Onto the device under the clip, each picture pixel a device pixel; pictures stay exact.
+        QPainter* p = PrepareDevicePainter(true);
+        if (!p)
+            return SetStatus(TStatus::WrongState);
+        const bool lossless = p->testRenderHint(QPainter::LosslessImageRendering);
+        p->setRenderHint(QPainter::LosslessImageRendering, true);
+        p->setTransform(toPixels);
+        p->drawImage(QPointF(pixels.left(), top), FPrinterLike ? ForVectorPage(picture) : picture);
+        p->setTransform(FBaseTransform);
+        p->setRenderHint(QPainter::LosslessImageRendering, lossless);
+        top += height;
+    }
+    return SetStatus(TStatus::Ok);
 }

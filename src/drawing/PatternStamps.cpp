@@ -1,0 +1,413 @@
+#include "drawing/PatternStamps.h"
+
+#include "drawing/PaintValues.h"
+#include "drawing/PatternFills.h"
+#include "platform/gdiplus/Gdiplus.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+namespace {
+
+std::atomic<std::int64_t> Made{0}, Laid{0};
+std::atomic<bool> StampsOn{true};
+
+// The clip's convex outline (flattened: its curves by chords, which lie inside them) as spans
+// along the row boundaries from top to bottom; false for any other outline.
+bool ConvexSpans(const QPainterPath& pixels, const QRectF& rows, int& first, std::vector<double>& leftOf,
+                 std::vector<double>& rightOf)
+{
+    const QList<QPolygonF> polygons = pixels.toFillPolygons();
+    if (polygons.size() != 1)
+        return false;
+    std::vector<QPointF> points;
+    for (const QPointF& p : polygons.front()) {
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return false;
+        if (points.empty() || std::hypot(p.x() - points.back().x(), p.y() - points.back().y()) > 1e-9)
+            points.push_back(p);
+    }
+    while (points.size() > 1
+           && std::hypot(points.front().x() - points.back().x(), points.front().y() - points.back().y()) <= 1e-9)
+        points.pop_back();
+    const std::size_t n = points.size();
+    if (n < 3)
+        return false;
+    // Every corner turns the same way.
+    int sign = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const QPointF a = points[i], b = points[(i + 1) % n], c = points[(i + 2) % n];
+        const double cross = (b.x() - a.x()) * (c.y() - b.y()) - (b.y() - a.y()) * (c.x() - b.x());
+        const double scale = std::hypot(b.x() - a.x(), b.y() - a.y()) * std::hypot(c.x() - b.x(), c.y() - b.y());
+        if (std::abs(cross) <= 1e-9 * scale)
+            continue;
+        const int s = cross > 0 ? 1 : -1;
+        if (sign != 0 && s != sign)
+            return false;
+        sign = s;
+    }
+    if (sign == 0)
+        return false;
+    const double top =
+        std::max(rows.top(),
+                 std::min_element(points.begin(), points.end(), [](auto& a, auto& b) { return a.y() < b.y(); })->y());
+    const double bottom =
+        std::min(rows.bottom(),
+                 std::max_element(points.begin(), points.end(), [](auto& a, auto& b) { return a.y() < b.y(); })->y());
+    if (!(bottom > top) || bottom - top > 1e6)
+        return false;
+    first = int(std::ceil(top));
+    const int last = int(std::floor(bottom));
+    const std::size_t count = last >= first ? std::size_t(last - first + 1) : 0;
+    leftOf.assign(count, std::numeric_limits<double>::infinity());
+    rightOf.assign(count, -std::numeric_limits<double>::infinity());
+    for (std::size_t i = 0; i < n; ++i) {
+        const QPointF a = points[i], b = points[(i + 1) % n];
+        const double y0 = std::min(a.y(), b.y()), y1 = std::max(a.y(), b.y());
+        const int k0 = std::max(first, int(std::ceil(y0))), k1 = std::min(last, int(std::floor(y1)));
+        for (int k = k0; k <= k1; ++k) {
+            const double x =
+                y1 > y0 ? a.x() + (b.x() - a.x()) * ((k - a.y()) / (b.y() - a.y())) : std::min(a.x(), b.x());
+            const double x2 = y1 > y0 ? x : std::max(a.x(), b.x());
+            const std::size_t row = std::size_t(k - first);
+            leftOf[row] = std::min(leftOf[row], x);
+            rightOf[row] = std::max(rightOf[row], x2);
+        }
+    }
+    return true;
+}
+
+// The fraction of a pixel position v in steps of 1/TElementStamps::Phases; base gets the whole
+// pixel it counts from.
+int PhaseOf(double v, double& base)
+{
+    const double q = std::round(v * TElementStamps::Phases);
+    base = std::floor(q / TElementStamps::Phases);
+    return int(q - base * TElementStamps::Phases);
+}
+
+// The binary order of magnitude of v with its sign: values of one order round alike.
+std::int32_t Magnitude(float v)
+{
+    if (v == 0 || !std::isfinite(v))
+        return 0;
+    return (std::ilogb(v) + 200) * (v < 0 ? -1 : 1);
+}
+
+} // namespace
+
+struct TElementStamps::TRowSpans {
+    int First = 0;
+    std::vector<double> Left, Right;
+};
+
+std::size_t TElementStamps::TKeyHash::operator()(const std::vector<std::int32_t>& key) const
+{
+    std::size_t h = 1469598103934665603ull;
+    for (std::int32_t v : key)
+        h = (h ^ std::size_t(std::uint32_t(v))) * 1099511628211ull;
+    return h;
+}
+
+TElementStamps::TElementStamps(TGPGraphics& graphics, TPatternRepeat& grid, const TGPRectF& reach,
+                               const std::vector<TPatternRepeat::TColourTake>& takes)
+    : FGraphics(graphics), FGrid(grid), FTakes(takes)
+{
+    const TSmoothingMode smoothing = graphics.GetSmoothingMode();
+    if (!StampsOn || graphics.IsVectorDevice() || graphics.GetCompositingMode() != TCompositingMode::SourceOver
+        || (smoothing != TSmoothingMode::AntiAlias && smoothing != TSmoothingMode::HighQuality)
+        || !grid.MovesUnchanged())
+        return;
+    double states = 1;
+    for (const TPatternRepeat::TColourTake& take : takes) {
+        if (take.Shows)
+            states *= take.Fill->WalkStates(take.Count);
+        FRandom = FRandom || (take.Fill->RandomOrder && take.Fill->ColorCount() > 0);
+    }
+    if (!(states <= MaxColourStates))
+        return;
+    FColourStates = states;
+    FWorldToDevice = graphics.WorldToDevice();
+    FWorldToPixels = graphics.WorldToPixels();
+    bool invertible = false;
+    const QTransform back = FWorldToDevice.inverted(&invertible);
+    if (!invertible || FWorldToPixels.type() == QTransform::TxProject)
+        return;
+    // The device's coordinates to its pixels: each stamp is drawn in the very device coordinates
+    // the element has on the device, onto pixels moved by whole pixels.
+    FDeviceToPixels = back * FWorldToPixels;
+    FDevicePixels = FDeviceToPixels.mapRect(graphics.DeviceBounds());
+    // A grid turned on the device other than by quarter turns never repeats on its pixels.
+    const QTransform& m = FWorldToPixels;
+    const double size = std::abs(m.m11()) + std::abs(m.m12()) + std::abs(m.m21()) + std::abs(m.m22());
+    const double tiny = size * 1e-9;
+    if (!((std::abs(m.m12()) <= tiny && std::abs(m.m21()) <= tiny)
+          || (std::abs(m.m11()) <= tiny && std::abs(m.m22()) <= tiny)))
+        return;
+    // A gradient over less than a pixel is drawn at each element's own rounding.
+    const double perUnit = std::min(std::hypot(FWorldToPixels.m11(), FWorldToPixels.m12()),
+                                    std::hypot(FWorldToPixels.m21(), FWorldToPixels.m22()));
+    if (!(double(grid.FinestGradient()) * perUnit >= MinGradientPixels))
+        return;
+    // Half the element's extent in pixels: the reach's corners through the pixel map's turn and
+    // scale.
+    const QTransform linear(FWorldToPixels.m11(), FWorldToPixels.m12(), FWorldToPixels.m21(), FWorldToPixels.m22(), 0,
+                            0);
+    FReach = reach;
+    const QRectF extent = linear.mapRect(QRectF(reach.X, reach.Y, reach.Width, reach.Height));
+    const double half = std::max(
+        {std::abs(extent.left()), std::abs(extent.right()), std::abs(extent.top()), std::abs(extent.bottom())});
+    if (!std::isfinite(half) || 2 * half + 2 > MaxSide)
+        return;
+    FHalf = QPointF(std::max(std::abs(extent.left()), std::abs(extent.right())),
+                    std::max(std::abs(extent.top()), std::abs(extent.bottom())));
+    // Two pixels round the reach: smooth edges, and the phase that moves the centre.
+    FAnchor = int(std::ceil(half)) + 2;
+    FSide = 2 * FAnchor + 2;
+    TGPRegion clip;
+    if (graphics.GetClip(&clip) != TStatus::Ok)
+        return;
+    if (!clip.Infinite()) {
+        TGPRectF shown;
+        if (graphics.GetVisibleClipBounds(shown) != TStatus::Ok)
+            return;
+        const QRectF rows = FWorldToPixels.mapRect(QRectF(shown.X, shown.Y, shown.Width, shown.Height))
+                                .adjusted(-FSide, -FSide, FSide, FSide);
+        FSpans = std::make_unique<TRowSpans>();
+        if (!ConvexSpans(FWorldToPixels.map(clip.Path()), rows, FSpans->First, FSpans->Left, FSpans->Right))
+            return;
+        FClipped = true;
+    }
+    // Sixteen bits a channel: an element of several overlapping drawings blends on transparent
+    // pixels at the precision the device's own pixels round to once.
+    FScratch = QImage(FSide, FSide, QImage::Format_RGBA64_Premultiplied);
+    if (FScratch.isNull())
+        return;
+    FScratch.setDotsPerMeterX(int(std::lround(graphics.GetDpiX() / 0.0254)));
+    FScratch.setDotsPerMeterY(int(std::lround(graphics.GetDpiY() / 0.0254)));
+    FScratch.fill(0);
+    FPainter = std::make_unique<QPainter>(&FScratch);
+    FSmoothing = smoothing;
+    FInterpolation = graphics.GetInterpolationMode();
+    FPixelOffset = graphics.GetPixelOffsetMode();
+    FQuality = graphics.GetCompositingQuality();
+    FPath = std::make_unique<TGPGraphicsPath>();
+    FEnabled = true;
+}
+
+TElementStamps::~TElementStamps()
+{
+    Flush();
+    if (FPainter)
+        FPainter->end();
+}
+
+std::int64_t TElementStamps::StampsMade()
+{
+    return Made;
+}
+
+std::int64_t TElementStamps::StampsLaid()
+{
+    return Laid;
+}
+
+void TElementStamps::SetStampsEnabled(bool enabled)
+{
+    StampsOn = enabled;
+}
+
+bool TElementStamps::InsideClip(const QRectF& box) const
+{
+    if (!FClipped)
+        return true;
+    // The spans of a convex outline widen and narrow once from top to bottom: the box lies inside
+    // when it does along the row boundaries just above and below it.
+    const TRowSpans& spans = *FSpans;
+    const int k0 = int(std::floor(box.top())), k1 = int(std::ceil(box.bottom()));
+    for (const int k : {k0, k1}) {
+        const long row = long(k) - spans.First;
+        if (row < 0 || row >= long(spans.Left.size()))
+            return false;
+        if (!(spans.Left[std::size_t(row)] <= box.left() && box.right() <= spans.Right[std::size_t(row)]))
+            return false;
+    }
+    return true;
+}
+
+void TElementStamps::PositionKey(const TGPPointF& centre, QPointF& p, std::int64_t& across, std::int64_t& down) const
+{
+    p = FWorldToPixels.map(QPointF(centre.X, centre.Y));
+    double base = 0;
+    const std::int64_t ix = PhaseOf(p.x(), base), iy = PhaseOf(p.y(), base);
+    const auto orders = [](float from, float to) {
+        return (std::int64_t(Magnitude(from)) + 1024) << 16 | (std::int64_t(Magnitude(to)) + 1024);
+    };
+    across = ix << 32 | orders(centre.X + FReach.X, centre.X + FReach.X + FReach.Width);
+    down = iy << 32 | orders(centre.Y + FReach.Y, centre.Y + FReach.Y + FReach.Height);
+}
+
+void TElementStamps::Plan(const std::vector<TGPPointF>& centres, const std::function<bool(const TGPPointF&)>& shows)
+{
+    if (!FEnabled)
+        return;
+    std::unordered_set<std::int64_t> across, down;
+    double laid = 0;
+    for (const TGPPointF& c : centres) {
+        if (!shows(c))
+            continue;
+        QPointF p;
+        std::int64_t a = 0, d = 0;
+        PositionKey(c, p, a, d);
+        across.insert(a);
+        down.insert(d);
+        ++laid;
+    }
+    if (double(across.size()) * double(down.size()) * FColourStates * MinShare > laid)
+        FEnabled = false;
+}
+
+bool TElementStamps::Lay(const TGPPointF& centre)
+{
+    if (!FEnabled)
+        return false;
+    const QPointF p = FWorldToPixels.map(QPointF(centre.X, centre.Y));
+    if (!(std::abs(p.x()) < 1e8) || !(std::abs(p.y()) < 1e8))
+        return false;
+    // The element's pixels with the smooth edges of the clip beside them, on the device: an
+    // element across the device's edge or the clip's is drawn.
+    const QPointF margin = FHalf + QPointF(2, 2);
+    const QRectF box(p - margin, p + margin);
+    if (!FDevicePixels.contains(box) || !InsideClip(box))
+        return false;
+    // The phase of the element's position: those of one phase (to rounding) share a stamp.
+    double bx = 0, by = 0;
+    const int ix = PhaseOf(p.x(), bx), iy = PhaseOf(p.y(), by);
+    FKey.clear();
+    FKey.push_back(ix);
+    FKey.push_back(iy);
+    // The element's points are worked out in floats from its centre: they round alike for
+    // elements whose extent lies in the same binary orders of magnitude, and differently
+    // elsewhere (by as much as a gradient over a pixel or its repetition turns on).
+    for (const float v : {centre.X + FReach.X, centre.X + FReach.X + FReach.Width, centre.Y + FReach.Y,
+                          centre.Y + FReach.Y + FReach.Height})
+        FKey.push_back(Magnitude(v));
+    if (FRandom) {
+        QRandomGenerator random = SharedRandom();
+        for (const TPatternRepeat::TColourTake& take : FTakes)
+            take.Fill->PeekIndices(take.Count, random, take.Shows, FKey);
+    } else {
+        for (const TPatternRepeat::TColourTake& take : FTakes)
+            if (take.Shows)
+                take.Fill->PeekIndices(take.Count, SharedRandom(), true, FKey);
+    }
+    // A phase that rounding put beside its bucket finds its stamp in the next one.
+    auto found = FCache.find(FKey);
+    for (int d = 0; d < 8 && found == FCache.end(); ++d) {
+        static constexpr int Beside[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+        FKey[0] = ix + Beside[d][0];
+        FKey[1] = iy + Beside[d][1];
+        found = FCache.find(FKey);
+    }
+    FKey[0] = ix;
+    FKey[1] = iy;
+    const TStamp* stamp;
+    if (found != FCache.end()) {
+        stamp = &found->second;
+        TakeColours();
+    } else {
+        // Drawn at the element's own position: those of its phase lie within rounding of it.
+        stamp = &Make(centre, QPoint(int(bx) - FAnchor, int(by) - FAnchor), std::move(FKey));
+        FKey = std::vector<std::int32_t>();
+        ++FMadeHere;
+    }
+    ++Laid;
+    // Positions that do not repeat (a grid turned on the device, a scale of no simple ratio) give
+    // each element a phase of its own: stamps then cost more than they save.
+    if (++FLaidHere >= MinLaidToJudge && FMadeHere * 2 > FLaidHere)
+        FEnabled = false;
+    if (!stamp->Picture.isNull()) {
+        FWaiting.push_back(stamp->Picture);
+        FWaitingAt.push_back(QPoint(int(bx) - FAnchor, int(by) - FAnchor) + stamp->Offset);
+        if (FWaiting.size() >= 4096)
+            Flush();
+    }
+    return true;
+}
+
+void TElementStamps::TakeColours()
+{
+    for (const TPatternRepeat::TColourTake& take : FTakes)
+        take.Fill->SkipIndices(take.Count);
+}
+
+const TElementStamps::TStamp& TElementStamps::Make(const TGPPointF& centre, const QPoint& corner,
+                                                   std::vector<std::int32_t>&& key)
+{
+    // The element drawn by its own drawing in the device's coordinates, onto the scratch picture
+    // as the device's pixels from corner on: the same pixels, moved by whole pixels.
+    FPainter->save();
+    FPainter->resetTransform();
+    FPainter->setCompositionMode(QPainter::CompositionMode_Source);
+    FPainter->fillRect(FScratch.rect(), Qt::transparent);
+    FPainter->restore();
+    {
+        TGPGraphics stamp(FPainter.get(), FDeviceToPixels * QTransform::fromTranslate(-corner.x(), -corner.y()));
+        stamp.SetPageUnit(TUnit::Pixel);
+        stamp.SetPageScale(1);
+        const TGPMatrix world(FWorldToDevice);
+        stamp.SetTransform(&world);
+        stamp.SetSmoothingMode(FSmoothing);
+        stamp.SetInterpolationMode(FInterpolation);
+        stamp.SetPixelOffsetMode(FPixelOffset);
+        stamp.SetCompositingQuality(FQuality);
+        FGrid.DrawElement(stamp, *FPath, centre);
+    }
+    ++Made;
+    // Kept as the pixels it touched.
+    int left = FSide, right = -1, top = FSide, bottom = -1;
+    for (int y = 0; y < FSide; ++y) {
+        const auto* row = reinterpret_cast<const std::uint64_t*>(FScratch.constScanLine(y));
+        for (int x = 0; x < FSide; ++x)
+            if (row[x] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = y;
+            }
+    }
+    TStamp stamp;
+    if (right >= left) {
+        stamp.Picture = FScratch.copy(QRect(QPoint(left, top), QPoint(right, bottom)));
+        stamp.Offset = QPoint(left, top);
+    }
+    const std::size_t bytes = std::size_t(stamp.Picture.sizeInBytes()) + key.size() * 4 + 64;
+    if (FBytes + bytes > CacheBytes) {
+        // The stamps waiting are laid before those they point to are dropped.
+        Flush();
+        FCache.clear();
+        FBytes = 0;
+    }
+    FBytes += bytes;
+    return FCache.emplace(std::move(key), std::move(stamp)).first->second;
+}
+
+void TElementStamps::Flush()
+{
+    if (FWaiting.empty())
+        return;
+    std::vector<const QImage*> pictures;
+    pictures.reserve(FWaiting.size());
+    for (const QImage& picture : FWaiting)
+        pictures.push_back(&picture);
+    FGraphics.DrawPixelImages(pictures.data(), FWaitingAt.data(), pictures.size());
+    FWaiting.clear();
+    FWaitingAt.clear();
+}

@@ -1,0 +1,254 @@
+// Grids painted through stamps of their elements give the pixels of elements drawn one by one;
+// on a vector page a grid whose vectors would outweigh its pixels goes to the page as pictures.
+#include "drawing/PatternStamps.h"
+
+#include "PatternTestSupport.h"
+#include "PatternWalkTestSupport.h"
+#include "TestSupport.h"
+#include "ToolOutput.h"
+#include "drawing/GdiPStuff.h"
+#include "drawing/LineStyle.h"
+#include "drawing/PaintValues.h"
+#include "drawing/PatternFills.h"
+#include "drawing/Patterns.h"
+#include "platform/gdiplus/Gdiplus.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+class PatternStamps : public ::testing::Test {
+protected:
+    void SetUp() override { PatternTest::StartUnits(); }
+    void TearDown() override { TElementStamps::SetStampsEnabled(true); }
+};
+
+// A picture of the grid over a field of 64 x 44 units on a white page at dpi (one unit a tenth
+// of a millimetre), the world turned by angle about the field's centre, under the field's clip.
+// The field lies 11 cm into the page, where the elements' points round alike.
+QImage Paint(TPatternBasic& pattern, int dpi, float angle)
+{
+    const double perUnit = dpi / 254.0;
+    const int side = int(std::ceil(90 * perUnit));
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0xFFFFFFFF);
+    QPainter painter(&image);
+    auto graphics = TMyGraphics::CreateCanvas(&painter, false, true);
+    graphics->ScaleTransform(float(perUnit), float(perUnit));
+    graphics->TranslateTransform(13 - 1100, 23 - 1100);
+    const TGPRectF field{1100, 1100, 64, 44};
+    RotateTransformAt(*graphics, TGPPointF{1132, 1122}, angle);
+    graphics->SetClip(field);
+    pattern.Draw(*graphics, field);
+    return image;
+}
+
+struct TStampCase {
+    const char* Name;
+    std::function<TPatternPtr()> Make;
+    bool Stamped; // upright at 254 dpi, where the grid's steps are whole pixels
+};
+
+std::vector<TStampCase> StampCases()
+{
+    const ARGB a = 0xFFC02020, b = 0xFF20A040, c = 0xFF2040C0;
+    return {
+        {"star, gradient, outlined", [] { return PatternWalkTest::Own(PatternWalkTest::FineStar(2)); }, true},
+        {"star, colours in order",
+         [=] {
+             auto s = PatternWalkTest::FineStar(2);
+             s->Fill = PatternWalkTest::ListOf({a, b, c});
+             return PatternWalkTest::Own(std::move(s));
+         },
+         true},
+        {"star, corner colours at random",
+         [=] {
+             auto s = PatternWalkTest::FineStar(2);
+             s->Fill = PatternWalkTest::ListOf({a, b}, true);
+             s->InShape = true;
+             s->SetCorners(3);
+             return PatternWalkTest::Own(std::move(s));
+         },
+         true},
+        {"circles, colour rings",
+         [=] {
+             auto r = std::make_unique<TPatternCircles>();
+             r->InnerRadius = 1.2f;
+             r->OuterDistance = 0.2f;
+             r->OuterRadius = 0.8f;
+             r->OuterCount = 5;
+             r->DeltaX = r->DeltaY = 1;
+             r->OuterFill = PatternWalkTest::ListOf({a, b, c});
+             r->InnerFill = PatternWalkTest::ListOf({c, a}, false, true);
+             r->OuterLine->Enabled = true;
+             r->OuterLine->Width = 0.2f;
+             return PatternWalkTest::Own(std::move(r));
+         },
+         true},
+        // Gradients over a third of a pixel: drawn one by one.
+        {"flower, petals of thin gradients",
+         [] {
+             auto f = std::make_unique<TPatternFlower>();
+             f->PetalCount = 3;
+             f->Radius = 0.6f;
+             f->Distance = 0;
+             f->PetalLength = 1.2f;
+             f->PetalWidth = 0.6f;
+             f->PetalLine->Enabled = true;
+             f->PetalLine->Width = 0.1f;
+             f->DeltaX = f->DeltaY = 0.8f;
+             return PatternWalkTest::Own(std::move(f));
+         },
+         false},
+    };
+}
+
+// The colour walks of the pattern's fills and the shared generator.
+std::vector<int> WalkOf(TPatternBasic& pattern)
+{
+    std::vector<int> walk;
+    std::vector<TPatternFill*> fills;
+    if (auto* star = dynamic_cast<TPatternStar*>(&pattern))
+        fills = {star->Fill.get()};
+    else if (auto* circles = dynamic_cast<TPatternCircles*>(&pattern))
+        fills = {circles->OuterFill.get(), circles->InnerFill.get()};
+    for (const TPatternFill* fill : fills) {
+        walk.push_back(fill->ColorCursor());
+        walk.push_back(fill->StartIndex());
+    }
+    walk.push_back(int(SharedRandom().generate() & 0x7FFFFFFF));
+    return walk;
+}
+
+} // namespace
+
+// Elements stamped give the pixels of elements drawn one by one, upright and turned, on screen
+// and at print resolutions, and leave the colour walks where drawing leaves them. Where the grid's
+// steps are whole pixels one stamp serves many elements.
+TEST_F(PatternStamps, StampedGridsPaintAsDrawnOnes)
+{
+    for (const TStampCase& c : StampCases())
+        for (const int dpi : {96, 254, 600})
+            for (const float angle : {0.0f, 30.0f}) {
+                SCOPED_TRACE(testing::Message() << c.Name << " at " << dpi << " dpi, turned " << angle);
+                TElementStamps::SetStampsEnabled(false);
+                SeedSharedRandom(5);
+                const TPatternPtr drawn = c.Make();
+                const QImage direct = Paint(*drawn, dpi, angle);
+                const std::vector<int> drawnWalk = WalkOf(*drawn);
+                TElementStamps::SetStampsEnabled(true);
+                SeedSharedRandom(5);
+                const std::int64_t made = TElementStamps::StampsMade(), laid = TElementStamps::StampsLaid();
+                const TPatternPtr stamped = c.Make();
+                const QImage viaStamps = Paint(*stamped, dpi, angle);
+                EXPECT_EQ(WalkOf(*stamped), drawnWalk);
+                const std::int64_t newlyLaid = TElementStamps::StampsLaid() - laid;
+                if (c.Stamped && dpi == 254 && angle == 0) {
+                    // The grid repeats on the pixels: far fewer stamps made than laid.
+                    EXPECT_GT(newlyLaid, 20);
+                    EXPECT_LT((TElementStamps::StampsMade() - made) * 4, newlyLaid);
+                }
+                if (!c.Stamped && dpi == 96)
+                    EXPECT_EQ(newlyLaid, 0);
+                const TestSupport::ImageDiff diff = TestSupport::CompareImages(viaStamps, direct, 2);
+                EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
+            }
+}
+
+namespace {
+
+// The share of the picture's pixels that are not white.
+double NonWhiteShare(const QImage& picture)
+{
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            n += (picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return double(n) / (double(picture.width()) * picture.height());
+}
+
+// A PDF page of 600 x 600 device pixels (254 dpi, one pixel a tenth of a millimetre) with the
+// pattern over a field of 580 x 580 units under the field's clip; the file's bytes.
+QByteArray PdfOf(TPatternBasic& pattern)
+{
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(254);
+        writer.setPageSize(QPageSize(QSizeF(60, 60), QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        TPagedPrintTarget target(&writer);
+        auto graphics = TMyGraphics::CreatePrinter(target, false);
+        graphics->SetPageUnit(TUnit::Pixel);
+        graphics->SetPageScale(1);
+        const TGPRectF field{10, 10, 580, 580};
+        graphics->SetClip(field);
+        pattern.Draw(*graphics, field);
+    }
+    return file.data();
+}
+
+} // namespace
+
+// A fine grid on a vector page whose elements' vectors would far outweigh the page's pixels (some
+// 13,000 outlined stars with a gradient each, several megabytes of page content) goes to the page
+// as a picture at the device's resolution: a file of less than a byte a pixel, which shows the
+// stars as a raster painting does. A coarse grid stays vectors.
+TEST_F(PatternStamps, VectorPageOfAFineGridStaysWithinItsBudget)
+{
+    auto star = PatternWalkTest::FineStar(2);
+    star->Fill = PatternWalkTest::ListOf({0xFF2040C0});
+    const double pixels = 600.0 * 600.0;
+    ASSERT_GT(double(star->GridPoints(TGPRectF{10, 10, 580, 580}).size()) * star->ElementVectorBytes(),
+              3 * pixels * TPatternRepeat::VectorBytesPerPixel);
+    const QByteArray fine = PdfOf(*star);
+    EXPECT_LT(double(fine.size()), pixels * TPatternRepeat::VectorBytesPerPixel);
+    EXPECT_TRUE(fine.contains("/Subtype /Image"));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(TestSupport::ToolFound("pdftoppm"));
+    QFile pdf(dir.filePath(QStringLiteral("fine.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(fine);
+    pdf.close();
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {"-r", "254", "-png", "-singlefile", pdf.fileName(), dir.filePath("page")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QImage page = QImage(dir.filePath("page.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(page.isNull());
+    // The page shows the stars as a raster painting of the same grid does.
+    QImage raster(600, 600, QImage::Format_ARGB32_Premultiplied);
+    raster.fill(0xFFFFFFFF);
+    {
+        QPainter painter(&raster);
+        auto graphics = TMyGraphics::CreateCanvas(&painter, false, true);
+        const TGPRectF field{10, 10, 580, 580};
+        graphics->SetClip(field);
+        auto same = PatternWalkTest::FineStar(2);
+        same->Fill = PatternWalkTest::ListOf({0xFF2040C0});
+        same->Draw(*graphics, field);
+    }
+    // (A viewer may place a picture a pixel aside: blocks of five by five stars are compared.)
+    const QImage pageBlocks = page.scaled(24, 24, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage rasterBlocks =
+        raster.convertToFormat(QImage::Format_ARGB32).scaled(24, 24, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const TestSupport::ImageDiff diff = TestSupport::CompareImages(pageBlocks, rasterBlocks, 6);
+    EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
+    EXPECT_GT(NonWhiteShare(raster), 0.2);
+
+    auto coarse = PatternWalkTest::FineStar(40);
+    coarse->Fill = PatternWalkTest::ListOf({0xFF2040C0});
+    const QByteArray vectors = PdfOf(*coarse);
+    EXPECT_FALSE(vectors.contains("/Subtype /Image"));
+}
