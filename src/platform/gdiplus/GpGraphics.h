@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,6 +30,11 @@ class TGPImageAttributes;
 class TGPPen;
 class TGPRegion;
 class TGPStringFormat;
+
+namespace GpInternal {
+struct TFillContext;
+class TMaskSource;
+} // namespace GpInternal
 
 using TGraphicsState = std::uint32_t;
 
@@ -224,6 +230,21 @@ public:
     // colour reaches it as text in its font (TGPGraphicsPath::IsGlyphText), and so does a string.
     bool IsVectorDevice() const { return FPrinterLike; }
 
+    // --- painting through masks (GpMaskPaint.cpp) -------------------------------------------------
+    // What paint draws, laid on the device through the area of copies of a shape: the shape's
+    // figures (world coordinates, about the origin) moved to each origin, by the shape's fill
+    // mode, within rect and the clip. paint draws on a graphics of one band of the device's pixels
+    // at a time, of this one's transforms and settings and without a clip of its own (the mask
+    // holds the clip; see GpMaskPaint.h); copies that cannot reach what the device shows are
+    // passed over. False, with nothing drawn, where the area is better set as the clip (a vector
+    // page whose copies stay within a budget of the pixels they show, a clip of many figures, a
+    // compositing other than source over): the caller then does so.
+    bool PaintThroughCopies(const TGPGraphicsPath& shape, const std::vector<TGPPointF>& origins, const TGPRectF& rect,
+                            const std::function<void(TGPGraphics&)>& paint);
+    // The same through the area of a path (world coordinates, by its fill mode) within rect.
+    bool PaintThroughPath(const TGPGraphicsPath& path, const TGPRectF& rect,
+                          const std::function<void(TGPGraphics&)>& paint);
+
 protected:
     // The resolution the page units are measured against (by default that of the device).
     void SetResolution(float dpiX, float dpiY);
@@ -298,6 +319,30 @@ private:
                             const TGPImageAttributes* attributes);
     bool Ready() const { return FPainter != nullptr; }
 
+    // Painting through a mask, the primitive of PaintThroughCopies and PaintThroughPath (see
+    // GpMaskPaint.h): false, with nothing drawn, on a device that takes no masks.
+    bool PaintThroughMask(GpInternal::TMaskSource& mask, const std::function<void(TGPGraphics&)>& paint);
+    // Whether this device takes masks at all.
+    bool TakesMasks() const;
+    // The clip within rect as a mask cuts by it, in device coordinates.
+    QPainterPath MaskClip(const TGPRectF& rect) const;
+    // The pixels of the device that can show through the clip.
+    QRect ShownPixels(const QPainterPath& clip) const;
+    void PaintMaskBand(GpInternal::TMaskSource& mask, const QRect& band, QImage& picture, bool antialias,
+                       const std::function<void(TGPGraphics&)>& paint);
+    // Bands of the mask's pixels, made smaller where their memory cannot be had.
+    void PaintMaskBands(GpInternal::TMaskSource& mask, const QRect& band, bool antialias,
+                        const std::function<void(TGPGraphics&)>& paint);
+    // On the graphics of a band: whether the clip holds the mask's holder (and so goes to no painter).
+    bool ClipInMask() const;
+    // A fill on the graphics of a band while the clip is in the mask.
+    TStatus FillMasked(const TGPBrush* brush, const QPainterPath* devicePaths, size_t count);
+    // What a brush needs to fill with the painter (prepared for device coordinates).
+    GpInternal::TFillContext FillContext(QPainter* p) const;
+    // The pixels as device paths to fill: one, or columns of them for brushes that step along the
+    // spans (narrow).
+    std::vector<QPainterPath> PixelParts(const QRect& pixels, bool narrow) const;
+
     std::unique_ptr<QPainter> FOwnPainter;
     QPainter* FPainter = nullptr;
     bool FExternal = false;
@@ -315,6 +360,10 @@ private:
     bool FPrinterLike = false;
     TState FState;
     std::unique_ptr<TClipLayer> FLayer;
+    // A graphics of a band of PaintThroughMask: the device area that holds the mask, whose coverage
+    // is laid on the band afterwards (see GpMaskPaint.h).
+    bool FMasked = false;
+    QPainterPath FMaskHolder;
     std::vector<std::pair<TGraphicsState, TState>> FSaved;
     TGraphicsState FNextToken = 1;
 };
