@@ -332,33 +332,19 @@ void AddFigures(const TFlatFigures& figures, QPointF offset, TCoverage& cells, i
     if (moved.left() >= 0.5 && moved.right() <= cells.Width() - 0.5) {
         // Wholly within the columns: the edges go as they are, rows beyond the cells left out,
         // in 64ths of a pixel from the cells' corner.
-        const auto sixtyFourths = [](double v) {
-            const double t = v * 64;
+        thread_local std::vector<std::int64_t> xy;
+        xy.resize(2 * figures.Points.size());
+        const double dx = (offset.x() - left) * 64, dy = (offset.y() - top) * 64;
+        const auto sixtyFourths = [](double t) {
             const std::int64_t whole = std::int64_t(std::abs(t) + 0.5);
             return t < 0 ? -whole : whole;
         };
-        const std::int64_t cornerX = std::int64_t(left) * 64, cornerY = std::int64_t(top) * 64;
-        std::size_t first = 0;
-        for (const std::size_t end : figures.Ends) {
-            if (end > first) {
-                const auto at = [&](std::size_t k, std::int64_t& x, std::int64_t& y) {
-                    x = sixtyFourths(figures.Points[k].x() + offset.x()) - cornerX;
-                    y = sixtyFourths(figures.Points[k].y() + offset.y()) - cornerY;
-                };
-                std::int64_t startX = 0, startY = 0;
-                at(first, startX, startY);
-                std::int64_t lastX = startX, lastY = startY;
-                for (std::size_t k = first + 1; k < end; ++k) {
-                    std::int64_t x = 0, y = 0;
-                    at(k, x, y);
-                    cells.LineWithinColumns(lastX, lastY, x, y);
-                    lastX = x;
-                    lastY = y;
-                }
-                cells.LineWithinColumns(lastX, lastY, startX, startY);
-            }
-            first = end;
+        // (The offset's whole pixels moved off first: a point's 64ths are the same.)
+        for (std::size_t k = 0; k < figures.Points.size(); ++k) {
+            xy[2 * k] = sixtyFourths(figures.Points[k].x() * 64 + dx);
+            xy[2 * k + 1] = sixtyFourths(figures.Points[k].y() * 64 + dy);
         }
+        cells.FiguresWithinColumns(xy, figures.Ends);
         return;
     }
     const double from = top, to = from + cells.Height();

@@ -66,7 +66,8 @@ public:
                 coverage[x] = std::min(1.0f, std::abs(sum));
                 continue;
             }
-            const float twice = std::fmod(std::abs(sum), 2.0f);
+            const float covered = std::abs(sum);
+            const float twice = covered < 2 ? covered : std::fmod(covered, 2.0f);
             coverage[x] = twice > 1 ? 2 - twice : twice;
         }
     }
@@ -74,25 +75,55 @@ public:
     // An edge that lies within the block's columns (0 to its width); the parts of it above or below
     // the block's rows are left out.
     void LineWithinColumns(QPointF p0, QPointF p1) { LineWithin(p0, p1); }
-    // The same for an edge between points given in 64ths of a pixel (the rasteriser's points): an
-    // edge within one pixel, as most edges of small figures are, goes without a slope or a cut.
-    void LineWithinColumns(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
+    // Closed figures of points in 64ths of a pixel (the rasteriser's points) that lie within the
+    // block's columns, one after the other: ends[i] is where figure i ends. Edges within one pixel,
+    // as most edges of small figures are, go without a slope or a cut, those that follow one another
+    // in one pixel summed before they reach its cells.
+    void FiguresWithinColumns(const std::vector<std::int64_t>& xy, const std::vector<std::size_t>& ends)
     {
-        if (y0 == y1)
-            return;
-        const std::int64_t top = std::min(y0, y1), bottom = std::max(y0, y1);
-        const std::int64_t left = std::min(x0, x1), right = std::max(x0, x1);
-        const std::int64_t row = top >> 6, column = left >> 6;
-        if (top >= 0 && row < FHeight && bottom <= (row + 1) * 64 && right <= (column + 1) * 64) {
-            // As Span takes an edge within one pixel.
-            const float d = float(bottom - top) * (1.0f / 64) * (y0 < y1 ? 1.0f : -1.0f);
-            const double mid = double(x0 + x1) * (1.0 / 128) - double(column);
+        // The pixel the edges in hand lie in, and what they add to its cell and the next.
+        std::int64_t row = -1, column = -1;
+        double here = 0, next = 0;
+        const auto flush = [&] {
+            if (row < 0)
+                return;
             float* cells = FCells.data() + std::size_t(row) * std::size_t(FStride) + std::size_t(column);
-            cells[0] += float(d * (1 - mid));
-            cells[1] += float(d * mid);
-            return;
+            cells[0] += float(here);
+            cells[1] += float(next);
+            here = next = 0;
+            row = -1;
+        };
+        const auto edge = [&](std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+            if (y0 == y1)
+                return;
+            const std::int64_t top = std::min(y0, y1), bottom = std::max(y0, y1);
+            const std::int64_t left = std::min(x0, x1), right = std::max(x0, x1);
+            const std::int64_t r = top >> 6, c = left >> 6;
+            if (top >= 0 && r < FHeight && bottom <= (r + 1) * 64 && right <= (c + 1) * 64) {
+                // As Span takes an edge within one pixel.
+                if (r != row || c != column) {
+                    flush();
+                    row = r;
+                    column = c;
+                }
+                const double d = double(y1 - y0) * (1.0 / 64);
+                const double mid = double(x0 + x1) * (1.0 / 128) - double(c);
+                here += d * (1 - mid);
+                next += d * mid;
+                return;
+            }
+            flush();
+            LineWithin(QPointF(double(x0) / 64, double(y0) / 64), QPointF(double(x1) / 64, double(y1) / 64));
+        };
+        std::size_t first = 0;
+        for (const std::size_t end : ends) {
+            for (std::size_t k = first + 1; k < end; ++k)
+                edge(xy[2 * (k - 1)], xy[2 * (k - 1) + 1], xy[2 * k], xy[2 * k + 1]);
+            if (end > first)
+                edge(xy[2 * (end - 1)], xy[2 * (end - 1) + 1], xy[2 * first], xy[2 * first + 1]);
+            first = end;
         }
-        LineWithin(QPointF(x0 / 64.0, y0 / 64.0), QPointF(x1 / 64.0, y1 / 64.0));
+        flush();
     }
 
     int Width() const { return FWidth; }
