@@ -20,7 +20,9 @@
 // The records of ../shared findings are rows of their own: Record/<file>/<device> (a file of the
 // folder TAFELWERK_SWEEP_RECORDS, read as the FeldFlaeche fuzz target reads it).
 // Counters: peak_MB, the most memory the process held during the paint beyond what it held
-// before (the device's pixels are made before), and for pdf-600 the file's bytes.
+// before (the device's pixels are made before), and for pdf-600 the file's bytes. With
+// TAFELWERK_BENCH_PICTURES naming a folder, the window's and the 600-dpi page's pictures and the PDF
+// file are kept there.
 // Each case runs once (--benchmark_repetitions for more); --benchmark_filter picks cases.
 #include "BenchMain.h"
 #include "DevicePaint.h"
@@ -331,6 +333,13 @@ void PaintOn(benchmark::State& state, TFeldBasis& field, const std::string& devi
                     PaintOnPage(field, painter, 600);
                 }
                 bytes = file.data().size();
+                if (const QByteArray folder = qgetenv("TAFELWERK_BENCH_PICTURES"); !folder.isEmpty()) {
+                    QFile kept(QString::fromLocal8Bit(folder) + QLatin1Char('/')
+                               + QString::fromStdString(name).replace(QLatin1Char('/'), QLatin1Char('_'))
+                               + QStringLiteral(".pdf"));
+                    if (kept.open(QIODevice::WriteOnly))
+                        kept.write(file.data());
+                }
             });
         state.counters["bytes"] = double(bytes);
     } else if (device == "bmp10k") {

@@ -408,11 +408,13 @@ TEST(GpMaskPaint, FailedBandMemoryPaintsTheSamePixels)
 }
 
 // A PDF page keeps copies within its budget as its clip (the caller sets them), and takes more as
-// pictures of its resolution laid under the clip.
-TEST(GpMaskPaint, VectorPageTakesManyCopiesAsPictures)
+// one picture of its resolution, made band by band, laid under the clip.
+TEST(GpMaskPaint, VectorPageTakesManyCopiesAsOnePicture)
 {
     const TGPGraphicsPath shape = Element(2);
     const TGPGraphicsPath field = ClipPath(Clips[1]);
+    const TBandSettings restore;
+    GpInternal::SetMaskBandPixels(5000);
     for (const int columns : {20, 150}) {
         QBuffer file;
         file.open(QIODevice::WriteOnly);
@@ -434,8 +436,9 @@ TEST(GpMaskPaint, VectorPageTakesManyCopiesAsPictures)
         EXPECT_EQ(masked, columns > 20);
         if (masked) {
             EXPECT_TRUE(GpInternal::LastMaskReport().Vector);
-            EXPECT_GT(GpInternal::LastMaskReport().Bands, 0);
-            EXPECT_TRUE(file.data().contains("/Image"));
+            EXPECT_GT(GpInternal::LastMaskReport().Bands, 10);
+            // One picture of all bands (and the picture of its alpha): no seam where two would meet.
+            EXPECT_EQ(file.data().count("/Subtype /Image"), 2);
         }
     }
 }

@@ -33,6 +33,7 @@ class TGPStringFormat;
 
 namespace GpInternal {
 struct TFillContext;
+struct TMaskBands;
 class TMaskSource;
 } // namespace GpInternal
 
@@ -328,11 +329,12 @@ private:
     QPainterPath MaskClip(const TGPRectF& rect) const;
     // The pixels of the device that can show through the clip.
     QRect ShownPixels(const QPainterPath& clip) const;
-    void PaintMaskBand(GpInternal::TMaskSource& mask, const QRect& band, QImage& picture, bool antialias,
-                       const std::function<void(TGPGraphics&)>& paint);
+    void PaintMaskBand(GpInternal::TMaskBands& job, const QRect& band, QImage& picture);
     // Bands of the mask's pixels, made smaller where their memory cannot be had.
-    void PaintMaskBands(GpInternal::TMaskSource& mask, const QRect& band, bool antialias,
-                        const std::function<void(TGPGraphics&)>& paint);
+    void PaintMaskBands(GpInternal::TMaskBands& job, const QRect& band);
+    // Lays the part of the picture (a band's, or the gathered area's) whose corner is at the device
+    // pixel onto the device.
+    void LayMaskPicture(const QImage& picture, const QPoint& at, const QRect& part, const QPainterPath& holder);
     // On the graphics of a band: whether the clip holds the mask's holder (and so goes to no painter).
     bool ClipInMask() const;
     // A fill on the graphics of a band while the clip is in the mask.

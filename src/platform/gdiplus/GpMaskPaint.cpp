@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cmath>
 #include <new>
 #include <optional>
@@ -154,10 +155,20 @@ bool TGPGraphics::PaintThroughMask(GpInternal::TMaskSource& mask, const std::fun
         return true;
     const bool antialias =
         FState.Smoothing == TSmoothingMode::AntiAlias || FState.Smoothing == TSmoothingMode::HighQuality;
-    const int rows = std::clamp(GpInternal::MaskBandPixels() / std::max(1, area.width()), 1, area.height());
+    GpInternal::TMaskBands job{mask, antialias, paint, QImage(), area.topLeft(), QRect()};
+    // A vector page gets one picture (a viewer that smooths the edges of pictures shows a line where
+    // two meet), or few where the area is too large for one.
+    if (FPrinterLike && double(area.width()) * double(area.height()) <= GpInternal::MaskPicturePixels) {
+        job.Whole = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        if (!job.Whole.isNull())
+            job.Whole.fill(0);
+    }
+    const int bandPixels = GpInternal::MaskBandPixels() * (FPrinterLike && job.Whole.isNull() ? 8 : 1);
+    const int rows = std::clamp(bandPixels / std::max(1, area.width()), 1, area.height());
     for (int top = area.top(); top <= area.bottom(); top += rows)
-        PaintMaskBands(mask, QRect(area.left(), top, area.width(), std::min(rows, area.bottom() + 1 - top)), antialias,
-                       paint);
+        PaintMaskBands(job, QRect(area.left(), top, area.width(), std::min(rows, area.bottom() + 1 - top)));
+    if (!job.Whole.isNull() && !job.Covered.isEmpty())
+        LayMaskPicture(job.Whole, area.topLeft(), job.Covered, mask.Holder());
     // The painter's clip and transform are set anew by the next drawing.
     FPainter->setTransform(FBaseTransform);
     FClipApplied = false;
@@ -165,18 +176,18 @@ bool TGPGraphics::PaintThroughMask(GpInternal::TMaskSource& mask, const std::fun
     return true;
 }
 
-void TGPGraphics::PaintMaskBands(GpInternal::TMaskSource& mask, const QRect& band, bool antialias,
-                                 const std::function<void(TGPGraphics&)>& paint)
+void TGPGraphics::PaintMaskBands(GpInternal::TMaskBands& job, const QRect& band)
 {
     const bool least = band.height() == 1 && band.width() <= GpInternal::LeastBandWidth;
     const std::size_t pixels = std::size_t(band.width()) * std::size_t(band.height());
-    const std::size_t bytes = pixels * 4 + (antialias ? (pixels + 2 * std::size_t(band.height())) * sizeof(float) : 0);
+    const std::size_t bytes =
+        pixels * 4 + (job.Antialias ? (pixels + 2 * std::size_t(band.height())) * sizeof(float) : 0);
     const std::size_t limit = GpInternal::BandLimit.load();
     if (least || limit == 0 || bytes <= limit) {
         QImage picture(band.size(), QImage::Format_ARGB32_Premultiplied);
         if (!picture.isNull()) {
             try {
-                PaintMaskBand(mask, band, picture, antialias, paint);
+                PaintMaskBand(job, band, picture);
                 return;
             } catch (const std::bad_alloc&) {
             }
@@ -187,23 +198,21 @@ void TGPGraphics::PaintMaskBands(GpInternal::TMaskSource& mask, const QRect& ban
     // In halves: rows first, then columns.
     if (band.height() > 1) {
         const int half = band.height() / 2;
-        PaintMaskBands(mask, QRect(band.left(), band.top(), band.width(), half), antialias, paint);
-        PaintMaskBands(mask, QRect(band.left(), band.top() + half, band.width(), band.height() - half), antialias,
-                       paint);
+        PaintMaskBands(job, QRect(band.left(), band.top(), band.width(), half));
+        PaintMaskBands(job, QRect(band.left(), band.top() + half, band.width(), band.height() - half));
     } else {
         const int half = band.width() / 2;
-        PaintMaskBands(mask, QRect(band.left(), band.top(), half, 1), antialias, paint);
-        PaintMaskBands(mask, QRect(band.left() + half, band.top(), band.width() - half, 1), antialias, paint);
+        PaintMaskBands(job, QRect(band.left(), band.top(), half, 1));
+        PaintMaskBands(job, QRect(band.left() + half, band.top(), band.width() - half, 1));
     }
 }
 
-void TGPGraphics::PaintMaskBand(GpInternal::TMaskSource& mask, const QRect& band, QImage& picture, bool antialias,
-                                const std::function<void(TGPGraphics&)>& paint)
+void TGPGraphics::PaintMaskBand(GpInternal::TMaskBands& job, const QRect& band, QImage& picture)
 {
     // The memory of the band first (a failure here leaves nothing half drawn).
     std::optional<GpInternal::TCoverage> cells;
     std::optional<GpInternal::TCentreCrossings> crossings;
-    if (antialias)
+    if (job.Antialias)
         cells.emplace(band.width(), band.height());
     else
         crossings.emplace(band.top(), band.height(), band.left());
@@ -224,28 +233,50 @@ void TGPGraphics::PaintMaskBand(GpInternal::TMaskSource& mask, const QRect& band
         graphics.FDpiX = FDpiX;
         graphics.FDpiY = FDpiY;
         graphics.FMasked = true;
-        graphics.FMaskHolder = mask.Holder();
-        paint(graphics);
+        graphics.FMaskHolder = job.Mask.Holder();
+        job.Paint(graphics);
     }
-    const bool alternate = mask.Alternate();
-    const auto row = [&](int y) { return reinterpret_cast<QRgb*>(picture.scanLine(y)); };
-    if (antialias) {
-        mask.AddCells(band, *cells);
-        for (int y = 0; y < band.height(); ++y) {
+    const bool alternate = job.Mask.Alternate();
+    if (job.Antialias)
+        job.Mask.AddCells(band, *cells);
+    else
+        job.Mask.AddCrossings(band, *crossings);
+    // The pixels the mask covers at all: only they are laid on the device.
+    QRect covered;
+    const auto lit = [](float c) { return c >= 1.0f / 256; };
+    const auto end = coverage.begin() + band.width();
+    for (int y = 0; y < band.height(); ++y) {
+        if (job.Antialias)
             cells->Row(y, coverage.data(), alternate);
-            GpInternal::MultiplyByLevels(row(y), coverage.data(), band.width());
-        }
-    } else {
-        mask.AddCrossings(band, *crossings);
-        for (int y = 0; y < band.height(); ++y) {
+        else
             crossings->Row(y, coverage.data(), band.width(), alternate);
-            GpInternal::MultiplyByLevels(row(y), coverage.data(), band.width());
-        }
+        GpInternal::MultiplyByLevels(reinterpret_cast<QRgb*>(picture.scanLine(y)), coverage.data(), band.width());
+        const auto first = std::find_if(coverage.begin(), end, lit);
+        if (first == end)
+            continue;
+        const auto last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first), lit);
+        covered |= QRect(QPoint(int(first - coverage.begin()), y), QPoint(int(last.base() - coverage.begin()) - 1, y));
     }
     GpInternal::TMaskReport& report = GpInternal::LastReport;
     ++report.Bands;
     report.SmallestBand = report.SmallestBand == 0 ? band.width() * band.height()
                                                    : std::min(report.SmallestBand, band.width() * band.height());
+    if (covered.isEmpty())
+        return;
+    if (job.Whole.isNull()) {
+        LayMaskPicture(picture, band.topLeft(), covered, job.Mask.Holder());
+        return;
+    }
+    // Gathered for the page.
+    const QPoint at = band.topLeft() - job.WholeAt;
+    for (int y = covered.top(); y <= covered.bottom(); ++y)
+        std::copy_n(reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + covered.left(), covered.width(),
+                    reinterpret_cast<QRgb*>(job.Whole.scanLine(at.y() + y)) + at.x() + covered.left());
+    job.Covered |= covered.translated(at);
+}
+
+void TGPGraphics::LayMaskPicture(const QImage& picture, const QPoint& at, const QRect& part, const QPainterPath& holder)
+{
     // Onto the device pixel for pixel, through the painter's own clip alone (the clip of the
     // graphics is in the mask); on a vector page clipped to the holder as well.
     FPainter->save();
@@ -254,7 +285,6 @@ void TGPGraphics::PaintMaskBand(GpInternal::TMaskSource& mask, const QRect& band
         FPainter->setClipPath(FBaseClip, Qt::ReplaceClip);
     else if (FPainter->hasClipping())
         FPainter->setClipping(false);
-    const QPainterPath holder = mask.Holder();
     if (FPrinterLike && !holder.isEmpty()) {
         FPainter->setClipPath(holder, FHasBaseClip ? Qt::IntersectClip : Qt::ReplaceClip);
         FPainter->setRenderHint(QPainter::LosslessImageRendering, true);
@@ -262,7 +292,7 @@ void TGPGraphics::PaintMaskBand(GpInternal::TMaskSource& mask, const QRect& band
     const QTransform view = FPainter->worldTransform().inverted() * FPainter->deviceTransform();
     FPainter->setTransform(view.inverted());
     FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    FPainter->drawImage(QPointF(band.topLeft()), picture);
+    FPainter->drawImage(QPointF(at + part.topLeft()), picture, QRectF(part));
     FPainter->restore();
 }
 

@@ -24,20 +24,26 @@
 //   A band whose memory cannot be had (or that the limit of SetMaskBandLimit refuses) is made in
 //   halves, down to single rows of at most 64 pixels, which ignore the limit: slower, but the
 //   drawing is never lost.
-// - On a vector device (PDF, printers) the bands are pictures at the device's resolution, each laid
-//   on the page clipped to the holder as a vector, so that the area's edge there stays sharp at
-//   every zoom.
+// - On a vector device (PDF, printers) the bands are painted at the device's resolution and
+//   gathered in one picture of the area (up to MaskPicturePixels; beyond, each band is a picture of
+//   its own, eight times larger), laid on the page clipped to the holder as a vector: the area's
+//   edge there stays sharp at every zoom, and no viewer shows a line where two pictures meet.
 // - The result is the pixels of a clip layer of the mask's area (GpGraphicsLayer.cpp) to the
 //   rasteriser's rounding: the paint multiplied by the area's coverage.
 // Not for use outside src/platform/gdiplus (the graphics' PaintThroughCopies and PaintThroughPath
 // are the entries of the drawing code).
 #include "platform/gdiplus/GpCoverage.h"
 
+#include <QImage>
 #include <QPainterPath>
+#include <QPoint>
 #include <QRect>
 #include <QRectF>
 
 #include <cstddef>
+#include <functional>
+
+class TGPGraphics;
 
 namespace GpInternal {
 
@@ -63,6 +69,22 @@ public:
     virtual int Figures() const = 0;
     virtual QRectF Bounds() const = 0;
 };
+
+// One paint through a mask, as its bands are made: the mask, the smoothing, the paint, and on a
+// vector page the picture of the whole area the bands are gathered in (null where they are laid
+// one by one) with the device pixel of its corner and the part of it they cover.
+struct TMaskBands {
+    TMaskSource& Mask;
+    bool Antialias;
+    const std::function<void(TGPGraphics&)>& Paint;
+    QImage Whole;
+    QPoint WholeAt;
+    QRect Covered;
+};
+
+// The most pixels of one picture a vector page gets of a paint through a mask (40 million: an A4
+// page at 600 dpi; 160 MB).
+constexpr double MaskPicturePixels = 40e6;
 
 // The most pixels a band has (about a million); SetMaskBandPixels changes it for all threads (0
 // sets it back), so that tests can ask for tiny bands.
