@@ -120,7 +120,16 @@ void TPatternTileBasic::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect
         turn.TransformPoints(turned.data(), int(turned.size()));
         turnedCell.Transform(&spin);
     }
-    if (graphics.PaintThroughCopies(turnedCell, turned, rect, [&](TGPGraphics& band) { fill.Paint(band, rect); }))
+    const auto built = [&](std::size_t i, TGPGraphicsPath& copy) {
+        AddCellTiles(copy, origins[i]);
+        if (Angle != 0) {
+            TGPMatrix turn;
+            turn.RotateAt(-Angle, c);
+            copy.Transform(&turn);
+        }
+    };
+    if (graphics.PaintThroughCopies(
+            turnedCell, turned, rect, [&](TGPGraphics& band) { fill.Paint(band, rect); }, built))
         return;
     // Where the device takes the area better as a clip (a vector page, with few tiles).
     TGPGraphicsPath tiles(TFillMode::Winding);

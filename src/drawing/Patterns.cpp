@@ -219,7 +219,9 @@ void TPatternRepeat::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, c
     TGPGraphicsPath element(TFillMode::Alternate);
     AddElementPath(TGPPointF{0, 0}, element);
     if (element.GetPointCount() == 0
-        || graphics.PaintThroughCopies(element, centres, rect, [&](TGPGraphics& band) { fill.Paint(band, rect); }))
+        || graphics.PaintThroughCopies(
+            element, centres, rect, [&](TGPGraphics& band) { fill.Paint(band, rect); },
+            [&](std::size_t i, TGPGraphicsPath& copy) { AddElementPath(centres[i], copy); }))
         return;
     // Where the device takes the area better as a clip (a vector page, with few elements).
     TGPGraphicsPath path(TFillMode::Alternate);

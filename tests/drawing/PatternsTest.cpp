@@ -332,15 +332,36 @@ const TShownPattern ShownPatterns[] = {
      }},
 };
 
+// A solid second fill that keeps what it paints under: how many figures its clip has and their
+// bounds on the device (a fill painted through a mask has no clip of its own).
+class TClipKeepingFill : public TFillBlending {
+public:
+    TClipKeepingFill() : TFillBlending(bfColor1, 0xFF2060C0, 0xFF2060C0) {}
+    void Paint(TGPGraphics& graphics, const TGPRectF& rect) const override
+    {
+        TGPRegion clip;
+        graphics.GetClip(&clip);
+        if (!clip.Infinite()) {
+            const QPainterPath area = clip.Path();
+            for (int i = 0; i < area.elementCount(); ++i)
+                Figures += area.elementAt(i).isMoveTo();
+            Bounds = graphics.WorldToDevice().mapRect(area.boundingRect());
+        }
+        TFillBlending::Paint(graphics, rect);
+    }
+    mutable int Figures = 0;
+    mutable QRectF Bounds;
+};
+
 } // namespace
 
 // Fine patterns on a large field under a second fill, seen through a window of 48 x 32 pixels: the
-// fill's mask holds the elements, rays or tiles that reach what the window shows, a few hundred at
-// most, wherever it looks, and they cover all of it.
+// fill's clip (fewer figures than a clip layer takes) or mask holds the elements, rays or tiles
+// that reach what the window shows, a few hundred at most, wherever it looks, and they cover all
+// of it.
 TEST_F(Patterns, SecondFillTakesTheElementsTheDeviceShows)
 {
     const TGPRectF field{0, 0, 2000, 2000};
-    const TFillBlending fill(bfColor1, 0xFF2060C0, 0xFF2060C0);
     for (const TShownPattern& kind : ShownPatterns) {
         const TPatternPtr pattern = kind.Make();
         if (const auto* grid = dynamic_cast<const TPatternRepeat*>(pattern.get()))
@@ -361,16 +382,19 @@ TEST_F(Patterns, SecondFillTakesTheElementsTheDeviceShows)
             g.TranslateTransform(float(-corner.x()), float(-corner.y()));
             g.SetClip(field);
             const int paints = GpInternal::LastMaskReport().Paints;
+            const TClipKeepingFill fill;
             pattern->DrawWithFill(g, field, fill);
             const GpInternal::TMaskReport mask = GpInternal::LastMaskReport();
-            ASSERT_EQ(mask.Paints, paints + 1);
-            EXPECT_GT(mask.Figures, 0);
-            EXPECT_LT(mask.Figures, 1000);
-            // The window's pixels that show the field; the mask's figures cover them to a pixel.
+            const bool masked = mask.Paints == paints + 1;
+            const int figures = masked ? mask.Figures : fill.Figures;
+            const QRectF bounds = masked ? mask.Bounds : fill.Bounds;
+            EXPECT_GT(figures, 0);
+            EXPECT_LT(figures, 1000);
+            // The window's pixels that show the field; the figures cover them to the gaps between
+            // them (a tile's joint of 0.4 mm).
             const QRectF shown = QRectF(0, 0, 48, 32).intersected(QRectF(-corner * 0.378, QSizeF(756, 756)));
-            EXPECT_TRUE(mask.Bounds.contains(shown.adjusted(1, 1, -1, -1)))
-                << mask.Bounds.x() << "," << mask.Bounds.y() << " " << mask.Bounds.width() << " x "
-                << mask.Bounds.height();
+            EXPECT_TRUE(bounds.contains(shown.adjusted(2, 2, -2, -2)))
+                << bounds.x() << "," << bounds.y() << " " << bounds.width() << " x " << bounds.height();
             // And the fill shows there.
             EXPECT_GT(NonWhite(image), int(shown.width() * shown.height() / 10));
         }

@@ -57,17 +57,22 @@ std::vector<TGPPointF> Grid(int columns, int rows, float start, float step)
     return centres;
 }
 
-// The copies as one path, each built where it lies (as a pattern builds its elements).
+// A copy built where it lies (as a pattern builds its elements: its points rounded there).
+void BuildCopy(const TGPGraphicsPath& shape, const TGPPointF& c, TGPGraphicsPath& to)
+{
+    TGPGraphicsPath copy(shape);
+    TGPMatrix move;
+    move.Translate(c.X, c.Y);
+    copy.Transform(&move);
+    to.AddPath(copy, false);
+}
+
+// The copies as one path, each built where it lies.
 TGPGraphicsPath AllCopies(const TGPGraphicsPath& shape, const std::vector<TGPPointF>& centres)
 {
     TGPGraphicsPath all(TFillMode::Alternate);
-    for (const TGPPointF& c : centres) {
-        TGPGraphicsPath copy(shape);
-        TGPMatrix move;
-        move.Translate(c.X, c.Y);
-        copy.Transform(&move);
-        all.AddPath(copy, false);
-    }
+    for (const TGPPointF& c : centres)
+        BuildCopy(shape, c, all);
     return all;
 }
 
@@ -175,8 +180,8 @@ QPainterPath CutFigureByFigure(const QPainterPath& path, const QPainterPath& cli
     return cut;
 }
 
-// 0.4 and 2.5 pixels a unit lay copies 15 units apart on whole pixels (every copy at the same
-// fraction of a pixel: one stamp serves all); 96 and 600 dpi of tenths of a millimetre do not.
+// 0.4 and 2.5 pixels a unit lay copies 11.25 units apart at two and eight fractions of a pixel
+// (stamps serve them); 96 and 600 dpi of tenths of a millimetre lay each at its own.
 const TView Views[] = {
     {"0.4 px, upright", 0.4, 0, 180, 130},           {"96 dpi, upright", 96 / 254.0, 0, 180, 130},
     {"96 dpi, turned 30", 96 / 254.0, 30, 200, 200}, {"2.5 px, upright", 2.5, 0, 920, 620},
@@ -190,11 +195,13 @@ const TView Views[] = {
 // of a pixel where each lies: stamped where copies share their fraction of a pixel, copy by copy
 // where they do not. Built where it lies, each copy's points are rounded to single precision
 // first: a point that rounding moves across a 64th of a pixel changes a pixel or two by a few
-// levels, one in ten thousand at most.
+// levels, one in some thousands at most, unless the copies that rounding can decide are taken as
+// they are built.
 TEST(GpMaskPaint, CopiesCoverAsThePathOfThemAll)
 {
-    const TGPGraphicsPath shape = Element(6);
-    const std::vector<TGPPointF> centres = Grid(24, 16, 7.5f, 15);
+    const TGPGraphicsPath shape = Element(5);
+    // 32 x 21 copies, two figures each: more than a clip layer takes.
+    const std::vector<TGPPointF> centres = Grid(32, 21, 5.5f, 11.25f);
     const TGPGraphicsPath all = AllCopies(shape, centres);
     for (const TView& view : Views) {
         SCOPED_TRACE(view.Name);
@@ -219,10 +226,34 @@ TEST(GpMaskPaint, CopiesCoverAsThePathOfThemAll)
         // Each copy built where it lies.
         const QImage built = Covered(view, true, [&](TGPGraphics& g) { return all.ToQPainterPath(g.WorldToDevice()); });
         diff = TestSupport::CompareImages(masked, built, 1);
-        EXPECT_LE(diff.differingPixels, view.Width * view.Height / 10'000);
+        EXPECT_LE(diff.differingPixels, view.Width * view.Height / 4'000);
         EXPECT_LE(diff.maxChannelDelta, 4);
+        // The copies the rounding can decide taken as built.
+        const QImage exact = Paint(view, true, [&](TGPGraphics& g) {
+            SetView(g, view, Area);
+            EXPECT_TRUE(g.PaintThroughCopies(
+                shape, centres, Area, [&](TGPGraphics& band) { FillBlue(band, Area); },
+                [&](std::size_t i, TGPGraphicsPath& copy) { BuildCopy(shape, centres[i], copy); }));
+        });
+        diff = TestSupport::CompareImages(exact, built, 1);
+        EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
         EXPECT_GT(TestSupport::CompareImages(masked, Paint(view, true, [](TGPGraphics&) {}), 1).differingPixels,
                   view.Width * view.Height / 40);
+    }
+}
+
+// Copies of fewer figures than a clip layer takes go to the painter's own clip on a raster device
+// (the caller sets them as the clip); a PDF page takes many as pictures (below).
+TEST(GpMaskPaint, FewCopiesGoToThePaintersClip)
+{
+    const TGPGraphicsPath shape = Element(5);
+    for (const int columns : {8, 32}) {
+        const std::vector<TGPPointF> centres = Grid(columns, 24, 5.5f, 11.25f);
+        Paint(Views[1], true, [&](TGPGraphics& g) {
+            SetView(g, Views[1], Area);
+            EXPECT_EQ(g.PaintThroughCopies(shape, centres, Area, [&](TGPGraphics& band) { FillBlue(band, Area); }),
+                      columns == 32);
+        });
     }
 }
 
@@ -254,9 +285,9 @@ TGPGraphicsPath ClipPath(const TClip& clip)
 // clip's edge cut as that clip cuts them, an ellipse's figure by figure.
 TEST(GpMaskPaint, ClippedCopiesPaintAsTheClipCutsThem)
 {
-    const TGPGraphicsPath shape = Element(5);
-    // 32 x 24 copies, two figures each: a clip layer takes their path.
-    const std::vector<TGPPointF> centres = Grid(32, 24, 5.5f, 11.25f);
+    const TGPGraphicsPath shape = Element(4);
+    // 40 x 26 copies, two figures each: more than a clip layer takes of those within the ellipse.
+    const std::vector<TGPPointF> centres = Grid(40, 26, 5.5f, 9);
     const TGPGraphicsPath all = AllCopies(shape, centres);
     for (const TClip& clip : Clips)
         for (const TView& view : Views)
@@ -269,17 +300,19 @@ TEST(GpMaskPaint, ClippedCopiesPaintAsTheClipCutsThem)
                 const QImage masked = Paint(view, antialias, [&](TGPGraphics& g) {
                     SetView(g, view, Area);
                     g.SetClip(&field);
-                    EXPECT_TRUE(
-                        g.PaintThroughCopies(shape, centres, Area, [&](TGPGraphics& band) { FillBlue(band, Area); }));
+                    EXPECT_TRUE(g.PaintThroughCopies(
+                        shape, centres, Area, [&](TGPGraphics& band) { FillBlue(band, Area); },
+                        [&](std::size_t i, TGPGraphicsPath& copy) { BuildCopy(shape, centres[i], copy); }));
                 });
                 const QImage cut = Covered(view, antialias, [&](TGPGraphics& g) {
                     return CutFigureByFigure(all.ToQPainterPath(g.WorldToDevice()),
                                              field.ToQPainterPath(g.WorldToDevice()));
                 });
-                // The copies' points rounded to single precision where they lie (see above).
+                // (An ellipse's cut is worked out point by point otherwise than by the path
+                // operation: a pixel in a hundred thousand may round a level or two apart.)
                 auto diff = TestSupport::CompareImages(masked, cut, 1);
-                EXPECT_LE(diff.differingPixels, view.Width * view.Height / 10'000);
-                EXPECT_LE(diff.maxChannelDelta, 4);
+                EXPECT_LE(diff.differingPixels, clip.Ellipse ? view.Width * view.Height / 100'000 : 0);
+                EXPECT_LE(diff.maxChannelDelta, 3);
                 if (clip.Ellipse)
                     continue;
                 const QImage clipped = Paint(view, antialias, [&](TGPGraphics& g) {
@@ -289,8 +322,7 @@ TEST(GpMaskPaint, ClippedCopiesPaintAsTheClipCutsThem)
                     FillBlue(g, Area);
                 });
                 diff = TestSupport::CompareImages(masked, clipped, 1);
-                EXPECT_LE(diff.differingPixels, view.Width * view.Height / 10'000);
-                EXPECT_LE(diff.maxChannelDelta, 4);
+                EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
             }
 }
 
@@ -335,8 +367,8 @@ namespace {
 QImage PaintCopies(const std::function<void(TGPGraphics&, const TGPRectF&)>& fill)
 {
     const TView& view = Views[2];
-    const TGPGraphicsPath shape = Element(6);
-    const std::vector<TGPPointF> centres = Grid(24, 16, 7.5f, 15);
+    const TGPGraphicsPath shape = Element(4);
+    const std::vector<TGPPointF> centres = Grid(40, 26, 5.5f, 9);
     const TGPGraphicsPath field = ClipPath(Clips[1]);
     return Paint(view, true, [&](TGPGraphics& g) {
         SetView(g, view, Area);

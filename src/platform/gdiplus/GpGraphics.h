@@ -237,11 +237,15 @@ public:
     // mode, within rect and the clip. paint draws on a graphics of one band of the device's pixels
     // at a time, of this one's transforms and settings and without a clip of its own (the mask
     // holds the clip; see GpMaskPaint.h); copies that cannot reach what the device shows are
-    // passed over. False, with nothing drawn, where the area is better set as the clip (a vector
-    // page whose copies stay within a budget of the pixels they show, a clip of many figures, a
-    // compositing other than source over): the caller then does so.
+    // passed over. False, with nothing drawn, where the area is better set as the clip (the
+    // copies that show have fewer figures than a clip layer takes, a vector page whose copies stay
+    // within a budget of the pixels they show, a clip of many figures, a compositing other than
+    // source over): the caller then does so. build, where given, builds the copy at origin i where it
+    // lies, as the caller's own path of them all would hold it (its points rounded there): the few
+    // copies whose rounding decides a pixel are taken so.
     bool PaintThroughCopies(const TGPGraphicsPath& shape, const std::vector<TGPPointF>& origins, const TGPRectF& rect,
-                            const std::function<void(TGPGraphics&)>& paint);
+                            const std::function<void(TGPGraphics&)>& paint,
+                            const std::function<void(std::size_t, TGPGraphicsPath&)>& build = {});
     // The same through the area of a path (world coordinates, by its fill mode) within rect.
     bool PaintThroughPath(const TGPGraphicsPath& path, const TGPRectF& rect,
                           const std::function<void(TGPGraphics&)>& paint);
@@ -366,6 +370,9 @@ private:
     // is laid on the band afterwards (see GpMaskPaint.h).
     bool FMasked = false;
     QPainterPath FMaskHolder;
+    // Where the columns a fill of the band is made in start (the band's pixels, modulo 64): on the
+    // grid a clip layer of the mask's area would have.
+    int FMaskColumns = 0;
     std::vector<std::pair<TGraphicsState, TState>> FSaved;
     TGraphicsState FNextToken = 1;
 };

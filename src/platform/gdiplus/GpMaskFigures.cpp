@@ -163,6 +163,16 @@ QPainterPath CutByArea(const QPainterPath& figures, const QPainterPath& clip)
     return result;
 }
 
+int FigureCount(const QPainterPath& path)
+{
+    if (path.isEmpty())
+        return 0;
+    int figures = 0;
+    for (int i = 0; i < path.elementCount(); ++i)
+        figures += i == 0 || path.elementAt(i).isMoveTo();
+    return figures;
+}
+
 QPainterPath FiguresReaching(const QPainterPath& path, const QTransform& toPixels, const QRect& pixels)
 {
     const QRectF reach = QRectF(pixels).adjusted(-1, -1, 1, 1);
@@ -264,8 +274,7 @@ TPathMask::TPathMask(const QPainterPath& area, const QTransform& toPixels, const
                      const QPainterPath& holder)
     : FEdges(area, toPixels, true), FHolder(holder)
 {
-    for (int i = 0, n = area.elementCount(); i < n; ++i)
-        FFigures += i == 0 || area.elementAt(i).isMoveTo();
+    FFigures = FigureCount(area);
     if (FFigures == 0)
         return;
     FBounds = toPixels.mapRect(area.controlPointRect());
@@ -277,7 +286,8 @@ TPathMask::TPathMask(const QPainterPath& area, const QTransform& toPixels, const
 // --- the area of copies ---
 
 TCopiesMask::TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& origins, const QPainterPath& clip,
-                         const QTransform& toPixels, const QRect& shown, bool antialias, const QPainterPath& holder)
+                         const QTransform& toPixels, const QRect& shown, bool antialias, const QPainterPath& holder,
+                         const TExactCopy& exact, double precision)
     : FShape(shape), FHolder(holder), FLinear(toPixels.m11(), toPixels.m12(), toPixels.m21(), toPixels.m22(), 0, 0)
 {
     const std::vector<TFigureRange> figures = FigureRanges(shape);
@@ -294,7 +304,24 @@ TCopiesMask::TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& 
     across.setFillRule(shape.fillRule());
     FEdgePath.setFillRule(shape.fillRule());
     std::vector<QPointF> inside;
-    for (const QPointF& o : origins) {
+    // A point lies so near the middle between two 64ths of a pixel that the copy's rounding (and
+    // the stamps' fraction of a pixel) may put it on the other.
+    const std::vector<std::size_t> sensitive = exact ? SensitivePoints() : std::vector<std::size_t>();
+    const double doubt = 64 * (precision + 1.0 / (1 << 17));
+    // The copies taken as the caller builds them have at most so many path elements in all (some
+    // 50 MB); beyond, a copy in doubt goes as the shape moved.
+    std::int64_t exactElements = exact ? ExactElements : 0;
+    const auto inDoubt = [&](const QPointF& p) {
+        const auto near = [&](double v) {
+            const double t = v * 64;
+            return std::abs(t - std::floor(t) - 0.5) < doubt;
+        };
+        return std::any_of(sensitive.begin(), sensitive.end(), [&](std::size_t k) {
+            return near(FFlat.Points[k].x() + p.x()) || near(FFlat.Points[k].y() + p.y());
+        });
+    };
+    for (std::size_t i = 0; i < origins.size(); ++i) {
+        const QPointF& o = origins[i];
         const QPointF p = toPixels.map(o);
         const QRectF pixels = FShapePixels.translated(p);
         if (!pixels.intersects(reach))
@@ -304,14 +331,20 @@ TCopiesMask::TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& 
             continue;
         ++FCopies;
         FBounds |= pixels;
-        if (side == TAreaSides::Inside) {
+        if (side == TAreaSides::Inside && (exactElements <= 0 || !inDoubt(p))) {
             inside.push_back(p);
             continue;
         }
-        for (const TFigureRange& f : figures) {
-            const TAreaSides::TSide part = sides.Side(f.Bounds.translated(o));
+        if (exact)
+            exactElements -= shape.elementCount();
+        // Figure by figure: the copy as the caller builds it where there is one.
+        const QPainterPath built = exact ? exact(i) : QPainterPath();
+        const QPainterPath& copy = exact ? built : shape;
+        const QPointF offset = exact ? QPointF() : o;
+        for (const TFigureRange& f : exact ? FigureRanges(copy) : figures) {
+            const TAreaSides::TSide part = sides.Side(f.Bounds.translated(offset));
             if (part != TAreaSides::Outside)
-                AppendFigure(part == TAreaSides::Inside ? FEdgePath : across, shape, f, o);
+                AppendFigure(part == TAreaSides::Inside ? FEdgePath : across, copy, f, offset);
         }
     }
     if (!across.isEmpty())
@@ -401,6 +434,28 @@ void TCopiesMask::Sort(std::vector<QPointF>& inside, bool antialias)
 }
 
 TCopiesMask::~TCopiesMask() = default;
+
+std::vector<std::size_t> TCopiesMask::SensitivePoints() const
+{
+    // A point moved by a 64th of a pixel moves the area beside its edges by half its edges' length
+    // in 64ths of a pixel: two levels of the rasteriser at most for edges of a pixel together; a
+    // point of shorter edges changes no pixel by more than its rounding.
+    constexpr double Long = 1;
+    std::vector<std::size_t> points;
+    std::size_t first = 0;
+    for (const std::size_t end : FFlat.Ends) {
+        for (std::size_t k = first; k < end; ++k) {
+            const QPointF& p = FFlat.Points[k];
+            const QPointF& before = FFlat.Points[k > first ? k - 1 : end - 1];
+            const QPointF& after = FFlat.Points[k + 1 < end ? k + 1 : first];
+            if (std::hypot(p.x() - before.x(), p.y() - before.y()) + std::hypot(p.x() - after.x(), p.y() - after.y())
+                >= Long)
+                points.push_back(k);
+        }
+        first = end;
+    }
+    return points;
+}
 
 template <class Copy, class Row>
 std::pair<std::size_t, std::size_t> TCopiesMask::RowRange(const std::vector<Copy>& copies, Row row, double top,

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,6 +31,9 @@ namespace GpInternal {
 // figures alone: every curve of the clip and of the figures made into the lines Qt's general path
 // operation makes of it, each figure's lines cut by the clip's. The area that operation gives.
 QPainterPath CutByArea(const QPainterPath& figures, const QPainterPath& clip);
+
+// How many figures the path has (none when it is empty or a single point).
+int FigureCount(const QPainterPath& path);
 
 // The figures of a path of which some part can reach the pixels (toPixels maps the path's
 // coordinates onto them, its curves within their control points).
@@ -86,10 +90,19 @@ private:
 // lie, both in device coordinates; clip: device coordinates, empty for none; toPixels: device
 // coordinates to the device's pixels (affine); shown: the pixels that can show (copies that
 // cannot reach them are left out); holder: see TMaskSource.
+//
+// The copies a caller builds where they lie have their points rounded there (single-precision
+// world coordinates): by up to precision pixels. Where that rounding can decide which 64th of a
+// pixel a point goes to and the point's edges are long enough for it to change a pixel by more
+// than the rasteriser's rounding, the copy as the caller builds it is taken instead (exact gives
+// the copy of an origin's index, in device coordinates; none: the copies as they are), up to
+// ExactElements path elements of such copies.
 class TCopiesMask final : public TMaskSource {
 public:
+    using TExactCopy = std::function<QPainterPath(std::size_t)>;
     TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& origins, const QPainterPath& clip,
-                const QTransform& toPixels, const QRect& shown, bool antialias, const QPainterPath& holder);
+                const QTransform& toPixels, const QRect& shown, bool antialias, const QPainterPath& holder,
+                const TExactCopy& exact = TExactCopy(), double precision = 0);
     ~TCopiesMask() override;
     QRect Reach() const override { return FReach; }
     QPainterPath Holder() const override { return FHolder; }
@@ -101,6 +114,8 @@ public:
 
     // The stamps kept at most (bytes); copies beyond go edge by edge.
     static constexpr std::size_t StampCacheBytes = 32u << 20;
+    // The path elements of the copies taken as the caller builds them at most.
+    static constexpr std::int64_t ExactElements = 2'000'000;
 
 private:
     // A copy wholly inside the clip that is stamped: the pixel its position lies in, and the
@@ -112,6 +127,9 @@ private:
     // Sorts the copies wholly inside the clip (pixel positions) into stamped ones and those that
     // go edge by edge.
     void Sort(std::vector<QPointF>& inside, bool antialias);
+    // The points of the copy's outline whose 64th of a pixel its rounding where it lies may change
+    // so that a pixel changes by more than the rasteriser's rounding: those with a long edge.
+    std::vector<std::size_t> SensitivePoints() const;
     // The stamp of the phase; nullptr beyond the stamps' memory.
     const TCoverage* Stamp(std::uint32_t phase);
     // The copies of a list sorted by rows whose row key lies in top..bottom (excluded).

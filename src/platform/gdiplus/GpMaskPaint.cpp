@@ -63,6 +63,9 @@ constexpr double Rounding = 1e-3;
 // A clip of more elements than this is set as the clip: its sides cannot be told cheaply.
 constexpr int MostClipElements = 256;
 
+// A clip of fewer figures goes to the painter (as GpGraphicsLayer.cpp decides).
+constexpr double ClipLayerFigures = 1024;
+
 // A vector page takes an area of up to so many path elements as a clip, or one for every 64
 // pixels the area shows where that is more; beyond, the pixels are fewer than the vectors.
 bool WithinVectorBudget(double elements, const QRect& shown)
@@ -128,8 +131,16 @@ TStatus TGPGraphics::FillMasked(const TGPBrush* brush, const QPainterPath* devic
     if (count == 1 && !FMaskHolder.isEmpty() && GpInternal::ConvexPolygonHolds(devicePaths[0], FMaskHolder, Rounding)) {
         const TBrushType kind = brush->GetType();
         const QPaintDevice* device = p->device();
-        parts = PixelParts(QRect(0, 0, device->width(), device->height()),
-                           kind != TBrushType::SolidColor && kind != TBrushType::PathGradient);
+        const int width = device->width(), height = device->height();
+        if (kind == TBrushType::SolidColor || kind == TBrushType::PathGradient) {
+            parts = PixelParts(QRect(0, 0, width, height), false);
+        } else {
+            // Columns of 64 pixels (see PixelParts) on the grid of the device's own.
+            constexpr int Column = 64;
+            for (int x = 0, next = (FMaskColumns % Column + Column) % Column; x < width; x = next, next += Column)
+                if (next > x)
+                    parts.push_back(PixelParts(QRect(x, 0, std::min(next, width) - x, height), false).front());
+        }
         ctx.WholeBounds = FMaskHolder.boundingRect();
         devicePaths = parts.data();
         count = parts.size();
@@ -155,7 +166,11 @@ bool TGPGraphics::PaintThroughMask(GpInternal::TMaskSource& mask, const std::fun
         return true;
     const bool antialias =
         FState.Smoothing == TSmoothingMode::AntiAlias || FState.Smoothing == TSmoothingMode::HighQuality;
-    GpInternal::TMaskBands job{mask, antialias, paint, QImage(), area.topLeft(), QRect()};
+    // Fills go in columns on the grid a clip layer of the mask's area has (a pixel left of its
+    // bounds): brushes that step along the spans step as there.
+    const QRectF bounds = mask.Bounds().intersected(QRectF(0, 0, device->width(), device->height()));
+    const int columns = bounds.isValid() ? std::max(0, int(std::floor(bounds.left())) - 1) : area.left();
+    GpInternal::TMaskBands job{mask, antialias, paint, columns, QImage(), area.topLeft(), QRect()};
     // A vector page gets one picture (a viewer that smooths the edges of pictures shows a line where
     // two meet), or few where the area is too large for one.
     if (FPrinterLike && double(area.width()) * double(area.height()) <= GpInternal::MaskPicturePixels) {
@@ -234,6 +249,7 @@ void TGPGraphics::PaintMaskBand(GpInternal::TMaskBands& job, const QRect& band, 
         graphics.FDpiY = FDpiY;
         graphics.FMasked = true;
         graphics.FMaskHolder = job.Mask.Holder();
+        graphics.FMaskColumns = job.Columns - band.left();
         job.Paint(graphics);
     }
     const bool alternate = job.Mask.Alternate();
@@ -297,7 +313,8 @@ void TGPGraphics::LayMaskPicture(const QImage& picture, const QPoint& at, const 
 }
 
 bool TGPGraphics::PaintThroughCopies(const TGPGraphicsPath& shape, const std::vector<TGPPointF>& origins,
-                                     const TGPRectF& rect, const std::function<void(TGPGraphics&)>& paint)
+                                     const TGPRectF& rect, const std::function<void(TGPGraphics&)>& paint,
+                                     const std::function<void(std::size_t, TGPGraphicsPath&)>& build)
 {
     const QTransform toDevice = WorldToDevice();
     if (!TakesMasks() || !GpInternal::FiniteRect(rect) || !toDevice.isAffine() || !toDevice.isInvertible()
@@ -315,10 +332,36 @@ bool TGPGraphics::PaintThroughCopies(const TGPGraphicsPath& shape, const std::ve
         at.push_back(toDevice.map(ToQPointF(o)));
     const bool antialias =
         FState.Smoothing == TSmoothingMode::AntiAlias || FState.Smoothing == TSmoothingMode::HighQuality;
+    // How far single precision may round the points of a copy built where it lies: a unit in the
+    // last place of the largest coordinate, in the device's pixels.
+    double largest = 0;
+    for (const TGPPointF& o : origins)
+        largest = std::max({largest, double(std::abs(o.X)), double(std::abs(o.Y))});
+    const QRectF extent = shape.ToQPainterPath().controlPointRect();
+    largest += std::max(
+        {std::abs(extent.left()), std::abs(extent.right()), std::abs(extent.top()), std::abs(extent.bottom())});
+    const QTransform toPixels = linear * FDeviceToPixels;
+    const double scale =
+        std::max(std::hypot(toPixels.m11(), toPixels.m12()), std::hypot(toPixels.m21(), toPixels.m22()));
+    int exponent = 0;
+    std::frexp(largest, &exponent);
+    const double precision = std::ldexp(1.0, exponent - 24) * scale;
+    GpInternal::TCopiesMask::TExactCopy exact;
+    if (build)
+        exact = [&](std::size_t i) {
+            TGPGraphicsPath copy(shape.GetFillMode());
+            build(i, copy);
+            return copy.ToQPainterPath(toDevice);
+        };
     // A vector page keeps the copies whole, the clip its own vector clip.
     GpInternal::TCopiesMask mask(figures, at, FPrinterLike ? QPainterPath() : clip, FDeviceToPixels, shown, antialias,
-                                 clip);
+                                 clip, exact, precision);
     if (FPrinterLike && WithinVectorBudget(double(mask.Figures()) * figures.elementCount(), shown))
+        return false;
+    // Fewer figures than a clip layer takes go to the painter's own clip on a raster device, at the
+    // cost of their pixels: a brush that steps along the spans then starts them where the figures
+    // do, as it always did.
+    if (!FPrinterLike && double(mask.Figures()) * double(GpInternal::FigureCount(figures)) < ClipLayerFigures)
         return false;
     return PaintThroughMask(mask, paint);
 }

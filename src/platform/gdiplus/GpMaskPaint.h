@@ -77,6 +77,8 @@ struct TMaskBands {
     TMaskSource& Mask;
     bool Antialias;
     const std::function<void(TGPGraphics&)>& Paint;
+    // The device pixel column the columns of fills start at.
+    int Columns = 0;
     QImage Whole;
     QPoint WholeAt;
     QRect Covered;
