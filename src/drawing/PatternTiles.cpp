@@ -115,9 +115,11 @@ void TPatternTileBasic::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect
     if (!UsableArea(rect))
         return;
     const TGPPointF c = RectFCenter(rect);
-    TGPGraphicsPath tiles(TFillMode::Winding);
+    // The cells that reach what the device shows: their joints are drawn turned, their origins
+    // kept for the tiles.
+    std::vector<TGPPointF> origins;
+    TGPGraphicsPath cell(TFillMode::Winding);
     {
-        // The joints are drawn turned; the tiles are collected and turned afterwards.
         TSavedState state(graphics);
         TGPRectF b = rect;
         if (Angle != 0) {
@@ -126,14 +128,56 @@ void TPatternTileBasic::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect
         }
         TGPGraphicsPath joint(TFillMode::Alternate);
         BuildFigures(joint);
+        AddCellTiles(cell, TGPPointF{0, 0});
+        TGPRectF jointBounds, cellBounds, shown;
+        FlattenedPathBounds(joint, jointBounds);
+        FlattenedPathBounds(cell, cellBounds);
+        const QRectF reach = ToQRectF(jointBounds).united(ToQRectF(cellBounds));
+        const bool culled = VisibleWorld(graphics, shown);
         std::unique_ptr<TGPSolidBrush> jointBrush;
         if (HasJoints())
             jointBrush = std::make_unique<TGPSolidBrush>(GapColor);
-        TFillWalker walker(graphics, jointBrush ? &joint : nullptr, jointBrush.get());
-        walker.Tiles = [&](const TGPPointF& p) { AddCellTiles(tiles, p); };
+        struct TShownCells : TWalker {
+            std::function<void(const TGPPointF&)> Take;
+            void Cell(const TGPPointF& p) override { Take(p); }
+        } walker;
+        walker.Take = [&](const TGPPointF& p) {
+            if (culled && !reach.translated(p.X, p.Y).intersects(ToQRectF(shown)))
+                return;
+            if (jointBrush)
+                FillPathAt(graphics, *jointBrush, joint, p);
+            origins.push_back(p);
+        };
         if (!Walk(b, walker))
             return;
     }
+    if (origins.empty())
+        return;
+    // The tiles are turned with their cells.
+    std::vector<TGPPointF> turned = origins;
+    TGPGraphicsPath turnedCell(cell);
+    if (Angle != 0) {
+        TGPMatrix turn, spin;
+        turn.RotateAt(-Angle, c);
+        spin.Rotate(-Angle);
+        turn.TransformPoints(turned.data(), int(turned.size()));
+        turnedCell.Transform(&spin);
+    }
+    const auto built = [&](std::size_t i, TGPGraphicsPath& copy) {
+        AddCellTiles(copy, origins[i]);
+        if (Angle != 0) {
+            TGPMatrix turn;
+            turn.RotateAt(-Angle, c);
+            copy.Transform(&turn);
+        }
+    };
+    if (graphics.PaintThroughCopies(
+            turnedCell, turned, rect, [&](TGPGraphics& band) { fill.Paint(band, rect); }, built))
+        return;
+    // Where the device takes the area better as a clip (a vector page, with few tiles).
+    TGPGraphicsPath tiles(TFillMode::Winding);
+    for (const TGPPointF& p : origins)
+        AddCellTiles(tiles, p);
     if (Angle != 0) {
         TGPMatrix turn;
         turn.RotateAt(-Angle, c);

@@ -297,8 +297,21 @@ std::vector<TGPPointF> TPatternRepeat::GridPoints(const TGPRectF& rect) const
 
 void TPatternRepeat::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, const TFillBasic& fill)
 {
+    const std::vector<TGPPointF> centres = GridPoints(rect);
+    if (centres.empty())
+        return;
+    // The elements' area is the fill's mask: each element's outline made once and stamped where
+    // the device shows it, never one path of them all.
+    TGPGraphicsPath element(TFillMode::Alternate);
+    AddElementPath(TGPPointF{0, 0}, element);
+    if (element.GetPointCount() == 0
+        || graphics.PaintThroughCopies(
+            element, centres, rect, [&](TGPGraphics& band) { fill.Paint(band, rect); },
+            [&](std::size_t i, TGPGraphicsPath& copy) { AddElementPath(centres[i], copy); }))
+        return;
+    // Where the device takes the area better as a clip (a vector page, with few elements).
     TGPGraphicsPath path(TFillMode::Alternate);
-    AddShownElements(graphics, GridPoints(rect), path);
+    AddShownElements(graphics, centres, path);
     if (path.GetPointCount() == 0)
         return;
     fill.FillPath(graphics, rect, path);

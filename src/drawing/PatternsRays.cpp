@@ -368,7 +368,10 @@ void TPatternRays::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, con
             }
         }
     }
-    fill.FillPath(graphics, rect, path);
+    // The rays' area is the fill's mask, worked out by the drawing layer band by band (a vector
+    // page takes it as a clip).
+    if (!graphics.PaintThroughPath(path, rect, [&](TGPGraphics& band) { fill.Paint(band, rect); }))
+        fill.FillPath(graphics, rect, path);
 }
 
 // --- stripes --------------------------------------------------------------------------------------

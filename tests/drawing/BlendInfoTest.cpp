@@ -5,7 +5,9 @@
 #include "ToolOutput.h"
 #include "base/TypedStream.h"
 #include "drawing/FillTypes.h"
+#include "drawing/GPTextures.h"
 #include "drawing/GdiPStuff.h"
+#include "drawing/Patterns.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GpPictureMemory.h"
 
@@ -327,9 +329,10 @@ TGPGraphicsPath EdgeAreaPath(const TEdgeArea& area)
 // How a blend reaches an area: a field's fill (the blend painted into the field's rectangle under
 // the clip of its path), a pattern element's fill (the blend painted into the path, laid over the
 // path's bounds), a line field's legacy record clipped to the path, one clipped to a rectangle (the
-// bands of a line field) and one whose path the field's edge cuts (an element reaching beyond the
-// field; the last two for rectangles only).
-enum class TBlendRoute { Field, Element, Legacy, Band, Cut };
+// bands of a line field), one whose path the field's edge cuts (an element reaching beyond the
+// field; the last two for rectangles only), and a pattern's second fill (the blend painted through
+// the elements of a star grid over the field, the field's edge cutting those that cross it).
+enum class TBlendRoute { Field, Element, Legacy, Band, Cut, Pattern };
 
 // The middle half of the rectangle's height, reaching beyond its right edge by half its width.
 TGPRectF BeyondTheEdge(const TGPRectF& r)
@@ -349,10 +352,31 @@ TGPGraphicsPath ExpectedArea(const TEdgeArea& area, TBlendRoute route)
     return path;
 }
 
+// Stars of 0.2 mm, 0.25 mm apart: more than a thousand elements on the areas, which once made the
+// clip of their area a layer.
+std::unique_ptr<TPatternStar> PatternStars()
+{
+    TexturesStart(); // the pattern's own element fill
+    auto stars = std::make_unique<TPatternStar>();
+    stars->SetCorners(5);
+    stars->SetRadius(1);
+    stars->DeltaX = stars->DeltaY = 0.5f;
+    stars->OffsetX = 0.7f;
+    stars->OffsetY = 0.4f;
+    stars->UsesSecondFill = true;
+    return stars;
+}
+
 void PaintBlendRoute(TGPGraphics& g, TBlendRoute route, const TEdgeArea& area, TBlendFillType kind, ARGB colour)
 {
     const TGPGraphicsPath path = EdgeAreaPath(area);
     switch (route) {
+    case TBlendRoute::Pattern: {
+        TSavedState state(g);
+        g.SetClip(&path, TCombineMode::Intersect);
+        PatternStars()->DrawWithFill(g, area.Rect, TFillBlending(kind, colour, colour));
+        break;
+    }
     case TBlendRoute::Field: TFillBlending(kind, colour, colour).FillPath(g, area.Rect, path); break;
     case TBlendRoute::Element: {
         TGPRectF bounds;
@@ -379,7 +403,8 @@ void PaintBlendRoute(TGPGraphics& g, TBlendRoute route, const TEdgeArea& area, T
     }
 }
 
-const char* const BlendRouteNames[] = {"field", "element", "legacy record", "band", "element cut by the edge"};
+const char* const BlendRouteNames[] = {
+    "field", "element", "legacy record", "band", "element cut by the edge", "pattern's second fill"};
 
 // The area painted at 96 dpi (a window at 100 %, where an edge pixel is widest), turned about its
 // centre, on a bitmap (the drawing layer on an image, smoothing on) or as the layout window paints
@@ -413,7 +438,8 @@ QImage PaintEdgeArea(const TEdgeArea& area, float turn, bool window, const std::
 // into whole pixels), no lighter seam where colour 1 round a shape meets the blend in it, no
 // colour shown twice where it is translucent; opaque and translucent, upright and turned, on a
 // bitmap and in the window, through a field's fill, a pattern element, a line's legacy record
-// (whole or cut by the field's edge) and a line's band.
+// (whole or cut by the field's edge), a line's band and a pattern's second fill (where it is the
+// pattern with a solid second fill).
 TEST(BlendInfo, OneColourBlendOfEveryKindIsTheSolidFill)
 {
     const TEdgeArea areas[] = {
@@ -428,12 +454,22 @@ TEST(BlendInfo, OneColourBlendOfEveryKindIsTheSolidFill)
             for (const bool window : {false, true})
                 for (const ARGB colour : {ARGB(0xFF1E50A0), ARGB(0x801E50A0)})
                     for (const TBlendRoute route : {TBlendRoute::Field, TBlendRoute::Element, TBlendRoute::Legacy,
-                                                    TBlendRoute::Band, TBlendRoute::Cut}) {
+                                                    TBlendRoute::Band, TBlendRoute::Cut, TBlendRoute::Pattern}) {
                         const bool rectangleOnly = route == TBlendRoute::Band || route == TBlendRoute::Cut;
+                        // A pattern's second fill on the turned rectangle and circle (its elements
+                        // cut by a straight and a curved edge).
+                        const bool pattern = route == TBlendRoute::Pattern;
                         if ((window && route != TBlendRoute::Field)
-                            || (rectangleOnly && area.Form != TAreaForm::Rectangle))
+                            || (rectangleOnly && area.Form != TAreaForm::Rectangle)
+                            || (pattern
+                                && (turn == 0
+                                    || (area.Form != TAreaForm::Rectangle && area.Form != TAreaForm::Circle))))
                             continue;
                         const QImage solid = PaintEdgeArea(area, turn, window, [&](TGPGraphics& g) {
+                            if (route == TBlendRoute::Pattern) {
+                                PaintBlendRoute(g, route, area, bfColor1, colour);
+                                return;
+                            }
                             const TGPSolidBrush brush(colour);
                             const TGPGraphicsPath path = ExpectedArea(area, route);
                             g.FillPath(&brush, &path);

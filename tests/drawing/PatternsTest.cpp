@@ -10,6 +10,7 @@
 #include "drawing/PatternStamps.h"
 #include "drawing/PatternTiles.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GpMaskPaint.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -270,22 +271,92 @@ TEST_F(Patterns, ElementGrid)
 
 namespace {
 
-// A second fill that paints nothing and keeps what it would paint under: how many figures its
-// clip has and their bounds (world units).
-class TClipKeepingFill : public TFillBasic {
+// The patterns with a second fill at their finest on a field of 200 x 200 mm: the element grids
+// (cells of 0.5 mm, some 160,000 elements), the most rays and ray lines, tiles of 5 mm.
+struct TShownPattern {
+    const char* Name;
+    std::function<TPatternPtr()> Make;
+};
+
+template <class T>
+TPatternPtr Grid(std::unique_ptr<T> grid)
+{
+    const float element = grid->GetElementSize().Width;
+    grid->DeltaX = grid->DeltaY = 5 - element;
+    grid->UsesSecondFill = true;
+    return TPatternPtr(grid.release());
+}
+
+const TShownPattern ShownPatterns[] = {
+    {"stars",
+     [] {
+         auto star = std::make_unique<TPatternStar>();
+         star->SetCorners(3);
+         star->SetConcav(2);
+         star->SetRadius(2);
+         return Grid(std::move(star));
+     }},
+    {"flowers",
+     [] {
+         auto flower = std::make_unique<TPatternFlower>();
+         flower->PetalCount = 40;
+         flower->Radius = 0.67f;
+         flower->Distance = 0;
+         flower->PetalLength = 1.33f;
+         flower->PetalWidth = 0.67f;
+         return Grid(std::move(flower));
+     }},
+    {"circles",
+     [] {
+         auto circles = std::make_unique<TPatternCircles>();
+         circles->OuterCount = 40;
+         circles->InnerRadius = circles->OuterRadius = 0.67f;
+         circles->OuterDistance = 0;
+         return Grid(std::move(circles));
+     }},
+    {"rays",
+     [] {
+         auto rays = std::make_unique<TPatternRays>();
+         rays->RayCount = 200;
+         rays->UsesSecondFill = true;
+         return TPatternPtr(rays.release());
+     }},
+    {"ray lines",
+     [] {
+         auto rays = std::make_unique<TPatternRays>();
+         rays->RayCount = 200;
+         rays->AsLines = true;
+         rays->UsesSecondFill = true;
+         return TPatternPtr(rays.release());
+     }},
+    {"tiles",
+     [] {
+         TPatternTileRechteck tile;
+         tile.TileWidth = tile.TileHeight = 50;
+         auto tiles = TPatternTiles::CreateWithTile(tile);
+         tiles->UsesSecondFill = true;
+         return TPatternPtr(tiles.release());
+     }},
+};
+
+// A solid second fill that keeps what it paints under: how many figures its clip has and their
+// bounds on the device (a fill painted through a mask has no clip of its own).
+class TClipKeepingFill : public TFillBlending {
 public:
-    TClipKeepingFill() : TFillBasic(fkBlending) {}
-    void Paint(TGPGraphics& graphics, const TGPRectF&) const override
+    TClipKeepingFill() : TFillBlending(bfColor1, 0xFF2060C0, 0xFF2060C0) {}
+    void Paint(TGPGraphics& graphics, const TGPRectF& rect) const override
     {
         TGPRegion clip;
         graphics.GetClip(&clip);
-        const QPainterPath area = clip.Path();
-        Figures = 0;
-        for (int i = 0; i < area.elementCount(); ++i)
-            Figures += area.elementAt(i).isMoveTo();
-        Bounds = area.boundingRect();
+        if (!clip.Infinite()) {
+            const QPainterPath area = clip.Path();
+            for (int i = 0; i < area.elementCount(); ++i)
+                Figures += area.elementAt(i).isMoveTo();
+            Bounds = graphics.WorldToDevice().mapRect(area.boundingRect());
+        }
+        TFillBlending::Paint(graphics, rect);
     }
-    mutable int Figures = -1;
+    mutable int Figures = 0;
     mutable QRectF Bounds;
 };
 
@@ -349,38 +420,49 @@ void ExpectWindowPaintsWhatShows(const PatternWalkTest::TWalkCase& c)
 
 } // namespace
 
-// A fine grid on a large field (0.4 mm stars 0.2 mm apart over 200 x 200 mm: more than a hundred
-// thousand elements) under a second fill, seen through a window of 48 x 32 pixels: the fill's
-// clip holds the elements that reach what the window shows, a few hundred, wherever it looks, and
-// they cover all of it.
+// Fine patterns on a large field under a second fill, seen through a window of 48 x 32 pixels: the
+// fill's clip (fewer figures than a clip layer takes) or mask holds the elements, rays or tiles
+// that reach what the window shows, a few hundred at most, wherever it looks, and they cover all
+// of it.
 TEST_F(Patterns, SecondFillTakesTheElementsTheDeviceShows)
 {
-    TPatternStar star;
-    star.SetCorners(3);
-    star.SetConcav(2);
-    star.SetRadius(2);
-    star.DeltaX = star.DeltaY = 2;
     const TGPRectF field{0, 0, 2000, 2000};
-    ASSERT_GT(star.GridPoints(field).size(), 100000u);
-    for (const QPointF corner : {QPointF(0, 0), QPointF(1000, 700), QPointF(1930, 1960)}) {
-        SCOPED_TRACE(QStringLiteral("window at %1, %2").arg(corner.x()).arg(corner.y()).toStdString());
-        QImage image(48, 32, QImage::Format_ARGB32_Premultiplied);
-        image.fill(0xFFFFFFFF);
-        QPainter painter(&image);
-        TGPGraphics g(&painter);
-        // Tenths of a millimetre at 96 dpi.
-        g.SetPageUnit(TUnit::Millimeter);
-        g.SetPageScale(0.1f);
-        g.TranslateTransform(float(-corner.x()), float(-corner.y()));
-        g.SetClip(field);
-        TClipKeepingFill fill;
-        star.DrawWithFill(g, field, fill);
-        EXPECT_GT(fill.Figures, 0);
-        EXPECT_LT(fill.Figures, 1000);
-        // The window shows 127 x 85 units; the elements cover it to the gaps between them.
-        const QRectF shown = QRectF(corner, QSizeF(480 / 3.78, 320 / 3.78)).intersected(QRectF(0, 0, 2000, 2000));
-        EXPECT_TRUE(fill.Bounds.contains(shown.adjusted(4, 4, -4, -4)))
-            << fill.Bounds.x() << "," << fill.Bounds.y() << " " << fill.Bounds.width() << " x " << fill.Bounds.height();
+    for (const TShownPattern& kind : ShownPatterns) {
+        const TPatternPtr pattern = kind.Make();
+        if (const auto* grid = dynamic_cast<const TPatternRepeat*>(pattern.get()))
+            ASSERT_GT(grid->GridPoints(field).size(), 100000u) << kind.Name;
+        for (const QPointF corner : {QPointF(0, 0), QPointF(1000, 700), QPointF(1930, 1960)}) {
+            SCOPED_TRACE(QStringLiteral("%1, window at %2, %3")
+                             .arg(QLatin1String(kind.Name))
+                             .arg(corner.x())
+                             .arg(corner.y())
+                             .toStdString());
+            QImage image(48, 32, QImage::Format_ARGB32_Premultiplied);
+            image.fill(0xFFFFFFFF);
+            QPainter painter(&image);
+            TGPGraphics g(&painter);
+            // Tenths of a millimetre at 96 dpi.
+            g.SetPageUnit(TUnit::Millimeter);
+            g.SetPageScale(0.1f);
+            g.TranslateTransform(float(-corner.x()), float(-corner.y()));
+            g.SetClip(field);
+            const int paints = GpInternal::LastMaskReport().Paints;
+            const TClipKeepingFill fill;
+            pattern->DrawWithFill(g, field, fill);
+            const GpInternal::TMaskReport mask = GpInternal::LastMaskReport();
+            const bool masked = mask.Paints == paints + 1;
+            const int figures = masked ? mask.Figures : fill.Figures;
+            const QRectF bounds = masked ? mask.Bounds : fill.Bounds;
+            EXPECT_GT(figures, 0);
+            EXPECT_LT(figures, 1000);
+            // The window's pixels that show the field; the figures cover them to the gaps between
+            // them (a tile's joint of 0.4 mm).
+            const QRectF shown = QRectF(0, 0, 48, 32).intersected(QRectF(-corner * 0.378, QSizeF(756, 756)));
+            EXPECT_TRUE(bounds.contains(shown.adjusted(2, 2, -2, -2)))
+                << bounds.x() << "," << bounds.y() << " " << bounds.width() << " x " << bounds.height();
+            // And the fill shows there.
+            EXPECT_GT(NonWhite(image), int(shown.width() * shown.height() / 10));
+        }
     }
     // Without a second fill every kind paints the elements that reach what the device shows.
     for (const PatternWalkTest::TWalkCase& c : PatternWalkTest::WalkCases()) {

@@ -67,67 +67,6 @@ QPointF OnPixels(const QTransform& toPicture, const QPointF& p)
     return QPointF(std::round(q.x() * 64) / 64, std::round(q.y() * 64) / 64);
 }
 
-// Figures of the area: their elements and the rows of the picture their points reach.
-struct TFigureRows {
-    int First = 0, Last = 0;
-    double Top = 0, Bottom = 0;
-};
-
-std::vector<TFigureRows> FigureRows(const QPainterPath& area, const QTransform& toPicture)
-{
-    std::vector<TFigureRows> figures;
-    const int n = area.elementCount();
-    for (int i = 0; i < n; ++i) {
-        const QPainterPath::Element e = area.elementAt(i);
-        const double y = toPicture.map(QPointF(e.x, e.y)).y();
-        if (e.isMoveTo() || figures.empty())
-            figures.push_back(TFigureRows{i, i, y, y});
-        TFigureRows& f = figures.back();
-        f.Last = i;
-        f.Top = std::min(f.Top, y);
-        f.Bottom = std::max(f.Bottom, y);
-    }
-    return figures;
-}
-
-// Calls edge(from, to) for the lines of the outlines of the figures of elements first..last on
-// the picture's pixels, curves flattened, every figure closed.
-template <class Edge>
-void FigureEdges(const QPainterPath& area, const QTransform& toPicture, double tolerance, const TFigureRows& figures,
-                 std::vector<QPointF>& scratch, Edge edge)
-{
-    const auto at = [&](int i) {
-        const QPainterPath::Element e = area.elementAt(i);
-        return QPointF(e.x, e.y);
-    };
-    QPointF start = OnPixels(toPicture, at(figures.First));
-    QPointF last = start, lastInArea = at(figures.First);
-    for (int i = figures.First + 1; i <= figures.Last; ++i) {
-        const QPainterPath::Element e = area.elementAt(i);
-        if (e.isMoveTo()) {
-            edge(last, start);
-            lastInArea = at(i);
-            start = last = OnPixels(toPicture, lastInArea);
-        } else if (e.isCurveTo() && i + 2 <= figures.Last) {
-            scratch.clear();
-            FlattenCubic(lastInArea, at(i), at(i + 1), at(i + 2), tolerance, MaxHalvings, scratch);
-            for (const QPointF& p : scratch) {
-                const QPointF q = OnPixels(toPicture, p);
-                edge(last, q);
-                last = q;
-            }
-            lastInArea = at(i + 2);
-            i += 2;
-        } else {
-            lastInArea = at(i);
-            const QPointF p = OnPixels(toPicture, lastInArea);
-            edge(last, p);
-            last = p;
-        }
-    }
-    edge(last, start);
-}
-
 // The part of the line within rows top..bottom (picture pixels), moved up by top; false when
 // none of it lies there.
 bool WithinRows(QPointF& p, QPointF& q, double top, double bottom)
@@ -158,7 +97,269 @@ inline std::uint32_t Scaled(std::uint32_t channel, std::uint32_t level)
     return (t + (t >> 8)) >> 8;
 }
 
-void MultiplyRow(QRgb* row, const float* coverage, int width)
+} // namespace
+
+void TCentreCrossings::Line(QPointF p, QPointF q)
+{
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(q.x()) || !std::isfinite(q.y()))
+        return;
+    // Far beyond the scan converter's range its arithmetic would overflow: such an edge
+    // crosses the rows where it does.
+    if (std::max({std::abs(p.x()), std::abs(p.y()), std::abs(q.x()), std::abs(q.y())}) >= 30000) {
+        FarLine(p, q);
+        return;
+    }
+    const auto grid = [](double v) { return std::int64_t(std::llround(v * 64)); };
+    std::int64_t ax = grid(p.x()), ay = grid(p.y()), bx = grid(q.x()), by = grid(q.y());
+    int winding = 1;
+    if (ay > by) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+        winding = -1;
+    }
+    // Rows whose centre lies in (a.y, b.y], counted from the device's first row.
+    const std::int64_t top = std::max<std::int64_t>(0, (ay + 32) >> 6), bottom = (by - 32) >> 6;
+    const std::int64_t first = std::max<std::int64_t>(top, FTop);
+    const std::int64_t last = std::min<std::int64_t>(bottom, FTop + std::int64_t(FRows.size()) - 1);
+    if (first > last)
+        return;
+    const std::int64_t start = 32768 + ax * 1024;
+    std::int64_t step = 0, x = start;
+    if (bx != ax) {
+        step = std::int64_t(double(bx - ax) / double(by - ay) * 65536.0);
+        x = start + ((step * ((top << 16) + 32768 - ay * 1024)) >> 16);
+    }
+    x += (first - top) * step;
+    for (std::int64_t y = first; y <= last; ++y, x += step)
+        FRows[std::size_t(y - FTop)].emplace_back((x >> 16) - FLeft, winding);
+}
+
+void TCentreCrossings::Row(int y, float* coverage, int width, bool alternate)
+{
+    std::fill(coverage, coverage + width, 0.0f);
+    auto& crossings = FRows[std::size_t(y)];
+    std::sort(crossings.begin(), crossings.end());
+    int winding = 0;
+    for (std::size_t k = 0; k + 1 < crossings.size(); ++k) {
+        winding += crossings[k].second;
+        if (alternate ? (winding & 1) == 0 : winding == 0)
+            continue;
+        const std::int64_t from = std::max<std::int64_t>(0, crossings[k].first);
+        const std::int64_t to = std::min<std::int64_t>(width, crossings[k + 1].first);
+        for (std::int64_t x = from; x < to; ++x)
+            coverage[x] = 1;
+    }
+}
+
+void TCentreCrossings::FarLine(QPointF p, QPointF q)
+{
+    int winding = 1;
+    if (p.y() > q.y()) {
+        std::swap(p, q);
+        winding = -1;
+    }
+    const double first = std::max({std::floor(p.y() + 0.5), double(FTop), -1e9});
+    const double last = std::min(std::floor(q.y() - 0.5), double(FTop) + double(FRows.size()) - 1);
+    for (double y = first; y <= last; ++y) {
+        const double x = p.x() + (q.x() - p.x()) * (y + 0.5 - p.y()) / (q.y() - p.y());
+        const double column = std::clamp(std::floor(x + 0.5) - FLeft, -1.0, 1e9);
+        FRows[std::size_t(y - FTop)].emplace_back(std::int64_t(column), winding);
+    }
+}
+
+TAreaEdges::TAreaEdges(const QPainterPath& area, const QTransform& toPicture, bool byRows)
+    : FArea(area), FToPicture(toPicture), FTolerance(CurveTolerance(toPicture))
+{
+    const int n = area.elementCount();
+    if (n == 0)
+        return;
+    if (!byRows) {
+        FFigures.push_back(TFigureRows{0, n - 1, -1e300, 1e300});
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = area.elementAt(i);
+        const double y = toPicture.map(QPointF(e.x, e.y)).y();
+        if (e.isMoveTo() || FFigures.empty())
+            FFigures.push_back(TFigureRows{i, i, y, y});
+        TFigureRows& f = FFigures.back();
+        f.Last = i;
+        f.Top = std::min(f.Top, y);
+        f.Bottom = std::max(f.Bottom, y);
+    }
+}
+
+// Calls edge(from, to) for the lines of the outline of the figures on the picture's pixels, curves
+// flattened, every figure closed.
+template <class Edge>
+void TAreaEdges::Edges(const TFigureRows& figures, Edge edge) const
+{
+    const auto at = [&](int i) {
+        const QPainterPath::Element e = FArea.elementAt(i);
+        return QPointF(e.x, e.y);
+    };
+    QPointF start = OnPixels(FToPicture, at(figures.First));
+    QPointF last = start, lastInArea = at(figures.First);
+    for (int i = figures.First + 1; i <= figures.Last; ++i) {
+        const QPainterPath::Element e = FArea.elementAt(i);
+        if (e.isMoveTo()) {
+            edge(last, start);
+            lastInArea = at(i);
+            start = last = OnPixels(FToPicture, lastInArea);
+        } else if (e.isCurveTo() && i + 2 <= figures.Last) {
+            FScratch.clear();
+            FlattenCubic(lastInArea, at(i), at(i + 1), at(i + 2), FTolerance, MaxHalvings, FScratch);
+            for (const QPointF& p : FScratch) {
+                const QPointF q = OnPixels(FToPicture, p);
+                edge(last, q);
+                last = q;
+            }
+            lastInArea = at(i + 2);
+            i += 2;
+        } else {
+            lastInArea = at(i);
+            const QPointF p = OnPixels(FToPicture, lastInArea);
+            edge(last, p);
+            last = p;
+        }
+    }
+    edge(last, start);
+}
+
+void TAreaEdges::AddTo(TCoverage& cells, int left, int top) const
+{
+    const double from = top, to = from + cells.Height();
+    for (const TFigureRows& f : FFigures)
+        if (f.Bottom > from && f.Top < to)
+            Edges(f, [&](QPointF p, QPointF q) {
+                if (WithinRows(p, q, from, to))
+                    cells.Line(p - QPointF(left, 0), q - QPointF(left, 0));
+            });
+}
+
+void TAreaEdges::AddTo(TCentreCrossings& crossings, int top, int rows) const
+{
+    // Edges whole, in the device's pixels: the scan converter steps along each from its first row.
+    const double from = top, to = from + rows;
+    for (const TFigureRows& f : FFigures)
+        if (f.Bottom > from - 1 && f.Top < to + 1)
+            Edges(f, [&](QPointF p, QPointF q) { crossings.Line(p, q); });
+}
+
+TFlatFigures TAreaEdges::Flattened() const
+{
+    TFlatFigures flat;
+    std::vector<QPointF>& points = flat.Points;
+    const auto at = [&](int i) {
+        const QPainterPath::Element e = FArea.elementAt(i);
+        return QPointF(e.x, e.y);
+    };
+    for (const TFigureRows& figures : FFigures) {
+        QPointF lastInArea = at(figures.First);
+        points.push_back(FToPicture.map(lastInArea));
+        for (int i = figures.First + 1; i <= figures.Last; ++i) {
+            const QPainterPath::Element e = FArea.elementAt(i);
+            if (e.isMoveTo()) {
+                flat.Ends.push_back(points.size());
+                lastInArea = at(i);
+                points.push_back(FToPicture.map(lastInArea));
+            } else if (e.isCurveTo() && i + 2 <= figures.Last) {
+                FScratch.clear();
+                FlattenCubic(lastInArea, at(i), at(i + 1), at(i + 2), FTolerance, MaxHalvings, FScratch);
+                for (const QPointF& p : FScratch)
+                    points.push_back(FToPicture.map(p));
+                lastInArea = at(i + 2);
+                i += 2;
+            } else {
+                lastInArea = at(i);
+                points.push_back(FToPicture.map(lastInArea));
+            }
+        }
+        flat.Ends.push_back(points.size());
+    }
+    if (!points.empty()) {
+        double x0 = points.front().x(), x1 = x0, y0 = points.front().y(), y1 = y0;
+        for (const QPointF& p : points) {
+            x0 = std::min(x0, p.x());
+            x1 = std::max(x1, p.x());
+            y0 = std::min(y0, p.y());
+            y1 = std::max(y1, p.y());
+        }
+        flat.Bounds = QRectF(QPointF(x0, y0), QPointF(x1, y1));
+    }
+    return flat;
+}
+
+namespace {
+
+// The rasteriser's point: on the 64ths of a pixel, halves away from zero (std::round without its
+// call).
+inline double OnSixtyFourths(double v)
+{
+    const double t = v * 64;
+    return std::copysign(double(std::int64_t(std::abs(t) + 0.5)), t) / 64;
+}
+
+// Calls edge(from, to) for the edges of the figures moved by offset, on the 64ths of a pixel.
+template <class Edge>
+void MovedFigureEdges(const TFlatFigures& figures, QPointF offset, Edge edge)
+{
+    const auto snapped = [&](const QPointF& p) {
+        return QPointF(OnSixtyFourths(p.x() + offset.x()), OnSixtyFourths(p.y() + offset.y()));
+    };
+    std::size_t first = 0;
+    for (const std::size_t end : figures.Ends) {
+        if (end > first) {
+            const QPointF start = snapped(figures.Points[first]);
+            QPointF last = start;
+            for (std::size_t k = first + 1; k < end; ++k) {
+                const QPointF q = snapped(figures.Points[k]);
+                edge(last, q);
+                last = q;
+            }
+            edge(last, start);
+        }
+        first = end;
+    }
+}
+
+} // namespace
+
+void AddFigures(const TFlatFigures& figures, QPointF offset, TCoverage& cells, int left, int top)
+{
+    const QRectF moved = figures.Bounds.translated(offset - QPointF(left, 0));
+    // Points up to a 64th further once on the 64ths.
+    if (moved.left() >= 0.5 && moved.right() <= cells.Width() - 0.5) {
+        // Wholly within the columns: the edges go as they are, rows beyond the cells left out,
+        // in 64ths of a pixel from the cells' corner.
+        thread_local std::vector<std::int64_t> xy;
+        xy.resize(2 * figures.Points.size());
+        const double dx = (offset.x() - left) * 64, dy = (offset.y() - top) * 64;
+        const auto sixtyFourths = [](double t) {
+            const std::int64_t whole = std::int64_t(std::abs(t) + 0.5);
+            return t < 0 ? -whole : whole;
+        };
+        // (The offset's whole pixels moved off first: a point's 64ths are the same.)
+        for (std::size_t k = 0; k < figures.Points.size(); ++k) {
+            xy[2 * k] = sixtyFourths(figures.Points[k].x() * 64 + dx);
+            xy[2 * k + 1] = sixtyFourths(figures.Points[k].y() * 64 + dy);
+        }
+        cells.FiguresWithinColumns(xy, figures.Ends);
+        return;
+    }
+    const double from = top, to = from + cells.Height();
+    MovedFigureEdges(figures, offset, [&](QPointF p, QPointF q) {
+        if (WithinRows(p, q, from, to))
+            cells.Line(p - QPointF(left, 0), q - QPointF(left, 0));
+    });
+}
+
+void AddFigures(const TFlatFigures& figures, QPointF offset, TCentreCrossings& crossings)
+{
+    MovedFigureEdges(figures, offset, [&](QPointF p, QPointF q) { crossings.Line(p, q); });
+}
+
+void MultiplyByLevels(QRgb* row, const float* coverage, int width)
 {
     for (int x = 0; x < width; ++x) {
         // The rasteriser's levels: the covered share in 256ths, cut off (a hair more for the
@@ -172,92 +373,6 @@ void MultiplyRow(QRgb* row, const float* coverage, int width)
                                     int(Scaled(qBlue(p), level)), int(Scaled(qAlpha(p), level)));
     }
 }
-
-// Rows of pixel centres inside the figures (no anti-aliasing), worked out as the painter's scan
-// converter does: edges between points on the grid of 64ths of the device's pixels, crossing the
-// centre lines of the rows at points of fixed precision (sixteen bits of fraction) stepped from
-// the edge's first row on, a pixel inside when its centre lies right of a crossing and up to the
-// next one, so that the pixels come out as through the painter's own clip.
-class TCentreCrossings {
-public:
-    // Rows top..top + rows of the device, columns from left on.
-    TCentreCrossings(int top, int rows, int left) : FTop(top), FLeft(left), FRows(std::size_t(rows)) {}
-
-    void Line(QPointF p, QPointF q)
-    {
-        if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(q.x()) || !std::isfinite(q.y()))
-            return;
-        // Far beyond the scan converter's range its arithmetic would overflow: such an edge
-        // crosses the rows where it does.
-        if (std::max({std::abs(p.x()), std::abs(p.y()), std::abs(q.x()), std::abs(q.y())}) >= 30000) {
-            FarLine(p, q);
-            return;
-        }
-        const auto grid = [](double v) { return std::int64_t(std::llround(v * 64)); };
-        std::int64_t ax = grid(p.x()), ay = grid(p.y()), bx = grid(q.x()), by = grid(q.y());
-        int winding = 1;
-        if (ay > by) {
-            std::swap(ax, bx);
-            std::swap(ay, by);
-            winding = -1;
-        }
-        // Rows whose centre lies in (a.y, b.y], counted from the device's first row.
-        const std::int64_t top = std::max<std::int64_t>(0, (ay + 32) >> 6), bottom = (by - 32) >> 6;
-        const std::int64_t first = std::max<std::int64_t>(top, FTop);
-        const std::int64_t last = std::min<std::int64_t>(bottom, FTop + std::int64_t(FRows.size()) - 1);
-        if (first > last)
-            return;
-        const std::int64_t start = 32768 + ax * 1024;
-        std::int64_t step = 0, x = start;
-        if (bx != ax) {
-            step = std::int64_t(double(bx - ax) / double(by - ay) * 65536.0);
-            x = start + ((step * ((top << 16) + 32768 - ay * 1024)) >> 16);
-        }
-        x += (first - top) * step;
-        for (std::int64_t y = first; y <= last; ++y, x += step)
-            FRows[std::size_t(y - FTop)].emplace_back((x >> 16) - FLeft, winding);
-    }
-
-    // 1 for the pixels whose centre lies inside, 0 for the others.
-    void Row(int y, float* coverage, int width, bool alternate)
-    {
-        std::fill(coverage, coverage + width, 0.0f);
-        auto& crossings = FRows[std::size_t(y)];
-        std::sort(crossings.begin(), crossings.end());
-        int winding = 0;
-        for (std::size_t k = 0; k + 1 < crossings.size(); ++k) {
-            winding += crossings[k].second;
-            if (alternate ? (winding & 1) == 0 : winding == 0)
-                continue;
-            const std::int64_t from = std::max<std::int64_t>(0, crossings[k].first);
-            const std::int64_t to = std::min<std::int64_t>(width, crossings[k + 1].first);
-            for (std::int64_t x = from; x < to; ++x)
-                coverage[x] = 1;
-        }
-    }
-
-private:
-    void FarLine(QPointF p, QPointF q)
-    {
-        int winding = 1;
-        if (p.y() > q.y()) {
-            std::swap(p, q);
-            winding = -1;
-        }
-        const double first = std::max({std::floor(p.y() + 0.5), double(FTop), -1e9});
-        const double last = std::min(std::floor(q.y() - 0.5), double(FTop) + double(FRows.size()) - 1);
-        for (double y = first; y <= last; ++y) {
-            const double x = p.x() + (q.x() - p.x()) * (y + 0.5 - p.y()) / (q.y() - p.y());
-            const double column = std::clamp(std::floor(x + 0.5) - FLeft, -1.0, 1e9);
-            FRows[std::size_t(y - FTop)].emplace_back(std::int64_t(column), winding);
-        }
-    }
-
-    std::int64_t FTop, FLeft;
-    std::vector<std::vector<std::pair<std::int64_t, int>>> FRows;
-};
-
-} // namespace
 
 void MultiplyByCoverage(QImage& picture, const QRect& part, const QPainterPath& area, const QTransform& toPicture,
                         bool antialias)
@@ -275,40 +390,25 @@ void MultiplyByCoverage(QImage& picture, const QRect& part, const QPainterPath& 
     const bool alternate = area.fillRule() == Qt::OddEvenFill;
     const int stripRows = int(std::clamp<std::int64_t>(StripPixels / width, 1, height));
     // One strip takes every figure: their rows are not looked at.
-    const std::vector<TFigureRows> figures = stripRows < height
-        ? FigureRows(area, toPicture)
-        : std::vector<TFigureRows>{TFigureRows{0, area.elementCount() - 1, -1e300, 1e300}};
+    const TAreaEdges edges(area, toPicture, stripRows < height);
     std::vector<float> coverage(std::size_t(width) + 2);
-    std::vector<QPointF> scratch;
-    const double tolerance = CurveTolerance(toPicture);
     for (int top = 0; top < height; top += stripRows) {
         const int rows = std::min(stripRows, height - top);
         // The strip in the picture's rows; points on the 64ths of a pixel move by whole pixels
         // onto the strip's own.
-        const double from = block.top() + top, to = from + rows;
         if (antialias) {
             TCoverage cells(width, rows);
-            for (const TFigureRows& f : figures)
-                if (f.Bottom > from && f.Top < to)
-                    FigureEdges(area, toPicture, tolerance, f, scratch, [&](QPointF p, QPointF q) {
-                        if (WithinRows(p, q, from, to))
-                            cells.Line(p - QPointF(block.left(), 0), q - QPointF(block.left(), 0));
-                    });
+            edges.AddTo(cells, block.left(), block.top() + top);
             for (int y = 0; y < rows; ++y) {
                 cells.Row(y, coverage.data(), alternate);
-                MultiplyRow(rowOf(top + y), coverage.data(), width);
+                MultiplyByLevels(rowOf(top + y), coverage.data(), width);
             }
         } else {
-            // Edges whole, in the device's pixels: the scan converter steps along each from its
-            // first row.
-            TCentreCrossings crossings(int(from), rows, block.left());
-            for (const TFigureRows& f : figures)
-                if (f.Bottom > from - 1 && f.Top < to + 1)
-                    FigureEdges(area, toPicture, tolerance, f, scratch,
-                                [&](QPointF p, QPointF q) { crossings.Line(p, q); });
+            TCentreCrossings crossings(block.top() + top, rows, block.left());
+            edges.AddTo(crossings, block.top() + top, rows);
             for (int y = 0; y < rows; ++y) {
                 crossings.Row(y, coverage.data(), width, alternate);
-                MultiplyRow(rowOf(top + y), coverage.data(), width);
+                MultiplyByLevels(rowOf(top + y), coverage.data(), width);
             }
         }
     }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -65,13 +66,94 @@ public:
                 coverage[x] = std::min(1.0f, std::abs(sum));
                 continue;
             }
-            const float twice = std::fmod(std::abs(sum), 2.0f);
+            const float covered = std::abs(sum);
+            const float twice = covered < 2 ? covered : std::fmod(covered, 2.0f);
             coverage[x] = twice > 1 ? 2 - twice : twice;
         }
     }
 
+    // An edge that lies within the block's columns (0 to its width); the parts of it above or below
+    // the block's rows are left out.
+    void LineWithinColumns(QPointF p0, QPointF p1) { LineWithin(p0, p1); }
+    // Closed figures of points in 64ths of a pixel (the rasteriser's points) that lie within the
+    // block's columns, one after the other: ends[i] is where figure i ends. Edges within one pixel,
+    // as most edges of small figures are, go without a slope or a cut, those that follow one another
+    // in one pixel summed before they reach its cells.
+    void FiguresWithinColumns(const std::vector<std::int64_t>& xy, const std::vector<std::size_t>& ends)
+    {
+        // The pixel the edges in hand lie in, and what they add to its cell and the next.
+        std::int64_t row = -1, column = -1;
+        double here = 0, next = 0;
+        const auto flush = [&] {
+            if (row < 0)
+                return;
+            float* cells = FCells.data() + std::size_t(row) * std::size_t(FStride) + std::size_t(column);
+            cells[0] += float(here);
+            cells[1] += float(next);
+            here = next = 0;
+            row = -1;
+        };
+        const auto edge = [&](std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+            if (y0 == y1)
+                return;
+            const std::int64_t top = std::min(y0, y1), bottom = std::max(y0, y1);
+            const std::int64_t left = std::min(x0, x1), right = std::max(x0, x1);
+            const std::int64_t r = top >> 6, c = left >> 6;
+            if (top >= 0 && r < FHeight && bottom <= (r + 1) * 64 && right <= (c + 1) * 64) {
+                // As Span takes an edge within one pixel.
+                if (r != row || c != column) {
+                    flush();
+                    row = r;
+                    column = c;
+                }
+                const double d = double(y1 - y0) * (1.0 / 64);
+                const double mid = double(x0 + x1) * (1.0 / 128) - double(c);
+                here += d * (1 - mid);
+                next += d * mid;
+                return;
+            }
+            flush();
+            LineWithin(QPointF(double(x0) / 64, double(y0) / 64), QPointF(double(x1) / 64, double(y1) / 64));
+        };
+        std::size_t first = 0;
+        for (const std::size_t end : ends) {
+            for (std::size_t k = first + 1; k < end; ++k)
+                edge(xy[2 * (k - 1)], xy[2 * (k - 1) + 1], xy[2 * k], xy[2 * k + 1]);
+            if (end > first)
+                edge(xy[2 * (end - 1)], xy[2 * (end - 1) + 1], xy[2 * first], xy[2 * first + 1]);
+            first = end;
+        }
+        flush();
+    }
+
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
+
+    // Adds the cells of another block whose pixel (0, 0) lies at (left, top) of this one: its rows
+    // beyond this block's are left out, its cells left of this block go to the first column (they
+    // hold the part of their rows' sums that reaches every pixel here), those right of it to none.
+    // The same as drawing the other block's edges here, as the cells add up linearly.
+    void AddCells(const TCoverage& block, int left, int top)
+    {
+        const int firstRow = std::max(0, -top), endRow = std::min(block.FHeight, FHeight - top);
+        for (int y = firstRow; y < endRow; ++y) {
+            const float* from = block.FCells.data() + std::size_t(y) * std::size_t(block.FStride);
+            float* to = FCells.data() + std::size_t(y + top) * std::size_t(FStride);
+            int x = 0;
+            if (left < 0) {
+                float before = 0;
+                for (; x < block.FStride && x + left < 0; ++x)
+                    before += from[x];
+                to[0] += before;
+            }
+            const int end = std::min(block.FStride, FWidth - left);
+            for (; x < end; ++x)
+                to[x + left] += from[x];
+        }
+    }
+
+    // Every cell back to none.
+    void Clear() { std::fill(FCells.begin(), FCells.end(), 0.0f); }
 
 private:
     void LineWithin(QPointF p0, QPointF p1)
@@ -82,6 +164,11 @@ private:
         if (p0.y() > p1.y()) {
             std::swap(p0, p1);
             dir = -1;
+        }
+        // Within one row (the short edges of small figures): no slope to work out.
+        if (const int y = int(p0.y()); p0.y() >= 0 && y < FHeight && p1.y() <= y + 1) {
+            Span(FCells.data() + std::size_t(y) * std::size_t(FStride), p0.x(), p1.x(), float(p1.y() - p0.y()) * dir);
+            return;
         }
         const double dxdy = (p1.x() - p0.x()) / (p1.y() - p0.y());
         const int yFirst = std::max(0, int(std::max(p0.y(), 0.0)));
@@ -141,6 +228,84 @@ private:
     int FWidth, FHeight, FStride;
     std::vector<float> FCells;
 };
+
+// Rows of pixel centres inside figures (no anti-aliasing), worked out as the painter's scan
+// converter does: edges between points on the grid of 64ths of the device's pixels, crossing the
+// centre lines of the rows at points of fixed precision (sixteen bits of fraction) stepped from
+// the edge's first row on, a pixel inside when its centre lies right of a crossing and up to the
+// next one, so that the pixels come out as through the painter's own clip.
+class TCentreCrossings {
+public:
+    // Rows top..top + rows of the device, columns from left on.
+    TCentreCrossings(int top, int rows, int left) : FTop(top), FLeft(left), FRows(std::size_t(rows)) {}
+
+    // An edge in the device's pixels.
+    void Line(QPointF p, QPointF q);
+    // 1 for the pixels of row y (counted from top) whose centre lies inside, 0 for the others.
+    void Row(int y, float* coverage, int width, bool alternate);
+
+private:
+    void FarLine(QPointF p, QPointF q);
+
+    std::int64_t FTop, FLeft;
+    std::vector<std::vector<std::pair<std::int64_t, int>>> FRows;
+};
+
+// Closed figures of points on a picture's pixels, one after the other: Ends[i] is where figure i
+// ends (it closes back to its first point); Bounds holds every point.
+struct TFlatFigures {
+    std::vector<QPointF> Points;
+    std::vector<std::size_t> Ends;
+    QRectF Bounds;
+};
+
+// The outline of an area on a picture's pixels: its figures' edges, curves flattened as Qt's
+// rasteriser flattens a path before it fills it (a quarter of a pixel off at most), points on its
+// grid of 64ths of a pixel. Edges are handed out for a strip of rows at a time, from the figures
+// that reach it. The area is kept (shared) for the object's life.
+class TAreaEdges {
+public:
+    // byRows: the rows each figure reaches are found once, for an area gone through strip by
+    // strip; otherwise every strip looks at every figure.
+    TAreaEdges(const QPainterPath& area, const QTransform& toPicture, bool byRows);
+
+    // Adds the edges within rows top..top + cells.Height() of the picture to the cells, whose
+    // pixel (0, 0) is the picture's (left, top).
+    void AddTo(TCoverage& cells, int left, int top) const;
+    // Gives the edges that reach rows top - 1..top + rows of the picture to the crossings.
+    void AddTo(TCentreCrossings& crossings, int top, int rows) const;
+    bool Alternate() const { return FArea.fillRule() == Qt::OddEvenFill; }
+    bool Empty() const { return FFigures.empty(); }
+    // The outline on the picture's pixels before its points are put on the 64ths.
+    TFlatFigures Flattened() const;
+
+    struct TFigureRows {
+        int First = 0, Last = 0; // elements
+        double Top = 0, Bottom = 0;
+    };
+
+private:
+    template <class Edge>
+    void Edges(const TFigureRows& figure, Edge edge) const;
+
+    QPainterPath FArea;
+    QTransform FToPicture;
+    double FTolerance = 0.25;
+    std::vector<TFigureRows> FFigures;
+    mutable std::vector<QPointF> FScratch;
+};
+
+// Adds to the cells the edges of the figures moved by offset, each point put on the 64ths of a
+// pixel after the move, as the rasteriser puts it: the cells of the outline drawn at offset,
+// without its curves flattened again. Only the edges within rows top..top + cells.Height()
+// count; the cells' pixel (0, 0) is the picture's (left, top).
+void AddFigures(const TFlatFigures& figures, QPointF offset, TCoverage& cells, int left, int top);
+// The same edges given to crossings.
+void AddFigures(const TFlatFigures& figures, QPointF offset, TCentreCrossings& crossings);
+
+// Multiplies each pixel of the premultiplied row by its coverage (0 to 1) in the levels Qt's
+// rasteriser gives it: the covered share in 256ths, cut off.
+void MultiplyByLevels(QRgb* row, const float* coverage, int width);
 
 // Multiplies the pixels of the part of the premultiplied picture by the coverage of the area (by
 // its own fill rule), the transform mapping the area onto the picture's pixels: anti-aliased, the

@@ -514,6 +514,14 @@ bool TGPGraphics::ClipCovers(const QRectF& bounds, bool insideClip) const
 
 void TGPGraphics::ApplyClip()
 {
+    if (ClipInMask()) {
+        // The mask laid on the band afterwards holds the clip.
+        if (FPainter->hasClipping())
+            FPainter->setClipping(false);
+        FPainterClipKnown = false;
+        FClipApplied = true;
+        return;
+    }
     if (FLayer && !WantsClipLayer())
         EndClipLayer();
     if (WantsClipLayer()) {

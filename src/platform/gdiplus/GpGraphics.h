@@ -34,6 +34,12 @@ namespace GpInternal {
 class TPaintRecorder;
 }
 
+namespace GpInternal {
+struct TFillContext;
+struct TMaskBands;
+class TMaskSource;
+} // namespace GpInternal
+
 using TGraphicsState = std::uint32_t;
 
 class TGPGraphics : public TGPObject {
@@ -244,6 +250,25 @@ public:
     // many figures on a raster device), so that their own edges along the clip need none.
     bool BeginClipCoverage();
 
+    // --- painting through masks (GpMaskPaint.cpp) -------------------------------------------------
+    // What paint draws, laid on the device through the area of copies of a shape: the shape's
+    // figures (world coordinates, about the origin) moved to each origin, by the shape's fill
+    // mode, within rect and the clip. paint draws on a graphics of one band of the device's pixels
+    // at a time, of this one's transforms and settings and without a clip of its own (the mask
+    // holds the clip; see GpMaskPaint.h); copies that cannot reach what the device shows are
+    // passed over. False, with nothing drawn, where the area is better set as the clip (the
+    // copies that show have fewer figures than a clip layer takes, a vector page whose copies stay
+    // within a budget of the pixels they show, a clip of many figures, a compositing other than
+    // source over): the caller then does so. build, where given, builds the copy at origin i where it
+    // lies, as the caller's own path of them all would hold it (its points rounded there): the few
+    // copies whose rounding decides a pixel are taken so.
+    bool PaintThroughCopies(const TGPGraphicsPath& shape, const std::vector<TGPPointF>& origins, const TGPRectF& rect,
+                            const std::function<void(TGPGraphics&)>& paint,
+                            const std::function<void(std::size_t, TGPGraphicsPath&)>& build = {});
+    // The same through the area of a path (world coordinates, by its fill mode) within rect.
+    bool PaintThroughPath(const TGPGraphicsPath& path, const TGPRectF& rect,
+                          const std::function<void(TGPGraphics&)>& paint);
+
 protected:
     // The resolution the page units are measured against (by default that of the device).
     void SetResolution(float dpiX, float dpiY);
@@ -320,6 +345,31 @@ private:
                             const TGPImageAttributes* attributes);
     bool Ready() const { return FPainter != nullptr; }
 
+    // Painting through a mask, the primitive of PaintThroughCopies and PaintThroughPath (see
+    // GpMaskPaint.h): false, with nothing drawn, on a device that takes no masks.
+    bool PaintThroughMask(GpInternal::TMaskSource& mask, const std::function<void(TGPGraphics&)>& paint);
+    // Whether this device takes masks at all.
+    bool TakesMasks() const;
+    // The clip within rect as a mask cuts by it, in device coordinates.
+    QPainterPath MaskClip(const TGPRectF& rect) const;
+    // The pixels of the device that can show through the clip.
+    QRect ShownPixels(const QPainterPath& clip) const;
+    void PaintMaskBand(GpInternal::TMaskBands& job, const QRect& band, QImage& picture);
+    // Bands of the mask's pixels, made smaller where their memory cannot be had.
+    void PaintMaskBands(GpInternal::TMaskBands& job, const QRect& band);
+    // Lays the part of the picture (a band's, or the gathered area's) whose corner is at the device
+    // pixel onto the device.
+    void LayMaskPicture(const QImage& picture, const QPoint& at, const QRect& part, const QPainterPath& holder);
+    // On the graphics of a band: whether the clip holds the mask's holder (and so goes to no painter).
+    bool ClipInMask() const;
+    // A fill on the graphics of a band while the clip is in the mask.
+    TStatus FillMasked(const TGPBrush* brush, const QPainterPath* devicePaths, size_t count);
+    // What a brush needs to fill with the painter (prepared for device coordinates).
+    GpInternal::TFillContext FillContext(QPainter* p) const;
+    // The pixels as device paths to fill: one, or columns of them for brushes that step along the
+    // spans (narrow).
+    std::vector<QPainterPath> PixelParts(const QRect& pixels, bool narrow) const;
+
     std::unique_ptr<QPainter> FOwnPainter;
     QPainter* FPainter = nullptr;
     bool FExternal = false;
@@ -337,6 +387,13 @@ private:
     bool FPrinterLike = false;
     TState FState;
     std::unique_ptr<TClipLayer> FLayer;
+    // A graphics of a band of PaintThroughMask: the device area that holds the mask, whose coverage
+    // is laid on the band afterwards (see GpMaskPaint.h).
+    bool FMasked = false;
+    QPainterPath FMaskHolder;
+    // Where the columns a fill of the band is made in start (the band's pixels, modulo 64): on the
+    // grid a clip layer of the mask's area would have.
+    int FMaskColumns = 0;
     std::vector<std::pair<TGraphicsState, TState>> FSaved;
     TGraphicsState FNextToken = 1;
 };

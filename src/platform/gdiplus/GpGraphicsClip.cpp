@@ -15,6 +15,7 @@ using GpInternal::ConvexCorners;
 using GpInternal::ConvexPolygonHolds;
 using GpInternal::FiniteRect;
 using GpInternal::RectPath;
+using GpInternal::TAreaSides;
 
 namespace {
 
@@ -200,109 +201,19 @@ QPainterPath CutAlongEdges(const std::vector<QPointF>& ring, QPainterPath path)
 constexpr int ManyFigures = 256;
 constexpr int SmallArea = 256;
 
-struct TFigure {
-    int First = 0, Last = 0; // elements
-    QRectF Bounds;           // of the control points
-};
+using GpInternal::AppendFigure;
+using GpInternal::TFigureRange;
 
 // The figures of the path; empty when they are fewer than ManyFigures or a point is not finite.
-std::vector<TFigure> ManyFiguresOf(const QPainterPath& path)
+std::vector<TFigureRange> ManyFiguresOf(const QPainterPath& path)
 {
-    std::vector<TFigure> figures;
-    const int n = path.elementCount();
-    if (n < ManyFigures)
-        return figures;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (int i = 0; i < n; ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        if (!std::isfinite(e.x) || !std::isfinite(e.y))
-            return {};
-        if (e.isMoveTo() || figures.empty()) {
-            if (!figures.empty())
-                figures.back().Bounds = QRectF(QPointF(x0, y0), QPointF(x1, y1));
-            figures.push_back(TFigure{i, i, QRectF()});
-            x0 = x1 = e.x;
-            y0 = y1 = e.y;
-        }
-        figures.back().Last = i;
-        x0 = std::min(x0, e.x);
-        x1 = std::max(x1, e.x);
-        y0 = std::min(y0, e.y);
-        y1 = std::max(y1, e.y);
-    }
-    figures.back().Bounds = QRectF(QPointF(x0, y0), QPointF(x1, y1));
+    if (path.elementCount() < ManyFigures)
+        return {};
+    std::vector<TFigureRange> figures = GpInternal::FigureRanges(path);
     if (figures.size() < size_t(ManyFigures))
         figures.clear();
     return figures;
 }
-
-void AppendFigure(QPainterPath& to, const QPainterPath& from, const TFigure& figure)
-{
-    for (int i = figure.First; i <= figure.Last; ++i) {
-        const QPainterPath::Element e = from.elementAt(i);
-        if (e.isMoveTo())
-            to.moveTo(e.x, e.y);
-        else if (e.isLineTo())
-            to.lineTo(e.x, e.y);
-        else if (e.isCurveTo() && i + 2 <= figure.Last) {
-            const QPainterPath::Element c2 = from.elementAt(i + 1), end = from.elementAt(i + 2);
-            to.cubicTo(e.x, e.y, c2.x, c2.y, end.x, end.y);
-            i += 2;
-        }
-    }
-}
-
-// Where boxes lie against an area: wholly inside it, wholly outside, or across its edge (also
-// when that cannot be told cheaply).
-class TAreaSides {
-public:
-    enum TSide { Inside, Outside, Across };
-
-    explicit TAreaSides(const QPainterPath& area) : FArea(area), FBounds(area.controlPointRect())
-    {
-        if (ConvexCorners(area, FCorners)) {
-            FSide = InnerSide(FCorners);
-            // A point this near an edge counts as on its inner side: figures cut along the edge
-            // before stay whole, whatever the rounding of their cut.
-            const double near = 1e-9 * std::max(FBounds.width(), FBounds.height());
-            for (size_t i = 0; i < FCorners.size(); ++i) {
-                const QPointF d = FCorners[(i + 1) % FCorners.size()] - FCorners[i];
-                FSlack.push_back(near * std::hypot(d.x(), d.y()));
-            }
-        } else
-            FCorners.clear();
-    }
-
-    TSide Side(const QRectF& box) const
-    {
-        if (!box.intersects(FBounds) && !FBounds.contains(box))
-            return Outside;
-        const QPointF corners[4] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
-        if (FCorners.empty()) {
-            if (FArea.contains(box))
-                return Inside;
-            return FArea.intersects(box) ? Across : Outside;
-        }
-        bool inside = true;
-        const size_t m = FCorners.size();
-        for (size_t i = 0; i < m; ++i) {
-            int beyond = 0;
-            for (const QPointF& q : corners)
-                beyond += !(FSide * Cross(FCorners[i], FCorners[(i + 1) % m], q) >= -FSlack[i]);
-            if (beyond == 4)
-                return Outside;
-            inside = inside && beyond == 0;
-        }
-        return inside ? Inside : Across;
-    }
-
-private:
-    const QPainterPath& FArea;
-    QRectF FBounds;
-    std::vector<QPointF> FCorners;
-    std::vector<double> FSlack;
-    double FSide = 1;
-};
 
 // A path of many figures under the alternate rule intersected with a small area, or with
 // exclude less it: the figures wholly on the kept side stay as they are, those wholly on the
@@ -315,7 +226,7 @@ bool CombinedFigureByFigure(const QPainterPath& many, const QPainterPath& area, 
 {
     if (many.fillRule() != Qt::OddEvenFill || area.isEmpty() || area.elementCount() > SmallArea)
         return false;
-    const std::vector<TFigure> figures = ManyFiguresOf(many);
+    const std::vector<TFigureRange> figures = ManyFiguresOf(many);
     if (figures.empty())
         return false;
     const TAreaSides sides(area);
@@ -348,6 +259,96 @@ bool CombinedFigureByFigure(const QPainterPath& many, const QPainterPath& area, 
 
 } // namespace
 
+GpInternal::TAreaSides::TAreaSides(const QPainterPath& area) : FArea(area), FBounds(area.controlPointRect())
+{
+    if (ConvexCorners(area, FCorners)) {
+        FSide = InnerSide(FCorners);
+        // A point this near an edge counts as on its inner side: figures cut along the edge
+        // before stay whole, whatever the rounding of their cut.
+        const double near = 1e-9 * std::max(FBounds.width(), FBounds.height());
+        for (size_t i = 0; i < FCorners.size(); ++i) {
+            const QPointF d = FCorners[(i + 1) % FCorners.size()] - FCorners[i];
+            FSlack.push_back(near * std::hypot(d.x(), d.y()));
+        }
+    } else
+        FCorners.clear();
+}
+
+GpInternal::TAreaSides::TSide GpInternal::TAreaSides::Side(const QRectF& box) const
+{
+    if (!box.intersects(FBounds) && !FBounds.contains(box))
+        return Outside;
+    const QPointF corners[4] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
+    if (FCorners.empty()) {
+        if (FArea.contains(box))
+            return Inside;
+        return FArea.intersects(box) ? Across : Outside;
+    }
+    bool inside = true;
+    const size_t m = FCorners.size();
+    for (size_t i = 0; i < m; ++i) {
+        int beyond = 0;
+        for (const QPointF& q : corners)
+            beyond += !(FSide * Cross(FCorners[i], FCorners[(i + 1) % m], q) >= -FSlack[i]);
+        if (beyond == 4)
+            return Outside;
+        inside = inside && beyond == 0;
+    }
+    return inside ? Inside : Across;
+}
+
+std::vector<GpInternal::TFigureRange> GpInternal::FigureRanges(const QPainterPath& path)
+{
+    std::vector<TFigureRange> figures;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const auto close = [&] {
+        if (!figures.empty())
+            figures.back().Bounds = QRectF(QPointF(x0, y0), QPointF(x1, y1));
+    };
+    for (int i = 0, n = path.elementCount(); i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (!std::isfinite(e.x) || !std::isfinite(e.y))
+            return {};
+        if (e.isMoveTo() || figures.empty()) {
+            close();
+            figures.push_back(TFigureRange{i, i, QRectF()});
+            x0 = x1 = e.x;
+            y0 = y1 = e.y;
+        }
+        figures.back().Last = i;
+        x0 = std::min(x0, e.x);
+        x1 = std::max(x1, e.x);
+        y0 = std::min(y0, e.y);
+        y1 = std::max(y1, e.y);
+    }
+    close();
+    return figures;
+}
+
+void GpInternal::AppendFigure(QPainterPath& to, const QPainterPath& from, const TFigureRange& figure,
+                              const QPointF& offset)
+{
+    for (int i = figure.First; i <= figure.Last; ++i) {
+        const QPainterPath::Element e = from.elementAt(i);
+        if (e.isMoveTo())
+            to.moveTo(QPointF(e.x, e.y) + offset);
+        else if (e.isLineTo())
+            to.lineTo(QPointF(e.x, e.y) + offset);
+        else if (e.isCurveTo() && i + 2 <= figure.Last) {
+            const QPainterPath::Element c2 = from.elementAt(i + 1), end = from.elementAt(i + 2);
+            to.cubicTo(QPointF(e.x, e.y) + offset, QPointF(c2.x, c2.y) + offset, QPointF(end.x, end.y) + offset);
+            i += 2;
+        }
+    }
+}
+
+std::vector<QPointF> GpInternal::CutByConvexRing(const std::vector<QPointF>& convex, std::vector<QPointF> polygon)
+{
+    if (convex.size() < 3 || polygon.size() < 3)
+        return {};
+    return ConvexOverlap(convex, std::move(polygon));
+}
+
 bool GpInternal::ConvexCorners(const QPainterPath& path, std::vector<QPointF>& corners)
 {
     corners.clear();
@@ -362,6 +363,16 @@ bool GpInternal::ConvexCorners(const QPainterPath& path, std::vector<QPointF>& c
             return false;
         ring.emplace_back(e.x, e.y);
     }
+    if (!ConvexRing(ring))
+        return false;
+    corners.swap(ring);
+    return true;
+}
+
+bool GpInternal::ConvexRing(std::vector<QPointF>& ring)
+{
+    if (ring.size() < 3)
+        return false;
     DropIdleCorners(ring, Tolerance(ring));
     const size_t m = ring.size();
     if (m < 3)
@@ -379,10 +390,7 @@ bool GpInternal::ConvexCorners(const QPainterPath& path, std::vector<QPointF>& c
         sign = c > 0 ? 1 : -1;
         turned += std::atan2(c, (b.x() - a.x()) * (d.x() - b.x()) + (b.y() - a.y()) * (d.y() - b.y()));
     }
-    if (std::abs(turned) > 3 * std::numbers::pi)
-        return false;
-    corners.swap(ring);
-    return true;
+    return std::abs(turned) <= 3 * std::numbers::pi;
 }
 
 bool GpInternal::ConvexCutTo(const QPainterPath& path, const QRectF& keep, QPainterPath& cut)

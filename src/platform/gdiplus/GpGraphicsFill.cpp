@@ -136,6 +136,8 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
         return SetStatus(TStatus::InvalidParameter);
     if (!Ready())
         return SetStatus(TStatus::WrongState);
+    if (ClipInMask())
+        return SetStatus(FillMasked(brush, devicePaths, count));
     const TBrushType kind = brush->GetType();
     // Hatches go to printers and PDF pages as patterns; textures as pictures of the area.
     const bool asPixels = FPrinterLike && kind == TBrushType::TextureFill;
@@ -201,22 +203,8 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
         paths = layerParts.data();
         count = layerParts.size();
     }
-    GpInternal::TFillContext ctx;
-    ctx.Painter = p;
-    ctx.WorldToDevice = WorldToDevice();
-    ctx.DeviceToPixels = p->deviceTransform();
-    if (const QPaintDevice* device = p->device(); device && device->logicalDpiX() > 0)
-        ctx.PixelsPerInch = device->logicalDpiX();
-    ctx.RenderingOrigin = FState.RenderingOrigin;
-    ctx.Antialias = p->testRenderHint(QPainter::Antialiasing);
-    ctx.SmoothImages = FState.Interpolation != TInterpolationMode::NearestNeighbor;
-    ctx.Vector = FPrinterLike;
-    QRectF area = DeviceBounds();
-    if (!FState.Clip.Infinite)
-        area = area.intersected(FState.Clip.Area.boundingRect());
-    if (FHasBaseClip)
-        area = area.intersected(FBaseClip.boundingRect());
-    ctx.PaintableArea = area;
+    GpInternal::TFillContext ctx = FillContext(p);
+    const QRectF area = ctx.PaintableArea;
     // The layer's columns are the clip area filled in parts.
     if (!layerParts.empty())
         ctx.WholeBounds = FState.Clip.Area.boundingRect();
@@ -261,7 +249,34 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
     return SetStatus(TStatus::Ok);
 }
 
+GpInternal::TFillContext TGPGraphics::FillContext(QPainter* p) const
+{
+    GpInternal::TFillContext ctx;
+    ctx.Painter = p;
+    ctx.WorldToDevice = WorldToDevice();
+    ctx.DeviceToPixels = p->deviceTransform();
+    if (const QPaintDevice* device = p->device(); device && device->logicalDpiX() > 0)
+        ctx.PixelsPerInch = device->logicalDpiX();
+    ctx.RenderingOrigin = FState.RenderingOrigin;
+    ctx.Antialias = p->testRenderHint(QPainter::Antialiasing);
+    ctx.SmoothImages = FState.Interpolation != TInterpolationMode::NearestNeighbor;
+    ctx.Vector = FPrinterLike;
+    QRectF area = DeviceBounds();
+    if (!FState.Clip.Infinite)
+        area = area.intersected(FState.Clip.Area.boundingRect());
+    if (FHasBaseClip)
+        area = area.intersected(FBaseClip.boundingRect());
+    ctx.PaintableArea = area;
+    return ctx;
+}
+
 std::vector<QPainterPath> TGPGraphics::LayerParts(bool narrow) const
+{
+    // (The layer's own pixels, which the base transform reaches.)
+    return PixelParts(QRect(QPoint(0, 0), FLayer->Pixels.size()), narrow);
+}
+
+std::vector<QPainterPath> TGPGraphics::PixelParts(const QRect& pixels, bool narrow) const
 {
     // Brushes of a pattern or a gradient step along each span of pixels in fixed precision:
     // through a clip of small figures the spans are short, and along a whole row the pattern
@@ -269,8 +284,6 @@ std::vector<QPainterPath> TGPGraphics::LayerParts(bool narrow) const
     // and more). Columns of 64 pixels step as those spans do.
     constexpr int Column = 64;
     std::vector<QPainterPath> parts;
-    // (The layer's own pixels, which the base transform reaches.)
-    const QRect pixels(QPoint(0, 0), FLayer->Pixels.size());
     const QTransform toDevice = FBaseTransform.inverted();
     const int step = narrow ? Column : pixels.width();
     for (int x = pixels.left(); x <= pixels.right(); x += step)

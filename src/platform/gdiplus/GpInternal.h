@@ -225,6 +225,9 @@ bool IsAxisRect(const QPainterPath& path, QRectF& rect);
 // corners, is known again. False for curves, several figures, an area of no size, or more than
 // 64 elements.
 bool ConvexCorners(const QPainterPath& path, std::vector<QPointF>& corners);
+// Whether a ring of points is a convex polygon as ConvexCorners sees one (going once around, every
+// corner turning the same way); ring is cleaned of the corners that add no area.
+bool ConvexRing(std::vector<QPointF>& ring);
 // Whether the area of the path is a parallelogram of finite, non-zero area (a rectangle turned
 // or sheared), as ConvexCorners sees its corners; toSquare gets the affine map that takes it onto
 // the unit square (0, 0, 1, 1).
@@ -251,6 +254,43 @@ bool ConvexCutTo(const QPainterPath& path, const QRectF& keep, QPainterPath& cut
 // area's elements (curve control points included, so the area lies wholly inside it).
 // Points up to slack outside an edge of the polygon count as inside.
 bool ConvexPolygonHolds(const QPainterPath& polygon, const QPainterPath& area, double slack = 0);
+
+// A figure of a path: its elements and the bounds of their points.
+struct TFigureRange {
+    int First = 0, Last = 0;
+    QRectF Bounds;
+};
+// The figures of a path; none when a point is not finite.
+std::vector<TFigureRange> FigureRanges(const QPainterPath& path);
+// Appends the figure of from (its points moved by offset) to to.
+void AppendFigure(QPainterPath& to, const QPainterPath& from, const TFigureRange& figure,
+                  const QPointF& offset = QPointF());
+
+// The part of a polygon (a ring of points, of any shape) on the inner side of every edge of a
+// convex ring of corners, cut edge by edge, then cleaned of corners that add no area (repeats,
+// corners on a line with their neighbours, spikes out and back along a line); empty when nothing
+// of it is left.
+std::vector<QPointF> CutByConvexRing(const std::vector<QPointF>& convex, std::vector<QPointF> polygon);
+
+// Where boxes lie against an area: wholly inside it, wholly outside, or across its edge (also
+// when that cannot be told cheaply). A convex polygon (as ConvexCorners sees it) tells by its
+// edges, a point within a billionth of its size of an edge counting as inside (figures cut along
+// the edge before stay whole, whatever the rounding of their cut); other areas by their own
+// containment and intersection tests.
+class TAreaSides {
+public:
+    enum TSide { Inside, Outside, Across };
+
+    explicit TAreaSides(const QPainterPath& area);
+    TSide Side(const QRectF& box) const;
+
+private:
+    QPainterPath FArea;
+    QRectF FBounds;
+    std::vector<QPointF> FCorners;
+    std::vector<double> FSlack;
+    double FSide = 1;
+};
 
 // How far a stroke of the path reaches beyond it, in half pen widths: 1 for round and bevel joins
 // and flat or round caps, the square root of 2 at the ends of open figures with square caps, and

@@ -1,0 +1,159 @@
+#pragma once
+// The masks the graphics paints patterns through (GpMaskPaint.h): the area of one path, and the
+// area of many copies of one shape (the elements of an element grid, the tiles of a tile pattern)
+// cut by a clip. The copies' area is worked out band by band and never made one path: the copy's
+// outline is flattened once; copies wholly inside the clip go edge by edge from it, each point put
+// on the 64ths of a pixel where the copy lies, as the rasteriser puts the points of a path of them
+// all (copies whose positions share their fraction of a pixel share the cells of one stamp, added
+// at whole pixels); those across the clip's edge are cut as the clip of the graphics cuts them, and
+// those beyond it, or beyond what the device shows, are left out.
+// Not for use outside src/platform/gdiplus.
+#include "platform/gdiplus/GpInternal.h"
+#include "platform/gdiplus/GpMaskPaint.h"
+
+#include <QPainterPath>
+#include <QPointF>
+#include <QRect>
+#include <QTransform>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace GpInternal {
+
+// The area that figures (by their fill rule) and a clip both cover, as combining the clip of a
+// graphics gives it (IntersectedAreas): curves stay curves where a polygon cuts them. A clip of
+// curves whose lines make a convex polygon (an ellipse) cuts figure by figure, at the cost of the
+// figures alone: every curve of the clip and of the figures made into the lines Qt's general path
+// operation makes of it, each figure's lines cut by the clip's. The area that operation gives.
+QPainterPath CutByArea(const QPainterPath& figures, const QPainterPath& clip);
+
+// How many figures the path has (none when it is empty or a single point).
+int FigureCount(const QPainterPath& path);
+
+// The figures of a path of which some part can reach the pixels (toPixels maps the path's
+// coordinates onto them, its curves within their control points).
+QPainterPath FiguresReaching(const QPainterPath& path, const QTransform& toPixels, const QRect& pixels);
+
+// Where boxes lie against a clip, as TAreaSides tells (an empty clip holds everything). A clip of
+// curves that is convex is told by a polygon of points on its curves first (inside it, or beyond
+// it by more than the curves bulge out between its points): only boxes near the curves are tried
+// against the curves themselves.
+class TClipSides {
+public:
+    explicit TClipSides(const QPainterPath& clip);
+    TAreaSides::TSide Side(const QRectF& box) const;
+
+private:
+    // The left and right sides of the polygon from top to bottom, and x of either at y.
+    struct TChain {
+        std::vector<QPointF> Points;
+        double At(double y) const;
+        // The least (left) or most (right) x over rows y0..y1.
+        double Extreme(double y0, double y1, bool least) const;
+    };
+    std::optional<TAreaSides> FSides;
+    TChain FLeft, FRight;
+    double FTop = 0, FBottom = 0, FBulge = 0;
+    bool FQuick = false;
+};
+
+// The area of a path (by its fill rule) in device coordinates.
+class TPathMask final : public TMaskSource {
+public:
+    TPathMask(const QPainterPath& area, const QTransform& toPixels, const QRect& shown, const QPainterPath& holder);
+    QRect Reach() const override { return FReach; }
+    QPainterPath Holder() const override { return FHolder; }
+    bool Alternate() const override { return FEdges.Alternate(); }
+    void AddCells(const QRect& band, TCoverage& cells) override { FEdges.AddTo(cells, band.left(), band.top()); }
+    void AddCrossings(const QRect& band, TCentreCrossings& crossings) override
+    {
+        FEdges.AddTo(crossings, band.top(), band.height());
+    }
+    int Figures() const override { return FFigures; }
+    QRectF Bounds() const override { return FBounds; }
+
+private:
+    TAreaEdges FEdges;
+    QPainterPath FHolder;
+    QRect FReach;
+    QRectF FBounds;
+    int FFigures = 0;
+};
+
+// The area of copies of a shape (by the shape's fill rule, overlaps as in one path of them all),
+// cut by a clip. shape: the figures of one copy about the origin, and origins: where the copies
+// lie, both in device coordinates; clip: device coordinates, empty for none; toPixels: device
+// coordinates to the device's pixels (affine); shown: the pixels that can show (copies that
+// cannot reach them are left out); holder: see TMaskSource.
+//
+// The copies a caller builds where they lie have their points rounded there (single-precision
+// world coordinates): by up to precision pixels. Where that rounding can decide which 64th of a
+// pixel a point goes to and the point's edges are long enough for it to change a pixel by more
+// than the rasteriser's rounding, the copy as the caller builds it is taken instead (exact gives
+// the copy of an origin's index, in device coordinates; none: the copies as they are), up to
+// ExactElements path elements of such copies.
+class TCopiesMask final : public TMaskSource {
+public:
+    using TExactCopy = std::function<QPainterPath(std::size_t)>;
+    TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& origins, const QPainterPath& clip,
+                const QTransform& toPixels, const QRect& shown, bool antialias, const QPainterPath& holder,
+                const TExactCopy& exact = TExactCopy(), double precision = 0);
+    ~TCopiesMask() override;
+    QRect Reach() const override { return FReach; }
+    QPainterPath Holder() const override { return FHolder; }
+    bool Alternate() const override { return FShape.fillRule() == Qt::OddEvenFill; }
+    void AddCells(const QRect& band, TCoverage& cells) override;
+    void AddCrossings(const QRect& band, TCentreCrossings& crossings) override;
+    int Figures() const override { return FCopies; }
+    QRectF Bounds() const override { return FBounds; }
+
+    // The stamps kept at most (bytes); copies beyond go edge by edge.
+    static constexpr std::size_t StampCacheBytes = 32u << 20;
+    // The path elements of the copies taken as the caller builds them at most.
+    static constexpr std::int64_t ExactElements = 2'000'000;
+
+private:
+    // A copy wholly inside the clip that is stamped: the pixel its position lies in, and the
+    // fraction of a pixel its stamp is made at.
+    struct TStamped {
+        int X = 0, Y = 0;
+        std::uint32_t Phase = 0;
+    };
+    // Sorts the copies wholly inside the clip (pixel positions) into stamped ones and those that
+    // go edge by edge.
+    void Sort(std::vector<QPointF>& inside, bool antialias);
+    // The points of the copy's outline whose 64th of a pixel its rounding where it lies may change
+    // so that a pixel changes by more than the rasteriser's rounding: those with a long edge.
+    std::vector<std::size_t> SensitivePoints() const;
+    // The stamp of the phase; nullptr beyond the stamps' memory.
+    const TCoverage* Stamp(std::uint32_t phase);
+    // The copies of a list sorted by rows whose row key lies in top..bottom (excluded).
+    template <class Copy, class Row>
+    static std::pair<std::size_t, std::size_t> RowRange(const std::vector<Copy>& copies, Row row, double top,
+                                                        double bottom);
+
+    QPainterPath FShape, FHolder;
+    QTransform FLinear;
+    // The copy's pixels about its position, and its outline on them, its curves flattened once.
+    QRectF FShapePixels;
+    TFlatFigures FFlat;
+    std::vector<TStamped> FStamped; // by rows
+    std::vector<QPointF> FWhole;    // pixel positions of copies drawn edge by edge, by rows
+    std::vector<QPointF> FPhases;   // of the stamps
+    std::vector<std::unique_ptr<TCoverage>> FStamps;
+    std::size_t FStampBytes = 0;
+    // The figures of copies across the clip's edge: those inside it whole, the others cut.
+    QPainterPath FEdgePath;
+    std::optional<TAreaEdges> FEdges;
+    int FStampLeft = 0, FStampTop = 0, FStampWidth = 0, FStampHeight = 0;
+    QRect FReach;
+    QRectF FBounds;
+    int FCopies = 0;
+};
+
+} // namespace GpInternal

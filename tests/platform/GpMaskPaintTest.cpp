@@ -1,0 +1,476 @@
+// Painting through the area of many copies of a shape (the elements of a pattern) must give the
+// pixels the area built as one path gives, in bands of any size and under any memory: the copies'
+// coverage, stamped or drawn copy by copy, is the coverage of the path of them all; cut by a clip
+// (a rectangle, an ellipse, upright or turned) it is what setting both as the clip paints; a band
+// whose memory cannot be had is painted in smaller bands, never lost; a vector page keeps few
+// copies as its clip and takes many as pictures.
+#include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GpCoverage.h"
+#include "platform/gdiplus/GpInternal.h"
+#include "platform/gdiplus/GpMaskPaint.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr ARGB White = 0xFFFFFFFF;
+constexpr ARGB Blue = 0xFF1E50A0;
+
+// A five-pointed star of curves with a ring round it (two figures, the alternate rule: the ring
+// a hole where it crosses the star), about the origin; radius in world units.
+TGPGraphicsPath Element(float radius)
+{
+    TGPGraphicsPath path(TFillMode::Alternate);
+    path.StartFigure();
+    for (int k = 0; k < 5; ++k) {
+        const double a = -std::numbers::pi / 2 + k * 2 * std::numbers::pi / 5, step = 2 * std::numbers::pi / 5;
+        const TGPPointF p{float(radius * std::cos(a)), float(radius * std::sin(a))};
+        const TGPPointF q{float(radius * std::cos(a + step)), float(radius * std::sin(a + step))};
+        const TGPPointF i{float(0.3 * radius * std::cos(a + step / 2)), float(0.3 * radius * std::sin(a + step / 2))};
+        path.AddBezier(p, i, i, q);
+    }
+    path.CloseFigure();
+    path.AddEllipse(TGPRectF{-0.7f * radius, -0.7f * radius, 1.4f * radius, 1.4f * radius});
+    return path;
+}
+
+// Centres of a grid of columns x rows copies, step units apart, from (start, start).
+std::vector<TGPPointF> Grid(int columns, int rows, float start, float step)
+{
+    std::vector<TGPPointF> centres;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            centres.push_back(TGPPointF{start + c * step, start + r * step});
+    return centres;
+}
+
+// A copy built where it lies (as a pattern builds its elements: its points rounded there).
+void BuildCopy(const TGPGraphicsPath& shape, const TGPPointF& c, TGPGraphicsPath& to)
+{
+    TGPGraphicsPath copy(shape);
+    TGPMatrix move;
+    move.Translate(c.X, c.Y);
+    copy.Transform(&move);
+    to.AddPath(copy, false);
+}
+
+// The copies as one path, each built where it lies.
+TGPGraphicsPath AllCopies(const TGPGraphicsPath& shape, const std::vector<TGPPointF>& centres)
+{
+    TGPGraphicsPath all(TFillMode::Alternate);
+    for (const TGPPointF& c : centres)
+        BuildCopy(shape, c, all);
+    return all;
+}
+
+// The copies' area, in world units.
+const TGPRectF Area{0, 0, 360, 240};
+
+// A view of the world: pixels per unit, turned about the picture's middle.
+struct TView {
+    const char* Name;
+    double Scale;
+    float Turn;
+    int Width, Height;
+};
+
+void SetView(TGPGraphics& g, const TView& view, const TGPRectF& area)
+{
+    g.SetPageUnit(TUnit::Pixel);
+    g.TranslateTransform(view.Width / 2.0f, view.Height / 2.0f);
+    g.RotateTransform(view.Turn);
+    g.ScaleTransform(float(view.Scale), float(view.Scale));
+    g.TranslateTransform(-(area.X + area.Width / 2), -(area.Y + area.Height / 2));
+}
+
+QImage Paint(const TView& view, bool antialias, const std::function<void(TGPGraphics&)>& paint)
+{
+    TGPBitmap bitmap(view.Width, view.Height, TPixelFormat::Format32bppPARGB);
+    {
+        TGPGraphics g(&bitmap);
+        g.Clear(White);
+        g.SetSmoothingMode(antialias ? TSmoothingMode::AntiAlias : TSmoothingMode::None);
+        paint(g);
+    }
+    return bitmap.Image().copy();
+}
+
+void FillBlue(TGPGraphics& g, const TGPRectF& rect)
+{
+    const TGPSolidBrush brush(Blue);
+    g.FillRectangle(&brush, rect);
+}
+
+// What a clip layer of the device area lays on the picture: blue times the area's coverage.
+QImage Covered(const TView& view, bool antialias, const std::function<QPainterPath(TGPGraphics&)>& area)
+{
+    return Paint(view, antialias, [&](TGPGraphics& g) {
+        SetView(g, view, Area);
+        QImage blue(view.Width, view.Height, QImage::Format_ARGB32_Premultiplied);
+        blue.fill(Blue);
+        GpInternal::MultiplyByCoverage(blue, blue.rect(), area(g), QTransform(), antialias);
+        QPainter* p = g.PrepareDevicePainter(false);
+        p->resetTransform();
+        p->drawImage(0, 0, blue);
+    });
+}
+
+// The figures of a device path one by one.
+void EachFigure(const QPainterPath& path, const std::function<void(const QPainterPath&)>& take)
+{
+    QPainterPath figure;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            if (!figure.isEmpty())
+                take(figure);
+            figure = QPainterPath();
+            figure.setFillRule(path.fillRule());
+            figure.moveTo(e.x, e.y);
+        } else if (e.isCurveTo()) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+            figure.cubicTo(e.x, e.y, c2.x, c2.y, end.x, end.y);
+            i += 2;
+        } else {
+            figure.lineTo(e.x, e.y);
+        }
+    }
+    if (!figure.isEmpty())
+        take(figure);
+}
+
+// The area of a device path within a clip as the clip of a graphics takes them, but for the cut of
+// each figure by itself: a path of many figures under the alternate rule keeps the figures wholly
+// inside the clip as they are and leaves out those beyond it; other paths have every figure cut.
+// A polygon cuts as combining clips cuts (curves stay curves); a clip of curves goes through Qt's
+// general path operation, which makes every curve lines, figure by figure (taken at once, many
+// crossing figures lose area there).
+QPainterPath CutFigureByFigure(const QPainterPath& path, const QPainterPath& clip)
+{
+    const GpInternal::TAreaSides sides(clip);
+    const bool sorted = path.fillRule() == Qt::OddEvenFill;
+    bool curved = false;
+    for (int i = 0; i < clip.elementCount(); ++i)
+        curved = curved || clip.elementAt(i).isCurveTo();
+    QPainterPath cut;
+    cut.setFillRule(path.fillRule());
+    EachFigure(path, [&](const QPainterPath& figure) {
+        switch (sorted ? sides.Side(figure.controlPointRect()) : GpInternal::TAreaSides::Across) {
+        case GpInternal::TAreaSides::Inside: cut.addPath(figure); break;
+        case GpInternal::TAreaSides::Across:
+            cut.addPath(curved ? figure.intersected(clip) : GpInternal::IntersectedAreas(figure, clip));
+            break;
+        default: break;
+        }
+    });
+    cut.setFillRule(path.fillRule());
+    return cut;
+}
+
+// 0.4 and 2.5 pixels a unit lay copies 11.25 units apart at two and eight fractions of a pixel
+// (stamps serve them); 96 and 600 dpi of tenths of a millimetre lay each at its own.
+const TView Views[] = {
+    {"0.4 px, upright", 0.4, 0, 180, 130},           {"96 dpi, upright", 96 / 254.0, 0, 180, 130},
+    {"96 dpi, turned 30", 96 / 254.0, 30, 200, 200}, {"2.5 px, upright", 2.5, 0, 920, 620},
+    {"600 dpi, upright", 600 / 254.0, 0, 900, 600},  {"600 dpi, turned 30", 600 / 254.0, 30, 1000, 1000},
+};
+
+
+} // namespace
+
+// Without a clip the copies' coverage is that of the path of them all, their points on the 64ths
+// of a pixel where each lies: stamped where copies share their fraction of a pixel, copy by copy
+// where they do not. Built where it lies, each copy's points are rounded to single precision
+// first: a point that rounding moves across a 64th of a pixel changes a pixel or two by a few
+// levels, one in some thousands at most, unless the copies that rounding can decide are taken as
+// they are built.
+TEST(GpMaskPaint, CopiesCoverAsThePathOfThemAll)
+{
+    const TGPGraphicsPath shape = Element(5);
+    // 32 x 21 copies, two figures each: more than a clip layer takes.
+    const std::vector<TGPPointF> centres = Grid(32, 21, 5.5f, 11.25f);
+    const TGPGraphicsPath all = AllCopies(shape, centres);
+    for (const TView& view : Views) {
+        SCOPED_TRACE(view.Name);
+        const QImage masked = Paint(view, true, [&](TGPGraphics& g) {
+            SetView(g, view, Area);
+            EXPECT_TRUE(g.PaintThroughCopies(shape, centres, Area, [&](TGPGraphics& band) { FillBlue(band, Area); }));
+        });
+        EXPECT_EQ(GpInternal::LastMaskReport().Figures, int(centres.size()));
+        // The copies placed in device coordinates as the mask places them.
+        const QImage placed = Covered(view, true, [&](TGPGraphics& g) {
+            const QTransform toDevice = g.WorldToDevice();
+            const QTransform linear(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
+            const QPainterPath copy = shape.ToQPainterPath(linear);
+            QPainterPath copies;
+            copies.setFillRule(Qt::OddEvenFill);
+            for (const TGPPointF& c : centres)
+                copies.addPath(copy.translated(toDevice.map(QPointF(c.X, c.Y))));
+            return copies;
+        });
+        auto diff = TestSupport::CompareImages(masked, placed, 1);
+        EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
+        // Each copy built where it lies.
+        const QImage built = Covered(view, true, [&](TGPGraphics& g) { return all.ToQPainterPath(g.WorldToDevice()); });
+        diff = TestSupport::CompareImages(masked, built, 1);
+        EXPECT_LE(diff.differingPixels, view.Width * view.Height / 4'000);
+        EXPECT_LE(diff.maxChannelDelta, 4);
+        // The copies the rounding can decide taken as built.
+        const QImage exact = Paint(view, true, [&](TGPGraphics& g) {
+            SetView(g, view, Area);
+            EXPECT_TRUE(g.PaintThroughCopies(
+                shape, centres, Area, [&](TGPGraphics& band) { FillBlue(band, Area); },
+                [&](std::size_t i, TGPGraphicsPath& copy) { BuildCopy(shape, centres[i], copy); }));
+        });
+        diff = TestSupport::CompareImages(exact, built, 1);
+        EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
+        EXPECT_GT(TestSupport::CompareImages(masked, Paint(view, true, [](TGPGraphics&) {}), 1).differingPixels,
+                  view.Width * view.Height / 40);
+    }
+}
+
+// Copies of fewer figures than a clip layer takes go to the painter's own clip on a raster device
+// (the caller sets them as the clip); a PDF page takes many as pictures (below).
+TEST(GpMaskPaint, FewCopiesGoToThePaintersClip)
+{
+    const TGPGraphicsPath shape = Element(5);
+    for (const int columns : {8, 32}) {
+        const std::vector<TGPPointF> centres = Grid(columns, 24, 5.5f, 11.25f);
+        Paint(Views[1], true, [&](TGPGraphics& g) {
+            SetView(g, Views[1], Area);
+            EXPECT_EQ(g.PaintThroughCopies(shape, centres, Area, [&](TGPGraphics& band) { FillBlue(band, Area); }),
+                      columns == 32);
+        });
+    }
+}
+
+namespace {
+
+// Clips of a field: its rectangle and its ellipse, a little inside the copies' area so that copies
+// lie across them.
+struct TClip {
+    const char* Name;
+    bool Ellipse;
+};
+const TClip Clips[] = {{"rectangle", false}, {"ellipse", true}};
+
+TGPGraphicsPath ClipPath(const TClip& clip)
+{
+    TGPGraphicsPath path;
+    const TGPRectF r{13, 9, 331, 219};
+    if (clip.Ellipse)
+        path.AddEllipse(r);
+    else
+        path.AddRectangle(r);
+    return path;
+}
+
+} // namespace
+
+// Cut by a clip, the copies paint what the clip of a graphics cuts of the path of them all, and for
+// a rectangle what setting the clip and that path as the clip paints: the copies across the
+// clip's edge cut as that clip cuts them, an ellipse's figure by figure.
+TEST(GpMaskPaint, ClippedCopiesPaintAsTheClipCutsThem)
+{
+    const TGPGraphicsPath shape = Element(4);
+    // 40 x 26 copies, two figures each: more than a clip layer takes of those within the ellipse.
+    const std::vector<TGPPointF> centres = Grid(40, 26, 5.5f, 9);
+    const TGPGraphicsPath all = AllCopies(shape, centres);
+    for (const TClip& clip : Clips)
+        for (const TView& view : Views)
+            for (const bool antialias : {true, false}) {
+                // (The views on whole pixels tell nothing more here.)
+                if ((!antialias && view.Scale > 1) || view.Scale == 0.4 || view.Scale == 2.5)
+                    continue;
+                SCOPED_TRACE(std::string(clip.Name) + ", " + view.Name + (antialias ? "" : ", aliased"));
+                const TGPGraphicsPath field = ClipPath(clip);
+                const QImage masked = Paint(view, antialias, [&](TGPGraphics& g) {
+                    SetView(g, view, Area);
+                    g.SetClip(&field);
+                    EXPECT_TRUE(g.PaintThroughCopies(
+                        shape, centres, Area, [&](TGPGraphics& band) { FillBlue(band, Area); },
+                        [&](std::size_t i, TGPGraphicsPath& copy) { BuildCopy(shape, centres[i], copy); }));
+                });
+                const QImage cut = Covered(view, antialias, [&](TGPGraphics& g) {
+                    return CutFigureByFigure(all.ToQPainterPath(g.WorldToDevice()),
+                                             field.ToQPainterPath(g.WorldToDevice()));
+                });
+                // (An ellipse's cut is worked out point by point otherwise than by the path
+                // operation: a pixel in a hundred thousand may round a level or two apart.)
+                auto diff = TestSupport::CompareImages(masked, cut, 1);
+                EXPECT_LE(diff.differingPixels, clip.Ellipse ? view.Width * view.Height / 100'000 : 0);
+                EXPECT_LE(diff.maxChannelDelta, 3);
+                if (clip.Ellipse)
+                    continue;
+                const QImage clipped = Paint(view, antialias, [&](TGPGraphics& g) {
+                    SetView(g, view, Area);
+                    g.SetClip(&field);
+                    g.SetClip(&all, TCombineMode::Intersect);
+                    FillBlue(g, Area);
+                });
+                diff = TestSupport::CompareImages(masked, clipped, 1);
+                EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
+            }
+}
+
+// A path through a clip (the rays of a rays pattern, a winding path of many wedges and a circle
+// over them) paints what the clip of a graphics cuts of it, figure by figure.
+TEST(GpMaskPaint, PathPaintsAsTheClipCutsIt)
+{
+    TGPGraphicsPath rays(TFillMode::Winding);
+    const TGPPointF centre{180, 120};
+    for (int k = 0; k < 200; ++k) {
+        const double a = k * 2 * std::numbers::pi / 200, w = 0.6 * std::numbers::pi / 200;
+        const TGPPointF wedge[3] = {centre,
+                                    {float(centre.X + 400 * std::cos(a - w)), float(centre.Y + 400 * std::sin(a - w))},
+                                    {float(centre.X + 400 * std::cos(a + w)), float(centre.Y + 400 * std::sin(a + w))}};
+        rays.AddPolygon(wedge, 3);
+    }
+    rays.AddEllipse(TGPRectF{centre.X - 30, centre.Y - 30, 60, 60});
+    for (const TClip& clip : Clips)
+        for (const TView& view : Views) {
+            if (view.Scale == 0.4 || view.Scale == 2.5)
+                continue;
+            SCOPED_TRACE(std::string(clip.Name) + ", " + view.Name);
+            const TGPGraphicsPath field = ClipPath(clip);
+            const QImage masked = Paint(view, true, [&](TGPGraphics& g) {
+                SetView(g, view, Area);
+                g.SetClip(&field);
+                EXPECT_TRUE(g.PaintThroughPath(rays, Area, [&](TGPGraphics& band) { FillBlue(band, Area); }));
+            });
+            const QImage cut = Covered(view, true, [&](TGPGraphics& g) {
+                return CutFigureByFigure(rays.ToQPainterPath(g.WorldToDevice()),
+                                         field.ToQPainterPath(g.WorldToDevice()));
+            });
+            const auto diff = TestSupport::CompareImages(masked, cut, 1);
+            EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
+        }
+}
+
+namespace {
+
+// Copies under a turned ellipse, filled with a gradient and a hatch (brushes that step along the
+// spans) and a solid colour, at 96 dpi.
+QImage PaintCopies(const std::function<void(TGPGraphics&, const TGPRectF&)>& fill)
+{
+    const TView& view = Views[2];
+    const TGPGraphicsPath shape = Element(4);
+    const std::vector<TGPPointF> centres = Grid(40, 26, 5.5f, 9);
+    const TGPGraphicsPath field = ClipPath(Clips[1]);
+    return Paint(view, true, [&](TGPGraphics& g) {
+        SetView(g, view, Area);
+        g.SetClip(&field);
+        EXPECT_TRUE(g.PaintThroughCopies(shape, centres, Area, [&](TGPGraphics& band) { fill(band, Area); }));
+    });
+}
+
+const std::function<void(TGPGraphics&, const TGPRectF&)> Fills[] = {
+    FillBlue,
+    [](TGPGraphics& g, const TGPRectF& r) {
+        const TGPLinearGradientBrush brush(r, 0xFFC02020, 0xFF2020C0, TLinearGradientMode::ForwardDiagonal);
+        g.FillRectangle(&brush, r);
+    },
+    [](TGPGraphics& g, const TGPRectF& r) {
+        const TGPHatchBrush brush(THatchStyle::DiagonalCross, 0xFF008000, 0x8000FFFF);
+        g.FillRectangle(&brush, r);
+    },
+};
+
+// Restores the band settings however a test ends.
+struct TBandSettings {
+    ~TBandSettings()
+    {
+        GpInternal::SetMaskBandPixels(0);
+        GpInternal::SetMaskBandLimit(0);
+    }
+};
+
+} // namespace
+
+// Bands of any size paint the pixels of one band.
+TEST(GpMaskPaint, BandsPaintAsOneBand)
+{
+    const TBandSettings restore;
+    for (const auto& fill : Fills) {
+        GpInternal::SetMaskBandPixels(100'000'000);
+        const QImage whole = PaintCopies(fill);
+        EXPECT_EQ(GpInternal::LastMaskReport().Bands, 1);
+        GpInternal::SetMaskBandPixels(150);
+        const QImage banded = PaintCopies(fill);
+        EXPECT_GT(GpInternal::LastMaskReport().Bands, 100);
+        GpInternal::SetMaskBandPixels(0);
+        const auto diff = TestSupport::CompareImages(banded, whole, 0);
+        EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
+    }
+}
+
+// Bands whose memory cannot be had are made in halves, down to single rows of at most 64 pixels
+// whatever the limit: the same pixels, more slowly.
+TEST(GpMaskPaint, FailedBandMemoryPaintsTheSamePixels)
+{
+    const TBandSettings restore;
+    for (const auto& fill : Fills) {
+        const QImage free = PaintCopies(fill);
+        GpInternal::SetMaskBandLimit(4'000);
+        const QImage limited = PaintCopies(fill);
+        EXPECT_LE(GpInternal::LastMaskReport().SmallestBand * 8, 4'000);
+        GpInternal::SetMaskBandLimit(1);
+        const QImage least = PaintCopies(fill);
+        EXPECT_LE(GpInternal::LastMaskReport().SmallestBand, 64);
+        GpInternal::SetMaskBandLimit(0);
+        // Narrower bands start a gradient's steps elsewhere: a level at most.
+        for (const QImage* image : {&limited, &least}) {
+            const auto diff = TestSupport::CompareImages(*image, free, 1);
+            EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
+        }
+    }
+}
+
+// A PDF page keeps copies within its budget as its clip (the caller sets them), and takes more as
+// one picture of its resolution, made band by band, laid under the clip.
+TEST(GpMaskPaint, VectorPageTakesManyCopiesAsOnePicture)
+{
+    const TGPGraphicsPath shape = Element(2);
+    const TGPGraphicsPath field = ClipPath(Clips[1]);
+    const TBandSettings restore;
+    GpInternal::SetMaskBandPixels(5000);
+    for (const int columns : {20, 150}) {
+        QBuffer file;
+        file.open(QIODevice::WriteOnly);
+        bool masked = false;
+        {
+            QPdfWriter writer(&file);
+            writer.setResolution(300);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            QPainter painter(&writer);
+            TGPGraphics g(&painter);
+            g.SetPageUnit(TUnit::Millimeter);
+            g.SetPageScale(0.1f);
+            g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+            g.SetClip(&field);
+            const std::vector<TGPPointF> centres = Grid(columns, columns * 2 / 3, 3, 360.0f / columns);
+            masked = g.PaintThroughCopies(shape, centres, Area, [&](TGPGraphics& band) { FillBlue(band, Area); });
+        }
+        SCOPED_TRACE(columns);
+        EXPECT_EQ(masked, columns > 20);
+        if (masked) {
+            EXPECT_TRUE(GpInternal::LastMaskReport().Vector);
+            EXPECT_GT(GpInternal::LastMaskReport().Bands, 10);
+            // One picture of all bands (and the picture of its alpha): no seam where two would meet.
+            EXPECT_EQ(file.data().count("/Subtype /Image"), 2);
+        }
+    }
+}
