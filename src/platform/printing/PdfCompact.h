@@ -59,12 +59,13 @@ constexpr qsizetype MaxInflated = qsizetype(256) << 20;
 // label 35 to 55, the mixed sheet of frames, barcodes, hazard blocks and tables 30 to 50, page
 // contents of nothing but lines 10 to 15), so that a file within the fixed part is finished in at
 // most some 5 to 7 s, and a larger one in at most about 3 µs a byte of its own.
-// Qt's writer packs what the pass inflates from its files to a 4th to a 23rd: 4.2 for the
-// address job with five more fields (88.6 MB from 21.3 MB for 10,000 labels), 5.0 for the mixed
-// sheet (53.6 MB from 10.7 MB for 1,000 labels), 23 for the address job (22 MB from 0.95 MB); the
-// multiple is 64, near three times the highest, so that a job of any size that Qt wrote is
-// finished. Beyond the fixed part, only a file that unpacks further is kept as Qt wrote it: one
-// whose pages repeat the same drawing bytes many times over, or a hostile one.
+// Qt's writer packs what the pass inflates from its files to a 3rd to a 23rd: 3.2 for the
+// address job with five more fields (65.2 MB from 20.6 MB for 10,000 labels), 4.7 for the mixed
+// sheet (50.3 MB from 10.7 MB for 1,000 labels, 151 MB from 32.2 MB for 3,000), 23 for the address
+// job (22 MB from 0.95 MB); the multiple is 64, near three times the highest, so that no job Qt
+// wrote is kept for what it unpacks to, whatever its size. Beyond the fixed part, only a file that
+// unpacks further is kept as Qt wrote it: one whose pages repeat the same drawing bytes many times
+// over, or a hostile one.
 constexpr qint64 MaxInflatedFile = qint64(128) << 20;
 constexpr qint64 InflatedPerFileByte = 64;
 // The bytes one page content or Unicode map may unpack to for the pass to read it through and
@@ -73,9 +74,9 @@ constexpr qint64 InflatedPerFileByte = 64;
 // (a file of a thousand such contents costs no more than its bound). The pass's work on such a
 // stream grows with its bytes (a content read twice, its text merged, written again: some 10 to
 // 40 ns a byte), so that no single stream holds the pass for long. The largest page of the print
-// benchmark's jobs holds 0.64 MB (the first sheet of the mixed job: 24 labels of a pattern frame,
+// benchmark's jobs holds 0.60 MB (a full sheet of the mixed job: 24 labels of a pattern frame,
 // a barcode, a hazard block and a table), a font's map at most some 65,536 codes (about 2 MB);
-// the bound is 26 times the one and 8 times the other. A font's program that is given a
+// the bound is 28 times the one and 8 times the other. A font's program that is given a
 // character map (PdfSimpleFont.h) is bound by it as well: a program of at most 256 glyphs holds
 // some kilobytes.
 constexpr qint64 MaxInflatedRead = qint64(16) << 20;
@@ -85,15 +86,16 @@ constexpr qint64 MaxInflatedRead = qint64(16) << 20;
 // share its table), what the text shows of each font in each text state, the widths fitted, and a
 // font's program while it is given a character map (at most MaxInflatedRead). Beyond the bound a
 // text state or a width is not learnt, a font's table not read (its text kept as it stands), a
-// font not fitted: the file is finished all the same. A job of the print benchmark holds some
-// kilobytes (a few fonts, a few text states, a few hundred glyphs); a file whose text shows a
+// font not fitted: the file is finished all the same. A job of the print benchmark holds at most
+// 0.19 MiB (a few fonts, a few text states, a few hundred glyphs); a file whose text shows a
 // million states would hold some 200 MB. When the tables are gone, the same bound holds the keys
 // by which equal objects are found (a key beyond it is written again when it is compared).
 constexpr qint64 MaxHeld = qint64(64) << 20;
 // The most objects a file may number for the pass to read it: each costs its tables some 100 to
 // 150 bytes (where it stands, its referrers, the key by which equal objects are found), which
-// this many keep within 150 MiB. The print benchmark's largest jobs number some tens of thousands;
-// a file of more is kept as the platform's writer wrote it.
+// this many keep within 150 MiB. The print benchmark's largest job numbers some 200,000 (204,191
+// for 20,000 address labels with five more fields, some ten a label; the mixed sheet writes some
+// 48 a label); a file of more is kept as the platform's writer wrote it.
 constexpr qint64 MaxObjectsFinished = 1'000'000;
 
 struct TStatistics {
