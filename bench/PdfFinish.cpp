@@ -17,7 +17,7 @@
 //     180 kB);
 //   - TextStates: the given number of pages of text in one two-byte font, each a content of the
 //     given number of text objects, each a pair of glyphs at a size of its own (a text state);
-//     12 pages of 250,000 states make a file of some 14 MB whose contents unpack to 188 MB;
+//     12 pages of 250,000 states make a file of some 17 MB whose contents count 383 MB unpacked;
 //   - FontProgram: a page of a line in a two-byte font whose TrueType program unpacks to the given
 //     megabytes (a table of zeros), beside 8 MB of bytes that do not pack;
 //   - SharedWidths: a page of a line in each of the given number of two-byte fonts whose

@@ -5,8 +5,8 @@
 // built from real fields, saved with the layout file code and opened again (which loads the
 // records), then printed through the code of "Seriendruck → Druckausgabe" (PrintSerialOutput).
 // The second argument adds a form field with a text, a line, a hatched area and a shape field
-// to every label (the file Qt writes for 14,000 labels unpacks to just under 128 MiB, the fixed
-// part of the finishing pass's bound, for 20,000 labels to 177 MB).
+// to every label (the file Qt writes for 14,000 labels counts 91 MB unpacked in the finishing
+// pass, for 20,000 labels 130 MB, just beyond the fixed 128 MiB of the pass's bound).
 //
 // The ...FromMenu runs print the same saved layouts as the user does: the main window opens the
 // layout and its menu entry "Seriendruck → Druckausgabe" runs the job (with the window's
