@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -472,5 +473,53 @@ TEST(GpMaskPaint, VectorPageTakesManyCopiesAsOnePicture)
             // One picture of all bands (and the picture of its alpha): no seam where two would meet.
             EXPECT_EQ(file.data().count("/Subtype /Image"), 2);
         }
+    }
+}
+
+// A copy's edges added from its points kept in 64ths (within the cells' columns) give the cells
+// the copy's edges give one by one: at any fraction of a pixel, on the middle between two 64ths
+// (halves go away from zero), and with the copy above or below the cells' rows (negative 64ths).
+TEST(GpMaskPaint, CopyEdgesInSixtyFourthsCoverAsEdgeByEdge)
+{
+    QPainterPath shape;
+    shape.setFillRule(Qt::OddEvenFill);
+    shape.addEllipse(QPointF(0, 0), 5.3, 4.1);
+    shape.addEllipse(QPointF(0.4, -0.2), 2.2, 3.05);
+    shape.addRect(QRectF(-1.0 / 128, -6.5, 0.75, 13.0)); // corners on the middle of two 64ths
+    GpInternal::TFlatFigures fast = GpInternal::TAreaEdges(shape, QTransform(), false).Flattened();
+    ASSERT_EQ(fast.Scaled.size(), 2 * fast.Points.size());
+    GpInternal::TFlatFigures general = fast;
+    general.Scaled.clear(); // the way of edges one by one
+    struct Case {
+        QPointF Offset;
+        int Top;
+    };
+    const Case cases[] = {
+        {{10.0, 8.0}, 0},
+        {{10.37, 8.81}, 0},
+        {{11.5 / 64 + 10, 7.0 + 0.5 / 64}, 0},
+        {{10.0, 5.5 - 1.0 / 128}, 0}, // the middle of two 64ths above the cells
+        {{10.2, 2.4}, 0},
+        {{10.9, 13.7}, 0},
+        {{12.123456, 3.2}, 5}, // rows cut above the cells
+        {{10.01, -1.3}, -4},
+        {{9.999, 5.5}, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Offset.x() << ", " << c.Offset.y() << " top " << c.Top);
+        GpInternal::TCoverage a(24, 12), b(24, 12);
+        GpInternal::AddFigures(fast, c.Offset, a, 0, c.Top);
+        GpInternal::AddFigures(general, c.Offset, b, 0, c.Top);
+        std::vector<float> rowA(26), rowB(26);
+        float most = 0;
+        for (int y = 0; y < 12; ++y) {
+            a.Row(y, rowA.data(), true);
+            b.Row(y, rowB.data(), true);
+            for (int x = 0; x < 24; ++x) {
+                EXPECT_NEAR(rowA[x], rowB[x], 1e-5f) << x << ", " << y;
+                most = std::max(most, rowA[x]);
+            }
+        }
+        EXPECT_GT(most, 0.5f); // the copy reaches the cells
     }
 }

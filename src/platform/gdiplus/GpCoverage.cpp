@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace GpInternal {
 
 namespace {
@@ -287,6 +291,11 @@ TFlatFigures TAreaEdges::Flattened() const
         }
         flat.Bounds = QRectF(QPointF(x0, y0), QPointF(x1, y1));
     }
+    flat.Scaled.reserve(2 * points.size());
+    for (const QPointF& p : points) {
+        flat.Scaled.push_back(p.x() * 64);
+        flat.Scaled.push_back(p.y() * 64);
+    }
     return flat;
 }
 
@@ -327,24 +336,40 @@ void MovedFigureEdges(const TFlatFigures& figures, QPointF offset, Edge edge)
 
 void AddFigures(const TFlatFigures& figures, QPointF offset, TCoverage& cells, int left, int top)
 {
-    const QRectF moved = figures.Bounds.translated(offset - QPointF(left, 0));
-    // Points up to a 64th further once on the 64ths.
-    if (moved.left() >= 0.5 && moved.right() <= cells.Width() - 0.5) {
+    const QRectF moved = figures.Bounds.translated(offset - QPointF(left, top));
+    // Points up to a 64th further once on the 64ths; points far from the cells' corner would not
+    // fit the sums of their 64ths in 32 bits (they take the general way below).
+    constexpr double Far = 1 << 22;
+    if (moved.left() >= 0.5 && moved.right() <= cells.Width() - 0.5 && moved.right() < Far && moved.top() > -Far
+        && moved.bottom() < Far && figures.Scaled.size() == 2 * figures.Points.size()) {
         // Wholly within the columns: the edges go as they are, rows beyond the cells left out,
         // in 64ths of a pixel from the cells' corner.
-        thread_local std::vector<std::int64_t> xy;
-        xy.resize(2 * figures.Points.size());
+        thread_local std::vector<std::int32_t> xy;
+        if (xy.size() < figures.Scaled.size())
+            xy.resize(figures.Scaled.size());
+        // (The offset's whole pixels moved off first: a point's 64ths are the same. Times 64 the
+        // points are what they were: the sums are those of the points times 64 plus the offset.)
+        // Halves go away from zero: t + 0.5 cut off where t is positive, t - 0.5 (the same as
+        // -(|t| + 0.5)) where it is negative.
         const double dx = (offset.x() - left) * 64, dy = (offset.y() - top) * 64;
-        const auto sixtyFourths = [](double t) {
-            const std::int64_t whole = std::int64_t(std::abs(t) + 0.5);
-            return t < 0 ? -whole : whole;
-        };
-        // (The offset's whole pixels moved off first: a point's 64ths are the same.)
-        for (std::size_t k = 0; k < figures.Points.size(); ++k) {
-            xy[2 * k] = sixtyFourths(figures.Points[k].x() * 64 + dx);
-            xy[2 * k + 1] = sixtyFourths(figures.Points[k].y() * 64 + dy);
+        const double* scaled = figures.Scaled.data();
+        std::int32_t* out = xy.data();
+        const std::size_t n = figures.Scaled.size();
+#ifdef __SSE2__
+        const __m128d shift = _mm_set_pd(dy, dx), sign = _mm_set1_pd(-0.0), half = _mm_set1_pd(0.5);
+        for (std::size_t k = 0; k < n; k += 2) {
+            const __m128d t = _mm_add_pd(_mm_loadu_pd(scaled + k), shift);
+            const __m128i whole = _mm_cvttpd_epi32(_mm_add_pd(t, _mm_or_pd(_mm_and_pd(t, sign), half)));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), whole);
         }
-        cells.FiguresWithinColumns(xy, figures.Ends);
+#else
+        for (std::size_t k = 0; k < n; k += 2) {
+            const double tx = scaled[k] + dx, ty = scaled[k + 1] + dy;
+            out[k] = std::int32_t(tx + std::copysign(0.5, tx));
+            out[k + 1] = std::int32_t(ty + std::copysign(0.5, ty));
+        }
+#endif
+        cells.FiguresWithinColumns(out, figures.Ends);
         return;
     }
     const double from = top, to = from + cells.Height();

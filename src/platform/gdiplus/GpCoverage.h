@@ -75,41 +75,44 @@ public:
     // An edge that lies within the block's columns (0 to its width); the parts of it above or below
     // the block's rows are left out.
     void LineWithinColumns(QPointF p0, QPointF p1) { LineWithin(p0, p1); }
-    // Closed figures of points in 64ths of a pixel (the rasteriser's points) that lie within the
-    // block's columns, one after the other: ends[i] is where figure i ends. Edges within one pixel,
-    // as most edges of small figures are, go without a slope or a cut, those that follow one another
-    // in one pixel summed before they reach its cells.
-    void FiguresWithinColumns(const std::vector<std::int64_t>& xy, const std::vector<std::size_t>& ends)
+    // Closed figures of points in 64ths of a pixel (the rasteriser's points, x and y in turn) that
+    // lie within the block's columns, one after the other: ends[i] is where figure i ends. Edges
+    // within one pixel, as most edges of small figures are, go without a slope or a cut, those that
+    // follow one another in one pixel summed before they reach its cells: their heights and their
+    // heights times their middles' distance from the pixel's left side, both in whole numbers (the
+    // sums exact, so that the cells get the same as from the edges' shares one by one).
+    void FiguresWithinColumns(const std::int32_t* xy, const std::vector<std::size_t>& ends)
     {
-        // The pixel the edges in hand lie in, and what they add to its cell and the next.
-        std::int64_t row = -1, column = -1;
-        double here = 0, next = 0;
+        // The pixel the edges in hand lie in (its first cell), their height in 64ths and their
+        // moment in 8192ths.
+        float* cells = nullptr;
+        std::int64_t height = 0, moment = 0;
         const auto flush = [&] {
-            if (row < 0)
+            if (!cells)
                 return;
-            float* cells = FCells.data() + std::size_t(row) * std::size_t(FStride) + std::size_t(column);
-            cells[0] += float(here);
+            const double next = double(moment) * (1.0 / 8192);
+            cells[0] += float(double(height) * (1.0 / 64) - next);
             cells[1] += float(next);
-            here = next = 0;
-            row = -1;
+            height = moment = 0;
+            cells = nullptr;
         };
-        const auto edge = [&](std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+        std::int32_t row = -1, column = -1;
+        const auto edge = [&](std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
             if (y0 == y1)
                 return;
-            const std::int64_t top = std::min(y0, y1), bottom = std::max(y0, y1);
-            const std::int64_t left = std::min(x0, x1), right = std::max(x0, x1);
-            const std::int64_t r = top >> 6, c = left >> 6;
+            const std::int32_t top = std::min(y0, y1), bottom = std::max(y0, y1);
+            const std::int32_t left = std::min(x0, x1), right = std::max(x0, x1);
+            const std::int32_t r = top >> 6, c = left >> 6;
             if (top >= 0 && r < FHeight && bottom <= (r + 1) * 64 && right <= (c + 1) * 64) {
                 // As Span takes an edge within one pixel.
-                if (r != row || c != column) {
+                if (!cells || r != row || c != column) {
                     flush();
                     row = r;
                     column = c;
+                    cells = FCells.data() + std::size_t(r) * std::size_t(FStride) + std::size_t(c);
                 }
-                const double d = double(y1 - y0) * (1.0 / 64);
-                const double mid = double(x0 + x1) * (1.0 / 128) - double(c);
-                here += d * (1 - mid);
-                next += d * mid;
+                height += y1 - y0;
+                moment += std::int64_t(y1 - y0) * (x0 + x1 - 128 * c);
                 return;
             }
             flush();
@@ -255,6 +258,8 @@ private:
 // ends (it closes back to its first point); Bounds holds every point.
 struct TFlatFigures {
     std::vector<QPointF> Points;
+    // The points times 64, x and y in turn (filled by TAreaEdges::Flattened).
+    std::vector<double> Scaled;
     std::vector<std::size_t> Ends;
     QRectF Bounds;
 };
