@@ -4,6 +4,7 @@
 #include "PatternWalkTestSupport.h"
 #include "TestSupport.h"
 #include "drawing/FillTypes.h"
+#include "drawing/GdiPStuff.h"
 #include "drawing/LineStyle.h"
 #include "drawing/PaintValues.h"
 #include "drawing/PatternFills.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using PatternTest::RecordOf;
@@ -239,6 +241,52 @@ TEST_F(Patterns, StarElementSize)
     EXPECT_FLOAT_EQ(star.ElementSize(), 200);
     star.SetRadius(40);
     EXPECT_FLOAT_EQ(star.ElementSize(), 80);
+}
+
+// The star's outline is worked out with the turns of its corners kept from one star to the
+// next: every point must be the very float the turn of that point gives on its own, also after
+// the corners or the angle change on the same pattern.
+TEST_F(Patterns, StarOutlinePointsAreTheirOwnTurns)
+{
+    struct TCase {
+        int Corners;
+        float Angle, Concav;
+        TGPPointF Centre;
+    };
+    const TCase cases[] = {
+        {6, 0, 40, {2.5f, 7.5f}},          {6, 0, 40, {1234.5f, 877.25f}}, {3, 0, 40, {1234.5f, 877.25f}},
+        {3, 17.3f, -60, {-51.125f, 3.7f}}, {40, 359.9f, 95, {0.1f, 1e5f}}, {40, 180, 0, {7.3f, -7.3f}},
+    };
+    TPatternStar star;
+    star.SetRadius(2.03f);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Corners);
+        star.SetCorners(c.Corners);
+        star.SetConcav(c.Concav);
+        star.Angle = c.Angle;
+        TGPGraphicsPath path;
+        star.AddElementPath(c.Centre, path);
+        TGPGraphicsPath expected;
+        const double a = 360.0 / c.Corners;
+        const double d = double(star.Radius()) * std::cos(a / 2 * DegToRad);
+        const float inner = float(d - d * double(c.Concav) / 100);
+        const TGPPointF outer{c.Centre.X + star.Radius(), c.Centre.Y};
+        expected.StartFigure();
+        for (int k = 0; k < c.Corners; ++k) {
+            const double b = -(double(c.Angle) + 90) - k * a;
+            expected.AddBezier(RotatePoint(c.Centre, outer, b * DegToRad),
+                               RotatePoint(c.Centre, {c.Centre.X + inner, c.Centre.Y}, (b - a / 2) * DegToRad),
+                               RotatePoint(c.Centre, {c.Centre.X + inner, c.Centre.Y}, (b - a / 2) * DegToRad),
+                               RotatePoint(c.Centre, outer, (b - a) * DegToRad));
+        }
+        expected.CloseFigure();
+        ASSERT_EQ(path.GetPointCount(), expected.GetPointCount());
+        for (int i = 0; i < path.GetPointCount(); ++i) {
+            EXPECT_EQ(path.Points()[std::size_t(i)].X, expected.Points()[std::size_t(i)].X) << i;
+            EXPECT_EQ(path.Points()[std::size_t(i)].Y, expected.Points()[std::size_t(i)].Y) << i;
+        }
+        EXPECT_EQ(path.Types(), expected.Types());
+    }
 }
 
 TEST_F(Patterns, ElementGrid)
