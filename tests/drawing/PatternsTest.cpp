@@ -289,6 +289,60 @@ TEST_F(Patterns, StarOutlinePointsAreTheirOwnTurns)
     }
 }
 
+// Under a clip of one convex outline of curves (an elliptic field) the elements wholly outside
+// it are left out (their colours taken as drawing them takes them) and those deep inside it are
+// filled without it: the picture must be the one the same clip gives with a second figure beside
+// it, off the picture, which ends both ways.
+TEST_F(Patterns, ElementGridInAnEllipsePaintsAsThroughAnyClip)
+{
+    // (Stamps are laid only inside a clip of one outline: each element drawn.)
+    TElementStamps::SetStampsEnabled(false);
+    int grids = 0;
+    for (const PatternWalkTest::TWalkCase& c : PatternWalkTest::WalkCases()) {
+        if (!dynamic_cast<TPatternRepeat*>(c.Make().get()))
+            continue;
+        SCOPED_TRACE(c.Name);
+        ++grids;
+        const float turn = grids % 2 == 0 ? 30.0f : 0.0f;
+        const TGPRectF field{1.3f, 0.7f, 60, 42};
+        bool leftOut = false;
+        const auto paint = [&](bool aside) {
+            // (A fresh pattern: the colour walks start alike.)
+            const TPatternPtr pattern = c.Make();
+            SeedSharedRandom(7);
+            return Render(250, 176, [&](TGPGraphics& g) {
+                g.ScaleTransform(4, 4);
+                g.TranslateTransform(31, 22);
+                g.RotateTransform(turn);
+                g.TranslateTransform(-31, -22);
+                TGPGraphicsPath clip;
+                clip.AddEllipse(field);
+                if (aside)
+                    clip.AddRectangle(TGPRectF{-30, -30, 2, 2});
+                g.SetClip(&clip);
+                leftOut = g.ClipLeavesOut(TGPRectF{field.X, field.Y, 2, 2}, 4);
+                pattern->Draw(g, field);
+            });
+        };
+        const QImage alone = paint(false);
+        EXPECT_TRUE(leftOut);
+        const QImage besides = paint(true);
+        EXPECT_FALSE(leftOut);
+        int differing = 0, painted = 0;
+        QPoint first;
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x) {
+                if (alone.pixel(x, y) != besides.pixel(x, y) && differing++ == 0)
+                    first = QPoint(x, y);
+                painted += alone.pixel(x, y) != 0xFFFFFFFF;
+            }
+        EXPECT_EQ(differing, 0) << "first at " << first.x() << ", " << first.y() << ": " << std::hex
+                                << alone.pixel(first) << " against " << besides.pixel(first);
+        EXPECT_GT(painted, 10000);
+    }
+    EXPECT_GE(grids, 5);
+}
+
 TEST_F(Patterns, ElementGrid)
 {
     TPatternCircles c; // element 2 x (20 + 5 + 20) = 90
