@@ -346,7 +346,11 @@ bool PointNear(const TGPPointF& A, const TGPPointF& B, float MaxDistance)
 
 TGPPointF RotatePoint(const TGPPointF& Centre, const TGPPointF& P, double Angle)
 {
-    const double c = std::cos(Angle), s = std::sin(Angle);
+    return RotatePointBy(Centre, P, std::cos(Angle), std::sin(Angle));
+}
+
+TGPPointF RotatePointBy(const TGPPointF& Centre, const TGPPointF& P, double Cos, double Sin)
+{
     const double dx = double(P.X) - Centre.X, dy = double(P.Y) - Centre.Y;
-    return TGPPointF{float(Centre.X + c * dx - s * dy), float(Centre.Y + s * dx + c * dy)};
+    return TGPPointF{float(Centre.X + Cos * dx - Sin * dy), float(Centre.Y + Sin * dx + Cos * dy)};
 }

@@ -81,6 +81,8 @@ double PointAngle(const TGPPointF& From, const TGPPointF& To);
 float PointDistance(const TGPPointF& A, const TGPPointF& B);
 bool PointNear(const TGPPointF& A, const TGPPointF& B, float MaxDistance);
 TGPPointF RotatePoint(const TGPPointF& Centre, const TGPPointF& P, double Angle);
+// RotatePoint with the angle's cosine and sine given (to the last bit as RotatePoint has them).
+TGPPointF RotatePointBy(const TGPPointF& Centre, const TGPPointF& P, double Cos, double Sin);
 
 // =============================================================================================
 // The drawing context of all rendering: on a canvas (a painter on a widget, pixmap or image),

@@ -74,6 +74,9 @@ void TPatternRepeat::DrawElements(TGPGraphics& graphics, const std::vector<TGPPo
     // A fine grid on a large field has a hundred thousand elements and more, of which the device
     // may show a few: those that cannot reach what it shows are left out, their colours taken as
     // drawing them would have taken them. On a raster device small elements are stamped.
+    // So are those wholly outside a clip of one convex outline (the corners of the grid round an
+    // elliptic or turned field): the clip leaves their pixels out, however they are drawn.
+    constexpr double ClipMargin = 4; // pixels: what a smooth edge reaches, and more
     const TShownWorld shown(graphics);
     const TGPRectF reach = ElementReach();
     std::vector<TColourTake> takes;
@@ -82,12 +85,16 @@ void TPatternRepeat::DrawElements(TGPGraphics& graphics, const std::vector<TGPPo
         for (const TColourTake& take : takes)
             take.Fill->SkipIndices(count * take.Count);
     };
+    const auto shows = [&](const TGPPointF& p) {
+        return shown.MeetsAt(reach, p)
+            && !graphics.ClipLeavesOut(TGPRectF{reach.X + p.X, reach.Y + p.Y, reach.Width, reach.Height}, ClipMargin);
+    };
     TElementStamps stamps(graphics, *this, reach, takes);
-    stamps.Plan(centres, [&](const TGPPointF& p) { return shown.MeetsAt(reach, p); });
+    stamps.Plan(centres, shows);
     TGPGraphicsPath path;
     std::int64_t skipped = 0;
     for (const TGPPointF& p : centres) {
-        if (!shown.MeetsAt(reach, p)) {
+        if (!shows(p)) {
             ++skipped;
             continue;
         }

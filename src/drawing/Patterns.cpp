@@ -624,22 +624,45 @@ TGPRectF TPatternStar::GetElementSize() const
     return TGPRectF{0, 0, FElementSize, FElementSize};
 }
 
+const std::vector<double>& TPatternStar::CornerTurns()
+{
+    const int n = FCorners;
+    if (FTurnsCorners == n && FTurnsAngle == Angle && !FTurns.empty())
+        return FTurns;
+    const double a = 360.0 / n;
+    const double b0 = -(double(Angle) + 90);
+    FTurns.clear();
+    for (int k = 0; k < n; ++k) {
+        const double b = b0 - k * a;
+        for (const double turn : {b * DegToRad, (b - a) * DegToRad, (b - a / 2) * DegToRad}) {
+            FTurns.push_back(std::cos(turn));
+            FTurns.push_back(std::sin(turn));
+        }
+    }
+    FTurnsCorners = n;
+    FTurnsAngle = Angle;
+    return FTurns;
+}
+
 void TPatternStar::AddElementPath(const TGPPointF& c, TGPGraphicsPath& path)
 {
     const int n = FCorners;
     if (n < 1)
         return;
     const double a = 360.0 / n;
-    const double b0 = -(double(Angle) + 90);
     const double d = double(FRadius) * std::cos(a / 2 * DegToRad);
     const double inner = d - d * double(FConcav) / 100;
     const TGPPointF outer{c.X + FRadius, c.Y};
+    const TGPPointF innerStart{c.X + float(inner), c.Y};
+    // A fine grid has a hundred thousand stars and more, all turned alike: the turns' cosines
+    // and sines are the same for each.
+    const std::vector<double>& turns = CornerTurns();
     path.StartFigure();
-    for (int k = 0; k < n; ++k) {
-        const double b = b0 - k * a;
-        const TGPPointF p = RotatePoint(c, outer, b * DegToRad);
-        const TGPPointF q = RotatePoint(c, outer, (b - a) * DegToRad);
-        const TGPPointF i = RotatePoint(c, TGPPointF{c.X + float(inner), c.Y}, (b - a / 2) * DegToRad);
+    for (std::size_t k = 0; k < std::size_t(n); ++k) {
+        const double* t = &turns[6 * k];
+        const TGPPointF p = RotatePointBy(c, outer, t[0], t[1]);
+        const TGPPointF q = RotatePointBy(c, outer, t[2], t[3]);
+        const TGPPointF i = RotatePointBy(c, innerStart, t[4], t[5]);
         path.AddBezier(p, i, i, q);
     }
     path.CloseFigure();

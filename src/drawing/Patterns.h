@@ -238,6 +238,13 @@ protected:
 
 private:
     void UpdateElementSize();
+    // The cosines and sines of the turns of the outline's points (outer corner, next outer
+    // corner, inner corner for each corner), worked out once for the corners and angle they
+    // were made for.
+    const std::vector<double>& CornerTurns();
+    std::vector<double> FTurns;
+    std::int32_t FTurnsCorners = 0;
+    float FTurnsAngle = 0;
     std::int32_t FCorners = 6; // 3..40
     float FConcav = 40;        // -100..100
     float FRadius = 100;       // 0..2500

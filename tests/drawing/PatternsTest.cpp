@@ -4,6 +4,7 @@
 #include "PatternWalkTestSupport.h"
 #include "TestSupport.h"
 #include "drawing/FillTypes.h"
+#include "drawing/GdiPStuff.h"
 #include "drawing/LineStyle.h"
 #include "drawing/PaintValues.h"
 #include "drawing/PatternFills.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using PatternTest::RecordOf;
@@ -239,6 +241,106 @@ TEST_F(Patterns, StarElementSize)
     EXPECT_FLOAT_EQ(star.ElementSize(), 200);
     star.SetRadius(40);
     EXPECT_FLOAT_EQ(star.ElementSize(), 80);
+}
+
+// The star's outline is worked out with the turns of its corners kept from one star to the
+// next: every point must be the very float the turn of that point gives on its own, also after
+// the corners or the angle change on the same pattern.
+TEST_F(Patterns, StarOutlinePointsAreTheirOwnTurns)
+{
+    struct TCase {
+        int Corners;
+        float Angle, Concav;
+        TGPPointF Centre;
+    };
+    const TCase cases[] = {
+        {6, 0, 40, {2.5f, 7.5f}},          {6, 0, 40, {1234.5f, 877.25f}}, {3, 0, 40, {1234.5f, 877.25f}},
+        {3, 17.3f, -60, {-51.125f, 3.7f}}, {40, 359.9f, 95, {0.1f, 1e5f}}, {40, 180, 0, {7.3f, -7.3f}},
+    };
+    TPatternStar star;
+    star.SetRadius(2.03f);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Corners);
+        star.SetCorners(c.Corners);
+        star.SetConcav(c.Concav);
+        star.Angle = c.Angle;
+        TGPGraphicsPath path;
+        star.AddElementPath(c.Centre, path);
+        TGPGraphicsPath expected;
+        const double a = 360.0 / c.Corners;
+        const double d = double(star.Radius()) * std::cos(a / 2 * DegToRad);
+        const float inner = float(d - d * double(c.Concav) / 100);
+        const TGPPointF outer{c.Centre.X + star.Radius(), c.Centre.Y};
+        expected.StartFigure();
+        for (int k = 0; k < c.Corners; ++k) {
+            const double b = -(double(c.Angle) + 90) - k * a;
+            expected.AddBezier(RotatePoint(c.Centre, outer, b * DegToRad),
+                               RotatePoint(c.Centre, {c.Centre.X + inner, c.Centre.Y}, (b - a / 2) * DegToRad),
+                               RotatePoint(c.Centre, {c.Centre.X + inner, c.Centre.Y}, (b - a / 2) * DegToRad),
+                               RotatePoint(c.Centre, outer, (b - a) * DegToRad));
+        }
+        expected.CloseFigure();
+        ASSERT_EQ(path.GetPointCount(), expected.GetPointCount());
+        for (int i = 0; i < path.GetPointCount(); ++i) {
+            EXPECT_EQ(path.Points()[std::size_t(i)].X, expected.Points()[std::size_t(i)].X) << i;
+            EXPECT_EQ(path.Points()[std::size_t(i)].Y, expected.Points()[std::size_t(i)].Y) << i;
+        }
+        EXPECT_EQ(path.Types(), expected.Types());
+    }
+}
+
+// Under a clip of one convex outline of curves (an elliptic field) the elements wholly outside
+// it are left out (their colours taken as drawing them takes them) and those deep inside it are
+// filled without it: the picture must be the one the same clip gives with a second figure beside
+// it, off the picture, which ends both ways.
+TEST_F(Patterns, ElementGridInAnEllipsePaintsAsThroughAnyClip)
+{
+    // (Stamps are laid only inside a clip of one outline: each element drawn.)
+    TElementStamps::SetStampsEnabled(false);
+    int grids = 0;
+    for (const PatternWalkTest::TWalkCase& c : PatternWalkTest::WalkCases()) {
+        if (!dynamic_cast<TPatternRepeat*>(c.Make().get()))
+            continue;
+        SCOPED_TRACE(c.Name);
+        ++grids;
+        const float turn = grids % 2 == 0 ? 30.0f : 0.0f;
+        const TGPRectF field{1.3f, 0.7f, 60, 42};
+        bool leftOut = false;
+        const auto paint = [&](bool aside) {
+            // (A fresh pattern: the colour walks start alike.)
+            const TPatternPtr pattern = c.Make();
+            SeedSharedRandom(7);
+            return Render(250, 176, [&](TGPGraphics& g) {
+                g.ScaleTransform(4, 4);
+                g.TranslateTransform(31, 22);
+                g.RotateTransform(turn);
+                g.TranslateTransform(-31, -22);
+                TGPGraphicsPath clip;
+                clip.AddEllipse(field);
+                if (aside)
+                    clip.AddRectangle(TGPRectF{-30, -30, 2, 2});
+                g.SetClip(&clip);
+                leftOut = g.ClipLeavesOut(TGPRectF{field.X, field.Y, 2, 2}, 4);
+                pattern->Draw(g, field);
+            });
+        };
+        const QImage alone = paint(false);
+        EXPECT_TRUE(leftOut);
+        const QImage besides = paint(true);
+        EXPECT_FALSE(leftOut);
+        int differing = 0, painted = 0;
+        QPoint first;
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x) {
+                if (alone.pixel(x, y) != besides.pixel(x, y) && differing++ == 0)
+                    first = QPoint(x, y);
+                painted += alone.pixel(x, y) != 0xFFFFFFFF;
+            }
+        EXPECT_EQ(differing, 0) << "first at " << first.x() << ", " << first.y() << ": " << std::hex
+                                << alone.pixel(first) << " against " << besides.pixel(first);
+        EXPECT_GT(painted, 10000);
+    }
+    EXPECT_GE(grids, 5);
 }
 
 TEST_F(Patterns, ElementGrid)

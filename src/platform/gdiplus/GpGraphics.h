@@ -245,6 +245,10 @@ public:
     // A printer or PDF page (any device that keeps vectors): a path of glyph text filled in one
     // colour reaches it as text in its font (TGPGraphicsPath::IsGlyphText), and so does a string.
     bool IsVectorDevice() const { return FPrinterLike; }
+    // Whether, on a raster device, the clip leaves out every pixel within margin pixels of the
+    // rectangle (world coordinates): the clip is one convex outline once flattened (an elliptic or
+    // turned field) and the rectangle lies beyond one of its edges. False when that cannot be told.
+    bool ClipLeavesOut(const TGPRectF& rect, double margin) const;
     // Sets the clip up for the drawings that follow, its edges smoothed as the smoothing now
     // says; true when they reach the device through the clip's coverage (the layer of a clip of
     // many figures on a raster device), so that their own edges along the clip need none.

@@ -10,6 +10,7 @@
 #include "platform/gdiplus/GpTextMasks.h"
 
 #include <QImage>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +117,124 @@ std::vector<QPainterPath> SeparateParts(const QPainterPath& area)
     return parts;
 }
 
+// A clip area of curves that is one convex outline once flattened (an ellipse, turned or not), kept in
+// pixels as the half-planes of its edges: inward normals and their offsets. The last one looked
+// at is kept per thread, by the exact elements of the area and the transform to pixels (pattern
+// elements fill a hundred thousand times under the same field's clip).
+struct TConvexOutline {
+    std::vector<QPainterPath::Element> Elements;
+    QTransform ToPixels;
+    bool Convex = false;
+    bool Curved = false;
+    std::vector<QPointF> Normals;
+    std::vector<double> Offsets;
+};
+
+bool SameArea(const TConvexOutline& kept, const QPainterPath& area, const QTransform& toPixels)
+{
+    const int n = area.elementCount();
+    if (int(kept.Elements.size()) != n || kept.ToPixels != toPixels)
+        return false;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = area.elementAt(i);
+        const QPainterPath::Element& k = kept.Elements[size_t(i)];
+        if (e.x != k.x || e.y != k.y || e.type != k.type)
+            return false;
+    }
+    return true;
+}
+
+void MakeOutline(TConvexOutline& outline, const QPainterPath& area, const QTransform& toPixels)
+{
+    outline.Elements.clear();
+    for (int i = 0; i < area.elementCount(); ++i)
+        outline.Elements.push_back(area.elementAt(i));
+    outline.ToPixels = toPixels;
+    outline.Convex = false;
+    outline.Normals.clear();
+    outline.Offsets.clear();
+    outline.Curved = false;
+    for (const QPainterPath::Element& e : outline.Elements)
+        outline.Curved = outline.Curved || e.isCurveTo();
+    const QList<QPolygonF> polygons = area.toSubpathPolygons(toPixels);
+    if (polygons.size() != 1)
+        return;
+    std::vector<QPointF> corners;
+    for (const QPointF& p : polygons.front()) {
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return;
+        if (corners.empty() || std::hypot(p.x() - corners.back().x(), p.y() - corners.back().y()) > 1e-9)
+            corners.push_back(p);
+    }
+    while (corners.size() > 1
+           && std::hypot(corners.front().x() - corners.back().x(), corners.front().y() - corners.back().y()) <= 1e-9)
+        corners.pop_back();
+    const size_t m = corners.size();
+    if (m < 3)
+        return;
+    // Convex: every turn the same way, once round in all.
+    double turning = 0, area2 = 0;
+    for (size_t i = 0; i < m; ++i) {
+        const QPointF a = corners[i], b = corners[(i + 1) % m], c = corners[(i + 2) % m];
+        const QPointF u = b - a, v = c - b;
+        turning += std::atan2(u.x() * v.y() - u.y() * v.x(), u.x() * v.x() + u.y() * v.y());
+        area2 += a.x() * b.y() - b.x() * a.y();
+    }
+    const double sign = area2 > 0 ? 1 : -1;
+    if (std::abs(std::abs(turning) - 2 * M_PI) > 1e-6)
+        return;
+    for (size_t i = 0; i < m; ++i) {
+        const QPointF a = corners[i], b = corners[(i + 1) % m], c = corners[(i + 2) % m];
+        const QPointF u = b - a, v = c - b;
+        if (sign * (u.x() * v.y() - u.y() * v.x()) < 0)
+            return;
+        const double length = std::hypot(u.x(), u.y());
+        const QPointF inward = QPointF(-u.y(), u.x()) * (sign / length);
+        outline.Normals.push_back(inward);
+        outline.Offsets.push_back(QPointF::dotProduct(inward, a));
+    }
+    outline.Convex = true;
+}
+
+const TConvexOutline& KeptOutline(const QPainterPath& area, const QTransform& toPixels)
+{
+    thread_local TConvexOutline kept;
+    if (!SameArea(kept, area, toPixels))
+        MakeOutline(kept, area, toPixels);
+    return kept;
+}
+
+// Whether the device paths lie inside the clip area by InsideMargin pixels and more all round,
+// where the area is one convex outline once flattened: the clip then covers every pixel the
+// paths touch wholly, and they fill the same pixels without it. (The flattened outline lies
+// within half a pixel of the area's curves.)
+bool DeepInsideConvexOutline(const QPainterPath& area, const QTransform& toPixels, const QPainterPath* paths,
+                             size_t count)
+{
+    constexpr double InsideMargin = 4;
+    const QRectF areaBounds = toPixels.mapRect(area.controlPointRect());
+    std::vector<QRectF> boxes;
+    for (size_t i = 0; i < count; ++i) {
+        const QRectF box = toPixels.mapRect(paths[i].controlPointRect());
+        if (!(box.left() - InsideMargin > areaBounds.left() && box.right() + InsideMargin < areaBounds.right()
+              && box.top() - InsideMargin > areaBounds.top() && box.bottom() + InsideMargin < areaBounds.bottom()))
+            return false;
+        boxes.push_back(box);
+    }
+    const TConvexOutline& kept = KeptOutline(area, toPixels);
+    // (An area of straight edges alone goes the ways of a convex polygon.)
+    if (!kept.Convex || !kept.Curved)
+        return false;
+    for (const QRectF& box : boxes) {
+        const QPointF corners[4] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
+        for (size_t i = 0; i < kept.Normals.size(); ++i)
+            for (const QPointF& q : corners)
+                if (!(QPointF::dotProduct(kept.Normals[i], q) - kept.Offsets[i] >= InsideMargin))
+                    return false;
+    }
+    return true;
+}
+
 // Whether the path's points are still its glyphs' outlines one by one (not flattened or
 // outlined, which moves them off the curves).
 bool PointsFollowGlyphs(const TGPGraphicsPath& path)
@@ -170,9 +289,12 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
     // The other way round: on a raster device, paths that lie wholly inside a convex clip are
     // filled without it. Where an edge of the clip runs along an edge of a path (a shape in the
     // rectangle of its bounds), the clip's smooth edge would thin the path's once more.
+    // So are paths deep inside a clip that is one convex outline of curves (an elliptic field):
+    // the clip covers their pixels wholly.
     const bool clipNeedless = !fillClipArea && !FPrinterLike && !FState.Clip.Infinite && !FClipApplied && !FHasBaseClip
-        && std::all_of(devicePaths, devicePaths + count,
-                       [&](const QPainterPath& path) { return ConvexPolygonHolds(FState.Clip.Area, path, Rounding); });
+        && (std::all_of(devicePaths, devicePaths + count,
+                        [&](const QPainterPath& path) { return ConvexPolygonHolds(FState.Clip.Area, path, Rounding); })
+            || DeepInsideConvexOutline(FState.Clip.Area, FBaseTransform, devicePaths, count));
     // Else a path that crosses a convex clip (pattern elements at a field's edge) is cut to it here
     // and filled without it, its cut edge as smooth as its others: a raster painter takes a clip
     // that is a rectangle along its pixels as whole pixels, and thins a path's smooth edge that
@@ -247,6 +369,33 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
                                  });
     }
     return SetStatus(TStatus::Ok);
+}
+
+bool TGPGraphics::ClipLeavesOut(const TGPRectF& rect, double margin) const
+{
+    // The flattened outline lies within half a pixel of the area's curves.
+    constexpr double Flattening = 1;
+    if (FPrinterLike || FState.Clip.Infinite || !FPainter || !(margin >= 0))
+        return false;
+    const QTransform toPixels = WorldToDevice() * FBaseTransform;
+    const QPointF corners[4] = {toPixels.map(QPointF(rect.X, rect.Y)),
+                                toPixels.map(QPointF(rect.X + rect.Width, rect.Y)),
+                                toPixels.map(QPointF(rect.X + rect.Width, rect.Y + rect.Height)),
+                                toPixels.map(QPointF(rect.X, rect.Y + rect.Height))};
+    for (const QPointF& q : corners)
+        if (!std::isfinite(q.x()) || !std::isfinite(q.y()))
+            return false;
+    const TConvexOutline& kept = KeptOutline(FState.Clip.Area, FBaseTransform);
+    if (!kept.Convex)
+        return false;
+    for (size_t i = 0; i < kept.Normals.size(); ++i) {
+        const bool beyond = std::all_of(std::begin(corners), std::end(corners), [&](const QPointF& q) {
+            return QPointF::dotProduct(kept.Normals[i], q) - kept.Offsets[i] <= -(margin + Flattening);
+        });
+        if (beyond)
+            return true;
+    }
+    return false;
 }
 
 GpInternal::TFillContext TGPGraphics::FillContext(QPainter* p) const
