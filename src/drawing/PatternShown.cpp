@@ -72,17 +72,9 @@ float PenReach(const TGPPen* pen)
 
 TGPRectF PointBounds(const TGPGraphicsPath& path)
 {
-    const std::vector<TGPPointF>& points = path.Points();
-    if (points.empty())
-        return TGPRectF{};
-    float left = points.front().X, right = left, top = points.front().Y, bottom = top;
-    for (const TGPPointF& p : points) {
-        left = std::min(left, p.X);
-        right = std::max(right, p.X);
-        top = std::min(top, p.Y);
-        bottom = std::max(bottom, p.Y);
-    }
-    return TGPRectF{left, top, right - left, bottom - top};
+    TGPRectF bounds;
+    path.GetBounds(bounds);
+    return bounds;
 }
 
 TGPRectF GrownRect(const TGPRectF& rect, float d)
