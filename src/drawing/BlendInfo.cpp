@@ -415,7 +415,9 @@ bool PaintConicWedgesOnBitmap(TGPGraphics& graphics, const TGPRectF& rect, const
         for (int i = 0; i < 4; ++i)
             points[i] = FromQPointF(corners[i]);
     };
-    int rows = GpPictureMemory::BandRows(box.width());
+    // Half the band bound: on a raster device the wedges are painted while a clip layer's band of
+    // up to the whole bound may be held (a second fill under a clip of many figures).
+    int rows = std::max(1, GpPictureMemory::BandRows(box.width()) / 2);
     for (int top = box.top(); top <= box.bottom();) {
         const QRect band(box.left(), top, box.width(), std::min(rows, box.bottom() + 1 - top));
         TGPBitmap bitmap(GpPictureMemory::NewPicture(band.width(), band.height()));

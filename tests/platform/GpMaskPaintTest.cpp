@@ -476,6 +476,55 @@ TEST(GpMaskPaint, VectorPageTakesManyCopiesAsOnePicture)
     }
 }
 
+// The picture of a paint through a mask goes to a PDF page with its colours taken apart from its
+// alpha in place (so that the PDF writer need not copy it to do so): the page gets the very bytes
+// a premultiplied picture gives it, every alpha included, the transparent and the faint. A raster
+// device gets the picture as it is.
+TEST(GpMaskPaint, PictureForAPdfPageGivesTheSameBytes)
+{
+    QImage premultiplied(97, 61, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < premultiplied.height(); ++y)
+        for (int x = 0; x < premultiplied.width(); ++x) {
+            const int alpha = (x * 37 + y * 11) % 5 == 0 ? 0 : (x * 7 + y * 13) % 256;
+            premultiplied.setPixel(x, y, qPremultiply(qRgba((x * 29) & 255, (y * 17) & 255, (x + y) & 255, alpha)));
+        }
+    const auto page = [](QImage picture, bool ready) {
+        QBuffer file;
+        file.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&file);
+            writer.setResolution(300);
+            writer.setCreator(QStringLiteral("t"));
+            QPainter painter(&writer);
+            painter.setRenderHint(QPainter::LosslessImageRendering, true);
+            if (ready) {
+                GpInternal::PictureForDevice(picture, painter);
+                EXPECT_EQ(picture.format(), QImage::Format_ARGB32);
+            }
+            painter.drawImage(QPointF(40, 30), picture, QRectF(picture.rect()));
+        }
+        return file.data();
+    };
+    // The writer's clock aside.
+    const auto withoutDate = [](QByteArray pdf) {
+        const int at = pdf.indexOf("/CreationDate (D:");
+        if (at >= 0)
+            pdf.remove(at, pdf.indexOf(')', at) - at + 1);
+        return pdf;
+    };
+    const QByteArray asIs = withoutDate(page(premultiplied, false));
+    const QByteArray ready = withoutDate(page(premultiplied, true));
+    EXPECT_EQ(asIs.count("/Subtype /Image"), 2); // the colours and their alpha
+    EXPECT_EQ(ready, asIs);
+    // A raster device's picture stays premultiplied, its pixels untouched.
+    QImage device(10, 10, QImage::Format_ARGB32_Premultiplied);
+    QPainter raster(&device);
+    QImage kept = premultiplied;
+    GpInternal::PictureForDevice(kept, raster);
+    EXPECT_EQ(kept.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(kept, premultiplied);
+}
+
 // A copy's edges added from its points kept in 64ths (within the cells' columns) give the cells
 // the copy's edges give one by one: at any fraction of a pixel, on the middle between two 64ths
 // (halves go away from zero), and with the copy above or below the cells' rows (negative 64ths).

@@ -362,8 +362,8 @@ private:
     // Bands of the mask's pixels, made smaller where their memory cannot be had.
     void PaintMaskBands(GpInternal::TMaskBands& job, const QRect& band);
     // Lays the part of the picture (a band's, or the gathered area's) whose corner is at the device
-    // pixel onto the device.
-    void LayMaskPicture(const QImage& picture, const QPoint& at, const QRect& part, const QPainterPath& holder);
+    // pixel onto the device (a PDF page's picture has its colours taken apart from its alpha).
+    void LayMaskPicture(QImage& picture, const QPoint& at, const QRect& part, const QPainterPath& holder);
     // On the graphics of a band: whether the clip holds the mask's holder (and so goes to no painter).
     bool ClipInMask() const;
     // A fill on the graphics of a band while the clip is in the mask.

@@ -9,6 +9,7 @@
 #include "platform/gdiplus/GpPath.h"
 
 #include <QPaintDevice>
+#include <QPainter>
 #include <QPaintEngine>
 
 #include <algorithm>
@@ -42,6 +43,13 @@ int MaskBandPixels()
 void SetMaskBandPixels(int pixels)
 {
     BandPixelsWanted = pixels > 0 ? pixels : DefaultBandPixels;
+}
+
+void PictureForDevice(QImage& picture, const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine && engine->type() == QPaintEngine::Pdf && picture.format() == QImage::Format_ARGB32_Premultiplied)
+        picture.convertTo(QImage::Format_ARGB32);
 }
 
 void SetMaskBandLimit(std::size_t bytes)
@@ -291,8 +299,10 @@ void TGPGraphics::PaintMaskBand(GpInternal::TMaskBands& job, const QRect& band, 
     job.Covered |= covered.translated(at);
 }
 
-void TGPGraphics::LayMaskPicture(const QImage& picture, const QPoint& at, const QRect& part, const QPainterPath& holder)
+void TGPGraphics::LayMaskPicture(QImage& picture, const QPoint& at, const QRect& part, const QPainterPath& holder)
 {
+    // (On a PDF page without a copy of the picture: up to 160 MB for the largest gathered one.)
+    GpInternal::PictureForDevice(picture, *FPainter);
     // Onto the device pixel for pixel, through the painter's own clip alone (the clip of the
     // graphics is in the mask); on a vector page clipped to the holder as well.
     FPainter->save();

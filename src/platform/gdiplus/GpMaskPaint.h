@@ -43,6 +43,7 @@
 #include <cstddef>
 #include <functional>
 
+class QPainter;
 class TGPGraphics;
 
 namespace GpInternal {
@@ -96,6 +97,12 @@ void SetMaskBandPixels(int pixels);
 // band that needs more is made smaller, as when its memory could not be had. For tests, all
 // threads.
 void SetMaskBandLimit(std::size_t bytes);
+
+// Readies a premultiplied picture for the painter's device without changing what the device
+// gets of it: a PDF page keeps a picture's colours apart from its alpha, and its writer would
+// first copy the whole picture to take them apart; here they are taken apart in place (the same
+// bytes on the page, without the copy). On other devices the picture stays as it is.
+void PictureForDevice(QImage& picture, const QPainter& painter);
 
 // What the last paint through a mask on the calling thread held: the mask's figures, the device
 // pixels they reach, the bands made and the smallest band's pixels; Paints counts the paints

@@ -1,8 +1,9 @@
 #pragma once
 // Memory of the pictures the drawing layer makes for itself: the layer of a clip of many figures
 // and the picture of a conic blend's wedges on a raster device. Each is made whole while it holds
-// no more pixels than the band bound and in bands of rows of at most that many pixels beyond it,
-// so that no size of device refuses it. Its memory is taken through here: a picture whose memory
+// no more pixels than the band bound and in bands of rows of at most that many pixels beyond it
+// (the conic picture half as many: it may be made while a layer's band is held), so that no size
+// of device refuses it. Its memory is taken through here: a picture whose memory
 // cannot be had (or that passes the byte bound) is answered by smaller bands and finally by a path
 // that needs none (the painter's own clip, the plain wedges), slower but with the same drawing.
 // Tests lower the bounds to see those paths without a giant device or a real shortage.
