@@ -99,6 +99,9 @@ public:
 
     // --- operations
     void InvalidatePage() { FPreview->InvalidateAll(); }
+    // Paints what changed since the page was last painted whole or by its changes (the page
+    // view's InvalidateChanges): the end of a move, a key move, a selection.
+    void InvalidateChanges() { FPreview->InvalidateChanges(); }
     QPainter* GetBufferCanvas() const { return FPreview->GetBufferCanvas(); }
     // The black inverting rectangle of the page view (sheet units).
     void DrawRubberBand(const TGPRectF& rect) { FPreview->DrawXorRectBlack(rect); }
