@@ -22,6 +22,7 @@
 // TAFELWERK_REPAINT_KEEP=<file.twl> the layout saved last is copied there (to open it in the
 // program).
 #include "BenchLayout.h"
+#include "CountingArea.h"
 #include "base/DataFolders.h"
 #include "base/TypedStream.h"
 #include "base/Zentral.h"
@@ -59,17 +60,6 @@
 
 namespace {
 
-// The area field, its paints counted.
-class TCountingArea : public TFeldFlaeche {
-public:
-    using TFeldFlaeche::TFeldFlaeche;
-    void Paint(TGPGraphics& graphics) override
-    {
-        ++Paints;
-        TFeldFlaeche::Paint(graphics);
-    }
-    int Paints = 0;
-};
 
 QByteArray ReadBytes(const QString& path)
 {
@@ -158,12 +148,13 @@ public:
         FWindow->LayoutWindow().InvalidatePage();
         View()->PaintNow();
     }
-    // What the event loop does after an action: the page view's paint.
+    // What the event loop does after an action: the page view's paint; whole, as every paint
+    // was before the page view painted what changed: everything, once.
     void Paint(bool whole)
     {
-        QApplication::processEvents();
         if (whole)
             View()->InvalidateAll();
+        QApplication::processEvents();
         View()->PaintNow();
     }
     QPoint Pixel(double x, double y) const

@@ -1,10 +1,10 @@
 // A field's reach (TFeldBasis::PaintReach) holds every pixel that painting it changes, so that
 // the layout window may pass over a field whose reach lies outside what it paints anew. Every
 // shipped seed of the paint fuzz targets' field records, and made fields of every kind with
-// each shadow, glow and fade (of every direction), thick lines and frames, area outlines of
-// every alignment and a group, upright and turned, are painted as the layout window paints them
-// onto an opaque picture around the reach: no pixel farther than three pixels (the smoothing of
-// edges and pens one device pixel wide) from the reach mapped onto the picture changes.
+// each shadow, glow and fade (the area field's shadow in every direction), thick lines and
+// frames, area outlines of every alignment and a group, upright and turned, are painted as the layout window paints
+// them onto an opaque picture around the reach: no pixel farther than three pixels (the smoothing of edges and pens one
+// device pixel wide) from the reach mapped onto the picture changes.
 #include "FuzzSeedFields.h"
 #include "TestSupport.h"
 
@@ -151,7 +151,9 @@ TEST(PaintReach, ShadowsGlowsAndFadesOfEveryKindOfField)
             continue;
         for (const std::uint8_t kind : {saKeiner, saSchatten, saGlueh, saVerlauf})
             for (int direction = 0; direction < 4; ++direction) {
-                if (kind != saSchatten && direction > 0)
+                // Every direction of the shadow on the area field; the others' shadows are
+                // the same outline's (their paint rectangle's) moved.
+                if ((kind != saSchatten || type != ftFlaeche) && direction > 0)
                     continue;
                 for (const bool hard : {false, true}) {
                     if (kind != saSchatten && hard)

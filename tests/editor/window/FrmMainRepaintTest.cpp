@@ -8,6 +8,7 @@
 // at all (its paints counted).
 #include "editor/window/FrmMain.h"
 
+#include "CountingArea.h"
 #include "FuzzSeedFields.h"
 #include "TestSupport.h"
 #include "document/EtikettenInfos.h"
@@ -46,17 +47,6 @@ struct TNoPrinterPage {
     bool (*FOld)(TPrinterPageInfo&);
 };
 
-// An area field that counts its paints.
-class TCountingArea : public TFeldFlaeche {
-public:
-    using TFeldFlaeche::TFeldFlaeche;
-    void Paint(TGPGraphics& graphics) override
-    {
-        ++Paints;
-        TFeldFlaeche::Paint(graphics);
-    }
-    int Paints = 0;
-};
 
 class WindowRepaint : public ::testing::Test {
 protected:
