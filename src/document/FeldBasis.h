@@ -291,9 +291,12 @@ public:
     // The points the selection marks lie round, in every mode: the corners of the field
     // rectangle (turned with it) and the middles of its edges.
     std::array<TGPPointF, 8> MarkPoints() const;
-    // Asks the view to repaint where the selection marks lie (the view adds the room they
-    // take round each point): a change of selection repaints the marks, not the field.
-    void InvalidateMarks() const;
+    // Asks the view to repaint where the selection marks lie, so that a change of selection
+    // repaints the marks, not the field. Marks about to be shown (drawnOnly false) take the room
+    // the view keeps round each mark point. Marks being taken away (drawnOnly true) take the
+    // rectangles they were drawn in last (turned arrows and smoothing reach a few pixels beyond);
+    // when none were drawn, the room round the mark points.
+    void InvalidateMarks(bool drawnOnly) const;
 
     // --- inspector tree ----------------------------------------------------------------------------
     TFeldTreeNode* TreeNode() const { return FTreeNode; }

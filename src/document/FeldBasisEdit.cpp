@@ -155,9 +155,21 @@ std::array<TGPPointF, 8> TFeldBasis::MarkPoints() const
     return points;
 }
 
-void TFeldBasis::InvalidateMarks() const
+void TFeldBasis::InvalidateMarks(bool drawnOnly) const
 {
     if (!FView)
+        return;
+    // Pixels an arrow turned with the field or a mark's smoothing reaches beyond its handle.
+    constexpr int ArrowRoom = 8;
+    bool drawn = false;
+    for (const TRect& h : FHandles) {
+        if (!drawnOnly || h.Right <= h.Left || h.Bottom <= h.Top)
+            continue;
+        drawn = true;
+        FView->InvalidateSheetRectBy(
+            TGPRectF{float(h.Left), float(h.Top), float(h.Right - h.Left), float(h.Bottom - h.Top)}, ArrowRoom);
+    }
+    if (drawn)
         return;
     for (const TGPPointF& p : MarkPoints())
         FView->InvalidateSheetRect(TGPRectF{p.X, p.Y, 0, 0});
@@ -493,7 +505,7 @@ void TFeldBasis::MarkSelectedNode(bool select)
             FTreeNode->SetSelected(true);
         FTreeNode->SetImageIndex(SelectedNodeImage);
     }
-    InvalidateMarks();
+    InvalidateMarks(false);
 }
 
 void TFeldBasis::Deselect()
@@ -502,5 +514,5 @@ void TFeldBasis::Deselect()
         FTreeNode->SetSelected(false);
         FTreeNode->SetImageIndex(FArea ? FArea->IconIndex : 0);
     }
-    InvalidateMarks();
+    InvalidateMarks(true);
 }

@@ -137,6 +137,10 @@ public:
 
     // --- TLayoutView
     void InvalidateSheetRect(const TGPRectF& rect) override { FPreview->InvalidateSheetRect(rect); }
+    void InvalidateSheetRectBy(const TGPRectF& rect, int pixels) override
+    {
+        FPreview->InvalidateSheetRectBy(rect, pixels);
+    }
     QPainter* BeginPageMapping() override { return FPreview->BeginPageMapping(); }
     void EndPageMapping() override { FPreview->EndPageMapping(); }
     double ZoomedPixelsPerMM() const override { return FPreview->ZoomedPixelsPerMM(); }

@@ -459,10 +459,15 @@ void TPreview::InvalidateChanges()
 
 void TPreview::InvalidateSheetRect(const TGPRectF& rect)
 {
+    InvalidateSheetRectBy(rect, MarkRoom);
+}
+
+void TPreview::InvalidateSheetRectBy(const TGPRectF& rect, int room)
+{
     const QRect pixels = SheetTransform()
                              .mapRect(QRectF(rect.X, rect.Y, rect.Width, rect.Height))
                              .toAlignedRect()
-                             .adjusted(-MarkRoom, -MarkRoom, MarkRoom, MarkRoom)
+                             .adjusted(-room, -room, room, room)
                              .intersected(this->rect());
     InvalidateRegion(pixels);
 }

@@ -191,6 +191,7 @@ public:
 
     // --- TLayoutView
     void InvalidateSheetRect(const TGPRectF& rect) override;
+    void InvalidateSheetRectBy(const TGPRectF& rect, int pixels) override;
     // A painter in the sheet mapping on the front picture; none while painting or without one.
     QPainter* BeginPageMapping() override;
     void EndPageMapping() override;
