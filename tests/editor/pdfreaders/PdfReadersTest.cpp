@@ -23,6 +23,7 @@
 #include "fields/ghs/TWK_FeldCLP_GHS.h"
 #include "fields/tables/TWK_FeldTabelle.h"
 #include "print/PrintTextToPdfFixture.h"
+#include "text/TextInfo.h"
 
 #include <QScopeGuard>
 
