@@ -421,6 +421,111 @@ inline QByteArray SharedResourcesFile(int pages, int names, bool oneContent = fa
     return ClassicFile(objects);
 }
 
+// A page tree whose nodes all share one list of kids: the catalogue's tree (object 2) and nodes
+// more nodes, each with /Kids the array object that lists all of them and then the one page (a
+// line of text in a two-byte font). Each node is reached again and again, as a damaged or hostile
+// file may have it.
+inline QByteArray SharedKidsFile(int nodes)
+{
+    const int kidsArray = 3 + nodes, page = kidsArray + 1;
+    const QByteArray kidsRef = QByteArray::number(kidsArray) + " 0 R";
+    std::vector<TObjectText> objects = {{"<</Type /Catalog /Pages 2 0 R>>", {}, false}};
+    QByteArray kids = "[";
+    for (int node = 0; node <= nodes; ++node) {
+        objects.push_back({"<</Type /Pages /Kids " + kidsRef + " /Count 1>>", {}, false});
+        kids += QByteArray::number(2 + node) + " 0 R ";
+    }
+    objects.push_back({kids + QByteArray::number(page) + " 0 R]", {}, false});
+    const QByteArray next = QByteArray::number(page + 1);
+    objects.push_back({"<</Type /Page /Parent 2 0 R /MediaBox [0 0 298 420] /Contents " + next
+                           + " 0 R /Resources <</Font <</F1 " + QByteArray::number(page + 2) + " 0 R>>>>>>",
+                       {},
+                       false});
+    objects.push_back(
+        {"/Filter /FlateDecode", Deflated("BT\n/F1 10 Tf\n0 0 Td <0001> Tj\n5.1 0 Td <0002> Tj\nET\n"), true});
+    objects.push_back({"<</Type /Font /Subtype /Type0 /BaseFont /Probe /Encoding /Identity-H /DescendantFonts ["
+                           + QByteArray::number(page + 3) + " 0 R]>>",
+                       {},
+                       false});
+    objects.push_back({"<</Type /Font /Subtype /CIDFontType2 /BaseFont /Probe /W [1 [500 500]]>>", {}, false});
+    return ClassicFile(objects);
+}
+
+// Pages that share one resource dictionary of many two-byte fonts (a font dictionary of its own):
+// the first fonts pages each a content of their own that shows a pair of glyphs in one of the
+// fonts (the first glyph 510 thousandths wide), the other pages no content.
+inline QByteArray FontsOfManyPagesFile(int fonts, int pages)
+{
+    const int firstPage = 5, firstFont = firstPage + pages + fonts;
+    QByteArray kids, names;
+    for (int page = 0; page < pages; ++page)
+        kids += QByteArray::number(firstPage + page) + " 0 R ";
+    for (int font = 0; font < fonts; ++font)
+        names += "/F" + QByteArray::number(font) + ' ' + QByteArray::number(firstFont + 2 * font) + " 0 R ";
+    std::vector<TObjectText> objects = {
+        {"<</Type /Catalog /Pages 2 0 R>>", {}, false},
+        {"<</Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + ">>", {}, false},
+        {"<</Font 4 0 R>>", {}, false},
+        {"<<" + names + ">>", {}, false},
+    };
+    for (int page = 0; page < pages; ++page)
+        objects.push_back({"<</Type /Page /Parent 2 0 R /Resources 3 0 R"
+                               + (page < fonts ? " /Contents " + QByteArray::number(firstPage + pages + page) + " 0 R"
+                                               : QByteArray())
+                               + ">>",
+                           {},
+                           false});
+    for (int font = 0; font < fonts; ++font)
+        objects.push_back({"/Filter /FlateDecode",
+                           Deflated("BT\n/F" + QByteArray::number(font)
+                                    + " 10 Tf\n0 0 Td <0001> Tj\n5.1 0 Td <0002> Tj\nET\n"),
+                           true});
+    for (int font = 0; font < fonts; ++font) {
+        objects.push_back({"<</Type /Font /Subtype /Type0 /BaseFont /Probe /Encoding /Identity-H /DescendantFonts ["
+                               + QByteArray::number(firstFont + 2 * font + 1) + " 0 R]>>",
+                           {},
+                           false});
+        objects.push_back({"<</Type /Font /Subtype /CIDFontType2 /BaseFont /Probe /W [1 [500 500]]>>", {}, false});
+    }
+    return ClassicFile(objects);
+}
+
+// A page of a line of two glyphs in each of many two-byte fonts with a large width table (of the
+// given number of widths, 500 each from code 1): one descendant all the fonts share, its table in
+// it, or a descendant each, all with one table of an object of its own (the last object).
+inline QByteArray SharedLargeWidthsFile(int fonts, int widths, bool sharedDescendant)
+{
+    const QByteArray table = "[1 [" + QByteArray("500 ").repeated(widths) + "]]";
+    QByteArray resources, content;
+    std::vector<TObjectText> objects = {{"<</Type /Catalog /Pages 2 0 R>>", {}, false},
+                                        {"<</Type /Pages /Kids [3 0 R] /Count 1>>", {}, false}};
+    for (int i = 0; i < fonts; ++i) {
+        const QByteArray name = "/F" + QByteArray::number(i);
+        resources += name + ' ' + QByteArray::number(5 + i) + " 0 R ";
+        content += "BT\n" + name + " 10 Tf\n0 0 Td <0001> Tj\n5.1 0 Td <0002> Tj\nET\n";
+    }
+    objects.push_back({"<</Type /Page /Parent 2 0 R /MediaBox [0 0 298 420] /Contents 4 0 R /Resources <</Font <<"
+                           + resources + ">>>>>>",
+                       {},
+                       false});
+    objects.push_back({"/Filter /FlateDecode", Deflated(content), true});
+    const int descendants = sharedDescendant ? 1 : fonts;
+    for (int i = 0; i < fonts; ++i)
+        objects.push_back({"<</Type /Font /Subtype /Type0 /BaseFont /Probe /Encoding /Identity-H /DescendantFonts ["
+                               + QByteArray::number(5 + fonts + (sharedDescendant ? 0 : i)) + " 0 R]>>",
+                           {},
+                           false});
+    const QByteArray tableRef = QByteArray::number(5 + fonts + descendants) + " 0 R";
+    for (int i = 0; i < descendants; ++i)
+        objects.push_back({"<</Type /Font /Subtype /CIDFontType2 /BaseFont /Probe /W "
+                               + (sharedDescendant ? table : tableRef) + ">>",
+                           {},
+                           false});
+    if (!sharedDescendant)
+        objects.push_back({table, {}, false});
+    return ClassicFile(objects);
+}
+
 // A Unicode map of the writer's form (UnicodeMapHead) of about the given size, packed: made up
 // with blanks, or with entries that map code 1 again and again.
 inline QByteArray PackedMap(qint64 bytes, bool entries = false)

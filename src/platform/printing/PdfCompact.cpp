@@ -486,6 +486,8 @@ TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLa
         figures.UnicodeMapsRewritten = PdfUnicodeMap::Rewrite(file);
     figures.Inflated = file.Inflated();
     figures.HeldPeak = file.Held().Peak();
+    figures.NewBytesPeak = file.NewBytesPeak();
+    figures.ValueBytesRead = file.ValueBytesRead();
     if (statistics)
         *statistics = figures;
     if (file.OverInflateBound()) {
@@ -493,6 +495,7 @@ TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLa
         return TResult::NotRead;
     }
     const bool written = TWriter(file, layout).Write(out, figures);
+    figures.ValueBytesRead = file.ValueBytesRead();
     if (statistics)
         *statistics = figures;
     report.End();
