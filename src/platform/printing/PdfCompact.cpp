@@ -28,6 +28,13 @@ using PdfFile::WalkValue;
 using PdfSyntax::TValue;
 
 constexpr int MaxShareRounds = 64;
+// A value of more bytes (which the platform's writer never writes: its largest are a page tree's
+// list of pages and a font's width table, some kilobytes) is neither compared for sharing nor
+// gathered into an object stream: it is written on its own, as it is walked, and no copy of it is
+// kept beside the file (as a key, in an object stream waiting to be packed).
+constexpr qsizetype MaxGatheredValue = qsizetype(1) << 20;
+// An object stream is packed once its objects take this many bytes, whatever their number.
+constexpr qsizetype MaxObjectStreamBytes = qsizetype(4) << 20;
 
 // ---------------------------------------------------------------------------------------
 // Sharing equal objects and writing
@@ -146,13 +153,13 @@ public:
             FFile.Worked(PdfFile::TStep::WriteObjects, qint64(i), qint64(order.size()));
             const int n = order[i];
             const TObject& object = *FFile.ObjectOf(n);
-            if (FPacked && !object.IsStream) {
+            if (FPacked && !object.IsStream && FFile.BodyOf(object).size() <= MaxGatheredValue) {
                 FBatchIndex += QByteArray::number(numbers[n]) + ' ' + QByteArray::number(FBatchBody.size()) + ' ';
                 WriteMapped(FFile.BodyOf(object), false, map, FBatchBody);
                 FBatchBody += '\n';
                 FBatchNumbers.push_back(numbers[n]);
                 FBatchEnds.push_back(FBatchBody.size());
-                if (FBatchNumbers.size() == ObjectsPerStream)
+                if (FBatchNumbers.size() == ObjectsPerStream || FBatchBody.size() >= MaxObjectStreamBytes)
                     FlushBatch(out);
                 continue;
             }
@@ -214,9 +221,8 @@ private:
         if (FBatchNumbers.empty())
             return;
         const qsizetype first = FBatchIndex.size();
-        QByteArray data = FBatchIndex + FBatchBody;
         QByteArray packed;
-        if (FZlib.Deflate(data, packed)) {
+        if (FZlib.Deflate(std::vector<QByteArrayView>{FBatchIndex, FBatchBody}, packed)) {
             const int number = int(FXref.size());
             FXref.push_back(Entry(1, quint64(out.Position()), 0));
             for (std::size_t i = 0; i < FBatchNumbers.size(); ++i)
@@ -331,7 +337,7 @@ private:
         std::vector<char> shareable(count, 0);
         qsizetype bodies = 0; // what the keys take, about
         for (int n = 1; n < count; ++n) {
-            shareable[n] = reachable[n] && Shareable(n);
+            shareable[n] = reachable[n] && FFile.BodyOf(*FFile.ObjectOf(n)).size() <= MaxGatheredValue && Shareable(n);
             if (shareable[n])
                 bodies += FFile.BodyOf(*FFile.ObjectOf(n)).size() + 32;
         }

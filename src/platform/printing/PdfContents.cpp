@@ -344,7 +344,7 @@ private:
         // Each node and each list of kids that stands in an object of its own is read once: nodes
         // that share a list add nothing to it (its kids are on their way already), and a kid
         // already gone through is not taken up again.
-        std::vector<char> seen(std::size_t(FFile.Count()), 0);
+        std::vector<char> seen(std::size_t(FFile.Count()), 0), listed(std::size_t(FFile.Count()), 0);
         const auto unseen = [&](int number) {
             return FFile.ObjectOf(number) && !seen[std::size_t(number)];
         };
@@ -366,9 +366,9 @@ private:
             }
             const TValue* kidsValue = node->Find("/Kids");
             if (kidsValue && kidsValue->Kind == TValue::Ref) {
-                if (!unseen(kidsValue->Number))
+                if (!FFile.ObjectOf(kidsValue->Number) || listed[std::size_t(kidsValue->Number)])
                     continue;
-                seen[std::size_t(kidsValue->Number)] = 1;
+                listed[std::size_t(kidsValue->Number)] = 1;
             }
             const auto kids = FFile.Resolve(kidsValue);
             if (kids && kids->Kind == TValue::Array)
