@@ -469,17 +469,17 @@ inline QByteArray FontsOfManyPagesFile(int fonts, int pages)
         {"<<" + names + ">>", {}, false},
     };
     for (int page = 0; page < pages; ++page)
-        objects.push_back({"<</Type /Page /Parent 2 0 R /Resources 3 0 R"
-                               + (page < fonts ? " /Contents " + QByteArray::number(firstPage + pages + page) + " 0 R"
-                                               : QByteArray())
-                               + ">>",
-                           {},
-                           false});
+        objects.push_back(
+            {"<</Type /Page /Parent 2 0 R /Resources 3 0 R"
+                 + (page < fonts ? " /Contents " + QByteArray::number(firstPage + pages + page) + " 0 R" : QByteArray())
+                 + ">>",
+             {},
+             false});
     for (int font = 0; font < fonts; ++font)
-        objects.push_back({"/Filter /FlateDecode",
-                           Deflated("BT\n/F" + QByteArray::number(font)
-                                    + " 10 Tf\n0 0 Td <0001> Tj\n5.1 0 Td <0002> Tj\nET\n"),
-                           true});
+        objects.push_back(
+            {"/Filter /FlateDecode",
+             Deflated("BT\n/F" + QByteArray::number(font) + " 10 Tf\n0 0 Td <0001> Tj\n5.1 0 Td <0002> Tj\nET\n"),
+             true});
     for (int font = 0; font < fonts; ++font) {
         objects.push_back({"<</Type /Font /Subtype /Type0 /BaseFont /Probe /Encoding /Identity-H /DescendantFonts ["
                                + QByteArray::number(firstFont + 2 * font + 1) + " 0 R]>>",
@@ -517,10 +517,10 @@ inline QByteArray SharedLargeWidthsFile(int fonts, int widths, bool sharedDescen
                            false});
     const QByteArray tableRef = QByteArray::number(5 + fonts + descendants) + " 0 R";
     for (int i = 0; i < descendants; ++i)
-        objects.push_back({"<</Type /Font /Subtype /CIDFontType2 /BaseFont /Probe /W "
-                               + (sharedDescendant ? table : tableRef) + ">>",
-                           {},
-                           false});
+        objects.push_back(
+            {"<</Type /Font /Subtype /CIDFontType2 /BaseFont /Probe /W " + (sharedDescendant ? table : tableRef) + ">>",
+             {},
+             false});
     if (!sharedDescendant)
         objects.push_back({table, {}, false});
     return ClassicFile(objects);

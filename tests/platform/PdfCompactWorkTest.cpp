@@ -61,22 +61,19 @@ TEST(PdfCompactWork, ReadsEachValueAFewTimesAndHoldsNoMoreThanItWrites)
     };
     CheckWork({
         {"page-tree nodes that share one list of kids (the list of 2,000 read once, not by each)",
-         PdfFixtures::SharedKidsFile(2000),
-         4,
+         PdfFixtures::SharedKidsFile(2000), 4,
          [](const QByteArray& finished, const PdfCompact::TStatistics& statistics) {
              EXPECT_EQ(statistics.ContentsRewritten, 1) << "the one page";
              EXPECT_TRUE(finished.contains("/W [1 [510 500]]")) << "its font fitted";
          }},
         {"100 fonts of one dictionary on 10,000 pages (the pages read once, not for each font)",
-         PdfFixtures::FontsOfManyPagesFile(100, 10'000),
-         4,
+         PdfFixtures::FontsOfManyPagesFile(100, 10'000), 4,
          [&](const QByteArray& finished, const PdfCompact::TStatistics& statistics) {
              EXPECT_EQ(statistics.ContentsRewritten, 100);
              fontFitted(finished, statistics);
          }},
         {"100 fonts that share a descendant of 10,000 widths (read once, not by each font)",
-         PdfFixtures::SharedLargeWidthsFile(100, 10'000, true),
-         4,
+         PdfFixtures::SharedLargeWidthsFile(100, 10'000, true), 4,
          [](const QByteArray& finished, const PdfCompact::TStatistics& statistics) {
              EXPECT_EQ(statistics.ContentsRewritten, 1);
              const QByteArray content = PdfContent::Inflate(PdfContent::StreamOf(finished, 4));
@@ -84,8 +81,7 @@ TEST(PdfCompactWork, ReadsEachValueAFewTimesAndHoldsNoMoreThanItWrites)
              EXPECT_FALSE(content.contains("> Tj")) << "no text kept as it stood";
          }},
         {"100 descendants that share a table of 10,000 widths (read once, not by each)",
-         PdfFixtures::SharedLargeWidthsFile(100, 10'000, false),
-         4,
+         PdfFixtures::SharedLargeWidthsFile(100, 10'000, false), 4,
          [](const QByteArray& finished, const PdfCompact::TStatistics& statistics) {
              EXPECT_EQ(statistics.ContentsRewritten, 1);
              const QByteArray content = PdfContent::Inflate(PdfContent::StreamOf(finished, 4));
@@ -93,8 +89,7 @@ TEST(PdfCompactWork, ReadsEachValueAFewTimesAndHoldsNoMoreThanItWrites)
              EXPECT_FALSE(content.contains("> Tj"));
          }},
         {"4 page contents of 512 KiB written again: each holds its packed bytes, not their room",
-         PdfFixtures::PagesFile(contents),
-         4,
+         PdfFixtures::PagesFile(contents), 4,
          [&](const QByteArray& finished, const PdfCompact::TStatistics& statistics) {
              EXPECT_EQ(statistics.ContentsRewritten, 4);
              // A page's content packs to some kilobytes: the room zlib is given for it is of its

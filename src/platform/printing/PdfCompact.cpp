@@ -29,11 +29,11 @@ using PdfSyntax::TValue;
 
 constexpr int MaxShareRounds = 64;
 // A value of more bytes (which the platform's writer never writes: its largest are a page tree's
-// list of pages and a font's width table, some kilobytes) is neither compared for sharing nor
-// gathered into an object stream: it is written on its own, as it is walked, and no copy of it is
-// kept beside the file (as a key, in an object stream waiting to be packed).
-constexpr qsizetype MaxGatheredValue = qsizetype(1) << 20;
-// An object stream is packed once its objects take this many bytes, whatever their number.
+// list of pages and a font's width table, some kilobytes) is not compared for sharing: no key of
+// it is written beside the file's bytes.
+constexpr qsizetype MaxSharedValue = qsizetype(1) << 20;
+// An object stream is packed once its objects take this many bytes, whatever their number: it
+// holds no more than one large value beyond that.
 constexpr qsizetype MaxObjectStreamBytes = qsizetype(4) << 20;
 
 // ---------------------------------------------------------------------------------------
@@ -153,7 +153,7 @@ public:
             FFile.Worked(PdfFile::TStep::WriteObjects, qint64(i), qint64(order.size()));
             const int n = order[i];
             const TObject& object = *FFile.ObjectOf(n);
-            if (FPacked && !object.IsStream && FFile.BodyOf(object).size() <= MaxGatheredValue) {
+            if (FPacked && !object.IsStream) {
                 FBatchIndex += QByteArray::number(numbers[n]) + ' ' + QByteArray::number(FBatchBody.size()) + ' ';
                 WriteMapped(FFile.BodyOf(object), false, map, FBatchBody);
                 FBatchBody += '\n';
@@ -337,7 +337,7 @@ private:
         std::vector<char> shareable(count, 0);
         qsizetype bodies = 0; // what the keys take, about
         for (int n = 1; n < count; ++n) {
-            shareable[n] = reachable[n] && FFile.BodyOf(*FFile.ObjectOf(n)).size() <= MaxGatheredValue && Shareable(n);
+            shareable[n] = reachable[n] && FFile.BodyOf(*FFile.ObjectOf(n)).size() <= MaxSharedValue && Shareable(n);
             if (shareable[n])
                 bodies += FFile.BodyOf(*FFile.ObjectOf(n)).size() + 32;
         }

@@ -345,9 +345,7 @@ private:
         // that share a list add nothing to it (its kids are on their way already), and a kid
         // already gone through is not taken up again.
         std::vector<char> seen(std::size_t(FFile.Count()), 0), listed(std::size_t(FFile.Count()), 0);
-        const auto unseen = [&](int number) {
-            return FFile.ObjectOf(number) && !seen[std::size_t(number)];
-        };
+        const auto unseen = [&](int number) { return FFile.ObjectOf(number) && !seen[std::size_t(number)]; };
         std::vector<int> stack{top->Number};
         while (!stack.empty()) {
             const int number = stack.back();
@@ -582,10 +580,10 @@ private:
         const unsigned char at = 4 << (2 * depth), yes = 8 << (2 * depth);
         if (!(known & at)) {
             const std::span<const int> from = referrers.Of(number);
-            const bool only = depth > 0 && !from.empty()
-                && std::all_of(from.begin(), from.end(),
-                               [&](int n) { return OnlyPagesReach(n, referrers, depth - 1); });
-            FReach[std::size_t(number)] |= at | (only ? yes : 0); // (the list may have grown)
+            const bool only = depth > 0 && !from.empty() && std::all_of(from.begin(), from.end(), [&](int n) {
+                                  return OnlyPagesReach(n, referrers, depth - 1);
+                              });
+            FReach[std::size_t(number)] |= at | (only ? yes : 0);
         }
         return FReach[std::size_t(number)] & yes;
     }

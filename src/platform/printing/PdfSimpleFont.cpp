@@ -50,8 +50,8 @@ QByteArray Reference(int number)
 
 } // namespace
 
-std::optional<TPlan> Plan(const PdfFile::TFile& file, int font, int cidFont,
-                          const PdfFile::TReferrers& referrers, int largestCode, PdfFile::TZlib& zlib)
+std::optional<TPlan> Plan(const PdfFile::TFile& file, int font, int cidFont, const PdfFile::TReferrers& referrers,
+                          int largestCode, PdfFile::TZlib& zlib)
 {
     if (largestCode < 0 || largestCode > 0xFF)
         return std::nullopt;
