@@ -342,8 +342,9 @@ inline QByteArray FontProgramFile(const QByteArray& packedProgram, qint64 filler
 }
 
 // A page of a line of two glyphs in each of many two-byte fonts whose descendants have the width
-// table "/W [0 65535 500]": one descendant all share, or one each.
-inline QByteArray SharedWidthsFile(int fonts, bool shared)
+// table given: one descendant all share, or one each; with tableObject, all of them the table as
+// an object of its own (the last object).
+inline QByteArray FontsOfOneWidthTableFile(int fonts, const QByteArray& table, bool shared, bool tableObject = false)
 {
     QByteArray resources, content;
     std::vector<TObjectText> objects = {{"<</Type /Catalog /Pages 2 0 R>>", {}, false},
@@ -358,14 +359,24 @@ inline QByteArray SharedWidthsFile(int fonts, bool shared)
                        {},
                        false});
     objects.push_back({"/Filter /FlateDecode", Deflated(content), true});
+    const int descendants = shared ? 1 : fonts;
     for (int i = 0; i < fonts; ++i)
         objects.push_back({"<</Type /Font /Subtype /Type0 /BaseFont /Probe /Encoding /Identity-H /DescendantFonts ["
                                + QByteArray::number(5 + fonts + (shared ? 0 : i)) + " 0 R]>>",
                            {},
                            false});
-    for (int i = 0; i < (shared ? 1 : fonts); ++i)
-        objects.push_back({"<</Type /Font /Subtype /CIDFontType2 /BaseFont /Probe /W [0 65535 500]>>", {}, false});
+    const QByteArray w = tableObject ? QByteArray::number(5 + fonts + descendants) + " 0 R" : table;
+    for (int i = 0; i < descendants; ++i)
+        objects.push_back({"<</Type /Font /Subtype /CIDFontType2 /BaseFont /Probe /W " + w + ">>", {}, false});
+    if (tableObject)
+        objects.push_back({table, {}, false});
     return ClassicFile(objects);
+}
+
+// The same with the width table "/W [0 65535 500]".
+inline QByteArray SharedWidthsFile(int fonts, bool shared)
+{
+    return FontsOfOneWidthTableFile(fonts, "[0 65535 500]", shared);
 }
 
 // Two-byte fonts, each with a Unicode map of its own (the packed map given), on a page of no text.
@@ -490,40 +501,13 @@ inline QByteArray FontsOfManyPagesFile(int fonts, int pages)
     return ClassicFile(objects);
 }
 
-// A page of a line of two glyphs in each of many two-byte fonts with a large width table (of the
-// given number of widths, 500 each from code 1): one descendant all the fonts share, its table in
-// it, or a descendant each, all with one table of an object of its own (the last object).
+// The same with a large width table (of the given number of widths, 500 each from code 1): one
+// descendant all the fonts share, the table in it, or a descendant each, all with the table as
+// an object of its own.
 inline QByteArray SharedLargeWidthsFile(int fonts, int widths, bool sharedDescendant)
 {
-    const QByteArray table = "[1 [" + QByteArray("500 ").repeated(widths) + "]]";
-    QByteArray resources, content;
-    std::vector<TObjectText> objects = {{"<</Type /Catalog /Pages 2 0 R>>", {}, false},
-                                        {"<</Type /Pages /Kids [3 0 R] /Count 1>>", {}, false}};
-    for (int i = 0; i < fonts; ++i) {
-        const QByteArray name = "/F" + QByteArray::number(i);
-        resources += name + ' ' + QByteArray::number(5 + i) + " 0 R ";
-        content += "BT\n" + name + " 10 Tf\n0 0 Td <0001> Tj\n5.1 0 Td <0002> Tj\nET\n";
-    }
-    objects.push_back({"<</Type /Page /Parent 2 0 R /MediaBox [0 0 298 420] /Contents 4 0 R /Resources <</Font <<"
-                           + resources + ">>>>>>",
-                       {},
-                       false});
-    objects.push_back({"/Filter /FlateDecode", Deflated(content), true});
-    const int descendants = sharedDescendant ? 1 : fonts;
-    for (int i = 0; i < fonts; ++i)
-        objects.push_back({"<</Type /Font /Subtype /Type0 /BaseFont /Probe /Encoding /Identity-H /DescendantFonts ["
-                               + QByteArray::number(5 + fonts + (sharedDescendant ? 0 : i)) + " 0 R]>>",
-                           {},
-                           false});
-    const QByteArray tableRef = QByteArray::number(5 + fonts + descendants) + " 0 R";
-    for (int i = 0; i < descendants; ++i)
-        objects.push_back(
-            {"<</Type /Font /Subtype /CIDFontType2 /BaseFont /Probe /W " + (sharedDescendant ? table : tableRef) + ">>",
-             {},
-             false});
-    if (!sharedDescendant)
-        objects.push_back({table, {}, false});
-    return ClassicFile(objects);
+    return FontsOfOneWidthTableFile(fonts, "[1 [" + QByteArray("500 ").repeated(widths) + "]]", sharedDescendant,
+                                    !sharedDescendant);
 }
 
 // A Unicode map of the writer's form (UnicodeMapHead) of about the given size, packed: made up

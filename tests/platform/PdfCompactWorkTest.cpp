@@ -77,7 +77,7 @@ TEST(PdfCompactWork, ReadsEachValueAFewTimesAndHoldsNoMoreThanItWrites)
          [](const QByteArray& finished, const PdfCompact::TStatistics& statistics) {
              EXPECT_EQ(statistics.ContentsRewritten, 1);
              const QByteArray content = PdfContent::Inflate(PdfContent::StreamOf(finished, 4));
-             EXPECT_EQ(PdfContent::CountOperator(content, "TJ"), 100) << "each font's pair in one string";
+             EXPECT_EQ(PdfContent::CountOperator(content, "Tj"), 100) << "each font's pair in one string";
              EXPECT_FALSE(content.contains("> Tj")) << "no text kept as it stood";
          }},
         {"100 descendants that share a table of 10,000 widths (read once, not by each)",
@@ -85,7 +85,7 @@ TEST(PdfCompactWork, ReadsEachValueAFewTimesAndHoldsNoMoreThanItWrites)
          [](const QByteArray& finished, const PdfCompact::TStatistics& statistics) {
              EXPECT_EQ(statistics.ContentsRewritten, 1);
              const QByteArray content = PdfContent::Inflate(PdfContent::StreamOf(finished, 4));
-             EXPECT_EQ(PdfContent::CountOperator(content, "TJ"), 100);
+             EXPECT_EQ(PdfContent::CountOperator(content, "Tj"), 100);
              EXPECT_FALSE(content.contains("> Tj"));
          }},
         {"4 page contents of 512 KiB written again: each holds its packed bytes, not their room",
