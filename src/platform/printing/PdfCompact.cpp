@@ -28,6 +28,13 @@ using PdfFile::WalkValue;
 using PdfSyntax::TValue;
 
 constexpr int MaxShareRounds = 64;
+// A value of more bytes (which the platform's writer never writes: its largest are a page tree's
+// list of pages and a font's width table, some kilobytes) is not compared for sharing: no key of
+// it is written beside the file's bytes.
+constexpr qsizetype MaxSharedValue = qsizetype(1) << 20;
+// An object stream is packed once its objects take this many bytes, whatever their number: it
+// holds no more than one large value beyond that.
+constexpr qsizetype MaxObjectStreamBytes = qsizetype(4) << 20;
 
 // ---------------------------------------------------------------------------------------
 // Sharing equal objects and writing
@@ -152,7 +159,7 @@ public:
                 FBatchBody += '\n';
                 FBatchNumbers.push_back(numbers[n]);
                 FBatchEnds.push_back(FBatchBody.size());
-                if (FBatchNumbers.size() == ObjectsPerStream)
+                if (FBatchNumbers.size() == ObjectsPerStream || FBatchBody.size() >= MaxObjectStreamBytes)
                     FlushBatch(out);
                 continue;
             }
@@ -214,9 +221,8 @@ private:
         if (FBatchNumbers.empty())
             return;
         const qsizetype first = FBatchIndex.size();
-        QByteArray data = FBatchIndex + FBatchBody;
         QByteArray packed;
-        if (FZlib.Deflate(data, packed)) {
+        if (FZlib.Deflate(std::vector<QByteArrayView>{FBatchIndex, FBatchBody}, packed)) {
             const int number = int(FXref.size());
             FXref.push_back(Entry(1, quint64(out.Position()), 0));
             for (std::size_t i = 0; i < FBatchNumbers.size(); ++i)
@@ -331,7 +337,7 @@ private:
         std::vector<char> shareable(count, 0);
         qsizetype bodies = 0; // what the keys take, about
         for (int n = 1; n < count; ++n) {
-            shareable[n] = reachable[n] && Shareable(n);
+            shareable[n] = reachable[n] && FFile.BodyOf(*FFile.ObjectOf(n)).size() <= MaxSharedValue && Shareable(n);
             if (shareable[n])
                 bodies += FFile.BodyOf(*FFile.ObjectOf(n)).size() + 32;
         }
@@ -486,6 +492,8 @@ TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLa
         figures.UnicodeMapsRewritten = PdfUnicodeMap::Rewrite(file);
     figures.Inflated = file.Inflated();
     figures.HeldPeak = file.Held().Peak();
+    figures.NewBytesPeak = file.NewBytesPeak();
+    figures.ValueBytesRead = file.ValueBytesRead();
     if (statistics)
         *statistics = figures;
     if (file.OverInflateBound()) {
@@ -493,6 +501,7 @@ TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLa
         return TResult::NotRead;
     }
     const bool written = TWriter(file, layout).Write(out, figures);
+    figures.ValueBytesRead = file.ValueBytesRead();
     if (statistics)
         *statistics = figures;
     report.End();

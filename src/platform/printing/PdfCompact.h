@@ -110,6 +110,13 @@ struct TStatistics {
     int ContentsBeyondBound = 0;
     // The most bytes the pass's tables held at once, as counted against TBounds::Held.
     qint64 HeldPeak = 0;
+    // The most bytes the objects' new values and data (the page contents written again above
+    // all) held at once: they are kept until the file is written.
+    qint64 NewBytesPeak = 0;
+    // The bytes of the objects' values the pass read into trees, each time it read one: its work
+    // on values, which follows the file's bytes (a value read again for each of its referrers
+    // would make it grow with their square).
+    qint64 ValueBytesRead = 0;
 };
 
 enum class TLayout { Packed, Classic };
