@@ -408,13 +408,13 @@ void TPrintEngine::EndPrintPage(TWalkState& w)
     w.P = 0;
     w.S = 0;
     ++FSheetNumber;
-    FHost.ShowStatus(PrintSheetStatus(FSheetNumber));
     // The printer finished a part of the document before the page: printing goes on where it was.
     if (FFinishRun) {
         FFinishRun = false;
         ProgressLine().Start(FPrintLine.first, true, true);
         ProgressLine().SetPosition(FPrintLine.second);
     }
+    FHost.ShowStatus(PrintSheetStatus(FSheetNumber));
 }
 
 void TPrintEngine::StepProgress()

@@ -20,8 +20,11 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
 
 namespace Printing {
 
@@ -436,10 +439,46 @@ void ApplyToPrinter(QPrinter& printer, const TDeviceMode& mode)
 
 namespace {
 
+// The regular files the process holds open for writing, by descriptor.
+std::set<int> FilesOpenForWriting()
+{
+    std::set<int> files;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& name : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const int fd = name.toInt(&ok);
+        struct stat status {};
+        if (!ok || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY)
+            files.insert(fd);
+    }
+    return files;
+}
+
+// The bytes of the file of the descriptor; -1 when it is not known.
+qint64 FileBytes(int fd)
+{
+    struct stat status {};
+    return fd >= 0 && fstat(fd, &status) == 0 ? qint64(status.st_size) : -1;
+}
+
+// A job to a CUPS printer. Qt's CUPS engine writes the job as a PDF file of its own writer (32-bit
+// offsets, see TPdfJob) and hands it to CUPS at the end; so a job whose file passes CupsPartBytes
+// is sent in parts in their order, each a job of its own ("<title> (Teil n)"), at the first page
+// after that many bytes (of a two-sided job, the first page of a new sheet). The file is the one
+// the engine opened for writing when the job or part began. Copies sorted into sets cannot be
+// sent in parts: such a job is refused with a message when it would pass the bound, before any
+// of it has gone to the printer.
 class TCupsJob final : public TPrintJob {
 public:
+    static constexpr qint64 CupsPartBytes = qint64(1) << 30;
+
     TCupsJob(const QPrinterInfo& info, const TDeviceMode& mode, const QString& title)
-        : FPrinter(info, QPrinter::HighResolution)
+        : FPrinter(info, QPrinter::HighResolution), FTitle(title),
+          FTwoSided(mode.Duplex == DuplexVertical || mode.Duplex == DuplexHorizontal),
+          FSortedCopies(mode.Copies > 1 && mode.Collate != 0)
     {
         ApplyToPrinter(FPrinter, mode);
         FPrinter.setFullPage(true);
@@ -452,8 +491,14 @@ public:
     }
     bool Start()
     {
+        const std::set<int> before = FilesOpenForWriting();
         if (!FPainter.begin(&FPrinter))
             return false;
+        FOutput = -1;
+        for (int fd : FilesOpenForWriting())
+            if (!before.count(fd))
+                FOutput = fd;
+        FPagesInPart = 1;
         // The content is laid out on the apparent page (the paper divided by the scale) and
         // printed at the scale.
         FPainter.setTransform(PageTransform());
@@ -463,7 +508,13 @@ public:
     QTransform PageTransform() const override { return QTransform::fromScale(FScale, FScale); }
     QPaintDevice* Device() override { return &FPrinter; }
     QPainter& Painter() override { return FPainter; }
-    bool NewPage() override { return FPrinter.newPage(); }
+    bool NewPage() override
+    {
+        if (FileBytes(FOutput) >= CupsPartBytes && (!FTwoSided || FPagesInPart % 2 == 0))
+            return NextPart();
+        ++FPagesInPart;
+        return FPrinter.newPage();
+    }
     bool Finish() override { return FPainter.end(); }
     void Abort() override
     {
@@ -471,11 +522,41 @@ public:
         if (FPainter.isActive())
             FPainter.end();
     }
+    QString ErrorText() const override { return FError; }
 
 private:
+    // The part so far goes to the printer; the next page begins the next part.
+    bool NextPart()
+    {
+        if (FSortedCopies && FPart == 1) {
+            FError = QStringLiteral("Der Druckauftrag ist zu groß, um ihn in sortierten Exemplaren an den Drucker zu "
+                                    "senden. Bitte die Exemplare ohne Sortierung oder einzeln drucken.");
+            Abort();
+            return false;
+        }
+        if (!FPainter.end()) {
+            FError = QStringLiteral("Ein Teil des Druckauftrags konnte nicht an den Drucker gesendet werden.");
+            return false;
+        }
+        ++FPart;
+        FPrinter.setDocName(QStringLiteral("%1 (Teil %2)").arg(FTitle).arg(FPart));
+        if (!Start()) {
+            FError = QStringLiteral("Der nächste Teil des Druckauftrags konnte nicht begonnen werden.");
+            return false;
+        }
+        return true;
+    }
+
     THeapForJob FHeap; // first in, last out
     QPrinter FPrinter;
     QPainter FPainter;
+    QString FTitle;
+    bool FTwoSided;
+    bool FSortedCopies;
+    int FOutput = -1; // the descriptor of the file Qt's engine writes
+    int FPart = 1;
+    int FPagesInPart = 1;
+    QString FError;
     double FScale = 1;
 };
 
