@@ -285,7 +285,8 @@ private:
             return Fail(QStringLiteral("Die PDF-Datei kann nicht geschrieben werden."));
         if (!FinishPart(false))
             return false;
-        if (!FRaw.resize(0) || !FRaw.seek(0) || !BeginWriter())
+        FWriter.reset();
+        if ((!FRaw.isOpen() && !FRaw.open()) || !FRaw.resize(0) || !FRaw.seek(0) || !BeginWriter())
             return Fail(WriteFailure(QStringLiteral("Die temporäre Datei des PDF-Druckers kann nicht geschrieben werden."),
                                      FRaw.fileName()));
         return true;
