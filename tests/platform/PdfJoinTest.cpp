@@ -15,14 +15,17 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The platform's writer's file of a part: pages of A6, each with a line of text "Teil <part>
-// Seite <page>" and the same picture.
+// The platform's writer's file of a part: pages of A6, each with the same line of every glyph the
+// parts use first (so that the writer's subsets of the font are the same in every part), a line
+// "Teil <part> Seite <page>" and the same picture.
 QByteArray WrittenPart(int part, int pages)
 {
     QByteArray bytes;
@@ -42,6 +45,7 @@ QByteArray WrittenPart(int part, int pages)
     for (int page = 1; page <= pages; ++page) {
         if (page > 1)
             writer.newPage();
+        painter.drawText(100, 100, QStringLiteral("Teil Seite 0123456789"));
         painter.drawText(100, 200, QStringLiteral("Teil %1 Seite %2").arg(part).arg(page));
         painter.drawImage(QRect(100, 400, 400, 300), picture);
     }
@@ -119,7 +123,13 @@ TEST(PdfJoin, PartsBecomeOneFileWithTheirPagesInOrder)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(bytes.count("/Subtype /Image"), 1);
-    EXPECT_EQ(bytes.count("/FontFile2"), 1) << "the parts' subsets of the same glyphs are the same";
+    // Each part names its subset of the font by a tag of its own, so each has its font dictionaries;
+    // the font's program, the same glyphs in the same order, is one.
+    QSet<QByteArray> programs;
+    for (const auto& m : QRegularExpression(QStringLiteral("/FontFile2 (\\d+) 0 R")).globalMatch(QString::fromLatin1(bytes)))
+        programs.insert(m.captured(1).toLatin1());
+    EXPECT_EQ(bytes.count("/FontFile2"), 3);
+    EXPECT_EQ(programs.size(), 1u) << "the parts' subsets of the same glyphs are the same";
     const QString xref = TestSupport::ToolOutput("qpdf", {"--show-xref", pdf});
     const QStringList lines = xref.split('\n', Qt::SkipEmptyParts);
     int uncompressed = 0;

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <csignal>
 
@@ -111,6 +112,16 @@ protected:
     QByteArray FTemporaryBefore;
 };
 
+// The objects the font descriptors name as their programs.
+QSet<QString> FontPrograms(const QByteArray& clear)
+{
+    QSet<QString> programs;
+    for (const auto& m :
+         QRegularExpression(QStringLiteral("/FontFile2 (\\d+) 0 R")).globalMatch(QString::fromLatin1(clear)))
+        programs.insert(m.captured(1));
+    return programs;
+}
+
 void ExpectChecked(const QString& pdf)
 {
     const QString check = TestSupport::ToolOutput("qpdf", {"--check", pdf});
@@ -183,11 +194,15 @@ TEST_F(PrintPdfParts, FontsAndResourcesThatPartsShareAreWrittenOnce)
     const QByteArray parts = Clear(partsFile);
     ASSERT_FALSE(whole.isEmpty());
     ASSERT_FALSE(parts.isEmpty());
-    for (const char* key : {"/FontFile2", "/Type /Font", "/ShadingType", "/FunctionType", "/Type /ExtGState"}) {
+    for (const char* key : {"/ShadingType", "/FunctionType", "/Type /ExtGState", "/Type /XObject"}) {
         SCOPED_TRACE(key);
-        EXPECT_GT(whole.count(key), 0);
         EXPECT_EQ(parts.count(key), whole.count(key));
     }
+    EXPECT_GT(whole.count("/ShadingType"), 0);
+    // Each part names its subset of the font by a tag of its own, so each has its font dictionaries;
+    // the font's program is one.
+    EXPECT_EQ(FontPrograms(parts).size(), FontPrograms(whole).size());
+    EXPECT_EQ(FontPrograms(parts).size(), 1u);
     EXPECT_EQ(parts.count("/Type /Page\n"), 4);
     // Pages a part's tree holds have that tree's root as their parent, and it the join's root.
     EXPECT_EQ(parts.count("/Type /Pages"), 5);
