@@ -248,8 +248,8 @@ public:
     QString ErrorText() const override { return FError; }
 
 private:
-    // The offsets of Qt's writer are right only below 2 GiB (it writes them as signed 32-bit
-    // numbers); a part is far smaller, and a job's file without the pass stops well before.
+    // Qt's writer keeps its offsets in 32 bits: a file of it is used only below 2 GiB, well away
+    // from where they wrap. A part is far smaller; a job's file without the pass stops before.
     static constexpr qint64 MaxWriterBytes = qint64(1) << 31;
     static constexpr qint64 MaxUnfinishedBytes = qint64(1536) << 20;
 
