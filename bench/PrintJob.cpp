@@ -18,12 +18,13 @@
 // three rows of fixed contents; its second argument 0 leaves the frame out.
 //
 // The flower label (FlowerLabelsFromMenu), as a new user makes it: a text, an area whose fill is
-// the pattern fill designer's "Blumen" with its default gradient element fill (chosen in the
-// designer and applied), an EAN-13 and a serial address text with the record's number; Qt's writer
+// the pattern fill designer's "Blumen" with its default gradient element fill (the page chosen in
+// the designer and applied: every centre and petal filled with the pattern's own gradient), an EAN-13 and a serial address text with the record's number; Qt's writer
 // writes some 1.15 MB a label (a shading and a pattern object for every gradient element), so that
 // the PDF printer finishes a job of more than some 220 labels in parts (see PrintBackend.h). The
-// row reads the finished file with pdftotext afterwards and counts the record numbers it finds in
-// their order (labels_read); any label missing or out of order fails the row.
+// row reads the finished file with pdftotext afterwards (in the order of the pages' contents, -raw)
+// and counts the record numbers it finds in their order (labels_read); any label missing or out of
+// order fails the row.
 //
 // With TAFELWERK_BENCH_UNFINISHED=1 the PDF printer finds no room for its temporary file and keeps
 // the file as Qt's writer writes it: the job without the finishing pass.
@@ -34,6 +35,8 @@
 #include "base/Basics.h"
 #include "base/ModalForm.h"
 #include "datasources/TWK_Seriendruck.h"
+#include "controls/CheckPageControl.h"
+#include "controls/ImgButton.h"
 #include "dialogs/fill/DlgFuellung.h"
 #include "document/EtikettenPool.h"
 #include "document/Felder.h"
@@ -44,6 +47,7 @@
 #include "drawing/GPTextures.h"
 #include "drawing/GdiPStuff.h"
 #include "drawing/LineInfo.h"
+#include "drawing/PatternFills.h"
 #include "drawing/Patterns.h"
 #include "editor/file/LayoutFile.h"
 #include "editor/print/LabelPainting.h"
@@ -229,18 +233,21 @@ bool AddFlowerFields(TLayoutDokument& document)
     const bool applied = TDlgFuellung::Execute(&flowers.Fill(), area);
     SetModalHook(nullptr);
     TDlgFuellung::FreeInstance();
-    if (!applied || !chosen || flowers.Fill().Pattern().Kind() != pkFlower
-        || flowers.Fill().SecondFill().Kind != fkBlending)
+    // The flowers' centres and petals each filled with the pattern's own gradient.
+    const auto* pattern = dynamic_cast<const TPatternFlower*>(&flowers.Fill().Pattern());
+    if (!applied || !chosen || !pattern || pattern->PetalFill->Kind != pfkGradient
+        || pattern->CenterFill->Kind != pfkGradient)
         return false;
 
-    auto& title = Place(document, std::make_unique<TFeldText>(area, TGPPointF{40, 30}, nullptr), 40, 30, 400, 60);
+    auto& title = Place(document, std::make_unique<TFeldText>(area, TGPPointF{40, 30}, nullptr), 40, 30, 600, 60);
     title.SetText(QStringLiteral("Gärtnerei Blumenhof"));
 
-    auto& code = Place(document, std::make_unique<TFeldStrichcode>(area, TGPPointF{440, 40}, nullptr), 440, 40, 230, 150);
+    auto& code =
+        Place(document, std::make_unique<TFeldStrichcode>(area, TGPPointF{330, 110}, nullptr), 330, 110, 350, 230);
     code.BarcodeKind = bkEAN13;
-    code.CodeText = QStringLiteral("400638133393");
+    code.CodeText = QStringLiteral("4006381333931");
 
-    auto& address = Place(document, std::make_unique<TFeldText>(area, TGPPointF{40, 120}, nullptr), 40, 120, 380, 230);
+    auto& address = Place(document, std::make_unique<TFeldText>(area, TGPPointF{40, 110}, nullptr), 40, 110, 280, 240);
     address.SetMode(tmSerialData);
     address.SetDataText(QStringLiteral("»Name«\r\n»Strasse«\r\n»Ort«\r\nNr. »Nummer«"));
     return true;
@@ -251,7 +258,8 @@ bool AddFlowerFields(TLayoutDokument& document)
 int LabelsRead(const QString& pdf, int records)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     if (!process.waitForStarted() || !process.waitForFinished(-1) || process.exitCode() != 0)
         return -1;
     const QByteArray text = process.readAllStandardOutput();

@@ -460,7 +460,9 @@ private:
     bool Shareable(int n) const
     {
         const QByteArrayView body = FFile.BodyOf(*FFile.ObjectOf(n));
-        if (body.startsWith("<<")) {
+        // (A dictionary without the name /Type anywhere is not read as a value: functions of
+        // gradients of thousands of numbers are written by the thousand.)
+        if (body.startsWith("<<") && body.contains("/Type")) {
             const auto value = FFile.ValueOf(n);
             if (const TValue* type = value ? value->Find("/Type") : nullptr)
                 for (const char* own : {"/Page", "/Pages", "/Catalog", "/Annot"})

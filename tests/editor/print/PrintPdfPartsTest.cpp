@@ -155,7 +155,7 @@ TEST_F(PrintPdfParts, ASerialJobInPartsIsOneFileInTheOrderOfItsLabels)
     EXPECT_EQ(Pages(parts), 3);
     ExpectChecked(parts);
 
-    const QString text = TestSupport::ToolOutput("pdftotext", {"-enc", "UTF-8", parts, "-"});
+    const QString text = TestSupport::ToolOutput("pdftotext", {"-raw", "-enc", "UTF-8", parts, "-"});
     qsizetype from = 0;
     for (int r = 1; r <= 70; ++r) {
         const qsizetype at = text.indexOf(QStringLiteral("Nr. %1").arg(50000 + r), from);
