@@ -53,14 +53,7 @@ QByteArray WrittenPart(int part, int pages)
     return bytes;
 }
 
-QString Saved(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return path;
-}
+using PdfFixtures::Saved;
 
 // A device that takes no more than its room.
 class TFullDevice : public QBuffer {

@@ -561,7 +561,8 @@ TEST_F(PdfReadersTest, ASerialJobInParts)
     const QByteArray bytes = file.readAll();
     const qsizetype root = bytes.lastIndexOf("\n2 0 obj\n<</Type /Pages /Kids [");
     ASSERT_GE(root, 0) << "a file joined from parts";
-    EXPECT_EQ(bytes.mid(root).section(']', 0, 0).count(" R"), 3) << "a part for each page";
+    const QByteArray tail = bytes.mid(root);
+    EXPECT_EQ(tail.left(tail.indexOf(']')).count(" R"), 3) << "a part for each page";
 }
 
 } // namespace

@@ -94,8 +94,8 @@ protected:
         const qsizetype at = bytes.lastIndexOf("\n2 0 obj\n<</Type /Pages /Kids [");
         if (at < 0)
             return 0;
-        const QByteArray kids = bytes.mid(at).section('[', 1, 1).section(']', 0, 0);
-        return int(kids.count(" R"));
+        const QByteArray tail = bytes.mid(at);
+        return int(tail.left(tail.indexOf(']')).count(" R"));
     }
 
     // The file with its objects in the clear (qpdf's QDF form).
