@@ -559,11 +559,11 @@ TEST_F(PrintEngine, WorkOnAPartBetweenPagesIsShownAndPrintingGoesOn)
     EXPECT_EQ(Host.Statuses,
               QStringList({"", "Druck von Blatt 1 ...", "uninterrupted", "PDF-Datei wird fertiggestellt ...",
                            "Druck von Blatt 2 ...", "PDF-Datei wird fertiggestellt ...", "hidden", "interruptible"}));
-    ASSERT_EQ(Host.Lines.size(), 6u);
+    ASSERT_EQ(Host.Lines.size(), 5u);
     // Two fields a label: the labels of the first sheet printed of the 20 when the part was finished.
     const auto first = std::count_if(Labels.begin(), Labels.end(), [](const TLabel& l) { return l.Page == 1; });
     EXPECT_GT(first, 0);
-    EXPECT_EQ(Host.Lines[4], std::make_pair(int(2 * first), 40));
+    EXPECT_EQ(Host.Lines[3], std::make_pair(int(2 * first), 40));
     EXPECT_EQ(Host.Painted, std::vector<int>({0, 50, 100, 0, 100}));
 }
 

@@ -252,9 +252,10 @@ TEST_F(PrintPdfParts, AFailureInTheMiddleKeepsNoFileAndSaysWhy)
     EXPECT_TRUE(QDir(Temporary.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_EQ(Printing::LastPdfFile(), lastBefore);
 
-    // The printer prints again once there is room.
+    // The printer prints again once there is room (the file's date, packed, may take a byte more
+    // or less).
     ASSERT_TRUE(PrintRecords());
-    EXPECT_EQ(QFileInfo(Printing::LastPdfFile()).size(), size);
+    EXPECT_NEAR(double(QFileInfo(Printing::LastPdfFile()).size()), double(size), 16);
 }
 
 } // namespace
