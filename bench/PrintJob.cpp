@@ -19,12 +19,12 @@
 //
 // The flower label (FlowerLabelsFromMenu), as a new user makes it: a text, an area whose fill is
 // the pattern fill designer's "Blumen" with its default gradient element fill (the page chosen in
-// the designer and applied: every centre and petal filled with the pattern's own gradient), an EAN-13 and a serial address text with the record's number; Qt's writer
-// writes some 1.15 MB a label (a shading and a pattern object for every gradient element), so that
-// the PDF printer finishes a job of more than some 220 labels in parts (see PrintBackend.h). The
-// row reads the finished file with pdftotext afterwards (in the order of the pages' contents, -raw)
-// and counts the record numbers it finds in their order (labels_read); any label missing or out of
-// order fails the row.
+// the designer and applied: every centre and petal filled with the pattern's own gradient), an EAN-13 and a serial
+// address text with the record's number; Qt's writer writes some 1.15 MB a label (a shading and a pattern object for
+// every gradient element), so that the PDF printer finishes a job of more than some 220 labels in parts (see
+// PrintBackend.h). The row reads the finished file with pdftotext afterwards (in the order of the pages' contents,
+// -raw) and counts the record numbers it finds in their order (labels_read); any label missing or out of order fails
+// the row.
 //
 // With TAFELWERK_BENCH_UNFINISHED=1 the PDF printer finds no room for its temporary file and keeps
 // the file as Qt's writer writes it: the job without the finishing pass.
@@ -217,8 +217,7 @@ void AddMixedFields(TLayoutDokument& document, bool withFrame)
 bool AddFlowerFields(TLayoutDokument& document)
 {
     TLayoutBereich* area = document.Sheet().GetFirstBereich();
-    auto& flowers =
-        Place(document, std::make_unique<TFeldFlaeche>(area, TGPPointF{20, 20}, nullptr), 20, 20, 660, 330);
+    auto& flowers = Place(document, std::make_unique<TFeldFlaeche>(area, TGPPointF{20, 20}, nullptr), 20, 20, 660, 330);
     bool chosen = false;
     SetModalHook([&](QDialog& window) {
         auto* designer = qobject_cast<TDlgFuellung*>(&window);

@@ -119,7 +119,8 @@ TEST(PdfJoin, PartsBecomeOneFileWithTheirPagesInOrder)
     // Each part names its subset of the font by a tag of its own, so each has its font dictionaries;
     // the font's program, the same glyphs in the same order, is one.
     QSet<QByteArray> programs;
-    for (const auto& m : QRegularExpression(QStringLiteral("/FontFile2 (\\d+) 0 R")).globalMatch(QString::fromLatin1(bytes)))
+    for (const auto& m :
+         QRegularExpression(QStringLiteral("/FontFile2 (\\d+) 0 R")).globalMatch(QString::fromLatin1(bytes)))
         programs.insert(m.captured(1).toLatin1());
     EXPECT_EQ(bytes.count("/FontFile2"), 3);
     EXPECT_EQ(programs.size(), 1u) << "the parts' subsets of the same glyphs are the same";

@@ -212,8 +212,8 @@ private:
     TPrintCassettes* FCassettes = nullptr;
     int FFieldCount = 0;
     int FSheetNumber = 0;
-    bool FFinishing = false; // the printer finishes the document
-    bool FFinishRun = false; // the status shows the printer's work (of a part, or at the end)
+    bool FFinishing = false;        // the printer finishes the document
+    bool FFinishRun = false;        // the status shows the printer's work (of a part, or at the end)
     std::pair<int, int> FPrintLine; // the progress line's maximum and position before it
 };
 

@@ -265,9 +265,9 @@ private:
 
     // Writes the objects of FOrder with the map's numbers; of the object parentOf (the root of a
     // part's page tree) with the parent given. Each shareable object written is told to written.
-    void WriteObjects(TSink& out, const std::vector<int>& map, int parentOf = 0, QByteArrayView parent = {},
-                      const std::function<void(int number, QByteArrayView text, bool stream, QByteArrayView data)>&
-                          written = {})
+    void WriteObjects(
+        TSink& out, const std::vector<int>& map, int parentOf = 0, QByteArrayView parent = {},
+        const std::function<void(int number, QByteArrayView text, bool stream, QByteArrayView data)>& written = {})
     {
         const auto withParent = [&](int n, QByteArray& text, qsizetype from) {
             if (n == parentOf && text.endsWith(">>") && text.size() - from >= 4) {
@@ -574,9 +574,9 @@ private:
     TFile& FFile;
     const bool FPacked;
     TZlib FZlib;
-    std::vector<char> FShareable; // by old number, as Share found them
-    std::vector<int> FOrder;      // the objects written, by old number in their order
-    bool FRefused = false;        // the device refused bytes
+    std::vector<char> FShareable;  // by old number, as Share found them
+    std::vector<int> FOrder;       // the objects written, by old number in their order
+    bool FRefused = false;         // the device refused bytes
     std::vector<TXrefEntry> FXref; // by new number
     // The objects waiting for the next object stream.
     QByteArray FBatchIndex;
@@ -596,9 +596,8 @@ bool TWriter::WritePart(TJoinState& join, TStatistics& statistics)
     const TObject* topObject = FFile.ObjectOf(top);
     const auto node = topObject && !topObject->IsStream && top != root ? FFile.ValueOf(top) : std::nullopt;
     const TValue* type = node && node->Kind == TValue::Dict ? node->Find("/Type") : nullptr;
-    const auto pageCount = node && node->Kind == TValue::Dict && node->Find("/Count")
-        ? node->Find("/Count")->AsInteger()
-        : std::nullopt;
+    const auto pageCount =
+        node && node->Kind == TValue::Dict && node->Find("/Count") ? node->Find("/Count")->AsInteger() : std::nullopt;
     // The part's page tree goes under the join's root: its own root must be one.
     if (!type || !type->IsName("/Pages") || node->Find("/Parent") || !pageCount || *pageCount < 0)
         return false;
@@ -631,7 +630,9 @@ bool TWriter::WritePart(TJoinState& join, TStatistics& statistics)
     if (first) {
         WalkValue(
             FFile.BodyOf(*FFile.ObjectOf(root)), false,
-            [&](int r) { return r == top ? JoinPages : r < count ? map[r] : 0; }, &join.Catalog);
+            [&](int r) { return r == top ? JoinPages
+                             : r < count ? map[r]
+                                         : 0; }, &join.Catalog);
         join.Info = infoNumber ? map[infoNumber] : 0;
     }
     join.Kids.push_back(map[top]);
@@ -725,7 +726,8 @@ namespace {
 void SetUp(TFile& file, const TBounds& bounds, TProgressReport* report)
 {
     if (report)
-        file.SetWorkReport([report](PdfFile::TStep step, qint64 done, qint64 total) { report->Worked(step, done, total); });
+        file.SetWorkReport(
+            [report](PdfFile::TStep step, qint64 done, qint64 total) { report->Worked(step, done, total); });
     file.SetInflateBound(InflateBound(file.Pdf().size(), bounds));
     file.SetReadBound(bounds.Read);
     file.Held().SetBound(bounds.Held);

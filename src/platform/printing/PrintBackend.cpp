@@ -287,8 +287,9 @@ private:
             return false;
         FWriter.reset();
         if ((!FRaw.isOpen() && !FRaw.open()) || !FRaw.resize(0) || !FRaw.seek(0) || !BeginWriter())
-            return Fail(WriteFailure(QStringLiteral("Die temporäre Datei des PDF-Druckers kann nicht geschrieben werden."),
-                                     FRaw.fileName()));
+            return Fail(
+                WriteFailure(QStringLiteral("Die temporäre Datei des PDF-Druckers kann nicht geschrieben werden."),
+                             FRaw.fileName()));
         return true;
     }
 
@@ -307,8 +308,9 @@ private:
         qint64 size = 0;
         const uchar* raw = MapRaw(size);
         if (!raw)
-            return Fail(WriteFailure(QStringLiteral("Die temporäre Datei des PDF-Druckers kann nicht geschrieben werden."),
-                                     FRaw.fileName()));
+            return Fail(
+                WriteFailure(QStringLiteral("Die temporäre Datei des PDF-Druckers kann nicht geschrieben werden."),
+                             FRaw.fileName()));
         if (!FJoin)
             FJoin = std::make_unique<PdfCompact::TJoin>(FFile);
         const PdfCompact::TProgress progress = [&](qint64 done, qint64 total) {
@@ -326,7 +328,8 @@ private:
                                        "Teil geschrieben, den sie nicht lesen kann."));
         case PdfCompact::TResult::WriteFailed: break;
         }
-        return Fail(WriteFailure(QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden.").arg(FPath), FPath));
+        return Fail(
+            WriteFailure(QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden.").arg(FPath), FPath));
     }
 
     bool EndJoin()
@@ -335,7 +338,8 @@ private:
         if (FProgress)
             FProgress(FTotal, FTotal);
         return ended
-            || Fail(WriteFailure(QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden.").arg(FPath), FPath));
+            || Fail(WriteFailure(QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden.").arg(FPath),
+                                 FPath));
     }
 
     // A job of one part: the writer's file finished, or kept as it is when the pass does not read

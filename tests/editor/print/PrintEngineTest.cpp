@@ -131,7 +131,7 @@ public:
     bool CutMarks = false, CutLines = false;
     QStringList Statuses;
     std::vector<std::pair<int, int>> Lines; // the progress line's position and maximum at each status
-    std::vector<int> Painted; // the progress line's percentage at each repaint
+    std::vector<int> Painted;               // the progress line's percentage at each repaint
     int Hides = 0;
     bool Busy = false;
     int Saves = 0;

@@ -41,8 +41,9 @@ protected:
     void UseLabels(const QString& text, bool serial)
     {
         UseFormat(3, 8, 700, 370);
-        auto& area = Place(std::make_unique<TFeldFlaeche>(Document.Sheet().GetFirstBereich(), TGPPointF{20, 20}, nullptr),
-                           TGPRectF{20, 20, 660, 330});
+        auto& area =
+            Place(std::make_unique<TFeldFlaeche>(Document.Sheet().GetFirstBereich(), TGPPointF{20, 20}, nullptr),
+                  TGPRectF{20, 20, 660, 330});
         area.Fill().SetBlending(TFillBlending(bfHorz, 0xFFFFF0C0, 0xFF80A0FF));
         TFeldText& field = AddText(TGPRectF{50, 50, 600, 270}, 11, 0xFF000000);
         if (serial) {
@@ -244,7 +245,8 @@ TEST_F(PrintPdfParts, AFailureInTheMiddleKeepsNoFileAndSaysWhy)
     setrlimit(RLIMIT_FSIZE, &before);
     EXPECT_TRUE(message.startsWith(QStringLiteral("Der Druckauftrag konnte nicht abgeschlossen werden:\r")))
         << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("PDF-Datei")) && message.contains(QStringLiteral("kann nicht geschrieben werden")))
+    EXPECT_TRUE(message.contains(QStringLiteral("PDF-Datei"))
+                && message.contains(QStringLiteral("kann nicht geschrieben werden")))
         << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("temporäre"))) << "the job's file failed, not the temporary one";
     EXPECT_TRUE(QDir(Dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files | QDir::Hidden).isEmpty())
