@@ -8,12 +8,14 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,17 @@
 #include <zlib.h>
 
 namespace PdfFixtures {
+
+// The bytes as a file of the name in the folder, for the tools that read files; empty when it
+// could not be written.
+inline QString Saved(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
 
 struct TObjectText {
     QByteArray Body; // a value, or of a stream the entries of its dictionary
