@@ -21,9 +21,12 @@
 //     instead of feeding empty sheets without end.
 //   - The sheet number of the status text is the page being printed; counters advance only for
 //     labels that were painted, never for skipped positions.
-//   - While the printer finishes the document after the last page (the PDF printer finishing its
-//     file), the status text says so and the progress line follows that work to its end; the job
-//     stays modal and nothing cancels it (TPrintJobHost::BeginUninterrupted).
+//   - The job is modal from its first sheet to the end of the document (the PDF printer finishing
+//     its file and copying it included): nothing the user does reaches the program meanwhile and
+//     nothing cancels it (TPrintJobHost::BeginUninterrupted, from before the status window shows
+//     to after it is hidden); the start dialog before and the saving after take input as usual.
+//   - While the printer finishes the document after the last page, the status text says so and
+//     the progress line follows that work to its end.
 #include "document/SheetWalk.h"
 #include "editor/print/LabelPainting.h"
 #include "platform/printing/PrintBackend.h"
@@ -114,9 +117,9 @@ public:
     // The status window with this text (empty: shown without text).
     virtual void ShowStatus(const QString& /*text*/) {}
     virtual void HideStatus() {}
-    // Work of the job that runs to its end without the user (the printer finishing the document):
-    // from BeginUninterrupted to EndUninterrupted input to the program's windows and requests to
-    // close them are turned away; KeepPainted, called often meanwhile, lets the windows repaint.
+    // The job runs to its end without the user: from BeginUninterrupted to EndUninterrupted input
+    // to the program's windows and requests to close them are turned away; KeepPainted, called
+    // often while the printer finishes the document, lets the windows repaint.
     virtual void BeginUninterrupted() {}
     virtual void KeepPainted() {}
     virtual void EndUninterrupted() {}
