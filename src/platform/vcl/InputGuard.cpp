@@ -114,7 +114,8 @@ bool TInputGuardFilter::Admitted(QObject* receiver)
     if (!widget)
         return false;
     const auto& guards = Guards();
-    if (std::any_of(guards.begin(), guards.end(), [widget](const TInputGuard* g) { return g->AdmitsExplicitly(widget); }))
+    if (std::any_of(guards.begin(), guards.end(),
+                    [widget](const TInputGuard* g) { return g->AdmitsExplicitly(widget); }))
         return true;
     const QWidget* window = widget->window();
     return std::all_of(guards.begin(), guards.end(), [window](const TInputGuard* g) { return g->AdmitsModal(window); });
@@ -125,7 +126,8 @@ bool TInputGuardFilter::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (!IsInput(type) || Guards().empty())
         return false;
-    if (type == QEvent::Close && !watched->isWindowType() && !(watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()))
+    if (type == QEvent::Close && !watched->isWindowType()
+        && !(watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()))
         return false;
     if (Admitted(watched))
         return false;

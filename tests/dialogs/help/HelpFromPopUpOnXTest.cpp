@@ -85,8 +85,8 @@ void Tap(XTestInput& input, const char* key)
 
 // What became of one F1 in a pop-up.
 struct TOutcome {
-    bool PopUpClosed = false;  // by the F1, before anything else closed it
-    bool HelpActive = false;   // the program's active window is the help window
+    bool PopUpClosed = false; // by the F1, before anything else closed it
+    bool HelpActive = false;  // the program's active window is the help window
     bool PageDownScrolled = false;
     bool EscapeClosedHelp = false;
     bool DialogStayed = false; // the dialog beneath is open after the Escape
@@ -191,7 +191,8 @@ TEST_F(HelpFromPopUpOnXRun, Child)
             return month;
         }
         // The help window open before goes on beside the dialog.
-        if (helpOpen && !WaitFor([&] { return Viewer() && Viewer()->parentWidget() == &dialog && Viewer()->isVisible(); }))
+        if (helpOpen
+            && !WaitFor([&] { return Viewer() && Viewer()->parentWidget() == &dialog && Viewer()->isVisible(); }))
             ADD_FAILURE() << "the help window did not go on beside the dialog";
         QTest::qWait(500);
         // The user clicks the tab of the print date, away from the help window, and chooses a

@@ -87,7 +87,7 @@ public:
     QStringList Events;
     int Page = 0;
     int FailAtPage = 0;
-    std::vector<qint64> Finishing; // what EndDoc tells of its work after the last page
+    std::vector<qint64> Finishing;      // what EndDoc tells of its work after the last page
     std::function<void()> AtFirstSheet; // once, when the first sheet's drawing context is made
     std::function<void()> AtEnd;        // when the document ends
 
@@ -283,8 +283,9 @@ TEST_F(PrintEngine, CopiesRepeatEachLabelAndCountersStepAfterTheLastCopy)
     EXPECT_EQ(Labels[14].Origin, At(1, 1));
     EXPECT_EQ(Sink.Events,
               QStringList({"paper 2100 x 2970", "portrait", "title Adressen.twl", "begin", "page", "end"}));
-    EXPECT_EQ(Host.Statuses, QStringList({"uninterrupted", "", "Druck von Blatt 1 ...", "Druck von Blatt 2 ...",
-                                          "hidden", "interruptible"}));
+    EXPECT_EQ(Host.Statuses,
+              QStringList(
+                  {"uninterrupted", "", "Druck von Blatt 1 ...", "Druck von Blatt 2 ...", "hidden", "interruptible"}));
     EXPECT_EQ(AutoTextCounters[0].Current, 15) << "the print counters keep their advanced values";
 }
 
@@ -647,10 +648,10 @@ void SendInput(TMainWindowStandIn& window)
     QWindow* handle = window.windowHandle();
     const QPointF at = window.Button->geometry().center();
     const QPointF global = window.mapToGlobal(at);
-    QCoreApplication::postEvent(handle, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                                        Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(handle, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
-                                                        Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        handle, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        handle, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     QCoreApplication::postEvent(handle, new QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier));
     QCoreApplication::postEvent(handle, new QCloseEvent);
     QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at.toPoint());
