@@ -49,7 +49,7 @@ protected:
 };
 
 // Input as the window system queues it: posted to the widget's window, delivered when the message
-// loop runs.
+// loop runs. (The events of the mouse share one point in Qt, so only one click waits at a time.)
 void PostClick(QWidget* widget)
 {
     QWidget* window = widget->window();
@@ -61,6 +61,14 @@ void PostClick(QWidget* widget)
     QCoreApplication::postEvent(
         window->windowHandle(),
         new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+// A click as the window system delivers it at once: to the widget's window at the widget's place.
+void ClickOnScreen(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      widget->mapTo(window, widget->rect().center()));
 }
 
 void PostKeyAndClose(QWidget* window)
@@ -114,10 +122,11 @@ TEST(InputGuard, AnAdmittedCancelButtonTakesClicks)
 {
     TCountingWindow window;
     const TInputGuard guard({window.Cancel});
+    ClickOnScreen(window.Cancel);
+    ClickOnScreen(window.Other);
     PostClick(window.Cancel);
-    PostClick(window.Other);
     ProcessMessages();
-    EXPECT_EQ(window.CancelClicks, 1);
+    EXPECT_EQ(window.CancelClicks, 2);
     EXPECT_EQ(window.OtherClicks, 0);
 }
 
@@ -134,7 +143,7 @@ TEST(InputGuard, AWindowRunModallyInsideTheOperationTakesInput)
     question.resize(100, 50);
     QTimer::singleShot(0, [&] {
         (void)QTest::qWaitForWindowExposed(&question);
-        PostClick(window.Other);
+        ClickOnScreen(window.Other);
         PostClick(yes);
     });
     QTimer::singleShot(5000, &question, &QDialog::reject); // should the click not arrive

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QThread>
+#include <QPointerEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -18,7 +19,7 @@ protected:
 
 private:
     // Lets through what the guards admit; with no widget to judge, nothing.
-    static bool Admitted(QObject* receiver);
+    static bool Admitted(QObject* receiver, const QEvent* event);
 };
 
 namespace {
@@ -77,18 +78,29 @@ bool IsInput(QEvent::Type type)
     }
 }
 
-// The widget an event goes to: the widget itself, the widget of a top-level window of the window
-// system, or the nearest widget that holds a receiver of another kind (an action, a short-cut).
-QWidget* WidgetOf(QObject* receiver)
+// The widget an event goes to: the widget itself; for a top-level window of the window system, the
+// widget under the pointer (pointer events) or the focused widget (keys) of its widget; for a
+// receiver of another kind (an action, a short-cut), the nearest widget that holds it.
+QWidget* WidgetOf(QObject* receiver, const QEvent* event)
 {
     if (receiver->isWidgetType())
         return static_cast<QWidget*>(receiver);
     if (receiver->isWindowType()) {
         const auto* window = static_cast<QWindow*>(receiver);
         const auto widgets = QApplication::topLevelWidgets();
-        for (QWidget* widget : widgets)
-            if (widget->windowHandle() == window)
-                return widget;
+        for (QWidget* widget : widgets) {
+            if (widget->windowHandle() != window)
+                continue;
+            QWidget* inside = nullptr;
+            if (event->isPointerEvent()) {
+                const auto* pointer = static_cast<const QPointerEvent*>(event);
+                if (pointer->pointCount() > 0)
+                    inside = widget->childAt(pointer->points().front().position().toPoint());
+            } else if (event->isInputEvent()) {
+                inside = widget->focusWidget();
+            }
+            return inside ? inside : widget;
+        }
         return nullptr;
     }
     for (QObject* up = receiver->parent(); up; up = up->parent())
@@ -108,9 +120,9 @@ bool Within(const QWidget* widget, const QWidget* ancestor)
 
 } // namespace
 
-bool TInputGuardFilter::Admitted(QObject* receiver)
+bool TInputGuardFilter::Admitted(QObject* receiver, const QEvent* event)
 {
-    const QWidget* widget = WidgetOf(receiver);
+    const QWidget* widget = WidgetOf(receiver, event);
     if (!widget)
         return false;
     const auto& guards = Guards();
@@ -129,7 +141,7 @@ bool TInputGuardFilter::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::Close && !watched->isWindowType()
         && !(watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()))
         return false;
-    if (Admitted(watched))
+    if (Admitted(watched, event))
         return false;
     ++DroppedEvents;
     // A refused close leaves the window open; a refused drag shows that nothing can be dropped.
@@ -232,6 +244,11 @@ void ProcessMessages()
 {
     if (!QCoreApplication::instance())
         return;
+    // Under the guards of an operation they decide alone (a question it asks takes its answer).
+    if (TInputGuard::Active()) {
+        QCoreApplication::processEvents();
+        return;
+    }
     const TInputGuard guard;
     QCoreApplication::processEvents();
 }
