@@ -36,6 +36,9 @@ public:
 
     // Whether anything was drawn.
     bool IsEmpty() const;
+    // Whether everything drawn was kept: a drawing that could not be kept for want of memory is
+    // lost (the painter that draws here takes no exception).
+    bool Whole() const;
 
     // Plays the drawing onto the painter: every recorded transform followed by shift. Clips
     // given as outer (each a path with the transform it is set under, the first replacing, the
