@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 
 namespace {
@@ -421,7 +422,26 @@ bool PaintConicWedgesOnBitmap(TGPGraphics& graphics, const TGPRectF& rect, const
     for (int top = box.top(); top <= box.bottom();) {
         const QRect band(box.left(), top, box.width(), std::min(rows, box.bottom() + 1 - top));
         TGPBitmap bitmap(GpPictureMemory::NewPicture(band.width(), band.height()));
-        if (bitmap.GetLastStatus() != TStatus::Ok) {
+        // The wedges on the band; a band whose memory cannot be had (its picture, or what painting
+        // the wedges takes) is made smaller.
+        bool made = bitmap.GetLastStatus() == TStatus::Ok;
+        if (made) {
+            try {
+                TGPGraphics onBitmap(&bitmap);
+                onBitmap.SetPageUnit(TUnit::Pixel);
+                const TGPMatrix place(toPixels * QTransform::fromTranslate(-band.left(), -band.top()));
+                onBitmap.SetTransform(&place);
+                // Only the wedges that reach the band.
+                const QRectF bandReach = fromPixels.mapRect(QRectF(band)).intersected(ToQRectF(reach));
+                const TGPRectF wedgeReach{float(bandReach.x()), float(bandReach.y()), float(bandReach.width()),
+                                          float(bandReach.height())};
+                PaintConicWedges(onBitmap, rect, table, &wedgeReach, false);
+                onBitmap.Flush();
+            } catch (const std::bad_alloc&) {
+                made = false;
+            }
+        }
+        if (!made) {
             if (band.height() > LeastRows) {
                 rows = std::max(LeastRows, band.height() / 2);
                 continue;
@@ -434,17 +454,6 @@ bool PaintConicWedgesOnBitmap(TGPGraphics& graphics, const TGPRectF& rect, const
                 graphics.SetClip(&path, TCombineMode::Exclude);
             }
             return false;
-        }
-        {
-            TGPGraphics onBitmap(&bitmap);
-            onBitmap.SetPageUnit(TUnit::Pixel);
-            const TGPMatrix place(toPixels * QTransform::fromTranslate(-band.left(), -band.top()));
-            onBitmap.SetTransform(&place);
-            // Only the wedges that reach the band.
-            const QRectF bandReach = fromPixels.mapRect(QRectF(band)).intersected(ToQRectF(reach));
-            const TGPRectF wedgeReach{float(bandReach.x()), float(bandReach.y()), float(bandReach.width()),
-                                      float(bandReach.height())};
-            PaintConicWedges(onBitmap, rect, table, &wedgeReach, false);
         }
         TGPPointF points[4];
         worldPoints(band, points);

@@ -736,10 +736,13 @@ TEST(BlendInfo, ConicPictureInBandsOrWithoutMemory)
         EXPECT_EQ(diff.differingPixels, 0) << "bands of " << band << " pixels: up to " << diff.maxChannelDelta;
     }
     {
-        // Memory for a few bands of 50 rows, then none: the rest as plain wedges.
-        const GpPictureMemory::TScopedLimits scoped({220 * 50, 220 * 50 * 4});
-        const auto diff = TestSupport::CompareImages(paint(TSmoothingMode::AntiAlias), whole, 2);
-        EXPECT_EQ(diff.differingPixels, 0);
+        // Memory for two bands of 50 rows, then none: the rest as plain wedges.
+        const GpPictureMemory::TScopedLimits scoped({220 * 50, INT64_MAX});
+        const GpPictureMemory::TScopedBudget budget(3, true);
+        const QImage banded = paint(TSmoothingMode::AntiAlias);
+        EXPECT_GT(budget.Refused(), 0);
+        EXPECT_EQ(TestSupport::CompareImages(banded, whole, 2).differingPixels, 0);
+        EXPECT_GT(TestSupport::CompareImages(banded, plain, 0).differingPixels, 0) << "the bands laid";
     }
     const GpPictureMemory::TScopedLimits none({INT64_MAX, 0});
     EXPECT_EQ(TestSupport::CompareImages(paint(TSmoothingMode::AntiAlias), plain, 0).differingPixels, 0);
