@@ -1,6 +1,8 @@
 // The masks of a path and of copies of a shape, band by band, and the cut of figures by a clip.
 #include "platform/gdiplus/GpMaskFigures.h"
 
+#include "platform/gdiplus/GpPictureMemory.h"
+
 #include <QPolygonF>
 
 #include <algorithm>
@@ -10,6 +12,9 @@
 namespace GpInternal {
 
 namespace {
+
+// What Qt's general path operation takes for each element of the paths it combines, about.
+constexpr std::int64_t CutBytesPerElement = 640;
 
 // --- the lines of Qt's general path operation ---
 
@@ -146,8 +151,13 @@ QPainterPath CutByArea(const QPainterPath& figures, const QPainterPath& clip)
     if (figures.isEmpty() || clip.isEmpty())
         return QPainterPath();
     std::vector<QPointF> ring;
-    if (!CurvedConvexRing(clip, ring))
+    if (!CurvedConvexRing(clip, ring)) {
+        // Qt's path operation ends the program where its memory runs out: it is begun only with
+        // room for what it takes (some 300 bytes an element of the paths, measured; twice that).
+        if (!GpPictureMemory::Room((std::int64_t(figures.elementCount()) + clip.elementCount()) * CutBytesPerElement))
+            GpPictureMemory::OutOfMemory();
         return IntersectedAreas(figures, clip);
+    }
     QPainterPath result;
     result.setFillRule(figures.fillRule());
     std::vector<QPointF> lines;
