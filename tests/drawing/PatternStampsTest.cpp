@@ -12,6 +12,7 @@
 #include "drawing/PatternFills.h"
 #include "drawing/Patterns.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,41 @@ TEST_F(PatternStamps, StampedGridsPaintAsDrawnOnes)
                 const TestSupport::ImageDiff diff = TestSupport::CompareImages(viaStamps, direct, 2);
                 EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
             }
+}
+
+// A stamp whose picture cannot have its memory lays its element as it was drawn (and the next
+// element of its phase is stamped anew): the same pixels and colour walks, whichever stamp's
+// memory fails, once or from then on.
+TEST_F(PatternStamps, AStampWithoutMemoryLaysItsElementAsDrawn)
+{
+    for (const TStampCase& c : StampCases()) {
+        if (!c.Stamped)
+            continue;
+        SCOPED_TRACE(c.Name);
+        SeedSharedRandom(5);
+        const TPatternPtr whole = c.Make();
+        std::int64_t asked = 0;
+        QImage free;
+        {
+            const GpPictureMemory::TScopedBudget count(0, false);
+            free = Paint(*whole, 254, 0);
+            asked = count.Asked();
+        }
+        const std::vector<int> walk = WalkOf(*whole);
+        ASSERT_GT(asked, 2) << "stamps made";
+        for (const bool lasting : {false, true})
+            for (const std::int64_t n : {std::int64_t(1), std::int64_t(2), asked / 2, asked}) {
+                SCOPED_TRACE(testing::Message() << (lasting ? "from stamp " : "stamp ") << n << " of " << asked);
+                SeedSharedRandom(5);
+                const TPatternPtr limited = c.Make();
+                const GpPictureMemory::TScopedBudget budget(n, lasting);
+                const QImage picture = Paint(*limited, 254, 0);
+                EXPECT_GT(budget.Refused(), 0);
+                EXPECT_EQ(WalkOf(*limited), walk);
+                const TestSupport::ImageDiff diff = TestSupport::CompareImages(picture, free, 0);
+                EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
+            }
+    }
 }
 
 namespace {
