@@ -152,6 +152,19 @@ void OutOfMemory()
     throw std::bad_alloc();
 }
 
+void TPathGrowth::Adding(std::int64_t held, std::int64_t elements)
+{
+    const std::int64_t wanted = held + elements;
+    if (wanted <= FChecked)
+        return;
+    // A path's element: two coordinates and its kind; while growing, the old elements and the new.
+    constexpr std::int64_t ElementBytes = 24;
+    const std::int64_t next = std::max<std::int64_t>(2 * wanted, 4096);
+    if (!Room(3 * next * ElementBytes))
+        OutOfMemory();
+    FChecked = next;
+}
+
 void NoteShortage()
 {
     Shortage = true;

@@ -92,6 +92,18 @@ bool Room(std::int64_t bytes);
 // Ends a paint that cannot go on for want of memory: throws std::bad_alloc.
 [[noreturn]] void OutOfMemory();
 
+// Watches paths a paint builds element by element (Qt grows a path's elements without checking
+// its memory, copying them as they grow): before elements are added to paths holding held, asks
+// Room for the elements held and added, and as many again to grow into, each time they double;
+// without it the paint ends for want of memory.
+class TPathGrowth {
+public:
+    void Adding(std::int64_t held, std::int64_t elements);
+
+private:
+    std::int64_t FChecked = 0;
+};
+
 // A shortage that could not be thrown: noted, and taken (true once) by whoever reports it.
 void NoteShortage();
 bool TakeShortage();
