@@ -209,10 +209,13 @@ public:
 
 private:
     // The painter calling the engine takes no exception: a step that cannot be kept is lost, and
-    // the recording says so.
+    // the recording says so. It keeps nothing after it (a drawing after a lost change of the
+    // painter's state would not be the one drawn): what it holds is the drawing up to there.
     template <class F>
     void Guarded(F keep) noexcept
     {
+        if (Lost)
+            return;
         try {
             keep();
         } catch (const std::bad_alloc&) {
