@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Runs cases of bench_PatternSweep under address-space limits (ulimit -v) and prints what each
 # run came to: "ok" (the paint ended), "oom" (it ended with the program's message "Zu wenig
-# Arbeitsspeicher"), "crash" or "hang" (stopped after the time limit); a run that ended also says
-# whether its picture (window and A4 at 600 dpi) is the one the run without a limit painted. A case
-# first runs without a limit, which gives the address space it needs (the bench's address_MB, the
-# process's VmPeak); the limits are that plus each of the margins given (MiB, negative: below it).
+# Arbeitsspeicher"), "crash", "hang" (stopped after the time limit having hardly run) or "slow"
+# (stopped after it, busy); a run that ended also says whether its picture (window and A4 at
+# 600 dpi) is the one the run without a limit painted. A case first runs without a limit, which
+# gives the address space it needs (the bench's address_MB, the process's VmPeak); the limits are
+# that plus each of the margins given (MiB, negative: below it).
 #   scripts/pattern_limits.sh <regex of cases> [--bench build/bench/bench/bench_PatternSweep]
-#                             [--margins -100,-40,0,20,40,60,80,100,150] [--limit 300] [--core 5]
+#                             [--margins -100,-40,0,20,40,60,80,100,150] [--limit 1200] [--core 5]
 # The records of ../shared/findings are cases when TAFELWERK_SWEEP_RECORDS names that folder.
 set -uo pipefail
 filter="${1:?a regular expression of case names}"
 shift
 bench=build/bench/bench/bench_PatternSweep
 margins=-100,-40,0,20,40,60,80,100,150
-limit=300
+limit=1200
 core=0
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -35,11 +36,18 @@ run() {
   mkdir -p "$folder"
   (
     [ "$kib" != none ] && ulimit -v "$kib"
-    TAFELWERK_BENCH_PICTURES="$folder" exec timeout "$limit" taskset -c "$core" "$bench" \
-      --benchmark_filter="^${name}/" --benchmark_format=csv
+    TAFELWERK_BENCH_PICTURES="$folder" exec /usr/bin/time -f "%U %S" -o "$folder/cpu.txt" \
+      timeout "$limit" taskset -c "$core" "$bench" --benchmark_filter="^${name}/" --benchmark_format=csv
   ) >"$folder/out.csv" 2>"$folder/err.txt"
   local rc=$?
-  if [ $rc -eq 124 ]; then echo hang; return; fi
+  # Stopped after the time limit: a hang where it hardly ran (a fill waiting for a thread that
+  # never came), else only slow on a busy machine.
+  if [ $rc -eq 124 ]; then
+    local cpu
+    cpu=$(awk 'END { printf "%d", $1 + $2 }' "$folder/cpu.txt" 2>/dev/null)
+    if [ "${cpu:-0}" -lt $((limit / 10)) ]; then echo "hang (${cpu:-0} s run)"; else echo "slow (${cpu} s run)"; fi
+    return
+  fi
   if grep -q "Zu wenig Arbeitsspeicher" "$folder/out.csv"; then echo oom; return; fi
   if [ $rc -ne 0 ] || ! grep -q "${name}" "$folder/out.csv"; then echo "crash($rc)"; return; fi
   echo ok
@@ -63,6 +71,7 @@ for name in $cases; do
   space=$(grep "${name}" "$tmp/free/out.csv" | tail -n 1 | cut -d, -f"${column:-1}")
   peak=$(python3 -c "print(int(float('${space:-0}') * 1024))")
   printf '%s\tnone (needs %d MiB)\t%s\t\n' "$name" $((peak / 1024)) "$outcome"
+  [ "$outcome" = ok ] || continue
   IFS=, read -r -a list <<<"$margins"
   for m in "${list[@]}"; do
     outcome=$(run "$name" $((peak + m * 1024)) "m$m")
