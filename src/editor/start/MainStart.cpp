@@ -257,8 +257,11 @@ bool DeliverGuarded(const std::function<bool()>& deliver)
             HandleApplicationException(std::bad_alloc());
         return delivered;
     } catch (const std::exception& error) {
+        // (A shortage noted on the way out is this error's own.)
+        GpPictureMemory::TakeShortage();
         HandleApplicationException(error);
     } catch (...) {
+        GpPictureMemory::TakeShortage();
         HandleApplicationException(Exception(QStringLiteral("Unbekannter Fehler")));
     }
     return false;
