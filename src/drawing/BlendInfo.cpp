@@ -384,8 +384,9 @@ void PaintConicWedges(TGPGraphics& graphics, const TGPRectF& rect, const std::ar
 // clip's edge is as smooth as that of any other fill, where wedges filled on the device itself
 // would cut it into whole pixels. The pictures are bands of rows of bounded size whose edges lie
 // between device pixels, so that they meet without a seam; a band whose memory cannot be had is
-// answered by smaller ones. False when the device's pixels cannot be told or not even a small
-// band has memory: the rows not laid are then taken out of the clip, for the plain wedges.
+// answered by smaller ones, and where not even a small band has memory the paint ends for want
+// of it (GpPictureMemory.h), the bands laid before as they are. False when the device's pixels
+// cannot be told: the plain wedges then.
 bool PaintConicWedgesOnBitmap(TGPGraphics& graphics, const TGPRectF& rect, const std::array<ARGB, 129>& table,
                               const TGPRectF& reach)
 {
@@ -442,18 +443,10 @@ bool PaintConicWedgesOnBitmap(TGPGraphics& graphics, const TGPRectF& rect, const
             }
         }
         if (!made) {
-            if (band.height() > LeastRows) {
-                rows = std::max(LeastRows, band.height() / 2);
-                continue;
-            }
-            if (top > box.top()) {
-                TGPPointF laid[4];
-                worldPoints(QRect(box.left(), box.top(), box.width(), top - box.top()), laid);
-                TGPGraphicsPath path;
-                path.AddPolygon(laid, 4);
-                graphics.SetClip(&path, TCombineMode::Exclude);
-            }
-            return false;
+            if (band.height() <= LeastRows)
+                GpPictureMemory::OutOfMemory();
+            rows = std::max(LeastRows, band.height() / 2);
+            continue;
         }
         TGPPointF points[4];
         worldPoints(band, points);
