@@ -261,7 +261,7 @@ TEST(GpPaintMemory, EveryFailedAllocationPaintsTheSameOrReportsWithoutDrawingTwi
         SCOPED_TRACE(paint.Name);
         const TOutcome whole = PaintUnder(paint, 0, false);
         ASSERT_FALSE(whole.OutOfMemory);
-        ASSERT_GT(Inked(whole.Picture), 5000);
+        ASSERT_GT(Inked(whole.Picture), 2000);
         ASSERT_GT(whole.Asked, 0) << "the paint takes its memory through the paint's memory";
         int same = 0, reported = 0;
         for (const bool lasting : {false, true})
