@@ -16,7 +16,8 @@
 //            (the layout window at 100 % on 1,920 x 1,080 pixels, the field's corner 5 mm in),
 //            a4-600 and a4-1200 (an A4 page printed at 600 and 1,200 dpi, the field's corner 5 mm
 //            from the page's), pdf-600 (the same page written by the PDF writer at 600 dpi), bmp10k
-//            (a bitmap of 10,000 x 10,000 pixels onto which the field is drawn whole).
+//            (a bitmap of 10,000 x 10,000 pixels onto which the field is drawn whole; a case whose
+//            bitmap cannot be had ends with an error saying so).
 // The records of ../shared findings are rows of their own: Record/<file>/<device> (a file of the
 // folder TAFELWERK_SWEEP_RECORDS, read as the FeldFlaeche fuzz target reads it).
 // Counters: peak_MB, the most memory the process held during the paint beyond what it held
@@ -356,6 +357,11 @@ void PaintOnDevice(benchmark::State& state, TFeldBasis& field, const std::string
     } else if (device == "bmp10k") {
         constexpr int Size = 10000;
         TGPBitmap bitmap(Size, Size, TPixelFormat::Format32bppPARGB);
+        if (bitmap.GetLastStatus() != TStatus::Ok) {
+            // (Under an address-space limit below the bitmap's own bytes.)
+            state.SkipWithError("the device's pixels could not be had");
+            return;
+        }
         const float across =
             std::max(field.GetBoundsRight() - field.GetBoundsLeft(), field.GetBoundsBottom() - field.GetBoundsTop());
         const float scale = Size / across;
@@ -367,6 +373,8 @@ void PaintOnDevice(benchmark::State& state, TFeldBasis& field, const std::string
             graphics->TranslateTransform(-field.GetBoundsLeft(), -field.GetBoundsTop());
             measured([&] { field.Paint(*graphics); });
         }
+        // Every fourth pixel across and down.
+        Keep(bitmap.Image().scaled(Size / 4, Size / 4, Qt::IgnoreAspectRatio, Qt::FastTransformation), name);
     }
     state.counters["peak_MB"] = peak / 1024;
     state.counters["address_MB"] = StatusKb("VmPeak:") / 1024;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs cases of bench_PatternSweep under address-space limits (ulimit -v) and prints what each
 # run came to: "ok" (the paint ended), "oom" (it ended with the program's message "Zu wenig
-# Arbeitsspeicher"), "crash", "hang" (stopped after the time limit having hardly run) or "slow"
-# (stopped after it, busy); a run that ended also says whether its picture (window and A4 at
-# 600 dpi) is the one the run without a limit painted. A case first runs without a limit, which
+# Arbeitsspeicher"), "no device" (the bitmap to paint on could not be had), "crash", "hang"
+# (stopped after the time limit having hardly run) or "slow" (stopped after it, busy); a run that
+# ended also says whether its picture (window, A4 at 600 dpi, every fourth pixel of the 10,000²
+# bitmap) is the one the run without a limit painted. A case first runs without a limit, which
 # gives the address space it needs (the bench's address_MB, the process's VmPeak); the limits are
 # that plus each of the margins given (MiB, negative: below it).
 #   scripts/pattern_limits.sh <regex of cases> [--bench build/bench/bench/bench_PatternSweep]
@@ -49,6 +50,7 @@ run() {
     return
   fi
   if grep -q "Zu wenig Arbeitsspeicher" "$folder/out.csv"; then echo oom; return; fi
+  if grep -q "could not be had" "$folder/out.csv"; then echo "no device"; return; fi
   if [ $rc -ne 0 ] || ! grep -q "${name}" "$folder/out.csv"; then echo "crash($rc)"; return; fi
   echo ok
 }
