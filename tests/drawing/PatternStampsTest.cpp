@@ -192,8 +192,8 @@ TEST_F(PatternStamps, AStampWithoutMemoryLaysItsElementAsDrawn)
                                              asked};
         for (const bool lasting : {false, true})
             for (const std::int64_t n : failing) {
-                SCOPED_TRACE(testing::Message() << (lasting ? "from allocation " : "allocation ") << n << " of "
-                                                << asked);
+                SCOPED_TRACE(testing::Message()
+                             << (lasting ? "from allocation " : "allocation ") << n << " of " << asked);
                 SeedSharedRandom(5);
                 const TPatternPtr limited = c.Make();
                 const GpPictureMemory::TScopedBudget budget(n, lasting);
