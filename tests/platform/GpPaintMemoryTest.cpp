@@ -125,6 +125,17 @@ void UnderClipOfManyFigures(QImage& image, bool antialias, bool endsInADrawing)
         g.ResetClip();
 }
 
+// The paint on the picture in the turned world, smoothed, given the ellipse of the field.
+void OnTheEllipse(QImage& image, const std::function<void(TGPGraphics&, const TGPGraphicsPath&)>& paint)
+{
+    QPainter painter(&image);
+    TGPGraphics g(&painter);
+    SetWorld(g, true);
+    TGPGraphicsPath field;
+    field.AddEllipse(TGPRectF{0, 0, 200, 180});
+    paint(g, field);
+}
+
 const TPaintCase PaintCases[] = {
     {"clip layer, one picture", [](QImage& image) { UnderClipOfManyFigures(image, true, true); }},
     {"clip layer, one picture, aliased", [](QImage& image) { UnderClipOfManyFigures(image, false, true); }},
@@ -141,38 +152,29 @@ const TPaintCase PaintCases[] = {
      }},
     {"drawing painted as pixels",
      [](QImage& image) {
-         QPainter painter(&image);
-         TGPGraphics g(&painter);
-         SetWorld(g, true);
-         TGPGraphicsPath field;
-         field.AddEllipse(TGPRectF{0, 0, 200, 180});
-         g.SetClip(&field);
-         g.DrawAsPixels(DrawInk, Width * 31);
+         OnTheEllipse(image, [](TGPGraphics& g, const TGPGraphicsPath& field) {
+             g.SetClip(&field);
+             g.DrawAsPixels(DrawInk, Width * 31);
+         });
      }},
     {"path gradient in bands",
      [](QImage& image) {
-         QPainter painter(&image);
-         TGPGraphics g(&painter);
-         SetWorld(g, true);
-         TGPGraphicsPath field;
-         field.AddEllipse(TGPRectF{0, 0, 200, 180});
-         TGPPathGradientBrush brush(&field);
-         brush.SetCenterColor(0xC01E50A0);
-         ARGB around = 0x301E50A0;
-         int one = 1;
-         brush.SetSurroundColors(&around, one);
-         g.FillPath(&brush, &field);
+         OnTheEllipse(image, [](TGPGraphics& g, const TGPGraphicsPath& field) {
+             TGPPathGradientBrush brush(&field);
+             brush.SetCenterColor(0xC01E50A0);
+             ARGB around = 0x301E50A0;
+             int one = 1;
+             brush.SetSurroundColors(&around, one);
+             g.FillPath(&brush, &field);
+         });
      }},
     {"through copies in bands",
      [](QImage& image) {
          GpInternal::SetMaskBandPixels(Width * 19);
-         QPainter painter(&image);
-         TGPGraphics g(&painter);
-         SetWorld(g, true);
-         TGPGraphicsPath field;
-         field.AddEllipse(TGPRectF{0, 0, 200, 180});
-         g.SetClip(&field);
-         EXPECT_TRUE(g.PaintThroughCopies(Element(2.2f), Centres(5.3f), TGPRectF{0, 0, 200, 180}, DrawInk));
+         OnTheEllipse(image, [](TGPGraphics& g, const TGPGraphicsPath& field) {
+             g.SetClip(&field);
+             EXPECT_TRUE(g.PaintThroughCopies(Element(2.2f), Centres(5.3f), TGPRectF{0, 0, 200, 180}, DrawInk));
+         });
          GpInternal::SetMaskBandPixels(0);
      }},
     {"through copies the clip cuts",

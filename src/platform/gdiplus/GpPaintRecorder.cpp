@@ -121,29 +121,11 @@ public:
     }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
     {
-        Guarded([&] {
-            Draw([polygon = QPolygonF(QList<QPointF>(points, points + count)), mode](QPainter& p) {
-                if (mode == PolylineMode)
-                    p.drawPolyline(polygon);
-                else if (mode == ConvexMode)
-                    p.drawConvexPolygon(polygon);
-                else
-                    p.drawPolygon(polygon, mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
-            });
-        });
+        RecordPolygon<QPolygonF>(points, count, mode);
     }
     void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override
     {
-        Guarded([&] {
-            Draw([polygon = QPolygon(QList<QPoint>(points, points + count)), mode](QPainter& p) {
-                if (mode == PolylineMode)
-                    p.drawPolyline(polygon);
-                else if (mode == ConvexMode)
-                    p.drawConvexPolygon(polygon);
-                else
-                    p.drawPolygon(polygon, mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
-            });
-        });
+        RecordPolygon<QPolygon>(points, count, mode);
     }
     void drawRects(const QRectF* rects, int count) override
     {
@@ -234,6 +216,20 @@ private:
         Drawn = true;
         GpPictureMemory::Claim(std::int64_t(sizeof(TStep)), false);
         Steps.push_back([draw = std::move(draw)](TPlay& play) { draw(play.Painter); });
+    }
+    template <class TPolygon, class TPoint>
+    void RecordPolygon(const TPoint* points, int count, PolygonDrawMode mode)
+    {
+        Guarded([&] {
+            Draw([polygon = TPolygon(QList<TPoint>(points, points + count)), mode](QPainter& p) {
+                if (mode == PolylineMode)
+                    p.drawPolyline(polygon);
+                else if (mode == ConvexMode)
+                    p.drawConvexPolygon(polygon);
+                else
+                    p.drawPolygon(polygon, mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+            });
+        });
     }
 };
 
