@@ -16,13 +16,17 @@
 //            (the layout window at 100 % on 1,920 x 1,080 pixels, the field's corner 5 mm in),
 //            a4-600 and a4-1200 (an A4 page printed at 600 and 1,200 dpi, the field's corner 5 mm
 //            from the page's), pdf-600 (the same page written by the PDF writer at 600 dpi), bmp10k
-//            (a bitmap of 10,000 x 10,000 pixels onto which the field is drawn whole).
+//            (a bitmap of 10,000 x 10,000 pixels onto which the field is drawn whole; a case whose
+//            bitmap cannot be had ends with an error saying so).
 // The records of ../shared findings are rows of their own: Record/<file>/<device> (a file of the
 // folder TAFELWERK_SWEEP_RECORDS, read as the FeldFlaeche fuzz target reads it).
 // Counters: peak_MB, the most memory the process held during the paint beyond what it held
-// before (the device's pixels are made before), and for pdf-600 the file's bytes (the file kept
-// beside the pictures).
-// Each case runs once (--benchmark_repetitions for more); --benchmark_filter picks cases.
+// before (the device's pixels are made before), address_MB, the most address space the process
+// took (what an address-space limit must allow it, scripts/pattern_limits.sh), and for pdf-600
+// the file's bytes (the file kept beside the pictures).
+// Each case runs once (--benchmark_repetitions for more); --benchmark_filter picks cases. A case
+// whose paint runs out of memory (under an address-space limit) ends with the program's error
+// "Zu wenig Arbeitsspeicher".
 #include "BenchMain.h"
 #include "DevicePaint.h"
 #include "../fuzz/FieldFuzzSheet.h"
@@ -39,6 +43,7 @@
 #include "fields/FeldFlaeche.h"
 #include "fields/FeldForm.h"
 #include "fields/FieldKinds.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -53,6 +58,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -297,7 +303,7 @@ QImage A4Picture(int dpi)
 }
 
 // Paints the field on the device once an iteration; the paint's time, its peak memory.
-void PaintOn(benchmark::State& state, TFeldBasis& field, const std::string& device, const std::string& name)
+void PaintOnDevice(benchmark::State& state, TFeldBasis& field, const std::string& device, const std::string& name)
 {
     double peak = 0;
     const auto measured = [&](const std::function<void()>& paint) {
@@ -351,6 +357,11 @@ void PaintOn(benchmark::State& state, TFeldBasis& field, const std::string& devi
     } else if (device == "bmp10k") {
         constexpr int Size = 10000;
         TGPBitmap bitmap(Size, Size, TPixelFormat::Format32bppPARGB);
+        if (bitmap.GetLastStatus() != TStatus::Ok) {
+            // (Under an address-space limit below the bitmap's own bytes.)
+            state.SkipWithError("the device's pixels could not be had");
+            return;
+        }
         const float across =
             std::max(field.GetBoundsRight() - field.GetBoundsLeft(), field.GetBoundsBottom() - field.GetBoundsTop());
         const float scale = Size / across;
@@ -362,8 +373,24 @@ void PaintOn(benchmark::State& state, TFeldBasis& field, const std::string& devi
             graphics->TranslateTransform(-field.GetBoundsLeft(), -field.GetBoundsTop());
             measured([&] { field.Paint(*graphics); });
         }
+        // Every fourth pixel across and down.
+        Keep(bitmap.Image().scaled(Size / 4, Size / 4, Qt::IgnoreAspectRatio, Qt::FastTransformation), name);
     }
     state.counters["peak_MB"] = peak / 1024;
+    state.counters["address_MB"] = StatusKb("VmPeak:") / 1024;
+}
+
+// Paints the field on the device once an iteration; the paint's time, its peak memory. A paint
+// that runs out of memory ends as the program's own does (the error "Zu wenig Arbeitsspeicher").
+void PaintOn(benchmark::State& state, TFeldBasis& field, const std::string& device, const std::string& name)
+{
+    try {
+        PaintOnDevice(state, field, device, name);
+    } catch (const std::bad_alloc&) {
+        GpPictureMemory::NoteShortage();
+    }
+    if (GpPictureMemory::TakeShortage())
+        state.SkipWithError("Zu wenig Arbeitsspeicher");
 }
 
 const char* const Devices[] = {"fuzz", "window", "a4-600", "pdf-600", "a4-1200", "bmp10k"};

@@ -3,6 +3,7 @@
 #include "drawing/PaintValues.h"
 #include "drawing/PatternFills.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_set>
 
@@ -324,7 +326,7 @@ bool TElementStamps::Lay(const TGPPointF& centre)
         TakeColours();
     } else {
         // Drawn at the element's own position: those of its phase lie within rounding of it.
-        stamp = &Make(centre, QPoint(int(bx) - FAnchor, int(by) - FAnchor), std::move(FKey));
+        stamp = Make(centre, QPoint(int(bx) - FAnchor, int(by) - FAnchor), std::move(FKey));
         FKey = std::vector<std::int32_t>();
         ++FMadeHere;
     }
@@ -333,7 +335,7 @@ bool TElementStamps::Lay(const TGPPointF& centre)
     // each element a phase of its own: stamps then cost more than they save.
     if (++FLaidHere >= MinLaidToJudge && FMadeHere * 2 > FLaidHere)
         FEnabled = false;
-    if (!stamp->Picture.isNull()) {
+    if (stamp && !stamp->Picture.isNull()) {
         FWaiting.push_back(stamp->Picture);
         FWaitingAt.push_back(QPoint(int(bx) - FAnchor, int(by) - FAnchor) + stamp->Offset);
         if (FWaiting.size() >= 4096)
@@ -348,7 +350,7 @@ void TElementStamps::TakeColours()
         take.Fill->SkipIndices(take.Count);
 }
 
-const TElementStamps::TStamp& TElementStamps::Make(const TGPPointF& centre, const QPoint& corner,
+const TElementStamps::TStamp* TElementStamps::Make(const TGPPointF& centre, const QPoint& corner,
                                                    std::vector<std::int32_t>&& key)
 {
     // The element drawn by its own drawing in the device's coordinates, onto the scratch picture
@@ -385,7 +387,21 @@ const TElementStamps::TStamp& TElementStamps::Make(const TGPPointF& centre, cons
     }
     TStamp stamp;
     if (right >= left) {
-        stamp.Picture = FScratch.copy(QRect(QPoint(left, top), QPoint(right, bottom)));
+        stamp.Picture = GpPictureMemory::NewPicture(right - left + 1, bottom - top + 1, FScratch.format());
+        if (stamp.Picture.isNull()) {
+            // No memory for the stamp: the element goes on the device from the scratch picture
+            // (after the stamps that wait), and the next one of its phase is stamped anew.
+            Flush();
+            const QImage* scratch = &FScratch;
+            FGraphics.DrawPixelImages(&scratch, &corner, 1);
+            return nullptr;
+        }
+        stamp.Picture.setDotsPerMeterX(FScratch.dotsPerMeterX());
+        stamp.Picture.setDotsPerMeterY(FScratch.dotsPerMeterY());
+        const int depth = FScratch.depth() / 8;
+        for (int y = top; y <= bottom; ++y)
+            std::memcpy(stamp.Picture.scanLine(y - top), FScratch.constScanLine(y) + std::size_t(left) * depth,
+                        std::size_t(right - left + 1) * depth);
         stamp.Offset = QPoint(left, top);
     }
     const std::size_t bytes = std::size_t(stamp.Picture.sizeInBytes()) + key.size() * 4 + 64;
@@ -396,7 +412,7 @@ const TElementStamps::TStamp& TElementStamps::Make(const TGPPointF& centre, cons
         FBytes = 0;
     }
     FBytes += bytes;
-    return FCache.emplace(std::move(key), std::move(stamp)).first->second;
+    return &FCache.emplace(std::move(key), std::move(stamp)).first->second;
 }
 
 void TElementStamps::Flush()

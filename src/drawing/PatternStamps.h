@@ -100,7 +100,9 @@ private:
     // The phase of the element at centre on the device (to 1/Phases of a pixel) and the orders of
     // magnitude of its extent, across and down; p gets its position in pixels.
     void PositionKey(const TGPPointF& centre, QPointF& p, std::int64_t& across, std::int64_t& down) const;
-    const TStamp& Make(const TGPPointF& centre, const QPoint& corner, std::vector<std::int32_t>&& key);
+    // The stamp of the element at centre, drawn from corner on, kept under key; nullptr when there is
+    // no memory for it (the element is then laid as drawn).
+    const TStamp* Make(const TGPPointF& centre, const QPoint& corner, std::vector<std::int32_t>&& key);
     void TakeColours();
 
     TGPGraphics& FGraphics;

@@ -12,6 +12,7 @@
 #include "drawing/PatternFills.h"
 #include "drawing/Patterns.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@
 
 #include <cmath>
 #include <functional>
+#include <new>
+#include <set>
 
 namespace {
 
@@ -162,6 +165,53 @@ TEST_F(PatternStamps, StampedGridsPaintAsDrawnOnes)
                 const TestSupport::ImageDiff diff = TestSupport::CompareImages(viaStamps, direct, 2);
                 EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
             }
+}
+
+// A stamp whose picture cannot have its memory lays its element as it was drawn (and the next
+// element of its phase is stamped anew): the same pixels and colour walks, whichever allocation of
+// the paint fails once. Where the failures last, the paint is the same or ends for want of memory
+// (the elements' own fills, a gradient in bands, take the paint's memory too).
+TEST_F(PatternStamps, AStampWithoutMemoryLaysItsElementAsDrawn)
+{
+    for (const TStampCase& c : StampCases()) {
+        if (!c.Stamped)
+            continue;
+        SCOPED_TRACE(c.Name);
+        SeedSharedRandom(5);
+        const TPatternPtr whole = c.Make();
+        std::int64_t asked = 0;
+        QImage free;
+        {
+            const GpPictureMemory::TScopedBudget count(0, false);
+            free = Paint(*whole, 254, 0);
+            asked = count.Asked();
+        }
+        const std::vector<int> walk = WalkOf(*whole);
+        ASSERT_GT(asked, 0) << "stamps made";
+        const std::set<std::int64_t> failing{1, std::min<std::int64_t>(2, asked), std::max<std::int64_t>(1, asked / 2),
+                                             asked};
+        for (const bool lasting : {false, true})
+            for (const std::int64_t n : failing) {
+                SCOPED_TRACE(testing::Message()
+                             << (lasting ? "from allocation " : "allocation ") << n << " of " << asked);
+                SeedSharedRandom(5);
+                const TPatternPtr limited = c.Make();
+                const GpPictureMemory::TScopedBudget budget(n, lasting);
+                QImage picture;
+                try {
+                    picture = Paint(*limited, 254, 0);
+                } catch (const std::bad_alloc&) {
+                    // The elements' own fills take the paint's memory too (a gradient in bands):
+                    // where it lasts, the paint may end for want of it.
+                    EXPECT_TRUE(lasting) << "a single failure is answered by a slower way";
+                    continue;
+                }
+                EXPECT_GT(budget.Refused(), 0);
+                EXPECT_EQ(WalkOf(*limited), walk);
+                const TestSupport::ImageDiff diff = TestSupport::CompareImages(picture, free, 0);
+                EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
+            }
+    }
 }
 
 namespace {

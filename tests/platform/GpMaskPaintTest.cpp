@@ -8,6 +8,7 @@
 #include "platform/gdiplus/GpCoverage.h"
 #include "platform/gdiplus/GpInternal.h"
 #include "platform/gdiplus/GpMaskPaint.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 
 #include "TestSupport.h"
 
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -392,11 +394,7 @@ const std::function<void(TGPGraphics&, const TGPRectF&)> Fills[] = {
 
 // Restores the band settings however a test ends.
 struct TBandSettings {
-    ~TBandSettings()
-    {
-        GpInternal::SetMaskBandPixels(0);
-        GpInternal::SetMaskBandLimit(0);
-    }
+    ~TBandSettings() { GpInternal::SetMaskBandPixels(0); }
 };
 
 } // namespace
@@ -418,25 +416,26 @@ TEST(GpMaskPaint, BandsPaintAsOneBand)
     }
 }
 
-// Bands whose memory cannot be had are made in halves, down to single rows of at most 64 pixels
-// whatever the limit: the same pixels, more slowly.
+// Bands whose memory cannot be had are made in halves, down to single rows of at most 64 pixels:
+// the same pixels, more slowly. Where not even such a row can be had the paint ends for want of
+// memory, having laid nothing.
 TEST(GpMaskPaint, FailedBandMemoryPaintsTheSamePixels)
 {
     const TBandSettings restore;
     for (const auto& fill : Fills) {
         const QImage free = PaintCopies(fill);
-        GpInternal::SetMaskBandLimit(4'000);
-        const QImage limited = PaintCopies(fill);
-        EXPECT_LE(GpInternal::LastMaskReport().SmallestBand * 8, 4'000);
-        GpInternal::SetMaskBandLimit(1);
-        const QImage least = PaintCopies(fill);
-        EXPECT_LE(GpInternal::LastMaskReport().SmallestBand, 64);
-        GpInternal::SetMaskBandLimit(0);
-        // Narrower bands start a gradient's steps elsewhere: a level at most.
-        for (const QImage* image : {&limited, &least}) {
-            const auto diff = TestSupport::CompareImages(*image, free, 1);
-            EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
+        QImage limited;
+        {
+            const GpPictureMemory::TScopedLimits scoped({GpPictureMemory::TLimits().BandPixels, 4'000});
+            limited = PaintCopies(fill);
         }
+        EXPECT_LE(GpInternal::LastMaskReport().SmallestBand * 8, 4'000);
+        EXPECT_GT(GpInternal::LastMaskReport().SmallestBand, 64) << "bands no smaller than memory asks";
+        // Narrower bands start a gradient's steps elsewhere: a level at most.
+        const auto diff = TestSupport::CompareImages(limited, free, 1);
+        EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
+        const GpPictureMemory::TScopedLimits none({GpPictureMemory::TLimits().BandPixels, 1});
+        EXPECT_THROW(PaintCopies(fill), std::bad_alloc);
     }
 }
 

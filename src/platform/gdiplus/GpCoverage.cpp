@@ -2,7 +2,11 @@
 // figures reaches a raster device.
 #include "platform/gdiplus/GpCoverage.h"
 
+#include "platform/gdiplus/GpPictureMemory.h"
+
 #include <cstdint>
+#include <new>
+#include <optional>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -250,6 +254,12 @@ void TAreaEdges::AddTo(TCentreCrossings& crossings, int top, int rows) const
             Edges(f, [&](QPointF p, QPointF q) { crossings.Line(p, q); });
 }
 
+void TAreaEdges::ReserveScratch()
+{
+    // A curve is halved MaxHalvings times at most.
+    FScratch.reserve(std::size_t(1) << MaxHalvings);
+}
+
 TFlatFigures TAreaEdges::Flattened() const
 {
     TFlatFigures flat;
@@ -405,37 +415,66 @@ void MultiplyByCoverage(QImage& picture, const QRect& part, const QPainterPath& 
     const QRect block = part.intersected(picture.rect());
     if (block.isEmpty() || picture.format() != QImage::Format_ARGB32_Premultiplied)
         return;
+    // One strip takes every figure: their rows are not looked at.
+    const bool inStrips = std::clamp<std::int64_t>(StripPixels / block.width(), 1, block.height()) < block.height();
+    MultiplyByCoverage(picture, block, TAreaEdges(area, toPicture, inStrips), antialias);
+}
+
+void MultiplyByCoverage(QImage& picture, const QRect& part, const TAreaEdges& edges, bool antialias,
+                        TCoverageRow* spare)
+{
+    const QRect block = part.intersected(picture.rect());
+    if (block.isEmpty() || picture.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
     const int width = block.width(), height = block.height();
     const auto rowOf = [&](int y) { return reinterpret_cast<QRgb*>(picture.scanLine(block.top() + y)) + block.left(); };
-    if (area.elementCount() == 0) {
+    if (edges.Empty()) {
         for (int y = 0; y < height; ++y)
             std::fill(rowOf(y), rowOf(y) + width, 0u);
         return;
     }
-    const bool alternate = area.fillRule() == Qt::OddEvenFill;
-    const int stripRows = int(std::clamp<std::int64_t>(StripPixels / width, 1, height));
-    // One strip takes every figure: their rows are not looked at.
-    const TAreaEdges edges(area, toPicture, stripRows < height);
-    std::vector<float> coverage(std::size_t(width) + 2);
-    for (int top = 0; top < height; top += stripRows) {
+    const bool alternate = edges.Alternate();
+    const bool spareFits = spare && spare->Cells.Width() >= width;
+    std::vector<float> own;
+    if (!spareFits)
+        own.resize(std::size_t(width) + 2);
+    float* coverage = spareFits ? spare->Coverage.data() : own.data();
+    int stripRows = int(std::clamp<std::int64_t>(StripPixels / width, 1, height));
+    for (int top = 0; top < height;) {
         const int rows = std::min(stripRows, height - top);
         // The strip in the picture's rows; points on the 64ths of a pixel move by whole pixels
-        // onto the strip's own.
-        if (antialias) {
-            TCoverage cells(width, rows);
-            edges.AddTo(cells, block.left(), block.top() + top);
-            for (int y = 0; y < rows; ++y) {
-                cells.Row(y, coverage.data(), alternate);
-                MultiplyByLevels(rowOf(top + y), coverage.data(), width);
+        // onto the strip's own. Its memory first: a failure leaves its rows as they are.
+        try {
+            if (antialias) {
+                std::optional<TCoverage> strip;
+                TCoverage* cells = nullptr;
+                if (rows == 1 && spareFits) {
+                    spare->Cells.Clear();
+                    cells = &spare->Cells;
+                } else {
+                    GpPictureMemory::Claim(std::int64_t(width + 2) * rows * std::int64_t(sizeof(float)), false);
+                    cells = &strip.emplace(width, rows);
+                }
+                edges.AddTo(*cells, block.left(), block.top() + top);
+                for (int y = 0; y < rows; ++y) {
+                    cells->Row(y, coverage, alternate);
+                    MultiplyByLevels(rowOf(top + y), coverage, width);
+                }
+            } else {
+                TCentreCrossings crossings(block.top() + top, rows, block.left());
+                edges.AddTo(crossings, block.top() + top, rows);
+                for (int y = 0; y < rows; ++y) {
+                    crossings.Row(y, coverage, width, alternate);
+                    MultiplyByLevels(rowOf(top + y), coverage, width);
+                }
             }
-        } else {
-            TCentreCrossings crossings(block.top() + top, rows, block.left());
-            edges.AddTo(crossings, block.top() + top, rows);
-            for (int y = 0; y < rows; ++y) {
-                crossings.Row(y, coverage.data(), width, alternate);
-                MultiplyByLevels(rowOf(top + y), coverage.data(), width);
-            }
+        } catch (const std::bad_alloc&) {
+            if (rows == 1)
+                throw;
+            stripRows = std::max(1, rows / 2);
+            continue;
         }
+        top += rows;
     }
 }
 

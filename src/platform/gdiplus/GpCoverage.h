@@ -281,6 +281,9 @@ public:
     void AddTo(TCentreCrossings& crossings, int top, int rows) const;
     bool Alternate() const { return FArea.fillRule() == Qt::OddEvenFill; }
     bool Empty() const { return FFigures.empty(); }
+    // Takes ahead the memory that handing out the edges of a curve needs, so that AddTo(TCoverage)
+    // takes none.
+    void ReserveScratch();
     // The outline on the picture's pixels before its points are put on the 64ths.
     TFlatFigures Flattened() const;
 
@@ -320,5 +323,21 @@ void MultiplyByLevels(QRgb* row, const float* coverage, int width);
 // the part is worked through in strips of rows, each with the figures that reach it.
 void MultiplyByCoverage(QImage& picture, const QRect& part, const QPainterPath& area, const QTransform& toPicture,
                         bool antialias);
+
+// What multiplying a picture by a coverage one row at a time takes, made ahead: the cells of a
+// row and the row's coverage, for rows of at most width pixels.
+struct TCoverageRow {
+    explicit TCoverageRow(int width) : Cells(width, 1), Coverage(std::size_t(std::max(width, 0)) + 2) {}
+    TCoverage Cells;
+    std::vector<float> Coverage;
+};
+
+// The same with the area's edges made before (the transform theirs). The cells of a strip are
+// working memory of the paint (GpPictureMemory.h): a strip whose cells cannot be had is made
+// smaller, down to single rows, which go in spare where one is given (with edges whose scratch
+// is reserved, an anti-aliased area then takes no memory at all); a row whose memory cannot be
+// had throws std::bad_alloc, the rows before it multiplied, those after it not.
+void MultiplyByCoverage(QImage& picture, const QRect& part, const TAreaEdges& edges, bool antialias,
+                        TCoverageRow* spare = nullptr);
 
 } // namespace GpInternal

@@ -1,6 +1,8 @@
 // The masks of a path and of copies of a shape, band by band, and the cut of figures by a clip.
 #include "platform/gdiplus/GpMaskFigures.h"
 
+#include "platform/gdiplus/GpPictureMemory.h"
+
 #include <QPolygonF>
 
 #include <algorithm>
@@ -10,6 +12,9 @@
 namespace GpInternal {
 
 namespace {
+
+// What Qt's general path operation takes for each element of the paths it combines, about.
+constexpr std::int64_t CutBytesPerElement = 640;
 
 // --- the lines of Qt's general path operation ---
 
@@ -146,16 +151,23 @@ QPainterPath CutByArea(const QPainterPath& figures, const QPainterPath& clip)
     if (figures.isEmpty() || clip.isEmpty())
         return QPainterPath();
     std::vector<QPointF> ring;
-    if (!CurvedConvexRing(clip, ring))
+    if (!CurvedConvexRing(clip, ring)) {
+        // Qt's path operation ends the program where its memory runs out: it is begun only with
+        // room for what it takes (some 300 bytes an element of the paths, measured; twice that).
+        if (!GpPictureMemory::Room((std::int64_t(figures.elementCount()) + clip.elementCount()) * CutBytesPerElement))
+            GpPictureMemory::OutOfMemory();
         return IntersectedAreas(figures, clip);
+    }
     QPainterPath result;
     result.setFillRule(figures.fillRule());
     std::vector<QPointF> lines;
+    GpPictureMemory::TPathGrowth growth;
     for (const TFigureRange& f : FigureRanges(figures)) {
         OperationLines(figures, f.First, f.Last, lines);
         const std::vector<QPointF> cut = CutByConvexRing(ring, lines);
         if (cut.size() < 3)
             continue;
+        growth.Adding(result.elementCount(), std::int64_t(cut.size()) + 1);
         QPolygonF polygon(cut.begin(), cut.end());
         polygon << cut.front();
         result.addPolygon(polygon);
@@ -179,9 +191,12 @@ QPainterPath FiguresReaching(const QPainterPath& path, const QTransform& toPixel
     const std::vector<TFigureRange> figures = FigureRanges(path);
     QPainterPath kept;
     kept.setFillRule(path.fillRule());
+    GpPictureMemory::TPathGrowth growth;
     for (const TFigureRange& f : figures)
-        if (toPixels.mapRect(f.Bounds).intersects(reach))
+        if (toPixels.mapRect(f.Bounds).intersects(reach)) {
+            growth.Adding(kept.elementCount(), f.Last - f.First + 1);
             AppendFigure(kept, path, f, QPointF());
+        }
     return kept;
 }
 
@@ -304,6 +319,8 @@ TCopiesMask::TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& 
     across.setFillRule(shape.fillRule());
     FEdgePath.setFillRule(shape.fillRule());
     std::vector<QPointF> inside;
+    // (The paths of the copies across the clip's edge grow only with room for them.)
+    GpPictureMemory::TPathGrowth growth;
     // A point lies so near the middle between two 64ths of a pixel that the copy's rounding (and
     // the stamps' fraction of a pixel) may put it on the other.
     const std::vector<std::size_t> sensitive = exact ? SensitivePoints() : std::vector<std::size_t>();
@@ -338,6 +355,7 @@ TCopiesMask::TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& 
         if (exact)
             exactElements -= shape.elementCount();
         // Figure by figure: the copy as the caller builds it where there is one.
+        growth.Adding(std::int64_t(FEdgePath.elementCount()) + across.elementCount(), 2 * shape.elementCount());
         const QPainterPath built = exact ? exact(i) : QPainterPath();
         const QPainterPath& copy = exact ? built : shape;
         const QPointF offset = exact ? QPointF() : o;
@@ -347,8 +365,11 @@ TCopiesMask::TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& 
                 AppendFigure(part == TAreaSides::Inside ? FEdgePath : across, copy, f, offset);
         }
     }
-    if (!across.isEmpty())
-        FEdgePath.addPath(CutByArea(across, clip));
+    if (!across.isEmpty()) {
+        const QPainterPath cut = CutByArea(across, clip);
+        growth.Adding(FEdgePath.elementCount(), cut.elementCount());
+        FEdgePath.addPath(cut);
+    }
     FEdgePath.setFillRule(shape.fillRule());
     FEdges.emplace(FEdgePath, toPixels, true);
     if (!FEdgePath.isEmpty())

@@ -7,6 +7,7 @@
 #include "platform/gdiplus/GpInternal.h"
 #include "platform/gdiplus/GpMaskFigures.h"
 #include "platform/gdiplus/GpPath.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -30,7 +31,6 @@ constexpr int DefaultBandPixels = 1 << 20;
 constexpr int LeastBandWidth = 64;
 
 std::atomic<int> BandPixelsWanted{DefaultBandPixels};
-std::atomic<std::size_t> BandLimit{0};
 thread_local TMaskReport LastReport;
 
 } // namespace
@@ -50,11 +50,6 @@ void PictureForDevice(QImage& picture, const QPainter& painter)
     const QPaintEngine* engine = painter.paintEngine();
     if (engine && engine->type() == QPaintEngine::Pdf && picture.format() == QImage::Format_ARGB32_Premultiplied)
         picture.convertTo(QImage::Format_ARGB32);
-}
-
-void SetMaskBandLimit(std::size_t bytes)
-{
-    BandLimit = bytes;
 }
 
 TMaskReport LastMaskReport()
@@ -181,11 +176,8 @@ bool TGPGraphics::PaintThroughMask(GpInternal::TMaskSource& mask, const std::fun
     GpInternal::TMaskBands job{mask, antialias, paint, columns, QImage(), area.topLeft(), QRect()};
     // A vector page gets one picture (a viewer that smooths the edges of pictures shows a line where
     // two meet), or few where the area is too large for one.
-    if (FPrinterLike && double(area.width()) * double(area.height()) <= GpInternal::MaskPicturePixels) {
-        job.Whole = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-        if (!job.Whole.isNull())
-            job.Whole.fill(0);
-    }
+    if (FPrinterLike && double(area.width()) * double(area.height()) <= GpInternal::MaskPicturePixels)
+        job.Whole = GpPictureMemory::NewPicture(area.width(), area.height(), QImage::Format_ARGB32_Premultiplied, true);
     const int bandPixels = GpInternal::MaskBandPixels() * (FPrinterLike && job.Whole.isNull() ? 8 : 1);
     const int rows = std::clamp(bandPixels / std::max(1, area.width()), 1, area.height());
     for (int top = area.top(); top <= area.bottom(); top += rows)
@@ -205,9 +197,10 @@ void TGPGraphics::PaintMaskBands(GpInternal::TMaskBands& job, const QRect& band)
     const std::size_t pixels = std::size_t(band.width()) * std::size_t(band.height());
     const std::size_t bytes =
         pixels * 4 + (job.Antialias ? (pixels + 2 * std::size_t(band.height())) * sizeof(float) : 0);
-    const std::size_t limit = GpInternal::BandLimit.load();
-    if (least || limit == 0 || bytes <= limit) {
-        QImage picture(band.size(), QImage::Format_ARGB32_Premultiplied);
+    if (least || bytes <= std::uint64_t(GpPictureMemory::Limits().MostBytes)) {
+        // (A vector page converts the band's picture for itself, in place.)
+        QImage picture = GpPictureMemory::NewPicture(band.width(), band.height(), QImage::Format_ARGB32_Premultiplied,
+                                                     FPrinterLike && job.Whole.isNull());
         if (!picture.isNull()) {
             try {
                 PaintMaskBand(job, band, picture);
@@ -215,8 +208,9 @@ void TGPGraphics::PaintMaskBands(GpInternal::TMaskBands& job, const QRect& band)
             } catch (const std::bad_alloc&) {
             }
         }
+        // Not even the least band: the paint cannot go on (the bands laid stay as they are).
         if (least)
-            return;
+            GpPictureMemory::OutOfMemory();
     }
     // In halves: rows first, then columns.
     if (band.height() > 1) {
@@ -235,6 +229,9 @@ void TGPGraphics::PaintMaskBand(GpInternal::TMaskBands& job, const QRect& band, 
     // The memory of the band first (a failure here leaves nothing half drawn).
     std::optional<GpInternal::TCoverage> cells;
     std::optional<GpInternal::TCentreCrossings> crossings;
+    GpPictureMemory::Claim(job.Antialias
+                               ? (std::int64_t(band.width()) + 2) * band.height() * std::int64_t(sizeof(float))
+                               : std::int64_t(band.height()) * 24);
     if (job.Antialias)
         cells.emplace(band.width(), band.height());
     else

@@ -20,10 +20,11 @@
 // - Each band's picture (premultiplied) is multiplied by the mask's coverage and laid on the
 //   device pixel for pixel, source over, through the device painter's own clip alone. Only the
 //   pixels the mask can reach within the device and its painter's clip are made into bands; each
-//   band's picture and cells are allocated for that band alone, at most MaskBandPixels() pixels.
-//   A band whose memory cannot be had (or that the limit of SetMaskBandLimit refuses) is made in
-//   halves, down to single rows of at most 64 pixels, which ignore the limit: slower, but the
-//   drawing is never lost.
+//   band's picture and cells are allocated for that band alone, at most MaskBandPixels() pixels,
+//   through the paint's memory (GpPictureMemory.h). A band whose memory cannot be had (or passes
+//   its byte bound) is made in halves, down to single rows of at most 64 pixels: slower, but the
+//   same drawing; where not even such a row can be had, the paint ends for want of memory
+//   (std::bad_alloc), the bands laid before as they are.
 // - On a vector device (PDF, printers) the bands are painted at the device's resolution and
 //   gathered in one picture of the area (up to MaskPicturePixels; beyond, each band is a picture of
 //   its own, eight times larger), laid on the page clipped to the holder as a vector: the area's
@@ -93,10 +94,6 @@ constexpr double MaskPicturePixels = 40e6;
 // sets it back), so that tests can ask for tiny bands.
 int MaskBandPixels();
 void SetMaskBandPixels(int pixels);
-// The most bytes a band's picture and cells may take, 0 for no limit beyond what memory gives: a
-// band that needs more is made smaller, as when its memory could not be had. For tests, all
-// threads.
-void SetMaskBandLimit(std::size_t bytes);
 
 // Readies a premultiplied picture for the painter's device without changing what the device
 // gets of it: a PDF page keeps a picture's colours apart from its alpha, and its writer would
