@@ -20,7 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -115,11 +117,13 @@ void FillBlue(TGPGraphics& g, const TGPRectF& rect)
     g.FillRectangle(&brush, rect);
 }
 
-// What a clip layer of the device area lays on the picture: blue times the area's coverage.
-QImage Covered(const TView& view, bool antialias, const std::function<QPainterPath(TGPGraphics&)>& area)
+// What a clip layer of the device area lays on the picture: blue times the area's coverage (the
+// view of the world about the middle of world).
+QImage Covered(const TView& view, bool antialias, const std::function<QPainterPath(TGPGraphics&)>& area,
+               const TGPRectF& world = Area)
 {
     return Paint(view, antialias, [&](TGPGraphics& g) {
-        SetView(g, view, Area);
+        SetView(g, view, world);
         QImage blue(view.Width, view.Height, QImage::Format_ARGB32_Premultiplied);
         blue.fill(Blue);
         GpInternal::MultiplyByCoverage(blue, blue.rect(), area(g), QTransform(), antialias);
@@ -241,6 +245,102 @@ TEST(GpMaskPaint, CopiesCoverAsThePathOfThemAll)
         EXPECT_GT(TestSupport::CompareImages(masked, Paint(view, true, [](TGPGraphics&) {}), 1).differingPixels,
                   view.Width * view.Height / 40);
     }
+}
+
+namespace {
+
+// How a picture differs from a reference of the same area painted blue over white: the pixels
+// more than a level apart, the most a channel differs, and how many of those pixels lie away from
+// every edge (the reference's pixel and its eight neighbours all white or all blue).
+struct TEdgeDiff {
+    int Differing = 0, Most = 0, AwayFromEdges = 0;
+};
+
+TEdgeDiff DiffOnEdges(const QImage& picture, const QImage& reference)
+{
+    TEdgeDiff d;
+    const auto plain = [&](int x, int y) {
+        const QRgb p = reference.pixel(std::clamp(x, 0, reference.width() - 1), std::clamp(y, 0, reference.height() - 1));
+        return p == White || p == Blue;
+    };
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb a = picture.pixel(x, y), b = reference.pixel(x, y);
+            const int most = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                       std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            if (most <= 1)
+                continue;
+            ++d.Differing;
+            d.Most = std::max(d.Most, most);
+            bool near = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    near = near || !plain(x + dx, y + dy);
+            d.AwayFromEdges += near ? 0 : 1;
+        }
+    return d;
+}
+
+} // namespace
+
+// Many small copies at every fraction of a pixel (a fine grid whose step is no whole number of
+// pixels) are stamped at the 64th of a pixel nearest to where each lies: a stamp for each 64th
+// that serves, not an outline for each copy; those across a clip's edge are cut as they are drawn.
+// Their points move by a 64th at most: the pixels their edges cross change by a few levels (16 at
+// most), no other pixel changes.
+TEST(GpMaskPaint, ManyCopiesAtAnyFractionAreStampedAtTheNearest64th)
+{
+    const TGPGraphicsPath shape = Element(2.5f);
+    const TView views[] = {{"0.61 px, upright", 0.61, 0, 610, 410}, {"0.6 px, turned 30", 0.6, 30, 600, 450}};
+    // 300 x 200 copies some 2 pixels apart.
+    const std::vector<TGPPointF> centres = Grid(300, 200, -270, 3.3f);
+    const TGPRectF area{-273, -273, 993, 663};
+    struct TCase {
+        const char* Name;
+        int Clip; // none, a rectangle, an ellipse
+    };
+    for (const TCase& c : {TCase{"no clip", 0}, TCase{"rectangle", 1}, TCase{"ellipse", 2}})
+        for (const TView& view : views) {
+            SCOPED_TRACE(std::string(c.Name) + ", " + view.Name);
+            TGPGraphicsPath field;
+            const TGPRectF inner{-200.5f, -180.25f, 850, 500};
+            if (c.Clip == 1)
+                field.AddRectangle(inner);
+            else if (c.Clip == 2)
+                field.AddEllipse(inner);
+            const QImage masked = Paint(view, true, [&](TGPGraphics& g) {
+                SetView(g, view, area);
+                if (c.Clip != 0)
+                    g.SetClip(&field);
+                EXPECT_TRUE(g.PaintThroughCopies(
+                    shape, centres, area, [&](TGPGraphics& band) { FillBlue(band, area); },
+                    [&](std::size_t i, TGPGraphicsPath& copy) { BuildCopy(shape, centres[i], copy); }));
+            });
+            const GpInternal::TMaskReport report = GpInternal::LastMaskReport();
+            EXPECT_GT(report.Figures, c.Clip == 0 ? 50'000 : 20'000);
+            EXPECT_GE(report.Stamped * 2, report.Figures);
+            // Each copy where it lies (its points on the 64ths there), cut by the clip as the clip
+            // of a graphics cuts it.
+            const QImage placed = Covered(
+                view, true,
+                [&](TGPGraphics& g) {
+                    const QTransform toDevice = g.WorldToDevice();
+                    const QTransform linear(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
+                    const QPainterPath copy = shape.ToQPainterPath(linear);
+                    QPainterPath copies;
+                    copies.setFillRule(Qt::OddEvenFill);
+                    for (const TGPPointF& centre : centres)
+                        copies.addPath(copy.translated(toDevice.map(QPointF(centre.X, centre.Y))));
+                    return c.Clip == 0 ? copies : CutFigureByFigure(copies, field.ToQPainterPath(toDevice));
+                },
+                area);
+            const TEdgeDiff diff = DiffOnEdges(masked, placed);
+            EXPECT_GT(diff.Differing, 0); // (the stamps are not where the copies lie)
+            EXPECT_LE(diff.Most, 16);
+            EXPECT_EQ(diff.AwayFromEdges, 0);
+            std::printf("%s, %s: %d pixels differ, by %d levels at most\n", c.Name, view.Name, diff.Differing,
+                        diff.Most);
+        }
 }
 
 // Copies of fewer figures than a clip layer takes go to the painter's own clip on a raster device
@@ -523,6 +623,50 @@ TEST(GpMaskPaint, PictureForAPdfPageGivesTheSameBytes)
     GpInternal::PictureForDevice(kept, raster);
     EXPECT_EQ(kept.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(kept, premultiplied);
+}
+
+// The levels of a coverage: the covered share in 256ths, cut off, at most 255 (whatever lies
+// beyond 0 to 1, or is no number); each channel of a premultiplied pixel times its level,
+// rounded, four pixels at a time or one by one. Sums of cells made coverage: their size at most
+// 1, or modulo two folded (the alternate rule), also four at a time.
+TEST(GpMaskPaint, CoverageLevelsMultiplyEveryChannel)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> coverage{0.0f, 1.0f, 0.5f, 1.0f / 256, 0.999f, 254.9f / 256, 255.0f / 256, -0.25f,
+                                1.5f, nan, 0.3f, 0.77f, 0.0039f, 0.62f, 0.91f, 0.12f, 0.999999f};
+    std::vector<QRgb> pixels;
+    for (std::size_t i = 0; i < coverage.size(); ++i)
+        pixels.push_back(qPremultiply(qRgba(int(i * 53) & 255, int(i * 97 + 11) & 255, 255, int(255 - i * 13))));
+    pixels[1] = 0xFFFFFFFF;
+    for (const int width : {int(coverage.size()), 4, 3}) {
+        std::vector<QRgb> row(pixels.begin(), pixels.begin() + width);
+        GpInternal::MultiplyByLevels(row.data(), coverage.data(), width);
+        for (int x = 0; x < width; ++x) {
+            const float c = coverage[std::size_t(x)];
+            const int level = std::isnan(c) ? 0 : std::min(255, int(std::clamp(c, 0.0f, 1.0f) * 256 + 1e-3f));
+            const auto scaled = [&](int channel) { return (channel * level + 127) / 255; };
+            const QRgb p = pixels[std::size_t(x)];
+            SCOPED_TRACE(testing::Message() << "width " << width << ", pixel " << x << ", level " << level);
+            EXPECT_NEAR(qRed(row[std::size_t(x)]), scaled(qRed(p)), 0);
+            EXPECT_NEAR(qGreen(row[std::size_t(x)]), scaled(qGreen(p)), 0);
+            EXPECT_NEAR(qBlue(row[std::size_t(x)]), scaled(qBlue(p)), 0);
+            EXPECT_NEAR(qAlpha(row[std::size_t(x)]), scaled(qAlpha(p)), 0);
+        }
+    }
+    std::vector<float> sums{0.0f, 0.25f, -0.25f, 1.0f, -1.0f, 1.25f, 2.0f, 2.5f, -3.75f, 4.0f, 7.5f, nan, 1e9f, 0.5f};
+    for (const bool alternate : {false, true}) {
+        std::vector<float> folded = sums;
+        GpInternal::FoldSums(folded.data(), int(folded.size()), alternate);
+        for (std::size_t x = 0; x < sums.size(); ++x) {
+            const double size = std::abs(double(sums[x]));
+            double want = std::isnan(size) ? 1 : std::min(1.0, size);
+            if (alternate) {
+                const double twice = std::isnan(size) || size > (1 << 20) ? 0 : std::fmod(size, 2.0);
+                want = std::min(twice, 2 - twice);
+            }
+            EXPECT_FLOAT_EQ(folded[x], float(want)) << sums[x] << (alternate ? ", alternate" : "");
+        }
+    }
 }
 
 // A copy's edges added from its points kept in 64ths (within the cells' columns) give the cells

@@ -164,8 +164,8 @@ bool TGPGraphics::PaintThroughMask(GpInternal::TMaskSource& mask, const std::fun
         return false;
     if (FLayer)
         EndClipLayer();
-    GpInternal::LastReport =
-        GpInternal::TMaskReport{GpInternal::LastReport.Paints + 1, mask.Figures(), mask.Bounds(), 0, 0, FPrinterLike};
+    GpInternal::LastReport = GpInternal::TMaskReport{
+        GpInternal::LastReport.Paints + 1, mask.Figures(), mask.Bounds(), 0, 0, FPrinterLike, mask.Stamped()};
     const QPaintDevice* device = FPainter->device();
     QRect area = mask.Reach().intersected(QRect(0, 0, device->width(), device->height()));
     if (FHasBaseClip)

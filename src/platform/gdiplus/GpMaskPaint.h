@@ -69,6 +69,8 @@ public:
     // the tests of the work of a paint look at.
     virtual int Figures() const = 0;
     virtual QRectF Bounds() const = 0;
+    // How many of them are laid as stamps (pictures of a figure made once for many).
+    virtual int Stamped() const { return 0; }
 };
 
 // One paint through a mask, as its bands are made: the mask, the smoothing, the paint, and on a
@@ -104,9 +106,10 @@ void SetMaskBandLimit(std::size_t bytes);
 // bytes on the page, without the copy). On other devices the picture stays as it is.
 void PictureForDevice(QImage& picture, const QPainter& painter);
 
-// What the last paint through a mask on the calling thread held: the mask's figures, the device
-// pixels they reach, the bands made and the smallest band's pixels; Paints counts the paints
-// through masks on the thread. For tests of the work a paint takes.
+// What the last paint through a mask on the calling thread held: the mask's figures (and how
+// many of them were stamped), the device pixels they reach, the bands made and the smallest
+// band's pixels; Paints counts the paints through masks on the thread. For tests of the work a
+// paint takes.
 struct TMaskReport {
     int Paints = 0;
     int Figures = 0;
@@ -114,6 +117,7 @@ struct TMaskReport {
     int Bands = 0;
     int SmallestBand = 0;
     bool Vector = false;
+    int Stamped = 0;
 };
 TMaskReport LastMaskReport();
 
