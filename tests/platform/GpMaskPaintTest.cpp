@@ -9,14 +9,20 @@
 #include "platform/gdiplus/GpInternal.h"
 #include "platform/gdiplus/GpMaskPaint.h"
 
+#include "PdfContent.h"
+#include "PixelDifference.h"
 #include "TestSupport.h"
+#include "ToolOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -623,6 +629,103 @@ TEST(GpMaskPaint, PictureForAPdfPageGivesTheSameBytes)
     GpInternal::PictureForDevice(kept, raster);
     EXPECT_EQ(kept.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(kept, premultiplied);
+}
+
+// A PDF page gets the picture of a paint through a mask with its colours apart from its alpha, as
+// its writer keeps them: the colours are the paint's (for a solid fill one colour, where the mask
+// leaves a pixel out too, which packs into next to nothing), the alpha the mask's coverage, the
+// very levels a raster device of the page's resolution gets. A reader shows it.
+TEST(GpMaskPaint, PdfPageGetsThePaintsColoursWithTheMaskAsAlpha)
+{
+    ASSERT_TRUE(TestSupport::ToolFound(QStringLiteral("pdftoppm")));
+    const TGPGraphicsPath shape = Element(1.5f);
+    // (Within the area: a vector page cuts the copies across its edge by its own clip.)
+    const std::vector<TGPPointF> centres = Grid(88, 58, 3, 4);
+    constexpr double Dpi = 300;
+    const QPoint corner(100, 140); // the area's corner on the page, in pixels
+    const auto paint = [&](TGPGraphics& g, QPoint at) {
+        g.SetPageUnit(TUnit::Pixel);
+        g.TranslateTransform(float(at.x()), float(at.y()));
+        g.ScaleTransform(float(Dpi / 254), float(Dpi / 254));
+        g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+        EXPECT_TRUE(g.PaintThroughCopies(shape, centres, Area, [&](TGPGraphics& band) { FillBlue(band, Area); }));
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("page.pdf"));
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QPdfWriter writer(&file);
+        writer.setResolution(int(Dpi));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        TGPGraphics g(&painter);
+        paint(g, corner);
+    }
+    EXPECT_TRUE(GpInternal::LastMaskReport().Vector);
+    // The same on a transparent raster device: the mask's levels as its alpha.
+    const QSize size(430, 290);
+    TGPBitmap bitmap(size.width(), size.height(), TPixelFormat::Format32bppPARGB);
+    {
+        TGPGraphics g(&bitmap);
+        g.Clear(0);
+        paint(g, QPoint(0, 0));
+    }
+    const QImage raster = bitmap.Image().copy();
+    QRect covered;
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x)
+            if (qAlpha(raster.pixel(x, y)) != 0)
+                covered |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(covered.isEmpty());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    // The pictures: the colours and their alpha, of the part the mask covers.
+    static const QRegularExpression images(QStringLiteral(
+        "\\n(\\d+) 0 obj\\n<<[^>]*/Subtype /Image[^>]*/Width (\\d+)[^>]*/Height (\\d+)[^>]*/ColorSpace /(\\w+)"));
+    int found = 0;
+    for (auto it = images.globalMatch(QString::fromLatin1(bytes)); it.hasNext(); ++found) {
+        const auto m = it.next();
+        const QByteArray packed = PdfContent::StreamOf(bytes, m.captured(1).toInt());
+        const QByteArray data = PdfContent::Inflate(packed);
+        const int width = m.captured(2).toInt(), height = m.captured(3).toInt();
+        SCOPED_TRACE(m.captured(4).toStdString());
+        ASSERT_EQ(QSize(width, height), covered.size());
+        if (m.captured(4) == QLatin1String("DeviceRGB")) {
+            ASSERT_EQ(data.size(), 3 * width * height);
+            qsizetype others = 0;
+            for (qsizetype i = 0; i < data.size(); i += 3)
+                others += QByteArray::fromRawData(data.constData() + i, 3) != QByteArray("\x1E\x50\xA0", 3);
+            EXPECT_EQ(others, 0);
+            EXPECT_LT(packed.size() * 100, data.size());
+            continue;
+        }
+        ASSERT_EQ(data.size(), width * height);
+        int differing = 0, partial = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int alpha = std::uint8_t(data[y * width + x]);
+                differing += alpha != qAlpha(raster.pixel(covered.left() + x, covered.top() + y));
+                partial += alpha > 0 && alpha < 255;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(partial, width * height / 10);
+    }
+    EXPECT_EQ(found, 2);
+    // Read back, the page holds the ink of the raster picture on white (the reader may lay the
+    // picture a fraction of a pixel off and blend neighbouring pixels: a colour other than the
+    // paint's under the transparent ones would darken it).
+    const QImage page = TestSupport::RasterisedPdfPage(pdf, Dpi, folder.path(), QRect(corner, size));
+    ASSERT_FALSE(page.isNull());
+    QImage onWhite(size, QImage::Format_ARGB32_Premultiplied);
+    onWhite.fill(White);
+    QPainter(&onWhite).drawImage(0, 0, raster);
+    const PixelTest::TPixelDifference difference = PixelTest::Difference(onWhite, page);
+    EXPECT_GT(difference.InkOfA, 1000.0 * 255);
+    EXPECT_LT(difference.Ink, 0.02);
 }
 
 // The levels of a coverage: the covered share in 256ths, cut off, at most 255 (whatever lies

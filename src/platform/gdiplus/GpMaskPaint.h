@@ -27,7 +27,11 @@
 // - On a vector device (PDF, printers) the bands are painted at the device's resolution and
 //   gathered in one picture of the area (up to MaskPicturePixels; beyond, each band is a picture of
 //   its own, eight times larger), laid on the page clipped to the holder as a vector: the area's
-//   edge there stays sharp at every zoom, and no viewer shows a line where two pictures meet.
+//   edge there stays sharp at every zoom, and no viewer shows a line where two pictures meet. A
+//   PDF page gets the picture with its colours apart from its alpha, made so band by band: the
+//   colours are the paint's (one colour for a solid fill, where the mask leaves a pixel out too),
+//   which the writer packs in a fraction of the time the colours multiplied by the mask take,
+//   and the picture is handed over without a copy.
 // - The result is the pixels of a clip layer of the mask's area (GpGraphicsLayer.cpp) to the
 //   rasteriser's rounding: the paint multiplied by the area's coverage.
 // Not for use outside src/platform/gdiplus (the graphics' PaintThroughCopies and PaintThroughPath
@@ -85,6 +89,9 @@ struct TMaskBands {
     QImage Whole;
     QPoint WholeAt;
     QRect Covered;
+    // The device takes pictures with their colours apart from their alpha (a PDF page): the bands
+    // are made so (AlphaByLevels), the paint's colour kept where the mask leaves a pixel out.
+    bool Apart = false;
 };
 
 // The most pixels of one picture a vector page gets of a paint through a mask (40 million: an A4
