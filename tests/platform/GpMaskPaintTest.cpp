@@ -266,7 +266,8 @@ TEdgeDiff DiffOnEdges(const QImage& picture, const QImage& reference)
 {
     TEdgeDiff d;
     const auto plain = [&](int x, int y) {
-        const QRgb p = reference.pixel(std::clamp(x, 0, reference.width() - 1), std::clamp(y, 0, reference.height() - 1));
+        const QRgb p =
+            reference.pixel(std::clamp(x, 0, reference.width() - 1), std::clamp(y, 0, reference.height() - 1));
         return p == White || p == Blue;
     };
     for (int y = 0; y < picture.height(); ++y)
@@ -735,8 +736,8 @@ TEST(GpMaskPaint, PdfPageGetsThePaintsColoursWithTheMaskAsAlpha)
 TEST(GpMaskPaint, CoverageLevelsMultiplyEveryChannel)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    std::vector<float> coverage{0.0f, 1.0f, 0.5f, 1.0f / 256, 0.999f, 254.9f / 256, 255.0f / 256, -0.25f,
-                                1.5f, nan, 0.3f, 0.77f, 0.0039f, 0.62f, 0.91f, 0.12f, 0.999999f};
+    std::vector<float> coverage{0.0f, 1.0f, 0.5f,  1.0f / 256, 0.999f, 254.9f / 256, 255.0f / 256, -0.25f,   1.5f,
+                                nan,  0.3f, 0.77f, 0.0039f,    0.62f,  0.91f,        0.12f,        0.999999f};
     std::vector<QRgb> pixels;
     for (std::size_t i = 0; i < coverage.size(); ++i)
         pixels.push_back(qPremultiply(qRgba(int(i * 53) & 255, int(i * 97 + 11) & 255, 255, int(255 - i * 13))));

@@ -111,8 +111,8 @@ void FoldSums(float* sums, int width, bool alternate)
     constexpr float Bound = 1 << 20;
     int x = 0;
 #ifdef __SSE2__
-    const __m128 sign = _mm_set1_ps(-0.0f), one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f),
-                 half = _mm_set1_ps(0.5f), bound = _mm_set1_ps(Bound);
+    const __m128 sign = _mm_set1_ps(-0.0f), one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f), half = _mm_set1_ps(0.5f),
+                 bound = _mm_set1_ps(Bound);
     for (; x + 4 <= width; x += 4) {
         const __m128 size = _mm_andnot_ps(sign, _mm_loadu_ps(sums + x));
         __m128 c;
@@ -489,9 +489,10 @@ void MultiplyByLevels(QRgb* row, const float* coverage, int width)
     for (; x + 4 <= width; x += 4) {
         const __m128 c = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(coverage + x), zero), one);
         const __m128i levels = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, scale), hair));
-        // Each level (at most 255) in the four 16-bit lanes of its pixel.
-        const __m128i packed = _mm_min_epi16(_mm_packs_epi32(levels, levels), most); // l0 l1 l2 l3 l0 l1 l2 l3
-        const __m128i low = _mm_unpacklo_epi16(packed, packed); // l0 l0 l1 l1 l2 l2 l3 l3
+        // Each level (at most 255) in the four 16-bit lanes of its pixel: the levels l0 l1 l2 l3
+        // twice, each twice in turn, then those of the first two pixels and of the last two.
+        const __m128i packed = _mm_min_epi16(_mm_packs_epi32(levels, levels), most);
+        const __m128i low = _mm_unpacklo_epi16(packed, packed);
         const __m128i first = _mm_unpacklo_epi32(low, low), second = _mm_unpackhi_epi32(low, low);
         const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
         const auto times = [&](__m128i channels, __m128i level) {

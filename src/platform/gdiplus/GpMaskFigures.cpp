@@ -586,7 +586,8 @@ void TCopiesMask::Sort(std::vector<QPointF>& inside)
         FSnapped.assign(std::size_t(parts), std::vector<std::int32_t>(2 * FFlat.Points.size()));
         for (int v = 0; v < parts; ++v)
             for (std::size_t k = 0; k < FFlat.Points.size(); ++k) {
-                FSnapped[std::size_t(v)][2 * k] = std::int32_t(std::floor(FFlat.Points[k].x() * 64 + 0.5 + double(v) / parts));
+                FSnapped[std::size_t(v)][2 * k] =
+                    std::int32_t(std::floor(FFlat.Points[k].x() * 64 + 0.5 + double(v) / parts));
                 FSnapped[std::size_t(v)][2 * k + 1] =
                     std::int32_t(std::floor(FFlat.Points[k].y() * 64 + 0.5 + double(v) / parts));
             }
