@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -83,6 +82,20 @@ TGPGraphicsPath AllCopies(const TGPGraphicsPath& shape, const std::vector<TGPPoi
     for (const TGPPointF& c : centres)
         BuildCopy(shape, c, all);
     return all;
+}
+
+// The copies placed in device coordinates as the mask places them: the shape mapped without the
+// move, moved to where each centre lies.
+QPainterPath PlacedCopies(const TGPGraphicsPath& shape, const std::vector<TGPPointF>& centres,
+                          const QTransform& toDevice)
+{
+    const QTransform linear(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
+    const QPainterPath copy = shape.ToQPainterPath(linear);
+    QPainterPath copies;
+    copies.setFillRule(Qt::OddEvenFill);
+    for (const TGPPointF& c : centres)
+        copies.addPath(copy.translated(toDevice.map(QPointF(c.X, c.Y))));
+    return copies;
 }
 
 // The copies' area, in world units.
@@ -222,16 +235,8 @@ TEST(GpMaskPaint, CopiesCoverAsThePathOfThemAll)
         });
         EXPECT_EQ(GpInternal::LastMaskReport().Figures, int(centres.size()));
         // The copies placed in device coordinates as the mask places them.
-        const QImage placed = Covered(view, true, [&](TGPGraphics& g) {
-            const QTransform toDevice = g.WorldToDevice();
-            const QTransform linear(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
-            const QPainterPath copy = shape.ToQPainterPath(linear);
-            QPainterPath copies;
-            copies.setFillRule(Qt::OddEvenFill);
-            for (const TGPPointF& c : centres)
-                copies.addPath(copy.translated(toDevice.map(QPointF(c.X, c.Y))));
-            return copies;
-        });
+        const QImage placed =
+            Covered(view, true, [&](TGPGraphics& g) { return PlacedCopies(shape, centres, g.WorldToDevice()); });
         auto diff = TestSupport::CompareImages(masked, placed, 1);
         EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
         // Each copy built where it lies.
@@ -331,22 +336,14 @@ TEST(GpMaskPaint, ManyCopiesAtAnyFractionAreStampedAtTheNearest64th)
             const QImage placed = Covered(
                 view, true,
                 [&](TGPGraphics& g) {
-                    const QTransform toDevice = g.WorldToDevice();
-                    const QTransform linear(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
-                    const QPainterPath copy = shape.ToQPainterPath(linear);
-                    QPainterPath copies;
-                    copies.setFillRule(Qt::OddEvenFill);
-                    for (const TGPPointF& centre : centres)
-                        copies.addPath(copy.translated(toDevice.map(QPointF(centre.X, centre.Y))));
-                    return c.Clip == 0 ? copies : CutFigureByFigure(copies, field.ToQPainterPath(toDevice));
+                    const QPainterPath copies = PlacedCopies(shape, centres, g.WorldToDevice());
+                    return c.Clip == 0 ? copies : CutFigureByFigure(copies, field.ToQPainterPath(g.WorldToDevice()));
                 },
                 area);
             const TEdgeDiff diff = DiffOnEdges(masked, placed);
             EXPECT_GT(diff.Differing, 0); // (the stamps are not where the copies lie)
             EXPECT_LE(diff.Most, 16);
             EXPECT_EQ(diff.AwayFromEdges, 0);
-            std::printf("%s, %s: %d pixels differ, by %d levels at most\n", c.Name, view.Name, diff.Differing,
-                        diff.Most);
         }
 }
 
