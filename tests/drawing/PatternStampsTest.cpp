@@ -32,7 +32,11 @@ namespace {
 class PatternStamps : public ::testing::Test {
 protected:
     void SetUp() override { PatternTest::StartUnits(); }
-    void TearDown() override { TElementStamps::SetStampsEnabled(true); }
+    void TearDown() override
+    {
+        TElementStamps::SetStampsEnabled(true);
+        TPatternRepeat::SetPixelsOnVectorPages(true);
+    }
 };
 
 // A picture of the grid over a field of 64 x 44 units on a white page at dpi (one unit a tenth
@@ -227,8 +231,9 @@ double NonWhiteShare(const QImage& picture)
 }
 
 // A PDF page of 600 x 600 device pixels (254 dpi, one pixel a tenth of a millimetre) with the
-// pattern over a field of 580 x 580 units under the field's clip; the file's bytes.
-QByteArray PdfOf(TPatternBasic& pattern)
+// pattern over a field of side x side units under the field's clip, the world turned by angle
+// about the field's centre; the file's bytes.
+QByteArray PdfOf(TPatternBasic& pattern, float side = 580, float angle = 0)
 {
     QBuffer file;
     file.open(QIODevice::WriteOnly);
@@ -241,7 +246,8 @@ QByteArray PdfOf(TPatternBasic& pattern)
         auto graphics = TMyGraphics::CreatePrinter(target, false);
         graphics->SetPageUnit(TUnit::Pixel);
         graphics->SetPageScale(1);
-        const TGPRectF field{10, 10, 580, 580};
+        const TGPRectF field{10, 10, side, side};
+        RotateTransformAt(*graphics, TGPPointF{10 + side / 2, 10 + side / 2}, angle);
         graphics->SetClip(field);
         pattern.Draw(*graphics, field);
     }
@@ -301,4 +307,23 @@ TEST_F(PatternStamps, VectorPageOfAFineGridStaysWithinItsBudget)
     coarse->Fill = PatternWalkTest::ListOf({0xFF2040C0});
     const QByteArray vectors = PdfOf(*coarse);
     EXPECT_FALSE(vectors.contains("/Subtype /Image"));
+}
+
+// Elements that go to a vector page as vectors with a gradient each, the page turned against
+// them: each gradient reaches the page as one shading over its element, not repeated over the
+// page's width (a PDF writer repeats a gradient as often as its length fits the page, for each
+// element: a fine turned grid printed whole took gigabytes).
+TEST_F(PatternStamps, GradientOfEachElementReachesAVectorPageOnce)
+{
+    TPatternRepeat::SetPixelsOnVectorPages(false);
+    for (const float angle : {0.0f, 30.0f}) {
+        SCOPED_TRACE(angle);
+        auto star = PatternWalkTest::FineStar(3);
+        ASSERT_EQ(star->Fill->Kind, pfkGradient);
+        const auto elements = double(star->GridPoints(TGPRectF{10, 10, 200, 200}).size());
+        ASSERT_GT(elements, 500);
+        const QByteArray pdf = PdfOf(*star, 200, angle);
+        EXPECT_GE(double(pdf.count("/ShadingType")), elements * 0.9);
+        EXPECT_LT(double(pdf.size()), 2000 * elements);
+    }
 }

@@ -28,7 +28,11 @@
 // - On a vector device (PDF, printers) the bands are painted at the device's resolution and
 //   gathered in one picture of the area (up to MaskPicturePixels; beyond, each band is a picture of
 //   its own, eight times larger), laid on the page clipped to the holder as a vector: the area's
-//   edge there stays sharp at every zoom, and no viewer shows a line where two pictures meet.
+//   edge there stays sharp at every zoom, and no viewer shows a line where two pictures meet. A
+//   PDF page gets the picture with its colours apart from its alpha, made so band by band: the
+//   colours are the paint's (one colour for a solid fill, where the mask leaves a pixel out too),
+//   which the writer packs in a fraction of the time the colours multiplied by the mask take,
+//   and the picture is handed over without a copy.
 // - The result is the pixels of a clip layer of the mask's area (GpGraphicsLayer.cpp) to the
 //   rasteriser's rounding: the paint multiplied by the area's coverage.
 // Not for use outside src/platform/gdiplus (the graphics' PaintThroughCopies and PaintThroughPath
@@ -70,6 +74,8 @@ public:
     // the tests of the work of a paint look at.
     virtual int Figures() const = 0;
     virtual QRectF Bounds() const = 0;
+    // How many of them are laid as stamps (pictures of a figure made once for many).
+    virtual int Stamped() const { return 0; }
 };
 
 // One paint through a mask, as its bands are made: the mask, the smoothing, the paint, and on a
@@ -84,6 +90,9 @@ struct TMaskBands {
     QImage Whole;
     QPoint WholeAt;
     QRect Covered;
+    // The device takes pictures with their colours apart from their alpha (a PDF page): the bands
+    // are made so (AlphaByLevels), the paint's colour kept where the mask leaves a pixel out.
+    bool Apart = false;
 };
 
 // The most pixels of one picture a vector page gets of a paint through a mask (40 million: an A4
@@ -101,9 +110,10 @@ void SetMaskBandPixels(int pixels);
 // bytes on the page, without the copy). On other devices the picture stays as it is.
 void PictureForDevice(QImage& picture, const QPainter& painter);
 
-// What the last paint through a mask on the calling thread held: the mask's figures, the device
-// pixels they reach, the bands made and the smallest band's pixels; Paints counts the paints
-// through masks on the thread. For tests of the work a paint takes.
+// What the last paint through a mask on the calling thread held: the mask's figures (and how
+// many of them were stamped), the device pixels they reach, the bands made and the smallest
+// band's pixels; Paints counts the paints through masks on the thread. For tests of the work a
+// paint takes.
 struct TMaskReport {
     int Paints = 0;
     int Figures = 0;
@@ -111,6 +121,7 @@ struct TMaskReport {
     int Bands = 0;
     int SmallestBand = 0;
     bool Vector = false;
+    int Stamped = 0;
 };
 TMaskReport LastMaskReport();
 
