@@ -8,8 +8,8 @@
 //            100 m), star6neg (0.4 mm stars 0.1 mm apart by a spacing of -0.3 mm: the densest
 //            grid), rays200 and rayLines200 (the most rays the page offers), tiles0 to tiles5 (each
 //            tile kind, 5 mm tiles);
-//   field    200 (200 x 200 mm), 2560 (22 x 2,560 mm), max (100 x 100 m, the largest a field
-//            may be);
+//   field    200 (200 x 200 mm), label (190 x 277 mm, an A4 label: 210,000 elements of a 0.5 mm
+//            cell), 2560 (22 x 2,560 mm), max (100 x 100 m, the largest a field may be);
 //   shape    rect (the area field) or ellipse (the form field's ellipse);
 //   angle    0 or 30 degrees;
 //   second   off, solid, linear, elliptic, conic, shape (the rectangle blend), hatch,
@@ -92,6 +92,7 @@ struct TFieldSize {
 
 const TFieldSize FieldSizes[] = {
     {"200", 2000, 2000},
+    {"label", 1900, 2770},
     {"2560", 220, 25600},
     {"max", 1000000, 1000000},
 };

@@ -392,7 +392,8 @@ TEST_F(Patterns, ElementGrid)
 namespace {
 
 // The patterns with a second fill at their finest on a field of 200 x 200 mm: the element grids
-// (cells of 0.5 mm, some 160,000 elements), the most rays and ray lines, tiles of 5 mm.
+// (cells of 0.5 mm, some 160,000 elements; and 0.4 mm stars 0.1 mm apart from centre to centre by
+// a negative spacing, 4 million), the most rays and ray lines, tiles of 5 mm.
 struct TShownPattern {
     const char* Name;
     std::function<TPatternPtr()> Make;
@@ -415,6 +416,15 @@ const TShownPattern ShownPatterns[] = {
          star->SetConcav(2);
          star->SetRadius(2);
          return Grid(std::move(star));
+     }},
+    {"stars, negative spacing",
+     [] {
+         auto star = std::make_unique<TPatternStar>();
+         star->SetCorners(6);
+         star->SetRadius(2);
+         star->DeltaX = star->DeltaY = 1 - star->GetElementSize().Width;
+         star->UsesSecondFill = true;
+         return TPatternPtr(star.release());
      }},
     {"flowers",
      [] {
@@ -553,6 +563,8 @@ TEST_F(Patterns, SecondFillTakesTheElementsTheDeviceShows)
     };
     const TField square{{0, 0, 2000, 2000}, {QPointF(0, 0), QPointF(1000, 700), QPointF(1930, 1960)}};
     const TField strip{{0, 0, 220, 25600}, {QPointF(0, 0), QPointF(100, 12000), QPointF(150, 25550)}};
+    // An A4 label: 0.5 mm cells give some 210,000 elements there.
+    const TField label{{0, 0, 1900, 2770}, {QPointF(0, 0), QPointF(950, 1400), QPointF(1850, 2730)}};
     // Tenths of a millimetre at 96 dpi, the window's corner at the world point corner.
     const auto windowOn = [](QPainter& painter, const QPointF& corner, const TGPRectF& field) {
         auto g = std::make_unique<TGPGraphics>(&painter);
@@ -568,9 +580,10 @@ TEST_F(Patterns, SecondFillTakesTheElementsTheDeviceShows)
         if (grid) {
             ASSERT_GT(grid->Walk(square.Rect).Elements(), 100000) << kind.Name;
             ASSERT_GT(grid->Walk(strip.Rect).Elements(), 200000) << kind.Name;
+            ASSERT_GT(grid->Walk(label.Rect).Elements(), 200000) << kind.Name;
         }
-        for (const TField* field : {&square, &strip}) {
-            if (!grid && field == &strip)
+        for (const TField* field : {&square, &strip, &label}) {
+            if (!grid && field != &square)
                 continue;
             for (const QPointF corner : field->Windows) {
                 SCOPED_TRACE(QStringLiteral("%1, field %2 high, window at %3, %4")
