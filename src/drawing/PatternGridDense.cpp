@@ -8,13 +8,13 @@
 #include "drawing/FillTypes.h"
 #include "drawing/GdiPStuff.h"
 #include "drawing/PaintValues.h"
+#include "drawing/PatternColourMark.h"
 #include "drawing/PatternFills.h"
 #include "drawing/Patterns.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -98,12 +98,7 @@ void TPatternRepeat::PeriodAverage(const TGridWalk& walk, bool outlines, double 
     if (picture.isNull())
         return;
     picture.fill(0);
-    std::vector<TColourTake> takes;
-    ElementColours(takes);
-    std::vector<TPatternFill::TWalkState> walks;
-    for (const TColourTake& take : takes)
-        walks.push_back(take.Fill->WalkState());
-    const QRandomGenerator random = SharedRandom();
+    const TColourMark start(*this);
     {
         QPainter painter(&picture);
         TGPGraphics g(&painter);
@@ -119,10 +114,9 @@ void TPatternRepeat::PeriodAverage(const TGridWalk& walk, bool outlines, double 
                 // Each row's colours start where the grid's rows before it leave them.
                 const std::int64_t rows = k - kLo;
                 const std::int64_t before = rows / 2 * (even + odd) + (rows % 2 != 0 ? even : 0);
-                for (std::size_t i = 0; i < takes.size(); ++i) {
-                    takes[i].Fill->SetWalkState(walks[i]);
-                    takes[i].Fill->SkipIndices(before * takes[i].Count);
-                }
+                start.Restore();
+                for (const TColourTake& take : start.Takes)
+                    take.Fill->SkipIndices(before * take.Count);
             }
             for (std::int64_t j = jLo; j <= jHi; ++j) {
                 const TGPPointF c{float(double(j) * columnStep - (shifted ? sx : 0)), float(double(k) * sy)};
@@ -137,9 +131,7 @@ void TPatternRepeat::PeriodAverage(const TGridWalk& walk, bool outlines, double 
             g.FillPath(&white, &path);
         }
     }
-    for (std::size_t i = 0; i < takes.size(); ++i)
-        takes[i].Fill->SetWalkState(walks[i]);
-    SharedRandom() = random;
+    start.Restore();
     double sum[4] = {0, 0, 0, 0};
     for (int y = 0; y < side; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));

@@ -3,13 +3,13 @@
 // printer or PDF page painted as pixels where their vectors would outweigh them; where they are
 // finer than the device's pixels, the grid's colour as the eye sees it (PatternGridDense.cpp).
 #include "drawing/PaintValues.h"
+#include "drawing/PatternColourMark.h"
 #include "drawing/PatternFills.h"
 #include "drawing/PatternShown.h"
 #include "drawing/PatternStamps.h"
 #include "drawing/Patterns.h"
 #include "platform/gdiplus/Gdiplus.h"
 
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -29,20 +29,12 @@ void TPatternRepeat::Draw(TGPGraphics& graphics, const TGPRectF& rect)
         return;
     }
     // Band by band: each band walks the colours from where the drawing starts.
-    std::vector<TColourTake> takes;
-    ElementColours(takes);
-    std::vector<TPatternFill::TWalkState> walks;
-    for (const TColourTake& take : takes)
-        walks.push_back(take.Fill->WalkState());
-    const QRandomGenerator random = SharedRandom();
+    const TColourMark start(*this);
     bool first = true;
     graphics.DrawAsPixels(
         [&](TGPGraphics& band) {
-            if (!first) {
-                for (std::size_t i = 0; i < takes.size(); ++i)
-                    takes[i].Fill->SetWalkState(walks[i]);
-                SharedRandom() = random;
-            }
+            if (!first)
+                start.Restore();
             first = false;
             DrawElements(band, walk);
         },
