@@ -38,6 +38,10 @@ run_one() {
   local ms peak
   ms=$(printf '%s' "$result" | awk -F, '{print $3}')
   peak=$(printf '%s' "$result" | awk -F, '{print $NF}')
+  # A case that failed its own check (an element grid that painted no element) names it.
+  if printf '%s' "$result" | awk -F, '{exit !($9 == "true")}'; then
+    printf '%s\terror: %s\t-\n' "$name" "$(printf '%s' "$result" | awk -F, '{print $10}')"; return
+  fi
   if [ -z "$ms" ] || ! printf '%s' "$result" | grep -q "$name"; then printf '%s\tcrash\t-\n' "$name"; return; fi
   printf '%s\t%.1f\t%.1f\n' "$name" "$ms" "$peak"
 }

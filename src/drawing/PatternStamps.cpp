@@ -256,22 +256,26 @@ void TElementStamps::PositionKey(const TGPPointF& centre, QPointF& p, std::int64
     down = iy << 32 | orders(centre.Y + FReach.Y, centre.Y + FReach.Y + FReach.Height);
 }
 
-void TElementStamps::Plan(const std::vector<TGPPointF>& centres, const std::function<bool(const TGPPointF&)>& shows)
+void TElementStamps::Plan(const TGridWalk& walk, const TGridArea& area,
+                          const std::function<bool(const TGPPointF&)>& shows)
 {
     if (!FEnabled)
         return;
     std::unordered_set<std::int64_t> across, down;
     double laid = 0;
-    for (const TGPPointF& c : centres) {
-        if (!shows(c))
-            continue;
-        QPointF p;
-        std::int64_t a = 0, d = 0;
-        PositionKey(c, p, a, d);
-        across.insert(a);
-        down.insert(d);
-        ++laid;
-    }
+    walk.Walk(
+        area, [](std::int64_t) {},
+        [&](float x, float y) {
+            const TGPPointF c{x, y};
+            if (!shows(c))
+                return;
+            QPointF p;
+            std::int64_t a = 0, d = 0;
+            PositionKey(c, p, a, d);
+            across.insert(a);
+            down.insert(d);
+            ++laid;
+        });
     if (double(across.size()) * double(down.size()) * FColourStates * MinShare > laid)
         FEnabled = false;
 }

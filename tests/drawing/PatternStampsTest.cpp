@@ -265,7 +265,7 @@ TEST_F(PatternStamps, VectorPageOfAFineGridStaysWithinItsBudget)
     auto star = PatternWalkTest::FineStar(2);
     star->Fill = PatternWalkTest::ListOf({0xFF2040C0});
     const double pixels = 600.0 * 600.0;
-    ASSERT_GT(double(star->GridPoints(TGPRectF{10, 10, 580, 580}).size()) * star->ElementVectorBytes(),
+    ASSERT_GT(double(star->Walk(TGPRectF{10, 10, 580, 580}).Elements()) * star->ElementVectorBytes(),
               3 * pixels * TPatternRepeat::VectorBytesPerPixel);
     const QByteArray fine = PdfOf(*star);
     EXPECT_LT(double(fine.size()), pixels * TPatternRepeat::VectorBytesPerPixel);
