@@ -17,6 +17,8 @@
 #include <QByteArrayView>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -577,10 +579,19 @@ void WalkValue(QByteArrayView body, bool streamDict, TRefer&& refer, QByteArray*
             const qsizetype back = lexer.Position();
             const TToken generation = lexer.Next(), r = lexer.Next();
             if (generation.Kind == TTokenKind::Integer && r.Kind == TTokenKind::Keyword && lexer.Text(r) == "R") {
-                bool ok = false;
-                const long long number = lexer.Text(token).toLongLong(&ok);
+                const QByteArrayView digits = lexer.Text(token);
+                long long number = 0;
+                const char* from = digits.data() + (digits.startsWith('+') ? 1 : 0);
+                const auto [end, error] = std::from_chars(from, digits.data() + digits.size(), number);
+                const bool ok = error == std::errc() && end == digits.data() + digits.size();
                 const int to = ok && number > 0 && number < MaxObjects ? refer(int(number)) : 0;
-                write(to > 0 ? QByteArray::number(to) + " 0 R" : QByteArray("null"), true);
+                if (out) {
+                    char text[24];
+                    const qsizetype length = to > 0 ? std::to_chars(text, text + 12, to).ptr - text : 0;
+                    if (to > 0)
+                        std::memcpy(text + length, " 0 R", 4);
+                    write(to > 0 ? QByteArrayView(text, length + 4) : QByteArrayView("null"), true);
+                }
                 space = true;
                 continue;
             }

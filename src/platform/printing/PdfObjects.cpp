@@ -2,68 +2,55 @@
 #include "platform/printing/PdfObjects.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 
 namespace PdfSyntax {
 
+namespace {
+
+// The class of each byte: white space, a delimiter, or a regular character.
+enum : unsigned char { White = 1, Delimiter = 2 };
+
+constexpr std::array<unsigned char, 256> ByteClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (const char c : {' ', '\n', '\r', '\t', '\f', '\0'})
+        classes[static_cast<unsigned char>(c)] = White;
+    for (const char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'})
+        classes[static_cast<unsigned char>(c)] = Delimiter;
+    return classes;
+}();
+
+inline unsigned char ClassOf(char c)
+{
+    return ByteClasses[static_cast<unsigned char>(c)];
+}
+
+inline bool IsRegular(char c)
+{
+    return ClassOf(c) == 0;
+}
+
+} // namespace
+
 bool IsWhite(char c)
 {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+    return ClassOf(c) == White;
 }
 
 bool IsDelimiter(char c)
 {
-    switch (c) {
-    case '(':
-    case ')':
-    case '<':
-    case '>':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-    case '/':
-    case '%': return true;
-    default: return false;
-    }
+    return ClassOf(c) == Delimiter;
 }
-
-namespace {
-
-bool IsRegular(char c)
-{
-    return !IsWhite(c) && !IsDelimiter(c);
-}
-
-// The kind of a run of regular characters: an integer, a real or a keyword.
-TTokenKind RegularKind(QByteArrayView text)
-{
-    qsizetype i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    bool digits = false, dot = false;
-    for (; i < text.size(); ++i) {
-        if (text[i] >= '0' && text[i] <= '9')
-            digits = true;
-        else if (text[i] == '.' && !dot)
-            dot = true;
-        else
-            return TTokenKind::Keyword;
-    }
-    if (!digits)
-        return TTokenKind::Keyword;
-    return dot ? TTokenKind::Real : TTokenKind::Integer;
-}
-
-} // namespace
 
 TToken TLexer::Next()
 {
     const qsizetype size = FBytes.size();
     for (;;) {
-        while (FPos < size && IsWhite(FBytes[FPos]))
+        const char* bytes = FBytes.data();
+        while (FPos < size && ClassOf(bytes[FPos]) == White)
             ++FPos;
         if (FPos < size && FBytes[FPos] == '%') {
             while (FPos < size && FBytes[FPos] != '\n' && FBytes[FPos] != '\r')
@@ -125,16 +112,35 @@ TToken TLexer::Next()
         return finish(TTokenKind::Error, size);
     }
     case '/': {
+        const char* bytes = FBytes.data();
         qsizetype i = FPos + 1;
-        while (i < size && IsRegular(FBytes[i]))
+        while (i < size && IsRegular(bytes[i]))
             ++i;
         return finish(TTokenKind::Name, i);
     }
     default: {
+        // A number while the run is a sign, digits and at most one dot (with a digit); a keyword
+        // from the first byte that is none of these.
+        const char* bytes = FBytes.data();
         qsizetype i = FPos;
-        while (i < size && IsRegular(FBytes[i]))
+        if (bytes[i] == '+' || bytes[i] == '-')
             ++i;
-        return finish(RegularKind(FBytes.sliced(FPos, i - FPos)), i);
+        bool digits = false, dot = false;
+        for (; i < size; ++i) {
+            const char r = bytes[i];
+            if (r >= '0' && r <= '9')
+                digits = true;
+            else if (r == '.' && !dot)
+                dot = true;
+            else
+                break;
+        }
+        if (i < size && IsRegular(bytes[i])) {
+            while (i < size && IsRegular(bytes[i]))
+                ++i;
+            return finish(TTokenKind::Keyword, i);
+        }
+        return finish(!digits ? TTokenKind::Keyword : dot ? TTokenKind::Real : TTokenKind::Integer, i);
     }
     }
 }
