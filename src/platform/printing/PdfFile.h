@@ -130,6 +130,16 @@ public:
     // The bytes of the values read into trees so far, each time one was (an account of the
     // pass's work on values: it grows with the file, not with the square of its objects).
     qint64 ValueBytesRead() const { return FValueBytesRead; }
+    // The objects the value of the object refers to (of a stream: its dictionary, without its
+    // /Length), in their order as WalkValue finds them, a run of references to one object told
+    // once. They are listed for all objects by one walk over the file at the first call and kept
+    // while they take at most MaxListedReferences entries (a file of more, and an object given a
+    // new value, is walked again each time). A number beyond the file's may be among them.
+    std::span<const int> ReferencesOf(int number, std::vector<int>& scratch) const;
+    // Whether the references are listed (see ReferencesOf), for tests.
+    bool ReferencesListed() const { return FListed == TListed::Yes; }
+    static constexpr qint64 MaxListedReferences = qint64(1) << 23;
+
     // The bytes the new values and data hold now, and at most so far.
     qint64 NewBytes() const { return FNewBytes; }
     qint64 NewBytesPeak() const { return FNewBytesPeak; }
@@ -365,8 +375,14 @@ private:
         return true;
     }
 
+    void ListReferences() const;
+
     QByteArrayView FPdf;
     std::vector<qsizetype> FOffsets;
+    enum class TListed { NotYet, Yes, No };
+    mutable TListed FListed = TListed::NotYet;
+    mutable std::vector<quint32> FReferencesBegin; // of each object in FReferences, and the end
+    mutable std::vector<int> FReferences;
     std::vector<TObject> FObjects;
     std::vector<QByteArray> FNew; // new values and data of objects
     qint64 FNewBytes = 0;         // what they hold
@@ -605,6 +621,65 @@ void WalkValue(QByteArrayView body, bool streamDict, TRefer&& refer, QByteArray*
     }
 }
 
+// The references of a value as WalkValue reports them, a run of references to one object once.
+template <typename TTell>
+void WalkReferences(QByteArrayView body, bool streamDict, TTell&& tell)
+{
+    int last = 0;
+    WalkValue(
+        body, streamDict,
+        [&](int to) {
+            if (to != last)
+                tell(to);
+            last = to;
+            return to;
+        },
+        nullptr);
+}
+
+inline void TFile::ListReferences() const
+{
+    FListed = TListed::No;
+    std::vector<quint32> begin(FObjects.size() + 1, 0);
+    std::vector<int> references;
+    bool over = false;
+    for (std::size_t n = 1; n < FObjects.size() && !over; ++n) {
+        begin[n] = quint32(references.size());
+        const TObject& object = FObjects[n];
+        if (!object.Present)
+            continue;
+        WalkReferences(BodyOf(object), object.IsStream, [&](int to) {
+            if (qint64(references.size()) >= MaxListedReferences)
+                over = true;
+            else
+                references.push_back(to);
+        });
+    }
+    if (over)
+        return;
+    begin[FObjects.size()] = quint32(references.size());
+    references.shrink_to_fit();
+    FReferencesBegin = std::move(begin);
+    FReferences = std::move(references);
+    FListed = TListed::Yes;
+}
+
+inline std::span<const int> TFile::ReferencesOf(int number, std::vector<int>& scratch) const
+{
+    const TObject* object = ObjectOf(number);
+    if (!object)
+        return {};
+    if (FListed == TListed::NotYet)
+        ListReferences();
+    if (FListed == TListed::Yes && object->NewBody < 0) {
+        const std::size_t first = FReferencesBegin[std::size_t(number)];
+        return std::span<const int>(FReferences).subspan(first, FReferencesBegin[std::size_t(number) + 1] - first);
+    }
+    scratch.clear();
+    WalkReferences(BodyOf(*object), object->IsStream, [&](int to) { scratch.push_back(to); });
+    return scratch;
+}
+
 // The data of a stream object with its filter undone: as it stands without a filter, inflated
 // for /FlateDecode without parameters (within the file's bound), in either case of at most limit
 // bytes; std::nullopt for a larger one, for any other filter, for damage and for an object that is
@@ -659,19 +734,15 @@ public:
         std::vector<int> last(std::size_t(count), 0); // the last object that referred to each
         std::vector<int> begin(std::size_t(count) + 1, 0);
         qint64 references = 0;
+        std::vector<int> scratch;
         for (int from = 1; from < count; ++from)
             if (reached[std::size_t(from)])
-                WalkValue(
-                    file.BodyOf(*file.ObjectOf(from)), file.ObjectOf(from)->IsStream,
-                    [&](int to) {
-                        if (to < count && last[std::size_t(to)] != from) {
-                            last[std::size_t(to)] = from;
-                            ++begin[std::size_t(to) + 1];
-                            ++references;
-                        }
-                        return to;
-                    },
-                    nullptr);
+                for (const int to : file.ReferencesOf(from, scratch))
+                    if (to < count && last[std::size_t(to)] != from) {
+                        last[std::size_t(to)] = from;
+                        ++begin[std::size_t(to) + 1];
+                        ++references;
+                    }
         if (references > MaxReferences)
             return;
         for (int n = 0; n < count; ++n)
@@ -681,19 +752,14 @@ public:
         std::vector<int>& next = last; // where each object's next referrer goes, once counted
         for (int from = 1; from < count; ++from)
             if (reached[std::size_t(from)])
-                WalkValue(
-                    file.BodyOf(*file.ObjectOf(from)), file.ObjectOf(from)->IsStream,
-                    [&](int to) {
-                        if (to < count) {
-                            // (an object's references to another come one after the other)
-                            int& at = next[std::size_t(to)];
-                            const std::size_t first = std::size_t(begin[std::size_t(to)]);
-                            if (at == 0 || FFrom[first + std::size_t(at) - 1] != from)
-                                FFrom[first + std::size_t(at++)] = from;
-                        }
-                        return to;
-                    },
-                    nullptr);
+                for (const int to : file.ReferencesOf(from, scratch))
+                    if (to < count) {
+                        // (an object's references to another come one after the other)
+                        int& at = next[std::size_t(to)];
+                        const std::size_t first = std::size_t(begin[std::size_t(to)]);
+                        if (at == 0 || FFrom[first + std::size_t(at) - 1] != from)
+                            FFrom[first + std::size_t(at++)] = from;
+                    }
         FBegin = std::move(begin);
     }
 
@@ -720,11 +786,12 @@ inline std::vector<char> Reachable(const TFile& file, TReferrers* referrers = nu
     QByteArray trailer;
     PdfSyntax::WriteValue(file.Trailer(), trailer);
     WalkValue(trailer, false, push, nullptr);
+    std::vector<int> scratch;
     while (!stack.empty()) {
         const int n = stack.back();
         stack.pop_back();
-        const TObject* object = file.ObjectOf(n);
-        WalkValue(file.BodyOf(*object), object->IsStream, push, nullptr);
+        for (const int to : file.ReferencesOf(n, scratch))
+            push(to);
     }
     if (referrers)
         referrers->List(file, reached);
