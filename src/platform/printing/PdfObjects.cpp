@@ -292,6 +292,56 @@ bool ReadFrom(TLexer& lexer, const TToken& token, int depth, TValue* out, qsizet
     return true;
 }
 
+// The check of ReadFrom without a tree: no value is made, not even for a moment.
+bool SkipFrom(TLexer& lexer, const TToken& token, int depth)
+{
+    if (depth > MaxDepth)
+        return false;
+    switch (token.Kind) {
+    case TTokenKind::Integer: {
+        const qsizetype back = lexer.Position();
+        if (lexer.Next().Kind == TTokenKind::Integer) {
+            const TToken r = lexer.Next();
+            if (r.Kind == TTokenKind::Keyword && lexer.Text(r) == "R") {
+                TValue number;
+                number.Kind = TValue::Integer;
+                number.Text = lexer.Text(token);
+                const auto value = number.AsInteger();
+                if (value && *value > 0 && *value < (1 << 30))
+                    return true;
+            }
+        }
+        lexer.Seek(back);
+        return true;
+    }
+    case TTokenKind::Real:
+    case TTokenKind::Name:
+    case TTokenKind::String:
+    case TTokenKind::HexString: return true;
+    case TTokenKind::Keyword: {
+        const QByteArrayView text = lexer.Text(token);
+        return text == "true" || text == "false" || text == "null";
+    }
+    case TTokenKind::ArrayOpen:
+        for (;;) {
+            const TToken next = lexer.Next();
+            if (next.Kind == TTokenKind::ArrayClose)
+                return true;
+            if (!SkipFrom(lexer, next, depth + 1))
+                return false;
+        }
+    case TTokenKind::DictOpen:
+        for (;;) {
+            const TToken key = lexer.Next();
+            if (key.Kind == TTokenKind::DictClose)
+                return true;
+            if (key.Kind != TTokenKind::Name || !SkipFrom(lexer, lexer.Next(), depth + 1))
+                return false;
+        }
+    default: return false;
+    }
+}
+
 } // namespace
 
 std::optional<TValue> ReadValue(TLexer& lexer, int depth, qsizetype maxNodes)
@@ -305,8 +355,7 @@ std::optional<TValue> ReadValue(TLexer& lexer, int depth, qsizetype maxNodes)
 
 bool SkipValue(TLexer& lexer)
 {
-    qsizetype nodes = 0; // not counted
-    return ReadFrom(lexer, lexer.Next(), 0, nullptr, nodes);
+    return SkipFrom(lexer, lexer.Next(), 0);
 }
 void WriteValue(const TValue& value, QByteArray& out)
 {
