@@ -311,7 +311,13 @@ private:
     bool ReadObjects()
     {
         FObjects.resize(FOffsets.size());
+        // The references of the objects listed while they are read (see ReferencesOf).
+        FListed = TListed::Yes;
+        FReferencesBegin.assign(FOffsets.size() + 1, 0);
+        std::vector<int> found;
         for (std::size_t n = 1; n < FOffsets.size(); ++n) {
+            if (FListed == TListed::Yes)
+                FReferencesBegin[n] = quint32(FReferences.size());
             Worked(TStep::ReadObjects, qint64(n), qint64(FOffsets.size()));
             const qsizetype offset = FOffsets[n];
             if (offset < 0)
@@ -328,7 +334,8 @@ private:
             const TToken first = lexer.Next();
             lexer.Seek(first.Begin);
             object.BodyBegin = first.Begin;
-            if (!PdfSyntax::SkipValue(lexer))
+            found.clear();
+            if (!PdfSyntax::SkipValue(lexer, found))
                 return false;
             object.BodyEnd = lexer.Position();
             object.Present = true;
@@ -349,10 +356,19 @@ private:
                 return false;
             }
             ++FRead;
+            if (FListed == TListed::Yes)
+                ListReferencesOf(object, found);
         }
+        if (FListed == TListed::Yes)
+            FReferencesBegin.back() = quint32(FReferences.size());
         FOffsets = std::vector<qsizetype>(); // known to the objects now
         return true;
     }
+
+    // Lists the references of an object just read (found: those of its value as the check of
+    // its syntax found them), as ReferencesOf tells them; a stream's dictionary is walked again
+    // (its /Length is left out), and a number beyond MaxObjects is none.
+    void ListReferencesOf(const TObject& object, const std::vector<int>& found);
 
     bool ReadStreamLengths()
     {
@@ -635,6 +651,29 @@ void WalkReferences(QByteArrayView body, bool streamDict, TTell&& tell)
             return to;
         },
         nullptr);
+}
+
+inline void TFile::ListReferencesOf(const TObject& object, const std::vector<int>& found)
+{
+    int last = 0;
+    const auto list = [&](int to) {
+        if (FListed != TListed::Yes || to == last || to >= MaxObjects)
+            return;
+        last = to;
+        if (qint64(FReferences.size()) >= MaxListedReferences) {
+            FListed = TListed::No;
+            FReferences = std::vector<int>();
+            FReferencesBegin = std::vector<quint32>();
+            return;
+        }
+        FReferences.push_back(to);
+    };
+    if (object.IsStream)
+        WalkReferences(BodyOf(object), true, list);
+    else
+        for (const int to : found)
+            if (FListed == TListed::Yes)
+                list(to);
 }
 
 inline void TFile::ListReferences() const

@@ -292,8 +292,9 @@ bool ReadFrom(TLexer& lexer, const TToken& token, int depth, TValue* out, qsizet
     return true;
 }
 
-// The check of ReadFrom without a tree: no value is made, not even for a moment.
-bool SkipFrom(TLexer& lexer, const TToken& token, int depth)
+// The check of ReadFrom without a tree: no value is made, not even for a moment. The numbers of the
+// references go to references where it is given.
+bool SkipFrom(TLexer& lexer, const TToken& token, int depth, std::vector<int>* references)
 {
     if (depth > MaxDepth)
         return false;
@@ -307,8 +308,11 @@ bool SkipFrom(TLexer& lexer, const TToken& token, int depth)
                 number.Kind = TValue::Integer;
                 number.Text = lexer.Text(token);
                 const auto value = number.AsInteger();
-                if (value && *value > 0 && *value < (1 << 30))
+                if (value && *value > 0 && *value < (1 << 30)) {
+                    if (references)
+                        references->push_back(int(*value));
                     return true;
+                }
             }
         }
         lexer.Seek(back);
@@ -327,7 +331,7 @@ bool SkipFrom(TLexer& lexer, const TToken& token, int depth)
             const TToken next = lexer.Next();
             if (next.Kind == TTokenKind::ArrayClose)
                 return true;
-            if (!SkipFrom(lexer, next, depth + 1))
+            if (!SkipFrom(lexer, next, depth + 1, references))
                 return false;
         }
     case TTokenKind::DictOpen:
@@ -335,7 +339,7 @@ bool SkipFrom(TLexer& lexer, const TToken& token, int depth)
             const TToken key = lexer.Next();
             if (key.Kind == TTokenKind::DictClose)
                 return true;
-            if (key.Kind != TTokenKind::Name || !SkipFrom(lexer, lexer.Next(), depth + 1))
+            if (key.Kind != TTokenKind::Name || !SkipFrom(lexer, lexer.Next(), depth + 1, references))
                 return false;
         }
     default: return false;
@@ -355,7 +359,12 @@ std::optional<TValue> ReadValue(TLexer& lexer, int depth, qsizetype maxNodes)
 
 bool SkipValue(TLexer& lexer)
 {
-    return SkipFrom(lexer, lexer.Next(), 0);
+    return SkipFrom(lexer, lexer.Next(), 0, nullptr);
+}
+
+bool SkipValue(TLexer& lexer, std::vector<int>& references)
+{
+    return SkipFrom(lexer, lexer.Next(), 0, &references);
 }
 void WriteValue(const TValue& value, QByteArray& out)
 {

@@ -96,6 +96,8 @@ constexpr qsizetype MaxNodes = qsizetype(1) << 19;
 std::optional<TValue> ReadValue(TLexer& lexer, int depth = 0, qsizetype maxNodes = MaxNodes);
 // The same check without keeping the value: false for anything that is not a whole value.
 bool SkipValue(TLexer& lexer);
+// The same, adding the object number of each reference in the value to references, in their order.
+bool SkipValue(TLexer& lexer, std::vector<int>& references);
 
 // Writes the value: a space between a key and its value and between items, nothing more.
 void WriteValue(const TValue& value, QByteArray& out);
