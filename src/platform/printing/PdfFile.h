@@ -609,6 +609,8 @@ void WalkValue(QByteArrayView body, bool streamDict, TRefer&& refer, QByteArray*
             break;
         case TTokenKind::Integer: {
             const qsizetype back = lexer.Position();
+            if (!PdfSyntax::MayBeReference(lexer.Bytes(), back))
+                break;
             const TToken generation = lexer.Next(), r = lexer.Next();
             if (generation.Kind == TTokenKind::Integer && r.Kind == TTokenKind::Keyword && lexer.Text(r) == "R") {
                 const QByteArrayView digits = lexer.Text(token);

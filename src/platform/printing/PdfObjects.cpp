@@ -45,6 +45,31 @@ bool IsDelimiter(char c)
     return ClassOf(c) == Delimiter;
 }
 
+bool MayBeReference(QByteArrayView bytes, qsizetype after)
+{
+    const char* b = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype i = after;
+    while (i < size && ClassOf(b[i]) == White)
+        ++i;
+    if (i >= size)
+        return false;
+    if (b[i] == '%')
+        return true; // a comment: the lexer decides
+    if (b[i] == '+' || b[i] == '-')
+        ++i;
+    const qsizetype digits = i;
+    while (i < size && b[i] >= '0' && b[i] <= '9')
+        ++i;
+    // The next token is an integer only as a run of digits (after a sign) that ends the run of
+    // regular characters; otherwise it is a real or a keyword.
+    if (i == digits || (i < size && IsRegular(b[i])))
+        return false;
+    while (i < size && ClassOf(b[i]) == White)
+        ++i;
+    return i < size && (b[i] == 'R' || b[i] == '%');
+}
+
 TToken TLexer::Next()
 {
     const qsizetype size = FBytes.size();
@@ -221,6 +246,8 @@ TValue IntegerOrRef(TLexer& lexer, const TToken& token)
     value.Kind = TValue::Integer;
     value.Text = lexer.Text(token);
     const qsizetype back = lexer.Position();
+    if (!MayBeReference(lexer.Bytes(), back))
+        return value;
     const TToken generation = lexer.Next();
     if (generation.Kind == TTokenKind::Integer) {
         const TToken r = lexer.Next();
@@ -301,7 +328,7 @@ bool SkipFrom(TLexer& lexer, const TToken& token, int depth, std::vector<int>* r
     switch (token.Kind) {
     case TTokenKind::Integer: {
         const qsizetype back = lexer.Position();
-        if (lexer.Next().Kind == TTokenKind::Integer) {
+        if (MayBeReference(lexer.Bytes(), back) && lexer.Next().Kind == TTokenKind::Integer) {
             const TToken r = lexer.Next();
             if (r.Kind == TTokenKind::Keyword && lexer.Text(r) == "R") {
                 TValue number;

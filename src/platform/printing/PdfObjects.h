@@ -40,6 +40,11 @@ struct TToken {
 bool IsWhite(char c);
 bool IsDelimiter(char c);
 
+// Whether the bytes after an integer token (from its end) may make it a reference "n g R": false
+// only where the next tokens are surely not an integer and the keyword R; a quick look before
+// the lexer reads them, for values of long runs of numbers.
+bool MayBeReference(QByteArrayView bytes, qsizetype after);
+
 // Reads tokens one after the other from the bytes, skipping white space and comments.
 class TLexer {
 public:
