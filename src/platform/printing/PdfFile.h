@@ -23,6 +23,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <zlib.h>
@@ -580,13 +581,29 @@ void WalkValue(QByteArrayView body, bool streamDict, TRefer&& refer, QByteArray*
     TLexer lexer(body);
     int depth = 0;
     bool space = false;
-    auto write = [&](QByteArrayView text, bool separate) {
+    // The text gathered in a buffer of the thread's and added to out at the end (an addition to an
+    // array for every token costs more than reading it).
+    thread_local std::string text;
+    if (out)
+        text.clear();
+    auto write = [&](QByteArrayView token, bool separate) {
         if (!out)
             return;
         if (space && separate)
-            *out += ' ';
-        *out += text;
+            text += ' ';
+        text.append(token.data(), std::size_t(token.size()));
     };
+    struct TAdd {
+        QByteArray* Out;
+        ~TAdd()
+        {
+            if (!Out)
+                return;
+            Out->append(text.data(), qsizetype(text.size()));
+            if (text.capacity() > (std::size_t(1) << 20))
+                text = std::string();
+        }
+    } add{out};
     for (TToken token = lexer.Next(); token.Kind != TTokenKind::End; token = lexer.Next()) {
         switch (token.Kind) {
         case TTokenKind::ArrayOpen:
