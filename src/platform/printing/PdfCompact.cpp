@@ -236,6 +236,7 @@ public:
         statistics.ObjectsRead = FFile.ObjectsRead();
         statistics.ObjectsWritten = int(FOrder.size());
         statistics.ObjectStreams = FStreams;
+        statistics.KeyBytes = FKeyBytes;
         return out.Finish();
     }
 
@@ -483,7 +484,7 @@ private:
 
     // What makes two objects one: the value with its references shared, and of a stream the size
     // and a hash of its data (equal keys of streams are told apart by their data).
-    void KeyOf(int n, const std::vector<int>& share, QByteArray& key) const
+    void KeyOf(int n, const std::vector<int>& share, QByteArray& key)
     {
         const TObject& object = *FFile.ObjectOf(n);
         key.resize(0); // its room kept
@@ -492,6 +493,7 @@ private:
             const QByteArrayView data = FFile.DataOf(object);
             key += "\nstream " + QByteArray::number(data.size()) + ' ' + QByteArray::number(qHash(data, 0));
         }
+        FKeyBytes += key.size();
     }
 
     // The object each one is written as: equal objects (their references already shared) are
@@ -695,6 +697,7 @@ private:
     std::vector<int> FBatchNumbers;
     std::vector<qsizetype> FBatchEnds; // where each object's text ends in the body (after its line break)
     int FStreams = 0;
+    qint64 FKeyBytes = 0; // see TStatistics::KeyBytes
 };
 
 bool TWriter::WritePart(TJoinState& join, TStatistics& statistics)
@@ -753,6 +756,7 @@ bool TWriter::WritePart(TJoinState& join, TStatistics& statistics)
     statistics.ObjectsRead = FFile.ObjectsRead();
     statistics.ObjectsWritten = int(FOrder.size());
     statistics.ObjectStreams = FStreams;
+    statistics.KeyBytes = FKeyBytes;
     FRefused = !ok;
     return ok;
 }
