@@ -469,7 +469,7 @@ private:
         const QByteArrayView body = FFile.BodyOf(*FFile.ObjectOf(n));
         // (A dictionary without the name /Type anywhere is not read as a value: functions of
         // gradients of thousands of numbers are written by the thousand.)
-        if (body.startsWith("<<") && body.contains("/Type")) {
+        if (body.startsWith("<<") && PdfSyntax::Holds(body, "/Type")) {
             const auto value = FFile.ValueOf(n);
             if (const TValue* type = value ? value->Find("/Type") : nullptr)
                 for (const char* own : {"/Page", "/Pages", "/Catalog", "/Annot"})

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace PdfSyntax {
 
@@ -45,6 +46,13 @@ bool IsDelimiter(char c)
     return ClassOf(c) == Delimiter;
 }
 
+bool Holds(QByteArrayView bytes, QByteArrayView text)
+{
+    if (text.isEmpty())
+        return true;
+    return memmem(bytes.data(), std::size_t(bytes.size()), text.data(), std::size_t(text.size())) != nullptr;
+}
+
 bool MayBeReference(QByteArrayView bytes, qsizetype after)
 {
     const char* b = bytes.data();
@@ -73,16 +81,21 @@ bool MayBeReference(QByteArrayView bytes, qsizetype after)
 TToken TLexer::Next()
 {
     const qsizetype size = FBytes.size();
-    for (;;) {
+    // (The position in a local while bytes are read: the bytes may alias the member.)
+    {
         const char* bytes = FBytes.data();
-        while (FPos < size && ClassOf(bytes[FPos]) == White)
-            ++FPos;
-        if (FPos < size && FBytes[FPos] == '%') {
-            while (FPos < size && FBytes[FPos] != '\n' && FBytes[FPos] != '\r')
-                ++FPos;
-            continue;
+        qsizetype at = FPos;
+        for (;;) {
+            while (at < size && ClassOf(bytes[at]) == White)
+                ++at;
+            if (at < size && bytes[at] == '%') {
+                while (at < size && bytes[at] != '\n' && bytes[at] != '\r')
+                    ++at;
+                continue;
+            }
+            break;
         }
-        break;
+        FPos = at;
     }
     TToken token;
     token.Begin = FPos;

@@ -40,6 +40,10 @@ struct TToken {
 bool IsWhite(char c);
 bool IsDelimiter(char c);
 
+// Whether the bytes hold the text anywhere (a search of the C library's, some times faster than
+// the array's own over the long values of gradients).
+bool Holds(QByteArrayView bytes, QByteArrayView text);
+
 // Whether the bytes after an integer token (from its end) may make it a reference "n g R": false
 // only where the next tokens are surely not an integer and the keyword R; a quick look before
 // the lexer reads them, for values of long runs of numbers.
