@@ -128,7 +128,8 @@ QByteArray GradientPagesFile(int pages, int gradients, int copies)
         const auto ref = [](int n) { return QByteArray::number(n) + " 0 R"; };
         objects.push_back({"<</Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents " + ref(page + 1)
                                + " /Resources " + ref(page + 2) + ">>",
-                           {}, false});
+                           {},
+                           false});
         QByteArray content, patterns;
         for (int g = 0; g < gradients; ++g) {
             content += "/Pattern cs /P" + QByteArray::number(g) + " scn 10 10 180 180 re f\n";
@@ -136,9 +137,11 @@ QByteArray GradientPagesFile(int pages, int gradients, int copies)
         }
         content += "BT /F1 12 Tf 20 20 Td (" + QByteArray::number(p + 1) + ") Tj ET\n";
         objects.push_back({"", content, true});
-        objects.push_back({"<</Pattern <<" + patterns + ">> /Font <</F1 <</Type /Font /Subtype /Type1 /BaseFont "
-                               "/Helvetica>>>>>>",
-                           {}, false});
+        objects.push_back({"<</Pattern <<" + patterns
+                               + ">> /Font <</F1 <</Type /Font /Subtype /Type1 /BaseFont "
+                                 "/Helvetica>>>>>>",
+                           {},
+                           false});
         for (int g = 0; g < gradients; ++g) {
             const int pattern = page + 3 + 4 * g;
             QByteArray bounds, encode, functions;
@@ -151,13 +154,16 @@ QByteArray GradientPagesFile(int pages, int gradients, int copies)
             objects.push_back({"<<\n/Type /Pattern\n/PatternType 2\n/Shading " + ref(pattern + 1) + "\n>>", {}, false});
             objects.push_back({"<<\n/ShadingType 2\n/ColorSpace /DeviceRGB\n/Coords [0 0 " + QByteArray::number(100 + g)
                                    + " 0]\n/Function " + ref(pattern + 2) + "\n>>",
-                               {}, false});
+                               {},
+                               false});
             objects.push_back({"<<\n/FunctionType 3\n/Domain [0 1]\n/Bounds [" + bounds + "]\n/Encode [" + encode
                                    + "]\n/Functions [" + functions + "]\n>>",
-                               {}, false});
+                               {},
+                               false});
             objects.push_back({"<<\n/FunctionType 2\n/Domain [0 1]\n/N 1\n/C0 [1 0 0." + QByteArray::number(g)
                                    + " ]\n/C1 [0 0 1 ]\n>>",
-                               {}, false});
+                               {},
+                               false});
         }
     }
     return PdfFixtures::ClassicFile(objects);
@@ -236,10 +242,10 @@ TEST(PdfCompactWork, TheReferencesFoundWhileReadingAreThoseOfAWalk)
         bool Reference;   // whether the lexer reads a reference
     };
     const TCase cases[] = {
-        {" 0 R", true},       {" 0 R]", true},       {"\n0\nR", true},      {" +0 R", true},
-        {" 0 %x\nR", true},   {" %x\n0 R", true},    {" 0 obj", false},      {" 1.0 R", false},
-        {" 0", false},        {"", false},           {" /Name", false},      {" 0 1 0 1", false},
-        {" 0 Rx", false},     {" 12a R", false},     {" - R", false},        {" 0 [R]", false},
+        {" 0 R", true},     {" 0 R]", true},    {"\n0\nR", true},  {" +0 R", true},
+        {" 0 %x\nR", true}, {" %x\n0 R", true}, {" 0 obj", false}, {" 1.0 R", false},
+        {" 0", false},      {"", false},        {" /Name", false}, {" 0 1 0 1", false},
+        {" 0 Rx", false},   {" 12a R", false},  {" - R", false},   {" 0 [R]", false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.After.constData());
