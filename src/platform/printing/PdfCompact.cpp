@@ -236,6 +236,7 @@ public:
         statistics.ObjectsRead = FFile.ObjectsRead();
         statistics.ObjectsWritten = int(FOrder.size());
         statistics.ObjectStreams = FStreams;
+        statistics.KeyBytes = FKeyBytes;
         return out.Finish();
     }
 
@@ -468,7 +469,7 @@ private:
         const QByteArrayView body = FFile.BodyOf(*FFile.ObjectOf(n));
         // (A dictionary without the name /Type anywhere is not read as a value: functions of
         // gradients of thousands of numbers are written by the thousand.)
-        if (body.startsWith("<<") && body.contains("/Type")) {
+        if (body.startsWith("<<") && PdfSyntax::Holds(body, "/Type")) {
             const auto value = FFile.ValueOf(n);
             if (const TValue* type = value ? value->Find("/Type") : nullptr)
                 for (const char* own : {"/Page", "/Pages", "/Catalog", "/Annot"})
@@ -483,7 +484,7 @@ private:
 
     // What makes two objects one: the value with its references shared, and of a stream the size
     // and a hash of its data (equal keys of streams are told apart by their data).
-    void KeyOf(int n, const std::vector<int>& share, QByteArray& key) const
+    void KeyOf(int n, const std::vector<int>& share, QByteArray& key)
     {
         const TObject& object = *FFile.ObjectOf(n);
         key.resize(0); // its room kept
@@ -492,14 +493,17 @@ private:
             const QByteArrayView data = FFile.DataOf(object);
             key += "\nstream " + QByteArray::number(data.size()) + ' ' + QByteArray::number(qHash(data, 0));
         }
+        FKeyBytes += key.size();
     }
 
     // The object each one is written as: equal objects (their references already shared) are
-    // one, the first of them; rounds until nothing more is shared. The objects are sorted by a
-    // hash of their keys, and those of one hash compared in their order. The keys are kept while
-    // they fit in the bound of bytes held (the tables of the contents are gone by now); one beyond
-    // is written again when it is compared (a file of millions of small objects would hold them
-    // all, with a list's entry each).
+    // one, the first of them. The objects are keyed once each in an order where an object comes
+    // after the objects it refers to (ShareInOrder), which finds every equal object of a file
+    // whose references run in no cycle; where they do, rounds follow until nothing more is
+    // shared: the objects that are left are sorted by a hash of their keys, and those of one hash
+    // compared in their order. The keys are kept while they fit in the bound of bytes held (the
+    // tables of the contents are gone by now); one beyond is written again when it is compared (a
+    // file of millions of small objects would hold them all, with a list's entry each).
     std::vector<int> Share(const std::vector<char>& reachable)
     {
         const int count = FFile.Count();
@@ -514,14 +518,118 @@ private:
             if (shareable[n])
                 bodies += FFile.BodyOf(*FFile.ObjectOf(n)).size() + 32;
         }
+        QByteArray keys;
+        keys.reserve(qsizetype(std::min<qint64>(bodies, FFile.Held().Bound())));
+        if (ShareInOrder(reachable, share, keys))
+            ShareInRounds(share, keys);
+        return share;
+    }
+
+    // Sharing in one walk: each shareable object keyed once, with what it refers to shared before
+    // it (a depth-first walk that takes an object after the objects it refers to), and made one
+    // with the first equal object keyed before it. An object whose references lead back to it is
+    // keyed with what is shared so far; true when there is such an object (ShareInRounds then
+    // finds what is left). Each object shares with the object of the lowest number equal to it.
+    bool ShareInOrder(const std::vector<char>& reachable, std::vector<int>& share, QByteArray& keys)
+    {
+        const int count = FFile.Count();
+        // Of each object the first object equal to it that the walk keyed.
+        std::vector<int> firstEqual(share);
+        enum : char { Unseen, Open, Done };
+        std::vector<char> state(std::size_t(count), Unseen);
+        std::vector<std::pair<int, bool>> stack; // an object, and whether its references are on the stack
+        std::vector<int> scratch;
+        bool cycle = false;
+        struct TKeyed {
+            int Object;
+            int KeyLength;
+            qsizetype KeyAt; // in keys; -1: not kept
+            int Next;        // the next keyed object of the same hash, -1 for none
+        };
+        std::vector<TKeyed> keyed;
+        std::unordered_map<std::size_t, int> firstOfHash; // into keyed
+        QByteArray key, other;
+        qint64 reached = 0, done = 0;
+        for (int n = 1; n < count; ++n)
+            reached += reachable[n] != 0;
+        const auto take = [&](int n) {
+            FFile.Worked(PdfFile::TStep::ShareObjects, RoundsWhole / 2 * done++ / std::max<qint64>(reached, 1),
+                         RoundsWhole);
+            if (!FShareable[n])
+                return;
+            KeyOf(n, firstEqual, key);
+            const TObject& object = *FFile.ObjectOf(n);
+            int& first = firstOfHash.try_emplace(qHash(key, 0), -1).first->second;
+            for (int e = first; e >= 0; e = keyed[std::size_t(e)].Next) {
+                const TKeyed& candidate = keyed[std::size_t(e)];
+                if (candidate.KeyLength != key.size())
+                    continue;
+                if (candidate.KeyAt < 0)
+                    KeyOf(candidate.Object, firstEqual, other);
+                const QByteArrayView candidateKey =
+                    candidate.KeyAt >= 0 ? QByteArrayView(keys).sliced(candidate.KeyAt, candidate.KeyLength) : other;
+                if (candidateKey == key
+                    && (!object.IsStream || FFile.DataOf(*FFile.ObjectOf(candidate.Object)) == FFile.DataOf(object))) {
+                    firstEqual[n] = candidate.Object;
+                    return;
+                }
+            }
+            const bool keep = key.size() <= keys.capacity() - keys.size();
+            keyed.push_back({n, int(key.size()), keep ? keys.size() : -1, first});
+            first = int(keyed.size()) - 1;
+            if (keep)
+                keys += key;
+        };
+        for (int start = 1; start < count; ++start) {
+            if (!reachable[start] || state[start] != Unseen)
+                continue;
+            stack.push_back({start, false});
+            while (!stack.empty()) {
+                const auto [n, expanded] = stack.back();
+                stack.pop_back();
+                if (expanded) {
+                    state[n] = Done;
+                    take(n);
+                    continue;
+                }
+                if (state[n] != Unseen)
+                    continue;
+                state[n] = Open;
+                stack.push_back({n, true});
+                for (const int to : FFile.ReferencesOf(n, scratch)) {
+                    if (to >= count || !reachable[to])
+                        continue;
+                    if (state[to] == Open)
+                        cycle = true;
+                    else if (state[to] == Unseen)
+                        stack.push_back({to, false});
+                }
+            }
+        }
+        // The lowest number of each set of equal objects.
+        std::vector<int>& lowest = scratch;
+        lowest.assign(std::size_t(count), 0);
+        for (int n = 1; n < count; ++n) {
+            int& low = lowest[std::size_t(firstEqual[n])];
+            if (low == 0)
+                low = n;
+            share[n] = low;
+        }
+        return cycle;
+    }
+
+    // Rounds of sharing from what is shared already, until nothing more is.
+    void ShareInRounds(std::vector<int>& share, QByteArray& keys)
+    {
+        const int count = FFile.Count();
+        const std::vector<char>& shareable = FShareable;
         struct TEntry {
             std::size_t Hash;
             int Object;
             int KeyLength;
             qsizetype KeyAt; // in keys; -1: not kept
         };
-        QByteArray keys, key, other;
-        keys.reserve(qsizetype(std::min<qint64>(bodies, FFile.Held().Bound())));
+        QByteArray key, other;
         // The key of an entry: kept, or written again into the buffer.
         const auto keyOf = [&](const TEntry& entry, const std::vector<int>& shared, QByteArray& buffer) {
             if (entry.KeyAt >= 0)
@@ -531,7 +639,7 @@ private:
         };
         std::vector<TEntry> byHash;
         std::vector<std::size_t> kept; // of one hash, the entries no earlier one was equal to
-        for (int round = 0; round < MaxShareRounds; ++round) {
+        for (int round = 1; round < MaxShareRounds; ++round) {
             byHash.clear();
             keys.resize(0); // its room kept
             for (int n = 1; n < count; ++n) {
@@ -574,7 +682,6 @@ private:
             for (int n = 1; n < count; ++n)
                 share[n] = next[next[n]];
         }
-        return share;
     }
 
     TFile& FFile;
@@ -590,6 +697,7 @@ private:
     std::vector<int> FBatchNumbers;
     std::vector<qsizetype> FBatchEnds; // where each object's text ends in the body (after its line break)
     int FStreams = 0;
+    qint64 FKeyBytes = 0; // see TStatistics::KeyBytes
 };
 
 bool TWriter::WritePart(TJoinState& join, TStatistics& statistics)
@@ -648,6 +756,7 @@ bool TWriter::WritePart(TJoinState& join, TStatistics& statistics)
     statistics.ObjectsRead = FFile.ObjectsRead();
     statistics.ObjectsWritten = int(FOrder.size());
     statistics.ObjectStreams = FStreams;
+    statistics.KeyBytes = FKeyBytes;
     FRefused = !ok;
     return ok;
 }

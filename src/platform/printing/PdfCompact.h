@@ -118,6 +118,10 @@ struct TStatistics {
     // on values, which follows the file's bytes (a value read again for each of its referrers
     // would make it grow with their square).
     qint64 ValueBytesRead = 0;
+    // The bytes of the keys by which equal objects are found, each time one was written: each
+    // object is keyed once (a key written again in each round of sharing would make this grow with
+    // how deep the references run).
+    qint64 KeyBytes = 0;
 };
 
 enum class TLayout { Packed, Classic };

@@ -17,10 +17,13 @@
 #include <QByteArrayView>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <zlib.h>
@@ -128,6 +131,16 @@ public:
     // The bytes of the values read into trees so far, each time one was (an account of the
     // pass's work on values: it grows with the file, not with the square of its objects).
     qint64 ValueBytesRead() const { return FValueBytesRead; }
+    // The objects the value of the object refers to (of a stream: its dictionary, without its
+    // /Length), in their order as WalkValue finds them, a run of references to one object told
+    // once. They are listed for all objects by one walk over the file at the first call and kept
+    // while they take at most MaxListedReferences entries (a file of more, and an object given a
+    // new value, is walked again each time). A number beyond the file's may be among them.
+    std::span<const int> ReferencesOf(int number, std::vector<int>& scratch) const;
+    // Whether the references are listed (see ReferencesOf), for tests.
+    bool ReferencesListed() const { return FListed == TListed::Yes; }
+    static constexpr qint64 MaxListedReferences = qint64(1) << 23;
+
     // The bytes the new values and data hold now, and at most so far.
     qint64 NewBytes() const { return FNewBytes; }
     qint64 NewBytesPeak() const { return FNewBytesPeak; }
@@ -299,7 +312,13 @@ private:
     bool ReadObjects()
     {
         FObjects.resize(FOffsets.size());
+        // The references of the objects listed while they are read (see ReferencesOf).
+        FListed = TListed::Yes;
+        FReferencesBegin.assign(FOffsets.size() + 1, 0);
+        std::vector<int> found;
         for (std::size_t n = 1; n < FOffsets.size(); ++n) {
+            if (FListed == TListed::Yes)
+                FReferencesBegin[n] = quint32(FReferences.size());
             Worked(TStep::ReadObjects, qint64(n), qint64(FOffsets.size()));
             const qsizetype offset = FOffsets[n];
             if (offset < 0)
@@ -316,7 +335,8 @@ private:
             const TToken first = lexer.Next();
             lexer.Seek(first.Begin);
             object.BodyBegin = first.Begin;
-            if (!PdfSyntax::SkipValue(lexer))
+            found.clear();
+            if (!PdfSyntax::SkipValue(lexer, found))
                 return false;
             object.BodyEnd = lexer.Position();
             object.Present = true;
@@ -337,10 +357,19 @@ private:
                 return false;
             }
             ++FRead;
+            if (FListed == TListed::Yes)
+                ListReferencesOf(object, found);
         }
+        if (FListed == TListed::Yes)
+            FReferencesBegin.back() = quint32(FReferences.size());
         FOffsets = std::vector<qsizetype>(); // known to the objects now
         return true;
     }
+
+    // Lists the references of an object just read (found: those of its value as the check of
+    // its syntax found them), as ReferencesOf tells them; a stream's dictionary is walked again
+    // (its /Length is left out), and a number beyond MaxObjects is none.
+    void ListReferencesOf(const TObject& object, const std::vector<int>& found);
 
     bool ReadStreamLengths()
     {
@@ -363,8 +392,14 @@ private:
         return true;
     }
 
+    void ListReferences() const;
+
     QByteArrayView FPdf;
     std::vector<qsizetype> FOffsets;
+    enum class TListed { NotYet, Yes, No };
+    mutable TListed FListed = TListed::NotYet;
+    mutable std::vector<quint32> FReferencesBegin; // of each object in FReferences, and the end
+    mutable std::vector<int> FReferences;
     std::vector<TObject> FObjects;
     std::vector<QByteArray> FNew; // new values and data of objects
     qint64 FNewBytes = 0;         // what they hold
@@ -546,13 +581,29 @@ void WalkValue(QByteArrayView body, bool streamDict, TRefer&& refer, QByteArray*
     TLexer lexer(body);
     int depth = 0;
     bool space = false;
-    auto write = [&](QByteArrayView text, bool separate) {
+    // The text gathered in a buffer of the thread's and added to out at the end (an addition to an
+    // array for every token costs more than reading it).
+    thread_local std::string text;
+    if (out)
+        text.clear();
+    auto write = [&](QByteArrayView token, bool separate) {
         if (!out)
             return;
         if (space && separate)
-            *out += ' ';
-        *out += text;
+            text += ' ';
+        text.append(token.data(), std::size_t(token.size()));
     };
+    struct TAdd {
+        QByteArray* Out;
+        ~TAdd()
+        {
+            if (!Out)
+                return;
+            Out->append(text.data(), qsizetype(text.size()));
+            if (text.capacity() > (std::size_t(1) << 20))
+                text = std::string();
+        }
+    } add{out};
     for (TToken token = lexer.Next(); token.Kind != TTokenKind::End; token = lexer.Next()) {
         switch (token.Kind) {
         case TTokenKind::ArrayOpen:
@@ -575,12 +626,23 @@ void WalkValue(QByteArrayView body, bool streamDict, TRefer&& refer, QByteArray*
             break;
         case TTokenKind::Integer: {
             const qsizetype back = lexer.Position();
+            if (!PdfSyntax::MayBeReference(lexer.Bytes(), back))
+                break;
             const TToken generation = lexer.Next(), r = lexer.Next();
             if (generation.Kind == TTokenKind::Integer && r.Kind == TTokenKind::Keyword && lexer.Text(r) == "R") {
-                bool ok = false;
-                const long long number = lexer.Text(token).toLongLong(&ok);
+                const QByteArrayView digits = lexer.Text(token);
+                long long number = 0;
+                const char* from = digits.data() + (digits.startsWith('+') ? 1 : 0);
+                const auto [end, error] = std::from_chars(from, digits.data() + digits.size(), number);
+                const bool ok = error == std::errc() && end == digits.data() + digits.size();
                 const int to = ok && number > 0 && number < MaxObjects ? refer(int(number)) : 0;
-                write(to > 0 ? QByteArray::number(to) + " 0 R" : QByteArray("null"), true);
+                if (out) {
+                    char text[24];
+                    const qsizetype length = to > 0 ? std::to_chars(text, text + 12, to).ptr - text : 0;
+                    if (to > 0)
+                        std::memcpy(text + length, " 0 R", 4);
+                    write(to > 0 ? QByteArrayView(text, length + 4) : QByteArrayView("null"), true);
+                }
                 space = true;
                 continue;
             }
@@ -592,6 +654,88 @@ void WalkValue(QByteArrayView body, bool streamDict, TRefer&& refer, QByteArray*
         write(lexer.Text(token), true);
         space = true;
     }
+}
+
+// The references of a value as WalkValue reports them, a run of references to one object once.
+template <typename TTell>
+void WalkReferences(QByteArrayView body, bool streamDict, TTell&& tell)
+{
+    int last = 0;
+    WalkValue(
+        body, streamDict,
+        [&](int to) {
+            if (to != last)
+                tell(to);
+            last = to;
+            return to;
+        },
+        nullptr);
+}
+
+inline void TFile::ListReferencesOf(const TObject& object, const std::vector<int>& found)
+{
+    int last = 0;
+    const auto list = [&](int to) {
+        if (FListed != TListed::Yes || to == last || to >= MaxObjects)
+            return;
+        last = to;
+        if (qint64(FReferences.size()) >= MaxListedReferences) {
+            FListed = TListed::No;
+            FReferences = std::vector<int>();
+            FReferencesBegin = std::vector<quint32>();
+            return;
+        }
+        FReferences.push_back(to);
+    };
+    if (object.IsStream)
+        WalkReferences(BodyOf(object), true, list);
+    else
+        for (const int to : found)
+            if (FListed == TListed::Yes)
+                list(to);
+}
+
+inline void TFile::ListReferences() const
+{
+    FListed = TListed::No;
+    std::vector<quint32> begin(FObjects.size() + 1, 0);
+    std::vector<int> references;
+    bool over = false;
+    for (std::size_t n = 1; n < FObjects.size() && !over; ++n) {
+        begin[n] = quint32(references.size());
+        const TObject& object = FObjects[n];
+        if (!object.Present)
+            continue;
+        WalkReferences(BodyOf(object), object.IsStream, [&](int to) {
+            if (qint64(references.size()) >= MaxListedReferences)
+                over = true;
+            else
+                references.push_back(to);
+        });
+    }
+    if (over)
+        return;
+    begin[FObjects.size()] = quint32(references.size());
+    references.shrink_to_fit();
+    FReferencesBegin = std::move(begin);
+    FReferences = std::move(references);
+    FListed = TListed::Yes;
+}
+
+inline std::span<const int> TFile::ReferencesOf(int number, std::vector<int>& scratch) const
+{
+    const TObject* object = ObjectOf(number);
+    if (!object)
+        return {};
+    if (FListed == TListed::NotYet)
+        ListReferences();
+    if (FListed == TListed::Yes && object->NewBody < 0) {
+        const std::size_t first = FReferencesBegin[std::size_t(number)];
+        return std::span<const int>(FReferences).subspan(first, FReferencesBegin[std::size_t(number) + 1] - first);
+    }
+    scratch.clear();
+    WalkReferences(BodyOf(*object), object->IsStream, [&](int to) { scratch.push_back(to); });
+    return scratch;
 }
 
 // The data of a stream object with its filter undone: as it stands without a filter, inflated
@@ -648,19 +792,15 @@ public:
         std::vector<int> last(std::size_t(count), 0); // the last object that referred to each
         std::vector<int> begin(std::size_t(count) + 1, 0);
         qint64 references = 0;
+        std::vector<int> scratch;
         for (int from = 1; from < count; ++from)
             if (reached[std::size_t(from)])
-                WalkValue(
-                    file.BodyOf(*file.ObjectOf(from)), file.ObjectOf(from)->IsStream,
-                    [&](int to) {
-                        if (to < count && last[std::size_t(to)] != from) {
-                            last[std::size_t(to)] = from;
-                            ++begin[std::size_t(to) + 1];
-                            ++references;
-                        }
-                        return to;
-                    },
-                    nullptr);
+                for (const int to : file.ReferencesOf(from, scratch))
+                    if (to < count && last[std::size_t(to)] != from) {
+                        last[std::size_t(to)] = from;
+                        ++begin[std::size_t(to) + 1];
+                        ++references;
+                    }
         if (references > MaxReferences)
             return;
         for (int n = 0; n < count; ++n)
@@ -670,19 +810,14 @@ public:
         std::vector<int>& next = last; // where each object's next referrer goes, once counted
         for (int from = 1; from < count; ++from)
             if (reached[std::size_t(from)])
-                WalkValue(
-                    file.BodyOf(*file.ObjectOf(from)), file.ObjectOf(from)->IsStream,
-                    [&](int to) {
-                        if (to < count) {
-                            // (an object's references to another come one after the other)
-                            int& at = next[std::size_t(to)];
-                            const std::size_t first = std::size_t(begin[std::size_t(to)]);
-                            if (at == 0 || FFrom[first + std::size_t(at) - 1] != from)
-                                FFrom[first + std::size_t(at++)] = from;
-                        }
-                        return to;
-                    },
-                    nullptr);
+                for (const int to : file.ReferencesOf(from, scratch))
+                    if (to < count) {
+                        // (an object's references to another come one after the other)
+                        int& at = next[std::size_t(to)];
+                        const std::size_t first = std::size_t(begin[std::size_t(to)]);
+                        if (at == 0 || FFrom[first + std::size_t(at) - 1] != from)
+                            FFrom[first + std::size_t(at++)] = from;
+                    }
         FBegin = std::move(begin);
     }
 
@@ -709,11 +844,12 @@ inline std::vector<char> Reachable(const TFile& file, TReferrers* referrers = nu
     QByteArray trailer;
     PdfSyntax::WriteValue(file.Trailer(), trailer);
     WalkValue(trailer, false, push, nullptr);
+    std::vector<int> scratch;
     while (!stack.empty()) {
         const int n = stack.back();
         stack.pop_back();
-        const TObject* object = file.ObjectOf(n);
-        WalkValue(file.BodyOf(*object), object->IsStream, push, nullptr);
+        for (const int to : file.ReferencesOf(n, scratch))
+            push(to);
     }
     if (referrers)
         referrers->List(file, reached);

@@ -2,75 +2,100 @@
 #include "platform/printing/PdfObjects.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace PdfSyntax {
 
-bool IsWhite(char c)
-{
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
-}
-
-bool IsDelimiter(char c)
-{
-    switch (c) {
-    case '(':
-    case ')':
-    case '<':
-    case '>':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-    case '/':
-    case '%': return true;
-    default: return false;
-    }
-}
-
 namespace {
 
-bool IsRegular(char c)
+// The class of each byte: white space, a delimiter, or a regular character.
+enum : unsigned char { White = 1, Delimiter = 2 };
+
+constexpr std::array<unsigned char, 256> ByteClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (const char c : {' ', '\n', '\r', '\t', '\f', '\0'})
+        classes[static_cast<unsigned char>(c)] = White;
+    for (const char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'})
+        classes[static_cast<unsigned char>(c)] = Delimiter;
+    return classes;
+}();
+
+inline unsigned char ClassOf(char c)
 {
-    return !IsWhite(c) && !IsDelimiter(c);
+    return ByteClasses[static_cast<unsigned char>(c)];
 }
 
-// The kind of a run of regular characters: an integer, a real or a keyword.
-TTokenKind RegularKind(QByteArrayView text)
+inline bool IsRegular(char c)
 {
-    qsizetype i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    bool digits = false, dot = false;
-    for (; i < text.size(); ++i) {
-        if (text[i] >= '0' && text[i] <= '9')
-            digits = true;
-        else if (text[i] == '.' && !dot)
-            dot = true;
-        else
-            return TTokenKind::Keyword;
-    }
-    if (!digits)
-        return TTokenKind::Keyword;
-    return dot ? TTokenKind::Real : TTokenKind::Integer;
+    return ClassOf(c) == 0;
 }
 
 } // namespace
 
+bool IsWhite(char c)
+{
+    return ClassOf(c) == White;
+}
+
+bool IsDelimiter(char c)
+{
+    return ClassOf(c) == Delimiter;
+}
+
+bool Holds(QByteArrayView bytes, QByteArrayView text)
+{
+    if (text.isEmpty())
+        return true;
+    return memmem(bytes.data(), std::size_t(bytes.size()), text.data(), std::size_t(text.size())) != nullptr;
+}
+
+bool MayBeReference(QByteArrayView bytes, qsizetype after)
+{
+    const char* b = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype i = after;
+    while (i < size && ClassOf(b[i]) == White)
+        ++i;
+    if (i >= size)
+        return false;
+    if (b[i] == '%')
+        return true; // a comment: the lexer decides
+    if (b[i] == '+' || b[i] == '-')
+        ++i;
+    const qsizetype digits = i;
+    while (i < size && b[i] >= '0' && b[i] <= '9')
+        ++i;
+    // The next token is an integer only as a run of digits (after a sign) that ends the run of
+    // regular characters; otherwise it is a real or a keyword.
+    if (i == digits || (i < size && IsRegular(b[i])))
+        return false;
+    while (i < size && ClassOf(b[i]) == White)
+        ++i;
+    return i < size && (b[i] == 'R' || b[i] == '%');
+}
+
 TToken TLexer::Next()
 {
     const qsizetype size = FBytes.size();
-    for (;;) {
-        while (FPos < size && IsWhite(FBytes[FPos]))
-            ++FPos;
-        if (FPos < size && FBytes[FPos] == '%') {
-            while (FPos < size && FBytes[FPos] != '\n' && FBytes[FPos] != '\r')
-                ++FPos;
-            continue;
+    // (The position in a local while bytes are read: the bytes may alias the member.)
+    {
+        const char* bytes = FBytes.data();
+        qsizetype at = FPos;
+        for (;;) {
+            while (at < size && ClassOf(bytes[at]) == White)
+                ++at;
+            if (at < size && bytes[at] == '%') {
+                while (at < size && bytes[at] != '\n' && bytes[at] != '\r')
+                    ++at;
+                continue;
+            }
+            break;
         }
-        break;
+        FPos = at;
     }
     TToken token;
     token.Begin = FPos;
@@ -125,16 +150,35 @@ TToken TLexer::Next()
         return finish(TTokenKind::Error, size);
     }
     case '/': {
+        const char* bytes = FBytes.data();
         qsizetype i = FPos + 1;
-        while (i < size && IsRegular(FBytes[i]))
+        while (i < size && IsRegular(bytes[i]))
             ++i;
         return finish(TTokenKind::Name, i);
     }
     default: {
+        // A number while the run is a sign, digits and at most one dot (with a digit); a keyword
+        // from the first byte that is none of these.
+        const char* bytes = FBytes.data();
         qsizetype i = FPos;
-        while (i < size && IsRegular(FBytes[i]))
+        if (bytes[i] == '+' || bytes[i] == '-')
             ++i;
-        return finish(RegularKind(FBytes.sliced(FPos, i - FPos)), i);
+        bool digits = false, dot = false;
+        for (; i < size; ++i) {
+            const char r = bytes[i];
+            if (r >= '0' && r <= '9')
+                digits = true;
+            else if (r == '.' && !dot)
+                dot = true;
+            else
+                break;
+        }
+        if (i < size && IsRegular(bytes[i])) {
+            while (i < size && IsRegular(bytes[i]))
+                ++i;
+            return finish(TTokenKind::Keyword, i);
+        }
+        return finish(!digits ? TTokenKind::Keyword : dot ? TTokenKind::Real : TTokenKind::Integer, i);
     }
     }
 }
@@ -215,6 +259,8 @@ TValue IntegerOrRef(TLexer& lexer, const TToken& token)
     value.Kind = TValue::Integer;
     value.Text = lexer.Text(token);
     const qsizetype back = lexer.Position();
+    if (!MayBeReference(lexer.Bytes(), back))
+        return value;
     const TToken generation = lexer.Next();
     if (generation.Kind == TTokenKind::Integer) {
         const TToken r = lexer.Next();
@@ -286,6 +332,60 @@ bool ReadFrom(TLexer& lexer, const TToken& token, int depth, TValue* out, qsizet
     return true;
 }
 
+// The check of ReadFrom without a tree: no value is made, not even for a moment. The numbers of the
+// references go to references where it is given.
+bool SkipFrom(TLexer& lexer, const TToken& token, int depth, std::vector<int>* references)
+{
+    if (depth > MaxDepth)
+        return false;
+    switch (token.Kind) {
+    case TTokenKind::Integer: {
+        const qsizetype back = lexer.Position();
+        if (MayBeReference(lexer.Bytes(), back) && lexer.Next().Kind == TTokenKind::Integer) {
+            const TToken r = lexer.Next();
+            if (r.Kind == TTokenKind::Keyword && lexer.Text(r) == "R") {
+                TValue number;
+                number.Kind = TValue::Integer;
+                number.Text = lexer.Text(token);
+                const auto value = number.AsInteger();
+                if (value && *value > 0 && *value < (1 << 30)) {
+                    if (references)
+                        references->push_back(int(*value));
+                    return true;
+                }
+            }
+        }
+        lexer.Seek(back);
+        return true;
+    }
+    case TTokenKind::Real:
+    case TTokenKind::Name:
+    case TTokenKind::String:
+    case TTokenKind::HexString: return true;
+    case TTokenKind::Keyword: {
+        const QByteArrayView text = lexer.Text(token);
+        return text == "true" || text == "false" || text == "null";
+    }
+    case TTokenKind::ArrayOpen:
+        for (;;) {
+            const TToken next = lexer.Next();
+            if (next.Kind == TTokenKind::ArrayClose)
+                return true;
+            if (!SkipFrom(lexer, next, depth + 1, references))
+                return false;
+        }
+    case TTokenKind::DictOpen:
+        for (;;) {
+            const TToken key = lexer.Next();
+            if (key.Kind == TTokenKind::DictClose)
+                return true;
+            if (key.Kind != TTokenKind::Name || !SkipFrom(lexer, lexer.Next(), depth + 1, references))
+                return false;
+        }
+    default: return false;
+    }
+}
+
 } // namespace
 
 std::optional<TValue> ReadValue(TLexer& lexer, int depth, qsizetype maxNodes)
@@ -299,8 +399,12 @@ std::optional<TValue> ReadValue(TLexer& lexer, int depth, qsizetype maxNodes)
 
 bool SkipValue(TLexer& lexer)
 {
-    qsizetype nodes = 0; // not counted
-    return ReadFrom(lexer, lexer.Next(), 0, nullptr, nodes);
+    return SkipFrom(lexer, lexer.Next(), 0, nullptr);
+}
+
+bool SkipValue(TLexer& lexer, std::vector<int>& references)
+{
+    return SkipFrom(lexer, lexer.Next(), 0, &references);
 }
 void WriteValue(const TValue& value, QByteArray& out)
 {

@@ -40,6 +40,15 @@ struct TToken {
 bool IsWhite(char c);
 bool IsDelimiter(char c);
 
+// Whether the bytes hold the text anywhere (a search of the C library's, some times faster than
+// the array's own over the long values of gradients).
+bool Holds(QByteArrayView bytes, QByteArrayView text);
+
+// Whether the bytes after an integer token (from its end) may make it a reference "n g R": false
+// only where the next tokens are surely not an integer and the keyword R; a quick look before
+// the lexer reads them, for values of long runs of numbers.
+bool MayBeReference(QByteArrayView bytes, qsizetype after);
+
 // Reads tokens one after the other from the bytes, skipping white space and comments.
 class TLexer {
 public:
@@ -96,6 +105,8 @@ constexpr qsizetype MaxNodes = qsizetype(1) << 19;
 std::optional<TValue> ReadValue(TLexer& lexer, int depth = 0, qsizetype maxNodes = MaxNodes);
 // The same check without keeping the value: false for anything that is not a whole value.
 bool SkipValue(TLexer& lexer);
+// The same, adding the object number of each reference in the value to references, in their order.
+bool SkipValue(TLexer& lexer, std::vector<int>& references);
 
 // Writes the value: a space between a key and its value and between items, nothing more.
 void WriteValue(const TValue& value, QByteArray& out);

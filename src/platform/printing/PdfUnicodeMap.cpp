@@ -225,7 +225,7 @@ std::set<int> MapsOfFonts(const PdfFile::TFile& file)
     std::set<int> maps;
     for (int n = 1; n < file.Count(); ++n) {
         const PdfFile::TObject* object = file.ObjectOf(n);
-        if (!object || object->IsStream || !file.BodyOf(*object).contains("/ToUnicode"))
+        if (!object || object->IsStream || !PdfSyntax::Holds(file.BodyOf(*object), "/ToUnicode"))
             continue;
         const auto font = file.ValueOf(n);
         const TValue* subtype = font && font->Kind == TValue::Dict ? font->Find("/Subtype") : nullptr;
