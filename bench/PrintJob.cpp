@@ -84,9 +84,14 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/resource.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -253,15 +258,43 @@ bool AddFlowerFields(TLayoutDokument& document)
 }
 
 // How many records' numbers pdftotext reads from the file, each after the one before; -1 when
-// pdftotext did not run.
+// pdftotext did not run. A large file is read in page ranges by as many pdftotext processes at
+// once as there are cores, their texts put together in the pages' order.
 int LabelsRead(const QString& pdf, int records)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!process.waitForStarted() || !process.waitForFinished(-1) || process.exitCode() != 0)
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!info.waitForStarted() || !info.waitForFinished(-1) || info.exitCode() != 0)
         return -1;
-    const QByteArray text = process.readAllStandardOutput();
+    int pages = 0;
+    for (const QByteArray& line : info.readAllStandardOutput().split('\n'))
+        if (line.startsWith("Pages:"))
+            pages = line.mid(6).trimmed().toInt();
+    if (pages <= 0)
+        return -1;
+    const int parts = std::clamp(QThread::idealThreadCount(), 1, std::max(1, pages / 20));
+    std::vector<std::unique_ptr<QProcess>> readers;
+    for (int part = 0; part < parts; ++part) {
+        const int first = 1 + int(qint64(pages) * part / parts);
+        const int last = int(qint64(pages) * (part + 1) / parts);
+        auto& reader = readers.emplace_back(std::make_unique<QProcess>());
+        reader->start(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"),
+                       QString::number(first), QStringLiteral("-l"), QString::number(last), pdf,
+                       pdf + QStringLiteral(".%1.txt").arg(part)});
+    }
+    QByteArray text;
+    bool allRead = true;
+    for (std::size_t part = 0; part < readers.size(); ++part) {
+        QProcess& reader = *readers[part];
+        allRead = reader.waitForStarted() && reader.waitForFinished(-1) && reader.exitCode() == 0 && allRead;
+        QFile file(pdf + QStringLiteral(".%1.txt").arg(part));
+        if (file.open(QIODevice::ReadOnly))
+            text += file.readAll();
+        file.remove();
+    }
+    if (!allRead)
+        return -1;
     qsizetype from = 0;
     int read = 0;
     for (int r = 0; r < records; ++r) {
