@@ -30,7 +30,15 @@
 //   - FontNames: a page whose resource dictionary names one two-byte font by the given number of
 //     names, its content the text objects of a pair of glyphs in the font by its last name, 15 MiB
 //     of them;
+//   - SharedLargeWidths: a page of a line in each of the given number of two-byte fonts with a
+//     width table of the given number of widths: one descendant all share (1), or one each, all
+//     with one table of an object of its own (0);
 //   - LargeValue: a dictionary of the given millions of numbers, reached from the catalogue;
+//   - SharedKids: a page tree of the given number of nodes that all share one /Kids array, which
+//     lists them all and a page (20,000 nodes: a file of some 1.6 MB);
+//   - FontsOfManyPages: the given number of two-byte fonts in one resource dictionary shared by
+//     the given number of pages, each font shown on a page of its own, the other pages empty
+//     (1,000 fonts and 100,000 pages: a file of some 11 MB);
 //   - WrittenFile: the file named by TAFELWERK_BENCH_FINISH, e.g. one that bench_PrintJob kept
 //     as Qt's writer wrote it (TAFELWERK_BENCH_UNFINISHED=1 TAFELWERK_BENCH_PDF=<file>): the pass
 //     over a real job.
@@ -219,6 +227,21 @@ void LargeValue(benchmark::State& state)
            }));
 }
 
+void SharedKids(benchmark::State& state)
+{
+    Finish(state, PdfFixtures::SharedKidsFile(int(state.range(0))));
+}
+
+void FontsOfManyPages(benchmark::State& state)
+{
+    Finish(state, PdfFixtures::FontsOfManyPagesFile(int(state.range(0)), int(state.range(1))));
+}
+
+void SharedLargeWidths(benchmark::State& state)
+{
+    Finish(state, PdfFixtures::SharedLargeWidthsFile(int(state.range(0)), int(state.range(1)), state.range(2) != 0));
+}
+
 void WrittenFile(benchmark::State& state)
 {
     QFile file(QString::fromLocal8Bit(qgetenv("TAFELWERK_BENCH_FINISH")));
@@ -256,6 +279,19 @@ BENCHMARK(SharedWidths)
 BENCHMARK(ManyMaps)->Arg(27)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(SharedResources)->Args({20'000, 10'000})->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FontNames)->Arg(100'000)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SharedKids)->Arg(2'000)->Arg(20'000)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FontsOfManyPages)
+    ->Args({100, 10'000})
+    ->Args({1000, 100'000})
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SharedLargeWidths)
+    ->Args({2000, 100'000, 1})
+    ->Args({2000, 100'000, 0})
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(LargeValue)->Arg(8)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneUnicodeMap)->Arg(25)->Arg(250)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OnePageContent)

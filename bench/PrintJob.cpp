@@ -17,6 +17,15 @@
 // with three pictograms, the signal word and four statements, and a table of four columns and
 // three rows of fixed contents; its second argument 0 leaves the frame out.
 //
+// The flower label (FlowerLabelsFromMenu), as a new user makes it: a text, an area whose fill is
+// the pattern fill designer's "Blumen" with its default gradient element fill (the page chosen in
+// the designer and applied: every centre and petal filled with the pattern's own gradient), an EAN-13 and a serial
+// address text with the record's number; Qt's writer writes some 1.15 MB a label (a shading and a pattern object for
+// every gradient element), so that the PDF printer finishes a job of more than some 220 labels in parts (see
+// PrintBackend.h). The row reads the finished file with pdftotext afterwards (in the order of the pages' contents,
+// -raw) and counts the record numbers it finds in their order (labels_read); any label missing or out of order fails
+// the row.
+//
 // With TAFELWERK_BENCH_UNFINISHED=1 the PDF printer finds no room for its temporary file and keeps
 // the file as Qt's writer writes it: the job without the finishing pass.
 //
@@ -24,7 +33,11 @@
 // the process (run one size per process for a clean figure, e.g.
 // --benchmark_filter='SerialPrintToPdf/10000/0') and the bytes of PDF per label.
 #include "base/Basics.h"
+#include "base/ModalForm.h"
 #include "datasources/TWK_Seriendruck.h"
+#include "controls/CheckPageControl.h"
+#include "controls/ImgButton.h"
+#include "dialogs/fill/DlgFuellung.h"
 #include "document/EtikettenPool.h"
 #include "document/Felder.h"
 #include "document/LayoutBlatt.h"
@@ -34,6 +47,8 @@
 #include "drawing/GPTextures.h"
 #include "drawing/GdiPStuff.h"
 #include "drawing/LineInfo.h"
+#include "drawing/PatternFills.h"
+#include "drawing/Patterns.h"
 #include "editor/file/LayoutFile.h"
 #include "editor/print/LabelPainting.h"
 #include "editor/print/PrintEngine.h"
@@ -67,6 +82,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -196,6 +212,68 @@ void AddMixedFields(TLayoutDokument& document, bool withFrame)
     }
 }
 
+// The flower label: a text, the area with the designer's "Blumen" fill, an EAN-13 and the address
+// text with the record's number. False when the designer did not give the fill a user gets.
+bool AddFlowerFields(TLayoutDokument& document)
+{
+    TLayoutBereich* area = document.Sheet().GetFirstBereich();
+    auto& flowers = Place(document, std::make_unique<TFeldFlaeche>(area, TGPPointF{20, 20}, nullptr), 20, 20, 660, 330);
+    bool chosen = false;
+    SetModalHook([&](QDialog& window) {
+        auto* designer = qobject_cast<TDlgFuellung*>(&window);
+        if (!designer) {
+            window.done(0);
+            return;
+        }
+        designer->PatternPages()->SetActivePage(designer->PatternPage(pkFlower));
+        chosen = designer->PatternKind() == pkFlower;
+        designer->ApplyButton()->click();
+    });
+    const bool applied = TDlgFuellung::Execute(&flowers.Fill(), area);
+    SetModalHook(nullptr);
+    TDlgFuellung::FreeInstance();
+    // The flowers' centres and petals each filled with the pattern's own gradient.
+    const auto* pattern = dynamic_cast<const TPatternFlower*>(&flowers.Fill().Pattern());
+    if (!applied || !chosen || !pattern || pattern->PetalFill->Kind != pfkGradient
+        || pattern->CenterFill->Kind != pfkGradient)
+        return false;
+
+    auto& title = Place(document, std::make_unique<TFeldText>(area, TGPPointF{40, 30}, nullptr), 40, 30, 600, 60);
+    title.SetText(QStringLiteral("Gärtnerei Blumenhof"));
+
+    auto& code =
+        Place(document, std::make_unique<TFeldStrichcode>(area, TGPPointF{330, 110}, nullptr), 330, 110, 350, 230);
+    code.BarcodeKind = bkEAN13;
+    code.CodeText = QStringLiteral("4006381333931");
+
+    auto& address = Place(document, std::make_unique<TFeldText>(area, TGPPointF{40, 110}, nullptr), 40, 110, 280, 240);
+    address.SetMode(tmSerialData);
+    address.SetDataText(QStringLiteral("»Name«\r\n»Strasse«\r\n»Ort«\r\nNr. »Nummer«"));
+    return true;
+}
+
+// How many records' numbers pdftotext reads from the file, each after the one before; -1 when
+// pdftotext did not run.
+int LabelsRead(const QString& pdf, int records)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!process.waitForStarted() || !process.waitForFinished(-1) || process.exitCode() != 0)
+        return -1;
+    const QByteArray text = process.readAllStandardOutput();
+    qsizetype from = 0;
+    int read = 0;
+    for (int r = 0; r < records; ++r) {
+        const qsizetype at = text.indexOf("Nr. " + QByteArray::number(40000000 + r), from);
+        if (at < 0)
+            break;
+        from = at + 12;
+        ++read;
+    }
+    return read;
+}
+
 double PeakMebibytes()
 {
     rusage usage{};
@@ -203,7 +281,7 @@ double PeakMebibytes()
     return usage.ru_maxrss / 1024.0;
 }
 
-enum TSheetKind { skAddress, skAddressExtras, skMixed, skMixedWithoutFrame };
+enum TSheetKind { skAddress, skAddressExtras, skMixed, skMixedWithoutFrame, skFlowers };
 
 // The units a print needs, started for one benchmark and ended after it.
 struct TPrintUnits {
@@ -255,6 +333,12 @@ QString SaveSheet(const QString& folder, int records, TSheetKind kind)
     serial.SourceFile = WriteRecords(folder, records);
     if (kind == skMixed || kind == skMixedWithoutFrame) {
         AddMixedFields(document, kind == skMixed);
+    } else if (kind == skFlowers) {
+        if (!AddFlowerFields(document)) {
+            document.Sheet().SetFormat(nullptr);
+            serial.Clear();
+            return QString();
+        }
     } else {
         AddAddressFields(document);
         if (kind == skAddressExtras)
@@ -359,6 +443,12 @@ void PrintSheetFromMenu(benchmark::State& state, int records, TSheetKind kind)
                 }
             }
             ReportJob(state, records, window.Document().Felder().GetCount(), bytes);
+            if (kind == skFlowers && bytes > 0) {
+                const int read = LabelsRead(Printing::LastPdfFile(), records);
+                state.counters["labels_read"] = read;
+                if (read != records)
+                    state.SkipWithError("pdftotext does not read every label's number in its order");
+            }
         }
         TDlgDruckStart::OnShow = nullptr;
     }
@@ -385,8 +475,14 @@ void MixedSheetFromMenu(benchmark::State& state)
     PrintSheetFromMenu(state, int(state.range(0)), skMixed);
 }
 
+void FlowerLabelsFromMenu(benchmark::State& state)
+{
+    PrintSheetFromMenu(state, int(state.range(0)), skFlowers);
+}
+
 BENCHMARK(SerialPrintFromMenu)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(MixedSheetFromMenu)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FlowerLabelsFromMenu)->Arg(14)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(MixedSheetToPdf)->Args({1000, 1})->Args({1000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(SerialPrintToPdf)
     ->Args({1000, 0})

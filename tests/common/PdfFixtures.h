@@ -8,12 +8,14 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,17 @@
 #include <zlib.h>
 
 namespace PdfFixtures {
+
+// The bytes as a file of the name in the folder, for the tools that read files; empty when it
+// could not be written.
+inline QString Saved(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
 
 struct TObjectText {
     QByteArray Body; // a value, or of a stream the entries of its dictionary
@@ -342,8 +355,9 @@ inline QByteArray FontProgramFile(const QByteArray& packedProgram, qint64 filler
 }
 
 // A page of a line of two glyphs in each of many two-byte fonts whose descendants have the width
-// table "/W [0 65535 500]": one descendant all share, or one each.
-inline QByteArray SharedWidthsFile(int fonts, bool shared)
+// table given: one descendant all share, or one each; with tableObject, all of them the table as
+// an object of its own (the last object).
+inline QByteArray FontsOfOneWidthTableFile(int fonts, const QByteArray& table, bool shared, bool tableObject = false)
 {
     QByteArray resources, content;
     std::vector<TObjectText> objects = {{"<</Type /Catalog /Pages 2 0 R>>", {}, false},
@@ -358,14 +372,24 @@ inline QByteArray SharedWidthsFile(int fonts, bool shared)
                        {},
                        false});
     objects.push_back({"/Filter /FlateDecode", Deflated(content), true});
+    const int descendants = shared ? 1 : fonts;
     for (int i = 0; i < fonts; ++i)
         objects.push_back({"<</Type /Font /Subtype /Type0 /BaseFont /Probe /Encoding /Identity-H /DescendantFonts ["
                                + QByteArray::number(5 + fonts + (shared ? 0 : i)) + " 0 R]>>",
                            {},
                            false});
-    for (int i = 0; i < (shared ? 1 : fonts); ++i)
-        objects.push_back({"<</Type /Font /Subtype /CIDFontType2 /BaseFont /Probe /W [0 65535 500]>>", {}, false});
+    const QByteArray w = tableObject ? QByteArray::number(5 + fonts + descendants) + " 0 R" : table;
+    for (int i = 0; i < descendants; ++i)
+        objects.push_back({"<</Type /Font /Subtype /CIDFontType2 /BaseFont /Probe /W " + w + ">>", {}, false});
+    if (tableObject)
+        objects.push_back({table, {}, false});
     return ClassicFile(objects);
+}
+
+// The same with the width table "/W [0 65535 500]".
+inline QByteArray SharedWidthsFile(int fonts, bool shared)
+{
+    return FontsOfOneWidthTableFile(fonts, "[0 65535 500]", shared);
 }
 
 // Two-byte fonts, each with a Unicode map of its own (the packed map given), on a page of no text.
@@ -419,6 +443,84 @@ inline QByteArray SharedResourcesFile(int pages, int names, bool oneContent = fa
         objects.push_back(oneContent ? TObjectText{"null", {}, false} : objects[5]);
     }
     return ClassicFile(objects);
+}
+
+// A page tree whose nodes all share one list of kids: the catalogue's tree (object 2) and nodes
+// more nodes, each with /Kids the array object that lists all of them and then the one page (a
+// line of text in a two-byte font). Each node is reached again and again, as a damaged or hostile
+// file may have it.
+inline QByteArray SharedKidsFile(int nodes)
+{
+    const int kidsArray = 3 + nodes, page = kidsArray + 1;
+    const QByteArray kidsRef = QByteArray::number(kidsArray) + " 0 R";
+    std::vector<TObjectText> objects = {{"<</Type /Catalog /Pages 2 0 R>>", {}, false}};
+    QByteArray kids = "[";
+    for (int node = 0; node <= nodes; ++node) {
+        objects.push_back({"<</Type /Pages /Kids " + kidsRef + " /Count 1>>", {}, false});
+        kids += QByteArray::number(2 + node) + " 0 R ";
+    }
+    objects.push_back({kids + QByteArray::number(page) + " 0 R]", {}, false});
+    const QByteArray next = QByteArray::number(page + 1);
+    objects.push_back({"<</Type /Page /Parent 2 0 R /MediaBox [0 0 298 420] /Contents " + next
+                           + " 0 R /Resources <</Font <</F1 " + QByteArray::number(page + 2) + " 0 R>>>>>>",
+                       {},
+                       false});
+    objects.push_back(
+        {"/Filter /FlateDecode", Deflated("BT\n/F1 10 Tf\n0 0 Td <0001> Tj\n5.1 0 Td <0002> Tj\nET\n"), true});
+    objects.push_back({"<</Type /Font /Subtype /Type0 /BaseFont /Probe /Encoding /Identity-H /DescendantFonts ["
+                           + QByteArray::number(page + 3) + " 0 R]>>",
+                       {},
+                       false});
+    objects.push_back({"<</Type /Font /Subtype /CIDFontType2 /BaseFont /Probe /W [1 [500 500]]>>", {}, false});
+    return ClassicFile(objects);
+}
+
+// Pages that share one resource dictionary of many two-byte fonts (a font dictionary of its own):
+// the first fonts pages each a content of their own that shows a pair of glyphs in one of the
+// fonts (the first glyph 510 thousandths wide), the other pages no content.
+inline QByteArray FontsOfManyPagesFile(int fonts, int pages)
+{
+    const int firstPage = 5, firstFont = firstPage + pages + fonts;
+    QByteArray kids, names;
+    for (int page = 0; page < pages; ++page)
+        kids += QByteArray::number(firstPage + page) + " 0 R ";
+    for (int font = 0; font < fonts; ++font)
+        names += "/F" + QByteArray::number(font) + ' ' + QByteArray::number(firstFont + 2 * font) + " 0 R ";
+    std::vector<TObjectText> objects = {
+        {"<</Type /Catalog /Pages 2 0 R>>", {}, false},
+        {"<</Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + ">>", {}, false},
+        {"<</Font 4 0 R>>", {}, false},
+        {"<<" + names + ">>", {}, false},
+    };
+    for (int page = 0; page < pages; ++page)
+        objects.push_back(
+            {"<</Type /Page /Parent 2 0 R /Resources 3 0 R"
+                 + (page < fonts ? " /Contents " + QByteArray::number(firstPage + pages + page) + " 0 R" : QByteArray())
+                 + ">>",
+             {},
+             false});
+    for (int font = 0; font < fonts; ++font)
+        objects.push_back(
+            {"/Filter /FlateDecode",
+             Deflated("BT\n/F" + QByteArray::number(font) + " 10 Tf\n0 0 Td <0001> Tj\n5.1 0 Td <0002> Tj\nET\n"),
+             true});
+    for (int font = 0; font < fonts; ++font) {
+        objects.push_back({"<</Type /Font /Subtype /Type0 /BaseFont /Probe /Encoding /Identity-H /DescendantFonts ["
+                               + QByteArray::number(firstFont + 2 * font + 1) + " 0 R]>>",
+                           {},
+                           false});
+        objects.push_back({"<</Type /Font /Subtype /CIDFontType2 /BaseFont /Probe /W [1 [500 500]]>>", {}, false});
+    }
+    return ClassicFile(objects);
+}
+
+// The same with a large width table (of the given number of widths, 500 each from code 1): one
+// descendant all the fonts share, the table in it, or a descendant each, all with the table as
+// an object of its own.
+inline QByteArray SharedLargeWidthsFile(int fonts, int widths, bool sharedDescendant)
+{
+    return FontsOfOneWidthTableFile(fonts, "[1 [" + QByteArray("500 ").repeated(widths) + "]]", sharedDescendant,
+                                    !sharedDescendant);
 }
 
 // A Unicode map of the writer's form (UnicodeMapHead) of about the given size, packed: made up

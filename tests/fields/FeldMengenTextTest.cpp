@@ -5,6 +5,7 @@
 #include "DocTestSupport.h"
 #include "FieldFakes.h"
 #include "FieldPaintSupport.h"
+#include "PixelHelpers.h"
 #include "TestSupport.h"
 #include "document/DocumentState.h"
 #include "document/FieldSideData.h"

@@ -204,14 +204,7 @@ QByteArray WriterFile()
     return bytes;
 }
 
-QString Saved(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return path;
-}
+using PdfFixtures::Saved;
 
 int ShowCommands(const QString& path)
 {

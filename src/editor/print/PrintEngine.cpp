@@ -408,6 +408,12 @@ void TPrintEngine::EndPrintPage(TWalkState& w)
     w.P = 0;
     w.S = 0;
     ++FSheetNumber;
+    // The printer finished a part of the document before the page: printing goes on where it was.
+    if (FFinishRun) {
+        FFinishRun = false;
+        ProgressLine().Start(FPrintLine.first, true, true);
+        ProgressLine().SetPosition(FPrintLine.second);
+    }
     FHost.ShowStatus(PrintSheetStatus(FSheetNumber));
 }
 
@@ -427,6 +433,10 @@ void TPrintEngine::ShowFinishing(qint64 done, qint64 total)
         if (!FFinishing) {
             FFinishing = true;
             FHost.BeginUninterrupted();
+        }
+        if (!FFinishRun) {
+            FFinishRun = true;
+            FPrintLine = {ProgressLine().Maximum(), ProgressLine().Position()};
             FHost.ShowStatus(FinishingStatus());
             ProgressLine().Start(Steps, true, false);
         }

@@ -23,7 +23,9 @@
 //     labels that were painted, never for skipped positions.
 //   - While the printer finishes the document after the last page (the PDF printer finishing its
 //     file), the status text says so and the progress line follows that work to its end; the job
-//     stays modal and nothing cancels it (TPrintJobHost::BeginUninterrupted).
+//     stays modal and nothing cancels it (TPrintJobHost::BeginUninterrupted). A printer that
+//     finishes a part of the document between two pages shows it alike; then the sheet's status
+//     and the progress line of the printing come back where they were.
 #include "document/SheetWalk.h"
 #include "editor/print/LabelPainting.h"
 #include "platform/printing/PrintBackend.h"
@@ -33,6 +35,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class TEtikettenBlatt;
 class TLayoutBlatt;
@@ -209,7 +212,9 @@ private:
     TPrintCassettes* FCassettes = nullptr;
     int FFieldCount = 0;
     int FSheetNumber = 0;
-    bool FFinishing = false; // the printer finishes the document
+    bool FFinishing = false;        // the printer finishes the document
+    bool FFinishRun = false;        // the status shows the printer's work (of a part, or at the end)
+    std::pair<int, int> FPrintLine; // the progress line's maximum and position before it
 };
 
 // The status text of a sheet: "Druck von Blatt %d ...".

@@ -561,6 +561,19 @@ void TPrinter::SetupMapping()
     p.setFont(GetCanvas().FFont);
 }
 
+namespace {
+
+// The message of a failed job, with the job's or the backend's own text when there is one.
+QString JobFailure(const QString& detail)
+{
+    QString msg = QString::fromUtf8(PrinterMsg::JobFailed);
+    if (!detail.isEmpty())
+        msg += QStringLiteral(":\r") + detail;
+    return msg;
+}
+
+} // namespace
+
 void TPrinter::BeginDoc()
 {
     RefreshPageMetrics();
@@ -582,7 +595,7 @@ void TPrinter::NewPage(bool now)
     if (now) {
         FNewPagePending = false;
         if (!FJob->NewPage())
-            throw EPrinter(QString::fromUtf8(PrinterMsg::JobFailed));
+            throw EPrinter(JobFailure(FJob->ErrorText()));
         SetupMapping();
     } else {
         FNewPagePending = true;
@@ -593,7 +606,7 @@ void TPrinter::StartPendingPage()
 {
     FNewPagePending = false;
     if (!FJob->NewPage())
-        throw EPrinter(QString::fromUtf8(PrinterMsg::JobFailed));
+        throw EPrinter(JobFailure(FJob->ErrorText()));
     SetupMapping();
 }
 
@@ -611,17 +624,14 @@ void TPrinter::EndDoc()
     FAborted = false;
     FPageNumber = 0;
     FNewPagePending = false;
-    const QString detail = FBackend->LastJobError();
+    const QString detail = FJob->ErrorText().isEmpty() ? FBackend->LastJobError() : FJob->ErrorText();
     FJob.reset();
     FState = TState::None;
     // A job whose output could not be completed is not reported as printed.
-    if (!ok) {
-        QString msg = QString::fromUtf8(PrinterMsg::JobFailed);
-        if (!detail.isEmpty())
-            msg += QStringLiteral(":\r") + detail;
-        throw EPrinter(msg);
-    }
+    if (!ok)
+        throw EPrinter(JobFailure(detail));
 }
+
 
 void TPrinter::SetFontSize(int size)
 {

@@ -7,11 +7,14 @@
 #include "platform/printing/PdfFile.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QHash>
 #include <QIODevice>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <unordered_map>
@@ -28,6 +31,13 @@ using PdfFile::WalkValue;
 using PdfSyntax::TValue;
 
 constexpr int MaxShareRounds = 64;
+// A value of more bytes (which the platform's writer never writes: its largest are a page tree's
+// list of pages and a font's width table, some kilobytes) is not compared for sharing: no key of
+// it is written beside the file's bytes.
+constexpr qsizetype MaxSharedValue = qsizetype(1) << 20;
+// An object stream is packed once its objects take this many bytes, whatever their number: it
+// holds no more than one large value beyond that.
+constexpr qsizetype MaxObjectStreamBytes = qsizetype(4) << 20;
 
 // ---------------------------------------------------------------------------------------
 // Sharing equal objects and writing
@@ -41,7 +51,11 @@ void WriteMapped(QByteArrayView body, bool streamDict, const std::vector<int>& m
 // Bytes on their way to the device, handed over in blocks of a megabyte.
 class TSink {
 public:
-    explicit TSink(QIODevice& device) : FDevice(device) { FBuffer.reserve(Block + Block / 4); }
+    // written: the bytes the device holds already (of the parts before).
+    explicit TSink(QIODevice& device, qint64 written = 0) : FDevice(device), FWritten(written)
+    {
+        FBuffer.reserve(Block + Block / 4);
+    }
     TSink& operator+=(QByteArrayView bytes)
     {
         FBuffer += bytes;
@@ -71,7 +85,7 @@ private:
     }
     QIODevice& FDevice;
     QByteArray FBuffer;
-    qint64 FWritten = 0;
+    qint64 FWritten;
     bool FOk = true;
 };
 
@@ -115,6 +129,80 @@ QByteArray XrefRows(const std::vector<TXrefEntry>& entries, int width)
     return rows;
 }
 
+// The objects a join wrote, found by a digest of their text (references with their new numbers, a
+// stream's dictionary without its length) and of a stream's data: the first 16 bytes of SHA-256,
+// which no two different objects share in practice. At most bound bytes of entries are kept (the
+// objects of the first parts); an object beyond is written, just not found again.
+class TWrittenObjects {
+public:
+    using TDigest = std::array<quint64, 2>;
+
+    explicit TWrittenObjects(qint64 bound) : FBound(bound) {}
+
+    static TDigest DigestOf(QByteArrayView text, bool stream, QByteArrayView data)
+    {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        hash.addData(text);
+        if (stream) {
+            hash.addData("\nstream\n");
+            hash.addData(data);
+        }
+        const QByteArray bytes = hash.result();
+        TDigest digest{};
+        std::memcpy(digest.data(), bytes.constData(), sizeof digest);
+        return digest;
+    }
+
+    void Add(const TDigest& digest, int number)
+    {
+        if (FBytes > FBound - EntryBytes)
+            return;
+        if (FNumbers.emplace(digest, number).second)
+            FBytes += EntryBytes;
+    }
+    // The number of the object written with the digest; 0 for none.
+    int Find(const TDigest& digest) const
+    {
+        const auto it = FNumbers.find(digest);
+        return it == FNumbers.end() ? 0 : it->second;
+    }
+
+private:
+    struct THash {
+        std::size_t operator()(const TDigest& d) const { return std::size_t(d[0]); }
+    };
+    static constexpr qint64 EntryBytes = PdfMemory::HashNodeBytes(sizeof(TDigest) + sizeof(int));
+    const qint64 FBound;
+    qint64 FBytes = 0;
+    std::unordered_map<TDigest, int, THash> FNumbers;
+};
+
+// What a join keeps from one part to the next: where the file stands on the device, its
+// cross-reference (numbers 1 and 2 held for the catalogue and the page tree's root, written last),
+// the roots of the parts' page trees, and from the first part its header, catalogue and document
+// information.
+struct TJoinState {
+    TJoinState(QIODevice& device, qint64 shared) : Device(device), Written(shared)
+    {
+        Xref.assign(3, TXrefEntry{});
+        Xref[0] = Entry(0, 0, 65535);
+    }
+    QIODevice& Device;
+    qint64 Position = 0;
+    std::vector<TXrefEntry> Xref;
+    int Streams = 0;
+    std::vector<int> Kids; // the parts' page tree roots, by their new numbers
+    qint64 Pages = 0;
+    QByteArray Catalog; // of the first part, its page tree the join's
+    int Info = 0;       // the first part's document information, by its new number
+    TWrittenObjects Written;
+    qint64 SharedWithEarlier = 0;
+    bool Ok = true;
+};
+
+constexpr int JoinCatalog = 1;
+constexpr int JoinPages = 2;
+
 class TWriter {
 public:
     TWriter(TFile& file, TLayout layout) : FFile(file), FPacked(layout == TLayout::Packed) {}
@@ -122,58 +210,17 @@ public:
     // Writes the finished file; false when the device refuses bytes.
     bool Write(QIODevice& device, TStatistics& statistics)
     {
-        const int count = FFile.Count();
         std::vector<char> reachable = PdfFile::Reachable(FFile);
-        std::vector<int> share = Share(reachable);
-        // New numbers: the objects that stay, in their old order.
-        std::vector<int> numbers(count, 0);
-        std::vector<int> order;
-        for (int n = 1; n < count; ++n)
-            if (reachable[n] && share[n] == n)
-                numbers[n] = int(order.size()) + 1, order.push_back(n);
-        std::vector<int> map(count, 0);
-        for (int n = 1; n < count; ++n)
-            if (reachable[n])
-                map[n] = numbers[share[n]];
+        const std::vector<int> share = Share(reachable);
+        const std::vector<int> map = Number(reachable, share, {}, 1);
 
         TSink out(device);
         WriteHeader(out);
         // The objects, an object stream for each hundred, the cross-reference stream.
-        FXref.reserve(order.size() + 1 + order.size() / ObjectsPerStream + 2);
-        FXref.assign(order.size() + 1, TXrefEntry{});
+        FXref.reserve(FOrder.size() + 1 + FOrder.size() / ObjectsPerStream + 2);
+        FXref.assign(FOrder.size() + 1, TXrefEntry{});
         FXref[0] = Entry(0, 0, 65535);
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            FFile.Worked(PdfFile::TStep::WriteObjects, qint64(i), qint64(order.size()));
-            const int n = order[i];
-            const TObject& object = *FFile.ObjectOf(n);
-            if (FPacked && !object.IsStream) {
-                FBatchIndex += QByteArray::number(numbers[n]) + ' ' + QByteArray::number(FBatchBody.size()) + ' ';
-                WriteMapped(FFile.BodyOf(object), false, map, FBatchBody);
-                FBatchBody += '\n';
-                FBatchNumbers.push_back(numbers[n]);
-                FBatchEnds.push_back(FBatchBody.size());
-                if (FBatchNumbers.size() == ObjectsPerStream)
-                    FlushBatch(out);
-                continue;
-            }
-            FXref[numbers[n]] = Entry(1, quint64(out.Position()), 0);
-            out += QByteArray::number(numbers[n]);
-            out += " 0 obj\n";
-            if (object.IsStream) {
-                const QByteArrayView data = FFile.DataOf(object);
-                QByteArray dict;
-                WriteMapped(FFile.BodyOf(object), true, map, dict);
-                dict.insert(2, "/Length " + QByteArray::number(data.size()));
-                out += dict;
-                out += "\nstream\n";
-                out += data;
-                out += "\nendstream";
-            } else {
-                WriteMapped(FFile.BodyOf(object), false, map, out.Buffer());
-            }
-            out += "\nendobj\n";
-        }
-        FlushBatch(out);
+        WriteObjects(out, map);
 
         // The trailer's entries (the catalogue, the information) with their new numbers.
         TValue trailer = FFile.Trailer();
@@ -187,13 +234,100 @@ public:
         else
             WriteXrefTable(out, entries);
         statistics.ObjectsRead = FFile.ObjectsRead();
-        statistics.ObjectsWritten = int(order.size());
+        statistics.ObjectsWritten = int(FOrder.size());
         statistics.ObjectStreams = FStreams;
         return out.Finish();
     }
 
+    // Writes the file's pages and what they use after the parts before (see TJoin); false when the
+    // file's page tree is not one to join (nothing written) or the device refuses bytes (Refused).
+    bool WritePart(TJoinState& join, TStatistics& statistics);
+    bool Refused() const { return FRefused; }
+
+    // Writes the join's last objects: the page tree's root over the parts' roots, the catalogue,
+    // the cross-reference. The catalogue and the root have the numbers 1 and 2.
+    bool EndJoin(TJoinState& join);
+
 private:
     static constexpr std::size_t ObjectsPerStream = 100;
+
+    // New numbers from first on: the objects that stay, in their old order (FOrder), none for an
+    // object written by an earlier part (elsewhere: its number there). The map from old numbers
+    // to new ones.
+    std::vector<int> Number(const std::vector<char>& reachable, const std::vector<int>& share,
+                            const std::vector<int>& elsewhere, int first)
+    {
+        const int count = FFile.Count();
+        std::vector<int> numbers(count, 0);
+        FOrder.clear();
+        for (int n = 1; n < count; ++n)
+            if (reachable[n] && share[n] == n && (elsewhere.empty() || elsewhere[n] == 0))
+                numbers[n] = first + int(FOrder.size()), FOrder.push_back(n);
+        std::vector<int> map(count, 0);
+        for (int n = 1; n < count; ++n)
+            if (reachable[n])
+                map[n] = elsewhere.empty() || elsewhere[share[n]] == 0 ? numbers[share[n]] : elsewhere[share[n]];
+        return map;
+    }
+
+    // Writes the objects of FOrder with the map's numbers; of the object parentOf (the root of a
+    // part's page tree) with the parent given. Each shareable object written is told to written.
+    void WriteObjects(
+        TSink& out, const std::vector<int>& map, int parentOf = 0, QByteArrayView parent = {},
+        const std::function<void(int number, QByteArrayView text, bool stream, QByteArrayView data)>& written = {})
+    {
+        const auto withParent = [&](int n, QByteArray& text, qsizetype from) {
+            if (n == parentOf && text.endsWith(">>") && text.size() - from >= 4) {
+                text.chop(2);
+                text += parent;
+                text += ">>";
+            }
+        };
+        for (std::size_t i = 0; i < FOrder.size(); ++i) {
+            FFile.Worked(PdfFile::TStep::WriteObjects, qint64(i), qint64(FOrder.size()));
+            const int n = FOrder[i];
+            const int number = map[n];
+            const TObject& object = *FFile.ObjectOf(n);
+            const bool tell = written && FShareable.size() > std::size_t(n) && FShareable[n];
+            if (FPacked && !object.IsStream) {
+                FBatchIndex += QByteArray::number(number) + ' ' + QByteArray::number(FBatchBody.size()) + ' ';
+                const qsizetype from = FBatchBody.size();
+                WriteMapped(FFile.BodyOf(object), false, map, FBatchBody);
+                withParent(n, FBatchBody, from);
+                if (tell)
+                    written(number, QByteArrayView(FBatchBody).sliced(from), false, {});
+                FBatchBody += '\n';
+                FBatchNumbers.push_back(number);
+                FBatchEnds.push_back(FBatchBody.size());
+                if (FBatchNumbers.size() == ObjectsPerStream || FBatchBody.size() >= MaxObjectStreamBytes)
+                    FlushBatch(out);
+                continue;
+            }
+            FXref[number] = Entry(1, quint64(out.Position()), 0);
+            out += QByteArray::number(number);
+            out += " 0 obj\n";
+            if (object.IsStream) {
+                const QByteArrayView data = FFile.DataOf(object);
+                QByteArray dict;
+                WriteMapped(FFile.BodyOf(object), true, map, dict);
+                if (tell)
+                    written(number, dict, true, data);
+                dict.insert(2, "/Length " + QByteArray::number(data.size()));
+                out += dict;
+                out += "\nstream\n";
+                out += data;
+                out += "\nendstream";
+            } else {
+                const qsizetype from = out.Buffer().size();
+                WriteMapped(FFile.BodyOf(object), false, map, out.Buffer());
+                withParent(n, out.Buffer(), from);
+                if (tell)
+                    written(number, QByteArrayView(out.Buffer()).sliced(from), false, {});
+            }
+            out += "\nendobj\n";
+        }
+        FlushBatch(out);
+    }
 
     void WriteHeader(TSink& out)
     {
@@ -214,9 +348,8 @@ private:
         if (FBatchNumbers.empty())
             return;
         const qsizetype first = FBatchIndex.size();
-        QByteArray data = FBatchIndex + FBatchBody;
         QByteArray packed;
-        if (FZlib.Deflate(data, packed)) {
+        if (FZlib.Deflate(std::vector<QByteArrayView>{FBatchIndex, FBatchBody}, packed)) {
             const int number = int(FXref.size());
             FXref.push_back(Entry(1, quint64(out.Position()), 0));
             for (std::size_t i = 0; i < FBatchNumbers.size(); ++i)
@@ -287,10 +420,55 @@ private:
         return RoundsWhole - (RoundsWhole >> r) + (RoundsWhole >> (r + 1)) * n / std::max(count, 1);
     }
 
+    // Of each object Share kept, the number of the equal object an earlier part of the join wrote
+    // (0: none). An object is looked up once everything it refers to is known (found there, or
+    // null); rounds until no more is found.
+    std::vector<int> Elsewhere(const std::vector<char>& reachable, const std::vector<int>& share,
+                               const TWrittenObjects& written) const
+    {
+        const int count = FFile.Count();
+        std::vector<int> elsewhere(count, 0);
+        std::vector<char> looked(count, 0);
+        QByteArray text;
+        for (int round = 0; round < MaxShareRounds; ++round) {
+            bool found = false;
+            for (int n = 1; n < count; ++n) {
+                if (!FShareable[n] || share[n] != n || looked[n])
+                    continue;
+                const TObject& object = *FFile.ObjectOf(n);
+                bool open = false;
+                text.resize(0);
+                WalkValue(
+                    FFile.BodyOf(object), object.IsStream,
+                    [&](int r) {
+                        if (r >= count || !reachable[r])
+                            return 0;
+                        const int there = elsewhere[share[r]];
+                        open = open || there == 0;
+                        return there;
+                    },
+                    &text);
+                if (open)
+                    continue;
+                looked[n] = 1;
+                const QByteArrayView data = object.IsStream ? FFile.DataOf(object) : QByteArrayView();
+                if (const int there = written.Find(TWrittenObjects::DigestOf(text, object.IsStream, data))) {
+                    elsewhere[n] = there;
+                    found = true;
+                }
+            }
+            if (!found)
+                break;
+        }
+        return elsewhere;
+    }
+
     bool Shareable(int n) const
     {
         const QByteArrayView body = FFile.BodyOf(*FFile.ObjectOf(n));
-        if (body.startsWith("<<")) {
+        // (A dictionary without the name /Type anywhere is not read as a value: functions of
+        // gradients of thousands of numbers are written by the thousand.)
+        if (body.startsWith("<<") && body.contains("/Type")) {
             const auto value = FFile.ValueOf(n);
             if (const TValue* type = value ? value->Find("/Type") : nullptr)
                 for (const char* own : {"/Page", "/Pages", "/Catalog", "/Annot"})
@@ -328,10 +506,11 @@ private:
         std::vector<int> share(count);
         for (int n = 0; n < count; ++n)
             share[n] = n;
-        std::vector<char> shareable(count, 0);
+        std::vector<char>& shareable = FShareable;
+        shareable.assign(count, 0);
         qsizetype bodies = 0; // what the keys take, about
         for (int n = 1; n < count; ++n) {
-            shareable[n] = reachable[n] && Shareable(n);
+            shareable[n] = reachable[n] && FFile.BodyOf(*FFile.ObjectOf(n)).size() <= MaxSharedValue && Shareable(n);
             if (shareable[n])
                 bodies += FFile.BodyOf(*FFile.ObjectOf(n)).size() + 32;
         }
@@ -401,6 +580,9 @@ private:
     TFile& FFile;
     const bool FPacked;
     TZlib FZlib;
+    std::vector<char> FShareable;  // by old number, as Share found them
+    std::vector<int> FOrder;       // the objects written, by old number in their order
+    bool FRefused = false;         // the device refused bytes
     std::vector<TXrefEntry> FXref; // by new number
     // The objects waiting for the next object stream.
     QByteArray FBatchIndex;
@@ -409,6 +591,89 @@ private:
     std::vector<qsizetype> FBatchEnds; // where each object's text ends in the body (after its line break)
     int FStreams = 0;
 };
+
+bool TWriter::WritePart(TJoinState& join, TStatistics& statistics)
+{
+    const int count = FFile.Count();
+    const int root = FFile.Trailer().Find("/Root")->Number;
+    const auto catalog = FFile.ValueOf(root);
+    const TValue* pages = catalog && catalog->Kind == TValue::Dict ? catalog->Find("/Pages") : nullptr;
+    const int top = pages && pages->Kind == TValue::Ref ? pages->Number : 0;
+    const TObject* topObject = FFile.ObjectOf(top);
+    const auto node = topObject && !topObject->IsStream && top != root ? FFile.ValueOf(top) : std::nullopt;
+    const TValue* type = node && node->Kind == TValue::Dict ? node->Find("/Type") : nullptr;
+    const auto pageCount =
+        node && node->Kind == TValue::Dict && node->Find("/Count") ? node->Find("/Count")->AsInteger() : std::nullopt;
+    // The part's page tree goes under the join's root: its own root must be one.
+    if (!type || !type->IsName("/Pages") || node->Find("/Parent") || !pageCount || *pageCount < 0)
+        return false;
+    std::vector<char> reachable = PdfFile::Reachable(FFile);
+    reachable[root] = 0;
+    const bool first = join.Kids.empty();
+    const TValue* info = FFile.Trailer().Find("/Info");
+    const int infoNumber = info && info->Kind == TValue::Ref && info->Number < count ? info->Number : 0;
+    if (!first && infoNumber != top)
+        reachable[infoNumber] = 0;
+    const std::vector<int> share = Share(reachable);
+    const std::vector<int> elsewhere = Elsewhere(reachable, share, join.Written);
+
+    std::swap(FXref, join.Xref);
+    FStreams = join.Streams;
+    const std::vector<int> map = Number(reachable, share, elsewhere, int(FXref.size()));
+    FXref.resize(FXref.size() + FOrder.size());
+    TSink out(join.Device, join.Position);
+    if (first)
+        WriteHeader(out);
+    const QByteArray parent = " /Parent " + QByteArray::number(JoinPages) + " 0 R";
+    WriteObjects(out, map, top, parent, [&](int number, QByteArrayView text, bool stream, QByteArrayView data) {
+        join.Written.Add(TWrittenObjects::DigestOf(text, stream, data), number);
+    });
+    join.Position = out.Position();
+    const bool ok = out.Finish();
+    std::swap(FXref, join.Xref);
+    join.Streams = FStreams;
+
+    if (first) {
+        WalkValue(
+            FFile.BodyOf(*FFile.ObjectOf(root)), false,
+            [&](int r) { return r == top ? JoinPages
+                             : r < count ? map[r]
+                                         : 0; }, &join.Catalog);
+        join.Info = infoNumber ? map[infoNumber] : 0;
+    }
+    join.Kids.push_back(map[top]);
+    join.Pages += *pageCount;
+    for (int n = 1; n < count; ++n)
+        join.SharedWithEarlier += reachable[n] && share[n] == n && elsewhere[n] != 0;
+    statistics.ObjectsRead = FFile.ObjectsRead();
+    statistics.ObjectsWritten = int(FOrder.size());
+    statistics.ObjectStreams = FStreams;
+    FRefused = !ok;
+    return ok;
+}
+
+bool TWriter::EndJoin(TJoinState& join)
+{
+    std::swap(FXref, join.Xref);
+    FStreams = join.Streams;
+    TSink out(join.Device, join.Position);
+    FXref[JoinPages] = Entry(1, quint64(out.Position()), 0);
+    out += QByteArray::number(JoinPages) + " 0 obj\n<</Type /Pages /Kids [";
+    for (std::size_t i = 0; i < join.Kids.size(); ++i)
+        out += (i ? " " : "") + QByteArray::number(join.Kids[i]) + " 0 R";
+    out += "] /Count " + QByteArray::number(join.Pages) + ">>\nendobj\n";
+    FXref[JoinCatalog] = Entry(1, quint64(out.Position()), 0);
+    out += QByteArray::number(JoinCatalog) + " 0 obj\n" + join.Catalog + "\nendobj\n";
+    QByteArray entries = "/Root " + QByteArray::number(JoinCatalog) + " 0 R";
+    if (join.Info)
+        entries += " /Info " + QByteArray::number(join.Info) + " 0 R";
+    WriteXrefStream(out, entries);
+    join.Position = out.Position();
+    const bool ok = out.Finish();
+    std::swap(FXref, join.Xref);
+    FRefused = !ok;
+    return ok;
+}
 
 // The shares of the pass's steps (in the order of PdfFile::TStep) in its time, in per cent, as the
 // print benchmark's jobs spend it (Release, one core): writing the page contents again takes half
@@ -461,23 +726,25 @@ qint64 InflateBound(qsizetype fileBytes, const TBounds& bounds)
     return std::max(bounds.File, scaled);
 }
 
-TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLayout layout, const TBounds& bounds,
-                const TProgress& progress)
+namespace {
+
+// The file set up with the bounds and its account of its work told to the report.
+void SetUp(TFile& file, const TBounds& bounds, TProgressReport* report)
 {
-    TProgressReport report(progress, pdf.size());
-    TFile file(pdf);
-    if (progress)
+    if (report)
         file.SetWorkReport(
-            [&report](PdfFile::TStep step, qint64 done, qint64 total) { report.Worked(step, done, total); });
-    file.SetInflateBound(InflateBound(pdf.size(), bounds));
+            [report](PdfFile::TStep step, qint64 done, qint64 total) { report->Worked(step, done, total); });
+    file.SetInflateBound(InflateBound(file.Pdf().size(), bounds));
     file.SetReadBound(bounds.Read);
     file.Held().SetBound(bounds.Held);
     file.SetObjectBound(bounds.Objects);
-    if (!file.Read()) {
-        report.End();
-        return TResult::NotRead;
-    }
-    TStatistics figures;
+}
+
+// Reads the file and writes its page contents and Unicode maps again; false when it is not read.
+bool ReadAndRewrite(TFile& file, TStatistics& figures)
+{
+    if (!file.Read())
+        return false;
     const PdfContents::TRewritten contents = PdfContents::Rewrite(file);
     figures.ContentsRewritten = contents.Contents;
     figures.SimpleFonts = contents.SimpleFonts;
@@ -486,6 +753,24 @@ TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLa
         figures.UnicodeMapsRewritten = PdfUnicodeMap::Rewrite(file);
     figures.Inflated = file.Inflated();
     figures.HeldPeak = file.Held().Peak();
+    figures.NewBytesPeak = file.NewBytesPeak();
+    figures.ValueBytesRead = file.ValueBytesRead();
+    return true;
+}
+
+} // namespace
+
+TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLayout layout, const TBounds& bounds,
+                const TProgress& progress)
+{
+    TProgressReport report(progress, pdf.size());
+    TFile file(pdf);
+    SetUp(file, bounds, progress ? &report : nullptr);
+    TStatistics figures;
+    if (!ReadAndRewrite(file, figures)) {
+        report.End();
+        return TResult::NotRead;
+    }
     if (statistics)
         *statistics = figures;
     if (file.OverInflateBound()) {
@@ -493,10 +778,81 @@ TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLa
         return TResult::NotRead;
     }
     const bool written = TWriter(file, layout).Write(out, figures);
+    figures.ValueBytesRead = file.ValueBytesRead();
     if (statistics)
         *statistics = figures;
     report.End();
     return written ? TResult::Written : TResult::WriteFailed;
+}
+
+struct TJoin::TState {
+    TState(QIODevice& out, const TBounds& bounds) : Join(out, MaxJoinShared), Bounds(bounds) {}
+    TJoinState Join;
+    TBounds Bounds;
+};
+
+TJoin::TJoin(QIODevice& out, const TBounds& bounds) : F(std::make_unique<TState>(out, bounds))
+{
+}
+
+TJoin::~TJoin() = default;
+
+TResult TJoin::Add(QByteArrayView part, TStatistics* statistics, const TProgress& progress)
+{
+    if (!F->Join.Ok)
+        return TResult::NotRead;
+    TProgressReport report(progress, part.size());
+    const auto refused = [&](TResult result) {
+        F->Join.Ok = false;
+        report.End();
+        return result;
+    };
+    TFile file(part);
+    SetUp(file, F->Bounds, progress ? &report : nullptr);
+    TStatistics figures;
+    if (!ReadAndRewrite(file, figures))
+        return refused(TResult::NotRead);
+    // Contents beyond the bound: the part as the writer wrote it, its objects shared.
+    std::optional<TFile> plain;
+    if (file.OverInflateBound()) {
+        plain.emplace(part);
+        SetUp(*plain, F->Bounds, nullptr);
+        if (!plain->Read())
+            return refused(TResult::NotRead);
+    }
+    TWriter writer(plain ? *plain : file, TLayout::Packed);
+    const bool written = writer.WritePart(F->Join, figures);
+    if (statistics)
+        *statistics = figures;
+    if (!written)
+        return refused(writer.Refused() ? TResult::WriteFailed : TResult::NotRead);
+    report.End();
+    return TResult::Written;
+}
+
+bool TJoin::End()
+{
+    if (!F->Join.Ok || F->Join.Kids.empty())
+        return false;
+    TFile none(QByteArrayView{});
+    TWriter writer(none, TLayout::Packed);
+    F->Join.Ok = writer.EndJoin(F->Join);
+    return F->Join.Ok;
+}
+
+int TJoin::Parts() const
+{
+    return int(F->Join.Kids.size());
+}
+
+qint64 TJoin::Pages() const
+{
+    return F->Join.Pages;
+}
+
+qint64 TJoin::SharedWithEarlierParts() const
+{
+    return F->Join.SharedWithEarlier;
 }
 
 std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics, TLayout layout, const TBounds& bounds)

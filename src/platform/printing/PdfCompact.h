@@ -40,6 +40,7 @@
 #include <QByteArrayView>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QIODevice;
@@ -110,6 +111,13 @@ struct TStatistics {
     int ContentsBeyondBound = 0;
     // The most bytes the pass's tables held at once, as counted against TBounds::Held.
     qint64 HeldPeak = 0;
+    // The most bytes the objects' new values and data (the page contents written again above
+    // all) held at once: they are kept until the file is written.
+    qint64 NewBytesPeak = 0;
+    // The bytes of the objects' values the pass read into trees, each time it read one: its work
+    // on values, which follows the file's bytes (a value read again for each of its referrers
+    // would make it grow with their square).
+    qint64 ValueBytesRead = 0;
 };
 
 enum class TLayout { Packed, Classic };
@@ -148,5 +156,46 @@ TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics = nu
 // The finished file in memory; std::nullopt when the input is not read.
 std::optional<QByteArray> Compact(QByteArrayView pdf, TStatistics* statistics = nullptr,
                                   TLayout layout = TLayout::Packed, const TBounds& bounds = {});
+
+// One finished file of several files of the platform's writer, each the pages of a part of a job
+// in their order (a job too large for one file of the writer: it writes 32-bit offsets, and the
+// pass holds its tables for a whole file). Each part is finished as Compact finishes a file
+// (packed); its pages come after those of the parts before, under one page tree. Objects equal to
+// an object of an earlier part (fonts, functions, shadings, pictures, resource dictionaries of the
+// same bytes, after their own references are shared) are not written again but referenced where
+// they stand: what is held for finding them is a digest of 16 bytes and a number for each object
+// written, within MaxJoinShared bytes (the objects of the first parts; beyond, an object is written
+// again). Each part's catalogue and, after the first part, its document information are left out.
+//
+// Contract: the file grows on the device part by part; only End() makes it whole (its page tree,
+// catalogue and cross-reference). A part that is not read (see Compact) stops the join: Add answers
+// NotRead before a byte of it is written, and the device holds a file that is not to be kept; so
+// does any WriteFailed. A part whose contents unpack beyond its bound is joined as it stands (its
+// objects shared, its contents as the writer wrote them). Memory grows with the parts' objects
+// written by 16 bytes each (the cross-reference) beside what one part's finishing holds.
+constexpr qint64 MaxJoinShared = qint64(32) << 20;
+
+class TJoin {
+public:
+    explicit TJoin(QIODevice& out, const TBounds& bounds = {});
+    ~TJoin();
+    TJoin(const TJoin&) = delete;
+    TJoin& operator=(const TJoin&) = delete;
+
+    // Finishes the part and writes it after the parts before; progress as Compact tells it.
+    TResult Add(QByteArrayView part, TStatistics* statistics = nullptr, const TProgress& progress = {});
+    // Writes the page tree of all parts, the catalogue and the cross-reference; false when the
+    // device refused bytes, when a part was refused before, or when no part was added.
+    bool End();
+
+    int Parts() const;
+    qint64 Pages() const;
+    // Objects of the parts referenced where an earlier part wrote them.
+    qint64 SharedWithEarlierParts() const;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> F;
+};
 
 } // namespace PdfCompact

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -88,43 +89,28 @@ private:
     std::map<int, TWidthRun> FByFirst;
 };
 
-// The widths of a descendant font of the file: its default and its width table as runs.
-std::optional<TGlyphWidths> WidthsOfDescendant(const TFile& file, const TValue& cidFont)
+// The runs of a width table that stands in an object of its own, by its number: descendants that
+// share the object share its runs, read once (nullptr: not a width table).
+using TRunsOfTables = std::unordered_map<int, std::shared_ptr<const std::vector<TWidthRun>>>;
+
+// A width table as runs; nullptr for anything else.
+std::shared_ptr<const std::vector<TWidthRun>> RunsOf(const TValue& w)
 {
-    if (cidFont.Kind != TValue::Dict)
-        return std::nullopt;
-    TGlyphWidths widths;
-    if (const auto dw = file.Resolve(cidFont.Find("/DW"))) {
-        const auto v = dw->AsNumber();
-        if (!v)
-            return std::nullopt;
-        widths.Default = *v;
-    }
-    const TValue* w = cidFont.Find("/W");
-    std::optional<TValue> referred;
-    if (w && w->Kind == TValue::Ref) {
-        referred = file.Resolve(w);
-        w = referred ? &*referred : nullptr;
-        if (!w)
-            return std::nullopt;
-    }
-    if (!w)
-        return widths;
-    if (w->Kind != TValue::Array)
-        return std::nullopt;
+    if (w.Kind != TValue::Array)
+        return nullptr;
     int steps = 0;
     TRuns runs;
-    const auto& items = w->Items;
+    const auto& items = w.Items;
     for (std::size_t i = 0; i < items.size();) {
         const auto first = items[i].AsInteger();
         if (!first || *first < 0 || *first > 0xFFFF || i + 1 >= items.size())
-            return std::nullopt;
+            return nullptr;
         if (items[i + 1].Kind == TValue::Array) {
             long long code = *first;
             for (const TValue& item : items[i + 1].Items) {
                 const auto v = item.AsNumber();
                 if (!v || code > 0xFFFF || ++steps > MaxWidthSteps)
-                    return std::nullopt;
+                    return nullptr;
                 runs.Set(int(code), int(code), *v);
                 ++code;
             }
@@ -132,35 +118,62 @@ std::optional<TGlyphWidths> WidthsOfDescendant(const TFile& file, const TValue& 
             continue;
         }
         if (i + 2 >= items.size())
-            return std::nullopt;
+            return nullptr;
         const auto last = items[i + 1].AsInteger();
         const auto v = items[i + 2].AsNumber();
         if (!last || !v || *last < *first || *last > 0xFFFF || *last - *first + 1 > MaxWidthSteps - steps)
-            return std::nullopt;
+            return nullptr;
         steps += int(*last - *first + 1);
         runs.Set(int(*first), int(*last), *v);
         i += 3;
     }
-    widths.Runs = std::make_shared<const std::vector<TWidthRun>>(runs.Take());
+    return std::make_shared<const std::vector<TWidthRun>>(runs.Take());
+}
+
+// The widths of a descendant font of the file: its default and its width table as runs.
+std::optional<TGlyphWidths> WidthsOfDescendant(const TFile& file, const TValue& cidFont, TRunsOfTables& runsOfTables)
+{
+    if (cidFont.Kind != TValue::Dict)
+        return std::nullopt;
+    TGlyphWidths widths;
+    if (const auto dw = file.Resolve(cidFont.Find("/DW"), 1)) { // a number, no more
+        const auto v = dw->AsNumber();
+        if (!v)
+            return std::nullopt;
+        widths.Default = *v;
+    }
+    const TValue* w = cidFont.Find("/W");
+    if (w && w->Kind == TValue::Ref) {
+        auto it = runsOfTables.find(w->Number);
+        if (it == runsOfTables.end()) {
+            const auto referred = file.Resolve(w);
+            it = runsOfTables.emplace(w->Number, referred ? RunsOf(*referred) : nullptr).first;
+        }
+        if (!it->second)
+            return std::nullopt;
+        widths.Runs = it->second;
+        return widths;
+    }
+    if (!w)
+        return widths;
+    widths.Runs = RunsOf(*w);
+    if (!widths.Runs)
+        return std::nullopt;
     return widths;
 }
 
-// The descendant of a two-byte font of the file: its number when it is an object of its own (0
-// when it stands in the font), and its value; std::nullopt for any other font.
-std::optional<std::pair<int, TValue>> DescendantOf(const TFile& file, const TValue& font)
+// The descendant of a two-byte font of the file as its list names it: a reference, or the
+// descendant itself; std::nullopt for any other font. (A list of more than one is read no
+// further, as many fonts may share it.)
+std::optional<TValue> DescendantItemOf(const TFile& file, const TValue& font)
 {
     if (font.Kind != TValue::Dict || !font.Find("/Subtype") || !font.Find("/Subtype")->IsName("/Type0")
         || !font.Find("/Encoding") || !font.Find("/Encoding")->IsName("/Identity-H"))
         return std::nullopt;
-    const auto descendants = file.Resolve(font.Find("/DescendantFonts"));
+    const auto descendants = file.Resolve(font.Find("/DescendantFonts"), 2);
     if (!descendants || descendants->Kind != TValue::Array || descendants->Items.size() != 1)
         return std::nullopt;
-    const TValue& item = descendants->Items[0];
-    const int number = item.Kind == TValue::Ref ? item.Number : 0;
-    auto cidFont = file.Resolve(&item);
-    if (!cidFont || cidFont->Kind != TValue::Dict)
-        return std::nullopt;
-    return std::make_pair(number, std::move(*cidFont));
+    return descendants->Items[0];
 }
 
 // The bytes a width table holds: its record in the pass's list and its runs.
@@ -328,14 +341,19 @@ private:
         const TValue* top = catalog ? catalog->Find("/Pages") : nullptr;
         if (!top || top->Kind != TValue::Ref)
             return;
-        std::unordered_set<int> seen;
+        // Each node and each list of kids that stands in an object of its own is read once: nodes
+        // that share a list add nothing to it (its kids are on their way already), and a kid
+        // already gone through is not taken up again.
+        std::vector<char> seen(std::size_t(FFile.Count()), 0), listed(std::size_t(FFile.Count()), 0);
+        const auto unseen = [&](int number) { return FFile.ObjectOf(number) && !seen[std::size_t(number)]; };
         std::vector<int> stack{top->Number};
         while (!stack.empty()) {
             const int number = stack.back();
             stack.pop_back();
             const TObject* object = FFile.ObjectOf(number);
-            if (!object || object->IsStream || !seen.insert(number).second)
+            if (!object || object->IsStream || !unseen(number))
                 continue;
+            seen[std::size_t(number)] = 1;
             auto node = FFile.ValueOf(number);
             if (!node || node->Kind != TValue::Dict)
                 continue;
@@ -344,10 +362,16 @@ private:
                 FPages.push_back(PageOf(*node));
                 continue;
             }
-            const auto kids = FFile.Resolve(node->Find("/Kids"));
+            const TValue* kidsValue = node->Find("/Kids");
+            if (kidsValue && kidsValue->Kind == TValue::Ref) {
+                if (!FFile.ObjectOf(kidsValue->Number) || listed[std::size_t(kidsValue->Number)])
+                    continue;
+                listed[std::size_t(kidsValue->Number)] = 1;
+            }
+            const auto kids = FFile.Resolve(kidsValue);
             if (kids && kids->Kind == TValue::Array)
                 for (auto it = kids->Items.rbegin(); it != kids->Items.rend(); ++it)
-                    if (it->Kind == TValue::Ref)
+                    if (it->Kind == TValue::Ref && unseen(it->Number))
                         stack.push_back(it->Number);
         }
     }
@@ -431,13 +455,20 @@ private:
     {
         const TObject* object = FFile.ObjectOf(font);
         const auto value = object && !object->IsStream ? FFile.ValueOf(font) : std::nullopt;
-        auto descendant = value ? DescendantOf(FFile, *value) : std::nullopt;
-        if (!descendant || !Hold(PdfMemory::HashNodeBytes(8)))
+        const auto item = value ? DescendantItemOf(FFile, *value) : std::nullopt;
+        // The descendant of an object of its own (cidFont) is read once, however many fonts
+        // share it: the others find its table by its number.
+        const int cidFont = item && item->Kind == TValue::Ref ? item->Number : 0;
+        const auto shared = cidFont ? FTableOfDescendant.find(cidFont) : FTableOfDescendant.end();
+        std::optional<TValue> cidValue;
+        if (item && shared == FTableOfDescendant.end())
+            if (cidValue = FFile.Resolve(&*item); cidValue && cidValue->Kind != TValue::Dict)
+                cidValue.reset();
+        if ((shared == FTableOfDescendant.end() && !cidValue) || !Hold(PdfMemory::HashNodeBytes(8)))
             return -1;
-        const int cidFont = descendant->first;
-        if (const auto shared = FTableOfDescendant.find(cidFont); cidFont && shared != FTableOfDescendant.end())
+        if (shared != FTableOfDescendant.end())
             return shared->second;
-        auto table = WidthsOfDescendant(FFile, descendant->second);
+        auto table = WidthsOfDescendant(FFile, *cidValue, FRunsOfTables);
         const int index = table && Hold(TableBytes(*table) + PdfMemory::HashNodeBytes(8)) ? int(FTables.size()) : -1;
         if (index >= 0)
             FTables.push_back(std::move(*table));
@@ -526,27 +557,43 @@ private:
         }
     }
 
-    // A page, or an object (no stream) that only pages reach within depth steps.
-    bool OnlyPagesReach(int number, const std::vector<std::vector<int>>& referrers, int depth) const
+    // A page, or an object (no stream) that only pages reach within depth steps (at most
+    // MaxReachDepth). What is learnt of an object is kept: each is read once, and looked at
+    // once for each depth, however many fonts its referrers lead to.
+    static constexpr int MaxReachDepth = 2;
+    bool OnlyPagesReach(int number, const PdfFile::TReferrers& referrers, int depth)
     {
         const TObject* object = FFile.ObjectOf(number);
         if (!object || object->IsStream)
             return false;
-        const auto value = FFile.ValueOf(number);
-        const TValue* type = value && value->Kind == TValue::Dict ? value->Find("/Type") : nullptr;
-        if (type && type->IsName("/Page"))
+        if (FReach.empty())
+            FReach.assign(std::size_t(FFile.Count()), 0);
+        // Bits of what is known: 1 read, 2 a page, then for each depth 4 known and 8 the answer.
+        unsigned char& known = FReach[std::size_t(number)];
+        if (!(known & 1)) {
+            const auto value = FFile.ValueOf(number);
+            const TValue* type = value && value->Kind == TValue::Dict ? value->Find("/Type") : nullptr;
+            known |= 1 | (type && type->IsName("/Page") ? 2 : 0);
+        }
+        if (known & 2)
             return true;
-        if (depth == 0 || referrers[number].empty())
-            return false;
-        return std::all_of(referrers[number].begin(), referrers[number].end(),
-                           [&](int from) { return OnlyPagesReach(from, referrers, depth - 1); });
+        const unsigned char at = 4 << (2 * depth), yes = 8 << (2 * depth);
+        if (!(known & at)) {
+            const std::span<const int> from = referrers.Of(number);
+            const bool only = depth > 0 && !from.empty() && std::all_of(from.begin(), from.end(), [&](int n) {
+                                  return OnlyPagesReach(n, referrers, depth - 1);
+                              });
+            FReach[std::size_t(number)] |= at | (only ? yes : 0);
+        }
+        return FReach[std::size_t(number)] & yes;
     }
 
     // The fonts fitted to their text. What the text shows of each font is forgotten as soon as its
     // fit is known (its tables give way to the fitted table), before any font's program is read.
     void Fit()
     {
-        std::vector<std::vector<int>> referrers;
+        PdfFile::TReferrers referrers;
+        bool listed = false;
         struct TCandidate {
             int Font, CidFont, LargestCode;
             const TGlyphWidths* Table;
@@ -558,9 +605,10 @@ private:
             const TGlyphWidths* table = TableOf(font);
             int cidFont = 0;
             if (!FKept.Has(font) && seen.Used() && table && table->Count() <= qint64(MaxFittedTable)) {
-                if (referrers.empty())
+                if (!listed)
                     PdfFile::Reachable(FFile, &referrers); // which reached objects refer to each
-                cidFont = Fittable(font, referrers);
+                listed = true;
+                cidFont = referrers.Listed() ? Fittable(font, referrers) : 0;
             }
             TGlyphWidths fitted = cidFont ? seen.Fitted(*table) : TGlyphWidths();
             seen.Forget();
@@ -585,12 +633,13 @@ private:
 
     // The descendant font whose widths may be written anew, or 0: the font and its descendant
     // are reached from page resources alone.
-    int Fittable(int font, const std::vector<std::vector<int>>& referrers) const
+    int Fittable(int font, const PdfFile::TReferrers& referrers)
     {
-        if (font >= int(referrers.size()) || referrers[font].empty())
+        const std::span<const int> from = referrers.Of(font);
+        if (from.empty())
             return 0;
-        for (int from : referrers[font])
-            if (!OnlyPagesReach(from, referrers, 2))
+        for (int n : from)
+            if (!OnlyPagesReach(n, referrers, MaxReachDepth))
                 return 0;
         const auto value = FFile.ValueOf(font);
         const TValue* descendants = value ? value->Find("/DescendantFonts") : nullptr;
@@ -599,7 +648,7 @@ private:
             return 0;
         const int cidFont = descendants->Items[0].Number;
         const TObject* object = FFile.ObjectOf(cidFont);
-        if (!object || object->IsStream || referrers[cidFont] != std::vector<int>{font})
+        if (!object || object->IsStream || !referrers.Only(cidFont, font))
             return 0;
         return cidFont;
     }
@@ -675,6 +724,7 @@ private:
     std::deque<TGlyphWidths> FTables;                // (a deque: tables stay where they are)
     std::unordered_map<int, int> FTableOf;           // font → its table in FTables, -1 for none
     std::unordered_map<int, int> FTableOfDescendant; // the same by descendant font
+    TRunsOfTables FRunsOfTables;
     std::unordered_map<int, PdfFontFit::TSeen> FSeen;
     qint64 FHeldBytes = 0; // counted as held by the rewriter itself
     TKept FKept;
@@ -683,6 +733,7 @@ private:
     std::map<int, PdfSimpleFont::TPlan> FSimple; // the fitted fonts written as simple fonts
     int FSimpleWritten = 0;
     std::vector<int> FRewritten;
+    std::vector<unsigned char> FReach; // what OnlyPagesReach learnt of each object
     TZlib FZlib;
     QByteArray FContent;
 };

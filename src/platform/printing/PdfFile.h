@@ -20,6 +20,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <zlib.h>
@@ -106,21 +107,33 @@ public:
     void ClearData(int number)
     {
         if (TObject* object = ObjectOf(number); object && object->NewData >= 0) {
+            FNewBytes -= FNew[std::size_t(object->NewData)].capacity();
             FNew[std::size_t(object->NewData)] = QByteArray();
             object->NewData = -1;
         }
     }
-    // The value of the object (of a stream: its dictionary); std::nullopt for none.
-    std::optional<TValue> ValueOf(int number) const
+    // The value of the object (of a stream: its dictionary); std::nullopt for none, and for one of
+    // more than maxNodes values (of which no more is read: a value that may only be small, read
+    // for each of many referrers, costs no more than that however large it is).
+    std::optional<TValue> ValueOf(int number, qsizetype maxNodes = PdfSyntax::MaxNodes) const
     {
         const TObject* object = ObjectOf(number);
         if (!object)
             return std::nullopt;
         TLexer lexer(BodyOf(*object));
-        return PdfSyntax::ReadValue(lexer);
+        auto value = PdfSyntax::ReadValue(lexer, 0, maxNodes);
+        FValueBytesRead += lexer.Position();
+        return value;
     }
-    // The value itself, or for a reference the value of the (non-stream) object it names.
-    std::optional<TValue> Resolve(const TValue* value) const
+    // The bytes of the values read into trees so far, each time one was (an account of the
+    // pass's work on values: it grows with the file, not with the square of its objects).
+    qint64 ValueBytesRead() const { return FValueBytesRead; }
+    // The bytes the new values and data hold now, and at most so far.
+    qint64 NewBytes() const { return FNewBytes; }
+    qint64 NewBytesPeak() const { return FNewBytesPeak; }
+    // The value itself, or for a reference the value of the (non-stream) object it names (of at
+    // most maxNodes values).
+    std::optional<TValue> Resolve(const TValue* value, qsizetype maxNodes = PdfSyntax::MaxNodes) const
     {
         if (!value)
             return std::nullopt;
@@ -129,7 +142,7 @@ public:
         const TObject* object = ObjectOf(value->Number);
         if (!object || object->IsStream)
             return std::nullopt;
-        return ValueOf(value->Number);
+        return ValueOf(value->Number, maxNodes);
     }
     QByteArrayView DataOf(const TObject& object) const
     {
@@ -203,15 +216,22 @@ public:
     }
 
 private:
-    // New bytes at the place, or at a new one.
+    // New bytes at the place, or at a new one. They are kept until the file is written, so that
+    // they keep no room beyond their size (an array made for more, as a page content packed
+    // into the room of its unpacked size, is given back what it does not use).
     void Place(int& place, QByteArray bytes)
     {
+        if (bytes.capacity() > bytes.size())
+            bytes.squeeze();
+        FNewBytes += bytes.capacity();
         if (place < 0) {
             place = int(FNew.size());
             FNew.push_back(std::move(bytes));
         } else {
+            FNewBytes -= FNew[std::size_t(place)].capacity();
             FNew[std::size_t(place)] = std::move(bytes);
         }
+        FNewBytesPeak = std::max(FNewBytesPeak, FNewBytes);
     }
 
     bool ReadCrossReference()
@@ -329,7 +349,7 @@ private:
             if (!object.IsStream)
                 continue;
             const auto dict = ValueOf(int(n));
-            const auto length = dict ? Resolve(dict->Find("/Length")) : std::nullopt;
+            const auto length = dict ? Resolve(dict->Find("/Length"), 1) : std::nullopt;
             const auto bytes = length ? length->AsInteger() : std::nullopt;
             if (!bytes || *bytes < 0 || *bytes > FPdf.size() - object.DataBegin)
                 return false;
@@ -347,6 +367,9 @@ private:
     std::vector<qsizetype> FOffsets;
     std::vector<TObject> FObjects;
     std::vector<QByteArray> FNew; // new values and data of objects
+    qint64 FNewBytes = 0;         // what they hold
+    qint64 FNewBytesPeak = 0;
+    mutable qint64 FValueBytesRead = 0;
     TValue FTrailer;
     int FRead = 0;
     // The account of inflating, kept by readers that only look at the file.
@@ -445,9 +468,14 @@ public:
             size += piece.size();
         if (!FDeflateReady || deflateReset(&FDeflate) != Z_OK || size > std::numeric_limits<uInt>::max())
             return false;
-        out.resize(qsizetype(deflateBound(&FDeflate, uLong(size))));
-        FDeflate.next_out = reinterpret_cast<Bytef*>(out.data());
-        FDeflate.avail_out = uInt(out.size());
+        // Packed into the room zlib may need, then handed over in an array of its own size: a
+        // page content's new data is kept until the file is written, and the room of its
+        // unpacked size would be kept with it. The room is kept for the next stream while it is
+        // small.
+        QByteArray& room = FRoom;
+        room.resize(qsizetype(deflateBound(&FDeflate, uLong(size))));
+        FDeflate.next_out = reinterpret_cast<Bytef*>(room.data());
+        FDeflate.avail_out = uInt(room.size());
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             FDeflate.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pieces[i].data()));
             FDeflate.avail_in = uInt(pieces[i].size());
@@ -457,11 +485,15 @@ public:
         }
         if (deflate(&FDeflate, Z_FINISH) != Z_STREAM_END)
             return false;
-        out.truncate(out.size() - qsizetype(FDeflate.avail_out));
+        out = QByteArray(room.constData(), room.size() - qsizetype(FDeflate.avail_out));
+        if (room.capacity() > KeptRoom)
+            room = QByteArray();
         return true;
     }
 
 private:
+    static constexpr qsizetype KeptRoom = qsizetype(1) << 20;
+
     z_stream FInflate{};
     z_stream FDeflate{};
     bool FInflateReady = false;
@@ -469,6 +501,7 @@ private:
     qsizetype FMade = 0;
     bool FOverLimit = false;
     std::vector<Bytef> FScratch;
+    QByteArray FRoom; // what Deflate packs into
 };
 
 inline bool TFile::ForeseeReading(TZlib& zlib, int number, QByteArrayView packed, qint64 bound, int times,
@@ -580,23 +613,97 @@ inline std::optional<QByteArray> StreamData(const TFile& file, int number, TZlib
     return data;
 }
 
+// For each object, the reached objects that refer to it, each once, in the order of their
+// numbers: one list of all references with where each object's part begins (4 bytes an object
+// and 4 a reference), not a list an object, and an object's referrers found without a search.
+class TReferrers {
+public:
+    // The most references listed: a file of more (some 10 bytes of the file each, so a file of
+    // more than some 160 MB of nothing but references) lists none.
+    static constexpr qint64 MaxReferences = qint64(1) << 24;
+
+    // The objects that refer to the object; none for a number beyond the file's.
+    std::span<const int> Of(int number) const
+    {
+        if (number <= 0 || std::size_t(number) + 1 >= FBegin.size())
+            return {};
+        const std::size_t first = std::size_t(FBegin[std::size_t(number)]);
+        return std::span<const int>(FFrom).subspan(first, std::size_t(FBegin[std::size_t(number) + 1]) - first);
+    }
+    // Whether from, and from alone, refers to the object.
+    bool Only(int number, int from) const
+    {
+        const std::span<const int> referrers = Of(number);
+        return referrers.size() == 1 && referrers[0] == from;
+    }
+    // Whether the references were listed (not: the file holds more than MaxReferences).
+    bool Listed() const { return !FBegin.empty(); }
+
+    // Lists the references among the reached objects (walked twice: counted, then listed).
+    void List(const TFile& file, const std::vector<char>& reached)
+    {
+        FBegin.clear();
+        FFrom.clear();
+        const int count = file.Count();
+        std::vector<int> last(std::size_t(count), 0); // the last object that referred to each
+        std::vector<int> begin(std::size_t(count) + 1, 0);
+        qint64 references = 0;
+        for (int from = 1; from < count; ++from)
+            if (reached[std::size_t(from)])
+                WalkValue(
+                    file.BodyOf(*file.ObjectOf(from)), file.ObjectOf(from)->IsStream,
+                    [&](int to) {
+                        if (to < count && last[std::size_t(to)] != from) {
+                            last[std::size_t(to)] = from;
+                            ++begin[std::size_t(to) + 1];
+                            ++references;
+                        }
+                        return to;
+                    },
+                    nullptr);
+        if (references > MaxReferences)
+            return;
+        for (int n = 0; n < count; ++n)
+            begin[std::size_t(n) + 1] += begin[std::size_t(n)];
+        FFrom.resize(std::size_t(references));
+        std::fill(last.begin(), last.end(), 0);
+        std::vector<int>& next = last; // where each object's next referrer goes, once counted
+        for (int from = 1; from < count; ++from)
+            if (reached[std::size_t(from)])
+                WalkValue(
+                    file.BodyOf(*file.ObjectOf(from)), file.ObjectOf(from)->IsStream,
+                    [&](int to) {
+                        if (to < count) {
+                            // (an object's references to another come one after the other)
+                            int& at = next[std::size_t(to)];
+                            const std::size_t first = std::size_t(begin[std::size_t(to)]);
+                            if (at == 0 || FFrom[first + std::size_t(at) - 1] != from)
+                                FFrom[first + std::size_t(at++)] = from;
+                        }
+                        return to;
+                    },
+                    nullptr);
+        FBegin = std::move(begin);
+    }
+
+private:
+    std::vector<int> FBegin; // where the referrers of each object begin in FFrom, and the end
+    std::vector<int> FFrom;
+};
+
 // Which objects the trailer reaches through references; with referrers, for each object the
-// reached objects that refer to it (each once).
-inline std::vector<char> Reachable(const TFile& file, std::vector<std::vector<int>>* referrers = nullptr)
+// reached objects that refer to it (each once). Each object is walked once, and no more objects
+// wait to be walked than the file has.
+inline std::vector<char> Reachable(const TFile& file, TReferrers* referrers = nullptr)
 {
     const int count = file.Count();
-    std::vector<char> reached(count, 0);
-    if (referrers)
-        referrers->assign(count, {});
+    std::vector<char> reached(std::size_t(count), 0);
     std::vector<int> stack;
-    int from = 0;
     const auto push = [&](int to) {
-        if (referrers && from > 0 && to < count) {
-            std::vector<int>& list = (*referrers)[to];
-            if (std::find(list.begin(), list.end(), from) == list.end())
-                list.push_back(from);
+        if (to < count && !reached[std::size_t(to)] && file.ObjectOf(to)) {
+            reached[std::size_t(to)] = 1;
+            stack.push_back(to);
         }
-        stack.push_back(to);
         return to;
     };
     QByteArray trailer;
@@ -606,12 +713,10 @@ inline std::vector<char> Reachable(const TFile& file, std::vector<std::vector<in
         const int n = stack.back();
         stack.pop_back();
         const TObject* object = file.ObjectOf(n);
-        if (!object || reached[n])
-            continue;
-        reached[n] = 1;
-        from = n;
         WalkValue(file.BodyOf(*object), object->IsStream, push, nullptr);
     }
+    if (referrers)
+        referrers->List(file, reached);
     return reached;
 }
 

@@ -15,11 +15,10 @@ namespace {
 using PdfSyntax::TValue;
 
 // The object a dictionary entry refers to, when that object refers to it alone (from).
-int OwnedBy(const TValue& dict, QByteArrayView key, int from, const std::vector<std::vector<int>>& referrers)
+int OwnedBy(const TValue& dict, QByteArrayView key, int from, const PdfFile::TReferrers& referrers)
 {
     const TValue* value = dict.Find(key);
-    if (!value || value->Kind != TValue::Ref || value->Number <= 0 || value->Number >= int(referrers.size())
-        || referrers[value->Number] != std::vector<int>{from})
+    if (!value || value->Kind != TValue::Ref || !referrers.Only(value->Number, from))
         return 0;
     return value->Number;
 }
@@ -51,8 +50,8 @@ QByteArray Reference(int number)
 
 } // namespace
 
-std::optional<TPlan> Plan(const PdfFile::TFile& file, int font, int cidFont,
-                          const std::vector<std::vector<int>>& referrers, int largestCode, PdfFile::TZlib& zlib)
+std::optional<TPlan> Plan(const PdfFile::TFile& file, int font, int cidFont, const PdfFile::TReferrers& referrers,
+                          int largestCode, PdfFile::TZlib& zlib)
 {
     if (largestCode < 0 || largestCode > 0xFF)
         return std::nullopt;

@@ -34,8 +34,8 @@ struct TPlan {
 
 // What writing the font (its descendant given) as a simple font takes; referrers as the
 // reachability walk gives them.
-std::optional<TPlan> Plan(const PdfFile::TFile& file, int font, int cidFont,
-                          const std::vector<std::vector<int>>& referrers, int largestCode, PdfFile::TZlib& zlib);
+std::optional<TPlan> Plan(const PdfFile::TFile& file, int font, int cidFont, const PdfFile::TReferrers& referrers,
+                          int largestCode, PdfFile::TZlib& zlib);
 
 // The font, its descriptor, program and Unicode map written as planned, with the widths.
 void Write(PdfFile::TFile& file, int font, const TPlan& plan, const PdfTextRuns::TGlyphWidths& widths);

@@ -14,13 +14,17 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
 
 namespace Printing {
 
@@ -145,9 +149,33 @@ public:
     THeapForJob& operator=(const THeapForJob&) = delete;
 };
 
+qint64 PdfPartBytes = DefaultPdfPartBytes;
+
+// Whether the folder of the path has little room left (a failed write was likely the disk full).
+bool LittleRoomAt(const QString& path)
+{
+    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    return storage.isValid() && storage.bytesAvailable() < (qint64(64) << 20);
+}
+
+QString WriteFailure(const QString& what, const QString& path)
+{
+    QString text = what;
+    if (LittleRoomAt(path))
+        text += QStringLiteral(" Auf dem Datenträger ist nicht genug Platz frei.");
+    return text;
+}
+
 // The job's file: Qt's writer writes into a temporary file, which is finished (text runs merged,
 // equal objects shared, see PdfCompact.h) into the file of the job, replaced only when all is
-// written. Should the finishing pass not read the writer's file, that is kept as it is.
+// written. Qt's writer writes 32-bit offsets and the pass holds its tables for a whole file, so
+// the writer is started anew for each part of PdfPartBytes: at the first page after that many
+// bytes the part is finished into the job's file and the temporary file begins the next part (one
+// part at a time on the disk beside the job's file); the parts are joined into one file at the end
+// (PdfCompact::TJoin). A job of one part is finished as one file. Should the finishing pass not
+// read the writer's file of a job of one part, that is kept as it is; a part it does not read
+// fails the job. Without room for the temporary file Qt's writer writes the job's file itself,
+// at most MaxUnfinishedBytes. Whatever fails, the job's file is not kept and ErrorText() says why.
 class TPdfJob final : public TPrintJob {
 public:
     bool Start(const QString& path, const TDeviceMode& mode, const QString& title, QString& error)
@@ -160,18 +188,14 @@ public:
         // Without room for the temporary file the writer's file is the job's own, unfinished.
         FFinish = FRaw.open();
         FPath = path;
-        FWriter = std::make_unique<QPdfWriter>(FFinish ? static_cast<QIODevice*>(&FRaw) : &FFile);
-        FWriter->setResolution(QualityResolution(mode.PrintQuality, PdfDpi));
-        FWriter->setTitle(title);
-        FWriter->setCreator(QStringLiteral("Tafelwerk"));
-        FWriter->setPageLayout(QPageLayout(PageSizeOf(mode), OrientationOf(mode), QMarginsF()));
-        if (!FPainter.begin(FWriter.get())) {
+        FMode = mode;
+        FTitle = title;
+        FScale = ScaleFactor(mode.Scale);
+        if (!BeginWriter()) {
             error = QStringLiteral("PDF-Datei kann nicht geschrieben werden");
             FFile.cancelWriting();
             return false;
         }
-        FScale = ScaleFactor(mode.Scale);
-        FPainter.setTransform(PageTransform());
         return true;
     }
     ~TPdfJob() override
@@ -182,16 +206,36 @@ public:
     QPaintDevice* Device() override { return FWriter.get(); }
     QTransform PageTransform() const override { return QTransform::fromScale(FScale, FScale); }
     QPainter& Painter() override { return FPainter; }
-    bool NewPage() override { return FWriter->newPage(); }
+    bool NewPage() override
+    {
+        if (!FError.isEmpty())
+            return false;
+        if (!FFinish && FFile.pos() >= MaxUnfinishedBytes)
+            return Fail(QStringLiteral("Ohne Platz für die temporäre Datei des PDF-Druckers kann die PDF-Datei "
+                                       "nicht größer als %1 MB werden.")
+                            .arg(MaxUnfinishedBytes >> 20));
+        if (FFinish && FRaw.pos() >= std::max<qint64>(PdfPartBytes, 1))
+            return NextPart();
+        return FWriter->newPage();
+    }
     void SetFinishProgress(TFinishProgress progress) override { FProgress = std::move(progress); }
     bool Finish() override
     {
-        if (!FPainter.end() || (FFinish && (!FRaw.flush() || !WriteFinished()))) {
-            FFile.cancelWriting();
+        if (!FError.isEmpty() || !FPainter.end()) {
+            Fail(QStringLiteral("Die PDF-Datei kann nicht geschrieben werden."));
             return false;
         }
-        if (!FFile.commit())
+        bool ok = false;
+        if (!FFinish)
+            ok = FFile.pos() < MaxWriterBytes || Fail(QStringLiteral("Die PDF-Datei ist zu groß."));
+        else if (FJoin)
+            ok = FinishPart(true) && EndJoin();
+        else
+            ok = WriteFinished();
+        if (!ok || !FFile.commit()) {
+            Fail(WriteFailure(QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden.").arg(FPath), FPath));
             return false;
+        }
         LastPdf = FPath;
         return true;
     }
@@ -201,23 +245,143 @@ public:
             FPainter.end();
         FFile.cancelWriting();
     }
+    QString ErrorText() const override { return FError; }
 
 private:
+    // Qt's writer keeps its offsets in 32 bits: a file of it is used only below 2 GiB, well away
+    // from where they wrap. A part is far smaller; a job's file without the pass stops before.
+    static constexpr qint64 MaxWriterBytes = qint64(1) << 31;
+    static constexpr qint64 MaxUnfinishedBytes = qint64(1536) << 20;
+
+    bool BeginWriter()
+    {
+        FWriter = std::make_unique<QPdfWriter>(FFinish ? static_cast<QIODevice*>(&FRaw) : &FFile);
+        FWriter->setResolution(QualityResolution(FMode.PrintQuality, PdfDpi));
+        FWriter->setTitle(FTitle);
+        FWriter->setCreator(QStringLiteral("Tafelwerk"));
+        FWriter->setPageLayout(QPageLayout(PageSizeOf(FMode), OrientationOf(FMode), QMarginsF()));
+        if (!FPainter.begin(FWriter.get()))
+            return false;
+        FPainter.setTransform(PageTransform());
+        return true;
+    }
+
+    // Ends the job with the message; the job's file is not kept. False.
+    bool Fail(const QString& message)
+    {
+        if (FError.isEmpty())
+            FError = message;
+        if (FPainter.isActive())
+            FPainter.end();
+        FFile.cancelWriting();
+        return false;
+    }
+
+    // The part written so far finished into the job's file, the writer started anew on the
+    // temporary file for the next page.
+    bool NextPart()
+    {
+        if (!FPainter.end())
+            return Fail(QStringLiteral("Die PDF-Datei kann nicht geschrieben werden."));
+        if (!FinishPart(false))
+            return false;
+        FWriter.reset();
+        if ((!FRaw.isOpen() && !FRaw.open()) || !FRaw.resize(0) || !FRaw.seek(0) || !BeginWriter())
+            return Fail(
+                WriteFailure(QStringLiteral("Die temporäre Datei des PDF-Druckers kann nicht geschrieben werden."),
+                             FRaw.fileName()));
+        return true;
+    }
+
+    // The writer's file as written so far, mapped; nullptr when it cannot be read or is beyond
+    // what the writer's offsets reach.
+    const uchar* MapRaw(qint64& size)
+    {
+        size = FRaw.flush() ? FRaw.size() : 0;
+        return size > 0 && size < MaxWriterBytes && FRaw.error() == QFileDevice::NoError ? FRaw.map(0, size) : nullptr;
+    }
+
+    // The part in the temporary file joined to the job's file; the last one's report ends short of
+    // the whole, which the end of the join completes.
+    bool FinishPart(bool last)
+    {
+        qint64 size = 0;
+        const uchar* raw = MapRaw(size);
+        if (!raw)
+            return Fail(
+                WriteFailure(QStringLiteral("Die temporäre Datei des PDF-Druckers kann nicht geschrieben werden."),
+                             FRaw.fileName()));
+        if (!FJoin)
+            FJoin = std::make_unique<PdfCompact::TJoin>(FFile);
+        const PdfCompact::TProgress progress = [&](qint64 done, qint64 total) {
+            FTotal = total;
+            if (FProgress)
+                FProgress(last ? std::min(done, total - 1) : done, total);
+        };
+        const auto result =
+            FJoin->Add(QByteArrayView(reinterpret_cast<const char*>(raw), qsizetype(size)), nullptr, progress);
+        FRaw.unmap(const_cast<uchar*>(raw));
+        switch (result) {
+        case PdfCompact::TResult::Written: return true;
+        case PdfCompact::TResult::NotRead:
+            return Fail(QStringLiteral("Die PDF-Datei kann nicht fertiggestellt werden: Der PDF-Druck hat einen "
+                                       "Teil geschrieben, den sie nicht lesen kann."));
+        case PdfCompact::TResult::WriteFailed: break;
+        }
+        return Fail(
+            WriteFailure(QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden.").arg(FPath), FPath));
+    }
+
+    bool EndJoin()
+    {
+        const bool ended = FJoin->End();
+        if (FProgress)
+            FProgress(FTotal, FTotal);
+        return ended
+            || Fail(WriteFailure(QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden.").arg(FPath),
+                                 FPath));
+    }
+
+    // A job of one part: the writer's file finished, or kept as it is when the pass does not read
+    // it (copied in blocks, the copy's share of the work told after the pass's).
     bool WriteFinished()
     {
-        const qint64 size = FRaw.size();
-        const uchar* raw = size > 0 ? FRaw.map(0, size) : nullptr;
+        qint64 size = 0;
+        const uchar* raw = MapRaw(size);
         if (!raw)
             return false;
         const QByteArrayView written(reinterpret_cast<const char*>(raw), qsizetype(size));
+        qint64 told = 0;
+        const PdfCompact::TProgress progress = [&](qint64 done, qint64 total) {
+            told = std::min(done, total - 1);
+            if (FProgress)
+                FProgress(told, total);
+        };
         bool ok = false;
-        switch (PdfCompact::Compact(written, FFile, nullptr, PdfCompact::TLayout::Packed, {}, FProgress)) {
+        switch (PdfCompact::Compact(written, FFile, nullptr, PdfCompact::TLayout::Packed, {}, progress)) {
         case PdfCompact::TResult::Written: ok = true; break;
-        case PdfCompact::TResult::NotRead: ok = FFile.write(written.data(), written.size()) == written.size(); break;
+        case PdfCompact::TResult::NotRead: ok = Copy(written, told); break;
         case PdfCompact::TResult::WriteFailed: ok = false; break;
         }
+        if (ok && FProgress)
+            FProgress(std::max<qint64>(size, 1), std::max<qint64>(size, 1));
         FRaw.unmap(const_cast<uchar*>(raw));
         return ok;
+    }
+
+    // The bytes to the job's file in blocks; the progress goes on from where the pass left it.
+    bool Copy(QByteArrayView bytes, qint64 from)
+    {
+        constexpr qsizetype Block = qsizetype(8) << 20;
+        const qint64 total = std::max<qint64>(bytes.size(), 1);
+        for (qsizetype at = 0; at < bytes.size(); at += Block) {
+            const QByteArrayView block = bytes.sliced(at, std::min(Block, bytes.size() - at));
+            if (FFile.write(block.data(), block.size()) != block.size())
+                return false;
+            if (FProgress)
+                FProgress(std::min(total - 1, from + (total - from) * (at + block.size()) / total), total);
+        }
+        return true;
     }
 
     THeapForJob FHeap; // first in, last out
@@ -226,6 +390,11 @@ private:
     bool FFinish = false;
     TFinishProgress FProgress;
     QString FPath;
+    TDeviceMode FMode;
+    QString FTitle;
+    std::unique_ptr<PdfCompact::TJoin> FJoin;
+    QString FError;
+    qint64 FTotal = 1; // of the last part's report
     std::unique_ptr<QPdfWriter> FWriter;
     QPainter FPainter;
     double FScale = 1;
@@ -275,10 +444,46 @@ void ApplyToPrinter(QPrinter& printer, const TDeviceMode& mode)
 
 namespace {
 
+// The regular files the process holds open for writing, by descriptor.
+std::set<int> FilesOpenForWriting()
+{
+    std::set<int> files;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& name : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const int fd = name.toInt(&ok);
+        struct stat status {};
+        if (!ok || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY)
+            files.insert(fd);
+    }
+    return files;
+}
+
+// The bytes of the file of the descriptor; -1 when it is not known.
+qint64 FileBytes(int fd)
+{
+    struct stat status {};
+    return fd >= 0 && fstat(fd, &status) == 0 ? qint64(status.st_size) : -1;
+}
+
+// A job to a CUPS printer. Qt's CUPS engine writes the job as a PDF file of its own writer (32-bit
+// offsets, see TPdfJob) and hands it to CUPS at the end; so a job whose file passes CupsPartBytes
+// is sent in parts in their order, each a job of its own ("<title> (Teil n)"), at the first page
+// after that many bytes (of a two-sided job, the first page of a new sheet). The file is the one
+// the engine opened for writing when the job or part began. Copies sorted into sets cannot be
+// sent in parts: such a job is refused with a message when it would pass the bound, before any
+// of it has gone to the printer.
 class TCupsJob final : public TPrintJob {
 public:
+    static constexpr qint64 CupsPartBytes = qint64(1) << 30;
+
     TCupsJob(const QPrinterInfo& info, const TDeviceMode& mode, const QString& title)
-        : FPrinter(info, QPrinter::HighResolution)
+        : FPrinter(info, QPrinter::HighResolution), FTitle(title),
+          FTwoSided(mode.Duplex == DuplexVertical || mode.Duplex == DuplexHorizontal),
+          FSortedCopies(mode.Copies > 1 && mode.Collate != 0)
     {
         ApplyToPrinter(FPrinter, mode);
         FPrinter.setFullPage(true);
@@ -291,8 +496,14 @@ public:
     }
     bool Start()
     {
+        const std::set<int> before = FilesOpenForWriting();
         if (!FPainter.begin(&FPrinter))
             return false;
+        FOutput = -1;
+        for (int fd : FilesOpenForWriting())
+            if (!before.count(fd))
+                FOutput = fd;
+        FPagesInPart = 1;
         // The content is laid out on the apparent page (the paper divided by the scale) and
         // printed at the scale.
         FPainter.setTransform(PageTransform());
@@ -302,7 +513,13 @@ public:
     QTransform PageTransform() const override { return QTransform::fromScale(FScale, FScale); }
     QPaintDevice* Device() override { return &FPrinter; }
     QPainter& Painter() override { return FPainter; }
-    bool NewPage() override { return FPrinter.newPage(); }
+    bool NewPage() override
+    {
+        if (FileBytes(FOutput) >= CupsPartBytes && (!FTwoSided || FPagesInPart % 2 == 0))
+            return NextPart();
+        ++FPagesInPart;
+        return FPrinter.newPage();
+    }
     bool Finish() override { return FPainter.end(); }
     void Abort() override
     {
@@ -310,11 +527,41 @@ public:
         if (FPainter.isActive())
             FPainter.end();
     }
+    QString ErrorText() const override { return FError; }
 
 private:
+    // The part so far goes to the printer; the next page begins the next part.
+    bool NextPart()
+    {
+        if (FSortedCopies && FPart == 1) {
+            FError = QStringLiteral("Der Druckauftrag ist zu groß, um ihn in sortierten Exemplaren an den Drucker zu "
+                                    "senden. Bitte die Exemplare ohne Sortierung oder einzeln drucken.");
+            Abort();
+            return false;
+        }
+        if (!FPainter.end()) {
+            FError = QStringLiteral("Ein Teil des Druckauftrags konnte nicht an den Drucker gesendet werden.");
+            return false;
+        }
+        ++FPart;
+        FPrinter.setDocName(QStringLiteral("%1 (Teil %2)").arg(FTitle).arg(FPart));
+        if (!Start()) {
+            FError = QStringLiteral("Der nächste Teil des Druckauftrags konnte nicht begonnen werden.");
+            return false;
+        }
+        return true;
+    }
+
     THeapForJob FHeap; // first in, last out
     QPrinter FPrinter;
     QPainter FPainter;
+    QString FTitle;
+    bool FTwoSided;
+    bool FSortedCopies;
+    int FOutput = -1; // the descriptor of the file Qt's engine writes
+    int FPart = 1;
+    int FPagesInPart = 1;
+    QString FError;
     double FScale = 1;
 };
 
@@ -579,6 +826,16 @@ void SetPdfOutputFolder(const QString& folder)
 QString LastPdfFile()
 {
     return LastPdf;
+}
+
+void SetPdfPartBytes(qint64 bytes)
+{
+    PdfPartBytes = bytes > 0 ? bytes : DefaultPdfPartBytes;
+}
+
+qint64 PdfPartBytesSetting()
+{
+    return PdfPartBytes;
 }
 
 std::unique_ptr<TPrintBackend> CreateSystemPrintBackend(bool withCups)

@@ -132,10 +132,12 @@ struct TPrinterMetrics {
     int OffsetY = 0; // top edge of the printable area
 };
 
-// What a job tells of the work it does after its last page while Finish() runs (the PDF printer
-// finishing its file, see PdfCompact.h): done of total, 0 first, done never less than before, and
-// done == total last. It is called on the thread that runs Finish(), often enough for a display of
-// progress; it cannot stop the work. A job without such work never calls it.
+// What a job tells of the work it does beside painting: while Finish() runs (the PDF printer
+// finishing its file, see PdfCompact.h) and, for a job the PDF printer finishes in parts, while
+// NewPage() finishes a part before the next page. Each such run tells done of total, 0 first, done
+// never less than before, and done == total last. It is called on the thread that runs the job,
+// often enough for a display of progress; it cannot stop the work. A job without such work never
+// calls it.
 using TFinishProgress = std::function<void(qint64 done, qint64 total)>;
 
 // One running print job. Its painter is active on Device() from the start to the end of the
@@ -153,6 +155,8 @@ public:
     virtual bool Finish() = 0;
     // Drops the job without output.
     virtual void Abort() = 0;
+    // Why the job failed (a page refused, Finish false), in German; empty when not known.
+    virtual QString ErrorText() const { return {}; }
     // What maps the apparent page onto the device: the job's scale (identity at 100 %). The
     // painter starts with it, and whoever sets the painter's transform starts from it.
     virtual QTransform PageTransform() const { return QTransform(); }
@@ -194,6 +198,14 @@ void SetPdfOutputFolder(const QString& folder);
 
 // Full path of the file the PDF printer wrote last (empty before its first job).
 QString LastPdfFile();
+
+// The bytes of Qt's PDF file after which the PDF printer begins a new part of a job (the parts are
+// finished into one file, see PdfCompact::TJoin): far below what Qt's offsets reach (2 GiB), and a
+// part's finishing holds about this much beside its tables. Tests make it small; 0 or less sets the
+// default again.
+constexpr qint64 DefaultPdfPartBytes = qint64(256) << 20;
+void SetPdfPartBytes(qint64 bytes);
+qint64 PdfPartBytesSetting();
 
 // The printers of the system: with withCups the CUPS printers, always the PDF printer last.
 // The PDF printer is the default when CUPS names no default.

@@ -23,6 +23,7 @@
 #include "fields/ghs/TWK_FeldCLP_GHS.h"
 #include "fields/tables/TWK_FeldTabelle.h"
 #include "print/PrintTextToPdfFixture.h"
+#include "text/TextInfo.h"
 
 #include <QScopeGuard>
 
@@ -104,6 +105,7 @@ protected:
     }
 
     void RunCorpusCase(const TLabelTexts& labels);
+    void RunSerialJob(int records);
 
     // The kinds of the fonts of the last file the corpus case printed, as pdffonts names them.
     QStringList FontKinds() const
@@ -508,9 +510,9 @@ TEST_F(PdfReadersTest, ASheetOfEveryFieldKind)
     RunCorpusCase(labels);
 }
 
-// A serial job of 30 address records on labels of 3 x 8 to a sheet: two pages, names with
-// parentheses, a backslash and letters of several languages.
-TEST_F(PdfReadersTest, ASerialJob)
+// A serial job of address records on labels of 3 x 8 to a sheet, names with parentheses, a
+// backslash and letters of several languages.
+void PdfReadersTest::RunSerialJob(int records)
 {
     UseFormat(3, 8, 700, 370);
     auto& rect = Place(std::make_unique<TFeldFlaeche>(Area(), TGPPointF{30, 30}, nullptr), TGPRectF{30, 30, 640, 310});
@@ -529,18 +531,39 @@ TEST_F(PdfReadersTest, ASerialJob)
     TSeriendruckInfo& serial = *SeriendruckInfo;
     serial.InitTextSource({"Name", "Strasse", "Ort"});
     serial.NamesInFirstLine = false;
-    QStringList records;
+    QStringList lines;
     TLabelTexts labels;
-    for (int r = 1; r <= 30; ++r) {
+    for (int r = 1; r <= records; ++r) {
         const QString name = names[r % names.size()];
         const QString street = QStringLiteral("Hauptstraße %1").arg(r);
         const QString town = QStringLiteral("%1 Köln am Rhein").arg(50600 + r);
-        records << name + '\t' + street + '\t' + town;
+        lines << name + '\t' + street + '\t' + town;
         labels.push_back({name, street, town});
     }
-    serial.LoadRecords(records);
+    serial.LoadRecords(lines);
     Serial = true;
     RunCorpusCase(labels);
+}
+
+// 30 records: two pages.
+TEST_F(PdfReadersTest, ASerialJob)
+{
+    RunSerialJob(30);
+}
+
+// 60 records in parts of one page each (Qt's writer started anew for each), joined into one file.
+TEST_F(PdfReadersTest, ASerialJobInParts)
+{
+    Printing::SetPdfPartBytes(1);
+    const auto restore = qScopeGuard([] { Printing::SetPdfPartBytes(0); });
+    RunSerialJob(60);
+    QFile file(LastFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qsizetype root = bytes.lastIndexOf("\n2 0 obj\n<</Type /Pages /Kids [");
+    ASSERT_GE(root, 0) << "a file joined from parts";
+    const QByteArray tail = bytes.mid(root);
+    EXPECT_EQ(tail.left(tail.indexOf(']')).count(" R"), 3) << "a part for each page";
 }
 
 } // namespace

@@ -49,6 +49,11 @@ public:
     {
         if (Page + 1 == FailAtPage)
             throw EPrinter(QStringLiteral("Papierstau"));
+        // The printer's work on a part of the document before the next page.
+        if (Page == PartAtPage)
+            for (qint64 done : PartWork)
+                if (FFinishProgress)
+                    FFinishProgress(done, PartWork.back());
         ++Page;
         Events.push_back(QStringLiteral("page"));
     }
@@ -75,6 +80,8 @@ public:
     int Page = 0;
     int FailAtPage = 0;
     std::vector<qint64> Finishing; // what EndDoc tells of its work after the last page
+    std::vector<qint64> PartWork;  // what NewPage tells of its work before the page after PartAtPage
+    int PartAtPage = 0;
 
 private:
     Printing::TFinishProgress FFinishProgress;
@@ -95,7 +102,11 @@ public:
         start = Start;
         return !Cancel;
     }
-    void ShowStatus(const QString& text) override { Statuses << text; }
+    void ShowStatus(const QString& text) override
+    {
+        Statuses << text;
+        Lines.emplace_back(ProgressLine().Position(), ProgressLine().Maximum());
+    }
     void HideStatus() override
     {
         ++Hides;
@@ -119,7 +130,8 @@ public:
     bool Cancel = false;
     bool CutMarks = false, CutLines = false;
     QStringList Statuses;
-    std::vector<int> Painted; // the progress line's percentage at each repaint
+    std::vector<std::pair<int, int>> Lines; // the progress line's position and maximum at each status
+    std::vector<int> Painted;               // the progress line's percentage at each repaint
     int Hides = 0;
     bool Busy = false;
     int Saves = 0;
@@ -531,6 +543,28 @@ TEST_F(PrintEngine, NothingToPrintGivesAnEmptyDocument)
     ASSERT_TRUE(Run());
     EXPECT_TRUE(Labels.empty());
     EXPECT_EQ(Sink.Events, QStringList({"paper 2100 x 2970", "portrait", "title Adressen.twl", "begin", "end"}));
+}
+
+// The printer's work on a part of the document between two pages (the PDF printer finishing a
+// part of a large job): the status says so and its progress line runs with it, then the next
+// sheet's status comes with the progress line of the printing where it stood; the work at the end
+// is shown again as its own.
+TEST_F(PrintEngine, WorkOnAPartBetweenPagesIsShownAndPrintingGoesOn)
+{
+    Sink.PartAtPage = 1;
+    Sink.PartWork = {0, 40, 80};
+    Sink.Finishing = {0, 10};
+    PrintSettings.LabelCount = 20;
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(Host.Statuses,
+              QStringList({"", "Druck von Blatt 1 ...", "uninterrupted", "PDF-Datei wird fertiggestellt ...",
+                           "Druck von Blatt 2 ...", "PDF-Datei wird fertiggestellt ...", "hidden", "interruptible"}));
+    ASSERT_EQ(Host.Lines.size(), 5u);
+    // Two fields a label: the labels of the first sheet printed of the 20 when the part was finished.
+    const auto first = std::count_if(Labels.begin(), Labels.end(), [](const TLabel& l) { return l.Page == 1; });
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(Host.Lines[3], std::make_pair(int(2 * first), 40));
+    EXPECT_EQ(Host.Painted, std::vector<int>({0, 50, 100, 0, 100}));
 }
 
 // The printer's work after the last page (the PDF printer finishing its file): the status text
