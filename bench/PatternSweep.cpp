@@ -373,10 +373,9 @@ const char* const Devices[] = {"fuzz", "window", "a4-600", "pdf-600", "a4-1200",
 
 void RegisterSweep()
 {
-    const char* const patterns[] = {"star3",    "star6",     "star40",  "flower3",     "flower40",
-                                    "circles3", "circles40", "rays200", "rayLines200", "tiles0",
-                                    "tiles1",   "tiles2",    "tiles3",  "tiles4",      "tiles5",
-                                    "stripes45"};
+    const char* const patterns[] = {"star3",     "star6",   "star40",      "flower3",  "flower40", "circles3",
+                                    "circles40", "rays200", "rayLines200", "tiles0",   "tiles1",   "tiles2",
+                                    "tiles3",    "tiles4",  "tiles5",      "stripes45"};
     const char* const seconds[] = {"off", "solid", "linear", "elliptic", "conic", "shape", "hatch", "translucent"};
     for (const char* pattern : patterns)
         for (const TFieldSize& size : FieldSizes)

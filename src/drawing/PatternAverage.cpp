@@ -194,8 +194,7 @@ void PixelsPerUnit(const TGPGraphics& graphics, double& least, double& most)
         least = most = 0;
 }
 
-void AddShareStrips(const TGPGraphics& graphics, double from, double to, TGPGraphicsPath& path,
-                    const TGPRectF* within)
+void AddShareStrips(const TGPGraphics& graphics, double from, double to, TGPGraphicsPath& path, const TGPRectF* within)
 {
     TGPRectF shown;
     if (!(to > from) || !VisibleWorld(graphics, shown))

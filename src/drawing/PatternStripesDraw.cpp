@@ -187,8 +187,8 @@ void TPatternStripes::Draw(TGPGraphics& graphics, const TGPRectF& rect)
     // A period narrower than a device pixel across the stripes: the area in the period's average.
     const double a = double(Angle) * DegToRad;
     const QTransform m = graphics.WorldToPixels();
-    const double across = std::hypot(m.m11() * std::sin(a) + m.m21() * std::cos(a),
-                                     m.m12() * std::sin(a) + m.m22() * std::cos(a));
+    const double across =
+        std::hypot(m.m11() * std::sin(a) + m.m21() * std::cos(a), m.m12() * std::sin(a) + m.m22() * std::cos(a));
     if (Period() * across < 1) {
         Walk(rect, [&](std::size_t i, const TStripePlace&) { ++passed[i]; });
         takePassed();

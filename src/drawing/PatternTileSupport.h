@@ -46,8 +46,7 @@ inline std::int64_t CellsUpTo(float x, float end, float step)
 // from the last, as the walk lays them. The walker gets the cells it wants and the count of those
 // it does not; the positions before the first it wants are added up without a cell made, those
 // after its last are counted. False when a step does not move the position on.
-inline bool WalkLine(TPatternTileBasic::TWalker& walker, bool alongX, float fixed, float start, float end,
-                     float step)
+inline bool WalkLine(TPatternTileBasic::TWalker& walker, bool alongX, float fixed, float start, float end, float step)
 {
     float from = 0, to = 0;
     if (!walker.LineReach(alongX, fixed, from, to)) {

@@ -43,9 +43,7 @@ struct TShownCellWalker : TReachWalker {
     TFillWalker Painter;
     std::function<void(std::int64_t)> Skip;
     std::int64_t Passed = 0;
-    TShownCellWalker(TGPGraphics& g, const TGPGraphicsPath* joint, const TGPBrush* brush) : Painter(g, joint, brush)
-    {
-    }
+    TShownCellWalker(TGPGraphics& g, const TGPGraphicsPath* joint, const TGPBrush* brush) : Painter(g, joint, brush) {}
     void Cell(const TGPPointF& p) override
     {
         if (!Meets(p)) {

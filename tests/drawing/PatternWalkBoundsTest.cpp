@@ -164,14 +164,14 @@ TEST_F(PatternWalkBounds, TilesShowOnFieldsOfAnySize)
                 ASSERT_GT(double(Side) * Side / (double(steps.X) * steps.Y), 4e6);
                 QElapsedTimer timer;
                 timer.start();
-                const QImage own = ThroughWindow(
-                    [&](TGPGraphics& g, const TGPRectF& field) { tile->Draw(g, field); }, Side, corner, 4);
+                const QImage own = ThroughWindow([&](TGPGraphics& g, const TGPRectF& field) { tile->Draw(g, field); },
+                                                 Side, corner, 4);
                 EXPECT_GT(PixelsNear(own, Red), 64 * 48 / 5);
                 EXPECT_GT(PixelsNear(own, Gap), 8);
                 TFillBlending second(bfColor1, Blue, Blue);
-                const QImage filled = ThroughWindow(
-                    [&](TGPGraphics& g, const TGPRectF& field) { tile->DrawWithFill(g, field, second); }, Side, corner,
-                    4);
+                const QImage filled =
+                    ThroughWindow([&](TGPGraphics& g, const TGPRectF& field) { tile->DrawWithFill(g, field, second); },
+                                  Side, corner, 4);
                 EXPECT_GT(PixelsNear(filled, Blue), 64 * 48 / 5);
                 EXPECT_GT(PixelsNear(filled, Gap), 8);
                 // (What the window shows costs what it shows: the field's millions of cells are
@@ -251,8 +251,8 @@ TEST_F(PatternWalkBounds, StripesReachTheFarEndOfAnyField)
             SCOPED_TRACE("angle " + std::to_string(angle) + " at " + std::to_string(corner.x()) + ", "
                          + std::to_string(corner.y()));
             const auto stripes = FineStripes(angle);
-            const QImage window = ThroughWindow(
-                [&](TGPGraphics& g, const TGPRectF& field) { stripes->Draw(g, field); }, Side, corner, 4);
+            const QImage window =
+                ThroughWindow([&](TGPGraphics& g, const TGPRectF& field) { stripes->Draw(g, field); }, Side, corner, 4);
             EXPECT_GT(PixelsNear(window, Red, 30), 64 * 48 / 5);
             EXPECT_GT(PixelsNear(window, Green, 30), 64 * 48 / 5);
         }

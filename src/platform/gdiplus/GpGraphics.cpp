@@ -518,9 +518,9 @@ void TGPGraphics::ApplyClip()
     // A raster painter lays a clip out over every row its edges span: one far larger than the
     // device goes to it as what the device shows of it.
     const auto shownClipArea = [this] {
-        return FPrinterLike ? FState.Clip.Area
-                            : GpInternal::ShownClip(FState.Clip.Area, DeviceBoundsNear(),
-                                                    GpInternal::DevicePixel(FBaseTransform));
+        return FPrinterLike
+            ? FState.Clip.Area
+            : GpInternal::ShownClip(FState.Clip.Area, DeviceBoundsNear(), GpInternal::DevicePixel(FBaseTransform));
     };
     if (ClipInMask()) {
         // The mask laid on the band afterwards holds the clip.
