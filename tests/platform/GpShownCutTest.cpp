@@ -183,17 +183,17 @@ TEST(ShownCutEdges, TallAreasInStripsOfRowsKeepTheirPixels)
     // A tall ellipse and a tall slanted polygon, scaled onto the picture's pixels (a quarter pixel a
     // unit) so that they span many strips of rows; the picture shows a window of the middle strips.
     QPainterPath ellipse;
-    ellipse.addEllipse(QRectF(-40, 0, 300, 4000));
+    ellipse.addEllipse(QRectF(-40, 0, 300, 8000));
     QPainterPath slanted;
     slanted.moveTo(0, 0);
-    slanted.lineTo(250, 3000);
-    slanted.lineTo(200, 4000);
-    slanted.lineTo(-30, 900);
+    slanted.lineTo(250, 6000);
+    slanted.lineTo(200, 8000);
+    slanted.lineTo(-30, 1800);
     slanted.closeSubpath();
     for (const QPainterPath& path : {ellipse, slanted}) {
         const QTransform toPixels = QTransform::fromScale(0.25, 0.25);
         const std::vector<QPainterPath> strips = GpInternal::RowStrips(path, toPixels, 0.02);
-        ASSERT_GE(strips.size(), 7u); // 1,000 rows in strips of 128
+        ASSERT_GE(strips.size(), 15u); // 2,000 rows in strips of 128
         // Each strip on the picture in turn, moved so that the picture shows rows 480 to 543
         // (across the joint of two strips at row 512).
         const QTransform shown = toPixels * QTransform::fromTranslate(0, -480);
@@ -208,9 +208,9 @@ TEST(ShownCutEdges, TallAreasInStripsOfRowsKeepTheirPixels)
         }
         EXPECT_TRUE(SamePixels(Filled(path, shown), together));
     }
-    // A short area is not worth it.
+    // An area of a few bands of rows is not worth it (a large glyph).
     QPainterPath small;
-    small.addRect(QRectF(0, 0, 100, 100));
+    small.addRect(QRectF(0, 0, 100, GpInternal::TallRows));
     EXPECT_TRUE(GpInternal::RowStrips(small, QTransform(), 0.02).empty());
 }
 

@@ -184,7 +184,7 @@ std::vector<QPainterPath> GpInternal::RowStrips(const QPainterPath& path, const 
         || !(tolerance > 0))
         return strips;
     const QRectF pixels = toPixels.mapRect(path.controlPointRect());
-    if (!(pixels.height() > 2 * StripRows) || !std::isfinite(pixels.height()) || !std::isfinite(pixels.width())
+    if (!(pixels.height() > TallRows) || !std::isfinite(pixels.height()) || !std::isfinite(pixels.width())
         || pixels.height() > 1e7)
         return strips;
     bool invertible = false;

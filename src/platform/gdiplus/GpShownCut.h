@@ -37,6 +37,10 @@ QPainterPath CutToRect(const QPainterPath& path, const QRectF& keep, double tole
 // coverage the area gives it, to the rounding of the points the cut makes.
 std::vector<QPainterPath> RowStrips(const QPainterPath& path, const QTransform& toPixels, double tolerance);
 constexpr int StripRows = 128;
+// Areas up to this many rows are filled whole: the rasteriser walks their edges in a few bands of
+// rows at the most, and a glyph too large for a mask fills alike by its outline and by the mask
+// code's own fill.
+constexpr int TallRows = 8 * StripRows;
 
 // The size of a device pixel in device units, where toPixels maps device coordinates onto pixels.
 double DevicePixel(const QTransform& toPixels);
