@@ -12,10 +12,10 @@
 #include "base/Zentral.h"
 #include "platform/shell/Drives.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/InputGuard.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -525,6 +526,9 @@ void TDlgDatensicherung::StartBackup()
 
 bool TDlgDatensicherung::DoBackup(const QString& archive, const QString& shown, int level)
 {
+    // Nothing the user does reaches the program until the archive is written; the disk prompt,
+    // run modally, takes its answer.
+    const TInputGuard guard;
     FError = false;
     FProgress->ShowBackup(shown);
     struct THide {
@@ -598,7 +602,7 @@ void TDlgDatensicherung::BackupStatus(TYsflCompress&, TlzhFileStats& stats)
 {
     FProgress->SetMember(stats.MemberPath);
     FProgress->SetPercent(stats.TotalPercent);
-    QCoreApplication::processEvents();
+    ProcessMessages();
 }
 
 void TDlgDatensicherung::NewDiskPrompt(TYsflCompress& zip, int disk, QString& path, bool again)
@@ -680,18 +684,20 @@ void TDlgDatensicherung::StartRestore()
     if (answer != mrYes)
         return;
     FRestorePending = false;
-    FProgress->ShowRestore(entry.Path);
     FError = false;
     try {
+        // Nothing the user does reaches the program until the files are back; the questions of
+        // the restore, run modally, take their answers.
+        const TInputGuard guard;
+        const auto hide = qScopeGuard([this] { FProgress->hide(); });
+        FProgress->ShowRestore(entry.Path);
         DoRestore(entry.Path);
     } catch (const std::exception& error) {
         // A damaged archive or a file that cannot be written: the reason in German.
         FError = true;
-        FProgress->hide();
         ShowRestoreError(entry.Path, ArchiveErrorText(error));
         return;
     }
-    FProgress->hide();
     if (!FError) {
         MsgErfolg(this, QStringLiteral("Wiederherstellung"));
         done(mrOk);

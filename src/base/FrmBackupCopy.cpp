@@ -3,8 +3,8 @@
 #include "base/Basics.h"
 #include "base/ControlServices.h"
 #include "base/Win7Animate.h"
+#include "platform/vcl/InputGuard.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -89,7 +89,7 @@ void TFrmBackupCopy::ShowAgain()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();
-    QCoreApplication::processEvents();
+    ProcessMessages();
 }
 
 void TFrmBackupCopy::SetMember(const QString& path)

@@ -46,6 +46,7 @@ TFrmStatus::TFrmStatus(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Framele
 
 TFrmStatus::~TFrmStatus()
 {
+    FGuard.reset();
     if (FBar && StatusProgressBar == FBar)
         StatusProgressBar = nullptr;
 }
@@ -59,10 +60,17 @@ void TFrmStatus::paintEvent(QPaintEvent*)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+void TFrmStatus::GuardInput()
+{
+    if (!FGuard)
+        FGuard = std::make_unique<TInputGuard>();
+}
+
 void TFrmStatus::ShowStatus(const QString& message, bool marquee)
 {
+    GuardInput();
     FTxtMsg->setText(message);
-    QCoreApplication::processEvents();
+    ProcessMessages();
     ShowWindow();
     StatusProgressBar = FBar;
     ResetProgress(0);
@@ -74,8 +82,9 @@ void TFrmStatus::ShowStatus(const QString& message, bool marquee)
 
 void TFrmStatus::ShowProgress(const QString& message, double maximum)
 {
+    GuardInput();
     FTxtMsg->setText(message);
-    QCoreApplication::processEvents();
+    ProcessMessages();
     StatusProgressBar = FBar;
     ResetProgress(maximum);
     ShowWindow();
@@ -131,8 +140,12 @@ void TFrmStatus::HideStatus(bool noAnimation)
         WaitUntilOnScreen();
     if (isVisible() && FAnimate)
         Animate(false);
+    FHiding = true;
     hide();
+    FHiding = false;
     setWindowOpacity(1.0);
+    // The operation is over: what the user sent meanwhile is dropped, then input flows again.
+    FGuard.reset();
 }
 
 void TFrmStatus::ShowWindow()
@@ -182,7 +195,7 @@ void TFrmStatus::Animate(bool in)
     for (;;) {
         const double t = std::min(1.0, clock.elapsed() / 200.0);
         setWindowOpacity(in ? t : 1.0 - t);
-        QCoreApplication::processEvents();
+        ProcessMessages();
         if (t >= 1.0)
             break;
         QThread::msleep(10);
@@ -199,6 +212,9 @@ void TFrmStatus::hideEvent(QHideEvent* event)
     if (StatusProgressBar == FBar)
         StatusProgressBar = nullptr;
     QWidget::hideEvent(event);
+    // Hidden otherwise than by HideStatus (with its owner): the operation's guard ends too.
+    if (!FHiding)
+        FGuard.reset();
 }
 
 void StartStatusWindowUnit()

@@ -7,7 +7,16 @@
 // got there would be put there all the same, then dropped by the manager and left standing on the
 // screen, unpainted, over the windows below. So showing waits (a second at most) until the window
 // is on the screen, and hiding waits for that too when the showing did not see it.
+//
+// The window shows that the program is busy with a long operation: from ShowStatus or ShowProgress
+// until it is hidden, an input guard (platform/vcl/InputGuard.h) keeps the user's input away from
+// the program's windows, so that no command changes what the operation works on; what the user
+// sent meanwhile is dropped.
+#include "platform/vcl/InputGuard.h"
+
 #include <QWidget>
+
+#include <memory>
 
 class IProgressBar;
 class QFrame;
@@ -49,6 +58,11 @@ private:
     // Runs the message loop without user input until the window is on the screen (or a second
     // has passed).
     void WaitUntilOnScreen();
+    // The input guard of the operation, from the first showing until the window is hidden.
+    void GuardInput();
+
+    std::unique_ptr<TInputGuard> FGuard;
+    bool FHiding = false;
 
     QFrame* FPnStatus = nullptr;
     QLabel* FTxtMsg = nullptr;

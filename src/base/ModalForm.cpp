@@ -1,6 +1,7 @@
 #include "base/ModalForm.h"
 
 #include "base/ControlServices.h"
+#include "platform/vcl/InputGuard.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -51,7 +52,9 @@ int ShowModalForm(QDialog& form)
     if (!ModalHook())
         return form.exec();
 
-    // Answered by the test hook: shown like a modal window, driven by the hook.
+    // Answered by the test hook: shown like a modal window, driven by the hook. A long operation
+    // that asks lets the window's input through, as it does in a modal window's own event loop.
+    const TInputGuard::TModalRun run;
     form.setWindowModality(Qt::ApplicationModal);
     form.show();
     QCoreApplication::processEvents();

@@ -2,6 +2,7 @@
 
 #include "base/ControlServices.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/InputGuard.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -95,7 +96,7 @@ void TProgressLine::Start(int maximum, bool onForm, bool messages)
         StatusProgressBar->SetMax(100);
         StatusProgressBar->SetMarquee(false);
         StatusProgressBar->Widget()->setVisible(true);
-        QCoreApplication::processEvents();
+        ProcessMessages();
         return;
     }
 
@@ -115,7 +116,7 @@ void TProgressLine::Start(int maximum, bool onForm, bool messages)
     }
     EraseLine();
     if (messages)
-        QCoreApplication::processEvents();
+        ProcessMessages();
 }
 
 void TProgressLine::SetPosition(int value)
@@ -133,7 +134,7 @@ void TProgressLine::SetPosition(int value)
             EraseLine();
         DrawLine();
     }
-    QCoreApplication::processEvents();
+    ProcessMessages();
 }
 
 void TProgressLine::Step()

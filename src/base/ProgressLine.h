@@ -2,7 +2,9 @@
 // The program's progress reporting for long loops. While the status window is visible its bar
 // is registered as StatusProgressBar and the progress line drives it; otherwise the progress
 // line draws a 2-pixel red line along the top edge of the active form or of its focused
-// control. Every visible change lets the message loop run once, so the windows stay painted.
+// control. Every visible change lets the message loop run once, so the windows stay painted; the
+// user's input that arrives meanwhile is dropped (ProcessMessages, platform/vcl/InputGuard.h), so
+// that no command changes what the reporting operation works on.
 #include <QColor>
 #include <QPointer>
 #include <QWidget>

@@ -7,8 +7,8 @@
 #include "base/MyDate.h"
 #include "base/Zentral.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/vcl/InputGuard.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -358,7 +358,7 @@ std::unique_ptr<QFile> TYsflCompress::OpenArchiveFile(const QString& fileName, T
 
 void TYsflCompress::ProcessMessages()
 {
-    QCoreApplication::processEvents();
+    ::ProcessMessages();
 }
 
 void TYsflCompress::DoFullDisk()

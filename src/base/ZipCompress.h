@@ -286,7 +286,7 @@ protected:
     // Tests put files of a limited capacity in place of real disks here.
     enum class TOpenMode { Read, ReadWrite, Create };
     virtual std::unique_ptr<QFile> OpenArchiveFile(const QString& fileName, TOpenMode mode);
-    // Lets the message loop run once (every progress step).
+    // Lets the message loop run once (every progress step), without the user's input.
     virtual void ProcessMessages();
 
 private:

@@ -4,10 +4,12 @@
 #include "base/ProgressLine.h"
 #include "controls/ControlsStart.h"
 #include "controls/ExtProgressBar.h"
+#include "platform/vcl/InputGuard.h"
 
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -186,4 +188,26 @@ TEST_F(ProgressLineTest, StatusWindowSteps)
     // While hidden the bar is not updated.
     status.SetProgress(4);
     EXPECT_EQ(bar->Position(), 0);
+}
+
+// While the status window shows a long operation, what the user types reaches no window, also
+// not after the window hides; then the input flows again.
+TEST_F(ProgressLineTest, NoInputReachesTheProgramWhileTheStatusWindowShows)
+{
+    ActiveForm active;
+    TFrmStatus status;
+    status.ShowProgress(QStringLiteral("Lade Layout ..."), 4);
+    EXPECT_TRUE(TInputGuard::Active());
+    QCoreApplication::postEvent(active.edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
+    TProgressLine line;
+    line.Start(4, true, false);
+    line.Step();
+    EXPECT_EQ(active.edit->text(), QString()) << "the progress report dropped the key";
+    QCoreApplication::postEvent(active.edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, "y"));
+    status.HideStatus(true);
+    EXPECT_FALSE(TInputGuard::Active());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(active.edit->text(), QString()) << "nothing delivered afterwards";
+    QTest::keyClick(active.edit, Qt::Key_Z);
+    EXPECT_EQ(active.edit->text(), QStringLiteral("z"));
 }

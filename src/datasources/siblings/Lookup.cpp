@@ -1,8 +1,7 @@
 #include "datasources/siblings/Lookup.h"
 
 #include "platform/paradox/MyTables.h"
-
-#include <QCoreApplication>
+#include "platform/vcl/InputGuard.h"
 
 #include <algorithm>
 
@@ -53,8 +52,7 @@ void TLookupClass::Load()
         info.Data = FDataFromField ? FTable->AsInteger(FDataField) : FDefaultData;
         FEntries.push_back(info);
     }
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    ProcessMessages();
     FTable->Close();
     std::stable_sort(FEntries.begin(), FEntries.end(),
                      [](const TLookupInfo& a, const TLookupInfo& b) { return a.Number < b.Number; });

@@ -19,6 +19,7 @@
 #include "drawing/ZvqStuff.h"
 #include "platform/gdiplus/GpImage.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/InputGuard.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -231,6 +232,10 @@ void TDlgBilder::ScannerClick()
     QImage scanned;
     bool ok = false;
     try {
+        // The scan lets the message loop run until the picture is there: the windows stay
+        // painted but take no input (a command meanwhile would change the dialog the picture
+        // goes to).
+        const TInputGuard input;
         ok = TwainScanner->AcquireBitmap(scanned);
     } catch (const ETwainError&) {
         ok = false;

@@ -5,8 +5,7 @@
 #include "document/Felder.h"
 #include "document/LayoutBasis.h"
 #include "document/LayoutDokument.h"
-
-#include <QCoreApplication>
+#include "platform/vcl/InputGuard.h"
 
 TFeldBasis* PlaceFieldsInRows(TLayoutDokument& document, TLayoutBereich& area, const QPoint& start, int count,
                               const QString& undoName,
@@ -42,7 +41,9 @@ TFeldBasis* PlaceFieldsInRows(TLayoutDokument& document, TLayoutBereich& area, c
             y = work.Y + area.MarginTop;
         if (step)
             step(i);
-        QCoreApplication::processEvents();
+        // The windows show each new field; a command of the user meanwhile could change the
+        // document under the placing.
+        ProcessMessages();
     }
     return last;
 }

@@ -15,6 +15,7 @@
 #include "editor/view/LayoutWindow.h"
 #include "editor/view/MainState.h"
 #include "editor/print/PrinterChoice.h"
+#include "platform/vcl/InputGuard.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -137,6 +138,8 @@ bool MoveDataRoot(const QString& oldRoot, const QString& newRoot, const std::fun
                   {"Daten", u"Daten werden verschoben ..."},
                   {"Bilder", u"Bilder werden verschoben ..."},
                   {"Grafik", u"Grafiken werden verschoben ..."}};
+    // Nothing the user does reaches the program while the files move.
+    const TInputGuard input;
     for (const auto& stage : stages) {
         if (status)
             status(QString::fromUtf16(stage.text));

@@ -227,7 +227,7 @@ bool TPrintEngine::RunPrintJob()
         PrintingActive = true;
         if (serial)
             serial->PrintingActive = true;
-        FFinishing = false;
+        FFinishRun = false;
         auto cleanUp = qScopeGuard([&] {
             PrintingActive = false;
             if (serial)
@@ -235,9 +235,9 @@ bool TPrintEngine::RunPrintJob()
             Quietly([this] { FSink.SetFinishProgress({}); });
             Quietly([this] { FHost.SetBusyCursor(false); });
             Quietly([this] { FHost.HideStatus(); });
-            if (FFinishing)
-                Quietly([this] { FHost.EndUninterrupted(); });
+            Quietly([this] { FHost.EndUninterrupted(); });
         });
+        FHost.BeginUninterrupted();
         FHost.SetBusyCursor(true);
         FHost.ShowStatus(QString());
         FFieldCount = std::max(0, FHost.FieldCount());
@@ -424,16 +424,12 @@ void TPrintEngine::StepProgress()
 }
 
 // The printer's work after the last page: the status text says that the file is being finished,
-// the progress line runs once more from 0 to its end with that work. The job stays modal from
-// its first report on; a failure of the display never stops the work.
+// the progress line runs once more from 0 to its end with that work. A failure of the display
+// never stops the work.
 void TPrintEngine::ShowFinishing(qint64 done, qint64 total)
 {
     constexpr int Steps = 1000;
     Quietly([&] {
-        if (!FFinishing) {
-            FFinishing = true;
-            FHost.BeginUninterrupted();
-        }
         if (!FFinishRun) {
             FFinishRun = true;
             FPrintLine = {ProgressLine().Maximum(), ProgressLine().Position()};

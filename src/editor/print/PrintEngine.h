@@ -21,11 +21,14 @@
 //     instead of feeding empty sheets without end.
 //   - The sheet number of the status text is the page being printed; counters advance only for
 //     labels that were painted, never for skipped positions.
+//   - The job is modal from its first sheet to the end of the document (the PDF printer finishing
+//     its file and copying it included): nothing the user does reaches the program meanwhile and
+//     nothing cancels it (TPrintJobHost::BeginUninterrupted, from before the status window shows
+//     to after it is hidden); the start dialog before and the saving after take input as usual.
 //   - While the printer finishes the document after the last page (the PDF printer finishing its
-//     file), the status text says so and the progress line follows that work to its end; the job
-//     stays modal and nothing cancels it (TPrintJobHost::BeginUninterrupted). A printer that
-//     finishes a part of the document between two pages shows it alike; then the sheet's status
-//     and the progress line of the printing come back where they were.
+//     file), the status text says so and the progress line follows that work to its end. A printer
+//     that finishes a part of the document between two pages shows it alike; then the sheet's
+//     status and the progress line of the printing come back where they were.
 #include "document/SheetWalk.h"
 #include "editor/print/LabelPainting.h"
 #include "platform/printing/PrintBackend.h"
@@ -117,9 +120,9 @@ public:
     // The status window with this text (empty: shown without text).
     virtual void ShowStatus(const QString& /*text*/) {}
     virtual void HideStatus() {}
-    // Work of the job that runs to its end without the user (the printer finishing the document):
-    // from BeginUninterrupted to EndUninterrupted input to the program's windows and requests to
-    // close them are turned away; KeepPainted, called often meanwhile, lets the windows repaint.
+    // The job runs to its end without the user: from BeginUninterrupted to EndUninterrupted input
+    // to the program's windows and requests to close them are turned away; KeepPainted, called
+    // often while the printer finishes the document, lets the windows repaint.
     virtual void BeginUninterrupted() {}
     virtual void KeepPainted() {}
     virtual void EndUninterrupted() {}
@@ -212,7 +215,6 @@ private:
     TPrintCassettes* FCassettes = nullptr;
     int FFieldCount = 0;
     int FSheetNumber = 0;
-    bool FFinishing = false;        // the printer finishes the document
     bool FFinishRun = false;        // the status shows the printer's work (of a part, or at the end)
     std::pair<int, int> FPrintLine; // the progress line's maximum and position before it
 };

@@ -8,40 +8,9 @@
 #include "editor/print/TWK_DruckStartDlg.h"
 #include "editor/print/TWK_DruckenDlg.h"
 #include "editor/print/ZanPrinters.h"
+#include "platform/vcl/InputGuard.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QGuiApplication>
-
-namespace {
-
-// Turns away what the user sends to any window of the program, and requests to close one.
-class TInputGuard : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-        case QEvent::Close: event->ignore(); return true;
-        default: return QObject::eventFilter(watched, event);
-        }
-    }
-};
-
-} // namespace
 
 TWindowPrintJobHost::TWindowPrintJobHost(QWidget* owner) : FOwner(owner)
 {
@@ -74,10 +43,8 @@ void TWindowPrintJobHost::HideStatus()
 
 void TWindowPrintJobHost::BeginUninterrupted()
 {
-    if (FInputGuard || !QCoreApplication::instance())
-        return;
-    FInputGuard = std::make_unique<TInputGuard>();
-    QCoreApplication::instance()->installEventFilter(FInputGuard.get());
+    if (!FInputGuard)
+        FInputGuard = std::make_unique<TInputGuard>();
     FPainted.invalidate();
 }
 
@@ -85,17 +52,14 @@ void TWindowPrintJobHost::KeepPainted()
 {
     if (FPainted.isValid() && FPainted.elapsed() < RepaintInterval)
         return;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ProcessMessages();
     FPainted.start();
 }
 
 void TWindowPrintJobHost::EndUninterrupted()
 {
-    if (!FInputGuard)
-        return;
-    // What the user sent meanwhile still waits: it goes to the guard.
-    QCoreApplication::processEvents();
-    FInputGuard.reset(); // its filter goes with it
+    // What the user sent meanwhile is dropped with the guard's end.
+    FInputGuard.reset();
 }
 
 void TWindowPrintJobHost::SetBusyCursor(bool busy)

@@ -9,11 +9,12 @@
 //     functions the main window assigns, each optional.
 //   - PrintLayout runs nothing when the dialog is cancelled; a printer failure goes on to the
 //     caller after the engine's clean-up.
-//   - While the printer finishes the document (BeginUninterrupted to EndUninterrupted) keys,
-//     mouse buttons, the wheel, context menus and requests to close a window are turned away,
-//     wherever they go, as a modal job turns them away: what came meanwhile is dropped at the
-//     end, not delivered afterwards. The windows repaint at most every RepaintInterval
-//     milliseconds of that work (other events waiting are delivered then).
+//   - From the job's start to its end (BeginUninterrupted to EndUninterrupted) an input guard
+//     (platform/vcl/InputGuard.h) turns away keys, mouse buttons, the wheel, context menus, drops
+//     and requests to close a window, wherever they go, as a modal job turns them away: what came
+//     meanwhile is dropped at the end, not delivered afterwards. While the printer finishes the
+//     document the windows repaint at most every RepaintInterval milliseconds of that work
+//     (other events waiting are delivered then).
 #include "editor/print/PrintEngine.h"
 
 #include <QElapsedTimer>
@@ -22,7 +23,7 @@
 
 #include <memory>
 
-class QObject;
+class TInputGuard;
 
 class TWindowPrintJobHost : public TPrintJobHost {
 public:
@@ -54,7 +55,7 @@ public:
 private:
     QPointer<QWidget> FOwner;
     bool FBusy = false;
-    std::unique_ptr<QObject> FInputGuard; // while uninterrupted
+    std::unique_ptr<TInputGuard> FInputGuard; // while uninterrupted
     QElapsedTimer FPainted;
 };
 

@@ -157,11 +157,26 @@ void THelpViewer::ShowPage(const QUrl& page, const QUrl& contents)
 {
     FContents = contents;
     FBrowser->setSource(page);
+    ClosePopups();
     if (QWidget* modal = ModalOwner(); modal != this)
         SetOwner(modal);
+    // The page shown takes the keys (Page Down, the arrows).
+    FBrowser->setFocus();
     show();
     raise();
     activateWindow();
+}
+
+void THelpViewer::ClosePopups()
+{
+    // Each hidden pop-up leaves the stack of open pop-ups; a bound keeps a pop-up that would not
+    // go from holding the loop.
+    for (int i = 0; i < 32; ++i) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup || popup == this || isAncestorOf(popup))
+            return;
+        popup->hide();
+    }
 }
 
 void THelpViewer::SetOwner(QWidget* owner)

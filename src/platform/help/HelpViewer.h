@@ -13,8 +13,11 @@
 // the dialog that runs then or becomes a window of its own again; an open viewer passes in the
 // same way to a dialog that starts to run later. Its place and size stay as the user left them
 // from one page to the next and from one owner to the next.
-// A pop-up that runs modally (a month list) is no such dialog: it closes as soon as another
-// window comes up, so the viewer stays beside the dialog that opened it.
+// A pop-up (an open list, a menu, the month list that runs modally) closes when the help comes up,
+// as it closes when another window takes the focus: while one is open the help could not become
+// the active window (the pop-up keeps the keyboard), and the keys meant for the help would go to
+// the pop-up and then to the dialog beneath. The viewer stays beside the dialog that opened the
+// pop-up, becomes the active window and takes the keys, its page first, until the user goes back.
 // It stands aside (MarkStandsAside in platform/vcl/Forms.h): a dialog or message started while it
 // has the focus belongs to the window it stands beside, not to it. It never becomes the child of
 // itself or of a window inside it; such a dialog, should one run, leaves it where it is.
@@ -54,6 +57,8 @@ private:
     // Makes the viewer a child window of owner (none: a window of its own), in the same place and
     // size, shown when it was shown. Refused for the viewer itself and a window inside it.
     void SetOwner(QWidget* owner);
+    // Closes the open pop-ups of the program (not any of the viewer's own).
+    void ClosePopups();
 
     QTextBrowser* FBrowser = nullptr;
     QLineEdit* FSearch = nullptr;

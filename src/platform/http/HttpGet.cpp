@@ -1,5 +1,7 @@
 #include "platform/http/HttpGet.h"
 
+#include "platform/vcl/InputGuard.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QIODevice>
@@ -83,8 +85,12 @@ qint64 Transfer(const QUrl& url, qint64 maxBytes, const TProgress& progress,
             progress(received, announced);
     });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
+    if (!reply->isFinished()) {
+        // The transfer blocks the program: what the user sends meanwhile, a close request too, is
+        // dropped with the guard's end instead of being handled afterwards.
+        const TInputGuard guard;
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     take();
     if (tooLarge)
         throw EHttpError(0, QStringLiteral("Die Antwort des Servers ist zu groß."));

@@ -1,6 +1,7 @@
 #pragma once
 // HTTP GET on Qt Network, run synchronously: the call returns when the transfer has ended,
-// while the event loop runs (timers and painting go on; input to the program's windows waits).
+// while the event loop runs (timers and painting go on; input to the program's windows and requests
+// to close them are dropped, platform/vcl/InputGuard.h).
 //
 // Only http and https addresses are fetched; redirects are followed unless they lead from https
 // to http. A transfer that stalls for the time-out is ended. The body never grows beyond the

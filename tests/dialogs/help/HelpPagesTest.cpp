@@ -42,6 +42,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -58,9 +59,11 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 using namespace DialogTest;
@@ -152,11 +155,18 @@ struct TPopupHelpRow {
     QString Closed, Open;
 };
 
+// The help on a page other than the ones expected, before F1 is pressed.
+bool ShowOtherPage()
+{
+    return ApplicationHelpJump(QStringLiteral("Einstellungen"));
+}
+
 // The page F1 shows in a widget, pressed there as the user presses it (in the opener, whose window
-// becomes active; in a pop-up, which has the keyboard while it is open).
+// becomes active; in a pop-up, which has the keyboard while it is open and was opened after the
+// other page was shown).
 QString HelpIn(QWidget* widget, bool popup)
 {
-    if (!widget || !widget->isVisible() || !ApplicationHelpJump(QStringLiteral("Einstellungen")))
+    if (!widget || !widget->isVisible() || (!popup && !ShowOtherPage()))
         return {};
     if (popup)
         QTest::keyClick(widget, Qt::Key_F1);
@@ -168,8 +178,44 @@ QString HelpIn(QWidget* widget, bool popup)
 TPopupHelpRow HelpWithAndWithout(const char* name, QWidget* opener, const std::function<QWidget*()>& open)
 {
     TPopupHelpRow row{name, HelpIn(opener, false), {}};
-    row.Open = HelpIn(open(), true);
+    if (ShowOtherPage())
+        row.Open = HelpIn(open(), true);
     return row;
+}
+
+// What the keys do after F1 in a pop-up, typed as the window system delivers them (to the window
+// that has the focus): the pop-up has closed, the help window is the active window, Page Down
+// scrolls its page, and Escape closes the help but not the dialog beneath.
+struct TKeysAfterF1 {
+    bool PopUpClosed = false, HelpActive = false, Scrolled = false, HelpClosed = false, DialogOpen = false;
+    bool operator==(const TKeysAfterF1&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TKeysAfterF1& k)
+{
+    return out << "{pop-up closed " << k.PopUpClosed << ", help active " << k.HelpActive << ", scrolled " << k.Scrolled
+               << ", help closed " << k.HelpClosed << ", dialog open " << k.DialogOpen << "}";
+}
+
+TKeysAfterF1 KeysAfterF1(const QWidget& popup, const QWidget& dialog)
+{
+    TKeysAfterF1 keys;
+    QCoreApplication::processEvents();
+    keys.PopUpClosed = !popup.isVisible();
+    THelpViewer* viewer = Viewer();
+    if (!viewer)
+        return keys;
+    keys.HelpActive = QApplication::activeWindow() == viewer;
+    QScrollBar* bar = viewer->Browser()->verticalScrollBar();
+    bar->setValue(0);
+    if (QWindow* focus = QGuiApplication::focusWindow())
+        QTest::keyClick(focus, Qt::Key_PageDown);
+    keys.Scrolled = bar->value() > 0;
+    if (QWindow* focus = QGuiApplication::focusWindow())
+        QTest::keyClick(focus, Qt::Key_Escape);
+    keys.HelpClosed = !viewer->isVisible();
+    keys.DialogOpen = dialog.isVisible();
+    return keys;
 }
 
 } // namespace
@@ -177,8 +223,9 @@ TPopupHelpRow HelpWithAndWithout(const char* name, QWidget* opener, const std::f
 // An open list, a completer's list, a context menu or a pop-up of a dialog is a window of its own:
 // F1 there asks the control that opened it, so the dialog's page is shown as with the list
 // closed, never the contents. The element fill pop-up of the pattern designer, one for the whole
-// program run, and the month pop-up of the sheet dialog know their openers as well; the month
-// pop-up, which runs modally, stays open beside the help window that is open by then.
+// program run, and the month pop-up of the sheet dialog know their openers as well. The pop-up
+// closes as the help comes up (as a pop-up closes when another window takes the focus), and the
+// help window takes the keys: Escape there closes the help, never the dialog beneath.
 TEST_F(HelpPages, F1InAnOpenListShowsTheDialogsPage)
 {
     const QString lines = QStringLiteral("html/Linienfeld.htm");
@@ -229,6 +276,7 @@ TEST_F(HelpPages, F1InAnOpenListShowsTheDialogsPage)
     Dispatch.EditCurrentField(0);
 
     // The element fill pop-up under a box of the star pattern's page.
+    TKeysAfterF1 fillKeys, monthKeys;
     TFillInfo fill(true, 1);
     fill.SetPattern(FillTest::DefaultPattern(pkStar).get());
     SetModalHook([&](QDialog& window) {
@@ -246,6 +294,7 @@ TEST_F(HelpPages, F1InAnOpenListShowsTheDialogsPage)
                                                return TFrmPatternFill::Instance();
                                            }),
                         QStringLiteral("html/Fuellung-Sterne.htm")});
+        fillKeys = KeysAfterF1(*TFrmPatternFill::Instance(), *designer);
         TFrmPatternFill::Instance()->FormDeactivate();
         QTest::mouseClick(designer->DiscardButton(), Qt::LeftButton);
     });
@@ -264,8 +313,10 @@ TEST_F(HelpPages, F1InAnOpenListShowsTheDialogsPage)
     fixedDate->click();
     ASSERT_TRUE(date->isVisible() && date->isEnabled());
     TPopupHelpRow month{"month pop-up", HelpIn(date, false), {}};
+    ASSERT_TRUE(ShowOtherPage());
     SetModalHook([&](QDialog& window) {
         month.Open = HelpIn(&window, true);
+        monthKeys = KeysAfterF1(window, *sheet.Dialog);
         window.done(mrCancel);
     });
     sheet.Dialog->ShowMonthPopup();
@@ -276,6 +327,9 @@ TEST_F(HelpPages, F1InAnOpenListShowsTheDialogsPage)
     for (const TExpected& expected : rows)
         EXPECT_EQ(QStringList({expected.Row.Closed, expected.Row.Open}), QStringList({expected.Page, expected.Page}))
             << expected.Row.Popup;
+    const TKeysAfterF1 taken{true, true, true, true, true};
+    EXPECT_EQ(fillKeys, taken) << "element fill pop-up";
+    EXPECT_EQ(monthKeys, taken) << "month pop-up";
 }
 
 // The collection contents share their context number with the text field dialog's first page but

@@ -2,6 +2,7 @@
 // record, cassette and counter values, the skipped and the unprintable positions, the two label
 // kinds, turned sheets, the write-back of counters, and the clean-up after a failure.
 #include "editor/print/PrintEngine.h"
+#include "editor/print/PrintJobWindow.h"
 
 #include "DocTestSupport.h"
 #include "TestSupport.h"
@@ -17,9 +18,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
 
 #include <stdexcept>
+#include <utility>
 
 using DocTest::FakePrinter;
 
@@ -60,6 +69,8 @@ public:
     void EndDoc() override
     {
         Events.push_back(QStringLiteral("end"));
+        if (AtEnd)
+            AtEnd();
         // The printer's work after the last page, told as it goes.
         for (qint64 done : Finishing)
             if (FFinishProgress)
@@ -71,6 +82,8 @@ public:
     std::unique_ptr<TMyGraphics> CreateGraphics() override
     {
         EXPECT_TRUE(FPrinting) << "a drawing context outside the job";
+        if (AtFirstSheet && Page == 1)
+            std::exchange(AtFirstSheet, nullptr)();
         FPainter.reset();
         FPainter = std::make_unique<QPainter>(&FCanvas);
         return TMyGraphics::CreateCanvas(FPainter.get(), true, true);
@@ -79,9 +92,11 @@ public:
     QStringList Events;
     int Page = 0;
     int FailAtPage = 0;
-    std::vector<qint64> Finishing; // what EndDoc tells of its work after the last page
-    std::vector<qint64> PartWork;  // what NewPage tells of its work before the page after PartAtPage
+    std::vector<qint64> Finishing;      // what EndDoc tells of its work after the last page
+    std::vector<qint64> PartWork;       // what NewPage tells of its work before the page after PartAtPage
     int PartAtPage = 0;
+    std::function<void()> AtFirstSheet; // once, when the first sheet's drawing context is made
+    std::function<void()> AtEnd;        // when the document ends
 
 private:
     Printing::TFinishProgress FFinishProgress;
@@ -217,7 +232,7 @@ protected:
         DocumentModified = false;
     }
 
-    TPrintEngine Engine()
+    TPrintEngine Engine(TPrintJobHost* host = nullptr)
     {
         TPrintEngine engine(
             Sheet,
@@ -230,7 +245,7 @@ protected:
                                   area == Sheet.GetSecondBereich() ? 1 : 0, SeriendruckInfo->GetCurrentPos(),
                                   AutoTextCounters[0].Current, Cassettes.Current});
             },
-            Sink, Host);
+            Sink, host ? *host : Host);
         engine.SetCassettes(&Cassettes);
         return engine;
     }
@@ -280,7 +295,9 @@ TEST_F(PrintEngine, CopiesRepeatEachLabelAndCountersStepAfterTheLastCopy)
     EXPECT_EQ(Labels[14].Origin, At(1, 1));
     EXPECT_EQ(Sink.Events,
               QStringList({"paper 2100 x 2970", "portrait", "title Adressen.twl", "begin", "page", "end"}));
-    EXPECT_EQ(Host.Statuses, QStringList({"", "Druck von Blatt 1 ...", "Druck von Blatt 2 ...", "hidden"}));
+    EXPECT_EQ(Host.Statuses,
+              QStringList(
+                  {"uninterrupted", "", "Druck von Blatt 1 ...", "Druck von Blatt 2 ...", "hidden", "interruptible"}));
     EXPECT_EQ(AutoTextCounters[0].Current, 15) << "the print counters keep their advanced values";
 }
 
@@ -557,7 +574,7 @@ TEST_F(PrintEngine, WorkOnAPartBetweenPagesIsShownAndPrintingGoesOn)
     PrintSettings.LabelCount = 20;
     EXPECT_TRUE(Run());
     EXPECT_EQ(Host.Statuses,
-              QStringList({"", "Druck von Blatt 1 ...", "uninterrupted", "PDF-Datei wird fertiggestellt ...",
+              QStringList({"uninterrupted", "", "Druck von Blatt 1 ...", "PDF-Datei wird fertiggestellt ...",
                            "Druck von Blatt 2 ...", "PDF-Datei wird fertiggestellt ...", "hidden", "interruptible"}));
     ASSERT_EQ(Host.Lines.size(), 5u);
     // Two fields a label: the labels of the first sheet printed of the 20 when the part was finished.
@@ -568,9 +585,10 @@ TEST_F(PrintEngine, WorkOnAPartBetweenPagesIsShownAndPrintingGoesOn)
 }
 
 // The printer's work after the last page (the PDF printer finishing its file): the status text
-// says so, the progress line runs with that work from 0 to its end, and the job is uninterrupted
-// from its first report until the status window is hidden; a printer without such work shows
-// nothing of it. A document ended after a printer failure is finished the same way.
+// says so and the progress line runs with that work from 0 to its end; a printer without such work
+// shows nothing of it. The job is uninterrupted from before its status window shows until after
+// it is hidden, with or without that work; a document ended after a printer failure is finished
+// the same way.
 TEST_F(PrintEngine, WorkAfterTheLastPageIsShownUninterrupted)
 {
     const struct {
@@ -581,18 +599,23 @@ TEST_F(PrintEngine, WorkAfterTheLastPageIsShownUninterrupted)
         QStringList Statuses;
         std::vector<int> Painted;
     } cases[] = {
-        {"no work after the last page", {}, 5, 0, {"", "Druck von Blatt 1 ...", "hidden"}, {}},
+        {"no work after the last page",
+         {},
+         5,
+         0,
+         {"uninterrupted", "", "Druck von Blatt 1 ...", "hidden", "interruptible"},
+         {}},
         {"the PDF printer finishing its file",
          {0, 250, 500, 1000},
          5,
          0,
-         {"", "Druck von Blatt 1 ...", "uninterrupted", "PDF-Datei wird fertiggestellt ...", "hidden", "interruptible"},
+         {"uninterrupted", "", "Druck von Blatt 1 ...", "PDF-Datei wird fertiggestellt ...", "hidden", "interruptible"},
          {0, 25, 50, 100}},
         {"finishing after a printer failure",
          {0, 3, 3},
          20,
          2,
-         {"", "Druck von Blatt 1 ...", "uninterrupted", "PDF-Datei wird fertiggestellt ...", "hidden", "interruptible"},
+         {"uninterrupted", "", "Druck von Blatt 1 ...", "PDF-Datei wird fertiggestellt ...", "hidden", "interruptible"},
          {0, 100, 100}},
     };
     for (const auto& c : cases) {
@@ -609,4 +632,138 @@ TEST_F(PrintEngine, WorkAfterTheLastPageIsShownUninterrupted)
         EXPECT_EQ(Host.Statuses, c.Statuses);
         EXPECT_EQ(Host.Painted, c.Painted);
     }
+}
+
+namespace {
+
+// The main window as far as the job can meet it: "Neu" as a tool button of its action (with the
+// short-cut Ctrl+N) that makes a new, empty layout of the job's document and sheet, as the
+// command does; Delete, which takes the records away; and closing the window.
+class TMainWindowStandIn : public QWidget {
+public:
+    explicit TMainWindowStandIn(std::function<void()> newLayout)
+    {
+        New = new QAction(QStringLiteral("&Neu"), this);
+        New->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+        addAction(New);
+        connect(New, &QAction::triggered, this, [this, newLayout] {
+            ++NewLayouts;
+            newLayout();
+        });
+        Button = new QToolButton(this);
+        Button->setDefaultAction(New);
+        Button->setGeometry(10, 10, 80, 30);
+        resize(240, 120);
+    }
+
+    QAction* New;
+    QToolButton* Button;
+    int NewLayouts = 0, Keys = 0, Closes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        ++Keys;
+        if (event->key() == Qt::Key_Delete)
+            SeriendruckInfo->ClearRecords();
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++Closes;
+        event->accept();
+    }
+};
+
+// Every way the user has to reach the window: a click on the action's button, the action's
+// short-cut, Delete and a close request, each posted to the window as the window system's events
+// wait in the queue, and each again delivered at once through the window system's entry.
+void SendInput(TMainWindowStandIn& window)
+{
+    QWindow* handle = window.windowHandle();
+    const QPointF at = window.Button->geometry().center();
+    const QPointF global = window.mapToGlobal(at);
+    QCoreApplication::postEvent(
+        handle, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        handle, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(handle, new QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier));
+    QCoreApplication::postEvent(handle, new QCloseEvent);
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    QTest::keyClick(handle, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(handle, Qt::Key_Delete);
+}
+
+class TWindowHost : public TWindowPrintJobHost {
+public:
+    using TWindowPrintJobHost::TWindowPrintJobHost;
+    bool AskStartPosition(const TEtikettenBlatt&, int& start) override
+    {
+        start = 0;
+        return true;
+    }
+};
+
+} // namespace
+
+// A job is modal from its first sheet: a click on "Neu", its short-cut, a key and a close request
+// sent while the first sheet prints reach no window and change nothing: every record is printed
+// from the document as it was, the window stays open, and what was sent is dropped, not delivered
+// after the job. The same input reaches the window outside a job.
+TEST_F(PrintEngine, InputDuringTheJobReachesNoWindowAndChangesNothing)
+{
+    TEtikettenBlatt otherFormat;
+    const auto newLayout = [&] {
+        SeriendruckInfo->ClearRecords();
+        Sheet.SetFormat(&otherFormat);
+    };
+    {
+        TMainWindowStandIn outside(newLayout);
+        outside.show();
+        QApplication::setActiveWindow(&outside);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&outside));
+        SendInput(outside);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(outside.NewLayouts, 2) << "the click and the short-cut, outside a job";
+        EXPECT_GE(outside.Keys, 2) << "both presses of Delete";
+        EXPECT_EQ(outside.Closes, 1);
+        Sheet.SetFormat(&FFormat);
+        SeriendruckInfo->LoadRecords(QStringList({"A", "B", "C", "D", "E", "F", "G", "H"}));
+    }
+
+    TMainWindowStandIn window(newLayout);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TWindowHost host(&window);
+    host.OnFieldCount = [] { return 2; };
+    PrintSettings.Mode = pkSeriendruck;
+    PrintSettings.FirstRecord = 0;
+    PrintSettings.LastRecord = 7;
+    bool loopRan = false, loopRanInJob = false;
+    Sink.AtFirstSheet = [&] {
+        SendInput(window);
+        QTimer::singleShot(0, [&] { loopRan = true; });
+    };
+    Sink.AtEnd = [&] { loopRanInJob = loopRan; };
+    TPrintEngine engine = Engine(&host);
+    ASSERT_TRUE(engine.RunPrintJob());
+    EXPECT_TRUE(loopRanInJob) << "the message loop ran while the job printed";
+
+    std::vector<int> records;
+    for (const TLabel& l : Labels)
+        records.push_back(l.Record);
+    EXPECT_EQ(records, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(&Sheet.Format(), &FFormat) << "the job's document was not replaced";
+    EXPECT_EQ(SeriendruckInfo->GetRecordCount(), 8);
+    // Nothing arrives afterwards either.
+    QTest::qWait(50);
+    EXPECT_EQ(window.NewLayouts, 0);
+    EXPECT_EQ(window.Keys, 0);
+    EXPECT_EQ(window.Closes, 0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(&Sheet.Format(), &FFormat);
+    EXPECT_EQ(SeriendruckInfo->GetRecordCount(), 8);
+    // And the window takes input again.
+    QTest::keyClick(window.windowHandle(), Qt::Key_A);
+    EXPECT_EQ(window.Keys, 1);
 }
