@@ -180,17 +180,17 @@ TEST(ShownCutEdges, AFarAreaBesideTheDeviceShowsNothing)
 
 TEST(ShownCutEdges, TallAreasInStripsOfRowsKeepTheirPixels)
 {
-    // A tall ellipse and a tall slanted polygon, scaled onto the picture's pixels (a quarter pixel a
+    // A tall slanted polygon and a tall rectangle, scaled onto the picture's pixels (a quarter pixel a
     // unit) so that they span many strips of rows; the picture shows a window of the middle strips.
-    QPainterPath ellipse;
-    ellipse.addEllipse(QRectF(-40, 0, 300, 8000));
+    QPainterPath upright;
+    upright.addRect(QRectF(-40.3, 0.6, 300.7, 7999));
     QPainterPath slanted;
     slanted.moveTo(0, 0);
     slanted.lineTo(250, 6000);
     slanted.lineTo(200, 8000);
     slanted.lineTo(-30, 1800);
     slanted.closeSubpath();
-    for (const QPainterPath& path : {ellipse, slanted}) {
+    for (const QPainterPath& path : {upright, slanted}) {
         const QTransform toPixels = QTransform::fromScale(0.25, 0.25);
         const std::vector<QPainterPath> strips = GpInternal::RowStrips(path, toPixels, 0.02);
         ASSERT_GE(strips.size(), 15u); // 2,000 rows in strips of 128
@@ -212,6 +212,11 @@ TEST(ShownCutEdges, TallAreasInStripsOfRowsKeepTheirPixels)
     QPainterPath small;
     small.addRect(QRectF(0, 0, 100, GpInternal::TallRows));
     EXPECT_TRUE(GpInternal::RowStrips(small, QTransform(), 0.02).empty());
+    // A curved one is left whole: the rasteriser flattens its curves coarser than a cut would (the
+    // edges of tall ovals in a frame moved by a few dozen levels).
+    QPainterPath ellipse;
+    ellipse.addEllipse(QRectF(-40, 0, 300, 8000));
+    EXPECT_TRUE(GpInternal::RowStrips(ellipse, QTransform::fromScale(0.25, 0.25), 0.02).empty());
 }
 
 } // namespace

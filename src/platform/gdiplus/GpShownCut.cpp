@@ -183,6 +183,11 @@ std::vector<QPainterPath> GpInternal::RowStrips(const QPainterPath& path, const 
     if (path.elementCount() > MostElements || toPixels.type() > QTransform::TxScale || !(toPixels.m22() != 0)
         || !(tolerance > 0))
         return strips;
+    // Curved areas are left whole too: the rasteriser flattens a curve its own way, coarser than a
+    // cut does, and the pixels its edges cross would no longer be the same.
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).isCurveTo())
+            return strips;
     const QRectF pixels = toPixels.mapRect(path.controlPointRect());
     if (!(pixels.height() > TallRows) || !std::isfinite(pixels.height()) || !std::isfinite(pixels.width())
         || pixels.height() > 1e7)
@@ -237,8 +242,7 @@ bool GpInternal::FillInStrips(const TGPBrush& brush, const TFillContext& context
     // Brushes whose pixels follow from their place alone, smoothed on a raster device (without
     // smoothing the rasteriser walks each edge once).
     const TBrushType kind = brush.GetType();
-    if (context.Vector || !context.Antialias
-        || (kind != TBrushType::SolidColor && kind != TBrushType::HatchFill && kind != TBrushType::LinearGradient))
+    if (context.Vector || !context.Antialias || (kind != TBrushType::SolidColor && kind != TBrushType::LinearGradient))
         return false;
     const std::vector<QPainterPath> strips = RowStrips(devicePath, context.DeviceToPixels, CutTolerance);
     if (strips.empty())
