@@ -3,12 +3,14 @@
 //
 // A case is named Sweep/<pattern>/<field>/<shape>/<angle>/<second fill>/<device>:
 //   pattern  star3, star6, star40, flower3, flower40, circles3, circles40 (element grids of the
-//            smallest cell the grid takes on the field: some 160,000 to 200,000 elements), rays200
-//            and rayLines200 (the most rays the page offers), tiles0 to tiles5 (each tile kind,
-//            5 mm tiles), stripes45 (1 mm stripes 1 mm apart at 45 degrees, the page's own; no
-//            second fill, which stripes do not take);
-//   field    200 (200 x 200 mm), 2560 (22 x 2,560 mm), max (100 x 100 m, the largest a field
-//            may be);
+//            smallest elements at the smallest spacing the pattern page gives without overlap: a
+//            cell of 0.5 mm, some 160,000 elements on 200 mm, 243,000 on 2,560 mm, 4 x 10^10 on
+//            100 m), star6neg (0.4 mm stars 0.1 mm apart by a spacing of -0.3 mm: the densest
+//            grid), rays200 and rayLines200 (the most rays the page offers), tiles0 to tiles5 (each
+//            tile kind, 5 mm tiles), stripes45 (1 mm stripes 1 mm apart at 45 degrees, the page's
+//            own; no second fill, which stripes do not take);
+//   field    200 (200 x 200 mm), label (190 x 277 mm, an A4 label: 210,000 elements of a 0.5 mm
+//            cell), 2560 (22 x 2,560 mm), max (100 x 100 m, the largest a field may be);
 //   shape    rect (the area field) or ellipse (the form field's ellipse);
 //   angle    0 or 30 degrees;
 //   second   off, solid, linear, elliptic, conic, shape (the rectangle blend), hatch,
@@ -17,13 +19,20 @@
 //            (the layout window at 100 % on 1,920 x 1,080 pixels, the field's corner 5 mm in),
 //            a4-600 and a4-1200 (an A4 page printed at 600 and 1,200 dpi, the field's corner 5 mm
 //            from the page's), pdf-600 (the same page written by the PDF writer at 600 dpi), bmp10k
-//            (a bitmap of 10,000 x 10,000 pixels onto which the field is drawn whole).
+//            (a bitmap of 10,000 x 10,000 pixels onto which the field is drawn whole; a case whose
+//            bitmap cannot be had ends with an error saying so).
 // The records of ../shared findings are rows of their own: Record/<file>/<device> (a file of the
 // folder TAFELWERK_SWEEP_RECORDS, read as the FeldFlaeche fuzz target reads it).
 // Counters: peak_MB, the most memory the process held during the paint beyond what it held
-// before (the device's pixels are made before), and for pdf-600 the file's bytes (the file kept
-// beside the pictures).
-// Each case runs once (--benchmark_repetitions for more); --benchmark_filter picks cases.
+// before (the device's pixels are made before), address_MB, the most address space the process
+// took (what an address-space limit must allow it, scripts/pattern_limits.sh), for pdf-600 the
+// file's bytes (the file kept beside the pictures), and for element grids the elements painted
+// (drawn, stamped, given to the second fill's area or painted as the average of elements finer
+// than the device's pixels): a grid case of a rectangular field or a record that paints none is an
+// error.
+// Each case runs once (--benchmark_repetitions for more); --benchmark_filter picks cases. A case
+// whose paint runs out of memory (under an address-space limit) ends with the program's error
+// "Zu wenig Arbeitsspeicher".
 #include "BenchMain.h"
 #include "DevicePaint.h"
 #include "../fuzz/FieldFuzzSheet.h"
@@ -40,6 +49,7 @@
 #include "fields/FeldFlaeche.h"
 #include "fields/FeldForm.h"
 #include "fields/FieldKinds.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -54,6 +64,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -85,30 +96,37 @@ void ResetPeak()
 struct TFieldSize {
     const char* Name;
     float Width, Height; // tenths of a millimetre
-    float Cell;          // the grid's cell: the finest the grid takes on this field
 };
 
 const TFieldSize FieldSizes[] = {
-    {"200", 2000, 2000, 5},
-    {"2560", 220, 25600, 5.5f},
-    {"max", 1000000, 1000000, 2253},
+    {"200", 2000, 2000},
+    {"label", 1900, 2770},
+    {"2560", 220, 25600},
+    {"max", 1000000, 1000000},
 };
 
-// An element grid's element of about 4/5 of the cell, the rest its spacing.
-void SetGrid(TPatternRepeat& grid, float cell, float element)
+// The grid's cell: 0.5 mm, elements of 0.4 mm 0.1 mm apart.
+constexpr float GridCell = 5;
+// The densest grid: those elements 0.1 mm apart from centre to centre.
+constexpr float DenseStep = 1;
+
+// An element grid's element of about 4/5 of the cell, the rest its spacing (with "neg", a
+// spacing that takes the element back to DenseStep).
+void SetGrid(TPatternRepeat& grid, float cell, float element, bool negative)
 {
-    grid.DeltaX = grid.DeltaY = cell - element;
+    grid.DeltaX = grid.DeltaY = negative ? DenseStep - element : cell - element;
     grid.UsesSecondFill = true;
 }
 
 TPatternPtr MakePattern(const std::string& name, float cell)
 {
     const float element = cell * 0.8f;
+    const bool negative = name.size() > 3 && name.compare(name.size() - 3, 3, "neg") == 0;
     if (name.rfind("star", 0) == 0) {
         auto star = std::make_unique<TPatternStar>();
         star->SetCorners(std::stoi(name.substr(4)));
         star->SetRadius(element / 2);
-        SetGrid(*star, cell, star->GetElementSize().Width);
+        SetGrid(*star, cell, star->GetElementSize().Width, negative);
         return TPatternPtr(star.release());
     }
     if (name.rfind("flower", 0) == 0) {
@@ -120,7 +138,7 @@ TPatternPtr MakePattern(const std::string& name, float cell)
         flower->PetalWidth = element / 6;
         flower->PetalLine->Enabled = true;
         flower->PetalLine->Width = element / 40;
-        SetGrid(*flower, cell, flower->GetElementSize().Width);
+        SetGrid(*flower, cell, flower->GetElementSize().Width, negative);
         return TPatternPtr(flower.release());
     }
     if (name.rfind("circles", 0) == 0) {
@@ -129,7 +147,7 @@ TPatternPtr MakePattern(const std::string& name, float cell)
         circles->InnerRadius = element / 6;
         circles->OuterDistance = 0;
         circles->OuterRadius = element / 6;
-        SetGrid(*circles, cell, circles->GetElementSize().Width);
+        SetGrid(*circles, cell, circles->GetElementSize().Width, negative);
         return TPatternPtr(circles.release());
     }
     if (name == "rays200" || name == "rayLines200") {
@@ -227,7 +245,7 @@ std::unique_ptr<TFeldFlaeche> MakeField(const std::string& pattern, const TField
     TFillInfo& fill = field->Fill();
     fill.Active = true;
     fill.SetSolidColor(0xFFFFF8E0);
-    const TPatternPtr p = MakePattern(pattern, size.Cell);
+    const TPatternPtr p = MakePattern(pattern, GridCell);
     p->UsesSecondFill = second != "off";
     fill.SetPattern(p.get());
     if (second != "off")
@@ -299,9 +317,12 @@ QImage A4Picture(int dpi)
     return page;
 }
 
-// Paints the field on the device once an iteration; the paint's time, its peak memory.
-void PaintOn(benchmark::State& state, TFeldBasis& field, const std::string& device, const std::string& name)
+// Paints the field on the device once an iteration; the paint's time, its peak memory. A field
+// of an element grid that must show some of it (countElements) fails without an element painted.
+void PaintOnDevice(benchmark::State& state, TFeldBasis& field, const std::string& device, const std::string& name,
+                   bool countElements)
 {
+    const std::int64_t paintedBefore = TPatternRepeat::ElementsPainted();
     double peak = 0;
     const auto measured = [&](const std::function<void()>& paint) {
         const double before = StatusKb("VmRSS:");
@@ -354,6 +375,11 @@ void PaintOn(benchmark::State& state, TFeldBasis& field, const std::string& devi
     } else if (device == "bmp10k") {
         constexpr int Size = 10000;
         TGPBitmap bitmap(Size, Size, TPixelFormat::Format32bppPARGB);
+        if (bitmap.GetLastStatus() != TStatus::Ok) {
+            // (Under an address-space limit below the bitmap's own bytes.)
+            state.SkipWithError("the device's pixels could not be had");
+            return;
+        }
         const float across =
             std::max(field.GetBoundsRight() - field.GetBoundsLeft(), field.GetBoundsBottom() - field.GetBoundsTop());
         const float scale = Size / across;
@@ -365,17 +391,47 @@ void PaintOn(benchmark::State& state, TFeldBasis& field, const std::string& devi
             graphics->TranslateTransform(-field.GetBoundsLeft(), -field.GetBoundsTop());
             measured([&] { field.Paint(*graphics); });
         }
+        // Every fourth pixel across and down.
+        Keep(bitmap.Image().scaled(Size / 4, Size / 4, Qt::IgnoreAspectRatio, Qt::FastTransformation), name);
     }
     state.counters["peak_MB"] = peak / 1024;
+    state.counters["address_MB"] = StatusKb("VmPeak:") / 1024;
+    if (countElements) {
+        const std::int64_t painted = TPatternRepeat::ElementsPainted() - paintedBefore;
+        state.counters["elements"] = double(painted);
+        if (painted == 0)
+            state.SkipWithError("the grid painted no element");
+    }
+}
+
+// Paints the field on the device once an iteration (PaintOnDevice). A paint that runs out of
+// memory ends as the program's own does (the error "Zu wenig Arbeitsspeicher").
+void PaintOn(benchmark::State& state, TFeldBasis& field, const std::string& device, const std::string& name,
+             bool countElements)
+{
+    try {
+        PaintOnDevice(state, field, device, name, countElements);
+    } catch (const std::bad_alloc&) {
+        GpPictureMemory::NoteShortage();
+    }
+    if (GpPictureMemory::TakeShortage())
+        state.SkipWithError("Zu wenig Arbeitsspeicher");
+}
+
+// Whether the field's fill is an element grid.
+bool PaintsAGrid(TFeldBasis& field)
+{
+    auto* area = dynamic_cast<TFeldFlaeche*>(&field);
+    return area && dynamic_cast<const TPatternRepeat*>(&area->Fill().Pattern());
 }
 
 const char* const Devices[] = {"fuzz", "window", "a4-600", "pdf-600", "a4-1200", "bmp10k"};
 
 void RegisterSweep()
 {
-    const char* const patterns[] = {"star3",     "star6",   "star40",      "flower3",  "flower40", "circles3",
-                                    "circles40", "rays200", "rayLines200", "tiles0",   "tiles1",   "tiles2",
-                                    "tiles3",    "tiles4",  "tiles5",      "stripes45"};
+    const char* const patterns[] = {"star3",     "star6",    "star40",  "flower3",     "flower40", "circles3",
+                                    "circles40", "star6neg", "rays200", "rayLines200", "tiles0",   "tiles1",
+                                    "tiles2",    "tiles3",   "tiles4",  "tiles5",      "stripes45"};
     const char* const seconds[] = {"off", "solid", "linear", "elliptic", "conic", "shape", "hatch", "translucent"};
     for (const char* pattern : patterns)
         for (const TFieldSize& size : FieldSizes)
@@ -388,12 +444,12 @@ void RegisterSweep()
                             const std::string name = std::string("Sweep/") + pattern + "/" + size.Name + "/"
                                 + (ellipse ? "ellipse" : "rect") + "/" + std::to_string(angle) + "/" + second + "/"
                                 + device;
-                            benchmark::RegisterBenchmark(name.c_str(),
-                                                         [=](benchmark::State& state) {
-                                                             const auto field =
-                                                                 MakeField(pattern, size, ellipse, angle, second);
-                                                             PaintOn(state, *field, device, name);
-                                                         })
+                            benchmark::RegisterBenchmark(
+                                name.c_str(),
+                                [=](benchmark::State& state) {
+                                    const auto field = MakeField(pattern, size, ellipse, angle, second);
+                                    PaintOn(state, *field, device, name, !ellipse && PaintsAGrid(*field));
+                                })
                                 ->Iterations(1)
                                 ->UseRealTime()
                                 ->Unit(benchmark::kMillisecond);
@@ -440,7 +496,7 @@ void RegisterRecords()
                                                  state.SkipWithError("the record did not read");
                                                  return;
                                              }
-                                             PaintOn(state, *field, device, name);
+                                             PaintOn(state, *field, device, name, PaintsAGrid(*field));
                                          })
                 ->Iterations(1)
                 ->UseRealTime()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the cases of bench_PatternSweep one process each, several at once, each pinned to a core of
 # its own and stopped after a time limit, and prints a table: case, milliseconds, peak MB (or
-# "timeout" / "crash"). The worst cases per device follow the table.
+# "timeout" / "crash", or "oom" where the paint ended with the message of memory running out).
+# The worst cases per device follow the table.
 #   scripts/pattern_sweep.sh <regex of cases> [--bench build/bench/bench/bench_PatternSweep]
 #                            [--cores 4,5,6,7] [--limit 60] [--out file.tsv]
 set -uo pipefail
@@ -31,10 +32,16 @@ run_one() {
            --benchmark_format=csv 2>/dev/null | tail -n 1)
   local rc=$?
   if [ $rc -eq 124 ]; then printf '%s\ttimeout\t-\n' "$name"; return; fi
+  # A paint that ran out of memory ends with the program's message, the process running.
+  if printf '%s' "$result" | grep -q "Zu wenig Arbeitsspeicher"; then printf '%s\toom\t-\n' "$name"; return; fi
   # name,iterations,real_time,cpu_time,time_unit,bytes_per_second,items_per_second,label,error_occurred,error_message,<counters>
   local ms peak
   ms=$(printf '%s' "$result" | awk -F, '{print $3}')
   peak=$(printf '%s' "$result" | awk -F, '{print $NF}')
+  # A case that failed its own check (an element grid that painted no element) names it.
+  if printf '%s' "$result" | awk -F, '{exit !($9 == "true")}'; then
+    printf '%s\terror: %s\t-\n' "$name" "$(printf '%s' "$result" | awk -F, '{print $10}')"; return
+  fi
   if [ -z "$ms" ] || ! printf '%s' "$result" | grep -q "$name"; then printf '%s\tcrash\t-\n' "$name"; return; fi
   printf '%s\t%.1f\t%.1f\n' "$name" "$ms" "$peak"
 }

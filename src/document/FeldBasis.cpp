@@ -247,6 +247,18 @@ void TFeldBasis::PaintShadow(TGPGraphics&)
 {
 }
 
+TGPRectF TFeldBasis::PaintReach()
+{
+    UpdateGeometry();
+    // The corners are rounded to whole units; the shadow lies beside the field's outline by its
+    // width, a soft one blurred over as much again; a glow or a fade reaches its width out.
+    float grow = 1;
+    const TFeldSchatten& shadow = *FShadow;
+    if (shadow.Kind != saKeiner && std::isfinite(shadow.Width) && shadow.Width > 0)
+        grow += shadow.Kind == saSchatten ? 2 * shadow.Width : shadow.Width;
+    return InflatedRectF(FBounds, grow, grow);
+}
+
 void TFeldBasis::SetBoundsLeft(float v)
 {
     SetLeft(FRotated ? v - (FBounds.X - FFieldRect.X) : v);

@@ -80,6 +80,12 @@ constexpr float MinFieldSize = 20;
 constexpr float NewFieldSize = 500;
 constexpr float LoadedFieldSize = 10;
 
+// The reach of a field that may paint anywhere on its label.
+inline TGPRectF UnboundedReach()
+{
+    return TGPRectF{-1e9f, -1e9f, 2e9f, 2e9f};
+}
+
 // Called after a field wrote its common record and after it read it (with the reader's
 // position): the editor steps its progress display here. None by default.
 extern void (*FieldWrittenProc)();
@@ -106,6 +112,13 @@ public:
     virtual float GetBoundsWidth() const;
     virtual QString GetTypeName() const;
     virtual void PaintShadow(TGPGraphics& graphics);
+    // Brings the geometry up to date, as painting does, and answers the rectangle (in the area,
+    // as the bounds) outside which painting the field changes no pixel but for the device's
+    // own pixel of smoothing round it: the bounds, grown by the shadow, glow or fade and by what
+    // a kind draws beyond its rectangle. A view that paints part of its picture passes over the
+    // fields whose reach does not meet that part. A kind whose drawing may go anywhere (text
+    // that leaves the field, codes wider than it) answers UnboundedReach().
+    virtual TGPRectF PaintReach();
     // Shrinks the rectangle to the content: by the margin on every side in the base.
     virtual void GetContentRect(TGPRectF& rect) const;
     // The bounds setters move the field so that that edge of its bounds lies at v.
@@ -275,6 +288,15 @@ public:
     void SetRotateMode(bool on) { FRotateMode = on; }
     // Asks the view to repaint the field's bounds.
     void Invalidate() const;
+    // The points the selection marks lie round, in every mode: the corners of the field
+    // rectangle (turned with it) and the middles of its edges.
+    std::array<TGPPointF, 8> MarkPoints() const;
+    // Asks the view to repaint where the selection marks lie, so that a change of selection
+    // repaints the marks, not the field. Marks about to be shown (drawnOnly false) take the room
+    // the view keeps round each mark point. Marks being taken away (drawnOnly true) take the
+    // rectangles they were drawn in last (turned arrows and smoothing reach a few pixels beyond);
+    // when none were drawn, the room round the mark points.
+    void InvalidateMarks(bool drawnOnly) const;
 
     // --- inspector tree ----------------------------------------------------------------------------
     TFeldTreeNode* TreeNode() const { return FTreeNode; }

@@ -143,6 +143,38 @@ void TFeldBasis::Invalidate() const
         FView->InvalidateSheetRect(FBounds);
 }
 
+std::array<TGPPointF, 8> TFeldBasis::MarkPoints() const
+{
+    std::array<TGPPointF, 8> points;
+    for (size_t i = 0; i < 4; ++i) {
+        const TPoint& a = FCorners[i];
+        const TPoint& b = FCorners[(i + 1) % 4];
+        points[2 * i] = TGPPointF{float(a.X), float(a.Y)};
+        points[2 * i + 1] = TGPPointF{(float(a.X) + float(b.X)) / 2, (float(a.Y) + float(b.Y)) / 2};
+    }
+    return points;
+}
+
+void TFeldBasis::InvalidateMarks(bool drawnOnly) const
+{
+    if (!FView)
+        return;
+    // Pixels an arrow turned with the field or a mark's smoothing reaches beyond its handle.
+    constexpr int ArrowRoom = 8;
+    bool drawn = false;
+    for (const TRect& h : FHandles) {
+        if (!drawnOnly || h.Right <= h.Left || h.Bottom <= h.Top)
+            continue;
+        drawn = true;
+        FView->InvalidateSheetRectBy(
+            TGPRectF{float(h.Left), float(h.Top), float(h.Right - h.Left), float(h.Bottom - h.Top)}, ArrowRoom);
+    }
+    if (drawn)
+        return;
+    for (const TGPPointF& p : MarkPoints())
+        FView->InvalidateSheetRect(TGPRectF{p.X, p.Y, 0, 0});
+}
+
 void TFeldBasis::DrawEditOutline(bool)
 {
     if (!FSelected)
@@ -473,7 +505,7 @@ void TFeldBasis::MarkSelectedNode(bool select)
             FTreeNode->SetSelected(true);
         FTreeNode->SetImageIndex(SelectedNodeImage);
     }
-    Invalidate();
+    InvalidateMarks(false);
 }
 
 void TFeldBasis::Deselect()
@@ -482,5 +514,5 @@ void TFeldBasis::Deselect()
         FTreeNode->SetSelected(false);
         FTreeNode->SetImageIndex(FArea ? FArea->IconIndex : 0);
     }
-    Invalidate();
+    InvalidateMarks(true);
 }

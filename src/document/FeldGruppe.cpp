@@ -308,6 +308,14 @@ void TFeldGruppe::Paint(TGPGraphics& graphics)
     UpdateGeometry();
 }
 
+TGPRectF TFeldGruppe::PaintReach()
+{
+    TGPRectF reach = TFeldBasis::PaintReach();
+    for (const auto& m : FMembers)
+        reach = FromQRectF(ToQRectF(reach).united(ToQRectF(m->PaintReach())));
+    return reach;
+}
+
 void TFeldGruppe::ResetTextCache()
 {
     for (const auto& m : FMembers)

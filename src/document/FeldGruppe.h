@@ -70,6 +70,8 @@ public:
     void AlignVCenter(bool alsoText) override;
     void AlignBottom(bool alsoText) override;
     void Paint(TGPGraphics& graphics) override;
+    // The members' reaches together with the group's own.
+    TGPRectF PaintReach() override;
     void ResetTextCache() override;
     void PrepareSave() override;
     // The base copy, then copies of the source's members.

@@ -434,11 +434,12 @@ void TFelder::RemapAreas(int n)
 
 // --- painting and hit testing -------------------------------------------------------------------------
 
-void TFelder::Paint(TGPGraphics& graphics, const TLayoutBereich* area)
+void TFelder::Paint(TGPGraphics& graphics, const TLayoutBereich* area,
+                    const std::function<bool(TFeldBasis& field)>& shown)
 {
     FieldDraftPaint = DraftActive();
     for (const auto& field : FItems) {
-        if (field->GetArea() != area)
+        if (field->GetArea() != area || (shown && !shown(*field)))
             continue;
         FPainting = field.get();
         try {

@@ -20,6 +20,7 @@
 #include <QStringView>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -161,7 +162,10 @@ public:
     void RemapAreas(int n);
 
     // Paints the fields of the area in list order with the draft flag set from the view state.
-    void Paint(TGPGraphics& graphics, const TLayoutBereich* area);
+    // shown, when given, is asked first for each field of the area; one it answers false for is
+    // passed over (a view that paints part of its picture passes over what does not reach it).
+    void Paint(TGPGraphics& graphics, const TLayoutBereich* area,
+               const std::function<bool(TFeldBasis& field)>& shown = {});
     // The selection marks of the selected fields of the area, in list order.
     void PaintSelectionMarks(QPainter& canvas, const TLayoutBereich* area) const;
     // The field whose Paint runs now (none outside Paint).

@@ -22,6 +22,13 @@ public:
     // Asks for a repaint of a rectangle in sheet units; the view converts it to its pixels and
     // adds the room the selection marks take around it.
     virtual void InvalidateSheetRect(const TGPRectF& rect) = 0;
+    // The same grown by the pixels given instead of the room of the marks: what a drawn mark
+    // itself covers. A view without it repaints the room of the marks.
+    virtual void InvalidateSheetRectBy(const TGPRectF& rect, int pixels)
+    {
+        (void)pixels;
+        InvalidateSheetRect(rect);
+    }
     // A painter on the view's back buffer (a raster image) in the sheet mapping: one logical
     // unit is one sheet unit, the painter's transform maps them to pixels (no rotation). Answers
     // none when nothing can be drawn now; every painter answered must be given back with

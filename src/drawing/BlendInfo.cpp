@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 
 namespace {
@@ -383,8 +384,9 @@ void PaintConicWedges(TGPGraphics& graphics, const TGPRectF& rect, const std::ar
 // clip's edge is as smooth as that of any other fill, where wedges filled on the device itself
 // would cut it into whole pixels. The pictures are bands of rows of bounded size whose edges lie
 // between device pixels, so that they meet without a seam; a band whose memory cannot be had is
-// answered by smaller ones. False when the device's pixels cannot be told or not even a small
-// band has memory: the rows not laid are then taken out of the clip, for the plain wedges.
+// answered by smaller ones, and where not even a small band has memory the paint ends for want
+// of it (GpPictureMemory.h), the bands laid before as they are. False when the device's pixels
+// cannot be told: the plain wedges then.
 bool PaintConicWedgesOnBitmap(TGPGraphics& graphics, const TGPRectF& rect, const std::array<ARGB, 129>& table,
                               const TGPRectF& reach)
 {
@@ -421,30 +423,30 @@ bool PaintConicWedgesOnBitmap(TGPGraphics& graphics, const TGPRectF& rect, const
     for (int top = box.top(); top <= box.bottom();) {
         const QRect band(box.left(), top, box.width(), std::min(rows, box.bottom() + 1 - top));
         TGPBitmap bitmap(GpPictureMemory::NewPicture(band.width(), band.height()));
-        if (bitmap.GetLastStatus() != TStatus::Ok) {
-            if (band.height() > LeastRows) {
-                rows = std::max(LeastRows, band.height() / 2);
-                continue;
+        // The wedges on the band; a band whose memory cannot be had (its picture, or what painting
+        // the wedges takes) is made smaller.
+        bool made = bitmap.GetLastStatus() == TStatus::Ok;
+        if (made) {
+            try {
+                TGPGraphics onBitmap(&bitmap);
+                onBitmap.SetPageUnit(TUnit::Pixel);
+                const TGPMatrix place(toPixels * QTransform::fromTranslate(-band.left(), -band.top()));
+                onBitmap.SetTransform(&place);
+                // Only the wedges that reach the band.
+                const QRectF bandReach = fromPixels.mapRect(QRectF(band)).intersected(ToQRectF(reach));
+                const TGPRectF wedgeReach{float(bandReach.x()), float(bandReach.y()), float(bandReach.width()),
+                                          float(bandReach.height())};
+                PaintConicWedges(onBitmap, rect, table, &wedgeReach, false);
+                onBitmap.Flush();
+            } catch (const std::bad_alloc&) {
+                made = false;
             }
-            if (top > box.top()) {
-                TGPPointF laid[4];
-                worldPoints(QRect(box.left(), box.top(), box.width(), top - box.top()), laid);
-                TGPGraphicsPath path;
-                path.AddPolygon(laid, 4);
-                graphics.SetClip(&path, TCombineMode::Exclude);
-            }
-            return false;
         }
-        {
-            TGPGraphics onBitmap(&bitmap);
-            onBitmap.SetPageUnit(TUnit::Pixel);
-            const TGPMatrix place(toPixels * QTransform::fromTranslate(-band.left(), -band.top()));
-            onBitmap.SetTransform(&place);
-            // Only the wedges that reach the band.
-            const QRectF bandReach = fromPixels.mapRect(QRectF(band)).intersected(ToQRectF(reach));
-            const TGPRectF wedgeReach{float(bandReach.x()), float(bandReach.y()), float(bandReach.width()),
-                                      float(bandReach.height())};
-            PaintConicWedges(onBitmap, rect, table, &wedgeReach, false);
+        if (!made) {
+            if (band.height() <= LeastRows)
+                GpPictureMemory::OutOfMemory();
+            rows = std::max(LeastRows, band.height() / 2);
+            continue;
         }
         TGPPointF points[4];
         worldPoints(band, points);

@@ -178,7 +178,17 @@ void TPatternFill::SkipIndices(std::int64_t count)
     if (n == 0 || count <= 0)
         return;
     if (RandomOrder) {
-        SharedRandom().discard(static_cast<unsigned long long>(count));
+        // The generator moves on number by number: beyond MaxDiscard draws (elements of a grid
+        // of billions passed over, which would take minutes) it is seeded anew from its next
+        // number and the count, the same for the same walk.
+        QRandomGenerator& random = SharedRandom();
+        if (count <= MaxDiscard) {
+            random.discard(static_cast<unsigned long long>(count));
+            return;
+        }
+        const quint64 next = random.generate64();
+        random.seed(quint32(next ^ (next >> 32) ^ quint64(count) ^ (quint64(count) >> 32)));
+        random.discard(static_cast<unsigned long long>(count % MaxDiscard));
         return;
     }
     if (FColorCursor < 0 || FColorCursor >= n)

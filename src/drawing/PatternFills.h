@@ -68,8 +68,10 @@ public:
     ARGB NextColor();
     // The walk moved on as count calls of NextBrush or NextColor move it, without a brush made:
     // the cursor, or for a random order the shared generator (each call draws one number of it).
-    // O(1) for a list in order.
+    // O(1) for a list in order; for a random order at most MaxDiscard numbers are drawn (beyond,
+    // the generator is seeded anew from its next number and the count).
     void SkipIndices(std::int64_t count);
+    static constexpr std::int64_t MaxDiscard = std::int64_t(1) << 24;
     // The walk of count paintings left out that take a brush of the walk (FillPath, FillRect and
     // the others given no brush): one index each for a colour list, none for other kinds.
     void SkipFills(std::int64_t count);

@@ -1,51 +1,57 @@
 // The drawing of an element grid (flowers, stars, circles) without a second fill: the elements
 // that reach what the device shows, stamped where they are small on a raster device, and on a
-// printer or PDF page painted as pixels where their vectors would outweigh them.
+// printer or PDF page painted as pixels where their vectors would outweigh them; where they are
+// finer than the device's pixels, the grid's colour as the eye sees it (PatternGridDense.cpp).
 #include "drawing/PaintValues.h"
+#include "drawing/PatternColourMark.h"
 #include "drawing/PatternFills.h"
 #include "drawing/PatternShown.h"
 #include "drawing/PatternStamps.h"
 #include "drawing/Patterns.h"
 #include "platform/gdiplus/Gdiplus.h"
 
-#include <QRandomGenerator>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
+#include <limits>
 
 void TPatternRepeat::Draw(TGPGraphics& graphics, const TGPRectF& rect)
 {
-    const std::vector<TGPPointF> centres = GridPoints(rect);
-    if (!PaintsAsPixels(graphics, centres)) {
-        DrawElements(graphics, centres);
+    const TGridWalk walk = Walk(rect);
+    if (walk.Empty())
+        return;
+    if (DenseOn(graphics, walk)) {
+        DrawDense(graphics, walk);
+        return;
+    }
+    if (!PaintsAsPixels(graphics, walk)) {
+        DrawElements(graphics, walk);
         return;
     }
     // Band by band: each band walks the colours from where the drawing starts.
-    std::vector<TColourTake> takes;
-    ElementColours(takes);
-    std::vector<TPatternFill::TWalkState> walks;
-    for (const TColourTake& take : takes)
-        walks.push_back(take.Fill->WalkState());
-    const QRandomGenerator random = SharedRandom();
+    const TColourMark start(*this);
     bool first = true;
     graphics.DrawAsPixels(
         [&](TGPGraphics& band) {
-            if (!first) {
-                for (std::size_t i = 0; i < takes.size(); ++i)
-                    takes[i].Fill->SetWalkState(walks[i]);
-                SharedRandom() = random;
-            }
+            if (!first)
+                start.Restore();
             first = false;
-            DrawElements(band, centres);
+            DrawElements(band, walk);
         },
         MaxBandPixels);
     if (first)
-        SkipElements(std::int64_t(centres.size()));
+        SkipElements(walk.Elements());
 }
 
 namespace {
 std::atomic<bool> PixelsOnVectorPages{true};
+}
+
+std::atomic<std::int64_t> TPatternRepeat::FPainted{0};
+
+std::int64_t TPatternRepeat::ElementsPainted()
+{
+    return FPainted;
 }
 
 void TPatternRepeat::SetPixelsOnVectorPages(bool enabled)
@@ -53,23 +59,22 @@ void TPatternRepeat::SetPixelsOnVectorPages(bool enabled)
     PixelsOnVectorPages = enabled;
 }
 
-bool TPatternRepeat::PaintsAsPixels(const TGPGraphics& graphics, const std::vector<TGPPointF>& centres)
+bool TPatternRepeat::PaintsAsPixels(const TGPGraphics& graphics, const TGridWalk& walk)
 {
-    if (!PixelsOnVectorPages || !graphics.IsVectorDevice() || centres.empty())
+    if (!PixelsOnVectorPages || !graphics.IsVectorDevice() || walk.Empty())
         return false;
     const TShownWorld shown(graphics);
-    if (!shown.Known())
+    TGridArea area;
+    if (!shown.Known() || !ShownGridArea(graphics, ElementReach().Width / 2, area))
         return false;
-    const TGPRectF reach = ElementReach();
-    const auto count =
-        std::count_if(centres.begin(), centres.end(), [&](const TGPPointF& c) { return shown.MeetsAt(reach, c); });
+    const std::int64_t count = walk.CountIn(area);
     const QTransform m = graphics.WorldToPixels();
     const double pixels =
         std::abs(m.m11() * m.m22() - m.m12() * m.m21()) * double(shown.Area().Width) * double(shown.Area().Height);
     return double(count) * ElementVectorBytes() > pixels * VectorBytesPerPixel;
 }
 
-void TPatternRepeat::DrawElements(TGPGraphics& graphics, const std::vector<TGPPointF>& centres)
+void TPatternRepeat::DrawElements(TGPGraphics& graphics, const TGridWalk& walk)
 {
     // A fine grid on a large field has a hundred thousand elements and more, of which the device
     // may show a few: those that cannot reach what it shows are left out, their colours taken as
@@ -77,8 +82,13 @@ void TPatternRepeat::DrawElements(TGPGraphics& graphics, const std::vector<TGPPo
     // So are those wholly outside a clip of one convex outline (the corners of the grid round an
     // elliptic or turned field): the clip leaves their pixels out, however they are drawn.
     constexpr double ClipMargin = 4; // pixels: what a smooth edge reaches, and more
-    const TShownWorld shown(graphics);
     const TGPRectF reach = ElementReach();
+    const TDrawReach drawing(FDrawReach, reach.Width / 2);
+    TGridArea area;
+    if (!ShownGridArea(graphics, reach.Width / 2, area)) {
+        area.Left = area.Top = -std::numeric_limits<double>::infinity();
+        area.Right = area.Bottom = std::numeric_limits<double>::infinity();
+    }
     std::vector<TColourTake> takes;
     ElementColours(takes);
     const auto skip = [&](std::int64_t count) {
@@ -86,27 +96,28 @@ void TPatternRepeat::DrawElements(TGPGraphics& graphics, const std::vector<TGPPo
             take.Fill->SkipIndices(count * take.Count);
     };
     const auto shows = [&](const TGPPointF& p) {
-        return shown.MeetsAt(reach, p)
-            && !graphics.ClipLeavesOut(TGPRectF{reach.X + p.X, reach.Y + p.Y, reach.Width, reach.Height}, ClipMargin);
+        return !graphics.ClipLeavesOut(TGPRectF{reach.X + p.X, reach.Y + p.Y, reach.Width, reach.Height}, ClipMargin);
     };
     TElementStamps stamps(graphics, *this, reach, takes);
-    stamps.Plan(centres, shows);
+    stamps.Plan(walk, area, shows);
     TGPGraphicsPath path;
     std::int64_t skipped = 0;
-    for (const TGPPointF& p : centres) {
+    walk.Walk(area, skip, [&](float x, float y) {
+        const TGPPointF p{x, y};
         if (!shows(p)) {
             ++skipped;
-            continue;
+            return;
         }
         if (skipped > 0) {
             skip(skipped);
             skipped = 0;
         }
+        ++FPainted;
         if (stamps.Lay(p))
-            continue;
+            return;
         stamps.Flush();
         DrawElement(graphics, path, p);
-    }
+    });
     stamps.Flush();
     if (skipped > 0)
         skip(skipped);
@@ -120,15 +131,54 @@ void TPatternRepeat::SkipElements(std::int64_t count)
         take.Fill->SkipIndices(count * take.Count);
 }
 
-TGPRectF TPatternRepeat::ElementReach()
+namespace {
+
+// The farthest point of the path from the origin.
+double Farthest(const TGPGraphicsPath& path)
+{
+    double radius = 0;
+    for (const TGPPointF& p : path.Points())
+        radius = std::max(radius, std::hypot(double(p.X), double(p.Y)));
+    return radius;
+}
+
+} // namespace
+
+TGPRectF TPatternRepeat::OutlineReach()
 {
     // The elements are drawn turned about their centres (the petals and circles of a ring): the
-    // farthest point of the outline from the centre, at any turn.
+    // farthest point of the outline from the centre, at any turn (the control points of its
+    // curves hold them).
     TGPGraphicsPath outline;
     AddElementPath(TGPPointF{0, 0}, outline);
-    double radius = 0;
-    for (const TGPPointF& p : outline.Points())
-        radius = std::max(radius, std::hypot(double(p.X), double(p.Y)));
-    const float r = float(radius) + ElementPenReach();
+    const auto r = float(Farthest(outline));
+    return TGPRectF{-r, -r, 2 * r, 2 * r};
+}
+
+TGPRectF TPatternRepeat::ElementReach()
+{
+    double radius = OutlineReach().Width / 2;
+    // Each pen reaches as far as its stroke does: the stroke's own outline (its joins, miters up
+    // to their limit, caps and dashes), flattened within a small part of its size.
+    std::vector<TStrokedPart> parts;
+    ElementStrokes(parts);
+    for (const TStrokedPart& part : parts) {
+        if (!part.Path)
+            continue;
+        const double along = Farthest(*part.Path);
+        radius = std::max(radius, along);
+        if (!part.Pen)
+            continue;
+        const double width = std::max(double(part.Pen->GetWidth()), 1.0);
+        const double flatness = std::max((along + width) * 1e-3, 1e-3);
+        TGPGraphicsPath stroke(*part.Path);
+        if (stroke.Widen(part.Pen, nullptr, float(flatness)) != TStatus::Ok) {
+            // Not told: as far as a pen can reach.
+            radius = std::max(radius, along + double(PenReach(part.Pen)));
+            continue;
+        }
+        radius = std::max(radius, Farthest(stroke) + flatness);
+    }
+    const auto r = float(radius);
     return TGPRectF{-r, -r, 2 * r, 2 * r};
 }

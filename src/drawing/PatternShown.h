@@ -9,6 +9,8 @@
 // A graphics whose shown area cannot be told shows everything: every test then says "meets".
 #include "platform/gdiplus/GpTypes.h"
 
+struct TGridArea;
+
 class TGPGraphics;
 class TGPGraphicsPath;
 class TGPPen;
@@ -36,6 +38,12 @@ private:
     bool FKnown = false;
     TGPRectF FArea;
 };
+
+// Where the centres of a grid's elements that reach no farther than reach (world units, every way)
+// about them can meet what the graphics shows: the shown area grown by reach, and where the device
+// is turned against the world, the device's shown pixels grown by two, turned back into the world
+// and grown by reach. False (area left as it is) when what shows cannot be told.
+bool ShownGridArea(const TGPGraphics& graphics, float reach, TGridArea& area);
 
 // How far the stroke of a pen reaches beyond its path, in world units: half its width times the
 // larger of its miter limit and 2 (square caps reach the square root of 2, miters at most the

@@ -3,6 +3,7 @@
 #include "drawing/PaintValues.h"
 #include "drawing/PatternFills.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_set>
 
@@ -254,22 +256,26 @@ void TElementStamps::PositionKey(const TGPPointF& centre, QPointF& p, std::int64
     down = iy << 32 | orders(centre.Y + FReach.Y, centre.Y + FReach.Y + FReach.Height);
 }
 
-void TElementStamps::Plan(const std::vector<TGPPointF>& centres, const std::function<bool(const TGPPointF&)>& shows)
+void TElementStamps::Plan(const TGridWalk& walk, const TGridArea& area,
+                          const std::function<bool(const TGPPointF&)>& shows)
 {
     if (!FEnabled)
         return;
     std::unordered_set<std::int64_t> across, down;
     double laid = 0;
-    for (const TGPPointF& c : centres) {
-        if (!shows(c))
-            continue;
-        QPointF p;
-        std::int64_t a = 0, d = 0;
-        PositionKey(c, p, a, d);
-        across.insert(a);
-        down.insert(d);
-        ++laid;
-    }
+    walk.Walk(
+        area, [](std::int64_t) {},
+        [&](float x, float y) {
+            const TGPPointF c{x, y};
+            if (!shows(c))
+                return;
+            QPointF p;
+            std::int64_t a = 0, d = 0;
+            PositionKey(c, p, a, d);
+            across.insert(a);
+            down.insert(d);
+            ++laid;
+        });
     if (double(across.size()) * double(down.size()) * FColourStates * MinShare > laid)
         FEnabled = false;
 }
@@ -324,7 +330,7 @@ bool TElementStamps::Lay(const TGPPointF& centre)
         TakeColours();
     } else {
         // Drawn at the element's own position: those of its phase lie within rounding of it.
-        stamp = &Make(centre, QPoint(int(bx) - FAnchor, int(by) - FAnchor), std::move(FKey));
+        stamp = Make(centre, QPoint(int(bx) - FAnchor, int(by) - FAnchor), std::move(FKey));
         FKey = std::vector<std::int32_t>();
         ++FMadeHere;
     }
@@ -333,7 +339,7 @@ bool TElementStamps::Lay(const TGPPointF& centre)
     // each element a phase of its own: stamps then cost more than they save.
     if (++FLaidHere >= MinLaidToJudge && FMadeHere * 2 > FLaidHere)
         FEnabled = false;
-    if (!stamp->Picture.isNull()) {
+    if (stamp && !stamp->Picture.isNull()) {
         FWaiting.push_back(stamp->Picture);
         FWaitingAt.push_back(QPoint(int(bx) - FAnchor, int(by) - FAnchor) + stamp->Offset);
         if (FWaiting.size() >= 4096)
@@ -348,7 +354,7 @@ void TElementStamps::TakeColours()
         take.Fill->SkipIndices(take.Count);
 }
 
-const TElementStamps::TStamp& TElementStamps::Make(const TGPPointF& centre, const QPoint& corner,
+const TElementStamps::TStamp* TElementStamps::Make(const TGPPointF& centre, const QPoint& corner,
                                                    std::vector<std::int32_t>&& key)
 {
     // The element drawn by its own drawing in the device's coordinates, onto the scratch picture
@@ -385,7 +391,21 @@ const TElementStamps::TStamp& TElementStamps::Make(const TGPPointF& centre, cons
     }
     TStamp stamp;
     if (right >= left) {
-        stamp.Picture = FScratch.copy(QRect(QPoint(left, top), QPoint(right, bottom)));
+        stamp.Picture = GpPictureMemory::NewPicture(right - left + 1, bottom - top + 1, FScratch.format());
+        if (stamp.Picture.isNull()) {
+            // No memory for the stamp: the element goes on the device from the scratch picture
+            // (after the stamps that wait), and the next one of its phase is stamped anew.
+            Flush();
+            const QImage* scratch = &FScratch;
+            FGraphics.DrawPixelImages(&scratch, &corner, 1);
+            return nullptr;
+        }
+        stamp.Picture.setDotsPerMeterX(FScratch.dotsPerMeterX());
+        stamp.Picture.setDotsPerMeterY(FScratch.dotsPerMeterY());
+        const int depth = FScratch.depth() / 8;
+        for (int y = top; y <= bottom; ++y)
+            std::memcpy(stamp.Picture.scanLine(y - top), FScratch.constScanLine(y) + std::size_t(left) * depth,
+                        std::size_t(right - left + 1) * depth);
         stamp.Offset = QPoint(left, top);
     }
     const std::size_t bytes = std::size_t(stamp.Picture.sizeInBytes()) + key.size() * 4 + 64;
@@ -396,7 +416,7 @@ const TElementStamps::TStamp& TElementStamps::Make(const TGPPointF& centre, cons
         FBytes = 0;
     }
     FBytes += bytes;
-    return FCache.emplace(std::move(key), std::move(stamp)).first->second;
+    return &FCache.emplace(std::move(key), std::move(stamp)).first->second;
 }
 
 void TElementStamps::Flush()

@@ -59,10 +59,10 @@ public:
 
     // Whether the grid is stamped on this graphics at all.
     bool Enabled() const { return FEnabled; }
-    // Looks at the elements the drawing will lay (those of the centres that shows accepts): when
+    // Looks at the elements the drawing will lay (those of the walk in area that shows accepts): when
     // they would share their stamps too little to pay for them (fewer than MinShare elements a
     // stamp), the grid is drawn instead.
-    void Plan(const std::vector<TGPPointF>& centres, const std::function<bool(const TGPPointF&)>& shows);
+    void Plan(const TGridWalk& walk, const TGridArea& area, const std::function<bool(const TGPPointF&)>& shows);
     // Lays the element at centre as a stamp, its colours taken from the walks as drawing it
     // takes them; false when it is to be drawn (call Flush first).
     bool Lay(const TGPPointF& centre);
@@ -100,7 +100,9 @@ private:
     // The phase of the element at centre on the device (to 1/Phases of a pixel) and the orders of
     // magnitude of its extent, across and down; p gets its position in pixels.
     void PositionKey(const TGPPointF& centre, QPointF& p, std::int64_t& across, std::int64_t& down) const;
-    const TStamp& Make(const TGPPointF& centre, const QPoint& corner, std::vector<std::int32_t>&& key);
+    // The stamp of the element at centre, drawn from corner on, kept under key; nullptr when there is
+    // no memory for it (the element is then laid as drawn).
+    const TStamp* Make(const TGPPointF& centre, const QPoint& corner, std::vector<std::int32_t>&& key);
     void TakeColours();
 
     TGPGraphics& FGraphics;

@@ -69,16 +69,23 @@ TPatternPtr MakeOfKind(int kind, Make make)
 }
 
 // The square about c that holds the path turned about c at any angle and the pen's stroke along
-// it, with two device pixels to spare.
-TGPRectF RingSquare(const TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPPointF& c, const TGPPen* pen)
+// it, with two device pixels to spare: as far as the element reaches (reach, when known, else as
+// far as the pen can reach).
+TGPRectF RingSquare(const TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPPointF& c, const TGPPen* pen,
+                    float reach)
 {
     double radius = 0;
-    for (const TGPPointF& p : path.Points())
-        radius = std::max(radius, std::hypot(double(p.X) - c.X, double(p.Y) - c.Y));
+    if (reach >= 0) {
+        radius = reach;
+    } else {
+        for (const TGPPointF& p : path.Points())
+            radius = std::max(radius, std::hypot(double(p.X) - c.X, double(p.Y) - c.Y));
+        radius += PenReach(pen);
+    }
     const QTransform m = graphics.WorldToPixels();
     const double perUnit = std::min(std::hypot(m.m11(), m.m12()), std::hypot(m.m21(), m.m22()));
     const double spare = perUnit > 0 && std::isfinite(perUnit) ? 2 / perUnit : 0;
-    const float r = float(radius + PenReach(pen) + spare + 1);
+    const float r = float(radius + spare + 1);
     return TGPRectF{c.X - r, c.Y - r, 2 * r, 2 * r};
 }
 
@@ -103,7 +110,7 @@ bool CutsCleanly(const TGPGraphics& graphics, const TGPRectF& square)
 // With an opaque fill the last copy leaves the first one's area out, so that the ring closes
 // evenly.
 void DrawRing(TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPPointF& c, int count, float angle,
-              TPatternFill& fill, const TGPRectF& fillRect, bool differ, const TGPExtPen* pen)
+              TPatternFill& fill, const TGPRectF& fillRect, bool differ, const TGPExtPen* pen, float reach)
 {
     const TGPBrush* brush = differ ? nullptr : fill.NextBrush();
     const float step = 360.0f / float(count);
@@ -114,7 +121,7 @@ void DrawRing(TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPPoint
         if (i == count - 1 && opaque && count > 1) {
             // The clip that leaves the first copy out is kept to the ring's square: a clip as
             // large as the field would be laid out over all of it for this one copy.
-            const TGPRectF square = RingSquare(graphics, path, c, pen);
+            const TGPRectF square = RingSquare(graphics, path, c, pen, reach);
             if (CutsCleanly(graphics, square))
                 graphics.IntersectClip(square);
             RotateTransformAt(graphics, c, -(angle + 90));
@@ -179,11 +186,6 @@ double RingElementBytes(TPatternRepeat& element, int count, const TPatternFill& 
     count = std::max(count, 0);
     const int gradients = (ring.Kind == pfkGradient ? count : 0) + (centre.Kind == pfkGradient ? 1 : 0);
     return VectorBytes(outline.GetPointCount(), count + 1, gradients, stroked);
-}
-
-float LargerPenReach(const TGPPen* a, const TGPPen* b)
-{
-    return std::max(PenReach(a), PenReach(b));
 }
 
 } // namespace
@@ -265,91 +267,65 @@ void TPatternRepeat::Assign(const TPatternBasic& source)
     }
 }
 
-std::vector<TGPPointF> TPatternRepeat::GridPoints(const TGPRectF& rect) const
+TGridWalk TPatternRepeat::Walk(const TGPRectF& rect) const
 {
-    std::vector<TGPPointF> points;
     const TGPRectF cell = GetElementSize();
-    const float w = cell.Width, h = cell.Height;
-    const float sx = DeltaX + w, sy = DeltaY + h;
-    if (!UsableArea(rect) || !(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy))
-        return points;
-    const float x0 = rect.X + w / 2, x1 = x0 - sx, y0 = rect.Y + h / 2;
-    const float xEnd = rect.X + rect.Width + sx, yEnd = rect.Y + rect.Height + sy;
-    const float colStep = Stagger ? 2 * sx : sx;
-    // Refuse a grid of absurd size before walking it.
-    const double cols = (double(xEnd) - double(std::min(x0, x1) + OffsetX)) / double(colStep) + 2;
-    const double rows = (double(yEnd) - double(y0 + OffsetY)) / double(sy) + 2;
-    if (cols > 0 && rows > 0 && cols * rows > double(MaxElements))
-        return points;
-    int row = 0;
-    for (float y = y0 + OffsetY; y < yEnd; y += sy, ++row) {
-        const float xs = (Stagger && (row & 1)) ? x1 + OffsetX : x0 + OffsetX;
-        for (float x = xs; x < xEnd; x += colStep) {
-            points.push_back(TGPPointF{x, y});
-            if (x + colStep == x || std::int64_t(points.size()) >= MaxElements)
-                return points;
-        }
-        if (y + sy == y)
-            break;
-    }
-    return points;
+    return TGridWalk(cell.Width, cell.Height, OffsetX, OffsetY, DeltaX, DeltaY, Stagger, rect);
 }
 
 void TPatternRepeat::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect, const TFillBasic& fill)
 {
-    const std::vector<TGPPointF> centres = GridPoints(rect);
-    if (centres.empty())
+    const TGridWalk walk = Walk(rect);
+    if (walk.Empty())
         return;
+    // Elements finer than the device's pixels: the fill at the share of the area they cover.
+    if (DenseOn(graphics, walk)) {
+        PaintDenseWithFill(graphics, walk, rect, fill);
+        return;
+    }
     // The elements' area is the fill's mask: each element's outline made once and stamped where
     // the device shows it, never one path of them all.
     TGPGraphicsPath element(TFillMode::Alternate);
     AddElementPath(TGPPointF{0, 0}, element);
-    if (element.GetPointCount() == 0
-        || graphics.PaintThroughCopies(
+    if (element.GetPointCount() == 0)
+        return;
+    const TGPRectF reach = OutlineReach();
+    const std::vector<TGPPointF> centres = ShownCentres(graphics, walk, reach.Width / 2);
+    if (centres.empty())
+        return;
+    FPainted += std::int64_t(centres.size());
+    if (graphics.PaintThroughCopies(
             element, centres, rect, [&](TGPGraphics& band) { fill.Paint(band, rect); },
             [&](std::size_t i, TGPGraphicsPath& copy) { AddElementPath(centres[i], copy); }))
         return;
     // Where the device takes the area better as a clip (a vector page, with few elements).
     TGPGraphicsPath path(TFillMode::Alternate);
-    AddShownElements(graphics, centres, path);
+    path.Reserve(int(std::min<std::size_t>(centres.size() * std::size_t(element.GetPointCount()), 1 << 28)));
+    for (const TGPPointF& c : centres)
+        AddElementPath(c, path);
     if (path.GetPointCount() == 0)
         return;
     fill.FillPath(graphics, rect, path);
 }
 
-int TPatternRepeat::AddShownElements(const TGPGraphics& graphics, const std::vector<TGPPointF>& centres,
-                                     TGPGraphicsPath& path)
+std::vector<TGPPointF> TPatternRepeat::ShownCentres(const TGPGraphics& graphics, const TGridWalk& walk,
+                                                    float reach) const
 {
-    if (centres.empty())
-        return 0;
-    // A fine grid on a large field has a hundred thousand elements and more, of which the device
-    // may show a few: those that cannot reach what it shows add nothing to the area there
-    // (whatever they overlap) and are left out. Where one can reach, the element at the origin
-    // moved to its centre tells.
-    TGPGraphicsPath element(TFillMode::Alternate);
-    AddElementPath(TGPPointF{0, 0}, element);
-    if (element.GetPointCount() == 0)
-        return 0;
-    float left = element.Points().front().X, right = left, top = element.Points().front().Y, bottom = top;
-    for (const TGPPointF& p : element.Points()) {
-        left = std::min(left, p.X);
-        right = std::max(right, p.X);
-        top = std::min(top, p.Y);
-        bottom = std::max(bottom, p.Y);
+    std::vector<TGPPointF> centres;
+    TGridArea area;
+    if (!ShownGridArea(graphics, reach, area)) {
+        // What shows cannot be told: every element.
+        area.Left = area.Top = -std::numeric_limits<double>::infinity();
+        area.Right = area.Bottom = std::numeric_limits<double>::infinity();
     }
-    TGPRectF shown;
-    const bool culled = VisibleWorld(graphics, shown);
-    const auto reaches = [&](const TGPPointF& c) {
-        return !culled
-            || (c.X + right >= shown.X && c.X + left <= shown.X + shown.Width && c.Y + bottom >= shown.Y
-                && c.Y + top <= shown.Y + shown.Height);
-    };
-    const auto added = std::count_if(centres.begin(), centres.end(), reaches);
-    path.Reserve(int(added) * element.GetPointCount());
-    for (const TGPPointF& c : centres)
-        if (reaches(c))
-            AddElementPath(c, path);
-    return int(added);
+    const std::int64_t count = walk.CountIn(area);
+    centres.reserve(std::size_t(std::max<std::int64_t>(count, 0)));
+    walk.Walk(
+        area, [](std::int64_t) {},
+        [&](float x, float y) {
+            centres.push_back(TGPPointF{x, y});
+        });
+    return centres;
 }
 
 void TPatternRepeat::ReadGrid(TReader& reader)
@@ -472,7 +448,7 @@ void TPatternFlower::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, c
         path.Reset();
         AddPetalPath(petal, c, path, 0);
         DrawRing(graphics, path, c, PetalCount, Angle, *PetalFill,
-                 InflatedRectF(petal, PetalLength / 10, PetalWidth / 10), PetalsDiffer, FPetalPen.get());
+                 InflatedRectF(petal, PetalLength / 10, PetalWidth / 10), PetalsDiffer, FPetalPen.get(), FDrawReach);
     }
     const TGPRectF centre{c.X - Radius, c.Y - Radius, 2 * Radius, 2 * Radius};
     path.Reset();
@@ -505,9 +481,17 @@ double TPatternFlower::ElementVectorBytes()
     return RingElementBytes(*this, PetalCount, *PetalFill, *CenterFill, FPetalPen || FCenterPen);
 }
 
-float TPatternFlower::ElementPenReach() const
+void TPatternFlower::ElementStrokes(std::vector<TStrokedPart>& parts)
 {
-    return LargerPenReach(FCenterPen.get(), FPetalPen.get());
+    const TGPPointF c{0, 0};
+    if (PetalCount >= 1) {
+        auto petal = std::make_unique<TGPGraphicsPath>();
+        AddPetalPath(PetalRect(c), c, *petal, 0);
+        parts.push_back({std::move(petal), FPetalPen.get()});
+    }
+    auto centre = std::make_unique<TGPGraphicsPath>();
+    centre->AddEllipse(TGPRectF{-Radius, -Radius, 2 * Radius, 2 * Radius});
+    parts.push_back({std::move(centre), FCenterPen.get()});
 }
 
 void TPatternFlower::Draw(TGPGraphics& graphics, const TGPRectF& rect)
@@ -750,9 +734,11 @@ double TPatternStar::ElementVectorBytes()
     return VectorBytes(outline.GetPointCount(), 1, gradient ? 1 : 0, FPen != nullptr);
 }
 
-float TPatternStar::ElementPenReach() const
+void TPatternStar::ElementStrokes(std::vector<TStrokedPart>& parts)
 {
-    return PenReach(FPen.get());
+    auto outline = std::make_unique<TGPGraphicsPath>();
+    AddElementPath(TGPPointF{0, 0}, *outline);
+    parts.push_back({std::move(outline), FPen.get()});
 }
 
 void TPatternStar::Draw(TGPGraphics& graphics, const TGPRectF& rect)
@@ -858,7 +844,7 @@ void TPatternCircles::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, 
         path.Reset();
         path.AddEllipse(outer);
         DrawRing(graphics, path, c, OuterCount, OuterAngle, *OuterFill, InflatedRectF(outer, r2 / 10, r2 / 10),
-                 CirclesDiffer, FOuterPen.get());
+                 CirclesDiffer, FOuterPen.get(), FDrawReach);
     }
     const TGPRectF inner{c.X - r, c.Y - r, 2 * r, 2 * r};
     path.Reset();
@@ -889,9 +875,17 @@ double TPatternCircles::ElementVectorBytes()
     return RingElementBytes(*this, OuterCount, *OuterFill, *InnerFill, FInnerPen || FOuterPen);
 }
 
-float TPatternCircles::ElementPenReach() const
+void TPatternCircles::ElementStrokes(std::vector<TStrokedPart>& parts)
 {
-    return LargerPenReach(FInnerPen.get(), FOuterPen.get());
+    const float r = InnerRadius, r2 = OuterRadius, e = OuterDistance;
+    if (OuterCount >= 1) {
+        auto outer = std::make_unique<TGPGraphicsPath>();
+        outer->AddEllipse(TGPRectF{r + e, -r2, 2 * r2, 2 * r2});
+        parts.push_back({std::move(outer), FOuterPen.get()});
+    }
+    auto inner = std::make_unique<TGPGraphicsPath>();
+    inner->AddEllipse(TGPRectF{-r, -r, 2 * r, 2 * r});
+    parts.push_back({std::move(inner), FInnerPen.get()});
 }
 
 void TPatternCircles::Draw(TGPGraphics& graphics, const TGPRectF& rect)

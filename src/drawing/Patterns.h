@@ -8,8 +8,10 @@
 // Reading keeps every value within the range the pattern designer offers, so that a damaged
 // record can neither stall a drawing walk nor ask for a giant texture.
 #include "drawing/ColorStuff.h"
+#include "drawing/PatternGridWalk.h"
 #include "platform/gdiplus/GpTypes.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,6 +22,7 @@ class TGPBrush;
 class TGPExtPen;
 class TGPGraphics;
 class TGPGraphicsPath;
+class TGPPen;
 class TGPTextureBrush;
 class TLineStyle;
 class TPatternFill;
@@ -102,13 +105,12 @@ public:
     // The cell of one element, at the origin.
     virtual TGPRectF GetElementSize() const = 0;
 
-    // The grid centres inside rect (one step beyond the right and bottom edges). Empty when a
-    // step is not positive or the grid would hold more than MaxElements.
-    std::vector<TGPPointF> GridPoints(const TGPRectF& rect) const;
-    // Appends the outlines of the elements at the centres that can reach what the graphics
-    // shows (all of them when it cannot tell); returns how many.
-    int AddShownElements(const TGPGraphics& graphics, const std::vector<TGPPointF>& centres, TGPGraphicsPath& path);
-    static constexpr std::int64_t MaxElements = 200000;
+    // The walk of the grid's centres over rect (one step beyond its right and bottom edges): any
+    // number of them, none when a step is not positive.
+    TGridWalk Walk(const TGPRectF& rect) const;
+    // The centres of the elements of the walk that can reach what the graphics shows, each
+    // reaching no farther than reach about it (all of them when the graphics cannot tell).
+    std::vector<TGPPointF> ShownCentres(const TGPGraphics& graphics, const TGridWalk& walk, float reach) const;
 
     // What the drawing of one element takes of the colour walks: of each fill in turn, how many
     // indices (calls of NextBrush or NextColor), and whether the colours they give show (a colour
@@ -137,13 +139,19 @@ public:
     static constexpr double VectorBytesPerPixel = 1;
     static constexpr std::int64_t MaxBandPixels = 8 << 20;
     // Whether the elements the graphics shows go to it as pixels (see VectorBytesPerPixel).
-    bool PaintsAsPixels(const TGPGraphics& graphics, const std::vector<TGPPointF>& centres);
+    bool PaintsAsPixels(const TGPGraphics& graphics, const TGridWalk& walk);
     // For tests: vector pages get every element as vectors (off) or as the budget says (on).
     static void SetPixelsOnVectorPages(bool enabled);
+    // The elements painted since the program started (drawn, stamped, given to a second fill's
+    // area, or painted as the average of elements finer than the device's pixels), for tests and
+    // benchmarks that must see a grid painted.
+    static std::int64_t ElementsPainted();
     // What the drawing of an element can reach about its centre (at the origin): its outline at
-    // every turn it is drawn at, and its pens' strokes. Valid while the pens of a drawing are
-    // made (from Draw on).
+    // every turn it is drawn at, and its pens' strokes as they are (joins and miters included).
+    // Valid while the pens of a drawing are made (from Draw on).
     TGPRectF ElementReach();
+    // What the outline of an element reaches about its centre at every turn (no pen).
+    TGPRectF OutlineReach();
 
     float OffsetX = 0, OffsetY = 0; // -1000..1000
     float DeltaX = 0, DeltaY = 0;   // -1000..1000
@@ -151,11 +159,46 @@ public:
 
 protected:
     using TPatternBasic::TPatternBasic;
-    // How far the pens of the drawing reach beyond the outline (PenReach of the largest).
-    virtual float ElementPenReach() const = 0;
-    // The elements at the centres that can reach what the graphics shows, their colours taken
-    // for those that cannot; small ones stamped on a raster device.
-    void DrawElements(TGPGraphics& graphics, const std::vector<TGPPointF>& centres);
+    // The parts of an element that a pen strokes, each laid out about the origin at the angle 0
+    // (a ring's copies are turned about the origin), with its pen (null: not stroked). Valid while
+    // the pens of a drawing are made.
+    struct TStrokedPart {
+        std::unique_ptr<TGPGraphicsPath> Path;
+        const TGPPen* Pen = nullptr;
+    };
+    virtual void ElementStrokes(std::vector<TStrokedPart>& parts) = 0;
+    // The elements of the walk that can reach what the graphics shows, their colours taken for
+    // those that cannot; small ones stamped on a raster device.
+    void DrawElements(TGPGraphics& graphics, const TGridWalk& walk);
+    // Whether the grid's elements lie finer than the device's pixels (its steps at most
+    // MaxDenseStep pixels each way): there the grid is painted as the eye sees it, its average
+    // over a period (PatternGridDense.cpp).
+    bool DenseOn(const TGPGraphics& graphics, const TGridWalk& walk) const;
+    static constexpr double MaxDenseStep = 0.5;
+    // The grid's elements painted as their average colour over a period where they lie.
+    void DrawDense(TGPGraphics& graphics, const TGridWalk& walk);
+    // The fill painted at the share of each period the elements' area (by the alternate rule) takes.
+    void PaintDenseWithFill(TGPGraphics& graphics, const TGridWalk& walk, const TGPRectF& rect, const TFillBasic& fill);
+    // Counts the elements whose centres lie in area as painted.
+    void CountPainted(const TGridWalk& walk, const TGPRectF& area);
+    // The average of one period of the grid, premultiplied (red, green, blue, alpha in 0..1): of its
+    // elements as drawn, or of their area by the alternate rule (outlines) in opaque white.
+    void PeriodAverage(const TGridWalk& walk, bool outlines, double (&rgba)[4]);
+    static std::atomic<std::int64_t> FPainted;
+    // How far an element drawn now reaches about its centre (the radius of ElementReach), or -1
+    // outside a drawing: the square a ring's last copy keeps its clip to.
+    float FDrawReach = -1;
+    // Sets FDrawReach for a drawing and back to -1 after it.
+    class TDrawReach {
+    public:
+        TDrawReach(float& target, float reach) : FTarget(target) { FTarget = reach; }
+        ~TDrawReach() { FTarget = -1; }
+        TDrawReach(const TDrawReach&) = delete;
+        TDrawReach& operator=(const TDrawReach&) = delete;
+
+    private:
+        float& FTarget;
+    };
     void ReadGrid(TReader& reader);
     void WriteGrid(TWriter& writer) const;
 };
@@ -192,7 +235,7 @@ public:
     bool PetalsDiffer = false;
 
 protected:
-    float ElementPenReach() const override;
+    void ElementStrokes(std::vector<TStrokedPart>& parts) override;
 
 private:
     TGPRectF PetalRect(const TGPPointF& centre) const;
@@ -234,7 +277,7 @@ public:
     ARGB InnerColor = 0xFFFFFFFF;
 
 protected:
-    float ElementPenReach() const override;
+    void ElementStrokes(std::vector<TStrokedPart>& parts) override;
 
 private:
     void UpdateElementSize();
@@ -282,7 +325,7 @@ public:
     bool CirclesDiffer = false;
 
 protected:
-    float ElementPenReach() const override;
+    void ElementStrokes(std::vector<TStrokedPart>& parts) override;
 
 private:
     std::unique_ptr<TGPExtPen> FInnerPen, FOuterPen;

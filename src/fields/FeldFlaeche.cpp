@@ -98,6 +98,15 @@ void TFeldFlaeche::Paint(TGPGraphics& graphics)
         PaintArea(graphics, PaintRect(), GetDisplayAngle());
 }
 
+TGPRectF TFeldFlaeche::PaintReach()
+{
+    const TGPRectF reach = TFeldBasis::PaintReach();
+    const float width = FOutlineOn ? FLine->Width : 0;
+    if (!(2 * width > std::min(GetWidth(), GetHeight())))
+        return reach;
+    return InflatedRectF(reach, width, width);
+}
+
 void TFeldFlaeche::PaintArea(TGPGraphics& graphics, const TGPRectF& rect, float angle) const
 {
     TGPRectF fillRect = rect;

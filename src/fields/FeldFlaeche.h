@@ -39,6 +39,8 @@ public:
     // A picture file dropped on the field becomes its fill, switched on.
     void SetFillPicture(const QString& fileName) override;
     void Paint(TGPGraphics& graphics) override;
+    // An outline lies inside the field, but one wider than half the field reaches out of it.
+    TGPRectF PaintReach() override;
     void PrepareSave() override;
     void Assign(const TFeldBasis& source) override;
 

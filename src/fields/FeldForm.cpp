@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -525,6 +526,15 @@ void TFeldForm::Paint(TGPGraphics& graphics)
     }
     DrawForm(graphics, PaintRect());
     TFeldBasis::Paint(graphics);
+}
+
+TGPRectF TFeldForm::PaintReach()
+{
+    const TGPRectF reach = TFeldTextBasis::PaintReach();
+    float grow = OutlineOn() ? 5 * Line().Width : 0;
+    if (BoardLines && std::isfinite(BoardLineThickness))
+        grow += std::fabs(BoardLineThickness);
+    return grow > 0 ? InflatedRectF(reach, grow, grow) : reach;
 }
 
 void TFeldForm::PaintShadow(TGPGraphics& graphics)

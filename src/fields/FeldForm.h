@@ -59,6 +59,9 @@ public:
     // rebuild) turned with the field, dotted green, exclusive-or.
     void DrawEditOutline(bool rebuild = false) override;
     void Paint(TGPGraphics& graphics) override;
+    // The outline follows the form's corners, whose mitred joins reach out of the field by up
+    // to five times the line's width; a board's lines by half theirs.
+    TGPRectF PaintReach() override;
     void Assign(const TFeldBasis& source) override;
 
     // Outline, fill, form and text into R (the drawing rectangle, in BeginPaint's coordinates).

@@ -46,6 +46,8 @@ public:
     void ReadFromReader(TReader& reader) override;
     void WriteToWriter(TWriter& writer) const override;
     void Paint(TGPGraphics& graphics) override;
+    // The object's picture and the caption of an empty one are not kept to the field.
+    TGPRectF PaintReach() override { return UnboundedReach(); }
     // The area field's copy, the object's bytes (an empty source empties the target), stretch
     // and margin.
     void Assign(const TFeldBasis& source) override;

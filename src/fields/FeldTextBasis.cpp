@@ -204,6 +204,16 @@ void TFeldTextBasis::Paint(TGPGraphics& graphics)
     PaintText(graphics, PaintRect(), content);
 }
 
+TGPRectF TFeldTextBasis::PaintReach()
+{
+    const TGPRectF reach = TFeldFlaeche::PaintReach();
+    // A field of no width or height has no area to keep its text in.
+    const TGPRectF& field = FieldRect();
+    if (FEffects->TextBackground != tbNone || !FLayout->ClipsToField() || !(field.Width > 0) || !(field.Height > 0))
+        return UnboundedReach();
+    return reach;
+}
+
 // --- text-path editing ---------------------------------------------------------------------------------------
 
 double TFeldTextBasis::ViewZoom() const

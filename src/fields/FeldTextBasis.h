@@ -56,6 +56,9 @@ public:
     void TextPathMouseMove(const TPoint& point) override;
     // The area field's paint, then the text (or, in the draft view, the type name).
     void Paint(TGPGraphics& graphics) override;
+    // Text stays inside the field, but a text background, text that fills a shape and the text
+    // of a field of no size do not.
+    TGPRectF PaintReach() override;
     void ResetTextCache() override;
     void PrepareSave() override;
     void ReadFromReader(TReader& reader) override;

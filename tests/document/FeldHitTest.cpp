@@ -439,7 +439,37 @@ TEST_F(FeldHit, TreeNode)
     f.MarkSelectedNode(true);
     EXPECT_TRUE(node.Selected);
     EXPECT_EQ(node.Image, SelectedNodeImage);
-    EXPECT_EQ(FView.Invalidated.size(), 1u);
+    // The places of the eight marks are repainted, not the field: the corners and the middles
+    // of the edges (the view adds the room the marks take).
+    ASSERT_EQ(FView.Invalidated.size(), 8u);
+    const std::array<TGPPointF, 8> points = f.MarkPoints();
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(FView.Invalidated[i].X, points[i].X);
+        EXPECT_EQ(FView.Invalidated[i].Y, points[i].Y);
+        EXPECT_EQ(FView.Invalidated[i].Width, 0);
+    }
+    EXPECT_EQ(points[0].X, f.FieldRect().X);
+    EXPECT_EQ(points[3].Y, f.FieldRect().Y + f.FieldRect().Height / 2);
+    // Once the marks are drawn, their own rectangles are what a deselect repaints.
+    FView.Drawable = true;
+    f.ShowSelectionMarks();
+    FView.Invalidated.clear();
+    f.Deselect();
+    ASSERT_EQ(FView.Invalidated.size(), 8u);
+    for (int slot = 1; slot <= 8; ++slot) {
+        const TRect& h = f.HandleRect(slot);
+        EXPECT_EQ(FView.Invalidated[size_t(slot - 1)],
+                  (TGPRectF{float(h.Left), float(h.Top), float(h.Right - h.Left), float(h.Bottom - h.Top)}));
+    }
+    // Moved while not selected, the field shows its marks at their new places when selected
+    // again, not where they were drawn last.
+    f.MoveBy(200, 100);
+    FView.Invalidated.clear();
+    f.MarkSelectedNode(true);
+    ASSERT_EQ(FView.Invalidated.size(), 8u);
+    const std::array<TGPPointF, 8> moved = f.MarkPoints();
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(FView.Invalidated[i], (TGPRectF{moved[i].X, moved[i].Y, 0, 0}));
     Field form(Area(), TGPPointF{10, 10}, 60, 30, nullptr, ftForm);
     EXPECT_EQ(form.TreeNodeText(), "Form: 1,0 / 1,0");
     f.SetTreeNode(nullptr);

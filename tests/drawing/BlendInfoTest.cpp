@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <functional>
+#include <new>
 #include <set>
 #include <string>
 
@@ -707,23 +708,32 @@ TEST(BlendInfo, ConicWedgesMeetWithoutSeamsOnAPdfPage)
 }
 
 // A conic blend whose picture passes the band bound is made in bands of rows that meet without a
-// seam: the same pixels as in one picture. Without memory for even a small band it is painted as
-// the plain wedges, as where the device has no smoothing: never nothing.
+// seam: the same pixels as in one picture. Where memory runs out the paint ends saying so, the
+// bands laid before as they are, the rows after them untouched; without memory for even a small
+// band it lays nothing.
 TEST(BlendInfo, ConicPictureInBandsOrWithoutMemory)
 {
-    const auto paint = [](TSmoothingMode smoothing) {
-        return PaintTargets::RenderGraphics(
-            220, 180,
-            [&](TGPGraphics& g) {
-                g.SetSmoothingMode(smoothing);
-                g.TranslateTransform(110, 90);
-                g.RotateTransform(45);
-                g.TranslateTransform(-100, -70);
-                TGPGraphicsPath ellipse;
-                ellipse.AddEllipse(TGPRectF{0, 0, 200, 140});
-                PaintBlendInfoPath(g, ellipse, TGPRectF{0, 0, 200, 140}, TBlendInfo(bfConic, 0xFF800000, 0xC00000C0));
-            },
-            false);
+    const auto paintOn = [](QImage& image, TSmoothingMode smoothing) {
+        QPainter painter(&image);
+        TGPGraphics g(&painter);
+        g.SetPageUnit(TUnit::Pixel);
+        g.SetSmoothingMode(smoothing);
+        g.TranslateTransform(110, 90);
+        g.RotateTransform(45);
+        g.TranslateTransform(-100, -70);
+        TGPGraphicsPath ellipse;
+        ellipse.AddEllipse(TGPRectF{0, 0, 200, 140});
+        PaintBlendInfoPath(g, ellipse, TGPRectF{0, 0, 200, 140}, TBlendInfo(bfConic, 0xFF800000, 0xC00000C0));
+    };
+    const auto blank = [] {
+        QImage image(220, 180, QImage::Format_ARGB32_Premultiplied);
+        image.fill(0xFFFFFFFF);
+        return image;
+    };
+    const auto paint = [&](TSmoothingMode smoothing) {
+        QImage image = blank();
+        paintOn(image, smoothing);
+        return image;
     };
     const QImage whole = paint(TSmoothingMode::AntiAlias);
     const QImage plain = paint(TSmoothingMode::HighSpeed);
@@ -735,14 +745,27 @@ TEST(BlendInfo, ConicPictureInBandsOrWithoutMemory)
         const auto diff = TestSupport::CompareImages(paint(TSmoothingMode::AntiAlias), whole, 0);
         EXPECT_EQ(diff.differingPixels, 0) << "bands of " << band << " pixels: up to " << diff.maxChannelDelta;
     }
-    {
-        // Memory for a few bands of 50 rows, then none: the rest as plain wedges.
-        const GpPictureMemory::TScopedLimits scoped({220 * 50, 220 * 50 * 4});
-        const auto diff = TestSupport::CompareImages(paint(TSmoothingMode::AntiAlias), whole, 2);
-        EXPECT_EQ(diff.differingPixels, 0);
+    // Bands of 25 rows; memory for two, then none.
+    const GpPictureMemory::TScopedLimits scoped({220 * 50, INT64_MAX});
+    for (const std::int64_t laid : {2, 0}) {
+        SCOPED_TRACE(std::to_string(laid) + " bands laid");
+        QImage banded = blank();
+        {
+            const GpPictureMemory::TScopedBudget budget(laid + 1, true);
+            EXPECT_THROW(paintOn(banded, TSmoothingMode::AntiAlias), std::bad_alloc);
+            EXPECT_GT(budget.Refused(), 0);
+        }
+        int inked = 0, changed = 0;
+        for (int y = 0; y < banded.height(); ++y)
+            for (int x = 0; x < banded.width(); ++x) {
+                // Each pixel as the whole paint has it, or untouched.
+                const QRgb p = banded.pixel(x, y);
+                inked += p != 0xFFFFFFFF;
+                changed += p != 0xFFFFFFFF && p != whole.pixel(x, y);
+            }
+        EXPECT_EQ(changed, 0);
+        EXPECT_EQ(inked > 0, laid > 0);
     }
-    const GpPictureMemory::TScopedLimits none({INT64_MAX, 0});
-    EXPECT_EQ(TestSupport::CompareImages(paint(TSmoothingMode::AntiAlias), plain, 0).differingPixels, 0);
 }
 
 // --- colour-list ramps ---------------------------------------------------------------------------

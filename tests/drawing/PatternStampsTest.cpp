@@ -12,6 +12,7 @@
 #include "drawing/PatternFills.h"
 #include "drawing/Patterns.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,19 @@
 
 #include <cmath>
 #include <functional>
+#include <new>
+#include <set>
 
 namespace {
 
 class PatternStamps : public ::testing::Test {
 protected:
     void SetUp() override { PatternTest::StartUnits(); }
-    void TearDown() override { TElementStamps::SetStampsEnabled(true); }
+    void TearDown() override
+    {
+        TElementStamps::SetStampsEnabled(true);
+        TPatternRepeat::SetPixelsOnVectorPages(true);
+    }
 };
 
 // A picture of the grid over a field of 64 x 44 units on a white page at dpi (one unit a tenth
@@ -164,6 +171,53 @@ TEST_F(PatternStamps, StampedGridsPaintAsDrawnOnes)
             }
 }
 
+// A stamp whose picture cannot have its memory lays its element as it was drawn (and the next
+// element of its phase is stamped anew): the same pixels and colour walks, whichever allocation of
+// the paint fails once. Where the failures last, the paint is the same or ends for want of memory
+// (the elements' own fills, a gradient in bands, take the paint's memory too).
+TEST_F(PatternStamps, AStampWithoutMemoryLaysItsElementAsDrawn)
+{
+    for (const TStampCase& c : StampCases()) {
+        if (!c.Stamped)
+            continue;
+        SCOPED_TRACE(c.Name);
+        SeedSharedRandom(5);
+        const TPatternPtr whole = c.Make();
+        std::int64_t asked = 0;
+        QImage free;
+        {
+            const GpPictureMemory::TScopedBudget count(0, false);
+            free = Paint(*whole, 254, 0);
+            asked = count.Asked();
+        }
+        const std::vector<int> walk = WalkOf(*whole);
+        ASSERT_GT(asked, 0) << "stamps made";
+        const std::set<std::int64_t> failing{1, std::min<std::int64_t>(2, asked), std::max<std::int64_t>(1, asked / 2),
+                                             asked};
+        for (const bool lasting : {false, true})
+            for (const std::int64_t n : failing) {
+                SCOPED_TRACE(testing::Message()
+                             << (lasting ? "from allocation " : "allocation ") << n << " of " << asked);
+                SeedSharedRandom(5);
+                const TPatternPtr limited = c.Make();
+                const GpPictureMemory::TScopedBudget budget(n, lasting);
+                QImage picture;
+                try {
+                    picture = Paint(*limited, 254, 0);
+                } catch (const std::bad_alloc&) {
+                    // The elements' own fills take the paint's memory too (a gradient in bands):
+                    // where it lasts, the paint may end for want of it.
+                    EXPECT_TRUE(lasting) << "a single failure is answered by a slower way";
+                    continue;
+                }
+                EXPECT_GT(budget.Refused(), 0);
+                EXPECT_EQ(WalkOf(*limited), walk);
+                const TestSupport::ImageDiff diff = TestSupport::CompareImages(picture, free, 0);
+                EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
+            }
+    }
+}
+
 namespace {
 
 // The share of the picture's pixels that are not white.
@@ -177,8 +231,9 @@ double NonWhiteShare(const QImage& picture)
 }
 
 // A PDF page of 600 x 600 device pixels (254 dpi, one pixel a tenth of a millimetre) with the
-// pattern over a field of 580 x 580 units under the field's clip; the file's bytes.
-QByteArray PdfOf(TPatternBasic& pattern)
+// pattern over a field of side x side units under the field's clip, the world turned by angle
+// about the field's centre; the file's bytes.
+QByteArray PdfOf(TPatternBasic& pattern, float side = 580, float angle = 0)
 {
     QBuffer file;
     file.open(QIODevice::WriteOnly);
@@ -191,7 +246,8 @@ QByteArray PdfOf(TPatternBasic& pattern)
         auto graphics = TMyGraphics::CreatePrinter(target, false);
         graphics->SetPageUnit(TUnit::Pixel);
         graphics->SetPageScale(1);
-        const TGPRectF field{10, 10, 580, 580};
+        const TGPRectF field{10, 10, side, side};
+        RotateTransformAt(*graphics, TGPPointF{10 + side / 2, 10 + side / 2}, angle);
         graphics->SetClip(field);
         pattern.Draw(*graphics, field);
     }
@@ -209,7 +265,7 @@ TEST_F(PatternStamps, VectorPageOfAFineGridStaysWithinItsBudget)
     auto star = PatternWalkTest::FineStar(2);
     star->Fill = PatternWalkTest::ListOf({0xFF2040C0});
     const double pixels = 600.0 * 600.0;
-    ASSERT_GT(double(star->GridPoints(TGPRectF{10, 10, 580, 580}).size()) * star->ElementVectorBytes(),
+    ASSERT_GT(double(star->Walk(TGPRectF{10, 10, 580, 580}).Elements()) * star->ElementVectorBytes(),
               3 * pixels * TPatternRepeat::VectorBytesPerPixel);
     const QByteArray fine = PdfOf(*star);
     EXPECT_LT(double(fine.size()), pixels * TPatternRepeat::VectorBytesPerPixel);
@@ -251,4 +307,23 @@ TEST_F(PatternStamps, VectorPageOfAFineGridStaysWithinItsBudget)
     coarse->Fill = PatternWalkTest::ListOf({0xFF2040C0});
     const QByteArray vectors = PdfOf(*coarse);
     EXPECT_FALSE(vectors.contains("/Subtype /Image"));
+}
+
+// Elements that go to a vector page as vectors with a gradient each, the page turned against
+// them: each gradient reaches the page as one shading over its element, not repeated over the
+// page's width (a PDF writer repeats a gradient as often as its length fits the page, for each
+// element: a fine turned grid printed whole took gigabytes).
+TEST_F(PatternStamps, GradientOfEachElementReachesAVectorPageOnce)
+{
+    TPatternRepeat::SetPixelsOnVectorPages(false);
+    for (const float angle : {0.0f, 30.0f}) {
+        SCOPED_TRACE(angle);
+        auto star = PatternWalkTest::FineStar(3);
+        ASSERT_EQ(star->Fill->Kind, pfkGradient);
+        const auto elements = double(star->GridPoints(TGPRectF{10, 10, 200, 200}).size());
+        ASSERT_GT(elements, 500);
+        const QByteArray pdf = PdfOf(*star, 200, angle);
+        EXPECT_GE(double(pdf.count("/ShadingType")), elements * 0.9);
+        EXPECT_LT(double(pdf.size()), 2000 * elements);
+    }
 }

@@ -343,20 +343,36 @@ TEST_F(Patterns, ElementGridInAnEllipsePaintsAsThroughAnyClip)
     EXPECT_GE(grids, 5);
 }
 
+// Every centre of the grid's walk over rect, in drawing order.
+std::vector<TGPPointF> AllCentres(const TPatternRepeat& grid, const TGPRectF& rect)
+{
+    std::vector<TGPPointF> points;
+    TGridArea everywhere;
+    everywhere.Left = everywhere.Top = -1e30;
+    everywhere.Right = everywhere.Bottom = 1e30;
+    grid.Walk(rect).Walk(
+        everywhere, [](std::int64_t) {},
+        [&](float x, float y) {
+            points.push_back({x, y});
+        });
+    return points;
+}
+
 TEST_F(Patterns, ElementGrid)
 {
     TPatternCircles c; // element 2 x (20 + 5 + 20) = 90
     const TGPRectF rect{0, 0, 200, 100};
-    auto pts = c.GridPoints(rect);
+    auto pts = AllCentres(c, rect);
     // Centres from 45 by 90 while below 200 + 90, rows at 45 and 135 (below 100 + 90).
     ASSERT_EQ(pts.size(), 6u);
+    EXPECT_EQ(c.Walk(rect).Elements(), 6);
     EXPECT_EQ(pts[0].X, 45);
     EXPECT_EQ(pts[2].X, 225); // one step beyond the right edge
     EXPECT_EQ(pts[3].Y, 135);
 
     c.Stagger = true;
     c.DeltaX = 10; // column step 100
-    pts = c.GridPoints(rect);
+    pts = AllCentres(c, rect);
     ASSERT_FALSE(pts.empty());
     EXPECT_EQ(pts[0].X, 45);
     EXPECT_EQ(pts[1].X, 245);
@@ -364,17 +380,20 @@ TEST_F(Patterns, ElementGrid)
     ASSERT_NE(row1, pts.end());
     EXPECT_EQ(row1->X, -55); // one column step left of row 0
 
-    // Steps that do not advance, and absurd grids, give no elements.
+    // Steps that do not advance give no elements; a grid of any size has all of them.
     c.DeltaX = -90;
-    EXPECT_TRUE(c.GridPoints(rect).empty());
+    EXPECT_TRUE(c.Walk(rect).Empty());
     c.DeltaX = -89.99f;
-    EXPECT_TRUE(c.GridPoints(TGPRectF{0, 0, 1e6f, 1e6f}).empty());
+    const TGridWalk huge = c.Walk(TGPRectF{0, 0, 1e6f, 1e6f});
+    ASSERT_FALSE(huge.Empty());
+    EXPECT_GT(huge.Elements(), std::int64_t(1e10));
 }
 
 namespace {
 
 // The patterns with a second fill at their finest on a field of 200 x 200 mm: the element grids
-// (cells of 0.5 mm, some 160,000 elements), the most rays and ray lines, tiles of 5 mm.
+// (cells of 0.5 mm, some 160,000 elements; and 0.4 mm stars 0.1 mm apart from centre to centre by
+// a negative spacing, 4 million), the most rays and ray lines, tiles of 5 mm.
 struct TShownPattern {
     const char* Name;
     std::function<TPatternPtr()> Make;
@@ -397,6 +416,15 @@ const TShownPattern ShownPatterns[] = {
          star->SetConcav(2);
          star->SetRadius(2);
          return Grid(std::move(star));
+     }},
+    {"stars, negative spacing",
+     [] {
+         auto star = std::make_unique<TPatternStar>();
+         star->SetCorners(6);
+         star->SetRadius(2);
+         star->DeltaX = star->DeltaY = 1 - star->GetElementSize().Width;
+         star->UsesSecondFill = true;
+         return TPatternPtr(star.release());
      }},
     {"flowers",
      [] {
@@ -525,45 +553,83 @@ void ExpectWindowPaintsWhatShows(const PatternWalkTest::TWalkCase& c)
 // Fine patterns on a large field under a second fill, seen through a window of 48 x 32 pixels: the
 // fill's clip (fewer figures than a clip layer takes) or mask holds the elements, rays or tiles
 // that reach what the window shows, a few hundred at most, wherever it looks, and they cover all
-// of it.
+// of it. The element grids take any count: on a field of 22 x 2,560 mm they hold some 240,000
+// elements, and the window paints those it shows, with the second fill and without.
 TEST_F(Patterns, SecondFillTakesTheElementsTheDeviceShows)
 {
-    const TGPRectF field{0, 0, 2000, 2000};
+    struct TField {
+        TGPRectF Rect;
+        std::vector<QPointF> Windows;
+    };
+    const TField square{{0, 0, 2000, 2000}, {QPointF(0, 0), QPointF(1000, 700), QPointF(1930, 1960)}};
+    const TField strip{{0, 0, 220, 25600}, {QPointF(0, 0), QPointF(100, 12000), QPointF(150, 25550)}};
+    // An A4 label: 0.5 mm cells give some 210,000 elements there.
+    const TField label{{0, 0, 1900, 2770}, {QPointF(0, 0), QPointF(950, 1400), QPointF(1850, 2730)}};
+    // Tenths of a millimetre at 96 dpi, the window's corner at the world point corner.
+    const auto windowOn = [](QPainter& painter, const QPointF& corner, const TGPRectF& field) {
+        auto g = std::make_unique<TGPGraphics>(&painter);
+        g->SetPageUnit(TUnit::Millimeter);
+        g->SetPageScale(0.1f);
+        g->TranslateTransform(float(-corner.x()), float(-corner.y()));
+        g->SetClip(field);
+        return g;
+    };
     for (const TShownPattern& kind : ShownPatterns) {
         const TPatternPtr pattern = kind.Make();
-        if (const auto* grid = dynamic_cast<const TPatternRepeat*>(pattern.get()))
-            ASSERT_GT(grid->GridPoints(field).size(), 100000u) << kind.Name;
-        for (const QPointF corner : {QPointF(0, 0), QPointF(1000, 700), QPointF(1930, 1960)}) {
-            SCOPED_TRACE(QStringLiteral("%1, window at %2, %3")
-                             .arg(QLatin1String(kind.Name))
-                             .arg(corner.x())
-                             .arg(corner.y())
-                             .toStdString());
-            QImage image(48, 32, QImage::Format_ARGB32_Premultiplied);
-            image.fill(0xFFFFFFFF);
-            QPainter painter(&image);
-            TGPGraphics g(&painter);
-            // Tenths of a millimetre at 96 dpi.
-            g.SetPageUnit(TUnit::Millimeter);
-            g.SetPageScale(0.1f);
-            g.TranslateTransform(float(-corner.x()), float(-corner.y()));
-            g.SetClip(field);
-            const int paints = GpInternal::LastMaskReport().Paints;
-            const TClipKeepingFill fill;
-            pattern->DrawWithFill(g, field, fill);
-            const GpInternal::TMaskReport mask = GpInternal::LastMaskReport();
-            const bool masked = mask.Paints == paints + 1;
-            const int figures = masked ? mask.Figures : fill.Figures;
-            const QRectF bounds = masked ? mask.Bounds : fill.Bounds;
-            EXPECT_GT(figures, 0);
-            EXPECT_LT(figures, 1000);
-            // The window's pixels that show the field; the figures cover them to the gaps between
-            // them (a tile's joint of 0.4 mm).
-            const QRectF shown = QRectF(0, 0, 48, 32).intersected(QRectF(-corner * 0.378, QSizeF(756, 756)));
-            EXPECT_TRUE(bounds.contains(shown.adjusted(2, 2, -2, -2)))
-                << bounds.x() << "," << bounds.y() << " " << bounds.width() << " x " << bounds.height();
-            // And the fill shows there.
-            EXPECT_GT(NonWhite(image), int(shown.width() * shown.height() / 10));
+        auto* grid = dynamic_cast<TPatternRepeat*>(pattern.get());
+        if (grid) {
+            ASSERT_GT(grid->Walk(square.Rect).Elements(), 100000) << kind.Name;
+            ASSERT_GT(grid->Walk(strip.Rect).Elements(), 200000) << kind.Name;
+            ASSERT_GT(grid->Walk(label.Rect).Elements(), 200000) << kind.Name;
+        }
+        for (const TField* field : {&square, &strip, &label}) {
+            if (!grid && field != &square)
+                continue;
+            for (const QPointF corner : field->Windows) {
+                SCOPED_TRACE(QStringLiteral("%1, field %2 high, window at %3, %4")
+                                 .arg(QLatin1String(kind.Name))
+                                 .arg(field->Rect.Height)
+                                 .arg(corner.x())
+                                 .arg(corner.y())
+                                 .toStdString());
+                QImage image(48, 32, QImage::Format_ARGB32_Premultiplied);
+                image.fill(0xFFFFFFFF);
+                QPainter painter(&image);
+                const auto g = windowOn(painter, corner, field->Rect);
+                const int paints = GpInternal::LastMaskReport().Paints;
+                const std::int64_t painted = TPatternRepeat::ElementsPainted();
+                const TClipKeepingFill fill;
+                pattern->DrawWithFill(*g, field->Rect, fill);
+                const GpInternal::TMaskReport mask = GpInternal::LastMaskReport();
+                const bool masked = mask.Paints == paints + 1;
+                const int figures = masked ? mask.Figures : fill.Figures;
+                const QRectF bounds = masked ? mask.Bounds : fill.Bounds;
+                EXPECT_GT(figures, 0);
+                EXPECT_LT(figures, 1000);
+                if (grid) {
+                    EXPECT_GT(TPatternRepeat::ElementsPainted(), painted);
+                }
+                // The window's pixels that show the field; the figures cover them to the gaps between
+                // them (a tile's joint of 0.4 mm).
+                const QRectF shown =
+                    QRectF(0, 0, 48, 32)
+                        .intersected(
+                            QRectF(-corner * 0.378, QSizeF(field->Rect.Width * 0.378, field->Rect.Height * 0.378)));
+                EXPECT_TRUE(bounds.contains(shown.adjusted(2, 2, -2, -2)))
+                    << bounds.x() << "," << bounds.y() << " " << bounds.width() << " x " << bounds.height();
+                // And the fill shows there.
+                EXPECT_GT(NonWhite(image), int(shown.width() * shown.height() / 10));
+                if (!grid)
+                    continue;
+                // Without the second fill: the elements in their own colours.
+                QImage own(48, 32, QImage::Format_ARGB32_Premultiplied);
+                own.fill(0xFFFFFFFF);
+                QPainter ownPainter(&own);
+                const std::int64_t drawn = TPatternRepeat::ElementsPainted();
+                pattern->Draw(*windowOn(ownPainter, corner, field->Rect), field->Rect);
+                EXPECT_GT(TPatternRepeat::ElementsPainted(), drawn);
+                EXPECT_GT(NonWhite(own), int(shown.width() * shown.height() / 10));
+            }
         }
     }
     // Without a second fill every kind paints the elements that reach what the device shows.

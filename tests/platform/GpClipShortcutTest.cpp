@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 using MetafileProbes::White;
@@ -927,7 +928,6 @@ TEST(GpClipShortcut, LayerInBandsOrWithoutMemoryPaintsAsOnePicture)
         {"bands of 40 rows", {240 * 40, INT64_MAX}, 1, true},
         {"bands of 40 rows asked, memory for 20", {240 * 40, 240 * 20 * 4}, 1, true},
         {"no memory", {INT64_MAX, 0}, 2, false},
-        {"memory for the first bands alone", {240 * 40, 240 * 40 * 4}, 2, false},
     };
     QImage photo(30, 20, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < 20; ++y)
@@ -938,9 +938,7 @@ TEST(GpClipShortcut, LayerInBandsOrWithoutMemoryPaintsAsOnePicture)
     const std::pair<float, bool> views[] = {{0.0f, true}, {12.0f, true}, {12.0f, false}}; // turn, smooth
     for (const auto& [turn, antialias] : views) {
         SCOPED_TRACE(std::string("turned ") + std::to_string(turn) + (antialias ? ", smooth" : ", aliased"));
-        const auto paint = [&](bool several) {
-            QImage image(240, 200, QImage::Format_ARGB32_Premultiplied);
-            image.fill(MetafileProbes::White);
+        const auto paintOn = [&](QImage& image, bool several) {
             QPainter painter(&image);
             TGPGraphics g(&painter);
             g.SetSmoothingMode(antialias ? TSmoothingMode::AntiAlias : TSmoothingMode::None);
@@ -967,6 +965,15 @@ TEST(GpClipShortcut, LayerInBandsOrWithoutMemoryPaintsAsOnePicture)
             }
             EXPECT_LT(painter.hasClipping() ? painter.clipPath().elementCount() : 0, 1000);
             g.ResetClip();
+        };
+        const auto blank = [] {
+            QImage image(240, 200, QImage::Format_ARGB32_Premultiplied);
+            image.fill(MetafileProbes::White);
+            return image;
+        };
+        const auto paint = [&](bool several) {
+            QImage image = blank();
+            paintOn(image, several);
             return image;
         };
         const QImage whole = paint(true), one = paint(false);
@@ -982,6 +989,37 @@ TEST(GpClipShortcut, LayerInBandsOrWithoutMemoryPaintsAsOnePicture)
                 TestSupport::CompareImages(paint(limit.Several), limit.Several ? whole : one, limit.Levels);
             EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
         }
+        // Memory for the first bands of 40 rows alone, then none at all (no room for the painter's
+        // clip either): the paint reports the shortage, the bands laid before as they are, the
+        // rows after them untouched.
+        const GpPictureMemory::TScopedLimits bands({240 * 40, INT64_MAX});
+        std::int64_t asked = 0;
+        {
+            const GpPictureMemory::TScopedBudget count(0, false);
+            paint(true);
+            asked = count.Asked();
+        }
+        QImage part = blank();
+        {
+            // (The bands are the last allocations the paint asks for.)
+            const GpPictureMemory::TScopedBudget budget(asked - 2, true);
+            EXPECT_THROW(paintOn(part, true), std::bad_alloc);
+            EXPECT_GT(budget.Refused(), 0);
+        }
+        int laid = 0, left = 0;
+        for (int y = 0; y < part.height(); ++y) {
+            const QImage row = part.copy(0, y, 240, 1), wholeRow = whole.copy(0, y, 240, 1);
+            const bool blankRow = TestSupport::CompareImages(row, blank().copy(0, 0, 240, 1), 0).differingPixels == 0;
+            const bool inked = TestSupport::CompareImages(wholeRow, blank().copy(0, 0, 240, 1), 0).differingPixels > 0;
+            if (blankRow) {
+                left += inked;
+                continue;
+            }
+            ++laid;
+            EXPECT_EQ(TestSupport::CompareImages(row, wholeRow, 1).differingPixels, 0) << "row " << y;
+        }
+        EXPECT_GT(laid, 0);
+        EXPECT_GT(left, 0);
     }
 }
 

@@ -8,19 +8,28 @@
 #include "platform/gdiplus/GpCoverage.h"
 #include "platform/gdiplus/GpInternal.h"
 #include "platform/gdiplus/GpMaskPaint.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 
+#include "PdfContent.h"
+#include "PixelDifference.h"
 #include "TestSupport.h"
+#include "ToolOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <new>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -77,6 +86,20 @@ TGPGraphicsPath AllCopies(const TGPGraphicsPath& shape, const std::vector<TGPPoi
     return all;
 }
 
+// The copies placed in device coordinates as the mask places them: the shape mapped without the
+// move, moved to where each centre lies.
+QPainterPath PlacedCopies(const TGPGraphicsPath& shape, const std::vector<TGPPointF>& centres,
+                          const QTransform& toDevice)
+{
+    const QTransform linear(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
+    const QPainterPath copy = shape.ToQPainterPath(linear);
+    QPainterPath copies;
+    copies.setFillRule(Qt::OddEvenFill);
+    for (const TGPPointF& c : centres)
+        copies.addPath(copy.translated(toDevice.map(QPointF(c.X, c.Y))));
+    return copies;
+}
+
 // The copies' area, in world units.
 const TGPRectF Area{0, 0, 360, 240};
 
@@ -115,11 +138,13 @@ void FillBlue(TGPGraphics& g, const TGPRectF& rect)
     g.FillRectangle(&brush, rect);
 }
 
-// What a clip layer of the device area lays on the picture: blue times the area's coverage.
-QImage Covered(const TView& view, bool antialias, const std::function<QPainterPath(TGPGraphics&)>& area)
+// What a clip layer of the device area lays on the picture: blue times the area's coverage (the
+// view of the world about the middle of world).
+QImage Covered(const TView& view, bool antialias, const std::function<QPainterPath(TGPGraphics&)>& area,
+               const TGPRectF& world = Area)
 {
     return Paint(view, antialias, [&](TGPGraphics& g) {
-        SetView(g, view, Area);
+        SetView(g, view, world);
         QImage blue(view.Width, view.Height, QImage::Format_ARGB32_Premultiplied);
         blue.fill(Blue);
         GpInternal::MultiplyByCoverage(blue, blue.rect(), area(g), QTransform(), antialias);
@@ -212,16 +237,8 @@ TEST(GpMaskPaint, CopiesCoverAsThePathOfThemAll)
         });
         EXPECT_EQ(GpInternal::LastMaskReport().Figures, int(centres.size()));
         // The copies placed in device coordinates as the mask places them.
-        const QImage placed = Covered(view, true, [&](TGPGraphics& g) {
-            const QTransform toDevice = g.WorldToDevice();
-            const QTransform linear(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
-            const QPainterPath copy = shape.ToQPainterPath(linear);
-            QPainterPath copies;
-            copies.setFillRule(Qt::OddEvenFill);
-            for (const TGPPointF& c : centres)
-                copies.addPath(copy.translated(toDevice.map(QPointF(c.X, c.Y))));
-            return copies;
-        });
+        const QImage placed =
+            Covered(view, true, [&](TGPGraphics& g) { return PlacedCopies(shape, centres, g.WorldToDevice()); });
         auto diff = TestSupport::CompareImages(masked, placed, 1);
         EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
         // Each copy built where it lies.
@@ -241,6 +258,95 @@ TEST(GpMaskPaint, CopiesCoverAsThePathOfThemAll)
         EXPECT_GT(TestSupport::CompareImages(masked, Paint(view, true, [](TGPGraphics&) {}), 1).differingPixels,
                   view.Width * view.Height / 40);
     }
+}
+
+namespace {
+
+// How a picture differs from a reference of the same area painted blue over white: the pixels
+// more than a level apart, the most a channel differs, and how many of those pixels lie away from
+// every edge (the reference's pixel and its eight neighbours all white or all blue).
+struct TEdgeDiff {
+    int Differing = 0, Most = 0, AwayFromEdges = 0;
+};
+
+TEdgeDiff DiffOnEdges(const QImage& picture, const QImage& reference)
+{
+    TEdgeDiff d;
+    const auto plain = [&](int x, int y) {
+        const QRgb p =
+            reference.pixel(std::clamp(x, 0, reference.width() - 1), std::clamp(y, 0, reference.height() - 1));
+        return p == White || p == Blue;
+    };
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb a = picture.pixel(x, y), b = reference.pixel(x, y);
+            const int most = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                       std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            if (most <= 1)
+                continue;
+            ++d.Differing;
+            d.Most = std::max(d.Most, most);
+            bool near = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    near = near || !plain(x + dx, y + dy);
+            d.AwayFromEdges += near ? 0 : 1;
+        }
+    return d;
+}
+
+} // namespace
+
+// Many small copies at every fraction of a pixel (a fine grid whose step is no whole number of
+// pixels) are stamped at the 64th of a pixel nearest to where each lies: a stamp for each 64th
+// that serves, not an outline for each copy; those across a clip's edge are cut as they are drawn.
+// Their points move by a 64th at most: the pixels their edges cross change by a few levels (16 at
+// most), no other pixel changes.
+TEST(GpMaskPaint, ManyCopiesAtAnyFractionAreStampedAtTheNearest64th)
+{
+    const TGPGraphicsPath shape = Element(2.5f);
+    const TView views[] = {{"0.61 px, upright", 0.61, 0, 610, 410}, {"0.6 px, turned 30", 0.6, 30, 600, 450}};
+    // 300 x 200 copies some 2 pixels apart.
+    const std::vector<TGPPointF> centres = Grid(300, 200, -270, 3.3f);
+    const TGPRectF area{-273, -273, 993, 663};
+    struct TCase {
+        const char* Name;
+        int Clip; // none, a rectangle, an ellipse
+    };
+    for (const TCase& c : {TCase{"no clip", 0}, TCase{"rectangle", 1}, TCase{"ellipse", 2}})
+        for (const TView& view : views) {
+            SCOPED_TRACE(std::string(c.Name) + ", " + view.Name);
+            TGPGraphicsPath field;
+            const TGPRectF inner{-200.5f, -180.25f, 850, 500};
+            if (c.Clip == 1)
+                field.AddRectangle(inner);
+            else if (c.Clip == 2)
+                field.AddEllipse(inner);
+            const QImage masked = Paint(view, true, [&](TGPGraphics& g) {
+                SetView(g, view, area);
+                if (c.Clip != 0)
+                    g.SetClip(&field);
+                EXPECT_TRUE(g.PaintThroughCopies(
+                    shape, centres, area, [&](TGPGraphics& band) { FillBlue(band, area); },
+                    [&](std::size_t i, TGPGraphicsPath& copy) { BuildCopy(shape, centres[i], copy); }));
+            });
+            const GpInternal::TMaskReport report = GpInternal::LastMaskReport();
+            EXPECT_GT(report.Figures, c.Clip == 0 ? 50'000 : 20'000);
+            EXPECT_GE(report.Stamped * 2, report.Figures);
+            // Each copy where it lies (its points on the 64ths there), cut by the clip as the clip
+            // of a graphics cuts it.
+            const QImage placed = Covered(
+                view, true,
+                [&](TGPGraphics& g) {
+                    const QPainterPath copies = PlacedCopies(shape, centres, g.WorldToDevice());
+                    return c.Clip == 0 ? copies : CutFigureByFigure(copies, field.ToQPainterPath(g.WorldToDevice()));
+                },
+                area);
+            const TEdgeDiff diff = DiffOnEdges(masked, placed);
+            EXPECT_GT(diff.Differing, 0); // (the stamps are not where the copies lie)
+            EXPECT_LE(diff.Most, 16);
+            EXPECT_EQ(diff.AwayFromEdges, 0);
+        }
 }
 
 // Copies of fewer figures than a clip layer takes go to the painter's own clip on a raster device
@@ -392,11 +498,7 @@ const std::function<void(TGPGraphics&, const TGPRectF&)> Fills[] = {
 
 // Restores the band settings however a test ends.
 struct TBandSettings {
-    ~TBandSettings()
-    {
-        GpInternal::SetMaskBandPixels(0);
-        GpInternal::SetMaskBandLimit(0);
-    }
+    ~TBandSettings() { GpInternal::SetMaskBandPixels(0); }
 };
 
 } // namespace
@@ -418,25 +520,26 @@ TEST(GpMaskPaint, BandsPaintAsOneBand)
     }
 }
 
-// Bands whose memory cannot be had are made in halves, down to single rows of at most 64 pixels
-// whatever the limit: the same pixels, more slowly.
+// Bands whose memory cannot be had are made in halves, down to single rows of at most 64 pixels:
+// the same pixels, more slowly. Where not even such a row can be had the paint ends for want of
+// memory, having laid nothing.
 TEST(GpMaskPaint, FailedBandMemoryPaintsTheSamePixels)
 {
     const TBandSettings restore;
     for (const auto& fill : Fills) {
         const QImage free = PaintCopies(fill);
-        GpInternal::SetMaskBandLimit(4'000);
-        const QImage limited = PaintCopies(fill);
-        EXPECT_LE(GpInternal::LastMaskReport().SmallestBand * 8, 4'000);
-        GpInternal::SetMaskBandLimit(1);
-        const QImage least = PaintCopies(fill);
-        EXPECT_LE(GpInternal::LastMaskReport().SmallestBand, 64);
-        GpInternal::SetMaskBandLimit(0);
-        // Narrower bands start a gradient's steps elsewhere: a level at most.
-        for (const QImage* image : {&limited, &least}) {
-            const auto diff = TestSupport::CompareImages(*image, free, 1);
-            EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
+        QImage limited;
+        {
+            const GpPictureMemory::TScopedLimits scoped({GpPictureMemory::TLimits().BandPixels, 4'000});
+            limited = PaintCopies(fill);
         }
+        EXPECT_LE(GpInternal::LastMaskReport().SmallestBand * 8, 4'000);
+        EXPECT_GT(GpInternal::LastMaskReport().SmallestBand, 64) << "bands no smaller than memory asks";
+        // Narrower bands start a gradient's steps elsewhere: a level at most.
+        const auto diff = TestSupport::CompareImages(limited, free, 1);
+        EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
+        const GpPictureMemory::TScopedLimits none({GpPictureMemory::TLimits().BandPixels, 1});
+        EXPECT_THROW(PaintCopies(fill), std::bad_alloc);
     }
 }
 
@@ -523,6 +626,147 @@ TEST(GpMaskPaint, PictureForAPdfPageGivesTheSameBytes)
     GpInternal::PictureForDevice(kept, raster);
     EXPECT_EQ(kept.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(kept, premultiplied);
+}
+
+// A PDF page gets the picture of a paint through a mask with its colours apart from its alpha, as
+// its writer keeps them: the colours are the paint's (for a solid fill one colour, where the mask
+// leaves a pixel out too, which packs into next to nothing), the alpha the mask's coverage, the
+// very levels a raster device of the page's resolution gets. A reader shows it.
+TEST(GpMaskPaint, PdfPageGetsThePaintsColoursWithTheMaskAsAlpha)
+{
+    ASSERT_TRUE(TestSupport::ToolFound(QStringLiteral("pdftoppm")));
+    const TGPGraphicsPath shape = Element(1.5f);
+    // (Within the area: a vector page cuts the copies across its edge by its own clip.)
+    const std::vector<TGPPointF> centres = Grid(88, 58, 3, 4);
+    constexpr double Dpi = 300;
+    const QPoint corner(100, 140); // the area's corner on the page, in pixels
+    const auto paint = [&](TGPGraphics& g, QPoint at) {
+        g.SetPageUnit(TUnit::Pixel);
+        g.TranslateTransform(float(at.x()), float(at.y()));
+        g.ScaleTransform(float(Dpi / 254), float(Dpi / 254));
+        g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+        EXPECT_TRUE(g.PaintThroughCopies(shape, centres, Area, [&](TGPGraphics& band) { FillBlue(band, Area); }));
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("page.pdf"));
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QPdfWriter writer(&file);
+        writer.setResolution(int(Dpi));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        TGPGraphics g(&painter);
+        paint(g, corner);
+    }
+    EXPECT_TRUE(GpInternal::LastMaskReport().Vector);
+    // The same on a transparent raster device: the mask's levels as its alpha.
+    const QSize size(430, 290);
+    TGPBitmap bitmap(size.width(), size.height(), TPixelFormat::Format32bppPARGB);
+    {
+        TGPGraphics g(&bitmap);
+        g.Clear(0);
+        paint(g, QPoint(0, 0));
+    }
+    const QImage raster = bitmap.Image().copy();
+    QRect covered;
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x)
+            if (qAlpha(raster.pixel(x, y)) != 0)
+                covered |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(covered.isEmpty());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    // The pictures: the colours and their alpha, of the part the mask covers.
+    static const QRegularExpression images(QStringLiteral(
+        "\\n(\\d+) 0 obj\\n<<[^>]*/Subtype /Image[^>]*/Width (\\d+)[^>]*/Height (\\d+)[^>]*/ColorSpace /(\\w+)"));
+    int found = 0;
+    for (auto it = images.globalMatch(QString::fromLatin1(bytes)); it.hasNext(); ++found) {
+        const auto m = it.next();
+        const QByteArray packed = PdfContent::StreamOf(bytes, m.captured(1).toInt());
+        const QByteArray data = PdfContent::Inflate(packed);
+        const int width = m.captured(2).toInt(), height = m.captured(3).toInt();
+        SCOPED_TRACE(m.captured(4).toStdString());
+        ASSERT_EQ(QSize(width, height), covered.size());
+        if (m.captured(4) == QLatin1String("DeviceRGB")) {
+            ASSERT_EQ(data.size(), 3 * width * height);
+            qsizetype others = 0;
+            for (qsizetype i = 0; i < data.size(); i += 3)
+                others += QByteArray::fromRawData(data.constData() + i, 3) != QByteArray("\x1E\x50\xA0", 3);
+            EXPECT_EQ(others, 0);
+            EXPECT_LT(packed.size() * 100, data.size());
+            continue;
+        }
+        ASSERT_EQ(data.size(), width * height);
+        int differing = 0, partial = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int alpha = std::uint8_t(data[y * width + x]);
+                differing += alpha != qAlpha(raster.pixel(covered.left() + x, covered.top() + y));
+                partial += alpha > 0 && alpha < 255;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(partial, width * height / 10);
+    }
+    EXPECT_EQ(found, 2);
+    // Read back, the page holds the ink of the raster picture on white (the reader may lay the
+    // picture a fraction of a pixel off and blend neighbouring pixels: a colour other than the
+    // paint's under the transparent ones would darken it).
+    const QImage page = TestSupport::RasterisedPdfPage(pdf, Dpi, folder.path(), QRect(corner, size));
+    ASSERT_FALSE(page.isNull());
+    QImage onWhite(size, QImage::Format_ARGB32_Premultiplied);
+    onWhite.fill(White);
+    QPainter(&onWhite).drawImage(0, 0, raster);
+    const PixelTest::TPixelDifference difference = PixelTest::Difference(onWhite, page);
+    EXPECT_GT(difference.InkOfA, 1000.0 * 255);
+    EXPECT_LT(difference.Ink, 0.02);
+}
+
+// The levels of a coverage: the covered share in 256ths, cut off, at most 255 (whatever lies
+// beyond 0 to 1, or is no number); each channel of a premultiplied pixel times its level,
+// rounded, four pixels at a time or one by one. Sums of cells made coverage: their size at most
+// 1, or modulo two folded (the alternate rule), also four at a time.
+TEST(GpMaskPaint, CoverageLevelsMultiplyEveryChannel)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> coverage{0.0f, 1.0f, 0.5f,  1.0f / 256, 0.999f, 254.9f / 256, 255.0f / 256, -0.25f,   1.5f,
+                                nan,  0.3f, 0.77f, 0.0039f,    0.62f,  0.91f,        0.12f,        0.999999f};
+    std::vector<QRgb> pixels;
+    for (std::size_t i = 0; i < coverage.size(); ++i)
+        pixels.push_back(qPremultiply(qRgba(int(i * 53) & 255, int(i * 97 + 11) & 255, 255, int(255 - i * 13))));
+    pixels[1] = 0xFFFFFFFF;
+    for (const int width : {int(coverage.size()), 4, 3}) {
+        std::vector<QRgb> row(pixels.begin(), pixels.begin() + width);
+        GpInternal::MultiplyByLevels(row.data(), coverage.data(), width);
+        for (int x = 0; x < width; ++x) {
+            const float c = coverage[std::size_t(x)];
+            const int level = std::isnan(c) ? 0 : std::min(255, int(std::clamp(c, 0.0f, 1.0f) * 256 + 1e-3f));
+            const auto scaled = [&](int channel) { return (channel * level + 127) / 255; };
+            const QRgb p = pixels[std::size_t(x)];
+            SCOPED_TRACE(testing::Message() << "width " << width << ", pixel " << x << ", level " << level);
+            EXPECT_NEAR(qRed(row[std::size_t(x)]), scaled(qRed(p)), 0);
+            EXPECT_NEAR(qGreen(row[std::size_t(x)]), scaled(qGreen(p)), 0);
+            EXPECT_NEAR(qBlue(row[std::size_t(x)]), scaled(qBlue(p)), 0);
+            EXPECT_NEAR(qAlpha(row[std::size_t(x)]), scaled(qAlpha(p)), 0);
+        }
+    }
+    std::vector<float> sums{0.0f, 0.25f, -0.25f, 1.0f, -1.0f, 1.25f, 2.0f, 2.5f, -3.75f, 4.0f, 7.5f, nan, 1e9f, 0.5f};
+    for (const bool alternate : {false, true}) {
+        std::vector<float> folded = sums;
+        GpInternal::FoldSums(folded.data(), int(folded.size()), alternate);
+        for (std::size_t x = 0; x < sums.size(); ++x) {
+            const double size = std::abs(double(sums[x]));
+            double want = std::isnan(size) ? 1 : std::min(1.0, size);
+            if (alternate) {
+                const double twice = std::isnan(size) || size > (1 << 20) ? 0 : std::fmod(size, 2.0);
+                want = std::min(twice, 2 - twice);
+            }
+            EXPECT_FLOAT_EQ(folded[x], float(want)) << sums[x] << (alternate ? ", alternate" : "");
+        }
+    }
 }
 
 // A copy's edges added from its points kept in 64ths (within the cells' columns) give the cells

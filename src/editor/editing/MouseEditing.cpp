@@ -358,6 +358,7 @@ void TMouseEditor::PressField(Qt::MouseButton button, TShiftState shift, int x, 
         FDocument.Selection().SetCurrent(nullptr);
         CommandStates();
         FBand = true;
+        FBandShown = false;
         FBandCorner = {x, y};
         FState.SetHitCode(hcNone);
         FState.UpdateCursor(false);
@@ -422,9 +423,12 @@ void TMouseEditor::MouseMove(TShiftState shift, int x, int y)
         return;
     }
     if (FBand) {
-        DrawBand(FLast);
+        // The band of the pointer-down alone was never drawn: nothing to erase yet.
+        if (FBandShown)
+            DrawBand(FLast);
         FLast = {x, y};
         DrawBand(FLast);
+        FBandShown = true;
         return;
     }
     if (InspectorUnderPointer && InspectorUnderPointer()) {
@@ -484,7 +488,11 @@ void TMouseEditor::MouseUp(Qt::MouseButton button, TShiftState shift, int x, int
     if (FState.SheetView() || button == Qt::RightButton || (shift & ssDouble))
         return;
     FDrag.reset();
-    if (!FPlacing) {
+    if (!FPlacing && FBand) {
+        // A band selects what lies inside it, wherever it ends (over a field too: the band
+        // must not stay drawn and follow the pointer).
+        EndBand();
+    } else if (!FPlacing) {
         if (!FMoved && !FRotating) {
             TFeldBasis* current = FDocument.Selection().Current();
             TLayoutBereich* area = FState.CurrentArea();
@@ -498,15 +506,13 @@ void TMouseEditor::MouseUp(Qt::MouseButton button, TShiftState shift, int x, int
             ClickUp(shift, x, y);
             if (shift & ssShift)
                 return;
-        } else if (FBand) {
-            EndBand();
         }
     }
     FinishField();
     if (FEditSequence) {
         FEditSequence = false;
         FDocument.SetDragOutline(false);
-        FWindow.InvalidatePage();
+        FWindow.InvalidateChanges();
     }
     FState.UpdateUndoAndLabelActions();
 }
@@ -551,7 +557,9 @@ void TMouseEditor::ClickUp(TShiftState shift, int x, int y)
 
 void TMouseEditor::EndBand()
 {
-    DrawBand(FLast);
+    if (FBandShown)
+        DrawBand(FLast);
+    FBandShown = false;
     const QRect r = QRect(FBandCorner, FLast).normalized();
     const TGPRectF rect{float(r.x()), float(r.y()), float(r.width()), float(r.height())};
     TFieldSelection& selection = FDocument.Selection();
@@ -669,7 +677,7 @@ void TMouseEditor::KeyUp(int key, TShiftState shift)
         } else if (key != Qt::Key_Control && key != Qt::Key_Shift) {
             FDocument.Selection().UpdateSelectedBounds();
             FDocument.EndSequence();
-            FWindow.InvalidatePage();
+            FWindow.InvalidateChanges();
         }
         return;
     }
@@ -697,7 +705,7 @@ void TMouseEditor::SelectFromTree(TFeldBasis* field, bool exclusive, bool showMa
         field->MarkSelectedNode(true);
     }
     if (shown)
-        FWindow.InvalidatePage();
+        FWindow.InvalidateChanges();
     SelectionDisplay();
     CommandStates();
 }

@@ -170,6 +170,8 @@ private:
     QPoint FDown;
     QPoint FBandCorner;
     bool FBand = false;
+    // The band is drawn on the screen (from the first move on), so that erasing it inverts it.
+    bool FBandShown = false;
     bool FMoved = false;
     bool FRotating = false;
     bool FHLock = false;

@@ -7,6 +7,7 @@
 #include "base/QlxCtrl.h"
 #include "base/Zentral.h"
 #include "datasources/TWK_Zentral.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
 #include "base/DlgDatensicherung.h"
@@ -26,6 +27,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <new>
 
 // --- command line ----------------------------------------------------------------------------------
 
@@ -248,10 +250,18 @@ void InstallApplicationErrorHandler()
 bool DeliverGuarded(const std::function<bool()>& deliver)
 {
     try {
-        return deliver();
+        const bool delivered = deliver();
+        // A paint that ran out of memory where it could not throw (a graphics laying its last
+        // drawing as it ended) is reported as one that threw.
+        if (GpPictureMemory::TakeShortage())
+            HandleApplicationException(std::bad_alloc());
+        return delivered;
     } catch (const std::exception& error) {
+        // (A shortage noted on the way out is this error's own.)
+        GpPictureMemory::TakeShortage();
         HandleApplicationException(error);
     } catch (...) {
+        GpPictureMemory::TakeShortage();
         HandleApplicationException(Exception(QStringLiteral("Unbekannter Fehler")));
     }
     return false;

@@ -105,7 +105,8 @@ void ReportApplicationError(const std::exception& error);
 // and the program's error report of the windows' actions (base/Zentral.h).
 void InstallApplicationErrorHandler();
 // Runs the delivery of an event; an exception ends it, goes to the application's handler of
-// errors, and the result is false.
+// errors, and the result is false. A shortage of memory a paint noted without throwing
+// (GpPictureMemory::NoteShortage) goes to the handler after the delivery.
 bool DeliverGuarded(const std::function<bool()>& deliver);
 
 // The application: hands every event on through DeliverGuarded.

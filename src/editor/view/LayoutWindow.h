@@ -99,6 +99,9 @@ public:
 
     // --- operations
     void InvalidatePage() { FPreview->InvalidateAll(); }
+    // Paints what changed since the page was last painted whole or by its changes (the page
+    // view's InvalidateChanges): the end of a move, a key move, a selection.
+    void InvalidateChanges() { FPreview->InvalidateChanges(); }
     QPainter* GetBufferCanvas() const { return FPreview->GetBufferCanvas(); }
     // The black inverting rectangle of the page view (sheet units).
     void DrawRubberBand(const TGPRectF& rect) { FPreview->DrawXorRectBlack(rect); }
@@ -134,6 +137,10 @@ public:
 
     // --- TLayoutView
     void InvalidateSheetRect(const TGPRectF& rect) override { FPreview->InvalidateSheetRect(rect); }
+    void InvalidateSheetRectBy(const TGPRectF& rect, int pixels) override
+    {
+        FPreview->InvalidateSheetRectBy(rect, pixels);
+    }
     QPainter* BeginPageMapping() override { return FPreview->BeginPageMapping(); }
     void EndPageMapping() override { FPreview->EndPageMapping(); }
     double ZoomedPixelsPerMM() const override { return FPreview->ZoomedPixelsPerMM(); }

@@ -17,7 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -25,8 +28,82 @@ namespace {
 const QColor ThemedSurroundings(0xE1, 0xF2, 0xFF);
 
 // Room that selection marks take around a field, in pixels (the largest handles are 28 pixels
-// wide and sit centred on or outside the corners).
-constexpr int MarkRoom = 32;
+// wide and sit centred on or outside the corners; the rotate mode's turned with the field).
+constexpr int MarkRoom = 40;
+
+// At most this many rectangles are rendered by themselves in one paint; two are joined anyway
+// when their joint rectangle is at most a quarter (and a few pixels) larger than both.
+constexpr std::size_t MaxRenderRects = 16;
+constexpr qint64 JoinSlack = 4096;
+// A region of more rectangles than this is kept as its bounding rectangle.
+constexpr int MaxKeptRects = 64;
+
+qint64 AreaOf(const QRect& r)
+{
+    return qint64(r.width()) * r.height();
+}
+
+// Rectangles that hold the region, at most maxRects of them: rectangles are joined, the pair
+// whose joint rectangle adds the fewest pixels first; with joinNear also while a join adds at
+// most a quarter (and a few pixels) to the two. They may overlap; rendering a pixel twice gives
+// it the same value.
+std::vector<QRect> JoinedRects(const QRegion& region, std::size_t maxRects, bool joinNear)
+{
+    std::vector<QRect> rects(region.begin(), region.end());
+    while (rects.size() > 1) {
+        std::size_t bestI = 0, bestJ = 1;
+        qint64 bestWaste = std::numeric_limits<qint64>::max();
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const qint64 waste = AreaOf(rects[i] | rects[j]) - AreaOf(rects[i]) - AreaOf(rects[j]);
+                if (waste < bestWaste) {
+                    bestWaste = waste;
+                    bestI = i;
+                    bestJ = j;
+                }
+            }
+        const qint64 both = AreaOf(rects[bestI]) + AreaOf(rects[bestJ]);
+        if (rects.size() <= maxRects && (!joinNear || bestWaste > both / 4 + JoinSlack))
+            break;
+        rects[bestI] |= rects[bestJ];
+        rects.erase(rects.begin() + std::ptrdiff_t(bestJ));
+    }
+    return rects;
+}
+
+std::vector<QRect> RenderRects(const QRegion& region)
+{
+    return JoinedRects(region, MaxRenderRects, true);
+}
+
+// A region kept between paints: of many rectangles, held by fewer larger ones.
+QRegion Kept(const QRegion& region)
+{
+    if (region.rectCount() <= MaxKeptRects)
+        return region;
+    QRegion kept;
+    for (const QRect& r : JoinedRects(region, MaxKeptRects / 2, false))
+        kept += r;
+    return kept;
+}
+
+// Moves the pixels of the area of the picture by (dx, dy) within the area; what would come from
+// outside it stays as it was.
+void ShiftPixels(QImage& image, const QRect& area, int dx, int dy)
+{
+    const QRect source = area.translated(-dx, -dy).intersected(area);
+    if (source.isEmpty())
+        return;
+    const QRect target = source.translated(dx, dy);
+    const int bytes = image.depth() / 8;
+    const std::size_t length = std::size_t(source.width()) * std::size_t(bytes);
+    for (int i = 0; i < source.height(); ++i) {
+        const int row = dy > 0 ? source.height() - 1 - i : i;
+        uchar* to = image.scanLine(target.top() + row) + std::ptrdiff_t(target.left()) * bytes;
+        const uchar* from = image.constScanLine(source.top() + row) + std::ptrdiff_t(source.left()) * bytes;
+        std::memmove(to, from, length);
+    }
+}
 
 bool PrinterPageOfPrinter(TPrinterPageInfo& info)
 {
@@ -173,16 +250,18 @@ void TPreview::SetScrollX(int value)
 {
     if (value == FScrollX)
         return;
+    const int dx = FScrollX - value;
     FScrollX = value;
-    InvalidateAll();
+    MovePicture(dx, 0);
 }
 
 void TPreview::SetScrollY(int value)
 {
     if (value == FScrollY)
         return;
+    const int dy = FScrollY - value;
     FScrollY = value;
-    InvalidateAll();
+    MovePicture(0, dy);
 }
 
 // --- page layout -------------------------------------------------------------------------------------
@@ -309,17 +388,32 @@ QTransform TPreview::SheetTransform() const
     return QTransform(sx, 0, 0, sy, FPageRect.left() - FScrollX, FPageRect.top() - FScrollY);
 }
 
+QRect TPreview::PageClip() const
+{
+    return QRect(FPageRect.topLeft(), FPageRect.size() + QSize(1, 1));
+}
+
 void TPreview::SetPageMapping(QPainter& painter) const
 {
-    painter.resetTransform();
-    painter.setClipRect(QRect(FPageRect.topLeft(), FPageRect.size() + QSize(1, 1)));
-    painter.setTransform(SheetTransform());
+    // While a rectangle is rendered on a picture of its own, the picture's corner is that
+    // rectangle's; nothing reaches the buffer outside it.
+    const bool rendering = &painter == FBufferPainter;
+    const QTransform origin =
+        rendering ? QTransform::fromTranslate(-FRenderOrigin.x(), -FRenderOrigin.y()) : QTransform();
+    painter.setTransform(origin);
+    painter.setClipRect(rendering ? PageClip().intersected(FPaintRect) : PageClip());
+    painter.setTransform(SheetTransform() * origin);
 }
 
 void TPreview::ResetMapping(QPainter& painter) const
 {
-    painter.resetTransform();
-    painter.setClipping(false);
+    if (&painter == FBufferPainter) {
+        painter.setTransform(QTransform::fromTranslate(-FRenderOrigin.x(), -FRenderOrigin.y()));
+        painter.setClipRect(FPaintRect);
+    } else {
+        painter.resetTransform();
+        painter.setClipping(false);
+    }
 }
 
 // --- buffers and painting --------------------------------------------------------------------------
@@ -338,26 +432,44 @@ void TPreview::EnsureBuffers()
     FFront = QImage(device, QImage::Format_RGB32);
     FFront.setDevicePixelRatio(ratio);
     FFront.fill(ThemedSurroundings);
-    FDirty = QRegion(rect());
+    FDirtyAll = true;
 }
 
 void TPreview::InvalidateAll()
 {
-    FDirty = QRegion(rect());
+    FDirtyAll = true;
+    FDirty = QRegion();
+    update();
+}
+
+void TPreview::InvalidateRegion(const QRegion& pixels)
+{
+    const QRegion r = pixels.intersected(rect());
+    if (r.isEmpty())
+        return;
+    FDirty = Kept(FDirty.united(r));
+    update(r);
+}
+
+void TPreview::InvalidateChanges()
+{
+    FChangesAsked = true;
     update();
 }
 
 void TPreview::InvalidateSheetRect(const TGPRectF& rect)
 {
+    InvalidateSheetRectBy(rect, MarkRoom);
+}
+
+void TPreview::InvalidateSheetRectBy(const TGPRectF& rect, int room)
+{
     const QRect pixels = SheetTransform()
                              .mapRect(QRectF(rect.X, rect.Y, rect.Width, rect.Height))
                              .toAlignedRect()
-                             .adjusted(-MarkRoom, -MarkRoom, MarkRoom, MarkRoom)
+                             .adjusted(-room, -room, room, room)
                              .intersected(this->rect());
-    if (pixels.isEmpty())
-        return;
-    FDirty += pixels;
-    update(pixels);
+    InvalidateRegion(pixels);
 }
 
 void TPreview::PaintSurroundings(QPainter& p)
@@ -379,39 +491,139 @@ void TPreview::PaintSurroundings(QPainter& p)
     }
 }
 
-void TPreview::RenderBuffer()
+bool TPreview::RendersInParts() const
 {
-    QPainter p(&FBuffer);
-    PaintSurroundings(p);
-    if (!FTransparent)
-        p.fillRect(FShowPrintRect ? PrintRect() : FPageRect, QColorOf(FSheetColor));
-    p.setPen(QPen(Qt::black, 0, Qt::SolidLine));
-    p.setBrush(QBrush(Qt::white, Qt::SolidPattern));
-    SetPageMapping(p);
-    FBufferPainter = &p;
-    try {
-        if (OnPaint)
-            OnPaint(this);
-    } catch (...) {
-        FBufferPainter = nullptr;
-        throw;
+    // Parts are laid on the buffer by whole device pixels; the classic surroundings' hatch lies
+    // on the device's own pixels.
+    const qreal ratio = FBuffer.devicePixelRatio();
+    return ratio == std::round(ratio) && FThemed && !FShowPrintRect;
+}
+
+void TPreview::RenderRect(const QRect& r, QImage* target)
+{
+    QImage& buffer = target ? *target : FBuffer;
+    // A part of the control is rendered on a picture of its own, so that the drawing sees a
+    // device of that part alone and does only the work that shows there.
+    // Without the memory for that picture the part is rendered on the buffer, clipped to it.
+    QImage part;
+    if (r != rect()) {
+        const int ratio = int(std::lround(FBuffer.devicePixelRatio()));
+        part = QImage(r.size() * ratio, FBuffer.format());
+        part.setDevicePixelRatio(ratio);
     }
-    FBufferPainter = nullptr;
-    ResetMapping(p);
+    const bool own = !part.isNull();
+    {
+        QPainter p(own ? &part : &buffer);
+        FRenderOrigin = own ? r.topLeft() : QPoint();
+        FPaintRect = r;
+        p.translate(-FRenderOrigin);
+        p.setClipRect(r);
+        PaintSurroundings(p);
+        if (!FTransparent)
+            p.fillRect(FShowPrintRect ? PrintRect() : FPageRect, QColorOf(FSheetColor));
+        p.setPen(QPen(Qt::black, 0, Qt::SolidLine));
+        p.setBrush(QBrush(Qt::white, Qt::SolidPattern));
+        FBufferPainter = &p;
+        SetPageMapping(p);
+        try {
+            if (OnPaint)
+                OnPaint(this);
+        } catch (...) {
+            FBufferPainter = nullptr;
+            throw;
+        }
+        FBufferPainter = nullptr;
+    }
+    if (own) {
+        QPainter b(&buffer);
+        b.setCompositionMode(QPainter::CompositionMode_Source);
+        b.drawImage(r.topLeft(), part);
+    }
 }
 
 void TPreview::Flush()
 {
     EnsureBuffers();
-    if (FDirty.isEmpty() || FFrontPainter)
+    if (FFrontPainter)
         return;
-    const QRegion dirty = FDirty;
+    const QRect all = rect();
+    // The owner is asked at every paint of everything too, so that it notes what the picture
+    // shows from then on.
+    const bool askOwner = FDirtyAll || FChangesAsked;
+    if (!askOwner && FDirty.isEmpty() && !FCopyAll)
+        return;
+    QRegion render = FDirtyAll ? QRegion(all) : FDirty;
+    if (askOwner && OnChanges) {
+        const QRegion changed = OnChanges(this);
+        if (!FDirtyAll)
+            render += changed + FSinceChanges;
+    } else if (FChangesAsked) {
+        render = all; // no owner to tell what changed
+    }
+    render &= all;
+    if (!RendersInParts() && !render.isEmpty())
+        render = all;
+    const bool copyAll = FCopyAll || askOwner;
     FDirty = QRegion();
-    RenderBuffer();
+    FDirtyAll = false;
+    FChangesAsked = false;
+    FCopyAll = false;
+    // What is rendered now shows the state the owner just noted, or else a state of this
+    // moment that the owner has not noted (rendered again when its changes are asked for);
+    // a rectangle that failed shows an older one.
+    if (askOwner && OnChanges)
+        FSinceChanges = QRegion();
+    else
+        FSinceChanges = Kept(FSinceChanges + render);
+    try {
+        for (const QRect& r : render == QRegion(all) ? std::vector<QRect>{all} : RenderRects(render))
+            RenderRect(r);
+    } catch (...) {
+        FSinceChanges = Kept(FSinceChanges + render);
+        throw;
+    }
     QPainter front(&FFront);
     front.setCompositionMode(QPainter::CompositionMode_Source);
-    front.setClipRegion(dirty);
+    if (!copyAll)
+        front.setClipRegion(render);
     front.drawImage(QPoint(0, 0), FBuffer);
+}
+
+QImage TPreview::RenderedWhole()
+{
+    EnsureBuffers();
+    QImage picture(FBuffer.size(), FBuffer.format());
+    picture.setDevicePixelRatio(FBuffer.devicePixelRatio());
+    if (picture.isNull() || FBufferPainter || FFrontPainter)
+        return QImage();
+    RenderRect(rect(), &picture);
+    return picture;
+}
+
+void TPreview::MovePicture(int dx, int dy)
+{
+    const QRect area = PageClip().intersected(rect());
+    const qreal ratio = FBuffer.devicePixelRatio();
+    const int step = int(std::lround(ratio));
+    // The surroundings with the printable area shown, and the sheet's colour there, depend on
+    // the scroll position; a picture of a fractional pixel ratio cannot move by whole pixels.
+    const bool movable = !FDirtyAll && !FBuffer.isNull() && !FShowPrintRect && step >= 1 && ratio == step
+        && std::abs(dx) < area.width() && std::abs(dy) < area.height() && OnCanMovePicture && OnCanMovePicture(this);
+    if (!movable) {
+        InvalidateAll();
+        return;
+    }
+    const QRect device(area.topLeft() * step, area.size() * step);
+    ShiftPixels(FBuffer, device.intersected(FBuffer.rect()), dx * step, dy * step);
+    const QRegion page(area);
+    const QRegion kept = page.translated(dx, dy).intersected(page);
+    const auto moved = [&](const QRegion& r) {
+        return r.intersected(page).translated(dx, dy).intersected(page) + r.subtracted(page);
+    };
+    FDirty = Kept(moved(FDirty) + page.subtracted(kept));
+    FSinceChanges = Kept(moved(FSinceChanges));
+    FCopyAll = true;
+    update();
 }
 
 void TPreview::PaintNow()

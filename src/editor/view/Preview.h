@@ -11,12 +11,23 @@
 // RawMousePos is set.
 //
 // Painting. Everything the owner paints (OnPaint) goes into a back buffer at the screen's
-// device pixel ratio, so that labels are sharp on high-density screens. What the screen shows
-// is a front picture: the regions invalidated since the last paint are copied into it from the
-// back buffer, and the paint event puts it on the screen. Outlines and rubber bands are drawn
-// between paints onto the front picture with an inverting raster operation, so that drawing the
-// same outline twice gives back the pixels exactly, and the next paint of their region wipes
-// them, as on a screen.
+// device pixel ratio, so that labels are sharp on high-density screens. A paint renders only
+// what was invalidated since the last one: each rectangle of that region (near ones joined, at
+// most a few) is rendered by itself, the painter clipped to it, and PaintRect tells the owner
+// which, so that it can pass over what lies outside. Rendering a rectangle gives the pixels a
+// paint of the whole control would give there. What the screen shows is a front picture: the
+// rendered regions are copied into it from the back buffer, and the paint event puts it on the
+// screen. Outlines and rubber bands are drawn between paints onto the front picture with an
+// inverting raster operation, so that drawing the same outline twice gives back the pixels
+// exactly, and the next paint of their region wipes them, as on a screen.
+//
+// Changes. The owner that knows what its picture shows sets OnChanges. InvalidateChanges asks for
+// a paint of what changed since the last such paint (or since the last paint of everything):
+// what OnChanges answers, and whatever was rendered in between (it showed a state of the moment),
+// after which the whole back buffer is copied to the front, as after a paint of everything.
+// Scrolling moves the picture already rendered with the page and renders only the strips that
+// come into view, when the owner says that its picture moves with the page (OnCanMovePicture)
+// and the surroundings do not depend on the scroll position; otherwise it renders everything.
 //
 // Page source: the current printer's paper and printable area (PrinterPage), or a user page of
 // UserWidth x UserHeight millimetres with UserBorderX / UserBorderY unprintable on each side.
@@ -148,17 +159,29 @@ public:
     // --- drawing
     // The painter on the back buffer while OnPaint runs, else none.
     QPainter* GetBufferCanvas() const { return FBufferPainter; }
+    // While OnPaint runs: the rectangle being rendered (pixels of this control); the painter is
+    // clipped to it. Empty otherwise.
+    QRect PaintRect() const { return FBufferPainter ? FPaintRect : QRect(); }
     // A dotted outline of a rectangle in sheet units drawn inverting on the screen: blue, or
     // black. Drawing the same rectangle twice gives back the pixels.
     void DrawXorRect(const TGPRectF& rect);
     void DrawXorRectBlack(const TGPRectF& rect);
     // The whole page is painted anew at the next paint.
     void InvalidateAll();
+    // The pixels (of this control) are painted anew at the next paint.
+    void InvalidateRegion(const QRegion& pixels);
+    // What changed since the last paint of everything or of the changes is painted at the next
+    // paint (see Changes above), and the screen shows the back buffer whole again.
+    void InvalidateChanges();
     // Paints what is invalid now, without waiting for the event loop.
     void PaintNow();
     // What the screen shows (the front picture) and the back buffer, at the device pixel ratio.
     const QImage& ScreenImage() const { return FFront; }
     const QImage& BufferImage() const { return FBuffer; }
+    // A picture of the whole control as a paint of everything renders it, made on a picture of
+    // its own: the back buffer, the front picture and what is invalid stay as they are, and
+    // the owner is not asked for its changes (for comparing what a paint of parts shows).
+    QImage RenderedWhole();
     bool Painting() const { return FBufferPainter != nullptr; }
 
     // --- mouse capture: the control holds it while the owner says so (a pointer move outside
@@ -168,6 +191,7 @@ public:
 
     // --- TLayoutView
     void InvalidateSheetRect(const TGPRectF& rect) override;
+    void InvalidateSheetRectBy(const TGPRectF& rect, int pixels) override;
     // A painter in the sheet mapping on the front picture; none while painting or without one.
     QPainter* BeginPageMapping() override;
     void EndPageMapping() override;
@@ -186,6 +210,14 @@ public:
     TPreviewMouseEvent OnMouseDown;
     TPreviewMouseMoveEvent OnMouseMove;
     TPreviewMouseEvent OnMouseUp;
+    // Asked at the paint that follows InvalidateChanges and at every paint of everything: the
+    // pixels whose picture changed since the owner was last asked; the owner notes the state
+    // it answers for (the picture is rendered from it right after). Without it,
+    // InvalidateChanges paints everything.
+    std::function<QRegion(TPreview* sender)> OnChanges;
+    // Whether the owner's picture moves with the page when it scrolls (nothing it draws
+    // depends on the scroll position). Without it, a scroll paints everything.
+    std::function<bool(TPreview* sender)> OnCanMovePicture;
 
     // Lays the page out anew (page source, fit, zoom, rectangles, buffers) and repaints.
     void UpdatePageLayout();
@@ -205,10 +237,16 @@ protected:
 private:
     bool ReadPageSource();
     void EnsureBuffers();
-    void RenderBuffer();
-    // Renders the back buffer when something is invalid and copies the invalid region to the
-    // front picture.
+    // The page and the pixel right and below it: where the owner's page drawing goes.
+    QRect PageClip() const;
+    // Whether rectangles can be rendered by themselves (else the whole control is rendered).
+    bool RendersInParts() const;
+    // Renders one rectangle of the back buffer (or of target, a picture of the buffer's size).
+    void RenderRect(const QRect& rect, QImage* target = nullptr);
+    // Renders what is invalid into the back buffer and copies it to the front picture.
     void Flush();
+    // The page moved by (dx, dy) pixels on the control: the rendered picture moves along.
+    void MovePicture(int dx, int dy);
     void PaintSurroundings(QPainter& painter);
     void DrawXor(const TGPRectF& rect, const QColor& color);
     QPoint EventPoint(const QPoint& pixel) const;
@@ -247,7 +285,16 @@ private:
 
     QImage FBuffer;
     QImage FFront;
+    // To be rendered; FDirtyAll: everything (the owner's changes are not asked for, only noted).
     QRegion FDirty;
+    bool FDirtyAll = true;
+    // The owner's changes asked for; the whole buffer to be copied to the front.
+    bool FChangesAsked = false;
+    bool FCopyAll = false;
+    // Rendered since the owner was last asked for its changes.
+    QRegion FSinceChanges;
+    QRect FPaintRect;
+    QPoint FRenderOrigin; // the control's pixel at the corner of the picture being rendered
     QPainter* FBufferPainter = nullptr;
     std::unique_ptr<QPainter> FFrontPainter;
     bool FCaptured = false;

@@ -20,11 +20,13 @@
 #include "document/LayoutDokument.h"
 #include "editor/file/LayoutFile.h"
 #include "editor/view/MainPaint.h"
+#include "editor/view/PaintedFields.h"
 #include "editor/start/MainStart.h"
 
 #include <QImage>
 #include <QPoint>
 #include <QMainWindow>
+#include <QRegion>
 #include <QStringList>
 
 #include <functional>
@@ -40,6 +42,7 @@ class TDataSourceCommands;
 class TDataSourceUi;
 class TFieldDialogDispatch;
 class TFrmFeldInspektor;
+class TGPGraphics;
 class TKeyNudgeFilter;
 class TLayoutWindow;
 class TMainActions;
@@ -162,6 +165,15 @@ private:
     // The layout window changed its size: the greyed page is dropped and the zoom applied again.
     void WindowResized();
     void DropGreyPage() { FGreyPage = QImage(); }
+    // What changed in the layout window's picture since it was last asked (pixels), noting
+    // what it shows now (FrmMainPaint.cpp).
+    QRegion PaintedChanges();
+    // The state of the view that every pixel of the picture depends on.
+    QByteArray PaintViewKey() const;
+    // Whether the picture moves with the page when it scrolls.
+    bool PictureMovesWithPage() const;
+    // The fields of the area that reach the device of the graphics (what shows of it).
+    void PaintShownFields(TGPGraphics& graphics, const TLayoutBereich* area);
 
     // --- TMainPainter
     QRect VisiblePage() const override;
@@ -202,6 +214,7 @@ private:
     std::unique_ptr<TStartSequence> FStart;
     std::unique_ptr<TFrmMainFileParts> FFileParts;
     QImage FGreyPage;
+    TPaintedFields FPainted;
     // The data sources; destroyed before the state and the document they work on.
     std::unique_ptr<TDataSourceUi> FDataUi;
     std::unique_ptr<TDataSourceCommands> FDataCommands;

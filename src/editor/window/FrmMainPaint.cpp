@@ -2,11 +2,19 @@
 // marks, the printer's unprintable margin, the text editors over the greyed page), what follows
 // every paint, and the life of the greyed page picture (dropped on a scroll, a zoom, a resize and
 // at the start or end of a text editing mode).
+//
+// The page view renders a part of its picture at a time, on a device of that part alone: the
+// fields whose reach does not meet that device are passed over, and the drawing of the others
+// works for what shows there. What the picture shows of the fields is noted at each paint of
+// everything or of the changes (TPaintedFields), so that the end of a move or a key move, a
+// click that selects and a selection in the field tree paint what changed.
 #include "editor/window/FrmMain.h"
 
 #include "controls/ZoomTrackBar.h"
+#include "document/DocumentState.h"
 #include "document/EtikettenInfos.h"
 #include "document/FeldBasis.h"
+#include "document/Felder.h"
 #include "document/LayoutBasis.h"
 #include "document/LayoutBlatt.h"
 #include "drawing/BilderBasis.h"
@@ -21,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDataStream>
 #include <QEvent>
 #include <QPainter>
 #include <QTabBar>
@@ -86,11 +95,19 @@ private:
     TLayoutBereich* FArea;
 };
 
+// Room round the points of a selected field's marks that they take on the screen (handles of 28
+// pixels centred on the corners and the middles of the edges, those of the rotate mode outside
+// the corners), and round a reach for the smoothing of edges and pens one device pixel wide.
+constexpr int MarkRoom = 40;
+constexpr int EdgeRoom = 4;
+
 } // namespace
 
 void TFrmMain::WirePainting()
 {
     FLayout->PageView()->OnPaint = [this](TPreview*) { PaintLayoutWindow(); };
+    FLayout->PageView()->OnChanges = [this](TPreview*) { return PaintedChanges(); };
+    FLayout->PageView()->OnCanMovePicture = [this](TPreview*) { return PictureMovesWithPage(); };
     FZoom->ApplyZoom = [this](int zoom) { ApplyZoom(zoom); };
     FLayout->OnHorzScroll = [this](TScrollBar95*, TScrollCode, int) { DropGreyPage(); };
     FLayout->OnVertScroll = [this](TScrollBar95*, TScrollCode, int) { DropGreyPage(); };
@@ -148,6 +165,71 @@ void TFrmMain::PaintLayoutWindow()
     PaintMainView(*canvas, PaintState(), *this, FGreyPage);
 }
 
+QByteArray TFrmMain::PaintViewKey() const
+{
+    const TMainPaintState s = PaintState();
+    const bool textMode = s.TextPathMode || s.TextRectMode;
+    const TPreview* view = FLayout->PageView();
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << s.HasFormat << s.Rendering << s.TabCount << s.SelectedTab << s.HasCurrentArea << s.SheetView
+        << s.TextPathMode << s.TextRectMode << (textMode && s.LeftButtonDown) << s.MarkInnere << s.MarkDruBereich
+        << s.SDVariabel << s.DQVariabel << FView->AcAnzeigeSchnittM->isChecked()
+        << FView->AcAnzeigeSchnittL->isChecked() << DraftViewShown << DraftActive();
+    out << view->PageRect() << view->size() << view->Zoom() << view->UnitsPerMM() << view->devicePixelRatioF();
+    const TLayoutBereich* area = FState->CurrentArea();
+    out << quintptr(area);
+    if (area)
+        out << area->GetWidth() << area->GetHeight() << area->OffsetX << area->OffsetY << area->Index();
+    return key;
+}
+
+bool TFrmMain::PictureMovesWithPage() const
+{
+    // The request of a sheet without a format stands in the middle of the visible page, the
+    // greyed page of a text editing mode is a picture of it.
+    const TMainPaintState s = PaintState();
+    return s.HasFormat && !s.Rendering && !s.TextPathMode && !s.TextRectMode;
+}
+
+QRegion TFrmMain::PaintedChanges()
+{
+    TPreview* view = FLayout->PageView();
+    TLayoutBereich* area = FState->SheetView() ? nullptr : FState->CurrentArea();
+    TPaintedChanges changes;
+    {
+        const TAreaOffset offset(area);
+        changes = FPainted.Note(FDocument->Felder(), area, PaintViewKey());
+    }
+    // In the sheet view every label shows the fields.
+    const bool any = !changes.Reaches.empty() || !changes.Marks.empty();
+    if (changes.Everything || (any && !area))
+        return QRegion(view->rect());
+    const QTransform toPixels = view->SheetTransform();
+    QRegion region;
+    const QRectF shown(view->rect());
+    const auto add = [&](const TGPRectF& r, int room) {
+        const QRectF pixels = toPixels.mapRect(ToQRectF(r)).adjusted(-room, -room, room, room).intersected(shown);
+        if (!pixels.isEmpty())
+            region += pixels.toAlignedRect();
+    };
+    for (const TGPRectF& r : changes.Reaches)
+        add(r, EdgeRoom);
+    for (const TGPPointF& p : changes.Marks)
+        add(TGPRectF{p.X, p.Y, 0, 0}, MarkRoom);
+    return region;
+}
+
+void TFrmMain::PaintShownFields(TGPGraphics& graphics, const TLayoutBereich* area)
+{
+    // The device with eight pixels round it, in the graphics' device coordinates.
+    const QRectF device = graphics.DeviceBoundsNear();
+    const QTransform toDevice = graphics.WorldToDevice();
+    FDocument->Felder().Paint(graphics, area, [&](TFeldBasis& field) {
+        return device.isEmpty() || toDevice.mapRect(ToQRectF(field.PaintReach())).intersects(device);
+    });
+}
+
 QRect TFrmMain::VisiblePage() const
 {
     const TPreview* view = FLayout->PageView();
@@ -166,7 +248,7 @@ void TFrmMain::PaintPageContent(QPainter& painter)
         options.FurtherMedia = FView->AcAnzeigeKassVariabel->isChecked();
         TLayoutBereich* area = FState->CurrentArea();
         TLabelPainter labels(FDocument->Sheet(),
-                             [this](TGPGraphics& g, const TLayoutBereich* a) { FDocument->Felder().Paint(g, a); });
+                             [this](TGPGraphics& g, const TLayoutBereich* a) { PaintShownFields(g, a); });
         labels.PaintPageContent(*graphics, area, area && area->Index() == 1, options, SheetMedia());
     }
 }

@@ -59,6 +59,8 @@ public:
     void WriteToWriter(TWriter& writer) const override;
     bool UsesData() const override { return true; }
     void Paint(TGPGraphics& graphics) override;
+    // A code of more modules than the field holds is drawn wider, its line of text unclipped.
+    TGPRectF PaintReach() override { return UnboundedReach(); }
     // The base, then every member; the font by value.
     void Assign(const TFeldBasis& source) override;
 

@@ -190,6 +190,8 @@ public:
     // The area's fill and outline over the field (without a dynamic frame), then the table in
     // the content area less the distances to the field border; in the draft view the type name.
     void Paint(TGPGraphics& graphics) override;
+    // Rows sized by their contents run on below the field.
+    TGPRectF PaintReach() override { return UnboundedReach(); }
     // None with a dynamic frame: the table draws the shadow around itself then.
     void PaintShadow(TGPGraphics& graphics) override;
     void PrepareSave() override;

@@ -124,6 +124,8 @@ public:
     QString GetContentText() const override { return QString(); }
     bool UsesData() const override { return true; }
     void Paint(TGPGraphics& graphics) override;
+    // The blocks run on below the field as their texts need.
+    TGPRectF PaintReach() override { return UnboundedReach(); }
     // Marks the fill's structure used.
     void PrepareSave() override;
     void Assign(const TFeldBasis& source) override;

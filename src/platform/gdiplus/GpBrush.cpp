@@ -5,6 +5,7 @@
 #include "platform/gdiplus/GpInternal.h"
 
 #include <QLinearGradient>
+#include <QPaintEngine>
 
 #include <algorithm>
 #include <cmath>
@@ -545,15 +546,27 @@ void TGPLinearGradientBrush::FillDevicePath(const GpInternal::TFillContext& cont
     const QTransform toDevice = FGradientToWorld * FTransform * context.WorldToDevice;
     // Where the whole area lies within one period, the repetition is not needed: vector devices
     // (PDF) draw repeated gradients as stitched copies whose seams their viewers smear over the
-    // last pixels of the period.
+    // last pixels of the period, and as many copies as periods fit the page (a small element's
+    // gradient turned with its page: thousands of copies, each element a shading of its own). On a
+    // PDF page the area is the path's own outline, which a turn does not widen as it widens its
+    // bounding box (on pixels the bounding box, whose corners cover what smoothing adds round it).
     bool onePeriod = false;
     if (toDevice.isInvertible()) {
-        const QRectF bounds = context.WholeBounds.isEmpty() ? devicePath.boundingRect() : context.WholeBounds;
-        const QPolygonF corners = toDevice.inverted().map(QPolygonF(bounds));
-        double low = corners[0].x(), high = low;
-        for (const QPointF& c : corners) {
-            low = std::min(low, c.x());
-            high = std::max(high, c.x());
+        const QTransform toGradient = toDevice.inverted();
+        const QPaintEngine* engine = context.Painter->paintEngine();
+        double low = 0, high = 0;
+        if (engine && engine->type() == QPaintEngine::Pdf && context.WholeBounds.isEmpty()) {
+            const QRectF span = toGradient.map(devicePath).boundingRect();
+            low = span.left();
+            high = span.right();
+        } else {
+            const QRectF bounds = context.WholeBounds.isEmpty() ? devicePath.boundingRect() : context.WholeBounds;
+            const QPolygonF corners = toGradient.map(QPolygonF(bounds));
+            low = high = corners[0].x();
+            for (const QPointF& c : corners) {
+                low = std::min(low, c.x());
+                high = std::max(high, c.x());
+            }
         }
         onePeriod = low >= -1e-4 && high <= 1 + 1e-4;
     }

@@ -2,7 +2,11 @@
 // figures reaches a raster device.
 #include "platform/gdiplus/GpCoverage.h"
 
+#include "platform/gdiplus/GpPictureMemory.h"
+
 #include <cstdint>
+#include <new>
+#include <optional>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -102,6 +106,42 @@ inline std::uint32_t Scaled(std::uint32_t channel, std::uint32_t level)
 }
 
 } // namespace
+
+void FoldSums(float* sums, int width, bool alternate)
+{
+    // Modulo two exactly, without branches: the size less twice its half cut to a whole number
+    // (the sums of so many figures stay far below the bound, which also takes what is not a
+    // number).
+    constexpr float Bound = 1 << 20;
+    int x = 0;
+#ifdef __SSE2__
+    const __m128 sign = _mm_set1_ps(-0.0f), one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f), half = _mm_set1_ps(0.5f),
+                 bound = _mm_set1_ps(Bound);
+    for (; x + 4 <= width; x += 4) {
+        const __m128 size = _mm_andnot_ps(sign, _mm_loadu_ps(sums + x));
+        __m128 c;
+        if (!alternate) {
+            c = _mm_min_ps(size, one);
+        } else {
+            const __m128 covered = _mm_min_ps(size, bound);
+            const __m128 halves = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(covered, half)));
+            const __m128 twice = _mm_sub_ps(covered, _mm_mul_ps(halves, two));
+            c = _mm_min_ps(twice, _mm_sub_ps(two, twice));
+        }
+        _mm_storeu_ps(sums + x, c);
+    }
+#endif
+    for (; x < width; ++x) {
+        const float size = std::abs(sums[x]);
+        if (!alternate) {
+            sums[x] = std::min(1.0f, size);
+            continue;
+        }
+        const float covered = size < Bound ? size : Bound;
+        const float twice = covered - 2 * float(int(covered * 0.5f));
+        sums[x] = std::min(twice, 2 - twice);
+    }
+}
 
 void TCentreCrossings::Line(QPointF p, QPointF q)
 {
@@ -250,6 +290,12 @@ void TAreaEdges::AddTo(TCentreCrossings& crossings, int top, int rows) const
             Edges(f, [&](QPointF p, QPointF q) { crossings.Line(p, q); });
 }
 
+void TAreaEdges::ReserveScratch()
+{
+    // A curve is halved MaxHalvings times at most.
+    FScratch.reserve(std::size_t(1) << MaxHalvings);
+}
+
 TFlatFigures TAreaEdges::Flattened() const
 {
     TFlatFigures flat;
@@ -309,25 +355,34 @@ inline double OnSixtyFourths(double v)
     return std::copysign(double(std::int64_t(std::abs(t) + 0.5)), t) / 64;
 }
 
-// Calls edge(from, to) for the edges of the figures moved by offset, on the 64ths of a pixel.
+// Calls edge(from, to) for the edges of a closed ring of points moved by offset, on the 64ths of
+// a pixel.
 template <class Edge>
-void MovedFigureEdges(const TFlatFigures& figures, QPointF offset, Edge edge)
+void MovedRingEdges(const QPointF* points, std::size_t count, QPointF offset, Edge edge)
 {
+    if (count == 0)
+        return;
     const auto snapped = [&](const QPointF& p) {
         return QPointF(OnSixtyFourths(p.x() + offset.x()), OnSixtyFourths(p.y() + offset.y()));
     };
+    const QPointF start = snapped(points[0]);
+    QPointF last = start;
+    for (std::size_t k = 1; k < count; ++k) {
+        const QPointF q = snapped(points[k]);
+        edge(last, q);
+        last = q;
+    }
+    edge(last, start);
+}
+
+// The same for each figure.
+template <class Edge>
+void MovedFigureEdges(const TFlatFigures& figures, QPointF offset, Edge edge)
+{
     std::size_t first = 0;
     for (const std::size_t end : figures.Ends) {
-        if (end > first) {
-            const QPointF start = snapped(figures.Points[first]);
-            QPointF last = start;
-            for (std::size_t k = first + 1; k < end; ++k) {
-                const QPointF q = snapped(figures.Points[k]);
-                edge(last, q);
-                last = q;
-            }
-            edge(last, start);
-        }
+        if (end > first)
+            MovedRingEdges(figures.Points.data() + first, end - first, offset, edge);
         first = end;
     }
 }
@@ -384,18 +439,98 @@ void AddFigures(const TFlatFigures& figures, QPointF offset, TCentreCrossings& c
     MovedFigureEdges(figures, offset, [&](QPointF p, QPointF q) { crossings.Line(p, q); });
 }
 
+void AddRing(const QPointF* points, std::size_t count, QPointF offset, TCoverage& cells, int left, int top)
+{
+    if (count < 3)
+        return;
+    double x0 = points[0].x(), x1 = x0, y0 = points[0].y(), y1 = y0;
+    for (std::size_t k = 1; k < count; ++k) {
+        x0 = std::min(x0, points[k].x());
+        x1 = std::max(x1, points[k].x());
+        y0 = std::min(y0, points[k].y());
+        y1 = std::max(y1, points[k].y());
+    }
+    const double dx = offset.x() - left, dy = offset.y() - top;
+    // As AddFigures: within the columns in 64ths from the cells' corner, else edge by edge.
+    constexpr double Far = 1 << 22;
+    if (x0 + dx >= 0.5 && x1 + dx <= cells.Width() - 0.5 && x1 + dx < Far && y0 + dy > -Far && y1 + dy < Far) {
+        thread_local std::vector<std::int32_t> xy;
+        thread_local std::vector<std::size_t> ends(1);
+        xy.resize(2 * count);
+        for (std::size_t k = 0; k < count; ++k) {
+            const double tx = points[k].x() * 64 + dx * 64, ty = points[k].y() * 64 + dy * 64;
+            xy[2 * k] = std::int32_t(tx + std::copysign(0.5, tx));
+            xy[2 * k + 1] = std::int32_t(ty + std::copysign(0.5, ty));
+        }
+        ends[0] = count;
+        cells.FiguresWithinColumns(xy.data(), ends);
+        return;
+    }
+    const double from = top, to = from + cells.Height();
+    MovedRingEdges(points, count, offset, [&](QPointF p, QPointF q) {
+        if (WithinRows(p, q, from, to))
+            cells.Line(p - QPointF(left, 0), q - QPointF(left, 0));
+    });
+}
+
+namespace {
+
+// The rasteriser's level of a coverage: the covered share in 256ths, cut off (a hair more for the
+// rounding of the sums), at most 255.
+inline std::uint32_t Level(float coverage)
+{
+    // (What is no number gives none.)
+    const float covered = coverage > 0 ? std::min(coverage, 1.0f) : 0.0f;
+    return std::min(255u, std::uint32_t(covered * 256 + 1e-3f));
+}
+
+} // namespace
+
 void MultiplyByLevels(QRgb* row, const float* coverage, int width)
 {
-    for (int x = 0; x < width; ++x) {
-        // The rasteriser's levels: the covered share in 256ths, cut off (a hair more for the
-        // rounding of the sums), at most 255.
-        const std::uint32_t level = std::min(255u, std::uint32_t(std::clamp(coverage[x], 0.0f, 1.0f) * 256 + 1e-3f));
-        if (level == 255)
-            continue;
+    // (Every channel times the level, rounded: level 255 keeps a pixel, level 0 makes it none.)
+    int x = 0;
+#ifdef __SSE2__
+    // Four pixels at a time, their channels in 16 bits (a channel times a level stays below
+    // 65,536, and so does the rounding).
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), scale = _mm_set1_ps(256.0f),
+                 hair = _mm_set1_ps(1e-3f);
+    const __m128i most = _mm_set1_epi16(255), half = _mm_set1_epi16(128), none = _mm_setzero_si128();
+    for (; x + 4 <= width; x += 4) {
+        const __m128 c = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(coverage + x), zero), one);
+        const __m128i levels = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, scale), hair));
+        // Each level (at most 255) in the four 16-bit lanes of its pixel: the levels l0 l1 l2 l3
+        // twice, each twice in turn, then those of the first two pixels and of the last two.
+        const __m128i packed = _mm_min_epi16(_mm_packs_epi32(levels, levels), most);
+        const __m128i low = _mm_unpacklo_epi16(packed, packed);
+        const __m128i first = _mm_unpacklo_epi32(low, low), second = _mm_unpackhi_epi32(low, low);
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const auto times = [&](__m128i channels, __m128i level) {
+            const __m128i t = _mm_add_epi16(_mm_mullo_epi16(channels, level), half);
+            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        };
+        const __m128i a = times(_mm_unpacklo_epi8(pixels, none), first);
+        const __m128i b = times(_mm_unpackhi_epi8(pixels, none), second);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; x < width; ++x) {
+        const std::uint32_t level = Level(coverage[x]);
         const QRgb p = row[x];
-        row[x] = level == 0 ? 0
-                            : qRgba(int(Scaled(qRed(p), level)), int(Scaled(qGreen(p), level)),
-                                    int(Scaled(qBlue(p), level)), int(Scaled(qAlpha(p), level)));
+        row[x] = qRgba(int(Scaled(qRed(p), level)), int(Scaled(qGreen(p), level)), int(Scaled(qBlue(p), level)),
+                       int(Scaled(qAlpha(p), level)));
+    }
+}
+
+void AlphaByLevels(QRgb* row, const float* coverage, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        const QRgb p = row[x];
+        const std::uint32_t alpha = qAlpha(p);
+        if (alpha == 0)
+            continue;
+        const QRgb colour = alpha == 255 ? p : qUnpremultiply(p);
+        row[x] = (colour & 0x00FFFFFFu) | (Scaled(alpha, Level(coverage[x])) << 24);
     }
 }
 
@@ -405,37 +540,66 @@ void MultiplyByCoverage(QImage& picture, const QRect& part, const QPainterPath& 
     const QRect block = part.intersected(picture.rect());
     if (block.isEmpty() || picture.format() != QImage::Format_ARGB32_Premultiplied)
         return;
+    // One strip takes every figure: their rows are not looked at.
+    const bool inStrips = std::clamp<std::int64_t>(StripPixels / block.width(), 1, block.height()) < block.height();
+    MultiplyByCoverage(picture, block, TAreaEdges(area, toPicture, inStrips), antialias);
+}
+
+void MultiplyByCoverage(QImage& picture, const QRect& part, const TAreaEdges& edges, bool antialias,
+                        TCoverageRow* spare)
+{
+    const QRect block = part.intersected(picture.rect());
+    if (block.isEmpty() || picture.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
     const int width = block.width(), height = block.height();
     const auto rowOf = [&](int y) { return reinterpret_cast<QRgb*>(picture.scanLine(block.top() + y)) + block.left(); };
-    if (area.elementCount() == 0) {
+    if (edges.Empty()) {
         for (int y = 0; y < height; ++y)
             std::fill(rowOf(y), rowOf(y) + width, 0u);
         return;
     }
-    const bool alternate = area.fillRule() == Qt::OddEvenFill;
-    const int stripRows = int(std::clamp<std::int64_t>(StripPixels / width, 1, height));
-    // One strip takes every figure: their rows are not looked at.
-    const TAreaEdges edges(area, toPicture, stripRows < height);
-    std::vector<float> coverage(std::size_t(width) + 2);
-    for (int top = 0; top < height; top += stripRows) {
+    const bool alternate = edges.Alternate();
+    const bool spareFits = spare && spare->Cells.Width() >= width;
+    std::vector<float> own;
+    if (!spareFits)
+        own.resize(std::size_t(width) + 2);
+    float* coverage = spareFits ? spare->Coverage.data() : own.data();
+    int stripRows = int(std::clamp<std::int64_t>(StripPixels / width, 1, height));
+    for (int top = 0; top < height;) {
         const int rows = std::min(stripRows, height - top);
         // The strip in the picture's rows; points on the 64ths of a pixel move by whole pixels
-        // onto the strip's own.
-        if (antialias) {
-            TCoverage cells(width, rows);
-            edges.AddTo(cells, block.left(), block.top() + top);
-            for (int y = 0; y < rows; ++y) {
-                cells.Row(y, coverage.data(), alternate);
-                MultiplyByLevels(rowOf(top + y), coverage.data(), width);
+        // onto the strip's own. Its memory first: a failure leaves its rows as they are.
+        try {
+            if (antialias) {
+                std::optional<TCoverage> strip;
+                TCoverage* cells = nullptr;
+                if (rows == 1 && spareFits) {
+                    spare->Cells.Clear();
+                    cells = &spare->Cells;
+                } else {
+                    GpPictureMemory::Claim(std::int64_t(width + 2) * rows * std::int64_t(sizeof(float)), false);
+                    cells = &strip.emplace(width, rows);
+                }
+                edges.AddTo(*cells, block.left(), block.top() + top);
+                for (int y = 0; y < rows; ++y) {
+                    cells->Row(y, coverage, alternate);
+                    MultiplyByLevels(rowOf(top + y), coverage, width);
+                }
+            } else {
+                TCentreCrossings crossings(block.top() + top, rows, block.left());
+                edges.AddTo(crossings, block.top() + top, rows);
+                for (int y = 0; y < rows; ++y) {
+                    crossings.Row(y, coverage, width, alternate);
+                    MultiplyByLevels(rowOf(top + y), coverage, width);
+                }
             }
-        } else {
-            TCentreCrossings crossings(block.top() + top, rows, block.left());
-            edges.AddTo(crossings, block.top() + top, rows);
-            for (int y = 0; y < rows; ++y) {
-                crossings.Row(y, coverage.data(), width, alternate);
-                MultiplyByLevels(rowOf(top + y), coverage.data(), width);
-            }
+        } catch (const std::bad_alloc&) {
+            if (rows == 1)
+                throw;
+            stripRows = std::max(1, rows / 2);
+            continue;
         }
+        top += rows;
     }
 }
 

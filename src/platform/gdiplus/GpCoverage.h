@@ -18,14 +18,28 @@
 
 namespace GpInternal {
 
+// Sums of a row's cells made coverage, 0 to 1: by the non-zero winding rule (the sum's size, at
+// most 1) or by the alternate rule (its size modulo two, folded).
+void FoldSums(float* sums, int width, bool alternate);
+
 // Signed areas of closed figures' edges accumulated over a block of pixels; coverage of a pixel
 // is the sum of its row up to it. Edges are in the block's own pixel coordinates.
 class TCoverage {
 public:
     TCoverage(int width, int height)
-        : FWidth(width), FHeight(height), FStride(width + 2), FCells(std::size_t(FStride) * std::size_t(height), 0.0f)
+        : FWidth(width), FHeight(height), FStride(width + 2), FOwned(std::size_t(FStride) * std::size_t(height), 0.0f),
+          FCells(FOwned.data())
     {
     }
+    // Over cells kept elsewhere: (width + 2) x height of them, none yet (that memory outlives the
+    // block).
+    TCoverage(int width, int height, float* cells) : FWidth(width), FHeight(height), FStride(width + 2), FCells(cells)
+    {
+    }
+    TCoverage(const TCoverage&) = delete;
+    TCoverage& operator=(const TCoverage&) = delete;
+    // The cells a block of the size holds.
+    static std::size_t CellCount(int width, int height) { return std::size_t(width + 2) * std::size_t(height); }
 
     // An edge of a figure. A part of it beyond the block's left or right side counts as along
     // that side: the pixels inside get the whole row's share to its right, or none, as from the
@@ -58,18 +72,14 @@ public:
     // alternate rule (the covered area taken modulo two, folded, as Qt's rasteriser does).
     void Row(int y, float* coverage, bool alternate = false) const
     {
-        const float* row = FCells.data() + std::size_t(y) * std::size_t(FStride);
+        // The sums first (one after the other), then each folded on its own, without branches.
+        const float* row = FCells + std::size_t(y) * std::size_t(FStride);
         float sum = 0;
         for (int x = 0; x < FWidth; ++x) {
             sum += row[x];
-            if (!alternate) {
-                coverage[x] = std::min(1.0f, std::abs(sum));
-                continue;
-            }
-            const float covered = std::abs(sum);
-            const float twice = covered < 2 ? covered : std::fmod(covered, 2.0f);
-            coverage[x] = twice > 1 ? 2 - twice : twice;
+            coverage[x] = sum;
         }
+        FoldSums(coverage, FWidth, alternate);
     }
 
     // An edge that lies within the block's columns (0 to its width); the parts of it above or below
@@ -109,7 +119,7 @@ public:
                     flush();
                     row = r;
                     column = c;
-                    cells = FCells.data() + std::size_t(r) * std::size_t(FStride) + std::size_t(c);
+                    cells = FCells + std::size_t(r) * std::size_t(FStride) + std::size_t(c);
                 }
                 height += y1 - y0;
                 moment += std::int64_t(y1 - y0) * (x0 + x1 - 128 * c);
@@ -140,8 +150,8 @@ public:
     {
         const int firstRow = std::max(0, -top), endRow = std::min(block.FHeight, FHeight - top);
         for (int y = firstRow; y < endRow; ++y) {
-            const float* from = block.FCells.data() + std::size_t(y) * std::size_t(block.FStride);
-            float* to = FCells.data() + std::size_t(y + top) * std::size_t(FStride);
+            const float* from = block.FCells + std::size_t(y) * std::size_t(block.FStride);
+            float* to = FCells + std::size_t(y + top) * std::size_t(FStride);
             int x = 0;
             if (left < 0) {
                 float before = 0;
@@ -156,7 +166,7 @@ public:
     }
 
     // Every cell back to none.
-    void Clear() { std::fill(FCells.begin(), FCells.end(), 0.0f); }
+    void Clear() { std::fill(FCells, FCells + CellCount(FWidth, FHeight), 0.0f); }
 
 private:
     void LineWithin(QPointF p0, QPointF p1)
@@ -170,7 +180,7 @@ private:
         }
         // Within one row (the short edges of small figures): no slope to work out.
         if (const int y = int(p0.y()); p0.y() >= 0 && y < FHeight && p1.y() <= y + 1) {
-            Span(FCells.data() + std::size_t(y) * std::size_t(FStride), p0.x(), p1.x(), float(p1.y() - p0.y()) * dir);
+            Span(FCells + std::size_t(y) * std::size_t(FStride), p0.x(), p1.x(), float(p1.y() - p0.y()) * dir);
             return;
         }
         const double dxdy = (p1.x() - p0.x()) / (p1.y() - p0.y());
@@ -182,7 +192,7 @@ private:
                 continue;
             const double xTop = p0.x() + (top - p0.y()) * dxdy;
             const double xBottom = p0.x() + (bottom - p0.y()) * dxdy;
-            Span(FCells.data() + std::size_t(y) * std::size_t(FStride), xTop, xBottom, float(bottom - top) * dir);
+            Span(FCells + std::size_t(y) * std::size_t(FStride), xTop, xBottom, float(bottom - top) * dir);
         }
     }
 
@@ -229,7 +239,8 @@ private:
     }
 
     int FWidth, FHeight, FStride;
-    std::vector<float> FCells;
+    std::vector<float> FOwned;
+    float* FCells;
 };
 
 // Rows of pixel centres inside figures (no anti-aliasing), worked out as the painter's scan
@@ -281,6 +292,9 @@ public:
     void AddTo(TCentreCrossings& crossings, int top, int rows) const;
     bool Alternate() const { return FArea.fillRule() == Qt::OddEvenFill; }
     bool Empty() const { return FFigures.empty(); }
+    // Takes ahead the memory that handing out the edges of a curve needs, so that AddTo(TCoverage)
+    // takes none.
+    void ReserveScratch();
     // The outline on the picture's pixels before its points are put on the 64ths.
     TFlatFigures Flattened() const;
 
@@ -307,10 +321,18 @@ private:
 void AddFigures(const TFlatFigures& figures, QPointF offset, TCoverage& cells, int left, int top);
 // The same edges given to crossings.
 void AddFigures(const TFlatFigures& figures, QPointF offset, TCentreCrossings& crossings);
+// The same for one closed ring of count points on the picture's pixels.
+void AddRing(const QPointF* points, std::size_t count, QPointF offset, TCoverage& cells, int left, int top);
 
 // Multiplies each pixel of the premultiplied row by its coverage (0 to 1) in the levels Qt's
 // rasteriser gives it: the covered share in 256ths, cut off.
 void MultiplyByLevels(QRgb* row, const float* coverage, int width);
+// The same for a picture whose colours are kept apart from its alpha (a PDF page's): each pixel of
+// the premultiplied row becomes its colour (not multiplied by its alpha) with its alpha multiplied
+// by the coverage's level; a pixel the coverage leaves out keeps its colour at no alpha, a
+// transparent pixel stays transparent black. Laid on a page, the pixels are those of the
+// multiplied row but for a level's rounding.
+void AlphaByLevels(QRgb* row, const float* coverage, int width);
 
 // Multiplies the pixels of the part of the premultiplied picture by the coverage of the area (by
 // its own fill rule), the transform mapping the area onto the picture's pixels: anti-aliased, the
@@ -320,5 +342,21 @@ void MultiplyByLevels(QRgb* row, const float* coverage, int width);
 // the part is worked through in strips of rows, each with the figures that reach it.
 void MultiplyByCoverage(QImage& picture, const QRect& part, const QPainterPath& area, const QTransform& toPicture,
                         bool antialias);
+
+// What multiplying a picture by a coverage one row at a time takes, made ahead: the cells of a
+// row and the row's coverage, for rows of at most width pixels.
+struct TCoverageRow {
+    explicit TCoverageRow(int width) : Cells(width, 1), Coverage(std::size_t(std::max(width, 0)) + 2) {}
+    TCoverage Cells;
+    std::vector<float> Coverage;
+};
+
+// The same with the area's edges made before (the transform theirs). The cells of a strip are
+// working memory of the paint (GpPictureMemory.h): a strip whose cells cannot be had is made
+// smaller, down to single rows, which go in spare where one is given (with edges whose scratch
+// is reserved, an anti-aliased area then takes no memory at all); a row whose memory cannot be
+// had throws std::bad_alloc, the rows before it multiplied, those after it not.
+void MultiplyByCoverage(QImage& picture, const QRect& part, const TAreaEdges& edges, bool antialias,
+                        TCoverageRow* spare = nullptr);
 
 } // namespace GpInternal

@@ -7,6 +7,7 @@
 #include "platform/gdiplus/GpInternal.h"
 #include "platform/gdiplus/GpPath.h"
 #include "platform/gdiplus/GpPen.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 #include "platform/gdiplus/GpShownCut.h"
 
 #include <QPaintDevice>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <list>
+#include <new>
 
 using GpInternal::AllFinite;
 using GpInternal::FiniteRect;
@@ -173,6 +175,7 @@ void GpInternal::DropKeptStrokes()
 
 TGPGraphics::TGPGraphics(TGPImage* image)
 {
+    GpPictureMemory::KeepFillThreads();
     if (!image || image->Image().isNull()) {
         SetStatus(TStatus::InvalidParameter);
         return;
@@ -205,6 +208,7 @@ TGPGraphics::TGPGraphics(QPainter* painter, const QTransform& pageTransform) : T
 
 TGPGraphics::TGPGraphics(QPainter* painter, bool devicePixels) : FPainter(painter), FExternal(true)
 {
+    GpPictureMemory::KeepFillThreads();
     if (!painter || !painter->isActive()) {
         FPainter = nullptr;
         SetStatus(TStatus::InvalidParameter);
@@ -230,8 +234,15 @@ TGPGraphics::TGPGraphics(QPainter* painter, bool devicePixels) : FPainter(painte
 
 TGPGraphics::~TGPGraphics()
 {
-    if (FLayer)
-        EndClipLayer();
+    // A destructor throws nothing: a layer that cannot be laid for want of memory is noted, for
+    // whoever delivers the paint to report.
+    if (FLayer) {
+        try {
+            EndClipLayer();
+        } catch (const std::bad_alloc&) {
+            GpPictureMemory::NoteShortage();
+        }
+    }
     if (FExternal && FPainter)
         FPainter->restore();
     else if (FOwnPainter)

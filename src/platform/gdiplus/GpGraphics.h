@@ -31,8 +31,10 @@ class TGPPen;
 class TGPRegion;
 class TGPStringFormat;
 namespace GpInternal {
+class TAreaEdges;
 class TPaintRecorder;
-}
+struct TCoverageRow;
+} // namespace GpInternal
 
 namespace GpInternal {
 struct TFillContext;
@@ -187,8 +189,10 @@ public:
     // drawing whose vectors would cost a printer or PDF page far more than its pixels): band by
     // band of at most maxBandPixels, each drawn by draw on a raster graphics of the band's pixels
     // (the same world, page units, clip and settings) and laid on the device as a picture under
-    // the clip. draw is called once for each band the clip reaches. A band that cannot be had is
-    // made smaller; without even a row of pixels the drawing goes to this graphics as it is.
+    // the clip. draw is called once for each band the clip reaches, again for a band whose memory
+    // runs out (it is made smaller, nothing of it laid); where not even a row of pixels can be had
+    // the paint ends for want of memory (std::bad_alloc, see GpPictureMemory.h), the bands laid
+    // before as they are: nothing is laid twice.
     TStatus DrawAsPixels(const std::function<void(TGPGraphics& band)>& draw, std::int64_t maxBandPixels);
     TStatus Flush();
 
@@ -310,9 +314,15 @@ private:
     // and the layer multiplied by the clip's coverage is laid onto the device when the clip
     // changes, the graphics is flushed or it ends. The same pixels as under the painter's clip,
     // to its rounding. A layer beyond one picture's bound records its drawing and lays it in
-    // bands (GpPictureMemory.h).
+    // bands (GpPictureMemory.h). A layer that cannot be laid for want of memory throws
+    // std::bad_alloc once it is gone (as the graphics ends: noted, see GpPictureMemory.h).
     struct TClipLayer {
         QImage Picture; // the device's pixels of Pixels, or null while recording
+        // For the picture: the clip's edges on its pixels and a row of working memory, made as
+        // the layer begins, so that laying it takes no memory (a layer may end as the graphics
+        // does, where a failure cannot be thrown).
+        std::shared_ptr<GpInternal::TAreaEdges> Edges;
+        std::shared_ptr<GpInternal::TCoverageRow> Spare;
         std::shared_ptr<GpInternal::TPaintRecorder> Recording;
         std::unique_ptr<QPainter> Painter;
         QRect Pixels;      // the device pixels the clip can reach

@@ -5,6 +5,7 @@
 #include "platform/gdiplus/GpBrush.h"
 #include "platform/gdiplus/GpFontFace.h"
 #include "platform/gdiplus/GpInternal.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 #include "platform/gdiplus/GpPath.h"
 #include "platform/gdiplus/GpRegion.h"
 #include "platform/gdiplus/GpShownCut.h"
@@ -371,8 +372,9 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
         // pixels at the device's resolution instead.
         GpInternal::PaintInBands(p, devicePath.boundingRect().intersected(area).toAlignedRect(), devicePath,
                                  ctx.Antialias, GpInternal::TBandOptions(), [&](const QRect& band) {
-                                     QImage img(band.size(), QImage::Format_ARGB32_Premultiplied);
-                                     img.fill(0);
+                                     QImage img = GpPictureMemory::NewPicture(band.width(), band.height());
+                                     if (img.isNull())
+                                         return img;
                                      QPainter ip(&img);
                                      ip.translate(-band.left(), -band.top());
                                      ip.setRenderHint(QPainter::SmoothPixmapTransform, ctx.SmoothImages);

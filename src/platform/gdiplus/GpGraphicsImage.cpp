@@ -5,11 +5,13 @@
 #include "platform/gdiplus/GpImage.h"
 #include "platform/gdiplus/GpImageAttributes.h"
 #include "platform/gdiplus/GpInternal.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 
 #include <QPicture>
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 using GpInternal::AllFinite;
 
@@ -28,15 +30,16 @@ QTransform RecordedPictureCorrection(const QPicture& picture, const QPainter& pa
                                  double(picture.logicalDpiY()) / device->logicalDpiY());
 }
 
-// A picture for a vector page: its colours beside its alpha, not premultiplied by it, and the
-// colour of each transparent pixel that of a drawn one beside it in its row (a viewer that
-// smooths the picture at its zoom then blends no black into the edges of what is drawn).
-QImage ForVectorPage(const QImage& picture)
+// A picture made ready for a vector page, in place: its colours beside its alpha, not
+// premultiplied by it, and the colour of each transparent pixel that of a drawn one beside it in
+// its row (a viewer that smooths the picture at its zoom then blends no black into the edges of
+// what is drawn).
+void ForVectorPage(QImage& picture)
 {
-    QImage plain = picture.convertToFormat(QImage::Format_ARGB32);
-    const int width = plain.width();
-    for (int y = 0; y < plain.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(plain.scanLine(y));
+    picture.convertTo(QImage::Format_ARGB32);
+    const int width = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
         int first = -1;
         for (int x = 0; x < width; ++x) {
             if (qAlpha(row[x]) != 0) {
@@ -49,7 +52,6 @@ QImage ForVectorPage(const QImage& picture)
         for (int x = 0; x < first; ++x)
             row[x] = row[first] & 0x00FFFFFF;
     }
-    return plain;
 }
 
 } // namespace
@@ -233,35 +235,46 @@ TStatus TGPGraphics::DrawAsPixels(const std::function<void(TGPGraphics& band)>& 
         return SetStatus(TStatus::InvalidParameter);
     const TGPMatrix worldToDevice(WorldToDevice());
     const int width = pixels.width();
-    int rows = int(std::clamp<std::int64_t>(maxBandPixels / std::max(1, width), 1, pixels.height()));
+    const std::int64_t bandPixels = std::min(maxBandPixels, GpPictureMemory::Limits().BandPixels);
+    int rows = int(std::clamp<std::int64_t>(bandPixels / std::max(1, width), 1, pixels.height()));
     for (int top = pixels.top(); top <= pixels.bottom();) {
         const int height = std::min(rows, pixels.bottom() + 1 - top);
-        QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
-        if (picture.isNull()) {
-            // Less memory: smaller bands; not even a row: the drawing as it is.
-            if (rows > 1) {
-                rows /= 2;
-                continue;
+        // The band's picture and its drawing; a band whose memory cannot be had, or whose drawing
+        // runs out of it, is made smaller (nothing of it is laid yet), down to a row.
+        QImage picture = GpPictureMemory::NewPicture(width, height, QImage::Format_ARGB32_Premultiplied, FPrinterLike);
+        bool made = !picture.isNull();
+        if (made) {
+            try {
+                picture.setDotsPerMeterX(int(std::lround(FDpiX / 0.0254)));
+                picture.setDotsPerMeterY(int(std::lround(FDpiY / 0.0254)));
+                {
+                    QPainter painter(&picture);
+                    TGPGraphics band(&painter, FDeviceToPixels * QTransform::fromTranslate(-pixels.left(), -top));
+                    band.SetPageUnit(TUnit::Pixel);
+                    band.SetTransform(&worldToDevice);
+                    band.SetSmoothingMode(FState.Smoothing);
+                    band.SetInterpolationMode(FState.Interpolation);
+                    band.SetPixelOffsetMode(FState.PixelOffset);
+                    band.SetCompositingQuality(FState.CompositingQuality);
+                    band.SetTextRenderingHint(FState.TextHint);
+                    band.SetRenderingOrigin(FState.RenderingOrigin.x(), FState.RenderingOrigin.y());
+                    band.SetClip(this, TCombineMode::Replace);
+                    draw(band);
+                    band.Flush();
+                }
+                if (FPrinterLike)
+                    ForVectorPage(picture);
+                made = !picture.isNull();
+            } catch (const std::bad_alloc&) {
+                made = false;
             }
-            draw(*this);
-            return SetStatus(TStatus::Ok);
         }
-        picture.fill(0);
-        picture.setDotsPerMeterX(int(std::lround(FDpiX / 0.0254)));
-        picture.setDotsPerMeterY(int(std::lround(FDpiY / 0.0254)));
-        {
-            QPainter painter(&picture);
-            TGPGraphics band(&painter, FDeviceToPixels * QTransform::fromTranslate(-pixels.left(), -top));
-            band.SetPageUnit(TUnit::Pixel);
-            band.SetTransform(&worldToDevice);
-            band.SetSmoothingMode(FState.Smoothing);
-            band.SetInterpolationMode(FState.Interpolation);
-            band.SetPixelOffsetMode(FState.PixelOffset);
-            band.SetCompositingQuality(FState.CompositingQuality);
-            band.SetTextRenderingHint(FState.TextHint);
-            band.SetRenderingOrigin(FState.RenderingOrigin.x(), FState.RenderingOrigin.y());
-            band.SetClip(this, TCombineMode::Replace);
-            draw(band);
+        if (!made) {
+            // Not even a row of pixels: the drawing cannot go on (the rows laid stay as they are).
+            if (height == 1)
+                GpPictureMemory::OutOfMemory();
+            rows = std::max(1, height / 2);
+            continue;
         }
         // Onto the device under the clip, each picture pixel a device pixel; pictures stay exact.
         QPainter* p = PrepareDevicePainter(true);
@@ -270,7 +283,7 @@ TStatus TGPGraphics::DrawAsPixels(const std::function<void(TGPGraphics& band)>& 
         const bool lossless = p->testRenderHint(QPainter::LosslessImageRendering);
         p->setRenderHint(QPainter::LosslessImageRendering, true);
         p->setTransform(toPixels);
-        p->drawImage(QPointF(pixels.left(), top), FPrinterLike ? ForVectorPage(picture) : picture);
+        p->drawImage(QPointF(pixels.left(), top), picture);
         p->setTransform(FBaseTransform);
         p->setRenderHint(QPainter::LosslessImageRendering, lossless);
         top += height;

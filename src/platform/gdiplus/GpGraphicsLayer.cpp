@@ -4,6 +4,8 @@
 // (or whose picture cannot have its memory) records its drawing instead and plays it band by band
 // at the end, each band multiplied by the clip's coverage over it; when not even a small band can
 // have its memory, the recording is played onto the device through the clip as the painter's own.
+// The memory all this takes comes through GpPictureMemory; a picture's clip edges are made as the
+// layer begins, so that laying the picture takes none.
 #include "platform/gdiplus/GpGraphics.h"
 
 #include "platform/gdiplus/GpCoverage.h"
@@ -14,6 +16,7 @@
 #include <QPaintEngine>
 
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -23,10 +26,13 @@ constexpr int LayerFigures = 1024;
 // Bands are halved while their memory cannot be had, down to this many rows; then the painter's
 // clip takes the recording.
 constexpr int LeastBandRows = 16;
+// What Qt's rasteriser takes to lay out a clip path, about: for each of its elements and for each
+// row of pixels it covers.
+constexpr std::int64_t ClipBytesPerElement = 256, ClipBytesPerRow = 256;
 
 // Plays the recording band by band onto the painter (set to draw in device pixels), each band
 // multiplied by the area's coverage; the rows laid so, fewer than all when a band of the least
-// rows cannot have its memory.
+// rows cannot have its memory (a band whose work fails for want of memory counts so too).
 int LayBands(QPainter& target, const GpInternal::TPaintRecorder& recording, const QRect& pixels,
              const QPainterPath& area, const QTransform& toLayer, bool antialias)
 {
@@ -35,18 +41,25 @@ int LayBands(QPainter& target, const GpInternal::TPaintRecorder& recording, cons
     for (int top = 0; top < height;) {
         const int count = std::min(rows, height - top);
         QImage band = GpPictureMemory::NewPicture(width, count);
-        if (band.isNull()) {
+        const QTransform shift = QTransform::fromTranslate(0, -top);
+        bool made = !band.isNull();
+        if (made) {
+            try {
+                {
+                    QPainter painter(&band);
+                    recording.Play(painter, shift);
+                }
+                GpInternal::MultiplyByCoverage(band, band.rect(), area, toLayer * shift, antialias);
+            } catch (const std::bad_alloc&) {
+                made = false;
+            }
+        }
+        if (!made) {
             if (count <= LeastBandRows)
                 return top;
             rows = std::max(LeastBandRows, count / 2);
             continue;
         }
-        const QTransform shift = QTransform::fromTranslate(0, -top);
-        {
-            QPainter painter(&band);
-            recording.Play(painter, shift);
-        }
-        GpInternal::MultiplyByCoverage(band, band.rect(), area, toLayer * shift, antialias);
         target.drawImage(QPointF(pixels.left(), pixels.top() + top), band);
         top += count;
     }
@@ -94,7 +107,14 @@ void TGPGraphics::BeginClipLayer()
         layer->Picture = GpPictureMemory::NewPicture(pixels.width(), pixels.height());
     const QPaintDevice* target = FPainter->device();
     const int dpiX = target ? target->logicalDpiX() : 96, dpiY = target ? target->logicalDpiY() : 96;
+    const QTransform toLayer = FDeviceToPixels * QTransform::fromTranslate(-pixels.left(), -pixels.top());
     if (!layer->Picture.isNull()) {
+        // What laying the picture takes, now, where a failure can still be thrown.
+        GpPictureMemory::Claim(std::int64_t(FState.Clip.Area.elementCount()) * 32 + std::int64_t(pixels.width()) * 8,
+                               false);
+        layer->Edges = std::make_shared<GpInternal::TAreaEdges>(FState.Clip.Area, toLayer, true);
+        layer->Edges->ReserveScratch();
+        layer->Spare = std::make_shared<GpInternal::TCoverageRow>(pixels.width());
         // Brushes that look at the device's resolution see the device's.
         layer->Picture.setDotsPerMeterX(int(std::lround(dpiX / 0.0254)));
         layer->Picture.setDotsPerMeterY(int(std::lround(dpiY / 0.0254)));
@@ -103,7 +123,6 @@ void TGPGraphics::BeginClipLayer()
         layer->Recording = std::make_shared<GpInternal::TPaintRecorder>(pixels.size(), dpiX, dpiY);
         layer->Painter = std::make_unique<QPainter>(layer->Recording.get());
     }
-    const QTransform toLayer = FDeviceToPixels * QTransform::fromTranslate(-pixels.left(), -pixels.top());
     layer->Painter->setRenderHints(FPainter->renderHints());
     layer->Pixels = pixels;
     layer->Area = FState.Clip.Area;
@@ -131,8 +150,13 @@ void TGPGraphics::EndClipLayer()
     FHasBaseClip = layer->HasBaseClip;
     FClipApplied = false;
     FPainterClipKnown = false;
-    if (!layer->Drawn || (layer->Recording && layer->Recording->IsEmpty()))
+    // A recording that lost a drawing for want of memory cannot be laid whole.
+    const bool recordedWhole = !layer->Recording || layer->Recording->Whole();
+    if (!layer->Drawn || (layer->Recording && layer->Recording->IsEmpty())) {
+        if (!recordedWhole)
+            GpPictureMemory::OutOfMemory();
         return;
+    }
     // Onto the device pixel for pixel, through the painter's own clip alone (the clip the layer
     // stands for is in its coverage).
     FPainter->setTransform(FBaseTransform);
@@ -144,19 +168,30 @@ void TGPGraphics::EndClipLayer()
     FPainter->setTransform(view.inverted());
     if (FPainter->compositionMode() != QPainter::CompositionMode_SourceOver)
         FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // The painter's transform is the graphics' own again, however this ends.
+    struct TBack {
+        QPainter* Painter;
+        const QTransform& Transform;
+        ~TBack() { Painter->setTransform(Transform); }
+    } back{FPainter, FBaseTransform};
     const QPoint origin = layer->Pixels.topLeft();
     const QTransform toLayer = FDeviceToPixels * QTransform::fromTranslate(-origin.x(), -origin.y());
     const QRect& pixels = layer->Pixels;
     int laid = pixels.height();
     if (!layer->Picture.isNull()) {
-        GpInternal::MultiplyByCoverage(layer->Picture, layer->Picture.rect(), layer->Area, toLayer, layer->Antialias);
+        GpInternal::MultiplyByCoverage(layer->Picture, layer->Picture.rect(), *layer->Edges, layer->Antialias,
+                                       layer->Spare.get());
         FPainter->drawImage(QPointF(origin), layer->Picture);
     } else {
         laid = LayBands(*FPainter, *layer->Recording, pixels, layer->Area, toLayer, layer->Antialias);
     }
     if (laid < pixels.height()) {
         // Rows for which not even a small band has memory: the recording goes to them through
-        // the clip as the painter's own (slower, the same drawing to the painter's rounding).
+        // the clip as the painter's own (slower, the same drawing to the painter's rounding), when
+        // there is room for Qt to lay out that clip.
+        if (!GpPictureMemory::Room(std::int64_t(layer->Area.elementCount()) * ClipBytesPerElement
+                                   + std::int64_t(pixels.height() - laid) * ClipBytesPerRow))
+            GpPictureMemory::OutOfMemory();
         std::vector<std::pair<QPainterPath, QTransform>> clips;
         if (FHasBaseClip)
             clips.emplace_back(FBaseClip, FBaseTransform);
@@ -167,5 +202,6 @@ void TGPGraphics::EndClipLayer()
         FPainter->setRenderHint(QPainter::Antialiasing, layer->Antialias);
         layer->Recording->Play(*FPainter, QTransform::fromTranslate(origin.x(), origin.y()) * view.inverted(), clips);
     }
-    FPainter->setTransform(FBaseTransform);
+    if (!recordedWhole)
+        GpPictureMemory::OutOfMemory();
 }

@@ -1,5 +1,7 @@
 #include "platform/gdiplus/GpImage.h"
 
+#include "platform/gdiplus/GpPictureMemory.h"
+
 #include <QColor>
 #include <QFile>
 #include <QPainter>
@@ -128,6 +130,8 @@ TStatus TGPImage::GetBounds(TGPRectF& rect, TUnit& unit) const
 
 TGPBitmap::TGPBitmap(int width, int height, TPixelFormat format)
 {
+    // Before the memory of a large picture is taken: the threads that fill it.
+    GpPictureMemory::KeepFillThreads();
     const QImage::Format qf = StorageFormatOf(format);
     if (width <= 0 || height <= 0 || qf == QImage::Format_Invalid) {
         SetStatus(TStatus::InvalidParameter);

@@ -181,7 +181,10 @@ struct TBandOptions {
 // (premultiplied, pixel (0, 0) at its corner), which are drawn masked by the path's coverage or
 // clipped to the path. Only what the path covers is rendered: the area is cut into bands of
 // rows, and each band into the rectangle that holds the pixels the path touches in it (none
-// where it touches none). Works on any device, vector ones included.
+// where it touches none). Works on any device, vector ones included. The pictures are the
+// paint's memory (GpPictureMemory.h): a part whose picture render cannot give (a null picture,
+// or std::bad_alloc) is rendered in halves, down to single rows; without memory for a row the
+// paint ends for want of memory, the parts laid before as they are.
 void PaintInBands(QPainter* target, const QRect& area, const QPainterPath& devicePath, bool antialias,
                   const TBandOptions& options, const std::function<QImage(const QRect& part)>& render);
 

@@ -1,6 +1,8 @@
 // The masks of a path and of copies of a shape, band by band, and the cut of figures by a clip.
 #include "platform/gdiplus/GpMaskFigures.h"
 
+#include "platform/gdiplus/GpPictureMemory.h"
+
 #include <QPolygonF>
 
 #include <algorithm>
@@ -10,6 +12,9 @@
 namespace GpInternal {
 
 namespace {
+
+// What Qt's general path operation takes for each element of the paths it combines, about.
+constexpr std::int64_t CutBytesPerElement = 640;
 
 // --- the lines of Qt's general path operation ---
 
@@ -146,16 +151,23 @@ QPainterPath CutByArea(const QPainterPath& figures, const QPainterPath& clip)
     if (figures.isEmpty() || clip.isEmpty())
         return QPainterPath();
     std::vector<QPointF> ring;
-    if (!CurvedConvexRing(clip, ring))
+    if (!CurvedConvexRing(clip, ring)) {
+        // Qt's path operation ends the program where its memory runs out: it is begun only with
+        // room for what it takes (some 300 bytes an element of the paths, measured; twice that).
+        if (!GpPictureMemory::Room((std::int64_t(figures.elementCount()) + clip.elementCount()) * CutBytesPerElement))
+            GpPictureMemory::OutOfMemory();
         return IntersectedAreas(figures, clip);
+    }
     QPainterPath result;
     result.setFillRule(figures.fillRule());
     std::vector<QPointF> lines;
+    GpPictureMemory::TPathGrowth growth;
     for (const TFigureRange& f : FigureRanges(figures)) {
         OperationLines(figures, f.First, f.Last, lines);
         const std::vector<QPointF> cut = CutByConvexRing(ring, lines);
         if (cut.size() < 3)
             continue;
+        growth.Adding(result.elementCount(), std::int64_t(cut.size()) + 1);
         QPolygonF polygon(cut.begin(), cut.end());
         polygon << cut.front();
         result.addPolygon(polygon);
@@ -179,9 +191,12 @@ QPainterPath FiguresReaching(const QPainterPath& path, const QTransform& toPixel
     const std::vector<TFigureRange> figures = FigureRanges(path);
     QPainterPath kept;
     kept.setFillRule(path.fillRule());
+    GpPictureMemory::TPathGrowth growth;
     for (const TFigureRange& f : figures)
-        if (toPixels.mapRect(f.Bounds).intersects(reach))
+        if (toPixels.mapRect(f.Bounds).intersects(reach)) {
+            growth.Adding(kept.elementCount(), f.Last - f.First + 1);
             AppendFigure(kept, path, f, QPointF());
+        }
     return kept;
 }
 
@@ -285,6 +300,32 @@ TPathMask::TPathMask(const QPainterPath& area, const QTransform& toPixels, const
 
 // --- the area of copies ---
 
+namespace {
+
+// A copy's position: the pixel it lies in and its fraction of a pixel in steps of a perPixel-th.
+struct TPhase {
+    int X = 0, Y = 0;
+    std::int64_t FX = 0, FY = 0;
+};
+
+TPhase PhaseOf(const QPointF& p, int perPixel)
+{
+    TPhase c{int(std::floor(p.x())), int(std::floor(p.y())), 0, 0};
+    c.FX = std::llround((p.x() - c.X) * perPixel);
+    c.FY = std::llround((p.y() - c.Y) * perPixel);
+    if (c.FX == perPixel) {
+        c.FX = 0;
+        ++c.X;
+    }
+    if (c.FY == perPixel) {
+        c.FY = 0;
+        ++c.Y;
+    }
+    return c;
+}
+
+} // namespace
+
 TCopiesMask::TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& origins, const QPainterPath& clip,
                          const QTransform& toPixels, const QRect& shown, bool antialias, const QPainterPath& holder,
                          const TExactCopy& exact, double precision)
@@ -303,23 +344,30 @@ TCopiesMask::TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& 
     QPainterPath across;
     across.setFillRule(shape.fillRule());
     FEdgePath.setFillRule(shape.fillRule());
-    std::vector<QPointF> inside;
-    // A point lies so near the middle between two 64ths of a pixel that the copy's rounding (and
-    // the stamps' fraction of a pixel) may put it on the other.
-    const std::vector<std::size_t> sensitive = exact ? SensitivePoints() : std::vector<std::size_t>();
-    const double doubt = 64 * (precision + 1.0 / (1 << 17));
+    // (The paths of the copies across the clip's edge grow only with room for them.)
+    GpPictureMemory::TPathGrowth growth;
     // The copies taken as the caller builds them have at most so many path elements in all (some
-    // 50 MB); beyond, a copy in doubt goes as the shape moved.
+    // 50 MB); beyond, a copy goes as the shape moved.
     std::int64_t exactElements = exact ? ExactElements : 0;
-    const auto inDoubt = [&](const QPointF& p) {
-        const auto near = [&](double v) {
-            const double t = v * 64;
-            return std::abs(t - std::floor(t) - 0.5) < doubt;
-        };
-        return std::any_of(sensitive.begin(), sensitive.end(), [&](std::size_t k) {
-            return near(FFlat.Points[k].x() + p.x()) || near(FFlat.Points[k].y() + p.y());
-        });
+    // A copy across the clip's edge (or one taken as built) figure by figure: the copy as the
+    // caller builds it where there is one.
+    const auto addFigures = [&](std::size_t i) {
+        if (exact)
+            exactElements -= shape.elementCount();
+        growth.Adding(std::int64_t(FEdgePath.elementCount()) + across.elementCount(), 2 * shape.elementCount());
+        const QPainterPath built = exact ? exact(i) : QPainterPath();
+        const QPainterPath& copy = exact ? built : shape;
+        const QPointF offset = exact ? QPointF() : origins[i];
+        for (const TFigureRange& f : exact ? FigureRanges(copy) : figures) {
+            const TAreaSides::TSide part = sides.Side(f.Bounds.translated(offset));
+            if (part != TAreaSides::Outside)
+                AppendFigure(part == TAreaSides::Inside ? FEdgePath : across, copy, f, offset);
+        }
     };
+    // The copies wholly inside the clip (their pixel positions and their indices), and those
+    // across its edge.
+    std::vector<QPointF> inside;
+    std::vector<std::size_t> insideIndex, acrossIndex;
     for (std::size_t i = 0; i < origins.size(); ++i) {
         const QPointF& o = origins[i];
         const QPointF p = toPixels.map(o);
@@ -331,24 +379,71 @@ TCopiesMask::TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& 
             continue;
         ++FCopies;
         FBounds |= pixels;
-        if (side == TAreaSides::Inside && (exactElements <= 0 || !inDoubt(p))) {
+        if (side == TAreaSides::Inside) {
             inside.push_back(p);
-            continue;
-        }
-        if (exact)
-            exactElements -= shape.elementCount();
-        // Figure by figure: the copy as the caller builds it where there is one.
-        const QPainterPath built = exact ? exact(i) : QPainterPath();
-        const QPainterPath& copy = exact ? built : shape;
-        const QPointF offset = exact ? QPointF() : o;
-        for (const TFigureRange& f : exact ? FigureRanges(copy) : figures) {
-            const TAreaSides::TSide part = sides.Side(f.Bounds.translated(offset));
-            if (part != TAreaSides::Outside)
-                AppendFigure(part == TAreaSides::Inside ? FEdgePath : across, copy, f, offset);
+            insideIndex.push_back(i);
+        } else {
+            acrossIndex.push_back(i);
         }
     }
-    if (!across.isEmpty())
-        FEdgePath.addPath(CutByArea(across, clip));
+    Phases(inside, antialias);
+    // (The flattened outline has the shape's figures, one for one.)
+    if (FFlat.Ends.size() != figures.size() && FPhasesPerPixel > 0)
+        FPhasesPerPixel = 1 << 16;
+    const bool nearest = FPhasesPerPixel > 0 && FPhasesPerPixel <= MostNearestPhases;
+    if (nearest) {
+        // Copies stamped at the nearest fraction of a pixel move by up to a 64th of a pixel
+        // anyway: of those across the clip's edge, the figures wholly inside go from the outline
+        // as flattened once (no path of them), and only those across it are cut (as the clip of
+        // the graphics cuts them: curves stay curves, flattened after).
+        std::size_t first = 0;
+        for (std::size_t f = 0; f < figures.size(); ++f) {
+            FFigureRanges.push_back(TFlatRange{first, FFlat.Ends[f]});
+            first = FFlat.Ends[f];
+        }
+        for (const std::size_t i : acrossIndex)
+            for (std::uint32_t f = 0; f < figures.size(); ++f) {
+                const TAreaSides::TSide part = sides.Side(figures[f].Bounds.translated(origins[i]));
+                if (part == TAreaSides::Inside)
+                    FInsideFigures.push_back(TPlacedFigure{toPixels.map(origins[i]), f});
+                else if (part == TAreaSides::Across) {
+                    growth.Adding(std::int64_t(FEdgePath.elementCount()) + across.elementCount(),
+                                  2 * std::int64_t(figures[f].Last - figures[f].First + 1));
+                    AppendFigure(across, shape, figures[f], origins[i]);
+                }
+            }
+    } else {
+        for (const std::size_t i : acrossIndex)
+            addFigures(i);
+    }
+    // A point lies so near the middle between two 64ths of a pixel that the copy's rounding (and
+    // the stamps' fraction of a pixel) may put it on the other: such a copy is taken as built.
+    // Copies stamped at the nearest fraction move more than that anyway.
+    if (exact && !nearest) {
+        const std::vector<std::size_t> sensitive = SensitivePoints();
+        const double doubt = 64 * (precision + 1.0 / (1 << 17));
+        const auto near = [&](double v) {
+            const double t = v * 64;
+            return std::abs(t - std::floor(t) - 0.5) < doubt;
+        };
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < inside.size(); ++k) {
+            const QPointF& p = inside[k];
+            if (exactElements > 0 && std::any_of(sensitive.begin(), sensitive.end(), [&](std::size_t s) {
+                    return near(FFlat.Points[s].x() + p.x()) || near(FFlat.Points[s].y() + p.y());
+                })) {
+                addFigures(insideIndex[k]);
+                continue;
+            }
+            inside[kept++] = p;
+        }
+        inside.resize(kept);
+    }
+    if (!across.isEmpty()) {
+        const QPainterPath cut = CutByArea(across, clip);
+        growth.Adding(FEdgePath.elementCount(), cut.elementCount());
+        FEdgePath.addPath(cut);
+    }
     FEdgePath.setFillRule(shape.fillRule());
     FEdges.emplace(FEdgePath, toPixels, true);
     if (!FEdgePath.isEmpty())
@@ -356,10 +451,10 @@ TCopiesMask::TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& 
     const QRectF near = FBounds.intersected(reach);
     if (near.isValid())
         FReach = near.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(shown);
-    Sort(inside, antialias);
+    Sort(inside);
 }
 
-void TCopiesMask::Sort(std::vector<QPointF>& inside, bool antialias)
+void TCopiesMask::Phases(const std::vector<QPointF>& inside, bool antialias)
 {
     // A stamp holds the copy at a position's fraction of a pixel, with a pixel to spare on every
     // side.
@@ -378,49 +473,171 @@ void TCopiesMask::Sort(std::vector<QPointF>& inside, bool antialias)
             rows += std::abs(FFlat.Points[k].y() - FFlat.Points[k + 1 < end ? k + 1 : first].y()) + 1;
         first = end;
     }
-    const double cells = double(FStampWidth + 2) * double(FStampHeight);
-    const bool stamps = antialias && FStampWidth > 0 && cells / 8 < rows && cells * sizeof(float) <= StampCacheBytes;
-    if (!stamps) {
+    const double cells = double(FStampWidth + 2) * double(FStampHeight), bytes = cells * sizeof(float);
+    FPhasesPerPixel = 0;
+    if (!antialias || FStampWidth <= 0 || cells / 8 >= rows || bytes > StampCacheBytes)
+        return;
+    // Copies share a stamp where their positions share their fraction of a pixel to a 65,536th
+    // (copies laid out by a rational step repeat their fractions, but for rounding): less than
+    // the rounding of the points of each copy's own outline in single precision, in which the
+    // elements are laid out.
+    FPhasesPerPixel = 1 << 16;
+    // Small copies may be stamped at the fraction nearest to where they lie, of 32, 64, 128 or 256
+    // a pixel: each of their points then lands a 64th of a pixel off its own 64th at most (it
+    // moves by a 64th at most, and is put on the 64ths after), which changes no pixel their edges
+    // do not cross. Where the edges are dense (the figures of many small copies overlapping under
+    // the alternate rule), the pixels they cross add up the changes of many points, more the
+    // fewer the fractions: the fewest fractions whose stamps fit the stamps' memory, take less
+    // than half the work and change no pixel of a patch of the copies by more than
+    // MostPatchLevels. The work of a copy drawn edge by edge is its edges' rows, of a stamped one
+    // an eighth of its stamp's cells, and each stamp is drawn once.
+    const auto work = [&](int perPixel) {
+        // How many copies lie at each fraction (counted in a table for the nearest, sorted for
+        // the finest).
+        std::vector<std::uint32_t> copies;
+        if (perPixel <= MostNearestPhases) {
+            std::vector<std::uint32_t> table(std::size_t(perPixel) * std::size_t(perPixel), 0);
+            for (const QPointF& p : inside) {
+                const TPhase c = PhaseOf(p, perPixel);
+                ++table[std::size_t(c.FX * perPixel + c.FY)];
+            }
+            for (const std::uint32_t n : table)
+                if (n > 0)
+                    copies.push_back(n);
+        } else {
+            std::vector<std::int64_t> keys;
+            keys.reserve(inside.size());
+            for (const QPointF& p : inside) {
+                const TPhase c = PhaseOf(p, perPixel);
+                keys.push_back(c.FX * perPixel + c.FY);
+            }
+            std::sort(keys.begin(), keys.end());
+            for (std::size_t i = 0; i < keys.size();) {
+                std::size_t j = i + 1;
+                while (j < keys.size() && keys[j] == keys[i])
+                    ++j;
+                copies.push_back(std::uint32_t(j - i));
+                i = j;
+            }
+        }
+        double total = 0;
+        for (const std::uint32_t n : copies)
+            total += rows + (n < 2 ? 0 : double(n) * cells / 8);
+        return total;
+    };
+    const double exact = work(FPhasesPerPixel);
+    for (int perPixel = FewestNearestPhases; perPixel <= MostNearestPhases; perPixel *= 2) {
+        if (double(perPixel) * perPixel * bytes > StampCacheBytes)
+            break;
+        if (2 * work(perPixel) < exact && PatchLevels(inside, perPixel) <= MostPatchLevels) {
+            FPhasesPerPixel = perPixel;
+            break;
+        }
+    }
+}
+
+int TCopiesMask::PatchLevels(const std::vector<QPointF>& inside, int perPixel) const
+{
+    if (inside.empty())
+        return 0;
+    // The patch about the copy nearest the middle of them all.
+    double x0 = inside.front().x(), x1 = x0, y0 = inside.front().y(), y1 = y0;
+    for (const QPointF& p : inside) {
+        x0 = std::min(x0, p.x());
+        x1 = std::max(x1, p.x());
+        y0 = std::min(y0, p.y());
+        y1 = std::max(y1, p.y());
+    }
+    const QPointF middle((x0 + x1) / 2, (y0 + y1) / 2);
+    const QPointF centre = *std::min_element(inside.begin(), inside.end(), [&](const QPointF& a, const QPointF& b) {
+        return std::hypot(a.x() - middle.x(), a.y() - middle.y()) < std::hypot(b.x() - middle.x(), b.y() - middle.y());
+    });
+    const int left = int(std::floor(centre.x())) - PatchPixels / 2, top = int(std::floor(centre.y())) - PatchPixels / 2;
+    const QRectF patch(left, top, PatchPixels, PatchPixels);
+    TCoverage placed(PatchPixels, PatchPixels), stamped(PatchPixels, PatchPixels);
+    for (const QPointF& p : inside) {
+        if (!FShapePixels.translated(p).intersects(patch))
+            continue;
+        AddFigures(FFlat, p, placed, left, top);
+        const TPhase c = PhaseOf(p, perPixel);
+        AddFigures(FFlat, QPointF(c.X + double(c.FX) / perPixel, c.Y + double(c.FY) / perPixel), stamped, left, top);
+    }
+    std::vector<float> a(PatchPixels + 2), b(PatchPixels + 2);
+    float most = 0;
+    for (int y = 0; y < PatchPixels; ++y) {
+        placed.Row(y, a.data(), Alternate());
+        stamped.Row(y, b.data(), Alternate());
+        for (int x = 0; x < PatchPixels; ++x)
+            most = std::max(most, std::abs(a[std::size_t(x)] - b[std::size_t(x)]));
+    }
+    return int(std::ceil(most * 255));
+}
+
+void TCopiesMask::Sort(std::vector<QPointF>& inside)
+{
+    if (FPhasesPerPixel == 0) {
         FWhole = std::move(inside);
+    } else if (FPhasesPerPixel <= MostNearestPhases) {
+        // A table of the fractions: the copies each has, then the stamp it is (none for one copy).
+        const int perPixel = FPhasesPerPixel;
+        std::vector<std::int32_t> stamp(std::size_t(perPixel) * std::size_t(perPixel), 0);
+        std::vector<TPhase> phases;
+        phases.reserve(inside.size());
+        for (const QPointF& p : inside) {
+            phases.push_back(PhaseOf(p, perPixel));
+            ++stamp[std::size_t(phases.back().FX * perPixel + phases.back().FY)];
+        }
+        for (std::size_t key = 0; key < stamp.size(); ++key) {
+            if (stamp[key] < 2) {
+                stamp[key] = -1;
+                continue;
+            }
+            const auto fx = std::int32_t(key / std::size_t(perPixel)), fy = std::int32_t(key % std::size_t(perPixel));
+            FPhases.push_back(QPointF(double(fx) / perPixel, double(fy) / perPixel));
+            FPhaseSteps.emplace_back(fx, fy);
+            stamp[key] = std::int32_t(FPhases.size() - 1);
+        }
+        for (std::size_t i = 0; i < inside.size(); ++i) {
+            const TPhase& c = phases[i];
+            const std::int32_t s = stamp[std::size_t(c.FX * perPixel + c.FY)];
+            if (s < 0)
+                FWhole.push_back(inside[i]);
+            else
+                FStamped.push_back(TStamped{c.X, c.Y, std::uint32_t(s)});
+        }
+        // The outline's points on the 64ths for each part of a 64th the phases add.
+        const int parts = std::max(1, perPixel / 64);
+        FSnapped.assign(std::size_t(parts), std::vector<std::int32_t>(2 * FFlat.Points.size()));
+        for (int v = 0; v < parts; ++v)
+            for (std::size_t k = 0; k < FFlat.Points.size(); ++k) {
+                FSnapped[std::size_t(v)][2 * k] =
+                    std::int32_t(std::floor(FFlat.Points[k].x() * 64 + 0.5 + double(v) / parts));
+                FSnapped[std::size_t(v)][2 * k + 1] =
+                    std::int32_t(std::floor(FFlat.Points[k].y() * 64 + 0.5 + double(v) / parts));
+            }
     } else {
-        // The position's fraction of a pixel to a 65,536th (copies laid out by a rational step
-        // repeat their fractions, but for rounding): less than the rounding of the points of
-        // each copy's own outline in single precision, in which the elements are laid out.
-        constexpr double Fine = 1 << 16;
+        const double fine = FPhasesPerPixel;
         struct TPlaced {
-            int X, Y;
-            std::int64_t FX, FY;
-            QPointF At;
+            TPhase At;
+            QPointF Position;
         };
         std::vector<TPlaced> placed;
         placed.reserve(inside.size());
-        for (const QPointF& p : inside) {
-            TPlaced c{int(std::floor(p.x())), int(std::floor(p.y())), 0, 0, p};
-            c.FX = std::llround((p.x() - c.X) * Fine);
-            c.FY = std::llround((p.y() - c.Y) * Fine);
-            if (c.FX == std::int64_t(Fine)) {
-                c.FX = 0;
-                ++c.X;
-            }
-            if (c.FY == std::int64_t(Fine)) {
-                c.FY = 0;
-                ++c.Y;
-            }
-            placed.push_back(c);
-        }
-        std::sort(placed.begin(), placed.end(),
-                  [](const TPlaced& a, const TPlaced& b) { return a.FX < b.FX || (a.FX == b.FX && a.FY < b.FY); });
+        for (const QPointF& p : inside)
+            placed.push_back(TPlaced{PhaseOf(p, FPhasesPerPixel), p});
+        std::sort(placed.begin(), placed.end(), [](const TPlaced& a, const TPlaced& b) {
+            return a.At.FX < b.At.FX || (a.At.FX == b.At.FX && a.At.FY < b.At.FY);
+        });
         for (std::size_t i = 0; i < placed.size();) {
             std::size_t j = i + 1;
-            while (j < placed.size() && placed[j].FX == placed[i].FX && placed[j].FY == placed[i].FY)
+            while (j < placed.size() && placed[j].At.FX == placed[i].At.FX && placed[j].At.FY == placed[i].At.FY)
                 ++j;
-            const QPointF phase(placed[i].FX / Fine, placed[i].FY / Fine);
             if (j - i < 2) {
-                FWhole.push_back(placed[i].At);
+                FWhole.push_back(placed[i].Position);
             } else {
-                FPhases.push_back(phase);
+                FPhases.push_back(QPointF(placed[i].At.FX / fine, placed[i].At.FY / fine));
                 for (std::size_t k = i; k < j; ++k)
-                    FStamped.push_back(TStamped{placed[k].X, placed[k].Y, std::uint32_t(FPhases.size() - 1)});
+                    FStamped.push_back(TStamped{placed[k].At.X, placed[k].At.Y, std::uint32_t(FPhases.size() - 1)});
             }
             i = j;
         }
@@ -429,8 +646,12 @@ void TCopiesMask::Sort(std::vector<QPointF>& inside, bool antialias)
     // Rows in order and, within a row, columns: the band's cells are gone through once.
     std::sort(FStamped.begin(), FStamped.end(),
               [](const TStamped& a, const TStamped& b) { return a.Y < b.Y || (a.Y == b.Y && a.X < b.X); });
-    std::sort(FWhole.begin(), FWhole.end(),
-              [](const QPointF& a, const QPointF& b) { return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x()); });
+    const auto byRows = [](const QPointF& a, const QPointF& b) {
+        return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
+    };
+    std::sort(FWhole.begin(), FWhole.end(), byRows);
+    std::sort(FInsideFigures.begin(), FInsideFigures.end(),
+              [&](const TPlacedFigure& a, const TPlacedFigure& b) { return byRows(a.At, b.At); });
 }
 
 TCopiesMask::~TCopiesMask() = default;
@@ -470,19 +691,52 @@ const TCoverage* TCopiesMask::Stamp(std::uint32_t phase)
 {
     if (FStamps[phase])
         return FStamps[phase].get();
-    const QTransform place =
-        FLinear * QTransform::fromTranslate(FPhases[phase].x() - FStampLeft, FPhases[phase].y() - FStampTop);
-    const std::size_t bytes = std::size_t(FStampWidth + 2) * std::size_t(FStampHeight) * sizeof(float);
+    const std::size_t count = TCoverage::CellCount(FStampWidth, FStampHeight), bytes = count * sizeof(float);
     if (FStampBytes + bytes > StampCacheBytes)
         return nullptr;
     try {
-        FStamps[phase] = std::make_unique<TCoverage>(FStampWidth, FStampHeight);
+        if (FChunkLeft < count) {
+            // (Cells come zeroed.)
+            FChunkLeft = std::max(count, StampChunkBytes / sizeof(float));
+            FStampChunks.push_back(std::make_unique<float[]>(FChunkLeft));
+            FChunkNext = FStampChunks.back().get();
+        }
+        FStamps[phase] = std::make_unique<TCoverage>(FStampWidth, FStampHeight, FChunkNext);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+    FChunkNext += count;
+    FChunkLeft -= count;
     FStampBytes += bytes;
-    TAreaEdges(FShape, place, false).AddTo(*FStamps[phase], 0, 0);
-    return FStamps[phase].get();
+    TCoverage& stamp = *FStamps[phase];
+    if (FSnapped.empty()) {
+        // The copy's outline flattened once, put at the phase.
+        AddFigures(FFlat, FPhases[phase], stamp, FStampLeft, FStampTop);
+        return &stamp;
+    }
+    // At the nearest fraction: the outline's points on the 64ths for the part of a 64th the
+    // phase adds, moved by its whole 64ths.
+    const int parts = int(FSnapped.size());
+    const auto split = [&](std::int32_t steps, std::size_t& part, std::int32_t& whole) {
+        part = std::size_t(parts > 1 ? steps % parts : 0);
+        whole = parts > 1 ? steps / parts : steps * (64 / FPhasesPerPixel);
+    };
+    std::size_t partX = 0, partY = 0;
+    std::int32_t wholeX = 0, wholeY = 0;
+    split(FPhaseSteps[phase].first, partX, wholeX);
+    split(FPhaseSteps[phase].second, partY, wholeY);
+    wholeX -= 64 * FStampLeft;
+    wholeY -= 64 * FStampTop;
+    thread_local std::vector<std::int32_t> xy;
+    const std::vector<std::int32_t>& xs = FSnapped[partX];
+    const std::vector<std::int32_t>& ys = FSnapped[partY];
+    xy.resize(xs.size());
+    for (std::size_t k = 0; k < xs.size(); k += 2) {
+        xy[k] = xs[k] + wholeX;
+        xy[k + 1] = ys[k + 1] + wholeY;
+    }
+    stamp.FiguresWithinColumns(xy.data(), FFlat.Ends);
+    return &stamp;
 }
 
 void TCopiesMask::AddCells(const QRect& band, TCoverage& cells)
@@ -502,13 +756,20 @@ void TCopiesMask::AddCells(const QRect& band, TCoverage& cells)
         bottom - FShapePixels.top() + 1);
     for (std::size_t i = from; i < to; ++i)
         AddFigures(FFlat, FWhole[i], cells, band.left(), band.top());
+    const auto [figuresFrom, figuresTo] = RowRange(
+        FInsideFigures, [](const TPlacedFigure& f) { return f.At.y(); }, top - FShapePixels.bottom() - 1,
+        bottom - FShapePixels.top() + 1);
+    for (std::size_t i = figuresFrom; i < figuresTo; ++i) {
+        const TFlatRange& r = FFigureRanges[FInsideFigures[i].Figure];
+        AddRing(FFlat.Points.data() + r.First, r.End - r.First, FInsideFigures[i].At, cells, band.left(), band.top());
+    }
     if (FEdges)
         FEdges->AddTo(cells, band.left(), band.top());
 }
 
 void TCopiesMask::AddCrossings(const QRect& band, TCentreCrossings& crossings)
 {
-    // Without anti-aliasing no copy is stamped.
+    // Without anti-aliasing no copy is stamped (nor cut as it is drawn).
     const double top = band.top(), bottom = top + band.height();
     const auto [from, to] = RowRange(
         FWhole, [](const QPointF& p) { return p.y(); }, top - FShapePixels.bottom() - 2,

@@ -5,8 +5,10 @@
 // outline is flattened once; copies wholly inside the clip go edge by edge from it, each point put
 // on the 64ths of a pixel where the copy lies, as the rasteriser puts the points of a path of them
 // all (copies whose positions share their fraction of a pixel share the cells of one stamp, added
-// at whole pixels); those across the clip's edge are cut as the clip of the graphics cuts them, and
-// those beyond it, or beyond what the device shows, are left out.
+// at whole pixels; small copies are stamped at the 64th of a pixel nearest to where they lie, their
+// points at most a 64th off, which changes only pixels their edges cross, by a few levels); those
+// across the clip's edge are cut as the clip of the graphics cuts them, and those beyond it, or
+// beyond what the device shows, are left out.
 // Not for use outside src/platform/gdiplus.
 #include "platform/gdiplus/GpInternal.h"
 #include "platform/gdiplus/GpMaskPaint.h"
@@ -96,7 +98,8 @@ private:
 // pixel a point goes to and the point's edges are long enough for it to change a pixel by more
 // than the rasteriser's rounding, the copy as the caller builds it is taken instead (exact gives
 // the copy of an origin's index, in device coordinates; none: the copies as they are), up to
-// ExactElements path elements of such copies.
+// ExactElements path elements of such copies; copies stamped at the 64th of a pixel nearest to
+// where they lie are not.
 class TCopiesMask final : public TMaskSource {
 public:
     using TExactCopy = std::function<QPainterPath(std::size_t)>;
@@ -111,11 +114,20 @@ public:
     void AddCrossings(const QRect& band, TCentreCrossings& crossings) override;
     int Figures() const override { return FCopies; }
     QRectF Bounds() const override { return FBounds; }
+    int Stamped() const override { return int(FStamped.size()); }
 
     // The stamps kept at most (bytes); copies beyond go edge by edge.
-    static constexpr std::size_t StampCacheBytes = 32u << 20;
+    static constexpr std::size_t StampCacheBytes = 96u << 20;
+    // The stamps' memory is had in blocks of this size (or one stamp's where that is more).
+    static constexpr std::size_t StampChunkBytes = 4u << 20;
     // The path elements of the copies taken as the caller builds them at most.
     static constexpr std::int64_t ExactElements = 2'000'000;
+    // Small copies may be stamped at the nearest of so many fractions of a pixel at most, at
+    // least (see Phases).
+    static constexpr int MostNearestPhases = 256, FewestNearestPhases = 32;
+    // The patch of pixels the stamps at the nearest fraction are tried on (a side), and the most
+    // levels they may change a pixel of it by.
+    static constexpr int PatchPixels = 48, MostPatchLevels = 12;
 
 private:
     // A copy wholly inside the clip that is stamped: the pixel its position lies in, and the
@@ -124,9 +136,15 @@ private:
         int X = 0, Y = 0;
         std::uint32_t Phase = 0;
     };
+    // Whether the copies wholly inside the clip (pixel positions) are stamped, and at how many
+    // fractions of a pixel (FPhasesPerPixel).
+    void Phases(const std::vector<QPointF>& inside, bool antialias);
+    // The most a pixel of a patch of the copies changes (levels) where they are stamped at the
+    // nearest of perPixel fractions of a pixel.
+    int PatchLevels(const std::vector<QPointF>& inside, int perPixel) const;
     // Sorts the copies wholly inside the clip (pixel positions) into stamped ones and those that
     // go edge by edge.
-    void Sort(std::vector<QPointF>& inside, bool antialias);
+    void Sort(std::vector<QPointF>& inside);
     // The points of the copy's outline whose 64th of a pixel its rounding where it lies may change
     // so that a pixel changes by more than the rasteriser's rounding: those with a long edge.
     std::vector<std::size_t> SensitivePoints() const;
@@ -147,10 +165,35 @@ private:
     std::vector<QPointF> FPhases;   // of the stamps
     std::vector<std::unique_ptr<TCoverage>> FStamps;
     std::size_t FStampBytes = 0;
+    // The stamps' cells: blocks of memory handed out in turn.
+    std::vector<std::unique_ptr<float[]>> FStampChunks;
+    float* FChunkNext = nullptr;
+    std::size_t FChunkLeft = 0;
+    // Where copies are stamped at the nearest fraction: each stamp's phase in steps of a
+    // FPhasesPerPixel-th of a pixel, and the outline's points in 64ths of a pixel about the
+    // copy's position for each part of a 64th a phase may add (FSnapped[v]: x and y in turn, for
+    // v of FSnapped.size() parts, rounded as the rasteriser rounds them).
+    std::vector<std::pair<std::int32_t, std::int32_t>> FPhaseSteps;
+    std::vector<std::vector<std::int32_t>> FSnapped;
     // The figures of copies across the clip's edge: those inside it whole, the others cut.
     QPainterPath FEdgePath;
     std::optional<TAreaEdges> FEdges;
+    // Where copies are stamped at the nearest fraction, the figures of copies across the clip's
+    // edge that lie wholly inside it go from the flattened outline (FFlat's points of each
+    // figure): where they lie, by rows.
+    struct TFlatRange {
+        std::size_t First = 0, End = 0;
+    };
+    struct TPlacedFigure {
+        QPointF At;
+        std::uint32_t Figure = 0;
+    };
+    std::vector<TFlatRange> FFigureRanges;
+    std::vector<TPlacedFigure> FInsideFigures;
     int FStampLeft = 0, FStampTop = 0, FStampWidth = 0, FStampHeight = 0;
+    // The fractions of a pixel a stamp's position is put on: NearestPhases or half as many for
+    // small copies, 65,536 for others; 0 where no copy is stamped.
+    int FPhasesPerPixel = 0;
     QRect FReach;
     QRectF FBounds;
     int FCopies = 0;

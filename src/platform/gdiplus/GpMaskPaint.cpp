@@ -7,6 +7,7 @@
 #include "platform/gdiplus/GpInternal.h"
 #include "platform/gdiplus/GpMaskFigures.h"
 #include "platform/gdiplus/GpPath.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -30,7 +31,6 @@ constexpr int DefaultBandPixels = 1 << 20;
 constexpr int LeastBandWidth = 64;
 
 std::atomic<int> BandPixelsWanted{DefaultBandPixels};
-std::atomic<std::size_t> BandLimit{0};
 thread_local TMaskReport LastReport;
 
 } // namespace
@@ -45,16 +45,21 @@ void SetMaskBandPixels(int pixels)
     BandPixelsWanted = pixels > 0 ? pixels : DefaultBandPixels;
 }
 
-void PictureForDevice(QImage& picture, const QPainter& painter)
+namespace {
+
+// The device keeps a picture's colours apart from its alpha.
+bool TakesColoursApart(const QPainter& painter)
 {
     const QPaintEngine* engine = painter.paintEngine();
-    if (engine && engine->type() == QPaintEngine::Pdf && picture.format() == QImage::Format_ARGB32_Premultiplied)
-        picture.convertTo(QImage::Format_ARGB32);
+    return engine && engine->type() == QPaintEngine::Pdf;
 }
 
-void SetMaskBandLimit(std::size_t bytes)
+} // namespace
+
+void PictureForDevice(QImage& picture, const QPainter& painter)
 {
-    BandLimit = bytes;
+    if (TakesColoursApart(painter) && picture.format() == QImage::Format_ARGB32_Premultiplied)
+        picture.convertTo(QImage::Format_ARGB32);
 }
 
 TMaskReport LastMaskReport()
@@ -164,8 +169,8 @@ bool TGPGraphics::PaintThroughMask(GpInternal::TMaskSource& mask, const std::fun
         return false;
     if (FLayer)
         EndClipLayer();
-    GpInternal::LastReport =
-        GpInternal::TMaskReport{GpInternal::LastReport.Paints + 1, mask.Figures(), mask.Bounds(), 0, 0, FPrinterLike};
+    GpInternal::LastReport = GpInternal::TMaskReport{
+        GpInternal::LastReport.Paints + 1, mask.Figures(), mask.Bounds(), 0, 0, FPrinterLike, mask.Stamped()};
     const QPaintDevice* device = FPainter->device();
     QRect area = mask.Reach().intersected(QRect(0, 0, device->width(), device->height()));
     if (FHasBaseClip)
@@ -179,13 +184,12 @@ bool TGPGraphics::PaintThroughMask(GpInternal::TMaskSource& mask, const std::fun
     const QRectF bounds = mask.Bounds().intersected(QRectF(0, 0, device->width(), device->height()));
     const int columns = bounds.isValid() ? std::max(0, int(std::floor(bounds.left())) - 1) : area.left();
     GpInternal::TMaskBands job{mask, antialias, paint, columns, QImage(), area.topLeft(), QRect()};
+    job.Apart = GpInternal::TakesColoursApart(*FPainter);
     // A vector page gets one picture (a viewer that smooths the edges of pictures shows a line where
     // two meet), or few where the area is too large for one.
-    if (FPrinterLike && double(area.width()) * double(area.height()) <= GpInternal::MaskPicturePixels) {
-        job.Whole = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-        if (!job.Whole.isNull())
-            job.Whole.fill(0);
-    }
+    if (FPrinterLike && double(area.width()) * double(area.height()) <= GpInternal::MaskPicturePixels)
+        job.Whole = GpPictureMemory::NewPicture(area.width(), area.height(),
+                                                job.Apart ? QImage::Format_ARGB32 : QImage::Format_ARGB32_Premultiplied, true);
     const int bandPixels = GpInternal::MaskBandPixels() * (FPrinterLike && job.Whole.isNull() ? 8 : 1);
     const int rows = std::clamp(bandPixels / std::max(1, area.width()), 1, area.height());
     for (int top = area.top(); top <= area.bottom(); top += rows)
@@ -205,9 +209,10 @@ void TGPGraphics::PaintMaskBands(GpInternal::TMaskBands& job, const QRect& band)
     const std::size_t pixels = std::size_t(band.width()) * std::size_t(band.height());
     const std::size_t bytes =
         pixels * 4 + (job.Antialias ? (pixels + 2 * std::size_t(band.height())) * sizeof(float) : 0);
-    const std::size_t limit = GpInternal::BandLimit.load();
-    if (least || limit == 0 || bytes <= limit) {
-        QImage picture(band.size(), QImage::Format_ARGB32_Premultiplied);
+    if (least || bytes <= std::uint64_t(GpPictureMemory::Limits().MostBytes)) {
+        // (A vector page converts the band's picture for itself, in place.)
+        QImage picture = GpPictureMemory::NewPicture(band.width(), band.height(), QImage::Format_ARGB32_Premultiplied,
+                                                     FPrinterLike && job.Whole.isNull());
         if (!picture.isNull()) {
             try {
                 PaintMaskBand(job, band, picture);
@@ -215,8 +220,9 @@ void TGPGraphics::PaintMaskBands(GpInternal::TMaskBands& job, const QRect& band)
             } catch (const std::bad_alloc&) {
             }
         }
+        // Not even the least band: the paint cannot go on (the bands laid stay as they are).
         if (least)
-            return;
+            GpPictureMemory::OutOfMemory();
     }
     // In halves: rows first, then columns.
     if (band.height() > 1) {
@@ -235,6 +241,9 @@ void TGPGraphics::PaintMaskBand(GpInternal::TMaskBands& job, const QRect& band, 
     // The memory of the band first (a failure here leaves nothing half drawn).
     std::optional<GpInternal::TCoverage> cells;
     std::optional<GpInternal::TCentreCrossings> crossings;
+    GpPictureMemory::Claim(job.Antialias
+                               ? (std::int64_t(band.width()) + 2) * band.height() * std::int64_t(sizeof(float))
+                               : std::int64_t(band.height()) * 24);
     if (job.Antialias)
         cells.emplace(band.width(), band.height());
     else
@@ -274,7 +283,11 @@ void TGPGraphics::PaintMaskBand(GpInternal::TMaskBands& job, const QRect& band, 
             cells->Row(y, coverage.data(), alternate);
         else
             crossings->Row(y, coverage.data(), band.width(), alternate);
-        GpInternal::MultiplyByLevels(reinterpret_cast<QRgb*>(picture.scanLine(y)), coverage.data(), band.width());
+        QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        if (job.Apart)
+            GpInternal::AlphaByLevels(row, coverage.data(), band.width());
+        else
+            GpInternal::MultiplyByLevels(row, coverage.data(), band.width());
         const auto first = std::find_if(coverage.begin(), end, lit);
         if (first == end)
             continue;
@@ -287,15 +300,18 @@ void TGPGraphics::PaintMaskBand(GpInternal::TMaskBands& job, const QRect& band, 
                                                    : std::min(report.SmallestBand, band.width() * band.height());
     if (covered.isEmpty())
         return;
+    if (job.Apart)
+        picture.reinterpretAsFormat(QImage::Format_ARGB32);
     if (job.Whole.isNull()) {
         LayMaskPicture(picture, band.topLeft(), covered, job.Mask.Holder());
         return;
     }
-    // Gathered for the page.
+    // Gathered for the page, the band whole (the pixels the mask leaves out keep the paint's
+    // colour where the colours are apart, and are transparent).
     const QPoint at = band.topLeft() - job.WholeAt;
-    for (int y = covered.top(); y <= covered.bottom(); ++y)
-        std::copy_n(reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + covered.left(), covered.width(),
-                    reinterpret_cast<QRgb*>(job.Whole.scanLine(at.y() + y)) + at.x() + covered.left());
+    for (int y = 0; y < band.height(); ++y)
+        std::copy_n(reinterpret_cast<const QRgb*>(picture.constScanLine(y)), band.width(),
+                    reinterpret_cast<QRgb*>(job.Whole.scanLine(at.y() + y)) + at.x());
     job.Covered |= covered.translated(at);
 }
 
@@ -318,7 +334,12 @@ void TGPGraphics::LayMaskPicture(QImage& picture, const QPoint& at, const QRect&
     const QTransform view = FPainter->worldTransform().inverted() * FPainter->deviceTransform();
     FPainter->setTransform(view.inverted());
     FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    FPainter->drawImage(QPointF(at + part.topLeft()), picture, QRectF(part));
+    // The part as a picture of its own over the same pixels: a PDF writer copies a part it is
+    // given of a larger picture.
+    const QImage shown(picture.constBits() + std::ptrdiff_t(part.top()) * picture.bytesPerLine()
+                           + std::ptrdiff_t(part.left()) * 4,
+                       part.width(), part.height(), picture.bytesPerLine(), picture.format());
+    FPainter->drawImage(QPointF(at + part.topLeft()), shown);
     FPainter->restore();
 }
 

@@ -20,14 +20,19 @@
 // - Each band's picture (premultiplied) is multiplied by the mask's coverage and laid on the
 //   device pixel for pixel, source over, through the device painter's own clip alone. Only the
 //   pixels the mask can reach within the device and its painter's clip are made into bands; each
-//   band's picture and cells are allocated for that band alone, at most MaskBandPixels() pixels.
-//   A band whose memory cannot be had (or that the limit of SetMaskBandLimit refuses) is made in
-//   halves, down to single rows of at most 64 pixels, which ignore the limit: slower, but the
-//   drawing is never lost.
+//   band's picture and cells are allocated for that band alone, at most MaskBandPixels() pixels,
+//   through the paint's memory (GpPictureMemory.h). A band whose memory cannot be had (or passes
+//   its byte bound) is made in halves, down to single rows of at most 64 pixels: slower, but the
+//   same drawing; where not even such a row can be had, the paint ends for want of memory
+//   (std::bad_alloc), the bands laid before as they are.
 // - On a vector device (PDF, printers) the bands are painted at the device's resolution and
 //   gathered in one picture of the area (up to MaskPicturePixels; beyond, each band is a picture of
 //   its own, eight times larger), laid on the page clipped to the holder as a vector: the area's
-//   edge there stays sharp at every zoom, and no viewer shows a line where two pictures meet.
+//   edge there stays sharp at every zoom, and no viewer shows a line where two pictures meet. A
+//   PDF page gets the picture with its colours apart from its alpha, made so band by band: the
+//   colours are the paint's (one colour for a solid fill, where the mask leaves a pixel out too),
+//   which the writer packs in a fraction of the time the colours multiplied by the mask take,
+//   and the picture is handed over without a copy.
 // - The result is the pixels of a clip layer of the mask's area (GpGraphicsLayer.cpp) to the
 //   rasteriser's rounding: the paint multiplied by the area's coverage.
 // Not for use outside src/platform/gdiplus (the graphics' PaintThroughCopies and PaintThroughPath
@@ -69,6 +74,8 @@ public:
     // the tests of the work of a paint look at.
     virtual int Figures() const = 0;
     virtual QRectF Bounds() const = 0;
+    // How many of them are laid as stamps (pictures of a figure made once for many).
+    virtual int Stamped() const { return 0; }
 };
 
 // One paint through a mask, as its bands are made: the mask, the smoothing, the paint, and on a
@@ -83,6 +90,9 @@ struct TMaskBands {
     QImage Whole;
     QPoint WholeAt;
     QRect Covered;
+    // The device takes pictures with their colours apart from their alpha (a PDF page): the bands
+    // are made so (AlphaByLevels), the paint's colour kept where the mask leaves a pixel out.
+    bool Apart = false;
 };
 
 // The most pixels of one picture a vector page gets of a paint through a mask (40 million: an A4
@@ -93,10 +103,6 @@ constexpr double MaskPicturePixels = 40e6;
 // sets it back), so that tests can ask for tiny bands.
 int MaskBandPixels();
 void SetMaskBandPixels(int pixels);
-// The most bytes a band's picture and cells may take, 0 for no limit beyond what memory gives: a
-// band that needs more is made smaller, as when its memory could not be had. For tests, all
-// threads.
-void SetMaskBandLimit(std::size_t bytes);
 
 // Readies a premultiplied picture for the painter's device without changing what the device
 // gets of it: a PDF page keeps a picture's colours apart from its alpha, and its writer would
@@ -104,9 +110,10 @@ void SetMaskBandLimit(std::size_t bytes);
 // bytes on the page, without the copy). On other devices the picture stays as it is.
 void PictureForDevice(QImage& picture, const QPainter& painter);
 
-// What the last paint through a mask on the calling thread held: the mask's figures, the device
-// pixels they reach, the bands made and the smallest band's pixels; Paints counts the paints
-// through masks on the thread. For tests of the work a paint takes.
+// What the last paint through a mask on the calling thread held: the mask's figures (and how
+// many of them were stamped), the device pixels they reach, the bands made and the smallest
+// band's pixels; Paints counts the paints through masks on the thread. For tests of the work a
+// paint takes.
 struct TMaskReport {
     int Paints = 0;
     int Figures = 0;
@@ -114,6 +121,7 @@ struct TMaskReport {
     int Bands = 0;
     int SmallestBand = 0;
     bool Vector = false;
+    int Stamped = 0;
 };
 TMaskReport LastMaskReport();
 

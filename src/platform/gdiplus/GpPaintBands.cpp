@@ -1,12 +1,14 @@
 // Painting a picture of a device path's area band by band, each band made only where the path
 // covers it (the pictures of path gradients and of textures on vector pages).
 #include "platform/gdiplus/GpInternal.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 
 namespace GpInternal {
 
@@ -40,6 +42,35 @@ bool CoveredPart(const QImage& coverage, int top, int bottom, QRect& part)
     return true;
 }
 
+// Renders the part of the area (its pixels in the coverage's, at corner on the device) and lays
+// it; a part whose picture cannot be had is rendered in halves, down to single rows.
+void PaintPart(QPainter* target, const QRect& part, const QPoint& corner, const QImage& coverage,
+               const TBandOptions& options, const std::function<QImage(const QRect& part)>& render)
+{
+    QImage img;
+    try {
+        img = render(part.translated(corner));
+    } catch (const std::bad_alloc&) {
+        img = QImage();
+    }
+    if (img.isNull()) {
+        if (part.height() == 1)
+            GpPictureMemory::OutOfMemory();
+        const int half = part.height() / 2;
+        PaintPart(target, QRect(part.left(), part.top(), part.width(), half), corner, coverage, options, render);
+        PaintPart(target, QRect(part.left(), part.top() + half, part.width(), part.height() - half), corner, coverage,
+                  options, render);
+        return;
+    }
+    if (!options.ClipToPath) {
+        // The path's coverage multiplies every pixel, those outside it included.
+        QPainter mask(&img);
+        mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        mask.drawImage(QPoint(0, 0), coverage, part);
+    }
+    target->drawImage(part.topLeft() + corner, img);
+}
+
 } // namespace
 
 void PaintInBands(QPainter* target, const QRect& area, const QPainterPath& devicePath, bool antialias,
@@ -55,18 +86,33 @@ void PaintInBands(QPainter* target, const QRect& area, const QPainterPath& devic
         target->setClipPath(options.PathToArea.isIdentity() ? devicePath : options.PathToArea.map(devicePath),
                             Qt::IntersectClip);
     }
+    // The painter as it was, however this ends.
+    struct TBack {
+        QPainter* Target;
+        bool Lossless, Clipped;
+        ~TBack()
+        {
+            if (Clipped)
+                Target->restore();
+            Target->setRenderHint(QPainter::LosslessImageRendering, Lossless);
+        }
+    } back{target, lossless, options.ClipToPath};
     // The path's coverage is found for a stretch of rows at once (one pass of the path over at
-    // most sixteen million pixels); the bands are painted from it.
+    // most sixteen million pixels); the bands are painted from it. A stretch whose coverage cannot
+    // have its memory is made smaller, down to a row.
     const int width = area.width();
     const int longRows = std::max(1, std::min(area.height(), int(4'000'000 / std::max(1, width))));
     const int bandRows = options.ShortBands ? std::min(longRows, 64) : longRows;
-    const int stretchRows = std::max(longRows, std::min(area.height(), int(16'000'000 / std::max(1, width))));
-    for (int top = area.top(); top <= area.bottom(); top += stretchRows) {
+    int stretchRows = std::max(longRows, std::min(area.height(), int(16'000'000 / std::max(1, width))));
+    for (int top = area.top(); top <= area.bottom();) {
         const int rows = std::min(stretchRows, area.bottom() + 1 - top);
-        QImage coverage(width, rows, QImage::Format_Alpha8);
-        if (coverage.isNull())
-            break;
-        coverage.fill(0);
+        QImage coverage = GpPictureMemory::NewPicture(width, rows, QImage::Format_Alpha8);
+        if (coverage.isNull()) {
+            if (rows == 1)
+                GpPictureMemory::OutOfMemory();
+            stretchRows = std::max(1, rows / 2);
+            continue;
+        }
         {
             // Clipped, every pixel the path touches is drawn (the clip's own edge decides).
             QPainter cp(&coverage);
@@ -77,23 +123,11 @@ void PaintInBands(QPainter* target, const QRect& area, const QPainterPath& devic
         }
         for (int bandTop = 0; bandTop < rows; bandTop += bandRows) {
             QRect part;
-            if (!CoveredPart(coverage, bandTop, std::min(bandTop + bandRows, rows) - 1, part))
-                continue;
-            QImage img = render(part.translated(area.left(), top));
-            if (img.isNull())
-                continue;
-            if (!options.ClipToPath) {
-                // The path's coverage multiplies every pixel, those outside it included.
-                QPainter mask(&img);
-                mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-                mask.drawImage(QPoint(0, 0), coverage, part);
-            }
-            target->drawImage(part.topLeft() + QPoint(area.left(), top), img);
+            if (CoveredPart(coverage, bandTop, std::min(bandTop + bandRows, rows) - 1, part))
+                PaintPart(target, part, QPoint(area.left(), top), coverage, options, render);
         }
+        top += rows;
     }
-    if (options.ClipToPath)
-        target->restore();
-    target->setRenderHint(QPainter::LosslessImageRendering, lossless);
 }
 
 } // namespace GpInternal

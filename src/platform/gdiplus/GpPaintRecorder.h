@@ -36,6 +36,10 @@ public:
 
     // Whether anything was drawn.
     bool IsEmpty() const;
+    // Whether everything drawn was kept: from a step that could not be kept for want of memory on
+    // nothing is (the painter that draws here takes no exception), and the recording holds the
+    // drawing up to there.
+    bool Whole() const;
 
     // Plays the drawing onto the painter: every recorded transform followed by shift. Clips
     // given as outer (each a path with the transform it is set under, the first replacing, the

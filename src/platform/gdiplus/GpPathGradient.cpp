@@ -8,6 +8,7 @@
 #include "platform/gdiplus/GpBrush.h"
 
 #include "platform/gdiplus/GpInternal.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 #include "platform/gdiplus/GpPath.h"
 
 #include <QRegion>
@@ -574,10 +575,9 @@ QImage TGPPathGradientBrush::Render(const QTransform& worldToDevice, const QRect
 QImage TGPPathGradientBrush::RenderFigures(const std::vector<TFigure>& figures, const QTransform& full,
                                            const QRect& area) const
 {
-    QImage img(area.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage img = GpPictureMemory::NewPicture(area.width(), area.height());
     if (img.isNull())
         return img;
-    img.fill(0);
     PixelsRendered += std::int64_t(img.width()) * img.height();
     const QPointF centre = full.map(ToQPointF(FCenter));
     if (!std::isfinite(centre.x()) || !std::isfinite(centre.y()))
@@ -603,6 +603,7 @@ QImage TGPPathGradientBrush::RenderFigures(const std::vector<TFigure>& figures, 
     }
     const TRgba centreColour = Split(FCenterColor);
     const QPointF origin(area.topLeft());
+    GpPictureMemory::Claim(std::int64_t(img.width() + 2) * img.height() * std::int64_t(sizeof(float)), false);
     TCoverage coverage(img.width(), img.height());
     for (const TFigure& fig : figures) {
         // The figure's points, and its focus shrunk about the centre, in the area's pixels.
@@ -657,6 +658,12 @@ void TGPPathGradientBrush::FillDevicePath(const GpInternal::TFillContext& contex
     QPainter* painter = context.Painter;
     const QTransform world = painter->worldTransform();
     painter->setWorldTransform(fromPixels * world);
+    // The painter's transform back, however the paint ends (memory may run out on the way).
+    struct TBack {
+        QPainter* Painter;
+        const QTransform& World;
+        ~TBack() { Painter->setWorldTransform(World); }
+    } back{painter, world};
     const QTransform full = FTransform * context.WorldToDevice * toPixels;
     std::vector<TFigure> finer;
     const std::vector<TFigure>& figures = FiguresFor(full, finer);
@@ -697,5 +704,4 @@ void TGPPathGradientBrush::FillDevicePath(const GpInternal::TFillContext& contex
         const QImage wide = RenderFigures(figures, full, part.adjusted(-Margin, -Margin, Margin, Margin));
         return wide.isNull() ? wide : wide.copy(Margin, Margin, part.width(), part.height());
     });
-    painter->setWorldTransform(world);
 }

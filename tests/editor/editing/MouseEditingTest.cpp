@@ -2,6 +2,7 @@
 // snapshots once, small drags drop them, stacked fields cycle, Ctrl locks the axis, equal sides
 // keep corners square, the band selects, placing makes a field, drops ask and cancel cleanly.
 #include "EditorFixture.h"
+#include "TestSupport.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,6 +125,33 @@ TEST_F(MouseEdit, BandSelectsTheFieldsInsideAndShiftClickRemoves)
     EXPECT_EQ(T.Doc.Selection().Count(), 1);
     EXPECT_FALSE(b->IsSelected());
     EXPECT_EQ(T.Doc.UndoCount(), 0);
+}
+
+// A band released over a field selects what lies inside it and ends: the field under the
+// pointer is not clicked, and no band follows the pointer afterwards (the screen is as before
+// the band, but for the marks of the fields it selected). A band erases only what it drew.
+TEST_F(MouseEdit, ABandEndingOverAFieldSelectsWhatLiesInside)
+{
+    TFeldBasis* inside = T.Add(ftFlaeche, 100, 100, 100, 100);
+    TFeldBasis* under = T.Add(ftFlaeche, 300, 200, 200, 200);
+    Window.PageView()->PaintNow();
+    Drag(QPoint(50, 50), QPoint(350, 260));
+    EXPECT_TRUE(inside->IsSelected());
+    EXPECT_FALSE(under->IsSelected()) << "the field under the end of the band is not clicked";
+    EXPECT_EQ(T.Doc.Selection().Count(), 1);
+    // The marks of the selection went to the screen; with them hidden again and the pointer
+    // moved without a button, the screen is the picture without any band.
+    T.Doc.Selection().ToggleSelectionMarks();
+    Mouse.MouseMove(0, 600, 500);
+    const QImage screen = Window.PageView()->ScreenImage().copy();
+    T.Doc.Selection().ClearSelection();
+    Window.PageView()->InvalidateAll();
+    Window.PageView()->PaintNow();
+    EXPECT_EQ(TestSupport::CompareImages(screen, Window.PageView()->ScreenImage(), 0).differingPixels, 0);
+    // A click beside the fields (a band that never moved) leaves nothing on the screen either.
+    const QImage before = Window.PageView()->ScreenImage().copy();
+    Click(QPoint(700, 500));
+    EXPECT_EQ(TestSupport::CompareImages(before, Window.PageView()->ScreenImage(), 0).differingPixels, 0);
 }
 
 TEST_F(MouseEdit, PlacingAFormGivesItsUndoHint)

@@ -11,6 +11,8 @@
 #include "document/EtikettenPool.h"
 #include "document/FavoritenPool.h"
 #include "editor/print/ZanPrinters.h"
+#include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GpPictureMemory.h"
 #include "platform/vcl/Forms.h"
 
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -411,6 +414,59 @@ TEST(ApplicationErrors, AnErrorInAnEventIsReportedAndTheProgramGoesOn)
     });
     EXPECT_FALSE(DeliverGuarded([&] { return QApplication::instance()->notify(&object, &event); }));
     EXPECT_EQ(shownTitle, "Fehler bei Zugriff auf Drucker!");
+    SetApplicationExceptionHandler(nullptr);
+}
+
+// A paint that runs out of memory reports it, and the program goes on: a shortage thrown by a
+// drawing, and one a graphics could only note as it ended with its last drawing unlaid (the
+// layer of a clip of many figures), both reported as "Zu wenig Arbeitsspeicher", once.
+TEST(ApplicationErrors, APaintOutOfMemoryIsReportedAndTheProgramGoesOn)
+{
+    ProcGuard guard;
+    gReported.clear();
+    SetApplicationExceptionHandler([](const std::exception& e) { gReported << ExceptionText(e); });
+    const auto paint = [](bool endsInADrawing) {
+        QImage image(200, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(0xFFFFFFFF);
+        QPainter painter(&image);
+        TGPGraphics g(&painter);
+        g.SetSmoothingMode(TSmoothingMode::AntiAlias);
+        TGPGraphicsPath dots;
+        for (int i = 0; i < 1500; ++i)
+            dots.AddEllipse(TGPRectF{float(i % 50) * 4, float(i / 50) * 4, 2.5f, 2.5f});
+        g.SetClip(&dots);
+        const TGPSolidBrush ink(0x802060C0);
+        g.FillRectangle(&ink, TGPRectF{0, 0, 200, 120});
+        if (endsInADrawing)
+            g.ResetClip();
+    };
+    // The layer recorded, to be laid in bands.
+    const GpPictureMemory::TScopedLimits bands({200 * 30, INT64_MAX});
+    for (const bool endsInADrawing : {true, false}) {
+        SCOPED_TRACE(endsInADrawing ? "laid in a drawing" : "laid as the graphics ends");
+        gReported.clear();
+        std::int64_t asked = 0;
+        {
+            const GpPictureMemory::TScopedBudget count(0, false);
+            paint(endsInADrawing);
+            asked = count.Asked();
+        }
+        {
+            // Memory to record the drawing, none for its last bands (nor for the painter's clip).
+            const GpPictureMemory::TScopedBudget budget(asked - 1, true);
+            EXPECT_EQ(DeliverGuarded([&] {
+                          paint(endsInADrawing);
+                          return true;
+                      }),
+                      !endsInADrawing);
+        }
+        EXPECT_EQ(gReported, QStringList({"Zu wenig Arbeitsspeicher"}));
+        EXPECT_TRUE(DeliverGuarded([&] {
+            paint(endsInADrawing);
+            return true;
+        }));
+        EXPECT_EQ(gReported.size(), 1) << "the next paint has the memory it needs";
+    }
     SetApplicationExceptionHandler(nullptr);
 }
 
