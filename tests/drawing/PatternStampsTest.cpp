@@ -320,7 +320,7 @@ TEST_F(PatternStamps, GradientOfEachElementReachesAVectorPageOnce)
         SCOPED_TRACE(angle);
         auto star = PatternWalkTest::FineStar(3);
         ASSERT_EQ(star->Fill->Kind, pfkGradient);
-        const auto elements = double(star->GridPoints(TGPRectF{10, 10, 200, 200}).size());
+        const auto elements = double(star->Walk(TGPRectF{10, 10, 200, 200}).Elements());
         ASSERT_GT(elements, 500);
         const QByteArray pdf = PdfOf(*star, 200, angle);
         EXPECT_GE(double(pdf.count("/ShadingType")), elements * 0.9);
