@@ -320,9 +320,11 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
     const double pixel = GpInternal::DevicePixel(FBaseTransform);
     // (A printer or PDF page keeps the areas as they are: a viewer smooths their edges its own
     // way, and the cut edges of neighbouring areas would no longer be the same.)
-    if (!FPrinterLike && !FState.Clip.Infinite && GpInternal::ClipShowsNothing(FState.Clip.Area, shownNear, pixel))
+    // (Nor does a clip's layer: its picture holds what the clip reaches alone.)
+    const bool cutToShown = !FPrinterLike && !FLayer;
+    if (cutToShown && !FState.Clip.Infinite && GpInternal::ClipShowsNothing(FState.Clip.Area, shownNear, pixel))
         return SetStatus(TStatus::Ok);
-    if (!FPrinterLike && GpInternal::ShownParts(paths, count, shownNear, pixel, shownParts)) {
+    if (cutToShown && GpInternal::ShownParts(paths, count, shownNear, pixel, shownParts)) {
         if (shownParts.empty())
             return SetStatus(TStatus::Ok);
         paths = shownParts.data();
