@@ -7,7 +7,8 @@
 //            cell of 0.5 mm, some 160,000 elements on 200 mm, 243,000 on 2,560 mm, 4 x 10^10 on
 //            100 m), star6neg (0.4 mm stars 0.1 mm apart by a spacing of -0.3 mm: the densest
 //            grid), rays200 and rayLines200 (the most rays the page offers), tiles0 to tiles5 (each
-//            tile kind, 5 mm tiles);
+//            tile kind, 5 mm tiles), stripes45 (1 mm stripes 1 mm apart at 45 degrees, the page's
+//            own; no second fill, which stripes do not take);
 //   field    200 (200 x 200 mm), label (190 x 277 mm, an A4 label: 210,000 elements of a 0.5 mm
 //            cell), 2560 (22 x 2,560 mm), max (100 x 100 m, the largest a field may be);
 //   shape    rect (the area field) or ellipse (the form field's ellipse);
@@ -156,6 +157,8 @@ TPatternPtr MakePattern(const std::string& name, float cell)
         rays->UsesSecondFill = true;
         return TPatternPtr(rays.release());
     }
+    if (name == "stripes45")
+        return TPatternPtr(std::make_unique<TPatternStripes>().release());
     // tiles<kind>: tiles of the kind at their smallest, 5 mm.
     std::unique_ptr<TPatternTileBasic> tile;
     switch (std::stoi(name.substr(5))) {
@@ -428,7 +431,7 @@ void RegisterSweep()
 {
     const char* const patterns[] = {"star3",     "star6",    "star40",  "flower3",     "flower40", "circles3",
                                     "circles40", "star6neg", "rays200", "rayLines200", "tiles0",   "tiles1",
-                                    "tiles2",    "tiles3",   "tiles4",  "tiles5"};
+                                    "tiles2",    "tiles3",   "tiles4",  "tiles5",      "stripes45"};
     const char* const seconds[] = {"off", "solid", "linear", "elliptic", "conic", "shape", "hatch", "translucent"};
     for (const char* pattern : patterns)
         for (const TFieldSize& size : FieldSizes)
@@ -436,6 +439,8 @@ void RegisterSweep()
                 for (const int angle : {0, 30})
                     for (const char* second : seconds)
                         for (const char* device : Devices) {
+                            if (std::string(pattern) == "stripes45" && std::string(second) != "off")
+                                continue;
                             const std::string name = std::string("Sweep/") + pattern + "/" + size.Name + "/"
                                 + (ellipse ? "ellipse" : "rect") + "/" + std::to_string(angle) + "/" + second + "/"
                                 + device;

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the tile kinds of drawing/PatternTiles.cpp and PatternTilesBonds.cpp: the cell
-// limit of a walk, the colour-list fill of new tiles, rectangles moved to a cell, the size read
+// Helpers shared by the tile kinds of drawing/PatternTiles.cpp and PatternTilesBonds.cpp: the line
+// walk of a row or column, the colour-list fill of new tiles, rectangles moved to a cell, the size read
 // from a record, and the walker that paints joints and tiles cell by cell. Private to those files.
 
 #include "base/TypedStream.h"
@@ -12,19 +12,65 @@
 #include "platform/gdiplus/Gdiplus.h"
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 namespace PatternTileSupport {
 
 
-// Whether a walk of the given steps over b stays within the cell limit.
-inline bool WalkFits(const TGPRectF& b, double colStep, double rowStep)
+// Whether the steps of a walk advance.
+inline bool StepsAdvance(double colStep, double rowStep)
 {
-    if (!(colStep > 0) || !(rowStep > 0) || !std::isfinite(colStep) || !std::isfinite(rowStep))
-        return false;
-    const double cells = (double(b.Width) / colStep + 4) * (double(b.Height) / rowStep + 4);
-    return cells <= double(TPatternTileBasic::MaxCells);
+    return colStep > 0 && rowStep > 0 && std::isfinite(colStep) && std::isfinite(rowStep);
+}
+
+// How many cells a line lays from x while within end, by repeated addition as the walk adds: one by
+// one for a short line, else reckoned (a cell more or less at the far end of a line passed over).
+inline std::int64_t CellsUpTo(float x, float end, float step)
+{
+    constexpr std::int64_t Counted = 64;
+    std::int64_t n = 0;
+    for (; x <= end && n < Counted; ++n) {
+        const float next = x + step;
+        if (next == x)
+            return n + 1;
+        x = next;
+    }
+    if (!(x <= end))
+        return n;
+    return n + std::int64_t(std::floor((double(end) - double(x)) / double(step))) + 1;
+}
+
+// One line of cells: from start in steps while within end, each position by repeated addition
+// from the last, as the walk lays them. The walker gets the cells it wants and the count of those
+// it does not; the positions before the first it wants are added up without a cell made, those
+// after its last are counted. False when a step does not move the position on.
+inline bool WalkLine(TPatternTileBasic::TWalker& walker, bool alongX, float fixed, float start, float end, float step)
+{
+    float from = 0, to = 0;
+    if (!walker.LineReach(alongX, fixed, from, to)) {
+        walker.Skipped(CellsUpTo(start, end, step));
+        return true;
+    }
+    float x = start;
+    std::int64_t before = 0;
+    for (; x <= end && x < from; ++before) {
+        const float next = x + step;
+        if (next == x)
+            return false;
+        x = next;
+    }
+    walker.Skipped(before);
+    for (; x <= end && x <= to;) {
+        walker.Cell(alongX ? TGPPointF{x, fixed} : TGPPointF{fixed, x});
+        const float next = x + step;
+        if (next == x)
+            return false;
+        x = next;
+    }
+    walker.Skipped(CellsUpTo(x, end, step));
+    return true;
 }
 
 inline std::unique_ptr<TPatternFill> ListFill(ARGB c1, ARGB c2, bool fixed)

@@ -1,46 +1,80 @@
 #include "drawing/PatternTiles.h"
 
+#include "drawing/PatternAverage.h"
 #include "drawing/PatternShown.h"
 #include "drawing/PatternTileSupport.h"
+
+#include <limits>
 
 using namespace PatternTileSupport;
 
 namespace {
 
+// The cells whose reach (about their origin) can reach the area shown (in the walk's coordinates),
+// every cell when it is not known: a line of cells is wanted from the first to the last that can.
+struct TReachWalker : TPatternTileBasic::TWalker {
+    bool Known = false;
+    TGPRectF Shown, Reach;
+    bool Meets(const TGPPointF& p) const
+    {
+        return !Known
+            || (p.X + Reach.X <= Shown.X + Shown.Width && p.X + Reach.X + Reach.Width >= Shown.X
+                && p.Y + Reach.Y <= Shown.Y + Shown.Height && p.Y + Reach.Y + Reach.Height >= Shown.Y);
+    }
+    bool LineReach(bool alongX, float fixed, float& from, float& to) const override
+    {
+        if (!Known)
+            return TWalker::LineReach(alongX, fixed, from, to);
+        const float across = alongX ? Reach.Y : Reach.X, acrossSize = alongX ? Reach.Height : Reach.Width;
+        const float shownAcross = alongX ? Shown.Y : Shown.X, shownAcrossSize = alongX ? Shown.Height : Shown.Width;
+        if (!(fixed + across <= shownAcross + shownAcrossSize && fixed + across + acrossSize >= shownAcross))
+            return false;
+        const float along = alongX ? Reach.X : Reach.Y, alongSize = alongX ? Reach.Width : Reach.Height;
+        const float shownAlong = alongX ? Shown.X : Shown.Y, shownAlongSize = alongX ? Shown.Width : Shown.Height;
+        from = shownAlong - (along + alongSize);
+        to = shownAlong + shownAlongSize - along;
+        return true;
+    }
+};
+
 // Paints the cells that can reach what the device shows; the colours of the others are taken as
 // painting them would take them, before the colour steps of their row.
-struct TShownCellWalker : TFillWalker {
-    const TShownWorld& Shown;
-    TGPRectF Reach;
+struct TShownCellWalker : TReachWalker {
+    TFillWalker Painter;
     std::function<void(std::int64_t)> Skip;
-    std::int64_t Skipped = 0;
-    TShownCellWalker(TGPGraphics& g, const TGPGraphicsPath* joint, const TGPBrush* brush, const TShownWorld& shown)
-        : TFillWalker(g, joint, brush), Shown(shown)
-    {
-    }
+    std::int64_t Passed = 0;
+    TShownCellWalker(TGPGraphics& g, const TGPGraphicsPath* joint, const TGPBrush* brush) : Painter(g, joint, brush) {}
     void Cell(const TGPPointF& p) override
     {
-        if (!Shown.MeetsAt(Reach, p)) {
-            ++Skipped;
+        if (!Meets(p)) {
+            ++Passed;
             return;
         }
-        TakeSkipped();
-        TFillWalker::Cell(p);
+        TakePassed();
+        Painter.Cell(p);
     }
+    void Skipped(std::int64_t count) override { Passed += count; }
     void RowDone() override
     {
-        TakeSkipped();
-        TFillWalker::RowDone();
+        TakePassed();
+        Painter.RowDone();
     }
-    void TakeSkipped()
+    void TakePassed()
     {
-        if (Skipped > 0)
-            Skip(Skipped);
-        Skipped = 0;
+        if (Passed > 0)
+            Skip(Passed);
+        Passed = 0;
     }
 };
 
 } // namespace
+
+bool TPatternTileBasic::TWalker::LineReach(bool, float, float& from, float& to) const
+{
+    from = -std::numeric_limits<float>::infinity();
+    to = std::numeric_limits<float>::infinity();
+    return true;
+}
 
 // --- common ---------------------------------------------------------------------------------------
 
@@ -80,13 +114,97 @@ std::unique_ptr<TPatternTileBasic> ReadTileObject(TReader& reader)
     return tile;
 }
 
+void TPatternTileBasic::SkipFill(TPatternFill& fill, std::int64_t count)
+{
+    if (fill.IsRandom()) {
+        count = std::min(count, FRandomSkips);
+        FRandomSkips -= count;
+    }
+    fill.SkipFills(count);
+}
+
+bool TPatternTileBasic::FinerThanPixels(const TGPGraphics& graphics) const
+{
+    const TGPPointF step = Steps();
+    double least = 0, most = 0;
+    PixelsPerUnit(graphics, least, most);
+    if (!StepsAdvance(step.X, step.Y) || !(least > 0))
+        return false;
+    const double across = std::min(step.X, step.Y) * least;
+    return double(step.X) * step.Y * least * least < 1 || across < 0.5;
+}
+
+struct TPatternTileBasic::TCellShares {
+    // The tiles' colours by their shares, and the share of the cell they cover.
+    TMeanColour Tiles;
+    double TileShare = 0;
+    double JointShare = 0;
+};
+
+TPatternTileBasic::TCellShares TPatternTileBasic::Shares()
+{
+    TCellShares shares;
+    const TGPPointF step = Steps();
+    const double cell = double(step.X) * step.Y;
+    for (const TCellTile& tile : CellTiles()) {
+        const double share = std::clamp(FigureArea(*tile.Outline) / cell, 0.0, 1.0);
+        shares.Tiles.Add(MeanColourOf(*tile.Fill, *tile.Outline), share);
+        shares.TileShare += share;
+    }
+    shares.TileShare = std::min(shares.TileShare, 1.0);
+    if (HasJoints())
+        shares.JointShare = 1 - shares.TileShare;
+    return shares;
+}
+
+void TPatternTileBasic::DrawAverage(TGPGraphics& graphics, const TGPRectF& rect)
+{
+    const TCellShares shares = Shares();
+    TMeanColour mean = shares.Tiles;
+    mean.Add(TMeanColour::Of(GapColor), shares.JointShare);
+    const ARGB colour = mean.ToArgb();
+    if (colour >> 24) {
+        TGPSolidBrush brush(colour);
+        graphics.FillRectangle(&brush, rect);
+    }
+}
+
+void TPatternTileBasic::DrawAverageWithFill(TGPGraphics& graphics, const TGPRectF& rect, const TFillBasic& fill)
+{
+    const TCellShares shares = Shares();
+    // Each pixel takes the joints, then the fill over them, each by its share of the pixel's area:
+    // the fill laid over the part t of every pixel leaves 1 - t of what lies beneath, so that the
+    // joints' part j of the pixel is laid as j / (1 - t) of it first.
+    const double t = shares.TileShare, j = shares.JointShare;
+    if (j > 0) {
+        TGPGraphicsPath joints(TFillMode::Winding);
+        AddShareStrips(graphics, 0, t < 1 ? std::min(1.0, j / (1 - t)) : 1.0, joints, &rect);
+        TGPSolidBrush brush(GapColor);
+        graphics.FillPath(&brush, &joints);
+    }
+    TGPGraphicsPath tiles(TFillMode::Winding);
+    AddShareStrips(graphics, 0, t, tiles, &rect);
+    if (tiles.GetPointCount() == 0)
+        return;
+    if (!graphics.PaintThroughPath(tiles, rect, [&](TGPGraphics& band) { fill.Paint(band, rect); }))
+        fill.FillPath(graphics, rect, tiles);
+}
+
 void TPatternTileBasic::Draw(TGPGraphics& graphics, const TGPRectF& rect)
 {
     if (!UsableArea(rect))
         return;
     TSavedState state(graphics);
+    // Cells finer than the device's pixels: what the eye sees of them.
+    if (FinerThanPixels(graphics)) {
+        ResetCursors();
+        DrawAverage(graphics, rect);
+        return;
+    }
     if (Angle == 0 && DrawCached(graphics, rect))
         return;
+    ResetCursors();
+    FRandomSkips = MaxRandomSkips;
     TGPRectF b = rect;
     if (Angle != 0) {
         const TGPPointF c = RectFCenter(rect);
@@ -98,15 +216,16 @@ void TPatternTileBasic::Draw(TGPGraphics& graphics, const TGPRectF& rect)
     std::unique_ptr<TGPSolidBrush> jointBrush;
     if (HasJoints())
         jointBrush = std::make_unique<TGPSolidBrush>(GapColor);
-    ResetCursors();
-    // A large field holds hundreds of thousands of cells of which the device may show a few:
-    // the walk paints those that reach what it shows (the joint figure holds the cell's tiles).
+    // A large field holds millions of cells of which the device may show a few: the walk paints
+    // those that reach what it shows (the joint figure holds the cell's tiles).
     const TShownWorld shown(graphics);
-    TShownCellWalker walker(graphics, jointBrush ? &joint : nullptr, jointBrush.get(), shown);
+    TShownCellWalker walker(graphics, jointBrush ? &joint : nullptr, jointBrush.get());
+    walker.Known = shown.Known();
+    walker.Shown = shown.Area();
     walker.Reach = PointBounds(joint);
     walker.Skip = [this](std::int64_t count) { SkipCells(count); };
-    walker.Tiles = [&](const TGPPointF& p) { FillCell(graphics, p); };
-    walker.Step = [this] { StepColors(); };
+    walker.Painter.Tiles = [&](const TGPPointF& p) { FillCell(graphics, p); };
+    walker.Painter.Step = [this] { StepColors(); };
     Walk(b, walker);
 }
 
@@ -114,6 +233,10 @@ void TPatternTileBasic::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect
 {
     if (!UsableArea(rect))
         return;
+    if (FinerThanPixels(graphics)) {
+        DrawAverageWithFill(graphics, rect, fill);
+        return;
+    }
     const TGPPointF c = RectFCenter(rect);
     // The cells that reach what the device shows: their joints are drawn turned, their origins
     // kept for the tiles.
@@ -133,17 +256,21 @@ void TPatternTileBasic::DrawWithFill(TGPGraphics& graphics, const TGPRectF& rect
         FlattenedPathBounds(joint, jointBounds);
         FlattenedPathBounds(cell, cellBounds);
         const QRectF reach = ToQRectF(jointBounds).united(ToQRectF(cellBounds));
-        const bool culled = VisibleWorld(graphics, shown);
         std::unique_ptr<TGPSolidBrush> jointBrush;
         if (HasJoints())
             jointBrush = std::make_unique<TGPSolidBrush>(GapColor);
-        struct TShownCells : TWalker {
+        struct TShownCells : TReachWalker {
             std::function<void(const TGPPointF&)> Take;
-            void Cell(const TGPPointF& p) override { Take(p); }
+            void Cell(const TGPPointF& p) override
+            {
+                if (Meets(p))
+                    Take(p);
+            }
         } walker;
+        walker.Known = VisibleWorld(graphics, shown);
+        walker.Shown = shown;
+        walker.Reach = FromQRectF(reach);
         walker.Take = [&](const TGPPointF& p) {
-            if (culled && !reach.translated(p.X, p.Y).intersects(ToQRectF(shown)))
-                return;
             if (jointBrush)
                 FillPathAt(graphics, *jointBrush, joint, p);
             origins.push_back(p);
@@ -258,7 +385,7 @@ void TPatternTileRechteck::AddCellTiles(TGPGraphicsPath& path, const TGPPointF& 
 
 void TPatternTileRechteck::SkipCells(std::int64_t count)
 {
-    TileFill->SkipFills(count);
+    SkipFill(*TileFill, count);
 }
 
 void TPatternTileRechteck::ResetCursors()
@@ -327,18 +454,30 @@ std::vector<float> TPatternTileRechteck::RowStarts(const TGPRectF& b, int count)
 
 bool TPatternTileRechteck::Walk(const TGPRectF& b, TWalker& walker)
 {
-    const float stepX = TileWidth + GapWidth, stepY = TileHeight + GapWidth;
-    if (!WalkFits(b, stepX, stepY))
+    const TGPPointF step = Steps();
+    if (!StepsAdvance(step.X, step.Y))
         return false;
     TRowShift shift;
-    for (float y = b.Y; y <= b.Y + b.Height; y += stepY) {
-        for (float x = shift.Start(b.X, TileWidth); x <= b.X + b.Width; x += stepX)
-            walker.Cell(TGPPointF{x, y});
+    for (float y = b.Y; y <= b.Y + b.Height; y += step.Y) {
+        if (!WalkLine(walker, true, y, shift.Start(b.X, TileWidth), b.X + b.Width, step.X))
+            return false;
         FRow = shift.K;
         walker.RowDone();
         shift.Next(RowOffset, Continuous, TileWidth);
     }
     return true;
+}
+
+TGPPointF TPatternTileRechteck::Steps() const
+{
+    return TGPPointF{TileWidth + GapWidth, TileHeight + GapWidth};
+}
+
+std::vector<TPatternTileBasic::TCellTile> TPatternTileRechteck::CellTiles()
+{
+    auto tile = std::make_shared<TGPGraphicsPath>();
+    AddCellTiles(*tile, TGPPointF{0, 0});
+    return {{TileFill.get(), tile}};
 }
 
 // --- rhombi ---------------------------------------------------------------------------------------
@@ -423,7 +562,7 @@ void TPatternTileRaute::AddCellTiles(TGPGraphicsPath& path, const TGPPointF& p)
 
 void TPatternTileRaute::SkipCells(std::int64_t count)
 {
-    TileFill->SkipFills(count);
+    SkipFill(*TileFill, count);
 }
 
 void TPatternTileRaute::ResetCursors()
@@ -444,19 +583,34 @@ bool TPatternTileRaute::Walk(const TGPRectF& b, TWalker& walker)
     const float w = TileWidth, h = TileHeight, g = GapWidth;
     const float d = std::sqrt(w * w + h * h);
     const float s = d > 0 ? g * w / d : 0, c = d > 0 ? g * h / d : 0;
-    const float stepX = w + 2 * s, stepY = h / 2 + c;
-    if (!WalkFits(b, stepX, stepY))
+    const TGPPointF step = Steps();
+    if (!StepsAdvance(step.X, step.Y))
         return false;
     bool shifted = true;
-    for (float y = b.Y - h / 2 - c; y <= b.Y + b.Height; y += stepY) {
+    for (float y = b.Y - h / 2 - c; y <= b.Y + b.Height; y += step.Y) {
         const float start = shifted ? b.X - w / 2 - s : b.X;
-        for (float x = start; x <= b.X + b.Width; x += stepX)
-            walker.Cell(TGPPointF{x, y});
+        if (!WalkLine(walker, true, y, start, b.X + b.Width, step.X))
+            return false;
         FShiftedRow = shifted;
         walker.RowDone();
         shifted = !shifted;
     }
     return true;
+}
+
+TGPPointF TPatternTileRaute::Steps() const
+{
+    const float w = TileWidth, h = TileHeight, g = GapWidth;
+    const float d = std::sqrt(w * w + h * h);
+    const float s = d > 0 ? g * w / d : 0, c = d > 0 ? g * h / d : 0;
+    return TGPPointF{w + 2 * s, h / 2 + c};
+}
+
+std::vector<TPatternTileBasic::TCellTile> TPatternTileRaute::CellTiles()
+{
+    auto tile = std::make_shared<TGPGraphicsPath>();
+    Outline(*tile, TGPPointF{0, 0});
+    return {{TileFill.get(), tile}};
 }
 
 void TPatternTileRaute::UpdateCache()
@@ -571,7 +725,7 @@ void TPatternTileSechseck::AddCellTiles(TGPGraphicsPath& path, const TGPPointF& 
 
 void TPatternTileSechseck::SkipCells(std::int64_t count)
 {
-    TileFill->SkipFills(count);
+    SkipFill(*TileFill, count);
 }
 
 void TPatternTileSechseck::ResetCursors()
@@ -591,26 +745,34 @@ void TPatternTileSechseck::StepColors()
 
 bool TPatternTileSechseck::Walk(const TGPRectF& b, TWalker& walker)
 {
-    TGPPointF o[6];
-    Corners((TileSize + GapWidth) / 2, o);
-    float colStep, rowStep;
-    if (OnPoint) {
-        colStep = o[5].X - o[1].X;
-        rowStep = std::fabs(o[3].Y - o[1].Y);
-    } else {
-        colStep = o[1].X - o[2].X + TileSize + GapWidth;
-        rowStep = o[1].Y - o[0].Y;
-    }
-    if (!WalkFits(b, colStep, rowStep))
+    const TGPPointF step = Steps();
+    const float colStep = step.X, rowStep = step.Y;
+    if (!StepsAdvance(colStep, rowStep))
         return false;
     bool shifted = false;
     for (float y = b.Y; y <= b.Y + b.Height + rowStep; y += rowStep) {
         const float start = shifted ? b.X + colStep / 2 : b.X;
-        for (float x = start; x <= b.X + b.Width + colStep; x += colStep)
-            walker.Cell(TGPPointF{x, y});
+        if (!WalkLine(walker, true, y, start, b.X + b.Width + colStep, colStep))
+            return false;
         shifted = !shifted;
         FNextShifted = shifted;
         walker.RowDone();
     }
     return true;
+}
+
+TGPPointF TPatternTileSechseck::Steps() const
+{
+    TGPPointF o[6];
+    Corners((TileSize + GapWidth) / 2, o);
+    if (OnPoint)
+        return TGPPointF{o[5].X - o[1].X, std::fabs(o[3].Y - o[1].Y)};
+    return TGPPointF{o[1].X - o[2].X + TileSize + GapWidth, o[1].Y - o[0].Y};
+}
+
+std::vector<TPatternTileBasic::TCellTile> TPatternTileSechseck::CellTiles()
+{
+    auto tile = std::make_shared<TGPGraphicsPath>();
+    AddCellTiles(*tile, TGPPointF{0, 0});
+    return {{TileFill.get(), tile}};
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TFillBasic;
 class TGPGraphics;
@@ -51,9 +52,6 @@ public:
     ARGB GapColor = 0xFF808080;
     float Angle = 0; // -180..180
 
-    // The most cells one drawing lays; a walk that would need more draws nothing.
-    static constexpr std::int64_t MaxCells = 400000;
-
     // One laid tiling: the cell origins of each row in turn. The walk's colour steps are
     // applied by the shape between rows.
     struct TWalker {
@@ -62,10 +60,33 @@ public:
         virtual void Cell(const TGPPointF& p) = 0;
         // The row (or column) just laid ended.
         virtual void RowDone() {}
+        // Of the line of cells at fixed (a row at y = fixed when alongX, else a column at
+        // x = fixed), those whose running coordinate lies within from..to are wanted; false when
+        // none of the line is. Every cell by default.
+        virtual bool LineReach(bool alongX, float fixed, float& from, float& to) const;
+        // count cells of the line were passed over (not wanted), in the walk's order.
+        virtual void Skipped(std::int64_t count) { (void)count; }
     };
-    // Walks the cells of the (unturned) walk rectangle b; false, and nothing walked, when the
-    // walk would be too long or its steps do not advance.
+    // Walks the cells of the (unturned) walk rectangle b, however many: every row (or column) in
+    // turn, each handing the walker the cells it wants and counting the others; false, and nothing
+    // walked, when the steps do not advance.
     virtual bool Walk(const TGPRectF& b, TWalker& walker) = 0;
+    // The steps of the walk: between cells of a row (x) and between rows (y); one cell is laid in
+    // every step by step of the area (columns for the parquet in columns alike).
+    virtual TGPPointF Steps() const = 0;
+    // The tiles of one cell at the origin, each with its element fill.
+    struct TCellTile {
+        TPatternFill* Fill = nullptr;
+        std::shared_ptr<TGPGraphicsPath> Outline;
+    };
+    virtual std::vector<TCellTile> CellTiles() = 0;
+    // Whether a cell is finer on the graphics than its pixels can tell apart (less than a pixel, or
+    // less than half a pixel across): the tiling is then painted as what the eye sees of it, the
+    // average of a cell.
+    bool FinerThanPixels(const TGPGraphics& graphics) const;
+    // The random numbers the colour walks of one drawing draw for cells passed over, at most: the
+    // colours are drawn at random either way, and a walk over billions of cells would take minutes.
+    static constexpr std::int64_t MaxRandomSkips = std::int64_t(1) << 24;
     // The colour steps of the element fills after the row just walked, and their reset before
     // a walk.
     virtual void StepColors() = 0;
@@ -83,9 +104,18 @@ protected:
     // The shape's own fast drawing (the rhombus's cached texture); false when it has none.
     virtual bool DrawCached(TGPGraphics&, const TGPRectF&) { return false; }
     bool HasJoints() const { return GapWidth > 0 && (GapColor >> 24) != 0; }
+    // The colour walk of a fill moved on by count cells passed over (within MaxRandomSkips for one
+    // at random).
+    void SkipFill(TPatternFill& fill, std::int64_t count);
 
 private:
+    // The average of a cell: its tiles' fills and the joints by their shares of its area.
+    struct TCellShares;
+    TCellShares Shares();
+    void DrawAverage(TGPGraphics& graphics, const TGPRectF& rect);
+    void DrawAverageWithFill(TGPGraphics& graphics, const TGPRectF& rect, const TFillBasic& fill);
     std::uint8_t FKind;
+    std::int64_t FRandomSkips = MaxRandomSkips;
 };
 
 // Reads an Integer, takes its low seven bits as the kind; kinds 1 to 5 build that shape from
@@ -112,6 +142,8 @@ public:
     bool Walk(const TGPRectF& b, TWalker& walker) override;
     void StepColors() override;
     void ResetCursors() override;
+    TGPPointF Steps() const override;
+    std::vector<TCellTile> CellTiles() override;
 
 protected:
     void BuildFigures(TGPGraphicsPath& joint) override;
@@ -143,6 +175,8 @@ public:
     bool Walk(const TGPRectF& b, TWalker& walker) override;
     void StepColors() override;
     void ResetCursors() override;
+    TGPPointF Steps() const override;
+    std::vector<TCellTile> CellTiles() override;
 
 protected:
     void BuildFigures(TGPGraphicsPath& joint) override;
@@ -173,6 +207,8 @@ public:
     bool Walk(const TGPRectF& b, TWalker& walker) override;
     void StepColors() override;
     void ResetCursors() override;
+    TGPPointF Steps() const override;
+    std::vector<TCellTile> CellTiles() override;
 
 protected:
     void BuildFigures(TGPGraphicsPath& joint) override;
@@ -202,6 +238,8 @@ public:
     bool Walk(const TGPRectF& b, TWalker& walker) override;
     void StepColors() override;
     void ResetCursors() override;
+    TGPPointF Steps() const override;
+    std::vector<TCellTile> CellTiles() override;
 
 protected:
     void BuildFigures(TGPGraphicsPath& joint) override;
@@ -229,6 +267,8 @@ public:
     bool Walk(const TGPRectF& b, TWalker& walker) override;
     void StepColors() override;
     void ResetCursors() override;
+    TGPPointF Steps() const override;
+    std::vector<TCellTile> CellTiles() override;
 
 protected:
     void BuildFigures(TGPGraphicsPath& joint) override;
@@ -260,6 +300,8 @@ public:
     bool Walk(const TGPRectF& b, TWalker& walker) override;
     void StepColors() override;
     void ResetCursors() override;
+    TGPPointF Steps() const override;
+    std::vector<TCellTile> CellTiles() override;
 
 protected:
     void BuildFigures(TGPGraphicsPath& joint) override;

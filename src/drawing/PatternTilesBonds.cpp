@@ -121,8 +121,8 @@ void TPatternTileAchteck::AddCellTiles(TGPGraphicsPath& path, const TGPPointF& p
 
 void TPatternTileAchteck::SkipCells(std::int64_t count)
 {
-    OctagonFill->SkipFills(count);
-    SquareFill->SkipFills(count);
+    SkipFill(*OctagonFill, count);
+    SkipFill(*SquareFill, count);
 }
 
 void TPatternTileAchteck::ResetCursors()
@@ -144,17 +144,32 @@ void TPatternTileAchteck::StepColors()
 bool TPatternTileAchteck::Walk(const TGPRectF& b, TWalker& walker)
 {
     const TOctagonGeometry geo = OctagonGeometry(TileSize, GapWidth, UprightSquares);
-    if (!WalkFits(b, geo.ColStep, geo.RowStep))
+    if (!StepsAdvance(geo.ColStep, geo.RowStep))
         return false;
     bool shifted = false;
     for (float y = b.Y; y <= b.Y + b.Height + geo.RowStep; y += geo.RowStep) {
         const float start = (UprightSquares && shifted) ? b.X + geo.ColStep / 2 : b.X;
-        for (float x = start; x <= b.X + b.Width + geo.ColStep; x += geo.ColStep)
-            walker.Cell(TGPPointF{x, y});
+        if (!WalkLine(walker, true, y, start, b.X + b.Width + geo.ColStep, geo.ColStep))
+            return false;
         walker.RowDone();
         shifted = !shifted;
     }
     return true;
+}
+
+TGPPointF TPatternTileAchteck::Steps() const
+{
+    const TOctagonGeometry geo = OctagonGeometry(TileSize, GapWidth, UprightSquares);
+    return TGPPointF{geo.ColStep, geo.RowStep};
+}
+
+std::vector<TPatternTileBasic::TCellTile> TPatternTileAchteck::CellTiles()
+{
+    const TOctagonGeometry geo = OctagonGeometry(TileSize, GapWidth, UprightSquares);
+    auto octagon = std::make_shared<TGPGraphicsPath>(), square = std::make_shared<TGPGraphicsPath>();
+    octagon->AddPolygon(geo.n, 8);
+    square->AddPolygon(geo.sqInner, 4);
+    return {{OctagonFill.get(), octagon}, {SquareFill.get(), square}};
 }
 
 // --- elbow bond -----------------------------------------------------------------------------------
@@ -241,8 +256,8 @@ void TPatternTileEllenbogen::AddCellTiles(TGPGraphicsPath& path, const TGPPointF
 
 void TPatternTileEllenbogen::SkipCells(std::int64_t count)
 {
-    FillH->SkipFills(count);
-    FillV->SkipFills(count);
+    SkipFill(*FillH, count);
+    SkipFill(*FillV, count);
 }
 
 void TPatternTileEllenbogen::ResetCursors()
@@ -266,19 +281,35 @@ void TPatternTileEllenbogen::StepColors()
 bool TPatternTileEllenbogen::Walk(const TGPRectF& b, TWalker& walker)
 {
     const float l = StoneLength, g = GapWidth, w = (l - g) / 2;
-    const float colStep = 2 * l + 2 * g, rowStep = w + g;
-    if (!WalkFits(b, colStep, rowStep))
+    const TGPPointF step = Steps();
+    if (!StepsAdvance(step.X, step.Y))
         return false;
     const float starts[2][4] = {{0, w + g, -l - g, -l / 2 - g / 2}, {0, -w - g, -w - l / 2 - 1.5f * g, -w - l - 2 * g}};
     int k = 0;
-    for (float y = b.Y; y <= b.Y + b.Height + w + g; y += rowStep) {
-        for (float x = b.X + starts[Mirrored ? 1 : 0][k]; x <= b.X + b.Width; x += colStep)
-            walker.Cell(TGPPointF{x, y});
+    for (float y = b.Y; y <= b.Y + b.Height + w + g; y += step.Y) {
+        if (!WalkLine(walker, true, y, b.X + starts[Mirrored ? 1 : 0][k], b.X + b.Width, step.X))
+            return false;
         k = (k + 1) % 4;
         FRow = k;
         walker.RowDone();
     }
     return true;
+}
+
+TGPPointF TPatternTileEllenbogen::Steps() const
+{
+    const float l = StoneLength, g = GapWidth, w = (l - g) / 2;
+    return TGPPointF{2 * l + 2 * g, w + g};
+}
+
+std::vector<TPatternTileBasic::TCellTile> TPatternTileEllenbogen::CellTiles()
+{
+    TGPGraphicsPath joint;
+    BuildFigures(joint);
+    auto h = std::make_shared<TGPGraphicsPath>(), v = std::make_shared<TGPGraphicsPath>();
+    h->AddRectangle(FStoneH);
+    v->AddRectangle(FStoneV);
+    return {{FillH.get(), h}, {FillV.get(), v}};
 }
 
 // --- parquet bond ---------------------------------------------------------------------------------
@@ -387,7 +418,7 @@ void TPatternTileParkett::AddCellTiles(TGPGraphicsPath& path, const TGPPointF& p
 void TPatternTileParkett::SkipCells(std::int64_t count)
 {
     for (TPatternFill* f : {FillH1.get(), FillH2.get(), FillV1.get(), FillV2.get()})
-        f->SkipFills(count);
+        SkipFill(*f, count);
 }
 
 void TPatternTileParkett::ResetCursors()
@@ -415,9 +446,9 @@ void TPatternTileParkett::StepColors()
 
 bool TPatternTileParkett::Walk(const TGPRectF& b, TWalker& walker)
 {
-    const float l = StoneLength, g = GapWidth;
-    const float o = FHorizontal ? 2 * l + 2 * g : l + g, m = FHorizontal ? l + g : 2 * l + 2 * g;
-    if (!WalkFits(b, o, m))
+    const TGPPointF step = Steps();
+    const float o = step.X, m = step.Y;
+    if (!StepsAdvance(o, m))
         return false;
     int k = 0;
     if (FHorizontal) {
@@ -427,8 +458,8 @@ bool TPatternTileParkett::Walk(const TGPRectF& b, TWalker& walker)
                 start = b.X - (o / 4) * float(4 - k);
             else if (k != 0 && FLayout == 2)
                 start = b.X - (o / 4) * float(k);
-            for (float x = start; x <= b.X + b.Width; x += o)
-                walker.Cell(TGPPointF{x, y});
+            if (!WalkLine(walker, true, y, start, b.X + b.Width, o))
+                return false;
             k = (k + 1) % 4;
             FCount = k;
             walker.RowDone();
@@ -440,12 +471,33 @@ bool TPatternTileParkett::Walk(const TGPRectF& b, TWalker& walker)
                 start = b.Y - (m / 4) * float(4 - k);
             else if (k != 0 && FLayout == 4)
                 start = b.Y - (m / 4) * float(k);
-            for (float y = start; y <= b.Y + b.Height + m; y += m)
-                walker.Cell(TGPPointF{x, y});
+            if (!WalkLine(walker, false, x, start, b.Y + b.Height + m, m))
+                return false;
             k = (k + 1) % 4;
             FCount = k;
             walker.RowDone();
         }
     }
     return true;
+}
+
+TGPPointF TPatternTileParkett::Steps() const
+{
+    const float l = StoneLength, g = GapWidth;
+    return FHorizontal ? TGPPointF{2 * l + 2 * g, l + g} : TGPPointF{l + g, 2 * l + 2 * g};
+}
+
+std::vector<TPatternTileBasic::TCellTile> TPatternTileParkett::CellTiles()
+{
+    TGPGraphicsPath joint;
+    BuildFigures(joint);
+    std::vector<TCellTile> tiles;
+    const std::pair<TPatternFill*, TGPRectF> boards[4] = {
+        {FillH1.get(), FH1}, {FillH2.get(), FH2}, {FillV1.get(), FV1}, {FillV2.get(), FV2}};
+    for (const auto& [fill, board] : boards) {
+        auto outline = std::make_shared<TGPGraphicsPath>();
+        outline->AddRectangle(board);
+        tiles.push_back({fill, outline});
+    }
+    return tiles;
 }

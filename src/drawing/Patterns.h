@@ -423,10 +423,21 @@ public:
     bool SameGaps = false;
     float SameGap = 10; // 0..1000
 
-    // The most stripes one drawing paints; a walk that would need more stops there.
-    static constexpr int MaxStripesPerDraw = 100000;
+    // The width of a stripe as the walk lays it (at least one unit) and the gap after it.
+    float WidthOf(const TPatternStripe& s) const;
+    float GapOf(const TPatternStripe& s) const;
+    // One round through the stripes: their widths and gaps.
+    double Period() const;
+    // What the eye sees of stripes far finer than a pixel: the average colour of a period (each
+    // stripe's fill by the part of the period it covers, the gaps transparent).
+    ARGB AverageColour(const TGPRectF& rect) const;
 
 private:
+    // Calls lay (entry, place) for every stripe the walk lays across rect, however many, in order.
+    template <class Lay>
+    void Walk(const TGPRectF& rect, Lay&& lay) const;
+    // The part of the walk's line (across the stripes, from c) that the area's corners span.
+    void AlongWalk(const TGPRectF& area, const TGPPointF& c, double& lo, double& hi) const;
     std::vector<std::unique_ptr<TPatternStripe>> FStripes;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/gdiplus/GpPath.h"
 #include "platform/gdiplus/GpPen.h"
 #include "platform/gdiplus/GpPictureMemory.h"
+#include "platform/gdiplus/GpShownCut.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -525,6 +526,13 @@ bool TGPGraphics::ClipCovers(const QRectF& bounds, bool insideClip) const
 
 void TGPGraphics::ApplyClip()
 {
+    // A raster painter lays a clip out over every row its edges span: one far larger than the
+    // device goes to it as what the device shows of it.
+    const auto shownClipArea = [this] {
+        return FPrinterLike
+            ? FState.Clip.Area
+            : GpInternal::ShownClip(FState.Clip.Area, DeviceBoundsNear(), GpInternal::DevicePixel(FBaseTransform));
+    };
     if (ClipInMask()) {
         // The mask laid on the band afterwards holds the clip.
         if (FPainter->hasClipping())
@@ -548,7 +556,7 @@ void TGPGraphics::ApplyClip()
     if (FHasBaseClip) {
         FPainter->setClipPath(FBaseClip, Qt::ReplaceClip);
         if (!FState.Clip.Infinite)
-            FPainter->setClipPath(FState.Clip.Area, Qt::IntersectClip);
+            FPainter->setClipPath(shownClipArea(), Qt::IntersectClip);
         FPainterClipKnown = false;
     } else if (FState.Clip.Infinite) {
         if (FPainter->hasClipping())
@@ -558,7 +566,7 @@ void TGPGraphics::ApplyClip()
         // The same clip again (the state put back after a drawing) is not set twice: a printer
         // or PDF page gets each new clip as a path of its own, and a raster painter lays each
         // out anew over the device's rows (for every element of a pattern in an elliptic field).
-        FPainter->setClipPath(FState.Clip.Area, Qt::ReplaceClip);
+        FPainter->setClipPath(shownClipArea(), Qt::ReplaceClip);
         FPainterClipKnown = true;
         FPainterClip = FState.Clip.Area;
     }

@@ -8,6 +8,7 @@
 #include "platform/gdiplus/GpPictureMemory.h"
 #include "platform/gdiplus/GpPath.h"
 #include "platform/gdiplus/GpRegion.h"
+#include "platform/gdiplus/GpShownCut.h"
 #include "platform/gdiplus/GpTextMasks.h"
 
 #include <QImage>
@@ -312,6 +313,23 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
             return SetStatus(TStatus::Ok);
         paths = &cut;
     }
+    // Areas far larger than what the device shows are filled as what it shows of them; nothing is
+    // set up for what shows nothing.
+    std::vector<QPainterPath> shownParts;
+    const QRectF shownNear = DeviceBoundsNear();
+    const double pixel = GpInternal::DevicePixel(FBaseTransform);
+    // (A printer or PDF page keeps the areas as they are: a viewer smooths their edges its own
+    // way, and the cut edges of neighbouring areas would no longer be the same.)
+    // (Nor does a clip's layer: its picture holds what the clip reaches alone.)
+    const bool cutToShown = !FPrinterLike && !FLayer;
+    if (cutToShown && !FState.Clip.Infinite && GpInternal::ClipShowsNothing(FState.Clip.Area, shownNear, pixel))
+        return SetStatus(TStatus::Ok);
+    if (cutToShown && GpInternal::ShownParts(paths, count, shownNear, pixel, shownParts)) {
+        if (shownParts.empty())
+            return SetStatus(TStatus::Ok);
+        paths = shownParts.data();
+        count = shownParts.size();
+    }
     QRectF bounds;
     for (size_t i = 0; i < count; ++i)
         bounds |= paths[i].controlPointRect();
@@ -340,6 +358,8 @@ TStatus TGPGraphics::FillDevicePaths(const TGPBrush* brush, const QPainterPath* 
     for (size_t i = 0; i < count; ++i) {
         QPainterPath cut;
         const QPainterPath& devicePath = GpInternal::ConvexCutTo(paths[i], near, cut) ? cut : paths[i];
+        if (!asPixels && GpInternal::FillInStrips(*brush, ctx, devicePath))
+            continue;
         if (!asPixels) {
             const std::vector<QPainterPath> parts = inParts ? SeparateParts(devicePath) : std::vector<QPainterPath>();
             if (parts.empty()) {
