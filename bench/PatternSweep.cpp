@@ -29,7 +29,7 @@
 // file's bytes (the file kept beside the pictures), and for element grids the elements painted
 // (drawn, stamped, given to the second fill's area or painted as the average of elements finer
 // than the device's pixels): a grid case of a rectangular field or a record that paints none is an
-// error.
+// error (but for a turned record on the fuzz target's pixels, which need not show it).
 // Each case runs once (--benchmark_repetitions for more); --benchmark_filter picks cases. A case
 // whose paint runs out of memory (under an address-space limit) ends with the program's error
 // "Zu wenig Arbeitsspeicher".
@@ -496,7 +496,10 @@ void RegisterRecords()
                                                  state.SkipWithError("the record did not read");
                                                  return;
                                              }
-                                             PaintOn(state, *field, device, name, PaintsAGrid(*field));
+                                             // The fuzz target's 48 x 32 pixels show the page's first
+                                             // 12.7 x 8.5 mm, which a turned field need not reach.
+                                             const bool shows = std::string(device) != "fuzz" || field->GetAngle() == 0;
+                                             PaintOn(state, *field, device, name, shows && PaintsAGrid(*field));
                                          })
                 ->Iterations(1)
                 ->UseRealTime()

@@ -84,10 +84,10 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -259,7 +259,8 @@ bool AddFlowerFields(TLayoutDokument& document)
 
 // How many records' numbers pdftotext reads from the file, each after the one before; -1 when
 // pdftotext did not run. A large file is read in page ranges by as many pdftotext processes at
-// once as there are cores, their texts put together in the pages' order.
+// once as the machine has cores (also when the job itself is held to one), their texts put
+// together in the pages' order.
 int LabelsRead(const QString& pdf, int records)
 {
     QProcess info;
@@ -272,7 +273,7 @@ int LabelsRead(const QString& pdf, int records)
             pages = line.mid(6).trimmed().toInt();
     if (pages <= 0)
         return -1;
-    const int parts = std::clamp(QThread::idealThreadCount(), 1, std::max(1, pages / 20));
+    const int parts = std::clamp(int(sysconf(_SC_NPROCESSORS_ONLN)), 1, std::max(1, pages / 20));
     std::vector<std::unique_ptr<QProcess>> readers;
     for (int part = 0; part < parts; ++part) {
         const int first = 1 + int(qint64(pages) * part / parts);

@@ -150,6 +150,8 @@ public:
 };
 
 qint64 PdfPartBytes = DefaultPdfPartBytes;
+qint64 PdfPartObjects = DefaultPdfPartObjects;
+static_assert(DefaultPdfPartObjects < PdfCompact::MaxObjectsFinished);
 
 // Whether the folder of the path has little room left (a failed write was likely the disk full).
 bool LittleRoomAt(const QString& path)
@@ -170,8 +172,8 @@ QString WriteFailure(const QString& what, const QString& path)
 // equal objects shared, see PdfCompact.h) into the file of the job, replaced only when all is
 // written. Qt's writer writes 32-bit offsets and the pass holds its tables for a whole file, so
 // the writer is started anew for each part of PdfPartBytes: at the first page after that many
-// bytes the part is finished into the job's file and the temporary file begins the next part (one
-// part at a time on the disk beside the job's file); the parts are joined into one file at the end
+// bytes (or PdfPartObjects objects) the part is finished into the job's file and the temporary file begins the next
+// part (one part at a time on the disk beside the job's file); the parts are joined into one file at the end
 // (PdfCompact::TJoin). A job of one part is finished as one file. Should the finishing pass not
 // read the writer's file of a job of one part, that is kept as it is; a part it does not read
 // fails the job. Without room for the temporary file Qt's writer writes the job's file itself,
@@ -214,7 +216,7 @@ public:
             return Fail(QStringLiteral("Ohne Platz für die temporäre Datei des PDF-Druckers kann die PDF-Datei "
                                        "nicht größer als %1 MB werden.")
                             .arg(MaxUnfinishedBytes >> 20));
-        if (FFinish && FRaw.pos() >= std::max<qint64>(PdfPartBytes, 1))
+        if (FFinish && (FRaw.pos() >= std::max<qint64>(PdfPartBytes, 1) || PartObjects() >= PdfPartObjects))
             return NextPart();
         return FWriter->newPage();
     }
@@ -277,6 +279,34 @@ private:
         return false;
     }
 
+    // The objects Qt's writer has put into the temporary file of this part so far: its object ends
+    // counted in what reached the file since the last count (what the writer still holds, the page
+    // just ended among it, is counted the next time: a part may so take a page more, well within
+    // the pass's bound). Bytes of a stream that happen to read so count too, which only ends a part
+    // sooner.
+    qint64 PartObjects()
+    {
+        static const QByteArray End("endobj");
+        if (!FCount.isOpen()) {
+            FCount.setFileName(FRaw.fileName());
+            if (!FCount.open(QIODevice::ReadOnly))
+                return 0;
+        }
+        if (!FCount.seek(FCounted))
+            return FPartObjects;
+        for (;;) {
+            const QByteArray chunk = FCount.read(qint64(4) << 20);
+            if (chunk.isEmpty())
+                break;
+            FCounted += chunk.size();
+            QByteArray text = FCountTail + chunk;
+            FPartObjects += text.count(End);
+            // An end cut by the chunk's end is counted with the next one.
+            FCountTail = text.right(End.size() - 1);
+        }
+        return FPartObjects;
+    }
+
     // The part written so far finished into the job's file, the writer started anew on the
     // temporary file for the next page.
     bool NextPart()
@@ -286,6 +316,9 @@ private:
         if (!FinishPart(false))
             return false;
         FWriter.reset();
+        FPartObjects = 0;
+        FCounted = 0;
+        FCountTail.clear();
         if ((!FRaw.isOpen() && !FRaw.open()) || !FRaw.resize(0) || !FRaw.seek(0) || !BeginWriter())
             return Fail(
                 WriteFailure(QStringLiteral("Die temporäre Datei des PDF-Druckers kann nicht geschrieben werden."),
@@ -387,6 +420,10 @@ private:
     THeapForJob FHeap; // first in, last out
     QSaveFile FFile;
     QTemporaryFile FRaw;
+    QFile FCount;            // the temporary file read again to count its objects
+    qint64 FCounted = 0;     // bytes of the part counted
+    qint64 FPartObjects = 0; // objects in them
+    QByteArray FCountTail;   // the end of what was counted, where an object end may begin
     bool FFinish = false;
     TFinishProgress FProgress;
     QString FPath;
@@ -831,6 +868,11 @@ QString LastPdfFile()
 void SetPdfPartBytes(qint64 bytes)
 {
     PdfPartBytes = bytes > 0 ? bytes : DefaultPdfPartBytes;
+}
+
+void SetPdfPartObjects(qint64 objects)
+{
+    PdfPartObjects = objects > 0 ? objects : DefaultPdfPartObjects;
 }
 
 qint64 PdfPartBytesSetting()

@@ -206,6 +206,12 @@ QString LastPdfFile();
 constexpr qint64 DefaultPdfPartBytes = qint64(256) << 20;
 void SetPdfPartBytes(qint64 bytes);
 qint64 PdfPartBytesSetting();
+// Likewise the objects of Qt's file after which a new part begins: two pages' objects below what the
+// finishing pass reads of a file (PdfCompact::MaxObjectsFinished), since small drawings (a shading
+// for each small element) make many objects of few bytes. Tests make it small; 0 or less sets the
+// default again.
+constexpr qint64 DefaultPdfPartObjects = 800'000;
+void SetPdfPartObjects(qint64 objects);
 
 // The printers of the system: with withCups the CUPS printers, always the PDF printer last.
 // The PDF printer is the default when CUPS names no default.

@@ -33,6 +33,7 @@ protected:
     void TearDown() override
     {
         Printing::SetPdfPartBytes(0);
+        Printing::SetPdfPartObjects(0);
         qputenv("TMPDIR", FTemporaryBefore);
         PrintTextToPdf::TearDown();
     }
@@ -176,6 +177,40 @@ TEST_F(PrintPdfParts, ASerialJobInPartsIsOneFileInTheOrderOfItsLabels)
         EXPECT_LT(agree.Fraction(), 0.0005) << agree.Uncovered << " and " << agree.Recoloured << " of " << agree.Ink;
     }
     // The printer's temporary file goes with the job.
+    EXPECT_TRUE(QDir(Temporary.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A part ends at a page after so many of Qt's objects as well as after so many bytes (small
+// drawings make many objects of few bytes, beyond what the finishing pass reads of one file): the
+// job of three sheets with a bound below a sheet's objects is one file of parts (a page's objects
+// reach the file as the next page begins, so a part may take a page more), its labels in order;
+// with a bound above the job's objects it is finished in one piece.
+TEST_F(PrintPdfParts, APartEndsAfterSoManyObjects)
+{
+    UseLabels(QStringLiteral("»Name«\r\nNr. »Nummer«"), true);
+    LoadRecords(70);
+    const struct {
+        qint64 Objects;
+        int FewestParts, MostParts;
+    } cases[] = {{10, 2, 3}, {1'000'000, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Objects);
+        Printing::SetPdfPartObjects(c.Objects);
+        ASSERT_TRUE(PrintRecords());
+        const QString file = Keep(QStringLiteral("objects-%1.pdf").arg(c.Objects));
+        ASSERT_FALSE(file.isEmpty());
+        EXPECT_GE(Parts(file), c.FewestParts);
+        EXPECT_LE(Parts(file), c.MostParts);
+        EXPECT_EQ(Pages(file), 3);
+        ExpectChecked(file);
+        const QString text = TestSupport::ToolOutput("pdftotext", {"-raw", "-enc", "UTF-8", file, "-"});
+        qsizetype from = 0;
+        for (int r = 1; r <= 70; ++r) {
+            const qsizetype at = text.indexOf(QStringLiteral("Nr. %1").arg(50000 + r), from);
+            ASSERT_GE(at, 0) << "label " << r << " not read after the one before";
+            from = at;
+        }
+    }
     EXPECT_TRUE(QDir(Temporary.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
