@@ -20,9 +20,9 @@
 // The flower label (FlowerLabelsFromMenu), as a new user makes it: a text, an area whose fill is
 // the pattern fill designer's "Blumen" with its default gradient element fill (the page chosen in
 // the designer and applied: every centre and petal filled with the pattern's own gradient), an EAN-13 and a serial
-// address text with the record's number; Qt's writer writes some 1.15 MB a label (a shading and a pattern object for
-// every gradient element), so that the PDF printer finishes a job of more than some 220 labels in parts (see
-// PrintBackend.h). The row reads the finished file with pdftotext afterwards (in the order of the pages' contents,
+// address text with the record's number; Qt's writer writes some 83 kB and 490 objects a label (a shading and a
+// pattern object for every gradient element), so that the PDF printer finishes a job of more than some 1,600 labels
+// in parts of 800,000 objects (see PrintBackend.h). The row reads the finished file with pdftotext afterwards (in the order of the pages' contents,
 // -raw) and counts the record numbers it finds in their order (labels_read); any label missing or out of order fails
 // the row.
 //
