@@ -214,14 +214,15 @@ TEST_F(HelpFromPopUpOnXRun, Child)
             return month;
         }
         bool pressed = false, leftOpen = false;
-        QTimer::singleShot(300, [&] {
+        // (The timers go with the dialog: this run may be over before they are due.)
+        QTimer::singleShot(300, &dialog, [&] {
             if (!QApplication::activePopupWidget())
                 return;
             Tap(input, "F1");
             pressed = true;
         });
         // Should the pop-up stay open, it is closed after a while, and that is noted.
-        QTimer::singleShot(3000, [&] {
+        QTimer::singleShot(3000, &dialog, [&] {
             if (QWidget* popup = QApplication::activePopupWidget()) {
                 leftOpen = true;
                 popup->hide();
