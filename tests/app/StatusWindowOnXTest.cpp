@@ -10,7 +10,6 @@
 #include "ScreenChild.h"
 #include "TestSupport.h"
 #include "XTestInput.h"
-#include "XvfbDisplay.h"
 #include "base/FrmStatus.h"
 #include "controls/ControlsStart.h"
 #include "document/EtikettenPool.h"
@@ -65,13 +64,8 @@ QList<unsigned long> ViewableStatusWindows(Display* display, Window parent, int 
 
 TEST(StatusWindowOnX, NoStatusWindowStaysOnTheScreenAfterOpeningLayouts)
 {
-    TestSupport::XvfbDisplay x(1280, 1024);
-    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start (package xvfb)";
-    const TestSupport::TWindowManager manager(x.Display());
-    ASSERT_TRUE(manager.Ok()) << manager.Error().toStdString();
-    EXPECT_TRUE(TestSupport::RunChildOnDisplay(
-        x.Display(), {"--gtest_also_run_disabled_tests", "--gtest_filter=StatusWindowOnX.DISABLED_OnTheXServer"},
-        90000));
+    EXPECT_TRUE(TestSupport::RunChildUnderWindowManager(
+        {"--gtest_also_run_disabled_tests", "--gtest_filter=StatusWindowOnX.DISABLED_OnTheXServer"}, 90000));
 }
 
 // Run by the test above in its child, on the X server.

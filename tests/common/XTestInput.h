@@ -4,6 +4,9 @@
 // the pointer and the buttons as a user's (a drag with Alt held moves a window). Also what such
 // tests ask the server directly: where a window stands on the screen, which of two is in front,
 // and whether a window manager runs. The X headers stay inside the .cpp (their macros clash with the program's names).
+#include "ScreenChild.h"
+#include "XvfbDisplay.h"
+
 #include <QPoint>
 #include <QProcess>
 #include <QString>
@@ -57,5 +60,18 @@ private:
     QProcess FProcess;
     QString FError;
 };
+
+// Runs this test program again as a child (RunChildOnDisplay) on a private Xvfb of 1280 x 1024
+// pixels managed by the window manager above; fails when either does not start.
+inline ::testing::AssertionResult RunChildUnderWindowManager(const QStringList& arguments, int milliseconds = 120000)
+{
+    XvfbDisplay x(1280, 1024);
+    if (x.Display().isEmpty())
+        return ::testing::AssertionFailure() << "Xvfb did not start (package xvfb)";
+    const TWindowManager manager(x.Display());
+    if (!manager.Ok())
+        return ::testing::AssertionFailure() << manager.Error().toStdString();
+    return RunChildOnDisplay(x.Display(), arguments, milliseconds);
+}
 
 } // namespace TestSupport

@@ -12,7 +12,6 @@
 #include "HelpTestSupport.h"
 #include "ScreenChild.h"
 #include "XTestInput.h"
-#include "XvfbDisplay.h"
 #include "fill/FillPagesSupport.h"
 
 #include "controls/ControlsStart.h"
@@ -137,11 +136,7 @@ protected:
 
 TEST(HelpFromPopUpOnX, TheHelpOpenedFromAPopUpTakesTheKeys)
 {
-    TestSupport::XvfbDisplay x(1280, 1024);
-    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start (package xvfb)";
-    const TestSupport::TWindowManager manager(x.Display());
-    ASSERT_TRUE(manager.Ok()) << manager.Error().toStdString();
-    EXPECT_TRUE(TestSupport::RunChildOnDisplay(x.Display(), {"--gtest_filter=HelpFromPopUpOnXRun.Child"}));
+    EXPECT_TRUE(TestSupport::RunChildUnderWindowManager({"--gtest_filter=HelpFromPopUpOnXRun.Child"}));
 }
 
 // Run by the test above in its child, on the X server.
