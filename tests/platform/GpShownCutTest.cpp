@@ -237,10 +237,21 @@ TEST(ShownCutEdges, TallAreasInStripsOfRowsKeepTheirPixels)
         // finer than the rasteriser does moved their edges by 12 to 16 levels here).
         EXPECT_LE(MostDifference(whole, together), 4);
     }
-    // An area of a few bands of rows is not worth it (a large glyph).
+    // An area of a few bands of rows is not worth it (a large glyph), but for a figure of at most four
+    // corners (a turned stripe, a piece of a stroke), which goes in strips beyond two of them.
     QPainterPath small;
-    small.addRect(QRectF(0, 0, 100, GpInternal::TallRows));
+    small.addPolygon(QPolygonF({{0, 0}, {100, 0}, {110, 500}, {100, double(GpInternal::TallRows)},
+                                {0, double(GpInternal::TallRows)}}));
+    small.closeSubpath();
     EXPECT_TRUE(GpInternal::RowStrips(small, QTransform(), 0.02).empty());
+    QPainterPath stripe;
+    stripe.addPolygon(QPolygonF({{0, 0}, {6, 0}, {306, 2 * GpInternal::StripRows + 1.0},
+                                 {300, 2 * GpInternal::StripRows + 1.0}}));
+    stripe.closeSubpath();
+    EXPECT_EQ(GpInternal::RowStrips(stripe, QTransform(), 0.02).size(), 3u);
+    QPainterPath shorter;
+    shorter.addRect(QRectF(0, 0, 6, 2 * GpInternal::StripRows));
+    EXPECT_TRUE(GpInternal::RowStrips(shorter, QTransform(), 0.02).empty());
 }
 
 } // namespace

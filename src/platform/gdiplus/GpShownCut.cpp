@@ -184,9 +184,15 @@ std::vector<QPainterPath> GpInternal::RowStrips(const QPainterPath& path, const 
     if (path.elementCount() > MostElements || toPixels.type() > QTransform::TxScale || !(toPixels.m22() != 0)
         || !(tolerance > 0))
         return strips;
+    bool curved = false;
+    for (int i = 0; i < path.elementCount() && !curved; ++i)
+        curved = path.elementAt(i).isCurveTo();
+    // A figure of at most four corners (a turned stripe, a piece of a stroke) goes in strips from two
+    // strips on: the rasteriser's work on it grows with its rows times its bands of rows.
+    const bool quadrilateral = !curved && path.elementCount() <= 5;
     const QRectF pixels = toPixels.mapRect(path.controlPointRect());
-    if (!(pixels.height() > TallRows) || !std::isfinite(pixels.height()) || !std::isfinite(pixels.width())
-        || pixels.height() > 1e7)
+    if (!(pixels.height() > (quadrilateral ? 2 * StripRows : TallRows)) || !std::isfinite(pixels.height())
+        || !std::isfinite(pixels.width()) || pixels.height() > 1e7)
         return strips;
     bool invertible = false;
     const QTransform back = toPixels.inverted(&invertible);
@@ -195,9 +201,6 @@ std::vector<QPainterPath> GpInternal::RowStrips(const QPainterPath& path, const 
     const double deviceTolerance = tolerance / std::max(std::abs(toPixels.m11()), std::abs(toPixels.m22()));
     // Curves are flattened first as the rasteriser flattens them (a cut flattens them finer, and the
     // pixels their edges cross would move by dozens of levels).
-    bool curved = false;
-    for (int i = 0; i < path.elementCount() && !curved; ++i)
-        curved = path.elementAt(i).isCurveTo();
     const QPainterPath flat = curved ? FlattenedAsRasteriser(path, toPixels) : path;
     const double top = std::floor(pixels.top()), bottom = std::ceil(pixels.bottom());
     for (double row = top; row < bottom; row += StripRows) {

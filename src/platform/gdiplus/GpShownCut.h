@@ -40,7 +40,7 @@ std::vector<QPainterPath> RowStrips(const QPainterPath& path, const QTransform& 
 constexpr int StripRows = 128;
 // Areas up to this many rows are filled whole: the rasteriser walks their edges in a few bands of
 // rows at the most, and a glyph too large for a mask fills alike by its outline and by the mask
-// code's own fill.
+// code's own fill. (A figure of at most four corners goes in strips beyond two strips.)
 constexpr int TallRows = 8 * StripRows;
 
 // The size of a device pixel in device units, where toPixels maps device coordinates onto pixels.
