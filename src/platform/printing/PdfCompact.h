@@ -36,6 +36,8 @@
 // bytes together, a bound that follows the file's size (beyond it the file is not read: its work
 // stays in proportion to the file however far its streams unpack, see MaxInflatedFile). The result
 // has the same pages with the same look, text and fonts.
+#include "platform/printing/PdfSpill.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -98,6 +100,14 @@ constexpr qint64 MaxHeld = qint64(64) << 20;
 // for 20,000 address labels with five more fields, some ten a label; the mixed sheet writes some
 // 48 a label); a file of more is kept as the platform's writer wrote it.
 constexpr qint64 MaxObjectsFinished = 1'000'000;
+// The bytes of the objects' new values and data (the page contents written again, packed, above
+// all; the fonts' and maps' new dictionaries and data) the pass holds in memory until the file is
+// written. Beyond, new data go to a spill file beside the finished file as they are made, and are
+// copied from it into the finished file (PdfSpill.h): what the pass holds beside the file it reads
+// stays bounded however large that is. The spill holds what is beyond, at most the new data of
+// one file (one part of a job), which is less than the part itself for the platform's writer's
+// files.
+constexpr qint64 MaxNewHeld = qint64(64) << 20;
 
 struct TStatistics {
     int ObjectsRead = 0;
@@ -112,8 +122,11 @@ struct TStatistics {
     // The most bytes the pass's tables held at once, as counted against TBounds::Held.
     qint64 HeldPeak = 0;
     // The most bytes the objects' new values and data (the page contents written again above
-    // all) held at once: they are kept until the file is written.
+    // all) held in memory at once: they are kept until the file is written, beyond
+    // TBounds::NewHeld in the spill file.
     qint64 NewBytesPeak = 0;
+    // The most bytes the spill file held (0: there was none).
+    qint64 SpilledPeak = 0;
     // The bytes of the objects' values the pass read into trees, each time it read one: its work
     // on values, which follows the file's bytes (a value read again for each of its referrers
     // would make it grow with their square).
@@ -129,7 +142,7 @@ enum class TLayout { Packed, Classic };
 enum class TResult {
     Written,     // the finished file went to the device
     NotRead,     // not a file of the platform's writer, or damaged: nothing was written
-    WriteFailed, // the device refused bytes: what it holds is incomplete
+    WriteFailed, // the device (or the spill, PdfSpill.h) refused bytes: what it holds is incomplete
 };
 
 // The bounds of the pass; tests make them small.
@@ -139,6 +152,10 @@ struct TBounds {
     qint64 Read = MaxInflatedRead;            // a stream read through
     qint64 Held = MaxHeld;                    // the pass's tables
     qint64 Objects = MaxObjectsFinished;      // the highest object number of a file read
+    qint64 NewHeld = MaxNewHeld;              // the objects' new bytes held in memory
+    // Where new data beyond NewHeld go; by default an unnamed temporary file in the folder of the
+    // file written (PdfSpill::SpillBeside).
+    PdfSpill::TOpen Spill = {};
 };
 
 // The bytes the pass may inflate from a file of the given size.

@@ -151,6 +151,7 @@ public:
 
 qint64 PdfPartBytes = DefaultPdfPartBytes;
 qint64 PdfPartObjects = DefaultPdfPartObjects;
+qint64 PdfHeldNewBytes = PdfCompact::MaxNewHeld;
 static_assert(DefaultPdfPartObjects < PdfCompact::MaxObjectsFinished);
 
 // Whether the folder of the path has little room left (a failed write was likely the disk full).
@@ -345,7 +346,7 @@ private:
                 WriteFailure(QStringLiteral("Die temporäre Datei des PDF-Druckers kann nicht geschrieben werden."),
                              FRaw.fileName()));
         if (!FJoin)
-            FJoin = std::make_unique<PdfCompact::TJoin>(FFile);
+            FJoin = std::make_unique<PdfCompact::TJoin>(FFile, PdfCompact::TBounds{.NewHeld = PdfHeldNewBytes});
         const PdfCompact::TProgress progress = [&](qint64 done, qint64 total) {
             FTotal = total;
             if (FProgress)
@@ -391,7 +392,8 @@ private:
                 FProgress(told, total);
         };
         bool ok = false;
-        switch (PdfCompact::Compact(written, FFile, nullptr, PdfCompact::TLayout::Packed, {}, progress)) {
+        switch (PdfCompact::Compact(written, FFile, nullptr, PdfCompact::TLayout::Packed, {.NewHeld = PdfHeldNewBytes},
+                                    progress)) {
         case PdfCompact::TResult::Written: ok = true; break;
         case PdfCompact::TResult::NotRead: ok = Copy(written, told); break;
         case PdfCompact::TResult::WriteFailed: ok = false; break;
@@ -873,6 +875,11 @@ void SetPdfPartBytes(qint64 bytes)
 void SetPdfPartObjects(qint64 objects)
 {
     PdfPartObjects = objects > 0 ? objects : DefaultPdfPartObjects;
+}
+
+void SetPdfHeldNewBytes(qint64 bytes)
+{
+    PdfHeldNewBytes = bytes >= 0 ? bytes : PdfCompact::MaxNewHeld;
 }
 
 qint64 PdfPartBytesSetting()
