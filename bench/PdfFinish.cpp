@@ -45,7 +45,8 @@
 //   - MappedFile: the same file as the printer finishes it: mapped, the finished file written to
 //     a file in a folder beside it (where the pass's spill goes too); its argument 1 holds the new
 //     data within the pass's bound (PdfCompact::MaxNewHeld), 0 holds them all in memory (as the
-//     pass did before it had a spill);
+//     pass did before it had a spill), 2 holds none (all go to the spill); with
+//     TAFELWERK_BENCH_FINISHED=<file> the finished file is kept there (to compare them);
 //   - RewrittenContents: a file of the given megabytes (written to the folder for temporary files,
 //     then mapped as above) of pages whose contents are lines of random real numbers in the
 //     writer's nine digits, each page a megabyte unpacked, packed some 2.4 to 1: the pass writes
@@ -261,7 +262,7 @@ void SharedLargeWidths(benchmark::State& state)
 }
 
 // The file finished as the printer finishes it (see MappedFile).
-void FinishMapped(benchmark::State& state, const QString& path, bool bounded)
+void FinishMapped(benchmark::State& state, const QString& path, int held)
 {
     QFile file(path);
     const qint64 size = file.open(QIODevice::ReadOnly) ? file.size() : 0;
@@ -282,7 +283,9 @@ void FinishMapped(benchmark::State& state, const QString& path, bool bounded)
         QSaveFile out(finishedPath);
         written = out.open(QIODevice::WriteOnly)
             && PdfCompact::Compact(pdf, out, &statistics, PdfCompact::TLayout::Packed,
-                                   {.NewHeld = bounded ? PdfCompact::MaxNewHeld : std::numeric_limits<qint64>::max()})
+                                   {.NewHeld = held == 0 ? std::numeric_limits<qint64>::max()
+                                        : held == 1      ? PdfCompact::MaxNewHeld
+                                                         : 0})
                 == PdfCompact::TResult::Written
             && out.commit();
     }
@@ -301,6 +304,10 @@ void FinishMapped(benchmark::State& state, const QString& path, bool bounded)
     state.counters["contents_rewritten"] = statistics.ContentsRewritten;
     state.counters["file_bytes"] = double(size);
     state.counters["finished_bytes"] = double(QFileInfo(finishedPath).size());
+    if (const QByteArray keep = qgetenv("TAFELWERK_BENCH_FINISHED"); !keep.isEmpty()) {
+        QFile::remove(QString::fromLocal8Bit(keep));
+        QFile::copy(finishedPath, QString::fromLocal8Bit(keep));
+    }
 }
 
 void MappedFile(benchmark::State& state)
@@ -310,7 +317,7 @@ void MappedFile(benchmark::State& state)
         state.SkipWithError("no file named by TAFELWERK_BENCH_FINISH");
         return;
     }
-    FinishMapped(state, path, state.range(0) != 0);
+    FinishMapped(state, path, int(state.range(0)));
 }
 
 // A file of pages whose contents are lines of random real numbers in the writer's nine digits,
@@ -330,15 +337,15 @@ bool WriteRewrittenContents(const QString& path, qint64 bytes)
         return x;
     };
     QByteArray text, packed;
-    char line[96];
     QByteArray kids;
     for (int page = 0; ok && file.size() < bytes; ++page) {
         text.clear();
         while (text.size() < 1'000'000) {
-            const auto number = [&] { return double(next() % 600'000'000'000ull) / 1e9; };
-            const int length =
-                std::snprintf(line, sizeof line, "%.9f %.8f m %.8f %.7f l S\n", number(), number(), number(), number());
-            text.append(line, length);
+            // (Not through the C library: its numbers follow the desktop's locale.)
+            const auto number = [&](int decimals) {
+                return QByteArray::number(double(next() % 600'000'000'000ull) / 1e9, 'f', decimals);
+            };
+            text += number(9) + ' ' + number(8) + " m " + number(8) + ' ' + number(7) + " l S\n";
         }
         packed = qCompress(text, 1).mid(4);
         const int number = 3 + 2 * page;
@@ -379,7 +386,7 @@ void RewrittenContents(benchmark::State& state)
         state.SkipWithError("the file cannot be written");
         return;
     }
-    FinishMapped(state, path, state.range(1) != 0);
+    FinishMapped(state, path, int(state.range(1)));
 }
 
 void WrittenFile(benchmark::State& state)
@@ -407,10 +414,12 @@ BENCHMARK(UnicodeMapOfRanges)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(WrittenFile)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(MappedFile)->Arg(0)->Arg(1)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(MappedFile)->Arg(0)->Arg(1)->Arg(2)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(RewrittenContents)
     ->Args({300, 0})
     ->Args({300, 1})
+    ->Args({600, 0})
+    ->Args({600, 1})
     ->UseRealTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -28,14 +28,14 @@
 // number of objects by about a hundred bytes each, and a file of more than MaxObjectsFinished objects
 // is not read (kept as written: its tables would pass 150 MiB); what else the pass keeps is bounded however
 // small the file: its tables by the bound of bytes held (MaxHeld), a value read into a tree by
-// PdfSyntax::MaxNodes, a stream read through as below. Nothing is read beyond the input, no count
-// from the file is trusted before it is checked against the bytes that are there, and a stream is
-// inflated to at most MaxInflated bytes (a larger one is kept as it is), a page content or a
-// Unicode map, which the pass reads through, to at most MaxInflatedRead bytes (a larger one is
-// kept as it stands, the rest of the file finished), the streams of a file to at most InflateBound
-// bytes together, a bound that follows the file's size (beyond it the file is not read: its work
-// stays in proportion to the file however far its streams unpack, see MaxInflatedFile). The result
-// has the same pages with the same look, text and fonts.
+// PdfSyntax::MaxNodes, a stream read through as below, and however large the file, the new data of
+// the objects it writes again by MaxNewHeld (the rest waits in a spill file beside the file written). Nothing is read
+// beyond the input, no count from the file is trusted before it is checked against the bytes that are there, and a
+// stream is inflated to at most MaxInflated bytes (a larger one is kept as it is), a page content or a Unicode map,
+// which the pass reads through, to at most MaxInflatedRead bytes (a larger one is kept as it stands, the rest of the
+// file finished), the streams of a file to at most InflateBound bytes together, a bound that follows the file's size
+// (beyond it the file is not read: its work stays in proportion to the file however far its streams unpack, see
+// MaxInflatedFile). The result has the same pages with the same look, text and fonts.
 #include "platform/printing/PdfSpill.h"
 
 #include <QByteArray>
@@ -105,8 +105,12 @@ constexpr qint64 MaxObjectsFinished = 1'000'000;
 // written. Beyond, new data go to a spill file beside the finished file as they are made, and are
 // copied from it into the finished file (PdfSpill.h): what the pass holds beside the file it reads
 // stays bounded however large that is. The spill holds what is beyond, at most the new data of
-// one file (one part of a job), which is less than the part itself for the platform's writer's
-// files.
+// one file (one part of a job), less than the file itself for the platform's writer's files (the
+// page contents are written again shorter). The mixed sheet of the print benchmark makes some
+// 19 MiB of new data from Qt's 108 MB file of 10,000 labels, 39 MiB from the 216 MB of 20,000
+// labels, all held; a file of 300 MB of page contents of real numbers makes 178 MiB, of which the
+// spill holds 114 (the pass held 200 MiB beside the file with all in memory, 86 with the bound).
+// The finished file is the same whatever the bound.
 constexpr qint64 MaxNewHeld = qint64(64) << 20;
 
 struct TStatistics {

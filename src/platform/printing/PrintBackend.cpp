@@ -178,7 +178,11 @@ QString WriteFailure(const QString& what, const QString& path)
 // (PdfCompact::TJoin). A job of one part is finished as one file. Should the finishing pass not
 // read the writer's file of a job of one part, that is kept as it is; a part it does not read
 // fails the job. Without room for the temporary file Qt's writer writes the job's file itself,
-// at most MaxUnfinishedBytes. Whatever fails, the job's file is not kept and ErrorText() says why.
+// at most MaxUnfinishedBytes. While a part is finished, the pass keeps its new data beyond its
+// bound in an unnamed spill file beside the job's file (PdfSpill.h), gone with the part: the disk
+// holds the part, the job's file and at most the new data of one part, less than the part. A
+// spill that finds the disk full fails the job as its file would. Whatever fails, the job's file
+// is not kept and ErrorText() says why.
 class TPdfJob final : public TPrintJob {
 public:
     bool Start(const QString& path, const TDeviceMode& mode, const QString& title, QString& error)
