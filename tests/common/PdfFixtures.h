@@ -535,6 +535,16 @@ inline QByteArray PackedMap(qint64 bytes, bool entries = false)
     return DeflatedRepeats(unit, (bytes - head.size() - end.size()) / unit.size(), head, end);
 }
 
+// The picture the writer's files of the tests draw: 40 x 30 pixels of a gradient of two colours.
+inline QImage TestPicture()
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 6, y * 8, 120));
+    return picture;
+}
+
 // A file of the platform's writer with what the finishing pass is for: lines of text in two
 // fonts, the same gradient twenty times, the same picture (as different image objects) ten
 // times, on two pages.
@@ -548,10 +558,7 @@ inline QByteArray WriterFile()
         writer.setResolution(300);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF()));
         QPainter painter(&writer);
-        QImage picture(40, 30, QImage::Format_RGB32);
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                picture.setPixel(x, y, qRgb(x * 6, y * 8, 120));
+        const QImage picture = TestPicture();
         for (int page = 0; page < 2; ++page) {
             if (page > 0)
                 writer.newPage();

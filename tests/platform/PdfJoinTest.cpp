@@ -34,10 +34,7 @@ QByteArray WrittenPart(int part, int pages)
     QPdfWriter writer(&buffer);
     writer.setResolution(300);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF()));
-    QImage picture(40, 30, QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, qRgb(x * 6, y * 8, 120));
+    const QImage picture = PdfFixtures::TestPicture();
     QPainter painter(&writer);
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(60);

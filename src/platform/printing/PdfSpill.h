@@ -12,13 +12,12 @@
 // for a device that refused bytes. Nothing here throws.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 
 #include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
-
-class QIODevice;
 
 namespace PdfSpill {
 
