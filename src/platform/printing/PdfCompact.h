@@ -109,7 +109,8 @@ constexpr qint64 MaxObjectsFinished = 1'000'000;
 // page contents are written again shorter). The mixed sheet of the print benchmark makes some
 // 19 MiB of new data from Qt's 108 MB file of 10,000 labels, 39 MiB from the 216 MB of 20,000
 // labels, all held; a file of 300 MB of page contents of real numbers makes 178 MiB, of which the
-// spill holds 114 (the pass held 200 MiB beside the file with all in memory, 86 with the bound).
+// spill holds 114, one of 600 MB 356 MiB, of which it holds 292 (the pass held 200 and 378 MiB
+// beside the file with all in memory, 86 and 87 with the bound).
 // The finished file is the same whatever the bound.
 constexpr qint64 MaxNewHeld = qint64(64) << 20;
 
