@@ -66,6 +66,23 @@ struct TStampCase {
     bool Stamped; // upright at 254 dpi, where the grid's steps are whole pixels
 };
 
+// Circles of radius 1.2 ringed by five of 0.8 with an outline, 1 unit apart, filled with outer and
+// inner.
+TPatternPtr RingOfCircles(std::unique_ptr<TPatternFill> outer, std::unique_ptr<TPatternFill> inner)
+{
+    auto r = std::make_unique<TPatternCircles>();
+    r->InnerRadius = 1.2f;
+    r->OuterDistance = 0.2f;
+    r->OuterRadius = 0.8f;
+    r->OuterCount = 5;
+    r->DeltaX = r->DeltaY = 1;
+    r->OuterFill = std::move(outer);
+    r->InnerFill = std::move(inner);
+    r->OuterLine->Enabled = true;
+    r->OuterLine->Width = 0.2f;
+    return PatternWalkTest::Own(std::move(r));
+}
+
 std::vector<TStampCase> StampCases()
 {
     const ARGB a = 0xFFC02020, b = 0xFF20A040, c = 0xFF2040C0;
@@ -89,17 +106,7 @@ std::vector<TStampCase> StampCases()
          true},
         {"circles, colour rings",
          [=] {
-             auto r = std::make_unique<TPatternCircles>();
-             r->InnerRadius = 1.2f;
-             r->OuterDistance = 0.2f;
-             r->OuterRadius = 0.8f;
-             r->OuterCount = 5;
-             r->DeltaX = r->DeltaY = 1;
-             r->OuterFill = PatternWalkTest::ListOf({a, b, c});
-             r->InnerFill = PatternWalkTest::ListOf({c, a}, false, true);
-             r->OuterLine->Enabled = true;
-             r->OuterLine->Width = 0.2f;
-             return PatternWalkTest::Own(std::move(r));
+             return RingOfCircles(PatternWalkTest::ListOf({a, b, c}), PatternWalkTest::ListOf({c, a}, false, true));
          },
          true},
         // Gradients over a third of a pixel.
@@ -235,20 +242,7 @@ TEST_F(PatternStamps, CoarseStampsMoveOnlyEdgesByAFewLevels)
          },
          330, true},
         {"circles, one colour a ring, outlined",
-         [=] {
-             auto r = std::make_unique<TPatternCircles>();
-             r->InnerRadius = 1.2f;
-             r->OuterDistance = 0.2f;
-             r->OuterRadius = 0.8f;
-             r->OuterCount = 5;
-             r->DeltaX = r->DeltaY = 1;
-             r->OuterFill = PatternWalkTest::ListOf({a});
-             r->InnerFill = PatternWalkTest::ListOf({b});
-             r->OuterLine->Enabled = true;
-             r->OuterLine->Width = 0.2f;
-             return PatternWalkTest::Own(std::move(r));
-         },
-         460, false},
+         [=] { return RingOfCircles(PatternWalkTest::ListOf({a}), PatternWalkTest::ListOf({b})); }, 460, false},
     };
     for (const TCoarseCase& c : cases)
         for (const float angle : {0.0f, 30.0f}) {
