@@ -360,6 +360,31 @@ TPhase PhaseOf(const QPointF& p, int perPixel)
     return c;
 }
 
+// A fraction of up to 65,536 steps a side as a key of 32 bits.
+std::uint32_t FractionKey(const TPhase& c)
+{
+    return std::uint32_t(c.FX) << 16 | std::uint32_t(c.FY);
+}
+
+// Sorts keys by their 32 bits from bit shift on: in two passes of 16 bits, keys of the same bits in
+// the order they had.
+template <class Key>
+void SortByFraction(std::vector<Key>& keys, int shift)
+{
+    std::vector<Key> sorted(keys.size());
+    for (const int part : {shift, shift + 16}) {
+        std::vector<std::size_t> starts(std::size_t(1) << 16, 0);
+        for (const Key k : keys)
+            ++starts[std::size_t(k >> part) & 0xffff];
+        std::size_t at = 0;
+        for (std::size_t& n : starts)
+            at += std::exchange(n, at);
+        for (const Key k : keys)
+            sorted[starts[std::size_t(k >> part) & 0xffff]++] = k;
+        keys.swap(sorted);
+    }
+}
+
 } // namespace
 
 TCopiesMask::TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& origins, const QPainterPath& clip,
@@ -544,23 +569,11 @@ void TCopiesMask::Phases(const std::vector<QPointF>& inside, bool antialias)
                 if (n > 0)
                     copies.push_back(n);
         } else {
-            std::vector<std::uint32_t> keys, sorted(inside.size());
+            std::vector<std::uint32_t> keys;
             keys.reserve(inside.size());
-            for (const QPointF& p : inside) {
-                const TPhase c = PhaseOf(p, perPixel);
-                keys.push_back(std::uint32_t(c.FX) << 16 | std::uint32_t(c.FY));
-            }
-            for (const int shift : {0, 16}) {
-                std::vector<std::uint32_t> starts(std::size_t(1) << 16, 0);
-                for (const std::uint32_t k : keys)
-                    ++starts[(k >> shift) & 0xffff];
-                std::uint32_t at = 0;
-                for (std::uint32_t& n : starts)
-                    at += std::exchange(n, at);
-                for (const std::uint32_t k : keys)
-                    sorted[starts[(k >> shift) & 0xffff]++] = k;
-                keys.swap(sorted);
-            }
+            for (const QPointF& p : inside)
+                keys.push_back(FractionKey(PhaseOf(p, perPixel)));
+            SortByFraction(keys, 0);
             for (std::size_t i = 0; i < keys.size();) {
                 std::size_t j = i + 1;
                 while (j < keys.size() && keys[j] == keys[i])
@@ -688,27 +701,27 @@ void TCopiesMask::Sort(std::vector<QPointF>& inside)
             }
     } else {
         const double fine = FPhasesPerPixel;
-        struct TPlaced {
-            TPhase At;
-            QPointF Position;
-        };
-        std::vector<TPlaced> placed;
+        // The copies by their fractions: each copy's key (above) and index (below), 8 bytes a
+        // copy; a copy's fraction and pixel are worked out again where they are needed.
+        std::vector<std::uint64_t> placed;
         placed.reserve(inside.size());
-        for (const QPointF& p : inside)
-            placed.push_back(TPlaced{PhaseOf(p, FPhasesPerPixel), p});
-        std::sort(placed.begin(), placed.end(), [](const TPlaced& a, const TPlaced& b) {
-            return a.At.FX < b.At.FX || (a.At.FX == b.At.FX && a.At.FY < b.At.FY);
-        });
+        for (std::size_t i = 0; i < inside.size(); ++i)
+            placed.push_back(std::uint64_t(FractionKey(PhaseOf(inside[i], FPhasesPerPixel))) << 32 | i);
+        SortByFraction(placed, 32);
+        const auto copy = [&](std::size_t k) { return inside[std::size_t(placed[k] & 0xffffffffu)]; };
         for (std::size_t i = 0; i < placed.size();) {
             std::size_t j = i + 1;
-            while (j < placed.size() && placed[j].At.FX == placed[i].At.FX && placed[j].At.FY == placed[i].At.FY)
+            while (j < placed.size() && placed[j] >> 32 == placed[i] >> 32)
                 ++j;
             if (j - i < 2) {
-                FWhole.push_back(placed[i].Position);
+                FWhole.push_back(copy(i));
             } else {
-                FPhases.push_back(QPointF(placed[i].At.FX / fine, placed[i].At.FY / fine));
-                for (std::size_t k = i; k < j; ++k)
-                    FStamped.push_back(TStamped{placed[k].At.X, placed[k].At.Y, std::uint32_t(FPhases.size() - 1)});
+                const TPhase at = PhaseOf(copy(i), FPhasesPerPixel);
+                FPhases.push_back(QPointF(at.FX / fine, at.FY / fine));
+                for (std::size_t k = i; k < j; ++k) {
+                    const TPhase c = PhaseOf(copy(k), FPhasesPerPixel);
+                    FStamped.push_back(TStamped{c.X, c.Y, std::uint32_t(FPhases.size() - 1)});
+                }
             }
             i = j;
         }
