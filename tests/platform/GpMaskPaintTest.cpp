@@ -7,6 +7,7 @@
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GpCoverage.h"
 #include "platform/gdiplus/GpInternal.h"
+#include "platform/gdiplus/GpMaskFigures.h"
 #include "platform/gdiplus/GpMaskPaint.h"
 #include "platform/gdiplus/GpPictureMemory.h"
 
@@ -217,49 +218,6 @@ const TView Views[] = {
 
 } // namespace
 
-// Without a clip the copies' coverage is that of the path of them all, their points on the 64ths
-// of a pixel where each lies: stamped where copies share their fraction of a pixel, copy by copy
-// where they do not. Built where it lies, each copy's points are rounded to single precision
-// first: a point that rounding moves across a 64th of a pixel changes a pixel or two by a few
-// levels, one in some thousands at most, unless the copies that rounding can decide are taken as
-// they are built.
-TEST(GpMaskPaint, CopiesCoverAsThePathOfThemAll)
-{
-    const TGPGraphicsPath shape = Element(5);
-    // 32 x 21 copies, two figures each: more than a clip layer takes.
-    const std::vector<TGPPointF> centres = Grid(32, 21, 5.5f, 11.25f);
-    const TGPGraphicsPath all = AllCopies(shape, centres);
-    for (const TView& view : Views) {
-        SCOPED_TRACE(view.Name);
-        const QImage masked = Paint(view, true, [&](TGPGraphics& g) {
-            SetView(g, view, Area);
-            EXPECT_TRUE(g.PaintThroughCopies(shape, centres, Area, [&](TGPGraphics& band) { FillBlue(band, Area); }));
-        });
-        EXPECT_EQ(GpInternal::LastMaskReport().Figures, int(centres.size()));
-        // The copies placed in device coordinates as the mask places them.
-        const QImage placed =
-            Covered(view, true, [&](TGPGraphics& g) { return PlacedCopies(shape, centres, g.WorldToDevice()); });
-        auto diff = TestSupport::CompareImages(masked, placed, 1);
-        EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
-        // Each copy built where it lies.
-        const QImage built = Covered(view, true, [&](TGPGraphics& g) { return all.ToQPainterPath(g.WorldToDevice()); });
-        diff = TestSupport::CompareImages(masked, built, 1);
-        EXPECT_LE(diff.differingPixels, view.Width * view.Height / 4'000);
-        EXPECT_LE(diff.maxChannelDelta, 4);
-        // The copies the rounding can decide taken as built.
-        const QImage exact = Paint(view, true, [&](TGPGraphics& g) {
-            SetView(g, view, Area);
-            EXPECT_TRUE(g.PaintThroughCopies(
-                shape, centres, Area, [&](TGPGraphics& band) { FillBlue(band, Area); },
-                [&](std::size_t i, TGPGraphicsPath& copy) { BuildCopy(shape, centres[i], copy); }));
-        });
-        diff = TestSupport::CompareImages(exact, built, 1);
-        EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
-        EXPECT_GT(TestSupport::CompareImages(masked, Paint(view, true, [](TGPGraphics&) {}), 1).differingPixels,
-                  view.Width * view.Height / 40);
-    }
-}
-
 namespace {
 
 // How a picture differs from a reference of the same area painted blue over white: the pixels
@@ -295,7 +253,84 @@ TEdgeDiff DiffOnEdges(const QImage& picture, const QImage& reference)
     return d;
 }
 
+// Copies stamped at the nearest of a few fractions of a pixel move by up to a 64th: the pixels
+// their edges cross change by up to 16 levels, no other pixel changes.
+void ExpectStampedMoves(const QImage& picture, const QImage& reference)
+{
+    const TEdgeDiff diff = DiffOnEdges(picture, reference);
+    EXPECT_LE(diff.Most, 16);
+    EXPECT_EQ(diff.AwayFromEdges, 0);
+}
+
+// Whether the last paint through a mask stamped copies at the nearest of a few fractions.
+bool StampedAtNearest()
+{
+    const int fractions = GpInternal::LastMaskReport().StampFractions;
+    return fractions > 0 && fractions <= GpInternal::TCopiesMask::MostNearestPhases;
+}
+
 } // namespace
+
+// Without a clip the copies' coverage is that of the path of them all, their points on the 64ths
+// of a pixel where each lies: stamped where copies share their fraction of a pixel, copy by copy
+// where they do not. Built where it lies, each copy's points are rounded to single precision
+// first: a point that rounding moves across a 64th of a pixel changes a pixel or two by a few
+// levels, one in some thousands at most, unless the copies that rounding can decide are taken as
+// they are built.
+TEST(GpMaskPaint, CopiesCoverAsThePathOfThemAll)
+{
+    const TGPGraphicsPath shape = Element(5);
+    // 32 x 21 copies, two figures each: more than a clip layer takes.
+    const std::vector<TGPPointF> centres = Grid(32, 21, 5.5f, 11.25f);
+    const TGPGraphicsPath all = AllCopies(shape, centres);
+    int stampedAtNearest = 0;
+    for (const TView& view : Views) {
+        SCOPED_TRACE(view.Name);
+        const QImage masked = Paint(view, true, [&](TGPGraphics& g) {
+            SetView(g, view, Area);
+            EXPECT_TRUE(g.PaintThroughCopies(shape, centres, Area, [&](TGPGraphics& band) { FillBlue(band, Area); }));
+        });
+        EXPECT_EQ(GpInternal::LastMaskReport().Figures, int(centres.size()));
+        // Where the copies lie at fractions that hardly repeat (96 dpi), they may be stamped at
+        // the nearest of a few fractions of a pixel, which moves the pixels their edges cross
+        // by up to 16 levels; elsewhere the pixels are those of the copies where they lie.
+        const bool nearest = StampedAtNearest();
+        stampedAtNearest += nearest ? 1 : 0;
+        // The copies placed in device coordinates as the mask places them.
+        const QImage placed =
+            Covered(view, true, [&](TGPGraphics& g) { return PlacedCopies(shape, centres, g.WorldToDevice()); });
+        auto diff = TestSupport::CompareImages(masked, placed, 1);
+        if (nearest)
+            ExpectStampedMoves(masked, placed);
+        else
+            EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
+        // Each copy built where it lies.
+        const QImage built = Covered(view, true, [&](TGPGraphics& g) { return all.ToQPainterPath(g.WorldToDevice()); });
+        diff = TestSupport::CompareImages(masked, built, 1);
+        if (nearest) {
+            ExpectStampedMoves(masked, built);
+        } else {
+            EXPECT_LE(diff.differingPixels, view.Width * view.Height / 4'000);
+            EXPECT_LE(diff.maxChannelDelta, 4);
+        }
+        // The copies the rounding can decide taken as built.
+        const QImage exact = Paint(view, true, [&](TGPGraphics& g) {
+            SetView(g, view, Area);
+            EXPECT_TRUE(g.PaintThroughCopies(
+                shape, centres, Area, [&](TGPGraphics& band) { FillBlue(band, Area); },
+                [&](std::size_t i, TGPGraphicsPath& copy) { BuildCopy(shape, centres[i], copy); }));
+        });
+        diff = TestSupport::CompareImages(exact, built, 1);
+        if (nearest)
+            ExpectStampedMoves(exact, built);
+        else
+            EXPECT_EQ(diff.differingPixels, 0) << "up to " << diff.maxChannelDelta << " levels off";
+        EXPECT_GT(TestSupport::CompareImages(masked, Paint(view, true, [](TGPGraphics&) {}), 1).differingPixels,
+                  view.Width * view.Height / 40);
+    }
+    EXPECT_GT(stampedAtNearest, 0);
+}
+
 
 // Many small copies at every fraction of a pixel (a fine grid whose step is no whole number of
 // pixels) are stamped at the 64th of a pixel nearest to where each lies: a stamp for each 64th
@@ -416,8 +451,14 @@ TEST(GpMaskPaint, ClippedCopiesPaintAsTheClipCutsThem)
                                              field.ToQPainterPath(g.WorldToDevice()));
                 });
                 // (An ellipse's cut is worked out point by point otherwise than by the path
-                // operation: a pixel in a hundred thousand may round a level or two apart.)
+                // operation: a pixel in a hundred thousand may round a level or two apart. Copies
+                // stamped at the nearest of a few fractions of a pixel move the pixels their edges
+                // cross by up to 16 levels.)
                 auto diff = TestSupport::CompareImages(masked, cut, 1);
+                if (StampedAtNearest()) {
+                    ExpectStampedMoves(masked, cut);
+                    continue;
+                }
                 EXPECT_LE(diff.differingPixels, clip.Ellipse ? view.Width * view.Height / 100'000 : 0);
                 EXPECT_LE(diff.maxChannelDelta, 3);
                 if (clip.Ellipse)

@@ -159,9 +159,7 @@ public:
                     before += from[x];
                 to[0] += before;
             }
-            const int end = std::min(block.FStride, FWidth - left);
-            for (; x < end; ++x)
-                to[x + left] += from[x];
+            AddRow(to + left, from, x, std::min(block.FStride, FWidth - left));
         }
     }
 
@@ -169,6 +167,13 @@ public:
     void Clear() { std::fill(FCells, FCells + CellCount(FWidth, FHeight), 0.0f); }
 
 private:
+    // to[x] += from[x] for x in first..end (the rows of two blocks never overlap).
+    static void AddRow(float* __restrict to, const float* __restrict from, int first, int end)
+    {
+        for (int x = first; x < end; ++x)
+            to[x] += from[x];
+    }
+
     void LineWithin(QPointF p0, QPointF p1)
     {
         if (p0.y() == p1.y())

@@ -102,10 +102,33 @@ std::vector<QPointF> ConvexOverlap(const std::vector<QPointF>& cutter, std::vect
 {
     const double side = InnerSide(cutter);
     const size_t n = cutter.size();
+    // The ring's box: an edge whose inner side holds the whole box, by far more than rounding,
+    // would keep every corner as it is, and is passed over (a small ring near a long cutter of
+    // many edges meets only the few edges beside it). Later cuts stay within the box.
+    double lx = 0, hx = 0, ly = 0, hy = 0;
+    if (!ring.empty()) {
+        lx = hx = ring.front().x();
+        ly = hy = ring.front().y();
+        for (const QPointF& c : ring) {
+            lx = std::min(lx, c.x());
+            hx = std::max(hx, c.x());
+            ly = std::min(ly, c.y());
+            hy = std::max(hy, c.y());
+        }
+    }
+    const double extent = (hx - lx) + (hy - ly);
+    std::vector<QPointF> inside;
     for (size_t e = 0; e < n && !ring.empty(); ++e) {
         const QPointF& p = cutter[e];
         const QPointF& q = cutter[(e + 1) % n];
-        std::vector<QPointF> inside;
+        const double ex = q.x() - p.x(), ey = q.y() - p.y();
+        // The box's corner deepest on the outer side of the edge's line.
+        const QPointF deepest(side * ey > 0 ? hx : lx, side * ex > 0 ? ly : hy);
+        const double slack = 1e-9 * (std::abs(ex) + std::abs(ey))
+            * (std::abs(deepest.x() - p.x()) + std::abs(deepest.y() - p.y()) + extent);
+        if (side * Cross(p, q, deepest) > slack)
+            continue;
+        inside.clear();
         inside.reserve(ring.size() + 1);
         for (size_t i = 0; i < ring.size(); ++i) {
             const QPointF& from = ring[(i + ring.size() - 1) % ring.size()];

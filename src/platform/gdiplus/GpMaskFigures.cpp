@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 namespace GpInternal {
 
@@ -232,6 +233,18 @@ TClipSides::TClipSides(const QPainterPath& clip)
         return;
     FSides.emplace(clip);
     std::vector<QPointF> ring;
+    if (ConvexCorners(clip, ring) && ring.size() == 4) {
+        // An upright rectangle: a box well within it (by a millionth of its size) lies inside.
+        const QRectF bounds = clip.controlPointRect();
+        const bool upright = std::all_of(ring.begin(), ring.end(), [&](const QPointF& c) {
+            return (c.x() == bounds.left() || c.x() == bounds.right())
+                && (c.y() == bounds.top() || c.y() == bounds.bottom());
+        });
+        const double margin = 1e-6 * std::max(bounds.width(), bounds.height());
+        if (upright && bounds.width() > 4 * margin && bounds.height() > 4 * margin)
+            FWithin = bounds.adjusted(margin, margin, -margin, -margin);
+        return;
+    }
     if (!CurvedConvexRing(clip, ring))
         return;
     // The ring's two sides from its top to its bottom.
@@ -269,6 +282,9 @@ TClipSides::TClipSides(const QPainterPath& clip)
 TAreaSides::TSide TClipSides::Side(const QRectF& box) const
 {
     if (!FSides)
+        return TAreaSides::Inside;
+    if (FWithin && box.left() >= FWithin->left() && box.right() <= FWithin->right() && box.top() >= FWithin->top()
+        && box.bottom() <= FWithin->bottom())
         return TAreaSides::Inside;
     if (FQuick) {
         const double y0 = box.top(), y1 = box.bottom();
@@ -308,11 +324,31 @@ struct TPhase {
     std::int64_t FX = 0, FY = 0;
 };
 
+// The nearest whole number to a fraction of a pixel times its steps (not negative), halves
+// rounded up, as llround rounds them, without its cost.
+std::int64_t NearestStep(double v)
+{
+    if (!(v >= 0 && v < 1e15))
+        return std::llround(v);
+    const auto whole = std::int64_t(v);
+    return whole + (v - double(whole) >= 0.5 ? 1 : 0);
+}
+
+// The whole number at or below v, as std::floor gives it, for the positions of copies on the
+// device (within the range of int).
+int Floor(double v)
+{
+    if (!(v > -2e9 && v < 2e9))
+        return int(std::floor(v));
+    const int whole = int(v);
+    return whole - (double(whole) > v ? 1 : 0);
+}
+
 TPhase PhaseOf(const QPointF& p, int perPixel)
 {
-    TPhase c{int(std::floor(p.x())), int(std::floor(p.y())), 0, 0};
-    c.FX = std::llround((p.x() - c.X) * perPixel);
-    c.FY = std::llround((p.y() - c.Y) * perPixel);
+    TPhase c{Floor(p.x()), Floor(p.y()), 0, 0};
+    c.FX = NearestStep((p.x() - c.X) * perPixel);
+    c.FY = NearestStep((p.y() - c.Y) * perPixel);
     if (c.FX == perPixel) {
         c.FX = 0;
         ++c.X;
@@ -322,6 +358,31 @@ TPhase PhaseOf(const QPointF& p, int perPixel)
         ++c.Y;
     }
     return c;
+}
+
+// A fraction of up to 65,536 steps a side as a key of 32 bits.
+std::uint32_t FractionKey(const TPhase& c)
+{
+    return std::uint32_t(c.FX) << 16 | std::uint32_t(c.FY);
+}
+
+// Sorts keys by their 32 bits from bit shift on: in two passes of 16 bits, keys of the same bits in
+// the order they had.
+template <class Key>
+void SortByFraction(std::vector<Key>& keys, int shift)
+{
+    std::vector<Key> sorted(keys.size());
+    for (const int part : {shift, shift + 16}) {
+        std::vector<std::size_t> starts(std::size_t(1) << 16, 0);
+        for (const Key k : keys)
+            ++starts[std::size_t(k >> part) & 0xffff];
+        std::size_t at = 0;
+        for (std::size_t& n : starts)
+            at += std::exchange(n, at);
+        for (const Key k : keys)
+            sorted[starts[std::size_t(k >> part) & 0xffff]++] = k;
+        keys.swap(sorted);
+    }
 }
 
 } // namespace
@@ -372,7 +433,9 @@ TCopiesMask::TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& 
         const QPointF& o = origins[i];
         const QPointF p = toPixels.map(o);
         const QRectF pixels = FShapePixels.translated(p);
-        if (!pixels.intersects(reach))
+        // (As QRectF::intersects, for the rectangles of a copy and what shows, both not empty.)
+        if (!(FShapePixels.width() > 0 && FShapePixels.height() > 0 && pixels.left() < reach.right()
+              && reach.left() < pixels.right() && pixels.top() < reach.bottom() && reach.top() < pixels.bottom()))
             continue;
         const TAreaSides::TSide side = sides.Side(shapeBounds.translated(o));
         if (side == TAreaSides::Outside)
@@ -439,6 +502,7 @@ TCopiesMask::TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& 
         }
         inside.resize(kept);
     }
+    std::vector<std::size_t>().swap(insideIndex);
     if (!across.isEmpty()) {
         const QPainterPath cut = CutByArea(across, clip);
         growth.Adding(FEdgePath.elementCount(), cut.elementCount());
@@ -492,8 +556,8 @@ void TCopiesMask::Phases(const std::vector<QPointF>& inside, bool antialias)
     // MostPatchLevels. The work of a copy drawn edge by edge is its edges' rows, of a stamped one
     // an eighth of its stamp's cells, and each stamp is drawn once.
     const auto work = [&](int perPixel) {
-        // How many copies lie at each fraction (counted in a table for the nearest, sorted for
-        // the finest).
+        // How many copies lie at each fraction (counted in a table for the nearest; for the
+        // finest, the fractions as keys of 32 bits sorted by their two halves in turn).
         std::vector<std::uint32_t> copies;
         if (perPixel <= MostNearestPhases) {
             std::vector<std::uint32_t> table(std::size_t(perPixel) * std::size_t(perPixel), 0);
@@ -505,13 +569,11 @@ void TCopiesMask::Phases(const std::vector<QPointF>& inside, bool antialias)
                 if (n > 0)
                     copies.push_back(n);
         } else {
-            std::vector<std::int64_t> keys;
+            std::vector<std::uint32_t> keys;
             keys.reserve(inside.size());
-            for (const QPointF& p : inside) {
-                const TPhase c = PhaseOf(p, perPixel);
-                keys.push_back(c.FX * perPixel + c.FY);
-            }
-            std::sort(keys.begin(), keys.end());
+            for (const QPointF& p : inside)
+                keys.push_back(FractionKey(PhaseOf(p, perPixel)));
+            SortByFraction(keys, 0);
             for (std::size_t i = 0; i < keys.size();) {
                 std::size_t j = i + 1;
                 while (j < keys.size() && keys[j] == keys[i])
@@ -525,21 +587,30 @@ void TCopiesMask::Phases(const std::vector<QPointF>& inside, bool antialias)
             total += rows + (n < 2 ? 0 : double(n) * cells / 8);
         return total;
     };
-    const double exact = work(FPhasesPerPixel);
+    // The finest fractions' work, once and only where a count of nearest fractions passes the
+    // patch.
+    const int finest = FPhasesPerPixel;
+    std::optional<double> exact;
+    const TPatch patch = PatchOf(inside);
     for (int perPixel = FewestNearestPhases; perPixel <= MostNearestPhases; perPixel *= 2) {
         if (double(perPixel) * perPixel * bytes > StampCacheBytes)
             break;
-        if (2 * work(perPixel) < exact && PatchLevels(inside, perPixel) <= MostPatchLevels) {
+        if (PatchLevels(patch, perPixel) > MostPatchLevels)
+            continue;
+        if (!exact)
+            exact = work(finest);
+        if (2 * work(perPixel) < *exact) {
             FPhasesPerPixel = perPixel;
             break;
         }
     }
 }
 
-int TCopiesMask::PatchLevels(const std::vector<QPointF>& inside, int perPixel) const
+TCopiesMask::TPatch TCopiesMask::PatchOf(const std::vector<QPointF>& inside) const
 {
+    TPatch patch;
     if (inside.empty())
-        return 0;
+        return patch;
     // The patch about the copy nearest the middle of them all.
     double x0 = inside.front().x(), x1 = x0, y0 = inside.front().y(), y1 = y0;
     for (const QPointF& p : inside) {
@@ -549,18 +620,31 @@ int TCopiesMask::PatchLevels(const std::vector<QPointF>& inside, int perPixel) c
         y1 = std::max(y1, p.y());
     }
     const QPointF middle((x0 + x1) / 2, (y0 + y1) / 2);
-    const QPointF centre = *std::min_element(inside.begin(), inside.end(), [&](const QPointF& a, const QPointF& b) {
-        return std::hypot(a.x() - middle.x(), a.y() - middle.y()) < std::hypot(b.x() - middle.x(), b.y() - middle.y());
-    });
-    const int left = int(std::floor(centre.x())) - PatchPixels / 2, top = int(std::floor(centre.y())) - PatchPixels / 2;
-    const QRectF patch(left, top, PatchPixels, PatchPixels);
+    const auto away = [&](const QPointF& a) {
+        const double dx = a.x() - middle.x(), dy = a.y() - middle.y();
+        return dx * dx + dy * dy;
+    };
+    const QPointF centre = *std::min_element(inside.begin(), inside.end(),
+                                             [&](const QPointF& a, const QPointF& b) { return away(a) < away(b); });
+    patch.Left = int(std::floor(centre.x())) - PatchPixels / 2;
+    patch.Top = int(std::floor(centre.y())) - PatchPixels / 2;
+    const QRectF area(patch.Left, patch.Top, PatchPixels, PatchPixels);
+    for (const QPointF& p : inside)
+        if (FShapePixels.translated(p).intersects(area))
+            patch.Copies.push_back(p);
+    return patch;
+}
+
+int TCopiesMask::PatchLevels(const TPatch& patch, int perPixel) const
+{
+    if (patch.Copies.empty())
+        return 0;
     TCoverage placed(PatchPixels, PatchPixels), stamped(PatchPixels, PatchPixels);
-    for (const QPointF& p : inside) {
-        if (!FShapePixels.translated(p).intersects(patch))
-            continue;
-        AddFigures(FFlat, p, placed, left, top);
+    for (const QPointF& p : patch.Copies) {
+        AddFigures(FFlat, p, placed, patch.Left, patch.Top);
         const TPhase c = PhaseOf(p, perPixel);
-        AddFigures(FFlat, QPointF(c.X + double(c.FX) / perPixel, c.Y + double(c.FY) / perPixel), stamped, left, top);
+        AddFigures(FFlat, QPointF(c.X + double(c.FX) / perPixel, c.Y + double(c.FY) / perPixel), stamped, patch.Left,
+                   patch.Top);
     }
     std::vector<float> a(PatchPixels + 2), b(PatchPixels + 2);
     float most = 0;
@@ -580,12 +664,11 @@ void TCopiesMask::Sort(std::vector<QPointF>& inside)
     } else if (FPhasesPerPixel <= MostNearestPhases) {
         // A table of the fractions: the copies each has, then the stamp it is (none for one copy).
         const int perPixel = FPhasesPerPixel;
+        // (The fractions are worked out twice rather than kept: a copy's would take 24 bytes.)
         std::vector<std::int32_t> stamp(std::size_t(perPixel) * std::size_t(perPixel), 0);
-        std::vector<TPhase> phases;
-        phases.reserve(inside.size());
         for (const QPointF& p : inside) {
-            phases.push_back(PhaseOf(p, perPixel));
-            ++stamp[std::size_t(phases.back().FX * perPixel + phases.back().FY)];
+            const TPhase c = PhaseOf(p, perPixel);
+            ++stamp[std::size_t(c.FX * perPixel + c.FY)];
         }
         for (std::size_t key = 0; key < stamp.size(); ++key) {
             if (stamp[key] < 2) {
@@ -597,8 +680,9 @@ void TCopiesMask::Sort(std::vector<QPointF>& inside)
             FPhaseSteps.emplace_back(fx, fy);
             stamp[key] = std::int32_t(FPhases.size() - 1);
         }
+        FStamped.reserve(inside.size());
         for (std::size_t i = 0; i < inside.size(); ++i) {
-            const TPhase& c = phases[i];
+            const TPhase c = PhaseOf(inside[i], perPixel);
             const std::int32_t s = stamp[std::size_t(c.FX * perPixel + c.FY)];
             if (s < 0)
                 FWhole.push_back(inside[i]);
@@ -617,39 +701,44 @@ void TCopiesMask::Sort(std::vector<QPointF>& inside)
             }
     } else {
         const double fine = FPhasesPerPixel;
-        struct TPlaced {
-            TPhase At;
-            QPointF Position;
-        };
-        std::vector<TPlaced> placed;
+        // The copies by their fractions: each copy's key (above) and index (below), 8 bytes a
+        // copy; a copy's fraction and pixel are worked out again where they are needed.
+        std::vector<std::uint64_t> placed;
         placed.reserve(inside.size());
-        for (const QPointF& p : inside)
-            placed.push_back(TPlaced{PhaseOf(p, FPhasesPerPixel), p});
-        std::sort(placed.begin(), placed.end(), [](const TPlaced& a, const TPlaced& b) {
-            return a.At.FX < b.At.FX || (a.At.FX == b.At.FX && a.At.FY < b.At.FY);
-        });
+        for (std::size_t i = 0; i < inside.size(); ++i)
+            placed.push_back(std::uint64_t(FractionKey(PhaseOf(inside[i], FPhasesPerPixel))) << 32 | i);
+        SortByFraction(placed, 32);
+        const auto copy = [&](std::size_t k) { return inside[std::size_t(placed[k] & 0xffffffffu)]; };
         for (std::size_t i = 0; i < placed.size();) {
             std::size_t j = i + 1;
-            while (j < placed.size() && placed[j].At.FX == placed[i].At.FX && placed[j].At.FY == placed[i].At.FY)
+            while (j < placed.size() && placed[j] >> 32 == placed[i] >> 32)
                 ++j;
             if (j - i < 2) {
-                FWhole.push_back(placed[i].Position);
+                FWhole.push_back(copy(i));
             } else {
-                FPhases.push_back(QPointF(placed[i].At.FX / fine, placed[i].At.FY / fine));
-                for (std::size_t k = i; k < j; ++k)
-                    FStamped.push_back(TStamped{placed[k].At.X, placed[k].At.Y, std::uint32_t(FPhases.size() - 1)});
+                const TPhase at = PhaseOf(copy(i), FPhasesPerPixel);
+                FPhases.push_back(QPointF(at.FX / fine, at.FY / fine));
+                for (std::size_t k = i; k < j; ++k) {
+                    const TPhase c = PhaseOf(copy(k), FPhasesPerPixel);
+                    FStamped.push_back(TStamped{c.X, c.Y, std::uint32_t(FPhases.size() - 1)});
+                }
             }
             i = j;
         }
     }
     FStamps.resize(FPhases.size());
     // Rows in order and, within a row, columns: the band's cells are gone through once.
-    std::sort(FStamped.begin(), FStamped.end(),
-              [](const TStamped& a, const TStamped& b) { return a.Y < b.Y || (a.Y == b.Y && a.X < b.X); });
+    // (Copies of a grid upright come so already.)
+    const auto stampedByRows = [](const TStamped& a, const TStamped& b) {
+        return a.Y < b.Y || (a.Y == b.Y && a.X < b.X);
+    };
+    if (!std::is_sorted(FStamped.begin(), FStamped.end(), stampedByRows))
+        std::sort(FStamped.begin(), FStamped.end(), stampedByRows);
     const auto byRows = [](const QPointF& a, const QPointF& b) {
         return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
     };
-    std::sort(FWhole.begin(), FWhole.end(), byRows);
+    if (!std::is_sorted(FWhole.begin(), FWhole.end(), byRows))
+        std::sort(FWhole.begin(), FWhole.end(), byRows);
     std::sort(FInsideFigures.begin(), FInsideFigures.end(),
               [&](const TPlacedFigure& a, const TPlacedFigure& b) { return byRows(a.At, b.At); });
 }

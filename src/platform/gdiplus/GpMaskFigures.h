@@ -59,6 +59,8 @@ private:
         double Extreme(double y0, double y1, bool least) const;
     };
     std::optional<TAreaSides> FSides;
+    // A rectangle within an upright rectangular clip: what lies in it is inside.
+    std::optional<QRectF> FWithin;
     TChain FLeft, FRight;
     double FTop = 0, FBottom = 0, FBulge = 0;
     bool FQuick = false;
@@ -115,6 +117,7 @@ public:
     int Figures() const override { return FCopies; }
     QRectF Bounds() const override { return FBounds; }
     int Stamped() const override { return int(FStamped.size()); }
+    int StampFractions() const override { return FStamped.empty() ? 0 : FPhasesPerPixel; }
 
     // The stamps kept at most (bytes); copies beyond go edge by edge.
     static constexpr std::size_t StampCacheBytes = 96u << 20;
@@ -127,7 +130,7 @@ public:
     static constexpr int MostNearestPhases = 256, FewestNearestPhases = 32;
     // The patch of pixels the stamps at the nearest fraction are tried on (a side), and the most
     // levels they may change a pixel of it by.
-    static constexpr int PatchPixels = 48, MostPatchLevels = 12;
+    static constexpr int PatchPixels = 48, MostPatchLevels = 14;
 
 private:
     // A copy wholly inside the clip that is stamped: the pixel its position lies in, and the
@@ -139,9 +142,16 @@ private:
     // Whether the copies wholly inside the clip (pixel positions) are stamped, and at how many
     // fractions of a pixel (FPhasesPerPixel).
     void Phases(const std::vector<QPointF>& inside, bool antialias);
-    // The most a pixel of a patch of the copies changes (levels) where they are stamped at the
-    // nearest of perPixel fractions of a pixel.
-    int PatchLevels(const std::vector<QPointF>& inside, int perPixel) const;
+    // The patch of pixels about the copy nearest the middle of them all (its top left pixel) and
+    // the copies that reach it.
+    struct TPatch {
+        int Left = 0, Top = 0;
+        std::vector<QPointF> Copies;
+    };
+    TPatch PatchOf(const std::vector<QPointF>& inside) const;
+    // The most a pixel of the patch changes (levels) where its copies are stamped at the nearest
+    // of perPixel fractions of a pixel.
+    int PatchLevels(const TPatch& patch, int perPixel) const;
     // Sorts the copies wholly inside the clip (pixel positions) into stamped ones and those that
     // go edge by edge.
     void Sort(std::vector<QPointF>& inside);

@@ -171,6 +171,7 @@ bool TGPGraphics::PaintThroughMask(GpInternal::TMaskSource& mask, const std::fun
         EndClipLayer();
     GpInternal::LastReport = GpInternal::TMaskReport{
         GpInternal::LastReport.Paints + 1, mask.Figures(), mask.Bounds(), 0, 0, FPrinterLike, mask.Stamped()};
+    GpInternal::LastReport.StampFractions = mask.StampFractions();
     const QPaintDevice* device = FPainter->device();
     QRect area = mask.Reach().intersected(QRect(0, 0, device->width(), device->height()));
     if (FHasBaseClip)
@@ -188,8 +189,8 @@ bool TGPGraphics::PaintThroughMask(GpInternal::TMaskSource& mask, const std::fun
     // A vector page gets one picture (a viewer that smooths the edges of pictures shows a line where
     // two meet), or few where the area is too large for one.
     if (FPrinterLike && double(area.width()) * double(area.height()) <= GpInternal::MaskPicturePixels)
-        job.Whole = GpPictureMemory::NewPicture(area.width(), area.height(),
-                                                job.Apart ? QImage::Format_ARGB32 : QImage::Format_ARGB32_Premultiplied, true);
+        job.Whole = GpPictureMemory::NewPicture(
+            area.width(), area.height(), job.Apart ? QImage::Format_ARGB32 : QImage::Format_ARGB32_Premultiplied, true);
     const int bandPixels = GpInternal::MaskBandPixels() * (FPrinterLike && job.Whole.isNull() ? 8 : 1);
     const int rows = std::clamp(bandPixels / std::max(1, area.width()), 1, area.height());
     for (int top = area.top(); top <= area.bottom(); top += rows)

@@ -74,8 +74,10 @@ public:
     // the tests of the work of a paint look at.
     virtual int Figures() const = 0;
     virtual QRectF Bounds() const = 0;
-    // How many of them are laid as stamps (pictures of a figure made once for many).
+    // How many of them are laid as stamps (pictures of a figure made once for many), and at how
+    // many fractions of a pixel (a side) the stamps are made.
     virtual int Stamped() const { return 0; }
+    virtual int StampFractions() const { return 0; }
 };
 
 // One paint through a mask, as its bands are made: the mask, the smoothing, the paint, and on a
@@ -122,6 +124,7 @@ struct TMaskReport {
     int SmallestBand = 0;
     bool Vector = false;
     int Stamped = 0;
+    int StampFractions = 0;
 };
 TMaskReport LastMaskReport();
 
