@@ -8,6 +8,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -143,8 +144,123 @@ float PenReach(const TGPPen* pen)
     const float width = pen->GetWidth();
     if (!(width > 0) || !std::isfinite(width))
         return 0;
-    const float limit = std::max(pen->GetMiterLimit(), 2.0f);
-    return width / 2 * (std::isfinite(limit) ? limit : 2.0f);
+    const double half = pen->GetAlignment() == TPenAlignment::Inset ? width : width / 2.0;
+    double factor = JoinReach(pen->GetLineJoin(), pen->GetMiterLimit(), M_PI);
+    if (pen->GetStartCap() == TLineCap::Square || pen->GetEndCap() == TLineCap::Square)
+        factor = std::max(factor, M_SQRT2);
+    return float(half * factor);
+}
+
+double JoinReach(TLineJoin join, double miterLimit, double turn)
+{
+    if (join != TLineJoin::Miter && join != TLineJoin::MiterClipped)
+        return 1;
+    // The stroker keeps a miter up to the limit times the width: twice the limit in half widths.
+    const double limit = 2 * (std::isfinite(miterLimit) ? std::max(1.0, miterLimit) : 1.0);
+    const double half = std::cos(std::clamp(turn, 0.0, M_PI) / 2);
+    if (half * limit > 1)
+        return std::max(1.0, 1 / half);
+    return join == TLineJoin::Miter ? std::sqrt(1 + limit * limit) : 1.0;
+}
+
+namespace {
+
+// The turn of the path from direction a to direction b (radians, 0 to pi); -1 when either has no
+// length.
+double TurnOf(const QPointF& a, const QPointF& b)
+{
+    const double la = std::hypot(a.x(), a.y()), lb = std::hypot(b.x(), b.y());
+    if (!(la > 0) || !(lb > 0))
+        return -1;
+    return std::acos(std::clamp(QPointF::dotProduct(a, b) / (la * lb), -1.0, 1.0));
+}
+
+// A figure as corners: its points without repeats, closed or open, and for each point whether the
+// path turns there (a point of a polyline, or the end of a curve).
+struct TCornerFigure {
+    std::vector<QPointF> Points;
+    std::vector<bool> Corner;
+    bool Closed = false;
+};
+
+void AddPoint(TCornerFigure& figure, const QPointF& p, bool corner)
+{
+    if (!figure.Points.empty() && figure.Points.back() == p) {
+        figure.Corner.back() = figure.Corner.back() || corner;
+        return;
+    }
+    figure.Points.push_back(p);
+    figure.Corner.push_back(corner);
+}
+
+// The figures of the path's points (control points included; with controlPointsTurn every point
+// is a corner, else only the ends of lines and curves).
+std::vector<TCornerFigure> CornerFigures(const TGPGraphicsPath& path, bool controlPointsTurn)
+{
+    using namespace PathPointType;
+    std::vector<TCornerFigure> figures;
+    const std::vector<TGPPointF>& points = path.Points();
+    const std::vector<std::uint8_t>& types = path.Types();
+    int inCurve = 0; // the place of a point in its curve: 1 and 2 control points, 3 its end
+    for (std::size_t i = 0; i < points.size() && i < types.size(); ++i) {
+        const std::uint8_t kind = types[i] & TypeMask;
+        if (kind == Start || figures.empty())
+            figures.emplace_back();
+        inCurve = kind == Bezier ? inCurve % 3 + 1 : 0;
+        AddPoint(figures.back(), QPointF(points[i].X, points[i].Y), controlPointsTurn || inCurve == 0 || inCurve == 3);
+        if (types[i] & CloseSubpath)
+            figures.back().Closed = true;
+    }
+    for (TCornerFigure& f : figures)
+        if (f.Closed && f.Points.size() > 1 && f.Points.back() == f.Points.front()) {
+            f.Corner.front() = f.Corner.front() || f.Corner.back();
+            f.Points.pop_back();
+            f.Corner.pop_back();
+        }
+    return figures;
+}
+
+} // namespace
+
+double StrokeReach(const TGPGraphicsPath& path, const TGPPen& pen, double flatness, bool tangents, double pixel)
+{
+    const double width = pen.GetWidth();
+    double half = pen.GetAlignment() == TPenAlignment::Inset ? width : width / 2;
+    if (!(width > 0) || !std::isfinite(width))
+        half = pixel;
+    half = std::max(half, 0.0);
+    const bool squareCaps = pen.GetStartCap() == TLineCap::Square || pen.GetEndCap() == TLineCap::Square;
+    double reach = 0;
+    const auto measure = [&](const std::vector<TCornerFigure>& figures, double slack) {
+        for (const TCornerFigure& f : figures) {
+            const std::size_t n = f.Points.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                const QPointF& p = f.Points[i];
+                const double from = std::hypot(p.x(), p.y()) + slack;
+                double factor = 1;
+                const bool end = !f.Closed && (i == 0 || i + 1 == n);
+                if (end && squareCaps)
+                    factor = M_SQRT2;
+                if (f.Corner[i] && n >= 2 && !end) {
+                    const QPointF& before = f.Points[(i + n - 1) % n];
+                    const QPointF& after = f.Points[(i + 1) % n];
+                    const double turn = TurnOf(p - before, after - p);
+                    if (turn >= 0)
+                        factor = std::max(factor, JoinReach(pen.GetLineJoin(), pen.GetMiterLimit(), turn));
+                }
+                reach = std::max(reach, from + half * factor);
+            }
+        }
+    };
+    // As a raster device strokes it: every corner of the flattened polyline (with a step more or
+    // less along each curve, as the rounding of the element's place may give).
+    for (const int shift : {-1, 0, 1})
+        measure(CornerFigures(DeviceFlattening(path, flatness, shift), true), std::max(flatness, 0.0));
+    // As a device that keeps curves strokes it: its corners along the tangents (the control
+    // points hold the curves).
+    if (tangents)
+        measure(CornerFigures(path, false), 0);
+    return reach;
 }
 
 TGPRectF PointBounds(const TGPGraphicsPath& path)
@@ -157,4 +273,60 @@ TGPRectF PointBounds(const TGPGraphicsPath& path)
 TGPRectF GrownRect(const TGPRectF& rect, float d)
 {
     return TGPRectF{rect.X - d, rect.Y - d, rect.Width + 2 * d, rect.Height + 2 * d};
+}
+
+TGPGraphicsPath DeviceFlattening(const TGPGraphicsPath& path, double flatness, int shift)
+{
+    using namespace PathPointType;
+    // The most steps a curve is cut into.
+    constexpr int MaxSteps = 1000;
+    TGPGraphicsPath flat(path.GetFillMode());
+    const std::vector<TGPPointF>& points = path.Points();
+    const std::vector<std::uint8_t>& types = path.Types();
+    std::vector<TGPPointF> figure;
+    bool closed = false;
+    const auto end = [&] {
+        if (figure.size() >= 2) {
+            flat.StartFigure();
+            flat.AddLines(figure.data(), int(figure.size()));
+            if (closed)
+                flat.CloseFigure();
+        }
+        figure.clear();
+        closed = false;
+    };
+    for (std::size_t i = 0; i < points.size() && i < types.size(); ++i) {
+        const std::uint8_t kind = types[i] & TypeMask;
+        std::size_t last = i;
+        if (kind == Start || figure.empty()) {
+            end();
+            figure.push_back(points[i]);
+        } else if (kind == Bezier && i + 2 < points.size() && (types[i + 1] & TypeMask) == Bezier
+                   && (types[i + 2] & TypeMask) == Bezier) {
+            const QPointF p0(figure.back().X, figure.back().Y), p1(points[i].X, points[i].Y),
+                p2(points[i + 1].X, points[i + 1].Y), p3(points[i + 2].X, points[i + 2].Y);
+            const QPointF a = p0 - 2 * p1 + p2, b = p1 - 2 * p2 + p3;
+            const double dd = std::max(std::hypot(a.x(), a.y()), std::hypot(b.x(), b.y()));
+            // The count of steps; a curve at the edge of two counts (within the rounding of its
+            // points, a twentieth) may take either.
+            double steps = 1;
+            if (flatness > 0 && std::isfinite(dd) && dd > 0)
+                steps = std::ceil(std::sqrt(0.75 * dd / flatness) * (1 + 0.05 * std::clamp(shift, -1, 1)));
+            const int n = int(std::clamp(steps, 1.0, double(MaxSteps)));
+            for (int k = 1; k < n; ++k) {
+                const double t = double(k) / n, u = 1 - t;
+                const QPointF q = p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t);
+                figure.push_back(TGPPointF{float(q.x()), float(q.y())});
+            }
+            figure.push_back(points[i + 2]);
+            last = i + 2;
+        } else {
+            figure.push_back(points[i]);
+        }
+        if (types[last] & CloseSubpath)
+            closed = true;
+        i = last;
+    }
+    end();
+    return flat;
 }

@@ -7,6 +7,7 @@
 //
 // All areas are in the world coordinates of the graphics at the moment the shown area was taken.
 // A graphics whose shown area cannot be told shows everything: every test then says "meets".
+#include "platform/gdiplus/GpBase.h"
 #include "platform/gdiplus/GpTypes.h"
 
 struct TGridArea;
@@ -45,11 +46,33 @@ private:
 // and grown by reach. False (area left as it is) when what shows cannot be told.
 bool ShownGridArea(const TGPGraphics& graphics, float reach, TGridArea& area);
 
-// How far the stroke of a pen reaches beyond its path, in world units: half its width times the
-// larger of its miter limit and 2 (square caps reach the square root of 2, miters at most the
-// limit). 0 without a pen; a pen of width 0 draws one device pixel, which the shown area's margin
-// holds.
+// How far the stroke of a pen reaches beyond its path at most, in world units, whatever the path:
+// half its width (all of it for an inset pen) times the farthest its joins reach (JoinReach of a
+// corner that turns back) and its square caps (the square root of 2). 0 without a pen; a pen of
+// width 0 draws one device pixel, which the shown area's margin holds.
 float PenReach(const TGPPen* pen);
+
+// How far a join reaches from its corner, in half pen widths, at a corner that turns the path by
+// turn radians (0 straight on, pi back), as the stroker draws it: a miter of 1 / cos(turn / 2)
+// while that is at most twice the miter limit (the limit taken as at least 1); beyond, a miter
+// join is cut off twice the limit along both edges (its corners reach the square root of
+// 1 + 4 limit^2) and a clipped miter gives way to a bevel (1). Round and bevel joins reach 1.
+double JoinReach(TLineJoin join, double miterLimit, double turn);
+
+// How far the stroke of path by pen reaches from the origin (world units), corner by corner: the
+// figures as a raster device strokes them (flattened within flatness; every corner of that
+// polyline joins), and with tangents also their own corners along the curves' tangents, as a
+// device that keeps curves strokes them; the farthest point of the figures grown by half the
+// width (all of it for an inset pen), a corner's point by its join (JoinReach), open ends by
+// square caps. A pen of width 0 (or below a pixel on a device without smooth edges) is pixel
+// wide. Dashes leave corners and ends out, never add to them.
+double StrokeReach(const TGPGraphicsPath& path, const TGPPen& pen, double flatness, bool tangents, double pixel);
+
+// The path as a raster device flattens it within flatness before it strokes it: each curve cut
+// into even steps of its parameter, as many as the flatness asks, every figure a polyline. The
+// rounding of a curve's points where it is drawn may ask one step more or less of a curve at the
+// edge of two counts: shift -1 and 1 give the counts a twentieth below and above.
+TGPGraphicsPath DeviceFlattening(const TGPGraphicsPath& path, double flatness, int shift);
 
 // The bounds of the path's points (its curves lie within those of their control points); empty
 // for no points.

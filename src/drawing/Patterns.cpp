@@ -487,7 +487,7 @@ void TPatternFlower::ElementStrokes(std::vector<TStrokedPart>& parts)
     if (PetalCount >= 1) {
         auto petal = std::make_unique<TGPGraphicsPath>();
         AddPetalPath(PetalRect(c), c, *petal, 0);
-        parts.push_back({std::move(petal), FPetalPen.get()});
+        parts.push_back({std::move(petal), FPetalPen.get(), true});
     }
     auto centre = std::make_unique<TGPGraphicsPath>();
     centre->AddEllipse(TGPRectF{-Radius, -Radius, 2 * Radius, 2 * Radius});
@@ -881,7 +881,7 @@ void TPatternCircles::ElementStrokes(std::vector<TStrokedPart>& parts)
     if (OuterCount >= 1) {
         auto outer = std::make_unique<TGPGraphicsPath>();
         outer->AddEllipse(TGPRectF{r + e, -r2, 2 * r2, 2 * r2});
-        parts.push_back({std::move(outer), FOuterPen.get()});
+        parts.push_back({std::move(outer), FOuterPen.get(), true});
     }
     auto inner = std::make_unique<TGPGraphicsPath>();
     inner->AddEllipse(TGPRectF{-r, -r, 2 * r, 2 * r});
