@@ -165,16 +165,6 @@ double JoinReach(TLineJoin join, double miterLimit, double turn)
 
 namespace {
 
-// The turn of the path from direction a to direction b (radians, 0 to pi); -1 when either has no
-// length.
-double TurnOf(const QPointF& a, const QPointF& b)
-{
-    const double la = std::hypot(a.x(), a.y()), lb = std::hypot(b.x(), b.y());
-    if (!(la > 0) || !(lb > 0))
-        return -1;
-    return std::acos(std::clamp(QPointF::dotProduct(a, b) / (la * lb), -1.0, 1.0));
-}
-
 // A figure as corners: its points without repeats, closed or open, and for each point whether the
 // path turns there (a point of a polyline, or the end of a curve).
 struct TCornerFigure {
@@ -220,7 +210,91 @@ std::vector<TCornerFigure> CornerFigures(const TGPGraphicsPath& path, bool contr
     return figures;
 }
 
+// The unit vector of d; (0, 0) for none.
+QPointF Unit(const QPointF& d)
+{
+    const double l = std::hypot(d.x(), d.y());
+    return l > 0 && std::isfinite(l) ? d / l : QPointF();
+}
+
+// The farthest from the origin of the points at distance h from p in the directions of the arc
+// from unit a to unit b (the shorter way, through their bisector).
+double ArcFarthest(const QPointF& p, const QPointF& a, const QPointF& b, double h)
+{
+    double farthest = std::max(std::hypot(p.x() + h * a.x(), p.y() + h * a.y()),
+                               std::hypot(p.x() + h * b.x(), p.y() + h * b.y()));
+    const QPointF r = Unit(p), mid = Unit(a + b);
+    // Straight away from the origin lies within the arc: |p| + h.
+    if (r.isNull() || (!mid.isNull() && QPointF::dotProduct(r, mid) >= QPointF::dotProduct(a, mid)))
+        farthest = std::hypot(p.x(), p.y()) + h;
+    return farthest;
+}
+
 } // namespace
+
+double JoinFarthest(const QPointF& v, const QPointF& in, const QPointF& out, double h, TLineJoin join,
+                    double miterLimit)
+{
+    const QPointF d1 = Unit(in), d2 = Unit(out);
+    const double here = std::hypot(v.x(), v.y());
+    if (d1.isNull() || d2.isNull())
+        return here + h;
+    // The ends of both edges on both sides: the inner side and any join's own corners.
+    QPointF n1(-d1.y(), d1.x()), n2(-d2.y(), d2.x());
+    const QPointF outward = Unit(d1 - d2); // the outer side's bisector
+    if (outward.isNull())
+        return here + h; // straight on
+    if (QPointF::dotProduct(n1, outward) < 0)
+        n1 = -n1;
+    if (QPointF::dotProduct(n2, outward) < 0)
+        n2 = -n2;
+    double farthest = here;
+    for (const QPointF& q : {v + h * n1, v - h * n1, v + h * n2, v - h * n2})
+        farthest = std::max(farthest, std::hypot(q.x(), q.y()));
+    if (join == TLineJoin::Round)
+        return std::max(farthest, ArcFarthest(v, n1, n2, h));
+    if (join == TLineJoin::Bevel)
+        return farthest;
+    const double turn = std::acos(std::clamp(QPointF::dotProduct(d1, d2), -1.0, 1.0));
+    const double limit = 2 * (std::isfinite(miterLimit) ? std::max(1.0, miterLimit) : 1.0);
+    const double half = std::cos(turn / 2);
+    if (half * limit > 1) {
+        const QPointF tip = v + outward * (h / half);
+        return std::max(farthest, std::hypot(tip.x(), tip.y()));
+    }
+    if (join != TLineJoin::Miter)
+        return farthest;
+    // Cut off: both edges run on by the limit times the width.
+    const double along = h * limit;
+    const QPointF a = v + h * n1 + along * d1, b = v + h * n2 - along * d2;
+    return std::max({farthest, std::hypot(a.x(), a.y()), std::hypot(b.x(), b.y())});
+}
+
+double CapFarthest(const QPointF& end, const QPointF& out, double h, TLineCap cap)
+{
+    const QPointF d = Unit(out);
+    if (d.isNull())
+        return std::hypot(end.x(), end.y()) + h;
+    const QPointF n(-d.y(), d.x());
+    double farthest = std::max(std::hypot(end.x() + h * n.x(), end.y() + h * n.y()),
+                               std::hypot(end.x() - h * n.x(), end.y() - h * n.y()));
+    switch (cap) {
+    case TLineCap::Flat: break;
+    case TLineCap::Square:
+        for (const QPointF& q : {end + h * n + h * d, end - h * n + h * d})
+            farthest = std::max(farthest, std::hypot(q.x(), q.y()));
+        break;
+    case TLineCap::Round:
+        farthest = std::max({farthest, ArcFarthest(end, n, d, h), ArcFarthest(end, d, -n, h)});
+        break;
+    case TLineCap::Triangle: {
+        const QPointF tip = end + h * d;
+        farthest = std::max(farthest, std::hypot(tip.x(), tip.y()));
+        break;
+    }
+    }
+    return farthest;
+}
 
 double StrokeReach(const TGPGraphicsPath& path, const TGPPen& pen, double flatness, bool tangents, double pixel)
 {
@@ -229,26 +303,23 @@ double StrokeReach(const TGPGraphicsPath& path, const TGPPen& pen, double flatne
     if (!(width > 0) || !std::isfinite(width))
         half = pixel;
     half = std::max(half, 0.0);
-    const bool squareCaps = pen.GetStartCap() == TLineCap::Square || pen.GetEndCap() == TLineCap::Square;
+    const bool roundDashes = pen.GetDashStyle() != TDashStyle::Solid && pen.GetDashCap() != TDashCap::Flat;
     double reach = 0;
     const auto measure = [&](const std::vector<TCornerFigure>& figures, double slack) {
         for (const TCornerFigure& f : figures) {
             const std::size_t n = f.Points.size();
             for (std::size_t i = 0; i < n; ++i) {
                 const QPointF& p = f.Points[i];
-                const double from = std::hypot(p.x(), p.y()) + slack;
-                double factor = 1;
-                const bool end = !f.Closed && (i == 0 || i + 1 == n);
-                if (end && squareCaps)
-                    factor = M_SQRT2;
-                if (f.Corner[i] && n >= 2 && !end) {
-                    const QPointF& before = f.Points[(i + n - 1) % n];
-                    const QPointF& after = f.Points[(i + 1) % n];
-                    const double turn = TurnOf(p - before, after - p);
-                    if (turn >= 0)
-                        factor = std::max(factor, JoinReach(pen.GetLineJoin(), pen.GetMiterLimit(), turn));
+                const bool first = !f.Closed && i == 0, last = !f.Closed && i + 1 == n;
+                double farthest = std::hypot(p.x(), p.y()) + half;
+                if (n >= 2 && (first || last)) {
+                    const QPointF out = first ? p - f.Points[1] : p - f.Points[n - 2];
+                    farthest = CapFarthest(p, out, half, first ? pen.GetStartCap() : pen.GetEndCap());
+                } else if (n >= 2 && f.Corner[i] && !roundDashes) {
+                    farthest = JoinFarthest(p, p - f.Points[(i + n - 1) % n], f.Points[(i + 1) % n] - p, half,
+                                            pen.GetLineJoin(), pen.GetMiterLimit());
                 }
-                reach = std::max(reach, from + half * factor);
+                reach = std::max(reach, farthest + slack);
             }
         }
     };

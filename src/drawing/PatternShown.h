@@ -10,6 +10,8 @@
 #include "platform/gdiplus/GpBase.h"
 #include "platform/gdiplus/GpTypes.h"
 
+#include <QPointF>
+
 struct TGridArea;
 
 class TGPGraphics;
@@ -60,13 +62,21 @@ float PenReach(const TGPPen* pen);
 double JoinReach(TLineJoin join, double miterLimit, double turn);
 
 // How far the stroke of path by pen reaches from the origin (world units), corner by corner: the
-// figures as a raster device strokes them (flattened within flatness; every corner of that
-// polyline joins), and with tangents also their own corners along the curves' tangents, as a
-// device that keeps curves strokes them; the farthest point of the figures grown by half the
-// width (all of it for an inset pen), a corner's point by its join (JoinReach), open ends by
-// square caps. A pen of width 0 (or below a pixel on a device without smooth edges) is pixel
-// wide. Dashes leave corners and ends out, never add to them.
+// figures as a raster device strokes them (flattened within flatness, see DeviceFlattening; every
+// corner of that polyline joins), and with tangents also their own corners along the curves'
+// tangents, as a device that keeps curves strokes them (their control points grown by half the
+// width hold the curves). Half the width is all of it for an inset pen; a pen of width 0 (or below
+// a pixel on a device without smooth edges) is pixel wide. Dashes leave corners and ends out
+// (their round or pointed caps reach half the width about any point).
 double StrokeReach(const TGPGraphicsPath& path, const TGPPen& pen, double flatness, bool tangents, double pixel);
+
+// The farthest from the origin that the stroke of half width h reaches about a corner v of a
+// polyline, entered along in and left along out: the ends of both edges on both sides and the
+// join's own outline (see JoinReach).
+double JoinFarthest(const QPointF& v, const QPointF& in, const QPointF& out, double h, TLineJoin join,
+                    double miterLimit);
+// The same about the end of an open polyline left along out, with its cap.
+double CapFarthest(const QPointF& end, const QPointF& out, double h, TLineCap cap);
 
 // The path as a raster device flattens it within flatness before it strokes it: each curve cut
 // into even steps of its parameter, as many as the flatness asks, every figure a polyline. The
