@@ -41,7 +41,20 @@
 //     (1,000 fonts and 100,000 pages: a file of some 11 MB);
 //   - WrittenFile: the file named by TAFELWERK_BENCH_FINISH, e.g. one that bench_PrintJob kept
 //     as Qt's writer wrote it (TAFELWERK_BENCH_UNFINISHED=1 TAFELWERK_BENCH_PDF=<file>): the pass
-//     over a real job.
+//     over a real job;
+//   - MappedFile: the same file as the printer finishes it: mapped, the finished file written to
+//     a file in a folder beside it (where the pass's spill goes too); its argument 1 holds the new
+//     data within the pass's bound (PdfCompact::MaxNewHeld), 0 holds them all in memory (as the
+//     pass did before it had a spill), 2 holds none (all go to the spill); with
+//     TAFELWERK_BENCH_FINISHED=<file> the finished file is kept there (to compare them);
+//   - RewrittenContents: a file of the given megabytes (written to the folder for temporary files,
+//     then mapped as above) of pages whose contents are lines of random real numbers in the
+//     writer's nine digits, each page a megabyte unpacked, packed some 2.4 to 1: the pass writes
+//     every content again with shorter numbers; the second argument as MappedFile's.
+// MappedFile and RewrittenContents report the peak less the file's own bytes (beyond_file_mib:
+// what the pass holds beside the file, the process's own start included), the file's mebibytes,
+// the new data the pass held in memory at most (new_held_mib) and the most its spill held
+// (spilled_mib).
 // Reported per run: the time (and the processor time per byte of the file), the peak memory of
 // the process while the pass runs (VmHWM, reset when the file is there: it counts the file and the
 // finished file in memory) and what the process held when the pass began, the peak of the pass's
@@ -52,13 +65,19 @@
 #include "platform/printing/PdfCompact.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 
 #include <fstream>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include <time.h>
 
@@ -242,6 +261,134 @@ void SharedLargeWidths(benchmark::State& state)
     Finish(state, PdfFixtures::SharedLargeWidthsFile(int(state.range(0)), int(state.range(1)), state.range(2) != 0));
 }
 
+// The file finished as the printer finishes it (see MappedFile).
+void FinishMapped(benchmark::State& state, const QString& path, int held)
+{
+    QFile file(path);
+    const qint64 size = file.open(QIODevice::ReadOnly) ? file.size() : 0;
+    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    QTemporaryDir beside(QFileInfo(path).absolutePath() + QStringLiteral("/finished-XXXXXX"));
+    if (!mapped || !beside.isValid()) {
+        state.SkipWithError("the file cannot be mapped, or no folder made beside it");
+        return;
+    }
+    const QByteArrayView pdf(reinterpret_cast<const char*>(mapped), qsizetype(size));
+    const QString finishedPath = beside.filePath(QStringLiteral("finished.pdf"));
+    PdfCompact::TStatistics statistics;
+    bool written = false;
+    ResetPeak();
+    const double before = StatusMebibytes("VmRSS");
+    const double start = ProcessSeconds();
+    for (auto _ : state) {
+        QSaveFile out(finishedPath);
+        written = out.open(QIODevice::WriteOnly)
+            && PdfCompact::Compact(pdf, out, &statistics, PdfCompact::TLayout::Packed,
+                                   {.NewHeld = held == 0 ? std::numeric_limits<qint64>::max()
+                                        : held == 1      ? PdfCompact::MaxNewHeld
+                                                         : 0})
+                == PdfCompact::TResult::Written
+            && out.commit();
+    }
+    const double seconds = (ProcessSeconds() - start) / double(state.iterations());
+    const double peak = StatusMebibytes("VmHWM"), fileMebibytes = double(size) / (1 << 20);
+    if (!written)
+        state.SkipWithError("the file was not finished");
+    state.counters["peak_mib"] = peak;
+    state.counters["before_mib"] = before;
+    state.counters["file_mib"] = fileMebibytes;
+    state.counters["beyond_file_mib"] = peak - fileMebibytes;
+    state.counters["new_held_mib"] = double(statistics.NewBytesPeak) / (1 << 20);
+    state.counters["spilled_mib"] = double(statistics.SpilledPeak) / (1 << 20);
+    state.counters["us_per_file_byte"] = seconds * 1e6 / double(std::max<qint64>(1, size));
+    state.counters["seconds"] = seconds;
+    state.counters["contents_rewritten"] = statistics.ContentsRewritten;
+    state.counters["file_bytes"] = double(size);
+    state.counters["finished_bytes"] = double(QFileInfo(finishedPath).size());
+    if (const QByteArray keep = qgetenv("TAFELWERK_BENCH_FINISHED"); !keep.isEmpty()) {
+        QFile::remove(QString::fromLocal8Bit(keep));
+        QFile::copy(finishedPath, QString::fromLocal8Bit(keep));
+    }
+}
+
+void MappedFile(benchmark::State& state)
+{
+    const QString path = QString::fromLocal8Bit(qgetenv("TAFELWERK_BENCH_FINISH"));
+    if (path.isEmpty()) {
+        state.SkipWithError("no file named by TAFELWERK_BENCH_FINISH");
+        return;
+    }
+    FinishMapped(state, path, int(state.range(0)));
+}
+
+// A file of pages whose contents are lines of random real numbers in the writer's nine digits,
+// of about the given bytes, written object by object to the path; false when it cannot be.
+bool WriteRewrittenContents(const QString& path, qint64 bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    std::vector<qint64> offsets(3, 0);
+    bool ok = file.write("%PDF-1.4\n") > 0;
+    quint64 x = 88172645463325252ull;
+    const auto next = [&] { // xorshift
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return x;
+    };
+    QByteArray text, packed;
+    QByteArray kids;
+    for (int page = 0; ok && file.size() < bytes; ++page) {
+        text.clear();
+        while (text.size() < 1'000'000) {
+            // (Not through the C library: its numbers follow the desktop's locale.)
+            const auto number = [&](int decimals) {
+                return QByteArray::number(double(next() % 600'000'000'000ull) / 1e9, 'f', decimals);
+            };
+            text += number(9) + ' ' + number(8) + " m " + number(8) + ' ' + number(7) + " l S\n";
+        }
+        packed = qCompress(text, 1).mid(4);
+        const int number = 3 + 2 * page;
+        kids += QByteArray::number(number) + " 0 R ";
+        offsets.push_back(file.pos());
+        ok = file.write(QByteArray::number(number)
+                        + " 0 obj\n<</Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] "
+                          "/Contents "
+                        + QByteArray::number(number + 1) + " 0 R>>\nendobj\n")
+            > 0;
+        offsets.push_back(file.pos());
+        ok = ok
+            && file.write(QByteArray::number(number + 1) + " 0 obj\n<</Length " + QByteArray::number(packed.size())
+                          + " /Filter /FlateDecode>>\nstream\n" + packed + "\nendstream\nendobj\n")
+                > 0;
+    }
+    offsets[1] = file.pos();
+    ok = ok && file.write("1 0 obj\n<</Type /Catalog /Pages 2 0 R>>\nendobj\n") > 0;
+    offsets[2] = file.pos();
+    ok = ok
+        && file.write("2 0 obj\n<</Type /Pages /Kids [" + kids + "] /Count "
+                      + QByteArray::number(qsizetype(offsets.size() - 3) / 2) + ">>\nendobj\n")
+            > 0;
+    const qint64 xref = file.pos();
+    QByteArray table = "xref\n0 " + QByteArray::number(qsizetype(offsets.size())) + "\n0000000000 65535 f \n";
+    for (std::size_t n = 1; n < offsets.size(); ++n)
+        table += QByteArray::number(offsets[n]).rightJustified(10, '0') + " 00000 n \n";
+    table += "trailer\n<</Size " + QByteArray::number(qsizetype(offsets.size())) + " /Root 1 0 R>>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return ok && file.write(table) == table.size();
+}
+
+void RewrittenContents(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("contents.pdf"));
+    if (!WriteRewrittenContents(path, state.range(0) * 1'000'000)) {
+        state.SkipWithError("the file cannot be written");
+        return;
+    }
+    FinishMapped(state, path, int(state.range(1)));
+}
+
 void WrittenFile(benchmark::State& state)
 {
     QFile file(QString::fromLocal8Bit(qgetenv("TAFELWERK_BENCH_FINISH")));
@@ -267,6 +414,15 @@ BENCHMARK(UnicodeMapOfRanges)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(WrittenFile)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(MappedFile)->Arg(0)->Arg(1)->Arg(2)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RewrittenContents)
+    ->Args({300, 0})
+    ->Args({300, 1})
+    ->Args({600, 0})
+    ->Args({600, 1})
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(TextStates)->Args({12, 250'000})->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FontProgram)->Arg(250)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(SharedWidths)

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFont>
+#include <QImage>
+#include <QLinearGradient>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -532,5 +534,81 @@ inline QByteArray PackedMap(qint64 bytes, bool entries = false)
     const QByteArray unit = entries ? "<0001> <0041>\n" : " ";
     return DeflatedRepeats(unit, (bytes - head.size() - end.size()) / unit.size(), head, end);
 }
+
+// The picture the writer's files of the tests draw: 40 x 30 pixels of a gradient of two colours.
+inline QImage TestPicture()
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 6, y * 8, 120));
+    return picture;
+}
+
+// A file of the platform's writer with what the finishing pass is for: lines of text in two
+// fonts, the same gradient twenty times, the same picture (as different image objects) ten
+// times, on two pages.
+inline QByteArray WriterFile()
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF()));
+        QPainter painter(&writer);
+        const QImage picture = TestPicture();
+        for (int page = 0; page < 2; ++page) {
+            if (page > 0)
+                writer.newPage();
+            QFont sans(QStringLiteral("Liberation Sans"));
+            sans.setPixelSize(40);
+            QFont serif(QStringLiteral("Liberation Serif"));
+            serif.setPixelSize(55);
+            for (int line = 0; line < 6; ++line) {
+                painter.setFont(line % 2 ? serif : sans);
+                painter.drawText(QPointF(60, 100 + 70 * line),
+                                 QStringLiteral("Zeile %1: Größe, Gewicht und Straße %2").arg(line + 1).arg(page + 1));
+            }
+            for (int i = 0; i < 10; ++i) {
+                QLinearGradient gradient(0, 0, 1, 0);
+                gradient.setCoordinateMode(QGradient::ObjectMode);
+                gradient.setColorAt(0, Qt::blue);
+                gradient.setColorAt(1, Qt::yellow);
+                painter.fillRect(QRectF(60 + 100 * (i % 5), 600 + 100 * (i / 5), 80, 80), gradient);
+                painter.drawImage(QRectF(60 + 100 * (i % 5), 850 + 100 * (i / 5), 80, 60), picture.copy());
+            }
+        }
+    }
+    return bytes;
+}
+
+// A page content of lines with the writer's real numbers of nine digits, of about the given bytes,
+// packed, its numbers of the page: the pass writes it again with shorter numbers.
+inline QByteArray LinesContent(qint64 bytes, int page)
+{
+    const QByteArray line = QByteArray::number(10.123456789 + page, 'f', 9) + " 200.98765432 m 500.55555555 "
+        + QByteArray::number(300.4444444 + page, 'f', 7) + " l S\n";
+    return DeflatedRepeats(line, bytes / line.size());
+}
+
+// A device that takes no more than its room (a full disk), opened in the mode; what it took may
+// be read again.
+class TFullDevice : public QBuffer {
+public:
+    explicit TFullDevice(qint64 room, QIODevice::OpenMode mode = QIODevice::WriteOnly) : FRoom(room) { open(mode); }
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (pos() + length > FRoom)
+            return -1;
+        return QBuffer::writeData(data, length);
+    }
+
+private:
+    qint64 FRoom;
+};
 
 } // namespace PdfFixtures

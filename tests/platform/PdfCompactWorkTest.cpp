@@ -43,15 +43,6 @@ void CheckWork(const std::vector<TWorkCase>& cases)
     }
 }
 
-// Page contents of lines with the writer's real numbers of nine digits, of about the given
-// bytes each, packed: the pass writes each again with shorter numbers.
-QByteArray LinesContent(qint64 bytes, int page)
-{
-    const QByteArray line = QByteArray::number(10.123456789 + page, 'f', 9) + " 200.98765432 m 500.55555555 "
-        + QByteArray::number(300.4444444 + page, 'f', 7) + " l S\n";
-    return PdfFixtures::DeflatedRepeats(line, bytes / line.size());
-}
-
 } // namespace
 
 TEST(PdfCompactWork, ReadsEachValueAFewTimesAndHoldsNoMoreThanItWrites)
@@ -59,7 +50,7 @@ TEST(PdfCompactWork, ReadsEachValueAFewTimesAndHoldsNoMoreThanItWrites)
     const qint64 contentBytes = qint64(1) << 19;
     std::vector<QByteArray> contents;
     for (int page = 0; page < 4; ++page)
-        contents.push_back(LinesContent(contentBytes, page));
+        contents.push_back(PdfFixtures::LinesContent(contentBytes, page));
     const auto fontFitted = [](const QByteArray& finished, const PdfCompact::TStatistics&) {
         EXPECT_TRUE(finished.contains("/W [1 [510 500]]")) << "the width the text shows";
         EXPECT_FALSE(finished.contains("/W [1 [500 500]]")) << "no font left as it was";

@@ -34,10 +34,7 @@ QByteArray WrittenPart(int part, int pages)
     QPdfWriter writer(&buffer);
     writer.setResolution(300);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF()));
-    QImage picture(40, 30, QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, qRgb(x * 6, y * 8, 120));
+    const QImage picture = PdfFixtures::TestPicture();
     QPainter painter(&writer);
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(60);
@@ -54,23 +51,7 @@ QByteArray WrittenPart(int part, int pages)
 }
 
 using PdfFixtures::Saved;
-
-// A device that takes no more than its room.
-class TFullDevice : public QBuffer {
-public:
-    explicit TFullDevice(qint64 room) : FRoom(room) { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 writeData(const char* data, qint64 length) override
-    {
-        if (pos() + length > FRoom)
-            return -1;
-        return QBuffer::writeData(data, length);
-    }
-
-private:
-    qint64 FRoom;
-};
+using PdfFixtures::TFullDevice;
 
 } // namespace
 
@@ -153,6 +134,34 @@ TEST(PdfJoin, OnePartReadsAsTheFileFinishedAlone)
     EXPECT_EQ(TestSupport::ToolOutput("pdftotext", {a, "-"}), TestSupport::ToolOutput("pdftotext", {b, "-"}));
     // The join's page tree over the part's, the catalogue and two references: a little more.
     EXPECT_LT(joined.size(), alone->size() + 300);
+}
+
+// Parts whose new data all go to the spill file are joined to the same bytes (what an earlier part
+// wrote is found by the digest of data read back from it).
+TEST(PdfJoin, PartsWithTheirNewDataSpilledAreTheSameBytes)
+{
+    std::vector<QByteArray> parts;
+    for (int part = 1; part <= 3; ++part)
+        parts.push_back(WrittenPart(part, 2));
+    const auto joined = [&](const PdfCompact::TBounds& bounds, qint64& spilled) {
+        QByteArray bytes;
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        PdfCompact::TJoin join(out, bounds);
+        spilled = 0;
+        for (const QByteArray& part : parts) {
+            PdfCompact::TStatistics statistics;
+            EXPECT_EQ(join.Add(part, &statistics), PdfCompact::TResult::Written);
+            spilled += statistics.SpilledPeak;
+        }
+        EXPECT_TRUE(join.End());
+        return bytes;
+    };
+    qint64 held = 0, spilled = 0;
+    const QByteArray inMemory = joined({}, held);
+    EXPECT_EQ(held, 0);
+    EXPECT_EQ(joined({.NewHeld = 0}, spilled), inMemory);
+    EXPECT_GT(spilled, 3 * 100);
 }
 
 TEST(PdfJoin, APartItCannotJoinOrAFullDeviceStopsIt)

@@ -237,7 +237,7 @@ public:
         statistics.ObjectsWritten = int(FOrder.size());
         statistics.ObjectStreams = FStreams;
         statistics.KeyBytes = FKeyBytes;
-        return out.Finish();
+        return out.Finish() && !FFile.SpillFailed();
     }
 
     // Writes the file's pages and what they use after the parts before (see TJoin); false when the
@@ -308,7 +308,7 @@ private:
             out += QByteArray::number(number);
             out += " 0 obj\n";
             if (object.IsStream) {
-                const QByteArrayView data = FFile.DataOf(object);
+                const QByteArrayView data = FFile.DataOf(object, FData);
                 QByteArray dict;
                 WriteMapped(FFile.BodyOf(object), true, map, dict);
                 if (tell)
@@ -452,7 +452,7 @@ private:
                 if (open)
                     continue;
                 looked[n] = 1;
-                const QByteArrayView data = object.IsStream ? FFile.DataOf(object) : QByteArrayView();
+                const QByteArrayView data = object.IsStream ? FFile.DataOf(object, FData) : QByteArrayView();
                 if (const int there = written.Find(TWrittenObjects::DigestOf(text, object.IsStream, data))) {
                     elsewhere[n] = there;
                     found = true;
@@ -482,6 +482,12 @@ private:
         return true;
     }
 
+    // Whether two streams hold the same data (read back from the spill where they stand there).
+    bool SameData(const TObject& a, const TObject& b) const
+    {
+        return FFile.DataSizeOf(a) == FFile.DataSizeOf(b) && FFile.DataOf(a, FData) == FFile.DataOf(b, FOtherData);
+    }
+
     // What makes two objects one: the value with its references shared, and of a stream the size
     // and a hash of its data (equal keys of streams are told apart by their data).
     void KeyOf(int n, const std::vector<int>& share, QByteArray& key)
@@ -489,10 +495,9 @@ private:
         const TObject& object = *FFile.ObjectOf(n);
         key.resize(0); // its room kept
         WriteMapped(FFile.BodyOf(object), object.IsStream, share, key);
-        if (object.IsStream) {
-            const QByteArrayView data = FFile.DataOf(object);
-            key += "\nstream " + QByteArray::number(data.size()) + ' ' + QByteArray::number(qHash(data, 0));
-        }
+        if (object.IsStream)
+            key += "\nstream " + QByteArray::number(FFile.DataSizeOf(object)) + ' '
+                + QByteArray::number(FFile.DataHashOf(object));
         FKeyBytes += key.size();
     }
 
@@ -568,8 +573,7 @@ private:
                     KeyOf(candidate.Object, firstEqual, other);
                 const QByteArrayView candidateKey =
                     candidate.KeyAt >= 0 ? QByteArrayView(keys).sliced(candidate.KeyAt, candidate.KeyLength) : other;
-                if (candidateKey == key
-                    && (!object.IsStream || FFile.DataOf(*FFile.ObjectOf(candidate.Object)) == FFile.DataOf(object))) {
+                if (candidateKey == key && (!object.IsStream || SameData(*FFile.ObjectOf(candidate.Object), object))) {
                     firstEqual[n] = candidate.Object;
                     return;
                 }
@@ -668,7 +672,7 @@ private:
                 const auto match = std::find_if(kept.begin(), kept.end(), [&](std::size_t candidate) {
                     const int c = byHash[candidate].Object;
                     return keyOf(byHash[candidate], share, other) == ownKey
-                        && (!object.IsStream || FFile.DataOf(*FFile.ObjectOf(c)) == FFile.DataOf(object));
+                        && (!object.IsStream || SameData(*FFile.ObjectOf(c), object));
                 });
                 if (match != kept.end()) {
                     next[n] = byHash[*match].Object;
@@ -698,6 +702,9 @@ private:
     std::vector<qsizetype> FBatchEnds; // where each object's text ends in the body (after its line break)
     int FStreams = 0;
     qint64 FKeyBytes = 0; // see TStatistics::KeyBytes
+    // Streams' data read back from the spill.
+    mutable QByteArray FData;
+    mutable QByteArray FOtherData;
 };
 
 bool TWriter::WritePart(TJoinState& join, TStatistics& statistics)
@@ -737,7 +744,7 @@ bool TWriter::WritePart(TJoinState& join, TStatistics& statistics)
         join.Written.Add(TWrittenObjects::DigestOf(text, stream, data), number);
     });
     join.Position = out.Position();
-    const bool ok = out.Finish();
+    const bool ok = out.Finish() && !FFile.SpillFailed();
     std::swap(FXref, join.Xref);
     join.Streams = FStreams;
 
@@ -837,8 +844,9 @@ qint64 InflateBound(qsizetype fileBytes, const TBounds& bounds)
 
 namespace {
 
-// The file set up with the bounds and its account of its work told to the report.
-void SetUp(TFile& file, const TBounds& bounds, TProgressReport* report)
+// The file set up with the bounds and its account of its work told to the report; its new data
+// beyond the bound go to a spill beside the device written to.
+void SetUp(TFile& file, const TBounds& bounds, TProgressReport* report, QIODevice& out)
 {
     if (report)
         file.SetWorkReport(
@@ -847,6 +855,8 @@ void SetUp(TFile& file, const TBounds& bounds, TProgressReport* report)
     file.SetReadBound(bounds.Read);
     file.Held().SetBound(bounds.Held);
     file.SetObjectBound(bounds.Objects);
+    file.SetNewBytesBound(bounds.NewHeld,
+                          bounds.Spill ? bounds.Spill : PdfSpill::TOpen([&out] { return PdfSpill::SpillBeside(out); }));
 }
 
 // Reads the file and writes its page contents and Unicode maps again; false when it is not read.
@@ -863,6 +873,7 @@ bool ReadAndRewrite(TFile& file, TStatistics& figures)
     figures.Inflated = file.Inflated();
     figures.HeldPeak = file.Held().Peak();
     figures.NewBytesPeak = file.NewBytesPeak();
+    figures.SpilledPeak = file.SpilledPeak();
     figures.ValueBytesRead = file.ValueBytesRead();
     return true;
 }
@@ -874,7 +885,7 @@ TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLa
 {
     TProgressReport report(progress, pdf.size());
     TFile file(pdf);
-    SetUp(file, bounds, progress ? &report : nullptr);
+    SetUp(file, bounds, progress ? &report : nullptr, out);
     TStatistics figures;
     if (!ReadAndRewrite(file, figures)) {
         report.End();
@@ -882,12 +893,17 @@ TResult Compact(QByteArrayView pdf, QIODevice& out, TStatistics* statistics, TLa
     }
     if (statistics)
         *statistics = figures;
+    if (file.SpillFailed()) {
+        report.End();
+        return TResult::WriteFailed;
+    }
     if (file.OverInflateBound()) {
         report.End();
         return TResult::NotRead;
     }
     const bool written = TWriter(file, layout).Write(out, figures);
     figures.ValueBytesRead = file.ValueBytesRead();
+    figures.SpilledPeak = file.SpilledPeak();
     if (statistics)
         *statistics = figures;
     report.End();
@@ -917,15 +933,20 @@ TResult TJoin::Add(QByteArrayView part, TStatistics* statistics, const TProgress
         return result;
     };
     TFile file(part);
-    SetUp(file, F->Bounds, progress ? &report : nullptr);
+    SetUp(file, F->Bounds, progress ? &report : nullptr, F->Join.Device);
     TStatistics figures;
     if (!ReadAndRewrite(file, figures))
         return refused(TResult::NotRead);
+    if (file.SpillFailed()) {
+        if (statistics)
+            *statistics = figures;
+        return refused(TResult::WriteFailed);
+    }
     // Contents beyond the bound: the part as the writer wrote it, its objects shared.
     std::optional<TFile> plain;
     if (file.OverInflateBound()) {
         plain.emplace(part);
-        SetUp(*plain, F->Bounds, nullptr);
+        SetUp(*plain, F->Bounds, nullptr, F->Join.Device);
         if (!plain->Read())
             return refused(TResult::NotRead);
     }

@@ -28,14 +28,16 @@
 // number of objects by about a hundred bytes each, and a file of more than MaxObjectsFinished objects
 // is not read (kept as written: its tables would pass 150 MiB); what else the pass keeps is bounded however
 // small the file: its tables by the bound of bytes held (MaxHeld), a value read into a tree by
-// PdfSyntax::MaxNodes, a stream read through as below. Nothing is read beyond the input, no count
-// from the file is trusted before it is checked against the bytes that are there, and a stream is
-// inflated to at most MaxInflated bytes (a larger one is kept as it is), a page content or a
-// Unicode map, which the pass reads through, to at most MaxInflatedRead bytes (a larger one is
-// kept as it stands, the rest of the file finished), the streams of a file to at most InflateBound
-// bytes together, a bound that follows the file's size (beyond it the file is not read: its work
-// stays in proportion to the file however far its streams unpack, see MaxInflatedFile). The result
-// has the same pages with the same look, text and fonts.
+// PdfSyntax::MaxNodes, a stream read through as below, and however large the file, the new data of
+// the objects it writes again by MaxNewHeld (the rest waits in a spill file beside the file written). Nothing is read
+// beyond the input, no count from the file is trusted before it is checked against the bytes that are there, and a
+// stream is inflated to at most MaxInflated bytes (a larger one is kept as it is), a page content or a Unicode map,
+// which the pass reads through, to at most MaxInflatedRead bytes (a larger one is kept as it stands, the rest of the
+// file finished), the streams of a file to at most InflateBound bytes together, a bound that follows the file's size
+// (beyond it the file is not read: its work stays in proportion to the file however far its streams unpack, see
+// MaxInflatedFile). The result has the same pages with the same look, text and fonts.
+#include "platform/printing/PdfSpill.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -98,6 +100,19 @@ constexpr qint64 MaxHeld = qint64(64) << 20;
 // for 20,000 address labels with five more fields, some ten a label; the mixed sheet writes some
 // 48 a label); a file of more is kept as the platform's writer wrote it.
 constexpr qint64 MaxObjectsFinished = 1'000'000;
+// The bytes of the objects' new values and data (the page contents written again, packed, above
+// all; the fonts' and maps' new dictionaries and data) the pass holds in memory until the file is
+// written. Beyond, new data go to a spill file beside the finished file as they are made, and are
+// copied from it into the finished file (PdfSpill.h): what the pass holds beside the file it reads
+// stays bounded however large that is. The spill holds what is beyond, at most the new data of
+// one file (one part of a job), less than the file itself for the platform's writer's files (the
+// page contents are written again shorter). The mixed sheet of the print benchmark makes some
+// 19 MiB of new data from Qt's 108 MB file of 10,000 labels, 39 MiB from the 216 MB of 20,000
+// labels, all held; a file of 300 MB of page contents of real numbers makes 178 MiB, of which the
+// spill holds 114, one of 600 MB 356 MiB, of which it holds 292 (the pass held 200 and 378 MiB
+// beside the file with all in memory, 86 and 87 with the bound).
+// The finished file is the same whatever the bound.
+constexpr qint64 MaxNewHeld = qint64(64) << 20;
 
 struct TStatistics {
     int ObjectsRead = 0;
@@ -112,8 +127,11 @@ struct TStatistics {
     // The most bytes the pass's tables held at once, as counted against TBounds::Held.
     qint64 HeldPeak = 0;
     // The most bytes the objects' new values and data (the page contents written again above
-    // all) held at once: they are kept until the file is written.
+    // all) held in memory at once: they are kept until the file is written, beyond
+    // TBounds::NewHeld in the spill file.
     qint64 NewBytesPeak = 0;
+    // The most bytes the spill file held (0: there was none).
+    qint64 SpilledPeak = 0;
     // The bytes of the objects' values the pass read into trees, each time it read one: its work
     // on values, which follows the file's bytes (a value read again for each of its referrers
     // would make it grow with their square).
@@ -129,7 +147,7 @@ enum class TLayout { Packed, Classic };
 enum class TResult {
     Written,     // the finished file went to the device
     NotRead,     // not a file of the platform's writer, or damaged: nothing was written
-    WriteFailed, // the device refused bytes: what it holds is incomplete
+    WriteFailed, // the device (or the spill, PdfSpill.h) refused bytes: what it holds is incomplete
 };
 
 // The bounds of the pass; tests make them small.
@@ -139,6 +157,10 @@ struct TBounds {
     qint64 Read = MaxInflatedRead;            // a stream read through
     qint64 Held = MaxHeld;                    // the pass's tables
     qint64 Objects = MaxObjectsFinished;      // the highest object number of a file read
+    qint64 NewHeld = MaxNewHeld;              // the objects' new bytes held in memory
+    // Where new data beyond NewHeld go; by default an unnamed temporary file in the folder of the
+    // file written (PdfSpill::SpillBeside).
+    PdfSpill::TOpen Spill = {};
 };
 
 // The bytes the pass may inflate from a file of the given size.

@@ -498,8 +498,10 @@ private:
         const TValue* filter = dict ? dict->Find("/Filter") : nullptr;
         if (!filter || !filter->IsName("/FlateDecode") || dict->Find("/DecodeParms"))
             return false;
-        data = FFile.DataOf(*object);
-        return data.size() <= MaxInflated;
+        if (FFile.DataSizeOf(*object) > MaxInflated)
+            return false;
+        data = FFile.DataOf(*object, FPacked);
+        return !FFile.SpillFailed();
     }
 
     // The page content unpacked into FContent; false when it is not one the pass writes again.
@@ -736,6 +738,7 @@ private:
     std::vector<unsigned char> FReach; // what OnlyPagesReach learnt of each object
     TZlib FZlib;
     QByteArray FContent;
+    mutable QByteArray FPacked; // a content's data read back from the spill
 };
 
 } // namespace

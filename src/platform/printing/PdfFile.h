@@ -1,8 +1,8 @@
 #pragma once
 // The file of the platform's PDF writer as the finishing pass reads it: where each object's
-// value and data stand, values read again on demand; objects given a new value or new data,
-// and new objects after the last, are held beside the bytes read. With one zlib state for
-// inflating and deflating streams, and a walk over the references of a value.
+// value and data stand, values read again on demand; objects given a new value or new data are
+// held beside the bytes read, new data beyond a bound in a file of their own (PdfSpill.h). With
+// one zlib state for inflating and deflating streams, and a walk over the references of a value.
 //
 // Contract: Read() accepts only the complete file of the platform's writer (one cross-reference
 // table, no encryption, no update section, generation 0, its catalogue present) and reads
@@ -12,9 +12,11 @@
 // throws.
 #include "platform/printing/PdfMemory.h"
 #include "platform/printing/PdfObjects.h"
+#include "platform/printing/PdfSpill.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHashFunctions>
 
 #include <algorithm>
 #include <charconv>
@@ -91,27 +93,27 @@ public:
     const TObject* ObjectOf(int number) const { return const_cast<TFile*>(this)->ObjectOf(number); }
     QByteArrayView BodyOf(const TObject& object) const
     {
-        return object.NewBody >= 0 ? QByteArrayView(FNew[std::size_t(object.NewBody)])
+        return object.NewBody >= 0 ? FNew.Value(object.NewBody)
                                    : FPdf.sliced(object.BodyBegin, object.BodyEnd - object.BodyBegin);
     }
     // Gives an object a new value (of a stream: a new dictionary, /Length left to the writer).
     void SetBody(int number, QByteArray body)
     {
         if (TObject* object = ObjectOf(number))
-            Place(object->NewBody, std::move(body));
+            FNew.SetValue(object->NewBody, std::move(body));
     }
-    // Gives a stream new data (its dictionary's filter must fit it).
+    // Gives a stream new data (its dictionary's filter must fit it). They are kept until the
+    // file is written: in memory within the bound of new bytes, else in the spill.
     void SetData(int number, QByteArray data)
     {
         if (TObject* object = ObjectOf(number); object && object->IsStream)
-            Place(object->NewData, std::move(data));
+            FNew.SetData(object->NewData, std::move(data));
     }
     // The stream's data as read again.
     void ClearData(int number)
     {
         if (TObject* object = ObjectOf(number); object && object->NewData >= 0) {
-            FNewBytes -= FNew[std::size_t(object->NewData)].capacity();
-            FNew[std::size_t(object->NewData)] = QByteArray();
+            FNew.ClearData(object->NewData);
             object->NewData = -1;
         }
     }
@@ -141,9 +143,14 @@ public:
     bool ReferencesListed() const { return FListed == TListed::Yes; }
     static constexpr qint64 MaxListedReferences = qint64(1) << 23;
 
-    // The bytes the new values and data hold now, and at most so far.
-    qint64 NewBytes() const { return FNewBytes; }
-    qint64 NewBytesPeak() const { return FNewBytesPeak; }
+    // The bytes the new values and data hold in memory now, and at most so far.
+    qint64 NewBytes() const { return FNew.Held(); }
+    qint64 NewBytesPeak() const { return FNew.HeldPeak(); }
+    // New data beyond the bytes go to the spill the opener makes (see PdfSpill.h).
+    void SetNewBytesBound(qint64 bytes, PdfSpill::TOpen spill) { FNew.SetBound(bytes, std::move(spill)); }
+    // The most bytes the spill held, and whether it failed (the file cannot then be written).
+    qint64 SpilledPeak() const { return FNew.SpilledPeak(); }
+    bool SpillFailed() const { return FNew.Failed(); }
     // The value itself, or for a reference the value of the (non-stream) object it names (of at
     // most maxNodes values).
     std::optional<TValue> Resolve(const TValue* value, qsizetype maxNodes = PdfSyntax::MaxNodes) const
@@ -157,10 +164,22 @@ public:
             return std::nullopt;
         return ValueOf(value->Number, maxNodes);
     }
-    QByteArrayView DataOf(const TObject& object) const
+    // The stream's data: where they stand in the file or in memory, or read back from the spill
+    // into the buffer (an empty view when the spill fails: SpillFailed()).
+    QByteArrayView DataOf(const TObject& object, QByteArray& buffer) const
     {
-        return object.NewData >= 0 ? QByteArrayView(FNew[std::size_t(object.NewData)])
+        return object.NewData >= 0 ? FNew.Data(object.NewData, buffer)
                                    : FPdf.sliced(object.DataBegin, object.DataLength);
+    }
+    qsizetype DataSizeOf(const TObject& object) const
+    {
+        return object.NewData >= 0 ? FNew.DataSize(object.NewData) : object.DataLength;
+    }
+    // qHash of the stream's data with seed 0 (of new data learnt when they were set).
+    std::size_t DataHashOf(const TObject& object) const
+    {
+        return object.NewData >= 0 ? FNew.DataHash(object.NewData)
+                                   : qHash(FPdf.sliced(object.DataBegin, object.DataLength), 0);
     }
     int Count() const { return int(FObjects.size()); }
     const TValue& Trailer() const { return FTrailer; }
@@ -229,24 +248,6 @@ public:
     }
 
 private:
-    // New bytes at the place, or at a new one. They are kept until the file is written, so that
-    // they keep no room beyond their size (an array made for more, as a page content packed
-    // into the room of its unpacked size, is given back what it does not use).
-    void Place(int& place, QByteArray bytes)
-    {
-        if (bytes.capacity() > bytes.size())
-            bytes.squeeze();
-        FNewBytes += bytes.capacity();
-        if (place < 0) {
-            place = int(FNew.size());
-            FNew.push_back(std::move(bytes));
-        } else {
-            FNewBytes -= FNew[std::size_t(place)].capacity();
-            FNew[std::size_t(place)] = std::move(bytes);
-        }
-        FNewBytesPeak = std::max(FNewBytesPeak, FNewBytes);
-    }
-
     bool ReadCrossReference()
     {
         const qsizetype tail = std::max<qsizetype>(0, FPdf.size() - 1024);
@@ -401,9 +402,7 @@ private:
     mutable std::vector<quint32> FReferencesBegin; // of each object in FReferences, and the end
     mutable std::vector<int> FReferences;
     std::vector<TObject> FObjects;
-    std::vector<QByteArray> FNew; // new values and data of objects
-    qint64 FNewBytes = 0;         // what they hold
-    qint64 FNewBytesPeak = 0;
+    PdfSpill::TNewBytes FNew; // new values and data of objects
     mutable qint64 FValueBytesRead = 0;
     TValue FTrailer;
     int FRead = 0;
@@ -749,10 +748,16 @@ inline std::optional<QByteArray> StreamData(const TFile& file, int number, TZlib
     if (!dict || dict->Kind != TValue::Dict || dict->Find("/DecodeParms"))
         return std::nullopt;
     const TValue* filter = dict->Find("/Filter");
+    if (!filter && file.DataSizeOf(*object) > limit)
+        return std::nullopt;
+    QByteArray buffer;
+    const QByteArrayView packed = file.DataOf(*object, buffer);
+    if (file.SpillFailed())
+        return std::nullopt;
     if (!filter)
-        return file.DataOf(*object).size() <= limit ? std::optional(file.DataOf(*object).toByteArray()) : std::nullopt;
+        return packed.size() <= limit ? std::optional(packed.toByteArray()) : std::nullopt;
     QByteArray data;
-    if (!filter->IsName("/FlateDecode") || !file.Inflate(zlib, file.DataOf(*object), limit, data))
+    if (!filter->IsName("/FlateDecode") || !file.Inflate(zlib, packed, limit, data))
         return std::nullopt;
     return data;
 }

@@ -260,7 +260,8 @@ bool Foresee(PdfFile::TFile& file, PdfFile::TZlib& zlib, const std::set<int>& ma
         const TValue* filter = dict ? dict->Find("/Filter") : nullptr;
         if (!filter || !filter->IsName("/FlateDecode") || dict->Find("/DecodeParms"))
             continue;
-        if (!file.ForeseeReading(zlib, n, file.DataOf(*object), MapBound(file), 1, total))
+        QByteArray buffer;
+        if (!file.ForeseeReading(zlib, n, file.DataOf(*object, buffer), MapBound(file), 1, total))
             return false;
     }
     return true;

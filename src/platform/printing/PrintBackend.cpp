@@ -151,6 +151,7 @@ public:
 
 qint64 PdfPartBytes = DefaultPdfPartBytes;
 qint64 PdfPartObjects = DefaultPdfPartObjects;
+qint64 PdfHeldNewBytes = PdfCompact::MaxNewHeld;
 static_assert(DefaultPdfPartObjects < PdfCompact::MaxObjectsFinished);
 
 // Whether the folder of the path has little room left (a failed write was likely the disk full).
@@ -177,7 +178,11 @@ QString WriteFailure(const QString& what, const QString& path)
 // (PdfCompact::TJoin). A job of one part is finished as one file. Should the finishing pass not
 // read the writer's file of a job of one part, that is kept as it is; a part it does not read
 // fails the job. Without room for the temporary file Qt's writer writes the job's file itself,
-// at most MaxUnfinishedBytes. Whatever fails, the job's file is not kept and ErrorText() says why.
+// at most MaxUnfinishedBytes. While a part is finished, the pass keeps its new data beyond its
+// bound in an unnamed spill file beside the job's file (PdfSpill.h), gone with the part: the disk
+// holds the part, the job's file and at most the new data of one part, less than the part. A
+// spill that finds the disk full fails the job as its file would. Whatever fails, the job's file
+// is not kept and ErrorText() says why.
 class TPdfJob final : public TPrintJob {
 public:
     bool Start(const QString& path, const TDeviceMode& mode, const QString& title, QString& error)
@@ -345,7 +350,7 @@ private:
                 WriteFailure(QStringLiteral("Die temporäre Datei des PDF-Druckers kann nicht geschrieben werden."),
                              FRaw.fileName()));
         if (!FJoin)
-            FJoin = std::make_unique<PdfCompact::TJoin>(FFile);
+            FJoin = std::make_unique<PdfCompact::TJoin>(FFile, PdfCompact::TBounds{.NewHeld = PdfHeldNewBytes});
         const PdfCompact::TProgress progress = [&](qint64 done, qint64 total) {
             FTotal = total;
             if (FProgress)
@@ -391,7 +396,8 @@ private:
                 FProgress(told, total);
         };
         bool ok = false;
-        switch (PdfCompact::Compact(written, FFile, nullptr, PdfCompact::TLayout::Packed, {}, progress)) {
+        switch (PdfCompact::Compact(written, FFile, nullptr, PdfCompact::TLayout::Packed, {.NewHeld = PdfHeldNewBytes},
+                                    progress)) {
         case PdfCompact::TResult::Written: ok = true; break;
         case PdfCompact::TResult::NotRead: ok = Copy(written, told); break;
         case PdfCompact::TResult::WriteFailed: ok = false; break;
@@ -873,6 +879,11 @@ void SetPdfPartBytes(qint64 bytes)
 void SetPdfPartObjects(qint64 objects)
 {
     PdfPartObjects = objects > 0 ? objects : DefaultPdfPartObjects;
+}
+
+void SetPdfHeldNewBytes(qint64 bytes)
+{
+    PdfHeldNewBytes = bytes >= 0 ? bytes : PdfCompact::MaxNewHeld;
 }
 
 qint64 PdfPartBytesSetting()

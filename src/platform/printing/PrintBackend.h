@@ -212,6 +212,10 @@ qint64 PdfPartBytesSetting();
 // default again.
 constexpr qint64 DefaultPdfPartObjects = 800'000;
 void SetPdfPartObjects(qint64 objects);
+// The bytes of new data the finishing pass holds in memory before it writes them to its spill
+// file beside the job's file (PdfCompact::TBounds::NewHeld). Tests make it small; a negative
+// number sets the default again.
+void SetPdfHeldNewBytes(qint64 bytes);
 
 // The printers of the system: with withCups the CUPS printers, always the PDF printer last.
 // The PDF printer is the default when CUPS names no default.

@@ -34,6 +34,7 @@ protected:
     {
         Printing::SetPdfPartBytes(0);
         Printing::SetPdfPartObjects(0);
+        Printing::SetPdfHeldNewBytes(-1);
         qputenv("TMPDIR", FTemporaryBefore);
         PrintTextToPdf::TearDown();
     }
@@ -69,11 +70,11 @@ protected:
         serial.LoadRecords(records);
     }
 
-    bool PrintRecords()
+    bool PrintRecords(TPrintJobHost* to = nullptr)
     {
         TPrintJobHost host;
         SeriendruckInfo->SetCurrentPos(0);
-        return PrintSerialOutput(Document.Sheet(), Fields(), host, false, false);
+        return PrintSerialOutput(Document.Sheet(), Fields(), to ? *to : host, false, false);
     }
 
     // The last job's file kept under the name.
@@ -293,6 +294,68 @@ TEST_F(PrintPdfParts, AFailureInTheMiddleKeepsNoFileAndSaysWhy)
     // or less).
     ASSERT_TRUE(PrintRecords());
     EXPECT_NEAR(double(QFileInfo(Printing::LastPdfFile()).size()), double(size), 16);
+}
+
+// The finishing pass's new data beyond its bound go to a spill file beside the job's file: with
+// none held in memory the job writes the same file; a disk that is full once the pass begins (the
+// spill's first write fails) leaves no file, neither the job's nor a spill nor a temporary one, and
+// the job says why in German.
+TEST_F(PrintPdfParts, ASpillThatFindsTheDiskFullKeepsNoFileAndSaysWhy)
+{
+    UseLabels(QStringLiteral("»Name«\r\nNr. »Nummer«"), true);
+    LoadRecords(240);
+    ASSERT_TRUE(PrintRecords());
+    const QString held = Keep(QStringLiteral("held.pdf"));
+    QFile::remove(Printing::LastPdfFile());
+    Printing::SetPdfHeldNewBytes(0);
+    ASSERT_TRUE(PrintRecords());
+    // (The file's date, packed, may take a byte more or less.)
+    EXPECT_NEAR(double(QFileInfo(Printing::LastPdfFile()).size()), double(QFileInfo(held).size()), 16);
+    EXPECT_EQ(TestSupport::ToolOutput("pdftotext", {Printing::LastPdfFile(), "-"}),
+              TestSupport::ToolOutput("pdftotext", {held, "-"}));
+    QFile::remove(Printing::LastPdfFile());
+    const QString lastBefore = Printing::LastPdfFile();
+
+    // From the pass on, no file of the process may grow beyond a byte; the signal of such a
+    // write is ignored, the write fails.
+    class TFullOnceFinishing : public TPrintJobHost {
+    public:
+        void ShowStatus(const QString& text) override
+        {
+            if (text != FinishingStatus() || Full)
+                return;
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 1;
+            Full = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        }
+        bool Full = false;
+    } host;
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    const auto restore = qScopeGuard([&] {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, signal);
+    });
+    QString message;
+    try {
+        PrintRecords(&host);
+        ADD_FAILURE() << "the job reported no failure";
+    } catch (const EPrinter& e) {
+        message = e.Message();
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_TRUE(host.Full) << "the pass began";
+    EXPECT_TRUE(message.contains(QStringLiteral("PDF-Datei"))
+                && message.contains(QStringLiteral("kann nicht geschrieben werden")))
+        << message.toStdString();
+    EXPECT_TRUE(QDir(Dir.path())
+                    .entryList({QStringLiteral("*.pdf*"), QStringLiteral(".Tafelwerk*")}, QDir::Files | QDir::Hidden)
+                    .isEmpty())
+        << QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+    EXPECT_TRUE(QDir(Temporary.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(Printing::LastPdfFile(), lastBefore);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // click, the selection display and the position labels follow, the inspector stays docked.
 #include "editor/window/FrmMain.h"
 
+#include "NoPrinterPage.h"
 #include "TestSupport.h"
 #include "document/EtikettenInfos.h"
 #include "document/FeldBasis.h"
@@ -41,12 +42,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct TNoPrinterPage {
-    TNoPrinterPage() : FOld(PreviewPrinterPageProc) { PreviewPrinterPageProc = nullptr; }
-    ~TNoPrinterPage() { PreviewPrinterPageProc = FOld; }
-    bool (*FOld)(TPrinterPageInfo&);
-};
 
 class WindowEditing : public ::testing::Test {
 protected:

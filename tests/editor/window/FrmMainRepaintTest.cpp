@@ -10,6 +10,7 @@
 
 #include "CountingArea.h"
 #include "FuzzSeedFields.h"
+#include "NoPrinterPage.h"
 #include "TestSupport.h"
 #include "document/EtikettenInfos.h"
 #include "document/EtikettenPool.h"
@@ -40,12 +41,6 @@
 #include <functional>
 
 namespace {
-
-struct TNoPrinterPage {
-    TNoPrinterPage() : FOld(PreviewPrinterPageProc) { PreviewPrinterPageProc = nullptr; }
-    ~TNoPrinterPage() { PreviewPrinterPageProc = FOld; }
-    bool (*FOld)(TPrinterPageInfo&);
-};
 
 
 class WindowRepaint : public ::testing::Test {

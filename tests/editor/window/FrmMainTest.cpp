@@ -2,6 +2,7 @@
 // is edited, and the label it paints.
 #include "editor/window/FrmMain.h"
 
+#include "NoPrinterPage.h"
 #include "TestSupport.h"
 #include "controls/ZoomTrackBar.h"
 #include "editor/view/LayoutWindow.h"
@@ -18,13 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// No printer page: the user page alone decides.
-struct TNoPrinterPage {
-    TNoPrinterPage() : FOld(PreviewPrinterPageProc) { PreviewPrinterPageProc = nullptr; }
-    ~TNoPrinterPage() { PreviewPrinterPageProc = FOld; }
-    bool (*FOld)(TPrinterPageInfo&);
-};
 
 struct MainWindow : ::testing::Test {
     MainWindow()
