@@ -137,6 +137,18 @@ bool TShownWorld::MeetsTurned(const TGPRectF& rect, const TGPPointF& centre, flo
     return Touch(turned, shown) && Touch(r, shownTurned);
 }
 
+namespace {
+
+// The longest miter the stroker keeps, in half widths: a miter join up to the limit times the
+// width, a clipped one up to the limit times half the width (the limit taken as at least 1).
+double MiterKept(TLineJoin join, double miterLimit)
+{
+    const double limit = std::isfinite(miterLimit) ? std::max(1.0, miterLimit) : 1.0;
+    return join == TLineJoin::Miter ? 2 * limit : limit;
+}
+
+} // namespace
+
 float PenReach(const TGPPen* pen)
 {
     if (!pen)
@@ -145,7 +157,10 @@ float PenReach(const TGPPen* pen)
     if (!(width > 0) || !std::isfinite(width))
         return 0;
     const double half = pen->GetAlignment() == TPenAlignment::Inset ? width : width / 2.0;
+    // The farthest join: a miter join's cut off at a turn back, a clipped miter's longest kept.
     double factor = JoinReach(pen->GetLineJoin(), pen->GetMiterLimit(), M_PI);
+    if (pen->GetLineJoin() == TLineJoin::MiterClipped)
+        factor = MiterKept(TLineJoin::MiterClipped, pen->GetMiterLimit());
     if (pen->GetStartCap() == TLineCap::Square || pen->GetEndCap() == TLineCap::Square)
         factor = std::max(factor, M_SQRT2);
     return float(half * factor);
@@ -155,8 +170,7 @@ double JoinReach(TLineJoin join, double miterLimit, double turn)
 {
     if (join != TLineJoin::Miter && join != TLineJoin::MiterClipped)
         return 1;
-    // The stroker keeps a miter up to the limit times the width: twice the limit in half widths.
-    const double limit = 2 * (std::isfinite(miterLimit) ? std::max(1.0, miterLimit) : 1.0);
+    const double limit = MiterKept(join, miterLimit);
     const double half = std::cos(std::clamp(turn, 0.0, M_PI) / 2);
     if (half * limit > 1)
         return std::max(1.0, 1 / half);
@@ -256,7 +270,7 @@ double JoinFarthest(const QPointF& v, const QPointF& in, const QPointF& out, dou
     if (join == TLineJoin::Bevel)
         return farthest;
     const double turn = std::acos(std::clamp(QPointF::dotProduct(d1, d2), -1.0, 1.0));
-    const double limit = 2 * (std::isfinite(miterLimit) ? std::max(1.0, miterLimit) : 1.0);
+    const double limit = MiterKept(join, miterLimit);
     const double half = std::cos(turn / 2);
     if (half * limit > 1) {
         const QPointF tip = v + outward * (h / half);

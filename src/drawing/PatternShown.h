@@ -49,16 +49,17 @@ private:
 bool ShownGridArea(const TGPGraphics& graphics, float reach, TGridArea& area);
 
 // How far the stroke of a pen reaches beyond its path at most, in world units, whatever the path:
-// half its width (all of it for an inset pen) times the farthest its joins reach (JoinReach of a
-// corner that turns back) and its square caps (the square root of 2). 0 without a pen; a pen of
+// half its width (all of it for an inset pen) times the farthest its joins reach at any corner
+// (see JoinReach) and its square caps (the square root of 2). 0 without a pen; a pen of
 // width 0 draws one device pixel, which the shown area's margin holds.
 float PenReach(const TGPPen* pen);
 
 // How far a join reaches from its corner, in half pen widths, at a corner that turns the path by
-// turn radians (0 straight on, pi back), as the stroker draws it: a miter of 1 / cos(turn / 2)
-// while that is at most twice the miter limit (the limit taken as at least 1); beyond, a miter
-// join is cut off twice the limit along both edges (its corners reach the square root of
-// 1 + 4 limit^2) and a clipped miter gives way to a bevel (1). Round and bevel joins reach 1.
+// turn radians (0 straight on, pi back), as the stroker draws it (the limit taken as at least 1):
+// a miter join's miter of 1 / cos(turn / 2) while that is at most twice the limit, beyond it cut
+// off twice the limit along both edges (its corners reach the square root of 1 + 4 limit^2); a
+// clipped miter's miter while it is at most the limit, beyond it a bevel (1). Round and bevel
+// joins reach 1.
 double JoinReach(TLineJoin join, double miterLimit, double turn);
 
 // How far the stroke of path by pen reaches from the origin (world units), corner by corner: the

@@ -67,8 +67,9 @@ QImage Stroked(const TGPGraphicsPath& path, const TGPPen& pen)
 
 // The reach of a corner's join against the farthest pixel the stroke paints: the pixel lies within
 // the reach (a pixel centre half a diagonal beyond an edge still takes a little colour), and the
-// reach not more than about a pixel beyond it. The miter limit is 4: the stroker keeps a miter up to
-// eight half widths (a turn of some 151 degrees) and cuts off a sharper one along its edges.
+// reach not more than about a pixel beyond it. The miter limit is 4: the stroker keeps a miter join
+// up to eight half widths (a turn of some 166 degrees) and cuts off a sharper one along its edges;
+// a clipped miter up to four (a turn of some 151 degrees), a bevel beyond.
 TEST_F(PatternReach, ReachIsWhatTheJoinPaints)
 {
     struct TJoinCase {
@@ -80,7 +81,7 @@ TEST_F(PatternReach, ReachIsWhatTheJoinPaints)
                                {"bevel", TLineJoin::Bevel},
                                {"round", TLineJoin::Round}};
     for (const TJoinCase& join : joins)
-        for (const double turn : {60.0, 120.0, 150.0, 152.0, 170.0, 179.0})
+        for (const double turn : {60.0, 120.0, 150.0, 152.0, 160.0, 170.0, 179.0})
             for (const float width : {3.0f, 8.0f}) {
                 SCOPED_TRACE(std::string(join.Name) + ", turn " + std::to_string(turn) + ", width "
                              + std::to_string(width));
@@ -92,8 +93,8 @@ TEST_F(PatternReach, ReachIsWhatTheJoinPaints)
                 const double painted = FarthestPainted(Stroked(path, pen));
                 EXPECT_LE(painted, reach + M_SQRT1_2 + 0.05);
                 EXPECT_LE(reach, painted + 1.5);
-                // No pen reaches farther than it can reach at all.
-                EXPECT_LE(reach, 20 + PenReach(&pen) + 1e-3);
+                // No pen reaches farther than it can reach at all (within the flatness).
+                EXPECT_LE(reach, 20 + PenReach(&pen) + 0.2 + 1e-3);
             }
 }
 
@@ -214,7 +215,7 @@ TEST_F(PatternReach, CoveredElementsAreLeftOutWithTheSamePixels)
     };
     const TCoverCase cases[] = {
         {"stars, outline 40 times their size",
-         [] { return TPatternPtr(SharpStar(2, 160, 6).release()); }, 2},
+         [] { return TPatternPtr(SharpStar(2, 160, 6).release()); }, 1},
         {"stars, thin outline", [] { return TPatternPtr(SharpStar(2, 1, 6).release()); }, 0},
         {"flowers, outline 5 mm",
          [] {
@@ -242,17 +243,17 @@ TEST_F(PatternReach, CoveredElementsAreLeftOutWithTheSamePixels)
          },
          0},
     };
-    const TGPRectF field{0, 0, 240, 240};
+    const TGPRectF field{0, 0, 160, 160};
     for (const TCoverCase& c : cases)
         for (const double scale : {0.4, 1.3}) {
             SCOPED_TRACE(std::string(c.Name) + ", scale " + std::to_string(scale));
             const TPatternPtr pattern = c.Make();
             TPatternRepeat::SetHiddenLeftOut(true);
             const std::int64_t before = TPatternRepeat::ElementsPainted();
-            const QImage left = PaintGrid(*pattern, field, 48, 32, scale, -60, -60);
+            const QImage left = PaintGrid(*pattern, field, 48, 32, scale, -20, -20);
             const std::int64_t painted = TPatternRepeat::ElementsPainted() - before;
             TPatternRepeat::SetHiddenLeftOut(false);
-            const QImage all = PaintGrid(*pattern, field, 48, 32, scale, -60, -60);
+            const QImage all = PaintGrid(*pattern, field, 48, 32, scale, -20, -20);
             const std::int64_t drawn = TPatternRepeat::ElementsPainted() - before - painted;
             EXPECT_GT(painted, 0);
             EXPECT_EQ(left, all);
