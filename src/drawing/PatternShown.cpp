@@ -156,14 +156,8 @@ float PenReach(const TGPPen* pen)
     const float width = pen->GetWidth();
     if (!(width > 0) || !std::isfinite(width))
         return 0;
-    const double half = pen->GetAlignment() == TPenAlignment::Inset ? width : width / 2.0;
-    // The farthest join: a miter join's cut off at a turn back, a clipped miter's longest kept.
-    double factor = JoinReach(pen->GetLineJoin(), pen->GetMiterLimit(), M_PI);
-    if (pen->GetLineJoin() == TLineJoin::MiterClipped)
-        factor = MiterKept(TLineJoin::MiterClipped, pen->GetMiterLimit());
-    if (pen->GetStartCap() == TLineCap::Square || pen->GetEndCap() == TLineCap::Square)
-        factor = std::max(factor, M_SQRT2);
-    return float(half * factor);
+    const float limit = std::max(pen->GetMiterLimit(), 2.0f);
+    return width / 2 * (std::isfinite(limit) ? limit : 2.0f);
 }
 
 double JoinReach(TLineJoin join, double miterLimit, double turn)

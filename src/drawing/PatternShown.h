@@ -48,10 +48,11 @@ private:
 // and grown by reach. False (area left as it is) when what shows cannot be told.
 bool ShownGridArea(const TGPGraphics& graphics, float reach, TGridArea& area);
 
-// How far the stroke of a pen reaches beyond its path at most, in world units, whatever the path:
-// half its width (all of it for an inset pen) times the farthest its joins reach at any corner
-// (see JoinReach) and its square caps (the square root of 2). 0 without a pen; a pen of
-// width 0 draws one device pixel, which the shown area's margin holds.
+// How far the stroke of a pen reaches beyond its path, in world units: half its width times the
+// larger of its miter limit and 2 (square caps reach the square root of 2, miters at most the
+// limit). 0 without a pen; a pen of width 0 draws one device pixel, which the shown area's margin
+// holds. (A miter join's miter cut off at a corner that turns back reaches farther: see
+// JoinReach; StrokeReach follows the corners a path has.)
 float PenReach(const TGPPen* pen);
 
 // How far a join reaches from its corner, in half pen widths, at a corner that turns the path by

@@ -93,8 +93,12 @@ TEST_F(PatternReach, ReachIsWhatTheJoinPaints)
                 const double painted = FarthestPainted(Stroked(path, pen));
                 EXPECT_LE(painted, reach + M_SQRT1_2 + 0.05);
                 EXPECT_LE(reach, painted + 1.5);
-                // No pen reaches farther than it can reach at all (within the flatness).
-                EXPECT_LE(reach, 20 + PenReach(&pen) + 0.2 + 1e-3);
+                // No corner reaches farther than its join can (within the flatness): a miter join
+                // cut off at twice the limit along its edges, a clipped miter at the limit.
+                const double most = join.Join == TLineJoin::Miter ? std::sqrt(1 + 8 * 8)
+                    : join.Join == TLineJoin::MiterClipped        ? 4
+                                                                  : 1;
+                EXPECT_LE(reach, 20 + width / 2 * most + 0.2 + 1e-3);
             }
 }
 
