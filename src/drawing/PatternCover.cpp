@@ -252,7 +252,10 @@ std::unique_ptr<TGridCover> TPatternRepeat::HiddenElements(const TGPGraphics& gr
     std::vector<TGPPointF> centres;
     centres.reserve(std::size_t(count));
     walk.Walk(
-        area, [](std::int64_t) {}, [&](float x, float y) { centres.push_back(TGPPointF{x, y}); });
+        area, [](std::int64_t) {},
+        [&](float x, float y) {
+            centres.push_back(TGPPointF{x, y});
+        });
     auto hidden = std::make_unique<TGridCover>(centres, reach, cover, shown.Area(), pixel, shaped ? &shape : nullptr);
     if (hidden->HiddenCount() == 0)
         return nullptr;

@@ -30,8 +30,8 @@ public:
     // covering the disc of radius cover about it (and, given a shape, reaching no farther than
     // its Reach as well); shown the part of the world that shows (with its
     // smooth edges' margin), pixel a device pixel in world units.
-    TGridCover(const std::vector<TGPPointF>& centres, double reach, double cover, const TGPRectF& shown,
-               double pixel, const TElementShape* shape = nullptr);
+    TGridCover(const std::vector<TGPPointF>& centres, double reach, double cover, const TGPRectF& shown, double pixel,
+               const TElementShape* shape = nullptr);
     // Whether the element of the index (in drawing order) is hidden by later ones.
     bool Hidden(std::size_t index) const { return index < FHidden.size() && FHidden[index]; }
     // How many elements are hidden.

@@ -229,8 +229,8 @@ QPointF Unit(const QPointF& d)
 // from unit a to unit b (the shorter way, through their bisector).
 double ArcFarthest(const QPointF& p, const QPointF& a, const QPointF& b, double h)
 {
-    double farthest = std::max(std::hypot(p.x() + h * a.x(), p.y() + h * a.y()),
-                               std::hypot(p.x() + h * b.x(), p.y() + h * b.y()));
+    double farthest =
+        std::max(std::hypot(p.x() + h * a.x(), p.y() + h * a.y()), std::hypot(p.x() + h * b.x(), p.y() + h * b.y()));
     const QPointF r = Unit(p), mid = Unit(a + b);
     // Straight away from the origin lies within the arc: |p| + h.
     if (r.isNull() || (!mid.isNull() && QPointF::dotProduct(r, mid) >= QPointF::dotProduct(a, mid)))
@@ -292,9 +292,7 @@ double CapFarthest(const QPointF& end, const QPointF& out, double h, TLineCap ca
         for (const QPointF& q : {end + h * n + h * d, end - h * n + h * d})
             farthest = std::max(farthest, std::hypot(q.x(), q.y()));
         break;
-    case TLineCap::Round:
-        farthest = std::max({farthest, ArcFarthest(end, n, d, h), ArcFarthest(end, d, -n, h)});
-        break;
+    case TLineCap::Round: farthest = std::max({farthest, ArcFarthest(end, n, d, h), ArcFarthest(end, d, -n, h)}); break;
     case TLineCap::Triangle: {
         const QPointF tip = end + h * d;
         farthest = std::max(farthest, std::hypot(tip.x(), tip.y()));

@@ -218,8 +218,7 @@ TEST_F(PatternReach, CoveredElementsAreLeftOutWithTheSamePixels)
         int Fewer; // so many times fewer elements painted through the window (0: as many)
     };
     const TCoverCase cases[] = {
-        {"stars, outline 40 times their size",
-         [] { return TPatternPtr(SharpStar(2, 160, 6).release()); }, 1},
+        {"stars, outline 40 times their size", [] { return TPatternPtr(SharpStar(2, 160, 6).release()); }, 1},
         {"stars, thin outline", [] { return TPatternPtr(SharpStar(2, 1, 6).release()); }, 0},
         {"flowers, outline 5 mm",
          [] {
