@@ -188,12 +188,17 @@ double StrokeCover(const TGPGraphicsPath& path, const TGPPen& pen, double flatne
 }
 
 namespace {
-std::atomic<bool> HiddenLeftOut{true};
+std::atomic<bool> LeaveOutHidden{true};
 }
 
 void TPatternRepeat::SetHiddenLeftOut(bool enabled)
 {
-    HiddenLeftOut = enabled;
+    LeaveOutHidden = enabled;
+}
+
+bool TPatternRepeat::HiddenLeftOut()
+{
+    return LeaveOutHidden;
 }
 
 std::unique_ptr<TGridCover> TPatternRepeat::HiddenElements(const TGPGraphics& graphics, const TGridWalk& walk,
@@ -202,7 +207,7 @@ std::unique_ptr<TGridCover> TPatternRepeat::HiddenElements(const TGPGraphics& gr
     const TShownWorld shown(graphics);
     const QTransform w2d = graphics.WorldToDevice();
     const double scale = std::sqrt(std::abs(w2d.determinant()));
-    if (!HiddenLeftOut || !shown.Known() || !(scale > 0) || !std::isfinite(scale) || area.Empty())
+    if (!LeaveOutHidden || !shown.Known() || !(scale > 0) || !std::isfinite(scale) || area.Empty())
         return nullptr;
     const double pixel = 1 / scale;
     const double flatness = TGPGraphics::StrokeFlatnessPixels / scale;

@@ -106,6 +106,13 @@ void TPatternRepeat::DrawElements(TGPGraphics& graphics, const TGridWalk& walk)
             return false;
         return !graphics.ClipLeavesOut(TGPRectF{reach.X + p.X, reach.Y + p.Y, reach.Width, reach.Height}, ClipMargin);
     };
+    // Where an element's fills cannot reach what shows, its outlines alone are drawn.
+    TGridArea filled;
+    const bool fillsKnown = HiddenLeftOut() && ShownGridArea(graphics, OutlineReach().Width / 2, filled);
+    const auto onlyOutlines = [&](const TGPPointF& p) {
+        double x0 = 0, x1 = 0;
+        return fillsKnown && !(filled.Span(p.Y, x0, x1) && p.X >= x0 && p.X <= x1);
+    };
     TElementStamps stamps(graphics, *this, reach, takes);
     stamps.Plan(walk, area, shows);
     visit = 0;
@@ -122,6 +129,12 @@ void TPatternRepeat::DrawElements(TGPGraphics& graphics, const TGridWalk& walk)
             skipped = 0;
         }
         ++FPainted;
+        if (onlyOutlines(p)) {
+            stamps.Flush();
+            skip(1);
+            DrawElementStrokes(graphics, path, p);
+            return;
+        }
         if (stamps.Lay(p))
             return;
         stamps.Flush();

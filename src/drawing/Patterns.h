@@ -103,6 +103,9 @@ public:
     virtual void AddElementPath(const TGPPointF& centre, TGPGraphicsPath& path) = 0;
     // Fills and outlines one element; path is scratch space.
     virtual void DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) = 0;
+    // Only the outlines of one element, as DrawElement strokes them, for an element whose fills
+    // cannot reach what the graphics shows (the fills' colours are not taken); path is scratch.
+    virtual void DrawElementStrokes(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) = 0;
     // The cell of one element, at the origin.
     virtual TGPRectF GetElementSize() const = 0;
 
@@ -143,8 +146,10 @@ public:
     bool PaintsAsPixels(const TGPGraphics& graphics, const TGridWalk& walk);
     // For tests: vector pages get every element as vectors (off) or as the budget says (on).
     static void SetPixelsOnVectorPages(bool enabled);
-    // For tests: elements that later ones cover where they show are left out (on) or drawn (off).
+    // For tests: elements that later ones cover where they show, and the fills of elements that
+    // only their outlines bring into view, are left out (on) or drawn (off).
     static void SetHiddenLeftOut(bool enabled);
+    static bool HiddenLeftOut();
     // The elements painted since the program started (drawn, stamped, given to a second fill's
     // area, or painted as the average of elements finer than the device's pixels), for tests and
     // benchmarks that must see a grid painted.
@@ -232,6 +237,7 @@ public:
     void WriteToWriter(TWriter& writer) const override;
     void AddElementPath(const TGPPointF& centre, TGPGraphicsPath& path) override;
     void DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
+    void DrawElementStrokes(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
     TGPRectF GetElementSize() const override;
     void ElementColours(std::vector<TColourTake>& takes) const override;
     bool MovesUnchanged() const override;
@@ -270,6 +276,7 @@ public:
     void WriteToWriter(TWriter& writer) const override;
     void AddElementPath(const TGPPointF& centre, TGPGraphicsPath& path) override;
     void DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
+    void DrawElementStrokes(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
     TGPRectF GetElementSize() const override;
     void ElementColours(std::vector<TColourTake>& takes) const override;
     bool MovesUnchanged() const override;
@@ -323,6 +330,7 @@ public:
     void WriteToWriter(TWriter& writer) const override;
     void AddElementPath(const TGPPointF& centre, TGPGraphicsPath& path) override;
     void DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
+    void DrawElementStrokes(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
     TGPRectF GetElementSize() const override;
     void ElementColours(std::vector<TColourTake>& takes) const override;
     bool MovesUnchanged() const override;

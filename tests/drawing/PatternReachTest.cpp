@@ -209,7 +209,8 @@ TEST_F(PatternReach, TheFarthestMiterPixelShowsThroughATinyWindow)
 }
 
 // A wide outline through a small window: the elements later ones cover wherever they show are
-// left out, and the picture is the very same.
+// left out, those that only their outlines bring into view are only stroked, and the picture is
+// the very same.
 TEST_F(PatternReach, CoveredElementsAreLeftOutWithTheSamePixels)
 {
     struct TCoverCase {
