@@ -47,13 +47,19 @@ void TPatternRepeat::Draw(TGPGraphics& graphics, const TGPRectF& rect)
 
 namespace {
 std::atomic<bool> PixelsOnVectorPages{true};
-}
+std::atomic<std::int64_t> OneByOne{0};
+} // namespace
 
 std::atomic<std::int64_t> TPatternRepeat::FPainted{0};
 
 std::int64_t TPatternRepeat::ElementsPainted()
 {
     return FPainted;
+}
+
+std::int64_t TPatternRepeat::ElementsDrawnOneByOne()
+{
+    return OneByOne;
 }
 
 void TPatternRepeat::SetPixelsOnVectorPages(bool enabled)
@@ -138,6 +144,7 @@ void TPatternRepeat::DrawElements(TGPGraphics& graphics, const TGridWalk& walk)
         if (stamps.Lay(p))
             return;
         stamps.Flush();
+        ++OneByOne;
         DrawElement(graphics, path, p);
     });
     stamps.Flush();

@@ -1,6 +1,7 @@
 #include "drawing/PatternStamps.h"
 
 #include "drawing/PaintValues.h"
+#include "drawing/PatternColourMark.h"
 #include "drawing/PatternFills.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GpPictureMemory.h"
@@ -8,11 +9,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
+#include <QRgba64>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <unordered_set>
 
@@ -86,13 +87,38 @@ bool ConvexSpans(const QPainterPath& pixels, const QRectF& rows, int& first, std
     return true;
 }
 
-// The fraction of a pixel position v in steps of 1/TElementStamps::Phases; base gets the whole
+// The bucket of the fraction of a pixel position v among phases equal ones; base gets the whole
 // pixel it counts from.
-int PhaseOf(double v, double& base)
+int PhaseOf(double v, int phases, double& base)
 {
-    const double q = std::round(v * TElementStamps::Phases);
-    base = std::floor(q / TElementStamps::Phases);
-    return int(q - base * TElementStamps::Phases);
+    base = std::floor(v);
+    return std::clamp(int(std::floor((v - base) * phases)), 0, phases - 1);
+}
+
+// The largest difference of a channel (in levels of 255) between two pictures of 16 bits a
+// channel.
+int LargestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* ra = reinterpret_cast<const std::uint16_t*>(a.constScanLine(y));
+        const auto* rb = reinterpret_cast<const std::uint16_t*>(b.constScanLine(y));
+        for (int x = 0; x < 4 * a.width(); ++x)
+            largest = std::max(largest, std::abs(int(ra[x]) - int(rb[x])));
+    }
+    return (largest * 255 + 32767) / 65535;
+}
+
+// The part of the picture of 16 bits a channel into the picture of 8 from its corner on, each
+// channel rounded.
+void ToDevicePrecision(const QImage& from, const QRect& part, QImage& to)
+{
+    for (int y = 0; y < part.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgba64*>(from.constScanLine(part.top() + y)) + part.left();
+        auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
+        for (int x = 0; x < part.width(); ++x)
+            out[x] = in[x].toArgb32();
+    }
 }
 
 // The binary order of magnitude of v with its sign: values of one order round alike.
@@ -146,18 +172,23 @@ TElementStamps::TElementStamps(TGPGraphics& graphics, TPatternRepeat& grid, cons
     // the element has on the device, onto pixels moved by whole pixels.
     FDeviceToPixels = back * FWorldToPixels;
     FDevicePixels = FDeviceToPixels.mapRect(graphics.DeviceBounds());
-    // A grid turned on the device other than by quarter turns never repeats on its pixels.
+    // A gradient over less than a pixel follows each element's own rounding: stamped only where
+    // the buckets are coarse (Plan), which moves the element farther than that rounding does.
+    const double perUnit = std::min(std::hypot(FWorldToPixels.m11(), FWorldToPixels.m12()),
+                                    std::hypot(FWorldToPixels.m21(), FWorldToPixels.m22()));
+    FFineGradient = !(double(grid.FinestGradient()) * perUnit >= MinGradientPixels);
+    // A gradient repeats beyond the box it is laid over: a pixel whose centre an element's move
+    // takes across that box's edge changes its colour wholly. Coarse buckets only where the
+    // element has no gradient, or one box that the stamps' keys follow on a grid upright on the
+    // device (turned, the gradient's own rounding moves that edge by more).
     const QTransform& m = FWorldToPixels;
     const double size = std::abs(m.m11()) + std::abs(m.m12()) + std::abs(m.m21()) + std::abs(m.m22());
     const double tiny = size * 1e-9;
-    if (!((std::abs(m.m12()) <= tiny && std::abs(m.m21()) <= tiny)
-          || (std::abs(m.m11()) <= tiny && std::abs(m.m22()) <= tiny)))
-        return;
-    // A gradient over less than a pixel is drawn at each element's own rounding.
-    const double perUnit = std::min(std::hypot(FWorldToPixels.m11(), FWorldToPixels.m12()),
-                                    std::hypot(FWorldToPixels.m21(), FWorldToPixels.m22()));
-    if (!(double(grid.FinestGradient()) * perUnit >= MinGradientPixels))
-        return;
+    const bool upright = (std::abs(m.m12()) <= tiny && std::abs(m.m21()) <= tiny)
+        || (std::abs(m.m11()) <= tiny && std::abs(m.m22()) <= tiny);
+    TGPRectF box;
+    FHasBox = grid.GradientBox(box);
+    FCoarse = !std::isfinite(grid.FinestGradient()) || (FHasBox && upright && !FFineGradient);
     // Half the element's extent in pixels: the reach's corners through the pixel map's turn and
     // scale.
     const QTransform linear(FWorldToPixels.m11(), FWorldToPixels.m12(), FWorldToPixels.m21(), FWorldToPixels.m22(), 0,
@@ -168,6 +199,12 @@ TElementStamps::TElementStamps(TGPGraphics& graphics, TPatternRepeat& grid, cons
         {std::abs(extent.left()), std::abs(extent.right()), std::abs(extent.top()), std::abs(extent.bottom())});
     if (!std::isfinite(half) || 2 * half + 2 > MaxSide)
         return;
+    if (FHasBox) {
+        FBoxCorners[0] = linear.map(QPointF(box.X, box.Y));
+        FBoxCorners[1] = linear.map(QPointF(box.X + box.Width, box.Y));
+        FBoxCorners[2] = linear.map(QPointF(box.X + box.Width, box.Y + box.Height));
+        FBoxCorners[3] = linear.map(QPointF(box.X, box.Y + box.Height));
+    }
     FHalf = QPointF(std::max(std::abs(extent.left()), std::abs(extent.right())),
                     std::max(std::abs(extent.top()), std::abs(extent.bottom())));
     // Two pixels round the reach: smooth edges, and the phase that moves the centre.
@@ -195,6 +232,12 @@ TElementStamps::TElementStamps(TGPGraphics& graphics, TPatternRepeat& grid, cons
     FScratch.setDotsPerMeterX(int(std::lround(graphics.GetDpiX() / 0.0254)));
     FScratch.setDotsPerMeterY(int(std::lround(graphics.GetDpiY() / 0.0254)));
     FScratch.fill(0);
+    // Laid at the device's eight bits a channel, rounded once.
+    FLaid = QImage(FSide, FSide, QImage::Format_ARGB32_Premultiplied);
+    if (FLaid.isNull())
+        return;
+    FLaid.setDotsPerMeterX(FScratch.dotsPerMeterX());
+    FLaid.setDotsPerMeterY(FScratch.dotsPerMeterY());
     FPainter = std::make_unique<QPainter>(&FScratch);
     FSmoothing = smoothing;
     FInterpolation = graphics.GetInterpolationMode();
@@ -244,12 +287,47 @@ bool TElementStamps::InsideClip(const QRectF& box) const
     return true;
 }
 
+void TElementStamps::AddBoxCentres(const QPointF& p, const QPointF& base, std::vector<std::int32_t>& key) const
+{
+    QPointF q[4];
+    double top = std::numeric_limits<double>::infinity(), bottom = -top;
+    for (int i = 0; i < 4; ++i) {
+        q[i] = p - base + FBoxCorners[i];
+        top = std::min(top, q[i].y());
+        bottom = std::max(bottom, q[i].y());
+    }
+    const int first = int(std::ceil(top - 0.5)), last = int(std::floor(bottom - 0.5));
+    key.push_back(first);
+    key.push_back(last);
+    for (int row = first; row <= last && row - first <= FSide; ++row) {
+        const double y = row + 0.5;
+        double left = std::numeric_limits<double>::infinity(), right = -left;
+        for (int i = 0; i < 4; ++i) {
+            const QPointF a = q[i], b = q[(i + 1) % 4];
+            if (!(std::min(a.y(), b.y()) <= y && y <= std::max(a.y(), b.y())))
+                continue;
+            if (a.y() == b.y()) {
+                left = std::min({left, a.x(), b.x()});
+                right = std::max({right, a.x(), b.x()});
+                continue;
+            }
+            const double x = a.x() + (b.x() - a.x()) * ((y - a.y()) / (b.y() - a.y()));
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        key.push_back(int(std::ceil(left - 0.5)));
+        key.push_back(int(std::floor(right - 0.5)));
+    }
+}
+
 void TElementStamps::PositionKey(const TGPPointF& centre, QPointF& p, std::int64_t& across, std::int64_t& down) const
 {
     p = FWorldToPixels.map(QPointF(centre.X, centre.Y));
     double base = 0;
-    const std::int64_t ix = PhaseOf(p.x(), base), iy = PhaseOf(p.y(), base);
-    const auto orders = [](float from, float to) {
+    const std::int64_t ix = PhaseOf(p.x(), FPhases, base), iy = PhaseOf(p.y(), FPhases, base);
+    const auto orders = [&](float from, float to) {
+        if (FPhases < Phases)
+            return std::int64_t(0);
         return (std::int64_t(Magnitude(from)) + 1024) << 16 | (std::int64_t(Magnitude(to)) + 1024);
     };
     across = ix << 32 | orders(centre.X + FReach.X, centre.X + FReach.X + FReach.Width);
@@ -263,12 +341,26 @@ void TElementStamps::Plan(const TGridWalk& walk, const TGridArea& area,
         return;
     std::unordered_set<std::int64_t> across, down;
     double laid = 0;
+    bool chosen = false;
+    // With coarse buckets there are at most so many keys each way: enough elements to share them
+    // settle it.
+    double enough = std::numeric_limits<double>::infinity();
     walk.Walk(
         area, [](std::int64_t) {},
         [&](float x, float y) {
+            if (laid >= enough)
+                return;
             const TGPPointF c{x, y};
             if (!shows(c))
                 return;
+            if (!chosen) {
+                FPhases = FCoarse ? ChoosePhases(c) : Phases;
+                chosen = true;
+                if (FPhases < Phases)
+                    enough = double(FPhases) * FPhases * FColourStates * MinShare;
+                else if (FFineGradient)
+                    enough = -1;
+            }
             QPointF p;
             std::int64_t a = 0, d = 0;
             PositionKey(c, p, a, d);
@@ -276,7 +368,8 @@ void TElementStamps::Plan(const TGridWalk& walk, const TGridArea& area,
             down.insert(d);
             ++laid;
         });
-    if (double(across.size()) * double(down.size()) * FColourStates * MinShare > laid)
+    if ((FFineGradient && FPhases == Phases)
+        || double(across.size()) * double(down.size()) * FColourStates * MinShare > laid)
         FEnabled = false;
 }
 
@@ -293,18 +386,27 @@ bool TElementStamps::Lay(const TGPPointF& centre)
     const QRectF box(p - margin, p + margin);
     if (!FDevicePixels.contains(box) || !InsideClip(box))
         return false;
-    // The phase of the element's position: those of one phase (to rounding) share a stamp.
+    // The phase of the element's position: those of one bucket share a stamp, drawn with the
+    // element moved to the bucket's middle.
     double bx = 0, by = 0;
-    const int ix = PhaseOf(p.x(), bx), iy = PhaseOf(p.y(), by);
+    const int ix = PhaseOf(p.x(), FPhases, bx), iy = PhaseOf(p.y(), FPhases, by);
     FKey.clear();
     FKey.push_back(ix);
     FKey.push_back(iy);
     // The element's points are worked out in floats from its centre: they round alike for
     // elements whose extent lies in the same binary orders of magnitude, and differently
-    // elsewhere (by as much as a gradient over a pixel or its repetition turns on).
-    for (const float v : {centre.X + FReach.X, centre.X + FReach.X + FReach.Width, centre.Y + FReach.Y,
-                          centre.Y + FReach.Y + FReach.Height})
-        FKey.push_back(Magnitude(v));
+    // elsewhere (by as much as a gradient over a pixel or its repetition turns on). Coarse
+    // buckets move an element farther than that rounding does.
+    if (FPhases == Phases)
+        for (const float v : {centre.X + FReach.X, centre.X + FReach.X + FReach.Width, centre.Y + FReach.Y,
+                              centre.Y + FReach.Y + FReach.Height})
+            FKey.push_back(Magnitude(v));
+    // Elements of one bucket whose gradient boxes hold other pixel centres show other colours
+    // there (the gradient's repetition): they share no stamp.
+    const std::size_t boxAt = FKey.size();
+    const bool boxed = FHasBox && FPhases < Phases;
+    if (boxed)
+        AddBoxCentres(p, QPointF(bx, by), FKey);
     if (FRandom) {
         QRandomGenerator random = SharedRandom();
         for (const TPatternRepeat::TColourTake& take : FTakes)
@@ -314,23 +416,24 @@ bool TElementStamps::Lay(const TGPPointF& centre)
             if (take.Shows)
                 take.Fill->PeekIndices(take.Count, SharedRandom(), true, FKey);
     }
-    // A phase that rounding put beside its bucket finds its stamp in the next one.
-    auto found = FCache.find(FKey);
-    for (int d = 0; d < 8 && found == FCache.end(); ++d) {
-        static constexpr int Beside[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-        FKey[0] = ix + Beside[d][0];
-        FKey[1] = iy + Beside[d][1];
-        found = FCache.find(FKey);
-    }
-    FKey[0] = ix;
-    FKey[1] = iy;
+    const auto found = FCache.find(FKey);
     const TStamp* stamp;
     if (found != FCache.end()) {
         stamp = &found->second;
         TakeColours();
     } else {
-        // Drawn at the element's own position: those of its phase lie within rounding of it.
-        stamp = Make(centre, QPoint(int(bx) - FAnchor, int(by) - FAnchor), std::move(FKey));
+        // Drawn at the bucket's middle, or where that holds other pixel centres in the gradient's
+        // box, at the element's own place.
+        const QPointF middle(bx + (ix + 0.5) / FPhases, by + (iy + 0.5) / FPhases);
+        QPointF shift = middle - p;
+        if (boxed) {
+            std::vector<std::int32_t> there;
+            AddBoxCentres(middle, QPointF(bx, by), there);
+            if (boxAt + there.size() > FKey.size()
+                || !std::equal(there.begin(), there.end(), FKey.begin() + std::ptrdiff_t(boxAt)))
+                shift = QPointF(0, 0);
+        }
+        stamp = Make(centre, QPoint(int(bx) - FAnchor, int(by) - FAnchor), std::move(FKey), shift);
         FKey = std::vector<std::int32_t>();
         ++FMadeHere;
     }
@@ -354,28 +457,73 @@ void TElementStamps::TakeColours()
         take.Fill->SkipIndices(take.Count);
 }
 
-const TElementStamps::TStamp* TElementStamps::Make(const TGPPointF& centre, const QPoint& corner,
-                                                   std::vector<std::int32_t>&& key)
+void TElementStamps::DrawOnScratch(const TGPPointF& centre, const QPoint& corner, const QPointF& shift)
 {
     // The element drawn by its own drawing in the device's coordinates, onto the scratch picture
-    // as the device's pixels from corner on: the same pixels, moved by whole pixels.
+    // as the device's pixels from corner on: the same pixels, moved by whole pixels and shift.
     FPainter->save();
     FPainter->resetTransform();
     FPainter->setCompositionMode(QPainter::CompositionMode_Source);
     FPainter->fillRect(FScratch.rect(), Qt::transparent);
     FPainter->restore();
-    {
-        TGPGraphics stamp(FPainter.get(), FDeviceToPixels * QTransform::fromTranslate(-corner.x(), -corner.y()));
-        stamp.SetPageUnit(TUnit::Pixel);
-        stamp.SetPageScale(1);
-        const TGPMatrix world(FWorldToDevice);
-        stamp.SetTransform(&world);
-        stamp.SetSmoothingMode(FSmoothing);
-        stamp.SetInterpolationMode(FInterpolation);
-        stamp.SetPixelOffsetMode(FPixelOffset);
-        stamp.SetCompositingQuality(FQuality);
-        FGrid.DrawElement(stamp, *FPath, centre);
+    TGPGraphics stamp(FPainter.get(),
+                      FDeviceToPixels * QTransform::fromTranslate(shift.x() - corner.x(), shift.y() - corner.y()));
+    stamp.SetPageUnit(TUnit::Pixel);
+    stamp.SetPageScale(1);
+    const TGPMatrix world(FWorldToDevice);
+    stamp.SetTransform(&world);
+    stamp.SetSmoothingMode(FSmoothing);
+    stamp.SetInterpolationMode(FInterpolation);
+    stamp.SetPixelOffsetMode(FPixelOffset);
+    stamp.SetCompositingQuality(FQuality);
+    FGrid.DrawElement(stamp, *FPath, centre);
+}
+
+int TElementStamps::ChoosePhases(const TGPPointF& centre)
+{
+    // The element drawn at a few phases on the pixel, and moved by half a bucket from each; the
+    // colours the drawings take are given back.
+    const TColourMark mark(FGrid);
+    const QPointF at = FWorldToPixels.map(QPointF(centre.X, centre.Y));
+    const auto drawn = [&](const QPointF& phase) {
+        DrawOnScratch(centre, QPoint(0, 0), phase + QPointF(FAnchor, FAnchor) - at);
+        mark.Restore();
+        return FScratch.copy();
+    };
+    static constexpr double Bases[][2] = {{0.5, 0.5}, {0.13, 0.71}, {0.77, 0.29}};
+    for (const int phases : CoarsePhases) {
+        const double half = 0.5 / phases;
+        bool within = true;
+        for (const auto& base : Bases) {
+            const QPointF phase(base[0], base[1]);
+            const QImage middle = drawn(phase);
+            for (const QPointF move :
+                 {QPointF(half, half), QPointF(half, -half), QPointF(-half, half), QPointF(-half, -half)}) {
+                // Places whose gradient boxes hold other pixel centres share no stamp.
+                if (FHasBox) {
+                    std::vector<std::int32_t> here, there;
+                    AddBoxCentres(phase, QPointF(0, 0), here);
+                    AddBoxCentres(phase + move, QPointF(0, 0), there);
+                    if (here != there)
+                        continue;
+                }
+                const int diff = LargestDifference(middle, drawn(phase + move));
+                if (!(within = diff <= MaxLevels))
+                    break;
+            }
+            if (!within)
+                break;
+        }
+        if (within)
+            return phases;
     }
+    return Phases;
+}
+
+const TElementStamps::TStamp* TElementStamps::Make(const TGPPointF& centre, const QPoint& corner,
+                                                   std::vector<std::int32_t>&& key, const QPointF& shift)
+{
+    DrawOnScratch(centre, corner, shift);
     ++Made;
     // Kept as the pixels it touched.
     int left = FSide, right = -1, top = FSide, bottom = -1;
@@ -391,21 +539,19 @@ const TElementStamps::TStamp* TElementStamps::Make(const TGPPointF& centre, cons
     }
     TStamp stamp;
     if (right >= left) {
-        stamp.Picture = GpPictureMemory::NewPicture(right - left + 1, bottom - top + 1, FScratch.format());
+        stamp.Picture = GpPictureMemory::NewPicture(right - left + 1, bottom - top + 1, FLaid.format());
         if (stamp.Picture.isNull()) {
             // No memory for the stamp: the element goes on the device from the scratch picture
             // (after the stamps that wait), and the next one of its phase is stamped anew.
             Flush();
-            const QImage* scratch = &FScratch;
+            ToDevicePrecision(FScratch, FScratch.rect(), FLaid);
+            const QImage* scratch = &FLaid;
             FGraphics.DrawPixelImages(&scratch, &corner, 1);
             return nullptr;
         }
         stamp.Picture.setDotsPerMeterX(FScratch.dotsPerMeterX());
         stamp.Picture.setDotsPerMeterY(FScratch.dotsPerMeterY());
-        const int depth = FScratch.depth() / 8;
-        for (int y = top; y <= bottom; ++y)
-            std::memcpy(stamp.Picture.scanLine(y - top), FScratch.constScanLine(y) + std::size_t(left) * depth,
-                        std::size_t(right - left + 1) * depth);
+        ToDevicePrecision(FScratch, QRect(left, top, right - left + 1, bottom - top + 1), stamp.Picture);
         stamp.Offset = QPoint(left, top);
     }
     const std::size_t bytes = std::size_t(stamp.Picture.sizeInBytes()) + key.size() * 4 + 64;

@@ -6,14 +6,22 @@
 // onto a small transparent picture, and that picture is laid on the device at whole pixels for
 // every element of the same phase and colours.
 //
-// The phase is the position's fraction of a pixel to 1/Phases, so that elements share a stamp
-// only where the grid truly repeats on the device's pixels (a step of a simple ratio to the pixel);
-// 1/64 of a pixel, the precision the rasterisers snap points to, puts elements of different
-// positions together and moves their edges by several levels. Elements work out their points in
-// floats from their centres, which round alike only within one binary order of magnitude: the
-// orders of the element's extent are part of its stamp too. A grid
-// turned on the device (but by quarter turns) is drawn element by element; where positions do not
-// repeat otherwise (a scale of no simple ratio) stamps end after a while.
+// The phase is the position's fraction of a pixel, in one of Phases equal buckets each way. The
+// stamp of a bucket is the element drawn moved to the bucket's middle, so that an element laid as
+// a stamp lies up to half a bucket from where it would be drawn: its edges' pixels move by a few
+// levels, no other pixel at all. The buckets are as coarse as that allows (ChoosePhases: the first
+// of CoarsePhases whose moves of half a bucket change no pixel by more than MaxLevels of 255, the
+// element drawn at a few phases), where coarse buckets may serve at all: an element without a
+// gradient, upright or turned, or one whose gradient is laid over one box (TPatternRepeat::
+// GradientBox) on a grid upright on the device. A gradient repeats beyond its box, so that a pixel
+// whose centre a move takes across the box's edge changes its colour wholly: the pixel centres
+// the box holds about the element are part of its stamp, and a stamp is drawn at the element's own
+// place where its bucket's middle holds others. Elsewhere (a finer parting needed, other
+// gradients, turned gradients) the buckets are of 1/4096 of a pixel, so that elements share a
+// stamp only where the grid truly repeats on the device's pixels (a step of a simple ratio to the
+// pixel); there elements, which work out their points in floats from their centres and round
+// alike only within one binary order of magnitude, have the orders of their extent in their stamp
+// too. Where positions do not repeat stamps end after a while.
 //
 // Only where a stamp gives the picture drawing gives: a raster device with smooth edges, drawing
 // source over; fills laid on the element itself (TPatternRepeat::MovesUnchanged) and no gradient
@@ -25,8 +33,9 @@
 // flattening) gets no stamps.
 //
 // The stamps of one drawing are kept while it lasts, at most CacheBytes of them (beyond that they
-// are dropped and made again). Stamps are laid in the order of the elements: those waiting are
-// laid before anything else is drawn (Flush).
+// are dropped and made again), at the device's eight bits a channel (drawn at sixteen, rounded
+// once). Stamps are laid in the order of the elements: those waiting are laid before anything
+// else is drawn (Flush).
 #include "drawing/Patterns.h"
 
 #include <QImage>
@@ -70,6 +79,10 @@ public:
     void Flush();
 
     static constexpr int Phases = 4096;
+    // The coarser partings of a pixel tried first, and the most levels (of 255) a move within a
+    // bucket may change a pixel by.
+    static constexpr int CoarsePhases[] = {32, 64, 128};
+    static constexpr int MaxLevels = 12;
     static constexpr int MaxSide = 160;
     static constexpr std::size_t CacheBytes = std::size_t(128) << 20;
     // The most colour states of an element that are stamped (a random walk of many draws makes a
@@ -97,13 +110,24 @@ private:
         std::size_t operator()(const std::vector<std::int32_t>& key) const;
     };
     bool InsideClip(const QRectF& pixels) const;
-    // The phase of the element at centre on the device (to 1/Phases of a pixel) and the orders of
+    // The phase of the element at centre on the device (its bucket of FPhases) and the orders of
     // magnitude of its extent, across and down; p gets its position in pixels.
     void PositionKey(const TGPPointF& centre, QPointF& p, std::int64_t& across, std::int64_t& down) const;
     // The stamp of the element at centre, drawn from corner on, kept under key; nullptr when there is
     // no memory for it (the element is then laid as drawn).
-    const TStamp* Make(const TGPPointF& centre, const QPoint& corner, std::vector<std::int32_t>&& key);
+    const TStamp* Make(const TGPPointF& centre, const QPoint& corner, std::vector<std::int32_t>&& key,
+                       const QPointF& shift);
+    // Draws the element at centre onto the scratch picture whose pixel (0, 0) is the device pixel
+    // corner, moved by shift (pixels).
+    void DrawOnScratch(const TGPPointF& centre, const QPoint& corner, const QPointF& shift);
+    // The buckets a pixel is parted into: the fewest of CoarsePhases whose moves of an element
+    // within a bucket change no pixel by more than MaxLevels (the element at centre drawn at a few
+    // phases, moved by half a bucket each way), else Phases.
+    int ChoosePhases(const TGPPointF& centre);
     void TakeColours();
+    // The pixel centres the grid's gradient box holds about an element at p (device pixels), from
+    // the pixel base on: its first and last row, then each row's first and last column.
+    void AddBoxCentres(const QPointF& p, const QPointF& base, std::vector<std::int32_t>& key) const;
 
     TGPGraphics& FGraphics;
     TPatternRepeat& FGrid;
@@ -121,10 +145,14 @@ private:
     int FAnchor = 0;      // the stamp's corner to the element's centre, in whole pixels
     int FSide = 0;        // the scratch picture's side
     bool FClipped = false;
+    bool FFineGradient = false; // a gradient over less than MinGradientPixels
+    bool FHasBox = false;       // the element's gradient is laid over a box (TPatternRepeat::GradientBox)
+    bool FCoarse = false;       // coarse buckets may serve
+    QPointF FBoxCorners[4];     // its corners from the element's centre, in pixels
     // The clip's convex outline in pixels, as its spans along the row boundaries.
     struct TRowSpans;
     std::unique_ptr<TRowSpans> FSpans;
-    QImage FScratch;
+    QImage FScratch, FLaid;
     std::unique_ptr<QPainter> FPainter;
     std::unique_ptr<TGPGraphicsPath> FPath;
     std::unordered_map<std::vector<std::int32_t>, TStamp, TKeyHash> FCache;
@@ -133,5 +161,6 @@ private:
     std::vector<QPoint> FWaitingAt;
     std::vector<std::int32_t> FKey;
     std::int64_t FLaidHere = 0, FMadeHere = 0;
+    int FPhases = Phases;
     double FColourStates = 1;
 };

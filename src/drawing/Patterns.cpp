@@ -761,6 +761,14 @@ float TPatternStar::FinestGradient() const
     return Fill->Kind == pfkColorList && InShape ? FElementSize : GradientSide(*Fill, FElementSize);
 }
 
+bool TPatternStar::GradientBox(TGPRectF& box) const
+{
+    if (Fill->Kind != pfkGradient)
+        return false;
+    box = TGPRectF{-FElementSize / 2, -FElementSize / 2, FElementSize, FElementSize};
+    return true;
+}
+
 double TPatternStar::ElementVectorBytes()
 {
     TGPGraphicsPath outline;

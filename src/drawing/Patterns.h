@@ -135,6 +135,10 @@ public:
     // one). A gradient over less than a device pixel changes its colours with every rounding of
     // the element's points, which differs from place to place.
     virtual float FinestGradient() const = 0;
+    // Where the element's one gradient is laid, about its centre (world units), when it is laid
+    // over a box: a pixel whose centre lies beyond the box takes the colour its repetition gives.
+    // False for none, or gradients laid otherwise.
+    virtual bool GradientBox(TGPRectF&) const { return false; }
     // The colour walk of count elements left out of a drawing (they cannot show): every fill of
     // the element moves on as drawing them would have moved it, in O(1) for colours in order.
     void SkipElements(std::int64_t count);
@@ -154,6 +158,9 @@ public:
     // area, or painted as the average of elements finer than the device's pixels), for tests and
     // benchmarks that must see a grid painted.
     static std::int64_t ElementsPainted();
+    // Of those, the elements drawn one by one on the device (not stamped, averaged or given to a
+    // second fill's area): each builds its outline and strokes anew.
+    static std::int64_t ElementsDrawnOneByOne();
     // What the drawing of an element can reach about its centre (at the origin): its outline at
     // every turn it is drawn at, and its pens' strokes as the graphics strokes them (the joins of
     // the corners the element has, see StrokeReach). Valid while the pens of a drawing are made
@@ -281,6 +288,7 @@ public:
     void ElementColours(std::vector<TColourTake>& takes) const override;
     bool MovesUnchanged() const override;
     float FinestGradient() const override;
+    bool GradientBox(TGPRectF& box) const override;
     double ElementVectorBytes() override;
 
     // Each stores a changed value and updates the element size.

@@ -41,19 +41,20 @@ protected:
 
 // A picture of the grid over a field of 64 x 44 units on a white page at dpi (one unit a tenth
 // of a millimetre), the world turned by angle about the field's centre, under the field's clip.
-// The field lies 11 cm into the page, where the elements' points round alike.
-QImage Paint(TPatternBasic& pattern, int dpi, float angle)
+// The field lies at (at, at) on the page: 11 cm in, the elements' points round alike; at 10 cm,
+// they cross a binary order of magnitude (1024).
+QImage Paint(TPatternBasic& pattern, int dpi, float angle, float at = 1100, float width = 64, float height = 44)
 {
     const double perUnit = dpi / 254.0;
-    const int side = int(std::ceil(90 * perUnit));
+    const int side = int(std::ceil((std::max(width, height) + 26) * perUnit));
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(0xFFFFFFFF);
     QPainter painter(&image);
     auto graphics = TMyGraphics::CreateCanvas(&painter, false, true);
     graphics->ScaleTransform(float(perUnit), float(perUnit));
-    graphics->TranslateTransform(13 - 1100, 23 - 1100);
-    const TGPRectF field{1100, 1100, 64, 44};
-    RotateTransformAt(*graphics, TGPPointF{1132, 1122}, angle);
+    graphics->TranslateTransform(13 - at, 23 - at);
+    const TGPRectF field{at, at, width, height};
+    RotateTransformAt(*graphics, TGPPointF{at + width / 2, at + height / 2}, angle);
     graphics->SetClip(field);
     pattern.Draw(*graphics, field);
     return image;
@@ -64,6 +65,23 @@ struct TStampCase {
     std::function<TPatternPtr()> Make;
     bool Stamped; // upright at 254 dpi, where the grid's steps are whole pixels
 };
+
+// Circles of radius 1.2 ringed by five of 0.8 with an outline, 1 unit apart, filled with outer and
+// inner.
+TPatternPtr RingOfCircles(std::unique_ptr<TPatternFill> outer, std::unique_ptr<TPatternFill> inner)
+{
+    auto r = std::make_unique<TPatternCircles>();
+    r->InnerRadius = 1.2f;
+    r->OuterDistance = 0.2f;
+    r->OuterRadius = 0.8f;
+    r->OuterCount = 5;
+    r->DeltaX = r->DeltaY = 1;
+    r->OuterFill = std::move(outer);
+    r->InnerFill = std::move(inner);
+    r->OuterLine->Enabled = true;
+    r->OuterLine->Width = 0.2f;
+    return PatternWalkTest::Own(std::move(r));
+}
 
 std::vector<TStampCase> StampCases()
 {
@@ -88,20 +106,10 @@ std::vector<TStampCase> StampCases()
          true},
         {"circles, colour rings",
          [=] {
-             auto r = std::make_unique<TPatternCircles>();
-             r->InnerRadius = 1.2f;
-             r->OuterDistance = 0.2f;
-             r->OuterRadius = 0.8f;
-             r->OuterCount = 5;
-             r->DeltaX = r->DeltaY = 1;
-             r->OuterFill = PatternWalkTest::ListOf({a, b, c});
-             r->InnerFill = PatternWalkTest::ListOf({c, a}, false, true);
-             r->OuterLine->Enabled = true;
-             r->OuterLine->Width = 0.2f;
-             return PatternWalkTest::Own(std::move(r));
+             return RingOfCircles(PatternWalkTest::ListOf({a, b, c}), PatternWalkTest::ListOf({c, a}, false, true));
          },
          true},
-        // Gradients over a third of a pixel: drawn one by one.
+        // Gradients over a third of a pixel.
         {"flower, petals of thin gradients",
          [] {
              auto f = std::make_unique<TPatternFlower>();
@@ -118,6 +126,36 @@ std::vector<TStampCase> StampCases()
          false},
     };
 }
+
+// How far a stamped picture lies from the one drawn element by element: the largest channel
+// difference (levels of 255) on pixels an edge crosses, and on the others (pixels whose
+// neighbourhood of 3 x 3 in the drawn picture is of one colour: inside an element or between them).
+struct TStampMove {
+    int Edges = 0, Flat = 0;
+    int Painted = 0; // pixels the drawn picture paints (not white)
+};
+
+TStampMove MoveOf(const QImage& stamped, const QImage& drawn)
+{
+    TStampMove move;
+    const int w = drawn.width(), h = drawn.height();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb a = stamped.pixel(x, y), b = drawn.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            bool flat = true;
+            for (int v = std::max(0, y - 1); v <= std::min(h - 1, y + 1) && flat; ++v)
+                for (int u = std::max(0, x - 1); u <= std::min(w - 1, x + 1) && flat; ++u)
+                    flat = drawn.pixel(u, v) == b;
+            int& largest = flat ? move.Flat : move.Edges;
+            largest = std::max(largest, d);
+            move.Painted += (b & 0xFFFFFF) != 0xFFFFFF;
+        }
+    return move;
+}
+
+double NonWhiteShare(const QImage& picture);
 
 // The colour walks of the pattern's fills and the shared generator.
 std::vector<int> WalkOf(TPatternBasic& pattern)
@@ -139,10 +177,13 @@ std::vector<int> WalkOf(TPatternBasic& pattern)
 } // namespace
 
 // Elements stamped give the pixels of elements drawn one by one, upright and turned, on screen
-// and at print resolutions, and leave the colour walks where drawing leaves them. Where the grid's
-// steps are whole pixels one stamp serves many elements.
+// and at print resolutions, and leave the colour walks where drawing leaves them: a stamp is the
+// element moved by less than a part of a pixel (the coarsest parting whose moves keep within a few
+// levels), so that the pixels its edges cross may differ by up to 16 levels of 255 and no other
+// pixel by any. Where the grid's steps are whole pixels one stamp serves many elements.
 TEST_F(PatternStamps, StampedGridsPaintAsDrawnOnes)
 {
+    constexpr int EdgeLevels = 16;
     for (const TStampCase& c : StampCases())
         for (const int dpi : {96, 254, 600})
             for (const float angle : {0.0f, 30.0f}) {
@@ -164,11 +205,105 @@ TEST_F(PatternStamps, StampedGridsPaintAsDrawnOnes)
                     EXPECT_GT(newlyLaid, 20);
                     EXPECT_LT((TElementStamps::StampsMade() - made) * 4, newlyLaid);
                 }
-                if (!c.Stamped && dpi == 96)
-                    EXPECT_EQ(newlyLaid, 0);
-                const TestSupport::ImageDiff diff = TestSupport::CompareImages(viaStamps, direct, 2);
-                EXPECT_EQ(diff.differingPixels, 0) << "largest difference " << diff.maxChannelDelta;
+                const TStampMove move = MoveOf(viaStamps, direct);
+                EXPECT_LE(move.Edges, EdgeLevels);
+                EXPECT_EQ(move.Flat, 0);
             }
+}
+
+// A grid large enough to be stamped where its steps hold no simple ratio to the pixels (stamps
+// of coarse phases, some 4,500 elements at 96 dpi), upright and turned, and crossing a binary order
+// of magnitude (1024 units), where its elements' points round otherwise: within 16 levels on the
+// pixels edges cross, the same elsewhere. An element of one gradient over its box (the star) is
+// stamped upright; one without a gradient upright and turned.
+TEST_F(PatternStamps, CoarseStampsMoveOnlyEdgesByAFewLevels)
+{
+    constexpr int EdgeLevels = 16;
+    const ARGB a = 0xFFC02020, b = 0xFF2040C0;
+    struct TCoarseCase {
+        const char* Name;
+        std::function<TPatternPtr()> Make;
+        float Side;
+        bool StampedTurned;
+    };
+    const TCoarseCase cases[] = {
+        {"star, gradient, outlined",
+         [] {
+             auto s = PatternWalkTest::FineStar(2);
+             s->SetCorners(6);
+             return PatternWalkTest::Own(std::move(s));
+         },
+         330, false},
+        {"star, one colour, outlined",
+         [=] {
+             auto s = PatternWalkTest::FineStar(2);
+             s->Fill = PatternWalkTest::ListOf({a});
+             return PatternWalkTest::Own(std::move(s));
+         },
+         330, true},
+        {"circles, one colour a ring, outlined",
+         [=] { return RingOfCircles(PatternWalkTest::ListOf({a}), PatternWalkTest::ListOf({b})); }, 460, false},
+    };
+    for (const TCoarseCase& c : cases)
+        for (const float angle : {0.0f, 30.0f}) {
+            SCOPED_TRACE(testing::Message() << c.Name << ", turned " << angle);
+            TElementStamps::SetStampsEnabled(false);
+            const TPatternPtr drawn = c.Make();
+            const QImage direct = Paint(*drawn, 96, angle, 1000, c.Side, c.Side);
+            TElementStamps::SetStampsEnabled(true);
+            const std::int64_t painted = TPatternRepeat::ElementsPainted(), laid = TElementStamps::StampsLaid();
+            const TPatternPtr stamped = c.Make();
+            const QImage viaStamps = Paint(*stamped, 96, angle, 1000, c.Side, c.Side);
+            const std::int64_t elements = TPatternRepeat::ElementsPainted() - painted;
+            ASSERT_GT(elements, 4000);
+            if (angle == 0 || c.StampedTurned) {
+                EXPECT_GT((TElementStamps::StampsLaid() - laid) * 4, elements * 3);
+            }
+            const TStampMove move = MoveOf(viaStamps, direct);
+            EXPECT_LE(move.Edges, EdgeLevels);
+            EXPECT_EQ(move.Flat, 0);
+            EXPECT_GT(move.Painted, int(elements));
+        }
+}
+
+// A fine grid whose steps hold no simple ratio to the device's pixels (0.5 mm on a screen of
+// 96 dpi: stars of a gradient upright, of one colour turned) builds its element's outline and
+// strokes once per stamp, not once per element: every element is laid as a stamp but those across
+// the field's edge, and the stamps made are a small share of those laid.
+TEST_F(PatternStamps, AFineGridBuildsItsElementOncePerStamp)
+{
+    for (const float angle : {0.0f, 30.0f}) {
+        SCOPED_TRACE(angle);
+        auto star = PatternWalkTest::FineStar(2);
+        star->SetCorners(6);
+        if (angle != 0)
+            star->Fill = PatternWalkTest::ListOf({0xFF2040C0});
+        QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
+        image.fill(0xFFFFFFFF);
+        const std::int64_t painted = TPatternRepeat::ElementsPainted(),
+                           oneByOne = TPatternRepeat::ElementsDrawnOneByOne(), made = TElementStamps::StampsMade(),
+                           laid = TElementStamps::StampsLaid();
+        {
+            QPainter painter(&image);
+            auto graphics = TMyGraphics::CreateCanvas(&painter, false, true);
+            const double perUnit = 96 / 254.0;
+            graphics->ScaleTransform(float(perUnit), float(perUnit));
+            const TGPRectF field{20, 20, 580, 580};
+            RotateTransformAt(*graphics, TGPPointF{310, 310}, angle);
+            graphics->SetClip(field);
+            star->Draw(*graphics, field);
+        }
+        const std::int64_t elements = TPatternRepeat::ElementsPainted() - painted;
+        const std::int64_t drawn = TPatternRepeat::ElementsDrawnOneByOne() - oneByOne;
+        const std::int64_t stamps = TElementStamps::StampsMade() - made;
+        ASSERT_GT(elements, 10000);
+        EXPECT_EQ(TElementStamps::StampsLaid() - laid + drawn, elements);
+        // Those across the field's edge: some four rows round it.
+        EXPECT_LT(drawn * 5, elements) << drawn << " of " << elements;
+        EXPECT_LT(stamps * 8, elements) << stamps << " stamps for " << elements;
+        EXPECT_LT(NonWhiteShare(image), 0.9);
+        EXPECT_GT(NonWhiteShare(image), 0.3);
+    }
 }
 
 // A stamp whose picture cannot have its memory lays its element as it was drawn (and the next

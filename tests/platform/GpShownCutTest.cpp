@@ -178,10 +178,22 @@ TEST(ShownCutEdges, AFarAreaBesideTheDeviceShowsNothing)
     EXPECT_TRUE(clip.contains(near.adjusted(1, 1, -1, -1)));
 }
 
+// The largest difference between two pictures' pixels, in levels of any channel.
+int MostDifference(const QImage& a, const QImage& b)
+{
+    int most = 0;
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x)
+            most = std::max(most, Difference(a.pixel(x, y), b.pixel(x, y)));
+    return most;
+}
+
 TEST(ShownCutEdges, TallAreasInStripsOfRowsKeepTheirPixels)
 {
-    // A tall slanted polygon and a tall rectangle, scaled onto the picture's pixels (a quarter pixel a
-    // unit) so that they span many strips of rows; the picture shows a window of the middle strips.
+    // Tall areas scaled onto the picture's pixels (a quarter pixel a unit) so that they span many
+    // strips of rows; the picture shows a window of the middle strips. Curved ones are flattened as
+    // the rasteriser flattens them: an oval, and a ray of a circle round its centre with an arc at
+    // each end (the outer one in the window).
     QPainterPath upright;
     upright.addRect(QRectF(-40.3, 0.6, 300.7, 7999));
     QPainterPath slanted;
@@ -190,7 +202,20 @@ TEST(ShownCutEdges, TallAreasInStripsOfRowsKeepTheirPixels)
     slanted.lineTo(200, 8000);
     slanted.lineTo(-30, 1800);
     slanted.closeSubpath();
-    for (const QPainterPath& path : {upright, slanted}) {
+    QPainterPath oval;
+    oval.addEllipse(QRectF(-40, 0, 300, 8000));
+    const QPointF centre(110, 22000);
+    QPainterPath ray;
+    ray.moveTo(centre + QPointF(1000 * std::cos(88 * M_PI / 180), -1000 * std::sin(88 * M_PI / 180)));
+    ray.arcTo(QRectF(centre.x() - 20000, centre.y() - 20000, 40000, 40000), 88, 4);
+    ray.arcTo(QRectF(centre.x() - 1000, centre.y() - 1000, 2000, 2000), 92, -4);
+    ray.closeSubpath();
+    const struct {
+        const char* Name;
+        QPainterPath Path;
+    } areas[] = {{"upright", upright}, {"slanted", slanted}, {"oval", oval}, {"ray", ray}};
+    for (const auto& [name, path] : areas) {
+        SCOPED_TRACE(name);
         const QTransform toPixels = QTransform::fromScale(0.25, 0.25);
         const std::vector<QPainterPath> strips = GpInternal::RowStrips(path, toPixels, 0.02);
         ASSERT_GE(strips.size(), 15u); // 2,000 rows in strips of 128
@@ -206,17 +231,27 @@ TEST(ShownCutEdges, TallAreasInStripsOfRowsKeepTheirPixels)
             for (const QPainterPath& strip : strips)
                 painter.fillPath(strip, QColor(20, 90, 200));
         }
-        EXPECT_TRUE(SamePixels(Filled(path, shown), together));
+        const QImage whole = Filled(path, shown);
+        EXPECT_TRUE(SamePixels(whole, together));
+        // But for the rounding of the points the cut makes, the very same pixels (curves flattened
+        // finer than the rasteriser does moved their edges by 12 to 16 levels here).
+        EXPECT_LE(MostDifference(whole, together), 4);
     }
-    // An area of a few bands of rows is not worth it (a large glyph).
+    // An area of a few bands of rows is not worth it (a large glyph), but for a figure of at most four
+    // corners (a turned stripe, a piece of a stroke), which goes in strips beyond two of them.
     QPainterPath small;
-    small.addRect(QRectF(0, 0, 100, GpInternal::TallRows));
+    small.addPolygon(QPolygonF({{0, 0}, {100, 0}, {110, 500}, {100, double(GpInternal::TallRows)},
+                                {0, double(GpInternal::TallRows)}}));
+    small.closeSubpath();
     EXPECT_TRUE(GpInternal::RowStrips(small, QTransform(), 0.02).empty());
-    // A curved one is left whole: the rasteriser flattens its curves coarser than a cut would (the
-    // edges of tall ovals in a frame moved by a few dozen levels).
-    QPainterPath ellipse;
-    ellipse.addEllipse(QRectF(-40, 0, 300, 8000));
-    EXPECT_TRUE(GpInternal::RowStrips(ellipse, QTransform::fromScale(0.25, 0.25), 0.02).empty());
+    QPainterPath stripe;
+    stripe.addPolygon(QPolygonF({{0, 0}, {6, 0}, {306, 2 * GpInternal::StripRows + 1.0},
+                                 {300, 2 * GpInternal::StripRows + 1.0}}));
+    stripe.closeSubpath();
+    EXPECT_EQ(GpInternal::RowStrips(stripe, QTransform(), 0.02).size(), 3u);
+    QPainterPath shorter;
+    shorter.addRect(QRectF(0, 0, 6, 2 * GpInternal::StripRows));
+    EXPECT_TRUE(GpInternal::RowStrips(shorter, QTransform(), 0.02).empty());
 }
 
 } // namespace

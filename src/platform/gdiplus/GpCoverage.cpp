@@ -211,6 +211,36 @@ void TCentreCrossings::FarLine(QPointF p, QPointF q)
     }
 }
 
+QPainterPath FlattenedAsRasteriser(const QPainterPath& path, const QTransform& toPixels)
+{
+    QPainterPath flat;
+    flat.setFillRule(path.fillRule());
+    const double tolerance = CurveTolerance(toPixels);
+    const int n = path.elementCount();
+    std::vector<QPointF> points;
+    QPointF last;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            flat.moveTo(e.x, e.y);
+        } else if (e.isCurveTo() && i + 2 < n) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+            points.clear();
+            FlattenCubic(last, QPointF(e.x, e.y), QPointF(c2.x, c2.y), QPointF(end.x, end.y), tolerance, MaxHalvings,
+                         points);
+            for (const QPointF& p : points)
+                flat.lineTo(p);
+            last = QPointF(end.x, end.y);
+            i += 2;
+            continue;
+        } else {
+            flat.lineTo(e.x, e.y);
+        }
+        last = QPointF(e.x, e.y);
+    }
+    return flat;
+}
+
 TAreaEdges::TAreaEdges(const QPainterPath& area, const QTransform& toPicture, bool byRows)
     : FArea(area), FToPicture(toPicture), FTolerance(CurveTolerance(toPicture))
 {

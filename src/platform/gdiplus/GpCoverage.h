@@ -275,6 +275,11 @@ struct TFlatFigures {
     QRectF Bounds;
 };
 
+// The path with its curves flattened as Qt's rasteriser flattens them when it fills the path
+// through toPixels (the same points: the flat path covers the same pixels); its lines and fill
+// rule as they are.
+QPainterPath FlattenedAsRasteriser(const QPainterPath& path, const QTransform& toPixels);
+
 // The outline of an area on a picture's pixels: its figures' edges, curves flattened as Qt's
 // rasteriser flattens a path before it fills it (a quarter of a pixel off at most), points on its
 // grid of 64ths of a pixel. Edges are handed out for a strip of rows at a time, from the figures

@@ -7,6 +7,7 @@
 #include "platform/gdiplus/GpInternal.h"
 #include "platform/gdiplus/GpPictureMemory.h"
 
+#include <QPaintEngine>
 #include <QPicture>
 
 #include <algorithm>
@@ -160,6 +161,66 @@ double SourceFactor(const TGPImage* image, TUnit unit, bool horizontal)
     }
 }
 
+// Each channel of the premultiplied colour x times a / 255, rounded as the raster painter's blend
+// rounds it.
+inline QRgb ByteMul(QRgb x, uint a)
+{
+    uint t = (x & 0xFF00FF) * a;
+    t = ((t + ((t >> 8) & 0xFF00FF) + 0x800080) >> 8) & 0xFF00FF;
+    uint u = ((x >> 8) & 0xFF00FF) * a;
+    u = (u + ((u >> 8) & 0xFF00FF) + 0x800080) & 0xFF00FF00;
+    return u | t;
+}
+
+// Lays premultiplied pictures of 8 bits a channel onto the premultiplied picture the raster
+// painter draws on, source over, within the painter's clip of one rectangle: what the painter's own
+// blend makes of them, without its work per picture (a fine grid lays a million small stamps).
+// False, with nothing laid, where the painter would draw otherwise (another device or format,
+// composition, opacity, or a clip other than a rectangle).
+bool LayOnImage(QPainter& painter, const QImage* const* images, const QPoint* pixels, size_t count)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !painter.device()
+        || painter.device()->devType() != QInternal::Image
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0)
+        return false;
+    auto* target = static_cast<QImage*>(painter.device());
+    if (target->format() != QImage::Format_ARGB32_Premultiplied || target->devicePixelRatio() != 1)
+        return false;
+    QRect clip = target->rect();
+    if (painter.hasClipping()) {
+        const QRegion region = painter.clipRegion() * painter.deviceTransform();
+        if (region.rectCount() != 1)
+            return false;
+        clip = clip.intersected(region.boundingRect());
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (images[i] && images[i]->format() != QImage::Format_ARGB32_Premultiplied)
+            return false;
+    // The painter's bytes are the picture's own (it was detached when the painter began).
+    const qsizetype stride = target->bytesPerLine();
+    uchar* bits = const_cast<uchar*>(target->constBits());
+    for (size_t i = 0; i < count; ++i) {
+        const QImage* image = images[i];
+        if (!image)
+            continue;
+        const QRect placed = QRect(pixels[i], image->size()).intersected(clip);
+        for (int y = placed.top(); y <= placed.bottom(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(image->constScanLine(y - pixels[i].y())) - pixels[i].x();
+            auto* to = reinterpret_cast<QRgb*>(bits + stride * y);
+            for (int x = placed.left(); x <= placed.right(); ++x) {
+                const QRgb s = from[x];
+                const uint a = qAlpha(s);
+                if (a == 255)
+                    to[x] = s;
+                else if (a != 0)
+                    to[x] = s + ByteMul(to[x], 255 - a);
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 TStatus TGPGraphics::DrawImage(const TGPImage* image, const TGPRectF& destRect, float srcX, float srcY, float srcWidth,
@@ -206,9 +267,10 @@ TStatus TGPGraphics::DrawPixelImages(const QImage* const* images, const QPoint* 
     if (view)
         p->setViewTransformEnabled(false);
     p->setWorldTransform(QTransform());
-    for (size_t i = 0; i < count; ++i)
-        if (images[i])
-            p->drawImage(pixels[i], *images[i]);
+    if (!LayOnImage(*p, images, pixels, count))
+        for (size_t i = 0; i < count; ++i)
+            if (images[i])
+                p->drawImage(pixels[i], *images[i]);
     if (view)
         p->setViewTransformEnabled(true);
     p->setTransform(FBaseTransform);

@@ -1,6 +1,7 @@
 #include "platform/gdiplus/GpShownCut.h"
 
 #include "platform/gdiplus/GpBrush.h"
+#include "platform/gdiplus/GpCoverage.h"
 #include "platform/gdiplus/GpGraphics.h"
 #include "platform/gdiplus/GpInternal.h"
 
@@ -183,24 +184,28 @@ std::vector<QPainterPath> GpInternal::RowStrips(const QPainterPath& path, const 
     if (path.elementCount() > MostElements || toPixels.type() > QTransform::TxScale || !(toPixels.m22() != 0)
         || !(tolerance > 0))
         return strips;
-    // Curved areas are left whole too: the rasteriser flattens a curve its own way, coarser than a
-    // cut does, and the pixels its edges cross would no longer be the same.
-    for (int i = 0; i < path.elementCount(); ++i)
-        if (path.elementAt(i).isCurveTo())
-            return strips;
+    bool curved = false;
+    for (int i = 0; i < path.elementCount() && !curved; ++i)
+        curved = path.elementAt(i).isCurveTo();
+    // A figure of at most four corners (a turned stripe, a piece of a stroke) goes in strips from two
+    // strips on: the rasteriser's work on it grows with its rows times its bands of rows.
+    const bool quadrilateral = !curved && path.elementCount() <= 5;
     const QRectF pixels = toPixels.mapRect(path.controlPointRect());
-    if (!(pixels.height() > TallRows) || !std::isfinite(pixels.height()) || !std::isfinite(pixels.width())
-        || pixels.height() > 1e7)
+    if (!(pixels.height() > (quadrilateral ? 2 * StripRows : TallRows)) || !std::isfinite(pixels.height())
+        || !std::isfinite(pixels.width()) || pixels.height() > 1e7)
         return strips;
     bool invertible = false;
     const QTransform back = toPixels.inverted(&invertible);
     if (!invertible)
         return strips;
     const double deviceTolerance = tolerance / std::max(std::abs(toPixels.m11()), std::abs(toPixels.m22()));
+    // Curves are flattened first as the rasteriser flattens them (a cut flattens them finer, and the
+    // pixels their edges cross would move by dozens of levels).
+    const QPainterPath flat = curved ? FlattenedAsRasteriser(path, toPixels) : path;
     const double top = std::floor(pixels.top()), bottom = std::ceil(pixels.bottom());
     for (double row = top; row < bottom; row += StripRows) {
         const QRectF strip = back.mapRect(QRectF(pixels.left() - 2, row, pixels.width() + 4, StripRows));
-        QPainterPath part = CutToRect(path, strip, deviceTolerance);
+        QPainterPath part = CutToRect(flat, strip, deviceTolerance);
         if (!part.isEmpty())
             strips.push_back(std::move(part));
     }

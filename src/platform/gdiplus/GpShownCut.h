@@ -32,15 +32,15 @@ QPainterPath CutToRect(const QPainterPath& path, const QRectF& keep, double tole
 // A tall area on a raster device in strips of rows, each the area cut to its rows (on whole rows of
 // the device's pixels, which toPixels maps the area's coordinates onto; tolerance in pixels): the
 // rasteriser then walks each edge only through the rows of its strip. Empty where the area is not
-// worth it (not tall, or of many elements, which cost more to cut than they save), the area is
-// curved (the rasteriser flattens curves its own way) or the transform turns or shears. The strips meet on whole rows,
-// where no pixel is shared: every pixel gets the coverage the area gives it, to the rounding of the points the cut
-// makes.
+// worth it (not tall, or of many elements, which cost more to cut than they save) or the transform
+// turns or shears. Curves are flattened as the rasteriser flattens them. The strips meet on whole
+// rows, where no pixel is shared: every pixel gets the coverage the area gives it, to the rounding
+// of the points the cut makes.
 std::vector<QPainterPath> RowStrips(const QPainterPath& path, const QTransform& toPixels, double tolerance);
 constexpr int StripRows = 128;
 // Areas up to this many rows are filled whole: the rasteriser walks their edges in a few bands of
 // rows at the most, and a glyph too large for a mask fills alike by its outline and by the mask
-// code's own fill.
+// code's own fill. (A figure of at most four corners goes in strips beyond two strips.)
 constexpr int TallRows = 8 * StripRows;
 
 // The size of a device pixel in device units, where toPixels maps device coordinates onto pixels.
