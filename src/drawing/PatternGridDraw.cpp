@@ -138,6 +138,7 @@ void TPatternRepeat::DrawElements(TGPGraphics& graphics, const TGridWalk& walk)
         if (onlyOutlines(p)) {
             stamps.Flush();
             skip(1);
+            ++OneByOne;
             DrawElementStrokes(graphics, path, p);
             return;
         }
