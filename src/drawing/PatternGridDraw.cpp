@@ -4,12 +4,14 @@
 // finer than the device's pixels, the grid's colour as the eye sees it (PatternGridDense.cpp).
 #include "drawing/PaintValues.h"
 #include "drawing/PatternColourMark.h"
+#include "drawing/PatternCover.h"
 #include "drawing/PatternFills.h"
 #include "drawing/PatternShown.h"
 #include "drawing/PatternStamps.h"
 #include "drawing/Patterns.h"
 #include "platform/gdiplus/Gdiplus.h"
 
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +73,7 @@ bool TPatternRepeat::PaintsAsPixels(const TGPGraphics& graphics, const TGridWalk
         return false;
     const TShownWorld shown(graphics);
     TGridArea area;
-    if (!shown.Known() || !ShownGridArea(graphics, ElementReach().Width / 2, area))
+    if (!shown.Known() || !ShownGridArea(graphics, ElementReach(graphics).Width / 2, area))
         return false;
     const std::int64_t count = walk.CountIn(area);
     const QTransform m = graphics.WorldToPixels();
@@ -88,7 +90,7 @@ void TPatternRepeat::DrawElements(TGPGraphics& graphics, const TGridWalk& walk)
     // So are those wholly outside a clip of one convex outline (the corners of the grid round an
     // elliptic or turned field): the clip leaves their pixels out, however they are drawn.
     constexpr double ClipMargin = 4; // pixels: what a smooth edge reaches, and more
-    const TGPRectF reach = ElementReach();
+    const TGPRectF reach = ElementReach(graphics);
     const TDrawReach drawing(FDrawReach, reach.Width / 2);
     TGridArea area;
     if (!ShownGridArea(graphics, reach.Width / 2, area)) {
@@ -101,11 +103,25 @@ void TPatternRepeat::DrawElements(TGPGraphics& graphics, const TGridWalk& walk)
         for (const TColourTake& take : takes)
             take.Fill->SkipIndices(count * take.Count);
     };
+    // Elements that later ones cover wherever they show are left out too (called once an
+    // element, in the walk's order).
+    const std::unique_ptr<TGridCover> cover = HiddenElements(graphics, walk, area, reach.Width / 2);
+    std::size_t visit = 0;
     const auto shows = [&](const TGPPointF& p) {
+        if (cover && cover->Hidden(visit++))
+            return false;
         return !graphics.ClipLeavesOut(TGPRectF{reach.X + p.X, reach.Y + p.Y, reach.Width, reach.Height}, ClipMargin);
+    };
+    // Where an element's fills cannot reach what shows, its outlines alone are drawn.
+    TGridArea filled;
+    const bool fillsKnown = HiddenLeftOut() && ShownGridArea(graphics, OutlineReach().Width / 2, filled);
+    const auto onlyOutlines = [&](const TGPPointF& p) {
+        double x0 = 0, x1 = 0;
+        return fillsKnown && !(filled.Span(p.Y, x0, x1) && p.X >= x0 && p.X <= x1);
     };
     TElementStamps stamps(graphics, *this, reach, takes);
     stamps.Plan(walk, area, shows);
+    visit = 0;
     TGPGraphicsPath path;
     std::int64_t skipped = 0;
     walk.Walk(area, skip, [&](float x, float y) {
@@ -119,6 +135,13 @@ void TPatternRepeat::DrawElements(TGPGraphics& graphics, const TGridWalk& walk)
             skipped = 0;
         }
         ++FPainted;
+        if (onlyOutlines(p)) {
+            stamps.Flush();
+            skip(1);
+            ++OneByOne;
+            DrawElementStrokes(graphics, path, p);
+            return;
+        }
         if (stamps.Lay(p))
             return;
         stamps.Flush();
@@ -164,9 +187,24 @@ TGPRectF TPatternRepeat::OutlineReach()
 
 TGPRectF TPatternRepeat::ElementReach()
 {
+    // Any device: the curves' own corners and a fine flattening of them.
+    return ElementReachAt(-1, true, 0);
+}
+
+TGPRectF TPatternRepeat::ElementReach(const TGPGraphics& graphics)
+{
+    const QTransform w2d = graphics.WorldToDevice();
+    const double scale = std::sqrt(std::abs(w2d.determinant()));
+    if (!(scale > 0) || !std::isfinite(scale))
+        return ElementReach();
+    return ElementReachAt(TGPGraphics::StrokeFlatnessPixels / scale, graphics.IsVectorDevice(), 1 / scale);
+}
+
+TGPRectF TPatternRepeat::ElementReachAt(double flatness, bool tangents, double pixel)
+{
     double radius = OutlineReach().Width / 2;
-    // Each pen reaches as far as its stroke does: the stroke's own outline (its joins, miters up
-    // to their limit, caps and dashes), flattened within a small part of its size.
+    // Each pen reaches as far as its stroke does: its corners, as the device flattens them (and
+    // where it keeps curves, along their tangents), grown by the joins they make.
     std::vector<TStrokedPart> parts;
     ElementStrokes(parts);
     for (const TStrokedPart& part : parts) {
@@ -177,14 +215,8 @@ TGPRectF TPatternRepeat::ElementReach()
         if (!part.Pen)
             continue;
         const double width = std::max(double(part.Pen->GetWidth()), 1.0);
-        const double flatness = std::max((along + width) * 1e-3, 1e-3);
-        TGPGraphicsPath stroke(*part.Path);
-        if (stroke.Widen(part.Pen, nullptr, float(flatness)) != TStatus::Ok) {
-            // Not told: as far as a pen can reach.
-            radius = std::max(radius, along + double(PenReach(part.Pen)));
-            continue;
-        }
-        radius = std::max(radius, Farthest(stroke) + flatness);
+        const double flat = flatness > 0 ? flatness : std::max((along + width) * 1e-3, 1e-3);
+        radius = std::max(radius, StrokeReach(*part.Path, *part.Pen, flat, tangents, pixel));
     }
     const auto r = float(radius);
     return TGPRectF{-r, -r, 2 * r, 2 * r};

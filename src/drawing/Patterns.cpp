@@ -137,6 +137,21 @@ void DrawRing(TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPPoint
     }
 }
 
+// The outlines alone of DrawRing's copies (where none of their fills shows: the last copy's clip,
+// which keeps the ring's fill even, leaves out only what lies under the first copy's fill).
+void StrokeRing(TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPPointF& c, int count, float angle,
+                const TGPExtPen* pen)
+{
+    if (!pen)
+        return;
+    const float step = 360.0f / float(count);
+    for (int i = 0; i < count; ++i) {
+        TSavedState state(graphics);
+        RotateTransformAt(graphics, c, -(angle + 90) - float(i) * step);
+        graphics.DrawPath(pen, &path);
+    }
+}
+
 // What DrawRing takes of the fill's colour walk: one brush for all copies, or one for each copy
 // of a colour list when they differ.
 void RingColours(TPatternFill& fill, int count, bool differ, std::vector<TPatternRepeat::TColourTake>& takes)
@@ -458,6 +473,17 @@ void TPatternFlower::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, c
         graphics.DrawEllipse(FCenterPen.get(), centre);
 }
 
+void TPatternFlower::DrawElementStrokes(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& c)
+{
+    if (PetalCount >= 1) {
+        path.Reset();
+        AddPetalPath(PetalRect(c), c, path, 0);
+        StrokeRing(graphics, path, c, PetalCount, Angle, FPetalPen.get());
+    }
+    if (FCenterPen)
+        graphics.DrawEllipse(FCenterPen.get(), TGPRectF{c.X - Radius, c.Y - Radius, 2 * Radius, 2 * Radius});
+}
+
 void TPatternFlower::ElementColours(std::vector<TColourTake>& takes) const
 {
     RingColours(*PetalFill, PetalCount, PetalsDiffer, takes);
@@ -487,7 +513,7 @@ void TPatternFlower::ElementStrokes(std::vector<TStrokedPart>& parts)
     if (PetalCount >= 1) {
         auto petal = std::make_unique<TGPGraphicsPath>();
         AddPetalPath(PetalRect(c), c, *petal, 0);
-        parts.push_back({std::move(petal), FPetalPen.get()});
+        parts.push_back({std::move(petal), FPetalPen.get(), true});
     }
     auto centre = std::make_unique<TGPGraphicsPath>();
     centre->AddEllipse(TGPRectF{-Radius, -Radius, 2 * Radius, 2 * Radius});
@@ -702,6 +728,15 @@ void TPatternStar::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, con
         graphics.DrawPath(FPen.get(), &path);
 }
 
+void TPatternStar::DrawElementStrokes(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& c)
+{
+    if (!FPen)
+        return;
+    path.Reset();
+    AddElementPath(c, path);
+    graphics.DrawPath(FPen.get(), &path);
+}
+
 void TPatternStar::ElementColours(std::vector<TColourTake>& takes) const
 {
     if (Fill->Kind == pfkColorList && InShape) {
@@ -862,6 +897,18 @@ void TPatternCircles::DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, 
         graphics.DrawEllipse(FInnerPen.get(), inner);
 }
 
+void TPatternCircles::DrawElementStrokes(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& c)
+{
+    const float r = InnerRadius, r2 = OuterRadius, e = OuterDistance;
+    if (OuterCount >= 1) {
+        path.Reset();
+        path.AddEllipse(TGPRectF{c.X + r + e, c.Y - r2, 2 * r2, 2 * r2});
+        StrokeRing(graphics, path, c, OuterCount, OuterAngle, FOuterPen.get());
+    }
+    if (FInnerPen)
+        graphics.DrawEllipse(FInnerPen.get(), TGPRectF{c.X - r, c.Y - r, 2 * r, 2 * r});
+}
+
 void TPatternCircles::ElementColours(std::vector<TColourTake>& takes) const
 {
     RingColours(*OuterFill, OuterCount, CirclesDiffer, takes);
@@ -889,7 +936,7 @@ void TPatternCircles::ElementStrokes(std::vector<TStrokedPart>& parts)
     if (OuterCount >= 1) {
         auto outer = std::make_unique<TGPGraphicsPath>();
         outer->AddEllipse(TGPRectF{r + e, -r2, 2 * r2, 2 * r2});
-        parts.push_back({std::move(outer), FOuterPen.get()});
+        parts.push_back({std::move(outer), FOuterPen.get(), true});
     }
     auto inner = std::make_unique<TGPGraphicsPath>();
     inner->AddEllipse(TGPRectF{-r, -r, 2 * r, 2 * r});

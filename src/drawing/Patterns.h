@@ -21,6 +21,7 @@ class TFillBasic;
 class TGPBrush;
 class TGPExtPen;
 class TGPGraphics;
+class TGridCover;
 class TGPGraphicsPath;
 class TGPPen;
 class TGPTextureBrush;
@@ -102,6 +103,9 @@ public:
     virtual void AddElementPath(const TGPPointF& centre, TGPGraphicsPath& path) = 0;
     // Fills and outlines one element; path is scratch space.
     virtual void DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) = 0;
+    // Only the outlines of one element, as DrawElement strokes them, for an element whose fills
+    // cannot reach what the graphics shows (the fills' colours are not taken); path is scratch.
+    virtual void DrawElementStrokes(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) = 0;
     // The cell of one element, at the origin.
     virtual TGPRectF GetElementSize() const = 0;
 
@@ -146,6 +150,10 @@ public:
     bool PaintsAsPixels(const TGPGraphics& graphics, const TGridWalk& walk);
     // For tests: vector pages get every element as vectors (off) or as the budget says (on).
     static void SetPixelsOnVectorPages(bool enabled);
+    // For tests: elements that later ones cover where they show, and the fills of elements that
+    // only their outlines bring into view, are left out (on) or drawn (off).
+    static void SetHiddenLeftOut(bool enabled);
+    static bool HiddenLeftOut();
     // The elements painted since the program started (drawn, stamped, given to a second fill's
     // area, or painted as the average of elements finer than the device's pixels), for tests and
     // benchmarks that must see a grid painted.
@@ -154,8 +162,11 @@ public:
     // second fill's area): each builds its outline and strokes anew.
     static std::int64_t ElementsDrawnOneByOne();
     // What the drawing of an element can reach about its centre (at the origin): its outline at
-    // every turn it is drawn at, and its pens' strokes as they are (joins and miters included).
-    // Valid while the pens of a drawing are made (from Draw on).
+    // every turn it is drawn at, and its pens' strokes as the graphics strokes them (the joins of
+    // the corners the element has, see StrokeReach). Valid while the pens of a drawing are made
+    // (from Draw on).
+    TGPRectF ElementReach(const TGPGraphics& graphics);
+    // The same on any device (the curves flattened finely, and their own corners).
     TGPRectF ElementReach();
     // What the outline of an element reaches about its centre at every turn (no pen).
     TGPRectF OutlineReach();
@@ -172,8 +183,18 @@ protected:
     struct TStrokedPart {
         std::unique_ptr<TGPGraphicsPath> Path;
         const TGPPen* Pen = nullptr;
+        bool Turned = false; // drawn as copies turned about the origin (a ring)
     };
     virtual void ElementStrokes(std::vector<TStrokedPart>& parts) = 0;
+    // The elements of the walk in area (each reaching no farther than reach) that later ones hide
+    // where the graphics shows them (see TGridCover); null when none is or it cannot be told.
+    std::unique_ptr<TGridCover> HiddenElements(const TGPGraphics& graphics, const TGridWalk& walk,
+                                               const TGridArea& area, float reach);
+    static constexpr std::int64_t MaxCoverElements = 4 << 20;
+    // ElementReach with the strokes' curves flattened within flatness (at most a thousandth of the
+    // stroke's size when not above 0), with their tangents' corners or not, pens of width 0 pixel
+    // wide.
+    TGPRectF ElementReachAt(double flatness, bool tangents, double pixel);
     // The elements of the walk that can reach what the graphics shows, their colours taken for
     // those that cannot; small ones stamped on a raster device.
     void DrawElements(TGPGraphics& graphics, const TGridWalk& walk);
@@ -223,6 +244,7 @@ public:
     void WriteToWriter(TWriter& writer) const override;
     void AddElementPath(const TGPPointF& centre, TGPGraphicsPath& path) override;
     void DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
+    void DrawElementStrokes(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
     TGPRectF GetElementSize() const override;
     void ElementColours(std::vector<TColourTake>& takes) const override;
     bool MovesUnchanged() const override;
@@ -261,6 +283,7 @@ public:
     void WriteToWriter(TWriter& writer) const override;
     void AddElementPath(const TGPPointF& centre, TGPGraphicsPath& path) override;
     void DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
+    void DrawElementStrokes(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
     TGPRectF GetElementSize() const override;
     void ElementColours(std::vector<TColourTake>& takes) const override;
     bool MovesUnchanged() const override;
@@ -315,6 +338,7 @@ public:
     void WriteToWriter(TWriter& writer) const override;
     void AddElementPath(const TGPPointF& centre, TGPGraphicsPath& path) override;
     void DrawElement(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
+    void DrawElementStrokes(TGPGraphics& graphics, TGPGraphicsPath& path, const TGPPointF& centre) override;
     TGPRectF GetElementSize() const override;
     void ElementColours(std::vector<TColourTake>& takes) const override;
     bool MovesUnchanged() const override;

@@ -782,11 +782,12 @@ TStatus TGPGraphics::StrokePath(const TGPPen* pen, const TGPGraphicsPath& path)
     TStrokeGroups groups(opaque);
     if (key.DevicePixelWide) {
         // A pen of width 0 is one device pixel wide whatever the transform.
-        const auto figures = GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, w2d, 0.2);
+        const auto figures =
+            GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, w2d, StrokeFlatnessPixels);
         GpInternal::StrokePiecesTo(figures, key.Style, QTransform(), groups, near);
     } else {
-        const auto figures =
-            GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, QTransform(), 0.2 / scale);
+        const auto figures = GpInternal::FlattenFigures(path.Points(), path.Types(), 0, last, QTransform(),
+                                                        StrokeFlatnessPixels / scale);
         GpInternal::StrokePiecesTo(figures, key.Style, w2d, groups, near);
     }
     if (groups.PieceCount() < StrokeCacheMinPieces)

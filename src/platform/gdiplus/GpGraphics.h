@@ -249,6 +249,9 @@ public:
     // A printer or PDF page (any device that keeps vectors): a path of glyph text filled in one
     // colour reaches it as text in its font (TGPGraphicsPath::IsGlyphText), and so does a string.
     bool IsVectorDevice() const { return FPrinterLike; }
+    // The flatness (device pixels) to which a stroke's curves are flattened on a raster device:
+    // every corner of that polyline is joined as the pen says.
+    static constexpr double StrokeFlatnessPixels = 0.2;
     // Whether, on a raster device, the clip leaves out every pixel within margin pixels of the
     // rectangle (world coordinates): the clip is one convex outline once flattened (an elliptic or
     // turned field) and the rectangle lies beyond one of its edges. False when that cannot be told.
