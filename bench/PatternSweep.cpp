@@ -29,7 +29,7 @@
 // file's bytes (the file kept beside the pictures), and for element grids the elements painted
 // (drawn, stamped, given to the second fill's area or painted as the average of elements finer
 // than the device's pixels): a grid case of a rectangular field or a record that paints none is an
-// error (but for a turned record on the fuzz target's pixels, which need not show it).
+// error (but for a turned field on the fuzz target's pixels, which need not show it).
 // Each case runs once (--benchmark_repetitions for more); --benchmark_filter picks cases. A case
 // whose paint runs out of memory (under an address-space limit) ends with the program's error
 // "Zu wenig Arbeitsspeicher".
@@ -448,7 +448,10 @@ void RegisterSweep()
                                 name.c_str(),
                                 [=](benchmark::State& state) {
                                     const auto field = MakeField(pattern, size, ellipse, angle, second);
-                                    PaintOn(state, *field, device, name, !ellipse && PaintsAGrid(*field));
+                                    // As with the records: the fuzz target's pixels need not reach a
+                                    // turned field.
+                                    const bool shows = std::string(device) != "fuzz" || angle == 0;
+                                    PaintOn(state, *field, device, name, shows && !ellipse && PaintsAGrid(*field));
                                 })
                                 ->Iterations(1)
                                 ->UseRealTime()
