@@ -132,6 +132,21 @@ void ExpectChecked(const QString& pdf)
     EXPECT_FALSE(check.contains(QStringLiteral("WARNING"))) << check.toStdString();
 }
 
+// The number of the first label whose "Nr." pdftotext does not read after the one before in the
+// file, or 0 when it reads all of them in order.
+int FirstLabelOutOfOrder(const QString& pdf, int labels)
+{
+    const QString text = TestSupport::ToolOutput("pdftotext", {"-raw", "-enc", "UTF-8", pdf, "-"});
+    qsizetype from = 0;
+    for (int r = 1; r <= labels; ++r) {
+        const qsizetype at = text.indexOf(QStringLiteral("Nr. %1").arg(50000 + r), from);
+        if (at < 0)
+            return r;
+        from = at;
+    }
+    return 0;
+}
+
 int Pages(const QString& pdf)
 {
     const QString info = TestSupport::ToolOutput("pdfinfo", {pdf});
@@ -158,13 +173,8 @@ TEST_F(PrintPdfParts, ASerialJobInPartsIsOneFileInTheOrderOfItsLabels)
     EXPECT_EQ(Pages(parts), 3);
     ExpectChecked(parts);
 
+    EXPECT_EQ(FirstLabelOutOfOrder(parts, 70), 0) << "that label is not read after the one before";
     const QString text = TestSupport::ToolOutput("pdftotext", {"-raw", "-enc", "UTF-8", parts, "-"});
-    qsizetype from = 0;
-    for (int r = 1; r <= 70; ++r) {
-        const qsizetype at = text.indexOf(QStringLiteral("Nr. %1").arg(50000 + r), from);
-        ASSERT_GE(at, 0) << "label " << r << " not read after the one before";
-        from = at;
-    }
     EXPECT_LT(text.indexOf(QStringLiteral("Jörg Müller 1")), text.indexOf(QStringLiteral("Elif Yılmaz 2")));
 
     for (int page = 1; page <= 3; ++page) {
@@ -204,13 +214,7 @@ TEST_F(PrintPdfParts, APartEndsAfterSoManyObjects)
         EXPECT_LE(Parts(file), c.MostParts);
         EXPECT_EQ(Pages(file), 3);
         ExpectChecked(file);
-        const QString text = TestSupport::ToolOutput("pdftotext", {"-raw", "-enc", "UTF-8", file, "-"});
-        qsizetype from = 0;
-        for (int r = 1; r <= 70; ++r) {
-            const qsizetype at = text.indexOf(QStringLiteral("Nr. %1").arg(50000 + r), from);
-            ASSERT_GE(at, 0) << "label " << r << " not read after the one before";
-            from = at;
-        }
+        EXPECT_EQ(FirstLabelOutOfOrder(file, 70), 0) << "that label is not read after the one before";
     }
     EXPECT_TRUE(QDir(Temporary.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
