@@ -384,6 +384,92 @@ TEST(GpMaskPaint, ManyCopiesAtAnyFractionAreStampedAtTheNearest64th)
         }
 }
 
+// A six-cornered star of lines about the origin (one figure, the alternate rule); radius in
+// world units.
+TGPGraphicsPath Star(float radius)
+{
+    TGPGraphicsPath path(TFillMode::Alternate);
+    std::vector<TGPPointF> corners;
+    for (int k = 0; k < 12; ++k) {
+        const double a = -std::numbers::pi / 2 + k * std::numbers::pi / 6, r = k % 2 == 0 ? radius : radius / 2;
+        corners.push_back(TGPPointF{float(r * std::cos(a)), float(r * std::sin(a))});
+    }
+    path.AddPolygon(corners.data(), int(corners.size()));
+    return path;
+}
+
+// Pixels of a reference painted blue over white whose eight neighbours are of their own colour.
+int PlainPixels(const QImage& reference)
+{
+    int plain = 0;
+    for (int y = 1; y + 1 < reference.height(); ++y)
+        for (int x = 1; x + 1 < reference.width(); ++x) {
+            const QRgb c = reference.pixel(x, y);
+            bool same = c == White || c == Blue;
+            for (int dy = -1; dy <= 1 && same; ++dy)
+                for (int dx = -1; dx <= 1 && same; ++dx)
+                    same = reference.pixel(x + dx, y + dy) == c;
+            plain += same ? 1 : 0;
+        }
+    return plain;
+}
+
+// Copies that overlap their neighbours in rows (a grid made dense by a negative spacing) are
+// stamped a run of them at a time: far fewer pieces laid than copies. A run's copies lie where
+// its first copy's fraction of a pixel puts them, each at most a 64th of a pixel from where it
+// lies: the pixels their edges cross change by up to 16 levels, no other pixel changes; across a
+// clip's edge the copies are cut as they are drawn.
+TEST(GpMaskPaint, OverlappingCopiesInRowsAreStampedByRuns)
+{
+    // (Runs pay for millions of copies; these few take them all the same.)
+    GpInternal::TCopiesMask::SetRunsAlways(true);
+    const TGPGraphicsPath shape = Star(4.5f);
+    // 150 x 110 copies 3.3 units apart, each over its neighbours.
+    const std::vector<TGPPointF> centres = Grid(150, 110, -240, 3.3f);
+    const TGPRectF area{-245, -245, 505, 375};
+    const TView views[] = {{"1.21 px, upright", 1.21, 0, 620, 460}, {"1.2 px, turned 30", 1.2, 30, 640, 580}};
+    struct TCase {
+        const char* Name;
+        int Clip; // none, a rectangle, an ellipse
+    };
+    for (const TCase& c : {TCase{"no clip", 0}, TCase{"rectangle", 1}, TCase{"ellipse", 2}})
+        for (const TView& view : views) {
+            SCOPED_TRACE(std::string(c.Name) + ", " + view.Name);
+            TGPGraphicsPath field;
+            const TGPRectF inner{-200.5f, -180.25f, 420, 280};
+            if (c.Clip == 1)
+                field.AddRectangle(inner);
+            else if (c.Clip == 2)
+                field.AddEllipse(inner);
+            const QImage masked = Paint(view, true, [&](TGPGraphics& g) {
+                SetView(g, view, area);
+                if (c.Clip != 0)
+                    g.SetClip(&field);
+                EXPECT_TRUE(g.PaintThroughCopies(
+                    shape, centres, area, [&](TGPGraphics& band) { FillBlue(band, area); },
+                    [&](std::size_t i, TGPGraphicsPath& copy) { BuildCopy(shape, centres[i], copy); }));
+            });
+            const GpInternal::TMaskReport report = GpInternal::LastMaskReport();
+            EXPECT_GT(report.Figures, c.Clip == 0 ? 15'000 : 8'000);
+            EXPECT_GE(report.Stamped * 5, report.Figures * 4);
+            // Runs of at least four copies each: under a third of the pieces.
+            EXPECT_LT(report.Laid * 3, report.Figures) << report.Laid << " pieces";
+            const QImage placed = Covered(
+                view, true,
+                [&](TGPGraphics& g) {
+                    const QPainterPath copies = PlacedCopies(shape, centres, g.WorldToDevice());
+                    return c.Clip == 0 ? copies : CutFigureByFigure(copies, field.ToQPainterPath(g.WorldToDevice()));
+                },
+                area);
+            // (Pixels away from every edge, to hold still.)
+            EXPECT_GT(PlainPixels(placed), view.Width * view.Height / 40);
+            const TEdgeDiff diff = DiffOnEdges(masked, placed);
+            EXPECT_LE(diff.Most, 16);
+            EXPECT_EQ(diff.AwayFromEdges, 0);
+        }
+    GpInternal::TCopiesMask::SetRunsAlways(false);
+}
+
 // Copies of fewer figures than a clip layer takes go to the painter's own clip on a raster device
 // (the caller sets them as the clip); a PDF page takes many as pictures (below).
 TEST(GpMaskPaint, FewCopiesGoToThePaintersClip)

@@ -2,14 +2,16 @@
 // anything twice: for each way the drawing layer paints through pictures of its own (the layer of
 // a clip of many figures, whole or recorded and laid in bands, ending in a drawing or as the
 // graphics ends; a drawing painted as pixels; a path gradient painted band by band; a paint
-// through the area of many copies, in bands, and through copies the clip cuts), the n-th
-// allocation of the paint fails, once or from then on, for every n the paint asks for: the
-// picture is the paint's own with memory to spare (to the rounding of smaller bands), or the
-// paint reports the shortage (std::bad_alloc, or a shortage noted as the graphics ended) and no
-// pixel holds more paint than it would have (every drawing is of one translucent colour over
-// white, so that a drawing laid twice darkens its pixels). Qt's fills keep their threads.
+// through the area of many copies, in bands, by runs of overlapping copies, and through copies the
+// clip cuts), the n-th allocation of the paint fails, once or from then on, for every n the paint
+// asks for: the picture is the paint's own with memory to spare (to the rounding of smaller
+// bands), or the paint reports the shortage (std::bad_alloc, or a shortage noted as the graphics
+// ended) and no pixel holds more paint than it would have (every drawing is of one translucent
+// colour over white, so that a drawing laid twice darkens its pixels). Qt's fills keep their
+// threads.
 #include "MetafileProbes.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GpMaskFigures.h"
 #include "platform/gdiplus/GpMaskPaint.h"
 #include "platform/gdiplus/GpPictureMemory.h"
 
@@ -95,6 +97,19 @@ TGPGraphicsPath Element(float radius)
     return path;
 }
 
+// A six-cornered star of lines about the origin.
+TGPGraphicsPath Star(float radius)
+{
+    TGPGraphicsPath path(TFillMode::Alternate);
+    std::vector<TGPPointF> corners;
+    for (int k = 0; k < 12; ++k) {
+        const double a = k * std::numbers::pi / 6, r = k % 2 == 0 ? radius : radius / 2;
+        corners.push_back(TGPPointF{float(r * std::cos(a)), float(r * std::sin(a))});
+    }
+    path.AddPolygon(corners.data(), int(corners.size()));
+    return path;
+}
+
 std::vector<TGPPointF> Centres(float step)
 {
     std::vector<TGPPointF> centres;
@@ -176,6 +191,20 @@ const TPaintCase PaintCases[] = {
              EXPECT_TRUE(g.PaintThroughCopies(Element(2.2f), Centres(5.3f), TGPRectF{0, 0, 200, 180}, DrawInk));
          });
          GpInternal::SetMaskBandPixels(0);
+     }},
+    {"through runs of overlapping copies",
+     [](QImage& image) {
+         // (Runs pay for millions of copies; these few take them all the same.)
+         struct TRuns {
+             TRuns() { GpInternal::TCopiesMask::SetRunsAlways(true); }
+             ~TRuns() { GpInternal::TCopiesMask::SetRunsAlways(false); }
+         } runs;
+         OnTheEllipse(image, [](TGPGraphics& g, const TGPGraphicsPath& field) {
+             g.SetClip(&field);
+             EXPECT_TRUE(g.PaintThroughCopies(Star(4.5f), Centres(3.3f), TGPRectF{0, 0, 200, 180}, DrawInk));
+             if (GpInternal::LastMaskReport().Figures > 0)
+                 EXPECT_LT(GpInternal::LastMaskReport().Laid * 3, GpInternal::LastMaskReport().Figures);
+         });
      }},
     {"through copies the clip cuts",
      [](QImage& image) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -318,11 +319,7 @@ TPathMask::TPathMask(const QPainterPath& area, const QTransform& toPixels, const
 
 namespace {
 
-// A copy's position: the pixel it lies in and its fraction of a pixel in steps of a perPixel-th.
-struct TPhase {
-    int X = 0, Y = 0;
-    std::int64_t FX = 0, FY = 0;
-};
+using TPhase = TCopyPhase;
 
 // The nearest whole number to a fraction of a pixel times its steps (not negative), halves
 // rounded up, as llround rounds them, without its cost.
@@ -387,7 +384,12 @@ void SortByFraction(std::vector<Key>& keys, int shift)
 
 } // namespace
 
-TCopiesMask::TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& origins, const QPainterPath& clip,
+TCopyPhase CopyPhaseOf(const QPointF& p, int perPixel)
+{
+    return PhaseOf(p, perPixel);
+}
+
+TCopiesMask::TCopiesMask(const QPainterPath& shape, std::vector<QPointF> origins, const QPainterPath& clip,
                          const QTransform& toPixels, const QRect& shown, bool antialias, const QPainterPath& holder,
                          const TExactCopy& exact, double precision)
     : FShape(shape), FHolder(holder), FLinear(toPixels.m11(), toPixels.m12(), toPixels.m21(), toPixels.m22(), 0, 0)
@@ -412,25 +414,31 @@ TCopiesMask::TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& 
     std::int64_t exactElements = exact ? ExactElements : 0;
     // A copy across the clip's edge (or one taken as built) figure by figure: the copy as the
     // caller builds it where there is one.
-    const auto addFigures = [&](std::size_t i) {
+    const auto addFigures = [&](std::size_t i, const QPointF& origin) {
         if (exact)
             exactElements -= shape.elementCount();
         growth.Adding(std::int64_t(FEdgePath.elementCount()) + across.elementCount(), 2 * shape.elementCount());
         const QPainterPath built = exact ? exact(i) : QPainterPath();
         const QPainterPath& copy = exact ? built : shape;
-        const QPointF offset = exact ? QPointF() : origins[i];
+        const QPointF offset = exact ? QPointF() : origin;
         for (const TFigureRange& f : exact ? FigureRanges(copy) : figures) {
             const TAreaSides::TSide part = sides.Side(f.Bounds.translated(offset));
             if (part != TAreaSides::Outside)
                 AppendFigure(part == TAreaSides::Inside ? FEdgePath : across, copy, f, offset);
         }
     };
-    // The copies wholly inside the clip (their pixel positions and their indices), and those
-    // across its edge.
-    std::vector<QPointF> inside;
-    std::vector<std::size_t> insideIndex, acrossIndex;
+    // The copies wholly inside the clip: their pixel positions, in place of the origins (each
+    // written where an origin was read before), and their indices where copies may be taken as
+    // built; those across the clip's edge: their indices and origins.
+    std::vector<QPointF>& inside = origins;
+    std::vector<std::uint32_t> insideIndex;
+    const bool indexed = exact && origins.size() <= std::numeric_limits<std::uint32_t>::max();
+    if (indexed) // (Room for every copy: what is not taken is never touched.)
+        insideIndex.reserve(origins.size());
+    std::vector<std::pair<std::size_t, QPointF>> acrossCopies;
+    std::size_t taken = 0;
     for (std::size_t i = 0; i < origins.size(); ++i) {
-        const QPointF& o = origins[i];
+        const QPointF o = origins[i];
         const QPointF p = toPixels.map(o);
         const QRectF pixels = FShapePixels.translated(p);
         // (As QRectF::intersects, for the rectangles of a copy and what shows, both not empty.)
@@ -443,12 +451,14 @@ TCopiesMask::TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& 
         ++FCopies;
         FBounds |= pixels;
         if (side == TAreaSides::Inside) {
-            inside.push_back(p);
-            insideIndex.push_back(i);
+            inside[taken++] = p;
+            if (indexed)
+                insideIndex.push_back(std::uint32_t(i));
         } else {
-            acrossIndex.push_back(i);
+            acrossCopies.emplace_back(i, o);
         }
     }
+    inside.resize(taken);
     Phases(inside, antialias);
     // (The flattened outline has the shape's figures, one for one.)
     if (FFlat.Ends.size() != figures.size() && FPhasesPerPixel > 0)
@@ -464,25 +474,25 @@ TCopiesMask::TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& 
             FFigureRanges.push_back(TFlatRange{first, FFlat.Ends[f]});
             first = FFlat.Ends[f];
         }
-        for (const std::size_t i : acrossIndex)
+        for (const auto& [i, origin] : acrossCopies)
             for (std::uint32_t f = 0; f < figures.size(); ++f) {
-                const TAreaSides::TSide part = sides.Side(figures[f].Bounds.translated(origins[i]));
+                const TAreaSides::TSide part = sides.Side(figures[f].Bounds.translated(origin));
                 if (part == TAreaSides::Inside)
-                    FInsideFigures.push_back(TPlacedFigure{toPixels.map(origins[i]), f});
+                    FInsideFigures.push_back(TPlacedFigure{toPixels.map(origin), f});
                 else if (part == TAreaSides::Across) {
                     growth.Adding(std::int64_t(FEdgePath.elementCount()) + across.elementCount(),
                                   2 * std::int64_t(figures[f].Last - figures[f].First + 1));
-                    AppendFigure(across, shape, figures[f], origins[i]);
+                    AppendFigure(across, shape, figures[f], origin);
                 }
             }
     } else {
-        for (const std::size_t i : acrossIndex)
-            addFigures(i);
+        for (const auto& [i, origin] : acrossCopies)
+            addFigures(i, origin);
     }
     // A point lies so near the middle between two 64ths of a pixel that the copy's rounding (and
     // the stamps' fraction of a pixel) may put it on the other: such a copy is taken as built.
     // Copies stamped at the nearest fraction move more than that anyway.
-    if (exact && !nearest) {
+    if (indexed && !nearest) {
         const std::vector<std::size_t> sensitive = SensitivePoints();
         const double doubt = 64 * (precision + 1.0 / (1 << 17));
         const auto near = [&](double v) {
@@ -495,14 +505,14 @@ TCopiesMask::TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& 
             if (exactElements > 0 && std::any_of(sensitive.begin(), sensitive.end(), [&](std::size_t s) {
                     return near(FFlat.Points[s].x() + p.x()) || near(FFlat.Points[s].y() + p.y());
                 })) {
-                addFigures(insideIndex[k]);
+                addFigures(insideIndex[k], QPointF());
                 continue;
             }
             inside[kept++] = p;
         }
         inside.resize(kept);
     }
-    std::vector<std::size_t>().swap(insideIndex);
+    std::vector<std::uint32_t>().swap(insideIndex);
     if (!across.isEmpty()) {
         const QPainterPath cut = CutByArea(across, clip);
         growth.Adding(FEdgePath.elementCount(), cut.elementCount());
@@ -597,9 +607,12 @@ void TCopiesMask::Phases(const std::vector<QPointF>& inside, bool antialias)
             break;
         if (PatchLevels(patch, perPixel) > MostPatchLevels)
             continue;
-        if (!exact)
+        // (The finest fractions take at least the rows of a copy alone or the cells of a copy
+        // stamped for every copy: where half the work is less, it need not be counted.)
+        const double nearestWork = RunsAlways() ? 0 : 2 * work(perPixel);
+        if (!exact && nearestWork >= double(inside.size()) * std::min(rows, cells / 8))
             exact = work(finest);
-        if (2 * work(perPixel) < *exact) {
+        if (!exact || nearestWork < *exact) {
             FPhasesPerPixel = perPixel;
             break;
         }
@@ -646,15 +659,7 @@ int TCopiesMask::PatchLevels(const TPatch& patch, int perPixel) const
         AddFigures(FFlat, QPointF(c.X + double(c.FX) / perPixel, c.Y + double(c.FY) / perPixel), stamped, patch.Left,
                    patch.Top);
     }
-    std::vector<float> a(PatchPixels + 2), b(PatchPixels + 2);
-    float most = 0;
-    for (int y = 0; y < PatchPixels; ++y) {
-        placed.Row(y, a.data(), Alternate());
-        stamped.Row(y, b.data(), Alternate());
-        for (int x = 0; x < PatchPixels; ++x)
-            most = std::max(most, std::abs(a[std::size_t(x)] - b[std::size_t(x)]));
-    }
-    return int(std::ceil(most * 255));
+    return CoverageLevelsApart(placed, stamped, Alternate());
 }
 
 void TCopiesMask::Sort(std::vector<QPointF>& inside)
@@ -662,6 +667,7 @@ void TCopiesMask::Sort(std::vector<QPointF>& inside)
     if (FPhasesPerPixel == 0) {
         FWhole = std::move(inside);
     } else if (FPhasesPerPixel <= MostNearestPhases) {
+        FormBlocks(inside);
         // A table of the fractions: the copies each has, then the stamp it is (none for one copy).
         const int perPixel = FPhasesPerPixel;
         // (The fractions are worked out twice rather than kept: a copy's would take 24 bytes.)
@@ -734,6 +740,8 @@ void TCopiesMask::Sort(std::vector<QPointF>& inside)
     };
     if (!std::is_sorted(FStamped.begin(), FStamped.end(), stampedByRows))
         std::sort(FStamped.begin(), FStamped.end(), stampedByRows);
+    if (!std::is_sorted(FBlocks.begin(), FBlocks.end(), stampedByRows))
+        std::sort(FBlocks.begin(), FBlocks.end(), stampedByRows);
     const auto byRows = [](const QPointF& a, const QPointF& b) {
         return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
     };
@@ -744,6 +752,7 @@ void TCopiesMask::Sort(std::vector<QPointF>& inside)
 }
 
 TCopiesMask::~TCopiesMask() = default;
+
 
 std::vector<std::size_t> TCopiesMask::SensitivePoints() const
 {
@@ -776,27 +785,42 @@ std::pair<std::size_t, std::size_t> TCopiesMask::RowRange(const std::vector<Copy
     return {std::size_t(first - copies.begin()), std::size_t(end - copies.begin())};
 }
 
+float* TCopiesMask::StampCells(int width, int height)
+{
+    const std::size_t count = TCoverage::CellCount(width, height), bytes = count * sizeof(float);
+    if (FStampBytes + bytes > StampCacheBytes)
+        return nullptr;
+    if (FChunkLeft < count) {
+        // (Cells come zeroed.)
+        const std::size_t chunk = std::max(count, StampChunkBytes / sizeof(float));
+        try {
+            GpPictureMemory::Claim(std::int64_t(chunk * sizeof(float)), false);
+            FStampChunks.push_back(std::make_unique<float[]>(chunk));
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        FChunkNext = FStampChunks.back().get();
+        FChunkLeft = chunk;
+    }
+    float* cells = FChunkNext;
+    FChunkNext += count;
+    FChunkLeft -= count;
+    FStampBytes += bytes;
+    return cells;
+}
+
 const TCoverage* TCopiesMask::Stamp(std::uint32_t phase)
 {
     if (FStamps[phase])
         return FStamps[phase].get();
-    const std::size_t count = TCoverage::CellCount(FStampWidth, FStampHeight), bytes = count * sizeof(float);
-    if (FStampBytes + bytes > StampCacheBytes)
+    float* cells = StampCells(FStampWidth, FStampHeight);
+    if (!cells)
         return nullptr;
     try {
-        if (FChunkLeft < count) {
-            // (Cells come zeroed.)
-            FChunkLeft = std::max(count, StampChunkBytes / sizeof(float));
-            FStampChunks.push_back(std::make_unique<float[]>(FChunkLeft));
-            FChunkNext = FStampChunks.back().get();
-        }
-        FStamps[phase] = std::make_unique<TCoverage>(FStampWidth, FStampHeight, FChunkNext);
+        FStamps[phase] = std::make_unique<TCoverage>(FStampWidth, FStampHeight, cells);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    FChunkNext += count;
-    FChunkLeft -= count;
-    FStampBytes += bytes;
     TCoverage& stamp = *FStamps[phase];
     if (FSnapped.empty()) {
         // The copy's outline flattened once, put at the phase.
@@ -839,6 +863,19 @@ void TCopiesMask::AddCells(const QRect& band, TCoverage& cells)
             cells.AddCells(*stamp, s.X + FStampLeft - band.left(), s.Y + FStampTop - band.top());
         else // Beyond the stamps' memory: the copy goes edge by edge.
             AddFigures(FFlat, QPointF(s.X, s.Y) + FPhases[s.Phase], cells, band.left(), band.top());
+    }
+    const auto [blocksFrom, blocksTo] = RowRange(
+        FBlocks, [](const TStamped& s) { return double(s.Y); }, top - FBlockTop - FBlockHeight, bottom - FBlockTop);
+    for (std::size_t i = blocksFrom; i < blocksTo; ++i) {
+        const TStamped& s = FBlocks[i];
+        if (const TCoverage* stamp = BlockStamp(s.Phase)) {
+            cells.AddCells(*stamp, s.X + FBlockLeft - band.left(), s.Y + FBlockTop - band.top());
+        } else { // Beyond the stamps' memory: the run goes edge by edge.
+            const auto phases = std::uint32_t(FBlockPhases);
+            const QPointF at(s.X + double(s.Phase / phases) / FBlockPhases,
+                             s.Y + double(s.Phase % phases) / FBlockPhases);
+            AddFigures(FBlockFlat, at, cells, band.left(), band.top());
+        }
     }
     const auto [from, to] = RowRange(
         FWhole, [](const QPointF& p) { return p.y(); }, top - FShapePixels.bottom() - 1,

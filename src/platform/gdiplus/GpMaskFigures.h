@@ -6,7 +6,8 @@
 // on the 64ths of a pixel where the copy lies, as the rasteriser puts the points of a path of them
 // all (copies whose positions share their fraction of a pixel share the cells of one stamp, added
 // at whole pixels; small copies are stamped at the 64th of a pixel nearest to where they lie, their
-// points at most a 64th off, which changes only pixels their edges cross, by a few levels); those
+// points at most a 64th off, which changes only pixels their edges cross, by a few levels; runs of
+// such copies a step apart in a row whose stamps overlap are stamped a run at a time); those
 // across the clip's edge are cut as the clip of the graphics cuts them, and those beyond it, or
 // beyond what the device shows, are left out.
 // Not for use outside src/platform/gdiplus.
@@ -26,6 +27,18 @@
 #include <vector>
 
 namespace GpInternal {
+
+// A copy's position: the pixel it lies in and its fraction of a pixel in steps of a perPixel-th
+// (the nearest, halves up; a fraction of a whole step goes to the next pixel).
+struct TCopyPhase {
+    int X = 0, Y = 0;
+    std::int64_t FX = 0, FY = 0;
+};
+TCopyPhase CopyPhaseOf(const QPointF& p, int perPixel);
+
+// The most levels (of 255) a pixel of two coverages of the same size differs by (each by the
+// alternate rule or the non-zero winding rule).
+int CoverageLevelsApart(const TCoverage& a, const TCoverage& b, bool alternate);
 
 // The area that figures (by their fill rule) and a clip both cover, as combining the clip of a
 // graphics gives it (IntersectedAreas): curves stay curves where a polygon cuts them. A clip of
@@ -105,7 +118,7 @@ private:
 class TCopiesMask final : public TMaskSource {
 public:
     using TExactCopy = std::function<QPainterPath(std::size_t)>;
-    TCopiesMask(const QPainterPath& shape, const std::vector<QPointF>& origins, const QPainterPath& clip,
+    TCopiesMask(const QPainterPath& shape, std::vector<QPointF> origins, const QPainterPath& clip,
                 const QTransform& toPixels, const QRect& shown, bool antialias, const QPainterPath& holder,
                 const TExactCopy& exact = TExactCopy(), double precision = 0);
     ~TCopiesMask() override;
@@ -116,7 +129,8 @@ public:
     void AddCrossings(const QRect& band, TCentreCrossings& crossings) override;
     int Figures() const override { return FCopies; }
     QRectF Bounds() const override { return FBounds; }
-    int Stamped() const override { return int(FStamped.size()); }
+    int Stamped() const override { return int(FStamped.size() + FBlocks.size() * std::size_t(FBlockCopies)); }
+    int Laid() const override { return int(FStamped.size() + FBlocks.size() + FWhole.size() + FInsideFigures.size()); }
     int StampFractions() const override { return FStamped.empty() ? 0 : FPhasesPerPixel; }
 
     // The stamps kept at most (bytes); copies beyond go edge by edge.
@@ -131,6 +145,19 @@ public:
     // The patch of pixels the stamps at the nearest fraction are tried on (a side), and the most
     // levels they may change a pixel of it by.
     static constexpr int PatchPixels = 48, MostPatchLevels = 14;
+    // Runs of copies a step apart (a row of a grid) whose stamps overlap are stamped as runs of
+    // so many copies at most: the cells of a run's stamp are fewer than those of its copies'.
+    static constexpr int MostBlockCopies = 16;
+    // A run is stamped at the nearest of so many fractions of a pixel (a side) to its first copy,
+    // and its copies lie a step apart to so much of a pixel: each copy at most 3/512 of a pixel
+    // from where it lies (a copy stamped alone at the nearest fraction moves up to a 64th).
+    static constexpr int RunPhases = 128;
+    static constexpr double RunDrift = 1.0 / 512;
+    // Whether copies are stamped at the nearest fraction and in runs wherever they may be,
+    // however few (for all threads; tests ask for it so that a few thousand copies take the way
+    // a page of millions takes).
+    static bool RunsAlways();
+    static void SetRunsAlways(bool always);
 
 private:
     // A copy wholly inside the clip that is stamped: the pixel its position lies in, and the
@@ -158,8 +185,26 @@ private:
     // The points of the copy's outline whose 64th of a pixel its rounding where it lies may change
     // so that a pixel changes by more than the rasteriser's rounding: those with a long edge.
     std::vector<std::size_t> SensitivePoints() const;
+    // Where copies are stamped at the nearest fraction: takes runs of FBlockCopies copies a step
+    // apart out of the copies wholly inside the clip (pixel positions, in the order they were
+    // given) into FBlocks, where a run's stamp saves cells and moves no copy further than a copy
+    // stamped alone may move.
+    void FormBlocks(std::vector<QPointF>& inside);
+    // The most a pixel of the patch changes (levels) where the runs starting at the copies of
+    // starts (of inside) are stamped at their first copy's nearest of FBlockPhases fractions and
+    // the other copies alone at their nearest of FPhasesPerPixel.
+    int BlockPatchLevels(const std::vector<QPointF>& inside, const std::vector<std::uint32_t>& starts) const;
+    // The nearest fraction of FBlockPhases a pixel to a run's first copy (its pixel and steps).
+    struct TPhaseAt {
+        int X = 0, Y = 0, FX = 0, FY = 0;
+    };
+    TPhaseAt BlockPhase(const QPointF& p) const;
     // The stamp of the phase; nullptr beyond the stamps' memory.
     const TCoverage* Stamp(std::uint32_t phase);
+    // The stamp of a run at the key (FX * FBlockPhases + FY); nullptr beyond the stamps' memory.
+    const TCoverage* BlockStamp(std::uint32_t key);
+    // Cells for a stamp of the size from the stamps' memory (zeroed); nullptr beyond it.
+    float* StampCells(int width, int height);
     // The copies of a list sorted by rows whose row key lies in top..bottom (excluded).
     template <class Copy, class Row>
     static std::pair<std::size_t, std::size_t> RowRange(const std::vector<Copy>& copies, Row row, double top,
@@ -201,6 +246,17 @@ private:
     std::vector<TFlatRange> FFigureRanges;
     std::vector<TPlacedFigure> FInsideFigures;
     int FStampLeft = 0, FStampTop = 0, FStampWidth = 0, FStampHeight = 0;
+    // The runs stamped as one: how many copies a run has and the step between them (pixels),
+    // the run's outline about its first copy's position (flattened once) and its stamp's pixels
+    // about it, where each run's first copy lies (its pixel and its fraction of a pixel, in
+    // steps of a FBlockPhases-th, as the key FX * FBlockPhases + FY), by rows, and the stamps
+    // by their keys (made as they are first needed).
+    int FBlockCopies = 0, FBlockPhases = 0;
+    QPointF FBlockStep;
+    TFlatFigures FBlockFlat;
+    int FBlockLeft = 0, FBlockTop = 0, FBlockWidth = 0, FBlockHeight = 0;
+    std::vector<TStamped> FBlocks;
+    std::vector<std::unique_ptr<TCoverage>> FBlockStamps;
     // The fractions of a pixel a stamp's position is put on: NearestPhases or half as many for
     // small copies, 65,536 for others; 0 where no copy is stamped.
     int FPhasesPerPixel = 0;

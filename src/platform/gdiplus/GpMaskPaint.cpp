@@ -172,6 +172,7 @@ bool TGPGraphics::PaintThroughMask(GpInternal::TMaskSource& mask, const std::fun
     GpInternal::LastReport = GpInternal::TMaskReport{
         GpInternal::LastReport.Paints + 1, mask.Figures(), mask.Bounds(), 0, 0, FPrinterLike, mask.Stamped()};
     GpInternal::LastReport.StampFractions = mask.StampFractions();
+    GpInternal::LastReport.Laid = mask.Laid();
     const QPaintDevice* device = FPainter->device();
     QRect area = mask.Reach().intersected(QRect(0, 0, device->width(), device->height()));
     if (FHasBaseClip)
@@ -212,11 +213,17 @@ void TGPGraphics::PaintMaskBands(GpInternal::TMaskBands& job, const QRect& band)
         pixels * 4 + (job.Antialias ? (pixels + 2 * std::size_t(band.height())) * sizeof(float) : 0);
     if (least || bytes <= std::uint64_t(GpPictureMemory::Limits().MostBytes)) {
         // (A vector page converts the band's picture for itself, in place.)
-        QImage picture = GpPictureMemory::NewPicture(band.width(), band.height(), QImage::Format_ARGB32_Premultiplied,
-                                                     FPrinterLike && job.Whole.isNull());
+        QImage picture;
+        if (job.Band.size() == band.size() && job.Band.format() == QImage::Format_ARGB32_Premultiplied)
+            picture.swap(job.Band);
+        else
+            picture = GpPictureMemory::NewPicture(band.width(), band.height(), QImage::Format_ARGB32_Premultiplied,
+                                                  FPrinterLike && job.Whole.isNull());
+        job.Band = QImage();
         if (!picture.isNull()) {
             try {
                 PaintMaskBand(job, band, picture);
+                job.Band.swap(picture);
                 return;
             } catch (const std::bad_alloc&) {
             }
@@ -245,9 +252,18 @@ void TGPGraphics::PaintMaskBand(GpInternal::TMaskBands& job, const QRect& band, 
     GpPictureMemory::Claim(job.Antialias
                                ? (std::int64_t(band.width()) + 2) * band.height() * std::int64_t(sizeof(float))
                                : std::int64_t(band.height()) * 24);
-    if (job.Antialias)
-        cells.emplace(band.width(), band.height());
-    else
+    if (job.Antialias) {
+        // (The last band's cells where they are as many, back to none.)
+        const std::size_t count = GpInternal::TCoverage::CellCount(band.width(), band.height());
+        if (job.Cells.size() == count) {
+            std::fill(job.Cells.begin(), job.Cells.end(), 0.0f);
+        } else {
+            job.Cells.clear();
+            job.Cells.shrink_to_fit();
+            job.Cells.resize(count);
+        }
+        cells.emplace(band.width(), band.height(), job.Cells.data());
+    } else
         crossings.emplace(band.top(), band.height(), band.left());
     std::vector<float> coverage(std::size_t(band.width()) + 2);
     picture.fill(0);
@@ -358,17 +374,18 @@ bool TGPGraphics::PaintThroughCopies(const TGPGraphicsPath& shape, const std::ve
         return true;
     const QTransform linear(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
     const QPainterPath figures = shape.ToQPainterPath(linear);
+    // (The positions in device coordinates, and how far single precision may round the points of
+    // a copy built where it lies: a unit in the last place of the largest coordinate.)
     std::vector<QPointF> at;
     at.reserve(origins.size());
-    for (const TGPPointF& o : origins)
+    double largest = 0;
+    for (const TGPPointF& o : origins) {
+        largest = std::max({largest, double(std::abs(o.X)), double(std::abs(o.Y))});
         at.push_back(toDevice.map(ToQPointF(o)));
+    }
     const bool antialias =
         FState.Smoothing == TSmoothingMode::AntiAlias || FState.Smoothing == TSmoothingMode::HighQuality;
-    // How far single precision may round the points of a copy built where it lies: a unit in the
-    // last place of the largest coordinate, in the device's pixels.
-    double largest = 0;
-    for (const TGPPointF& o : origins)
-        largest = std::max({largest, double(std::abs(o.X)), double(std::abs(o.Y))});
+    // (That unit in the device's pixels.)
     const QRectF extent = shape.ToQPainterPath().controlPointRect();
     largest += std::max(
         {std::abs(extent.left()), std::abs(extent.right()), std::abs(extent.top()), std::abs(extent.bottom())});
@@ -386,8 +403,8 @@ bool TGPGraphics::PaintThroughCopies(const TGPGraphicsPath& shape, const std::ve
             return copy.ToQPainterPath(toDevice);
         };
     // A vector page keeps the copies whole, the clip its own vector clip.
-    GpInternal::TCopiesMask mask(figures, at, FPrinterLike ? QPainterPath() : clip, FDeviceToPixels, shown, antialias,
-                                 clip, exact, precision);
+    GpInternal::TCopiesMask mask(figures, std::move(at), FPrinterLike ? QPainterPath() : clip, FDeviceToPixels, shown,
+                                 antialias, clip, exact, precision);
     if (FPrinterLike && WithinVectorBudget(double(mask.Figures()) * figures.elementCount(), shown))
         return false;
     // Fewer figures than a clip layer takes go to the painter's own clip on a raster device, at the

@@ -47,6 +47,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 class QPainter;
 class TGPGraphics;
@@ -78,6 +79,9 @@ public:
     // many fractions of a pixel (a side) the stamps are made.
     virtual int Stamped() const { return 0; }
     virtual int StampFractions() const { return 0; }
+    // How many pieces its cells are laid from: stamps added and figures drawn edge by edge (a
+    // stamp of a run of copies counts once), besides the figures cut by a clip.
+    virtual int Laid() const { return Figures(); }
 };
 
 // One paint through a mask, as its bands are made: the mask, the smoothing, the paint, and on a
@@ -95,6 +99,10 @@ struct TMaskBands {
     // The device takes pictures with their colours apart from their alpha (a PDF page): the bands
     // are made so (AlphaByLevels), the paint's colour kept where the mask leaves a pixel out.
     bool Apart = false;
+    // The last band's picture and cells, taken again by a band of the same size (their memory
+    // already had: no fresh pages to fault in for each band).
+    QImage Band;
+    std::vector<float> Cells;
 };
 
 // The most pixels of one picture a vector page gets of a paint through a mask (40 million: an A4
@@ -113,9 +121,9 @@ void SetMaskBandPixels(int pixels);
 void PictureForDevice(QImage& picture, const QPainter& painter);
 
 // What the last paint through a mask on the calling thread held: the mask's figures (and how
-// many of them were stamped), the device pixels they reach, the bands made and the smallest
-// band's pixels; Paints counts the paints through masks on the thread. For tests of the work a
-// paint takes.
+// many of them were stamped, and the pieces their cells were laid from), the device pixels they
+// reach, the bands made and the smallest band's pixels; Paints counts the paints through masks on the thread. For tests
+// of the work a paint takes.
 struct TMaskReport {
     int Paints = 0;
     int Figures = 0;
@@ -125,6 +133,7 @@ struct TMaskReport {
     bool Vector = false;
     int Stamped = 0;
     int StampFractions = 0;
+    int Laid = 0;
 };
 TMaskReport LastMaskReport();
 
