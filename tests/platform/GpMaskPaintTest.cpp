@@ -337,51 +337,63 @@ TEST(GpMaskPaint, CopiesCoverAsThePathOfThemAll)
 // that serves, not an outline for each copy; those across a clip's edge are cut as they are drawn.
 // Their points move by a 64th at most: the pixels their edges cross change by a few levels (16 at
 // most), no other pixel changes.
-TEST(GpMaskPaint, ManyCopiesAtAnyFractionAreStampedAtTheNearest64th)
+namespace {
+
+// Copies painted through a mask, each built where it lies, in each view, under no clip, a
+// rectangle and an ellipse (inner): check gets the clip (0, 1, 2), the paint's report, its
+// picture and the copies where they lie (their points on the 64ths there) cut by the clip as the
+// clip of a graphics cuts them.
+void PaintCopiesUnderClips(
+    const TGPGraphicsPath& shape, const std::vector<TGPPointF>& centres, const TGPRectF& area, const TGPRectF& inner,
+    const std::vector<TView>& views,
+    const std::function<void(int, const GpInternal::TMaskReport&, const QImage&, const QImage&)>& check)
 {
-    const TGPGraphicsPath shape = Element(2.5f);
-    const TView views[] = {{"0.61 px, upright", 0.61, 0, 610, 410}, {"0.6 px, turned 30", 0.6, 30, 600, 450}};
-    // 300 x 200 copies some 2 pixels apart.
-    const std::vector<TGPPointF> centres = Grid(300, 200, -270, 3.3f);
-    const TGPRectF area{-273, -273, 993, 663};
-    struct TCase {
-        const char* Name;
-        int Clip; // none, a rectangle, an ellipse
-    };
-    for (const TCase& c : {TCase{"no clip", 0}, TCase{"rectangle", 1}, TCase{"ellipse", 2}})
+    const char* const clips[] = {"no clip", "rectangle", "ellipse"};
+    for (int clip = 0; clip < 3; ++clip)
         for (const TView& view : views) {
-            SCOPED_TRACE(std::string(c.Name) + ", " + view.Name);
+            SCOPED_TRACE(std::string(clips[clip]) + ", " + view.Name);
             TGPGraphicsPath field;
-            const TGPRectF inner{-200.5f, -180.25f, 850, 500};
-            if (c.Clip == 1)
+            if (clip == 1)
                 field.AddRectangle(inner);
-            else if (c.Clip == 2)
+            else if (clip == 2)
                 field.AddEllipse(inner);
             const QImage masked = Paint(view, true, [&](TGPGraphics& g) {
                 SetView(g, view, area);
-                if (c.Clip != 0)
+                if (clip != 0)
                     g.SetClip(&field);
                 EXPECT_TRUE(g.PaintThroughCopies(
                     shape, centres, area, [&](TGPGraphics& band) { FillBlue(band, area); },
                     [&](std::size_t i, TGPGraphicsPath& copy) { BuildCopy(shape, centres[i], copy); }));
             });
             const GpInternal::TMaskReport report = GpInternal::LastMaskReport();
-            EXPECT_GT(report.Figures, c.Clip == 0 ? 50'000 : 20'000);
-            EXPECT_GE(report.Stamped * 2, report.Figures);
-            // Each copy where it lies (its points on the 64ths there), cut by the clip as the clip
-            // of a graphics cuts it.
             const QImage placed = Covered(
                 view, true,
                 [&](TGPGraphics& g) {
                     const QPainterPath copies = PlacedCopies(shape, centres, g.WorldToDevice());
-                    return c.Clip == 0 ? copies : CutFigureByFigure(copies, field.ToQPainterPath(g.WorldToDevice()));
+                    return clip == 0 ? copies : CutFigureByFigure(copies, field.ToQPainterPath(g.WorldToDevice()));
                 },
                 area);
+            check(clip, report, masked, placed);
+        }
+}
+
+} // namespace
+
+TEST(GpMaskPaint, ManyCopiesAtAnyFractionAreStampedAtTheNearest64th)
+{
+    // 300 x 200 copies some 2 pixels apart.
+    PaintCopiesUnderClips(
+        Element(2.5f), Grid(300, 200, -270, 3.3f), TGPRectF{-273, -273, 993, 663},
+        TGPRectF{-200.5f, -180.25f, 850, 500},
+        {{"0.61 px, upright", 0.61, 0, 610, 410}, {"0.6 px, turned 30", 0.6, 30, 600, 450}},
+        [](int clip, const GpInternal::TMaskReport& report, const QImage& masked, const QImage& placed) {
+            EXPECT_GT(report.Figures, clip == 0 ? 50'000 : 20'000);
+            EXPECT_GE(report.Stamped * 2, report.Figures);
             const TEdgeDiff diff = DiffOnEdges(masked, placed);
             EXPECT_GT(diff.Differing, 0); // (the stamps are not where the copies lie)
             EXPECT_LE(diff.Most, 16);
             EXPECT_EQ(diff.AwayFromEdges, 0);
-        }
+        });
 }
 
 // A six-cornered star of lines about the origin (one figure, the alternate rule); radius in
@@ -423,50 +435,21 @@ TEST(GpMaskPaint, OverlappingCopiesInRowsAreStampedByRuns)
 {
     // (Runs pay for millions of copies; these few take them all the same.)
     GpInternal::TCopiesMask::SetRunsAlways(true);
-    const TGPGraphicsPath shape = Star(4.5f);
     // 150 x 110 copies 3.3 units apart, each over its neighbours.
-    const std::vector<TGPPointF> centres = Grid(150, 110, -240, 3.3f);
-    const TGPRectF area{-245, -245, 505, 375};
-    const TView views[] = {{"1.21 px, upright", 1.21, 0, 620, 460}, {"1.2 px, turned 30", 1.2, 30, 640, 580}};
-    struct TCase {
-        const char* Name;
-        int Clip; // none, a rectangle, an ellipse
-    };
-    for (const TCase& c : {TCase{"no clip", 0}, TCase{"rectangle", 1}, TCase{"ellipse", 2}})
-        for (const TView& view : views) {
-            SCOPED_TRACE(std::string(c.Name) + ", " + view.Name);
-            TGPGraphicsPath field;
-            const TGPRectF inner{-200.5f, -180.25f, 420, 280};
-            if (c.Clip == 1)
-                field.AddRectangle(inner);
-            else if (c.Clip == 2)
-                field.AddEllipse(inner);
-            const QImage masked = Paint(view, true, [&](TGPGraphics& g) {
-                SetView(g, view, area);
-                if (c.Clip != 0)
-                    g.SetClip(&field);
-                EXPECT_TRUE(g.PaintThroughCopies(
-                    shape, centres, area, [&](TGPGraphics& band) { FillBlue(band, area); },
-                    [&](std::size_t i, TGPGraphicsPath& copy) { BuildCopy(shape, centres[i], copy); }));
-            });
-            const GpInternal::TMaskReport report = GpInternal::LastMaskReport();
-            EXPECT_GT(report.Figures, c.Clip == 0 ? 15'000 : 8'000);
+    PaintCopiesUnderClips(
+        Star(4.5f), Grid(150, 110, -240, 3.3f), TGPRectF{-245, -245, 505, 375}, TGPRectF{-200.5f, -180.25f, 420, 280},
+        {{"1.21 px, upright", 1.21, 0, 620, 460}, {"1.2 px, turned 30", 1.2, 30, 640, 580}},
+        [](int clip, const GpInternal::TMaskReport& report, const QImage& masked, const QImage& placed) {
+            EXPECT_GT(report.Figures, clip == 0 ? 15'000 : 8'000);
             EXPECT_GE(report.Stamped * 5, report.Figures * 4);
             // Runs of at least four copies each: under a third of the pieces.
             EXPECT_LT(report.Laid * 3, report.Figures) << report.Laid << " pieces";
-            const QImage placed = Covered(
-                view, true,
-                [&](TGPGraphics& g) {
-                    const QPainterPath copies = PlacedCopies(shape, centres, g.WorldToDevice());
-                    return c.Clip == 0 ? copies : CutFigureByFigure(copies, field.ToQPainterPath(g.WorldToDevice()));
-                },
-                area);
             // (Pixels away from every edge, to hold still.)
-            EXPECT_GT(PlainPixels(placed), view.Width * view.Height / 40);
+            EXPECT_GT(PlainPixels(placed), placed.width() * placed.height() / 40);
             const TEdgeDiff diff = DiffOnEdges(masked, placed);
             EXPECT_LE(diff.Most, 16);
             EXPECT_EQ(diff.AwayFromEdges, 0);
-        }
+        });
     GpInternal::TCopiesMask::SetRunsAlways(false);
 }
 

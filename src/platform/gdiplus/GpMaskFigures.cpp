@@ -540,13 +540,7 @@ void TCopiesMask::Phases(const std::vector<QPointF>& inside, bool antialias)
     // pixels apart (their points go onto the same 64ths). A stamp pays where adding its cells
     // costs less than drawing the copy's edges again (small copies of many edges), and there are
     // several copies to take it.
-    double rows = 0;
-    std::size_t first = 0;
-    for (const std::size_t end : FFlat.Ends) {
-        for (std::size_t k = first; k < end; ++k)
-            rows += std::abs(FFlat.Points[k].y() - FFlat.Points[k + 1 < end ? k + 1 : first].y()) + 1;
-        first = end;
-    }
+    const double rows = EdgeRows();
     const double cells = double(FStampWidth + 2) * double(FStampHeight), bytes = cells * sizeof(float);
     FPhasesPerPixel = 0;
     if (!antialias || FStampWidth <= 0 || cells / 8 >= rows || bytes > StampCacheBytes)
@@ -617,6 +611,18 @@ void TCopiesMask::Phases(const std::vector<QPointF>& inside, bool antialias)
             break;
         }
     }
+}
+
+double TCopiesMask::EdgeRows() const
+{
+    double rows = 0;
+    std::size_t first = 0;
+    for (const std::size_t end : FFlat.Ends) {
+        for (std::size_t k = first; k < end; ++k)
+            rows += std::abs(FFlat.Points[k].y() - FFlat.Points[k + 1 < end ? k + 1 : first].y()) + 1;
+        first = end;
+    }
+    return rows;
 }
 
 TCopiesMask::TPatch TCopiesMask::PatchOf(const std::vector<QPointF>& inside) const

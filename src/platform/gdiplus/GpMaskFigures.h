@@ -176,6 +176,9 @@ private:
         std::vector<QPointF> Copies;
     };
     TPatch PatchOf(const std::vector<QPointF>& inside) const;
+    // The rows of pixels the edges of the copy's outline cross, one more for each edge: the work
+    // of drawing a copy edge by edge.
+    double EdgeRows() const;
     // The most a pixel of the patch changes (levels) where its copies are stamped at the nearest
     // of perPixel fractions of a pixel.
     int PatchLevels(const TPatch& patch, int perPixel) const;

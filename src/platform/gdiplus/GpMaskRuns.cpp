@@ -76,13 +76,7 @@ void TCopiesMask::FormBlocks(std::vector<QPointF>& inside)
     // cells), with the stamps at every fraction within half the stamps' memory. Runs pay where
     // they take at most three quarters of the work of the copies stamped alone (or always, where
     // tests ask for them).
-    double rows = 0;
-    std::size_t first = 0;
-    for (const std::size_t end : FFlat.Ends) {
-        for (std::size_t k = first; k < end; ++k)
-            rows += std::abs(FFlat.Points[k].y() - FFlat.Points[k + 1 < end ? k + 1 : first].y()) + 1;
-        first = end;
-    }
+    const double rows = EdgeRows();
     const double count = double(n), alone = double(FStampWidth + 2) * double(FStampHeight);
     const double stamps = double(RunPhases) * RunPhases;
     double least = RunsAlways() ? count * alone : 0.75 * count * alone / 8;
