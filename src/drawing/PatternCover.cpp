@@ -75,18 +75,27 @@ std::vector<std::int64_t> SoleElements(const std::vector<TGPPointF>& centres, co
                 painted[t] = std::int64_t(k);
                 return false;
             });
-    // The last element in each cell: a cell's every point lies within inner of it.
-    const double cell = inner * M_SQRT1_2;
-    std::unordered_map<std::int64_t, std::size_t> lastInCell;
+    // Where other colours are left, the last element in each cell (the likeliest to come after
+    // them): a cell's every point lies within inner of it. Where none are, the element nearest
+    // each cell's middle, the cells as wide as inner: the fewer the cells, the fewer drawn.
+    const bool anyOrder = other < 0;
+    const double cell = anyOrder ? inner : inner * M_SQRT1_2;
+    std::unordered_map<std::int64_t, std::pair<std::size_t, double>> inCell;
     for (std::size_t k = 0; k < centres.size(); ++k) {
         const double u = std::floor(centres[k].X / cell), v = std::floor(centres[k].Y / cell);
-        if (std::abs(u) < 1e9 && std::abs(v) < 1e9)
-            lastInCell[std::int64_t(u) * (std::int64_t(1) << 32) + std::int64_t(v)] = k;
+        if (!(std::abs(u) < 1e9) || !(std::abs(v) < 1e9))
+            continue;
+        const double dx = centres[k].X - (u + 0.5) * cell, dy = centres[k].Y - (v + 0.5) * cell;
+        const double apart = anyOrder ? dx * dx + dy * dy : 0;
+        const auto [entry, added] =
+            inCell.try_emplace(std::int64_t(u) * (std::int64_t(1) << 32) + std::int64_t(v), k, apart);
+        if (!added && apart <= entry->second.second)
+            entry->second = {k, apart};
     }
     std::vector<std::size_t> chosen;
-    chosen.reserve(lastInCell.size());
-    for (const auto& entry : lastInCell)
-        chosen.push_back(entry.second);
+    chosen.reserve(inCell.size());
+    for (const auto& entry : inCell)
+        chosen.push_back(entry.second.first);
     std::sort(chosen.begin(), chosen.end());
     for (const std::size_t k : chosen)
         forTiles(centres[k], inner, [&](std::size_t t, double, double) {
