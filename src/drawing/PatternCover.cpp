@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -55,10 +57,62 @@ private:
     QImage FImage;
 };
 
+// For each tile of last (the last element covering each, -1 for none) the one element that alone
+// shows there, -1 where it is not so settled: the last element whose other colours may reach
+// a tile (those within other of it; none when other is negative) paints before one that covers
+// it with the strokes' colour
+// (within inner), which from then on keeps that colour. Such an element is chosen, where it may
+// be, among one of each cell of a lattice whose cells its cover holds; else the last one.
+// forTiles(c, radius, visit) visits the tiles within radius of c.
+template <typename TForTiles>
+std::vector<std::int64_t> SoleElements(const std::vector<TGPPointF>& centres, const std::vector<std::int64_t>& last,
+                                       double inner, double other, TForTiles&& forTiles)
+{
+    std::vector<std::int64_t> painted(last.size(), -1), alone(last.size(), -1);
+    for (std::size_t k = 0; k < centres.size() && other >= 0; ++k)
+        if (std::isfinite(centres[k].X) && std::isfinite(centres[k].Y))
+            forTiles(centres[k], other, [&](std::size_t t, double, double) {
+                painted[t] = std::int64_t(k);
+                return false;
+            });
+    // Where other colours are left, the last element in each cell (the likeliest to come after
+    // them): a cell's every point lies within inner of it. Where none are, the element nearest
+    // each cell's middle, the cells as wide as inner: the fewer the cells, the fewer drawn.
+    const bool anyOrder = other < 0;
+    const double cell = anyOrder ? inner : inner * M_SQRT1_2;
+    std::unordered_map<std::int64_t, std::pair<std::size_t, double>> inCell;
+    for (std::size_t k = 0; k < centres.size(); ++k) {
+        const double u = std::floor(centres[k].X / cell), v = std::floor(centres[k].Y / cell);
+        if (!(std::abs(u) < 1e9) || !(std::abs(v) < 1e9))
+            continue;
+        const double dx = centres[k].X - (u + 0.5) * cell, dy = centres[k].Y - (v + 0.5) * cell;
+        const double apart = anyOrder ? dx * dx + dy * dy : 0;
+        const auto [entry, added] =
+            inCell.try_emplace(std::int64_t(u) * (std::int64_t(1) << 32) + std::int64_t(v), k, apart);
+        if (!added && apart <= entry->second.second)
+            entry->second = {k, apart};
+    }
+    std::vector<std::size_t> chosen;
+    chosen.reserve(inCell.size());
+    for (const auto& entry : inCell)
+        chosen.push_back(entry.second.first);
+    std::sort(chosen.begin(), chosen.end());
+    for (const std::size_t k : chosen)
+        forTiles(centres[k], inner, [&](std::size_t t, double, double) {
+            if (alone[t] < 0 && painted[t] < std::int64_t(k))
+                alone[t] = std::int64_t(k);
+            return false;
+        });
+    for (std::size_t t = 0; t < last.size(); ++t)
+        if (alone[t] < 0 && last[t] > painted[t])
+            alone[t] = last[t];
+    return alone;
+}
+
 } // namespace
 
 TGridCover::TGridCover(const std::vector<TGPPointF>& centres, double reach, double cover, const TGPRectF& shown,
-                       double pixel, const TElementShape* shape)
+                       double pixel, const TElementShape* shape, double fillReach)
 {
     FHidden.assign(centres.size(), false);
     if (centres.empty() || !std::isfinite(reach) || !(reach > 0) || !std::isfinite(cover) || !(pixel > 0)
@@ -91,7 +145,11 @@ TGridCover::TGridCover(const std::vector<TGPPointF>& centres, double reach, doub
     const auto tilesWithin = [&](double radius) {
         return std::min(2 * radius / side + 2, double(nx)) * std::min(2 * radius / side + 2, double(ny));
     };
-    if ((tilesWithin(inner) + tilesWithin(outer)) * double(centres.size()) > MaxVisits)
+    const bool oneColour = fillReach >= 0 && std::isfinite(fillReach);
+    // A tile centre this near may be left another colour (none is where the elements leave none).
+    const double other = fillReach > 0 ? fillReach + halfDiagonal : -1;
+    if ((tilesWithin(inner) + tilesWithin(outer) + (other >= 0 ? tilesWithin(other) : 0)) * double(centres.size())
+        > MaxVisits)
         return;
     // For each tile the last element (in drawing order) that covers it, -1 for none.
     std::vector<std::int64_t> last(std::size_t(nx * ny), -1);
@@ -107,7 +165,7 @@ TGridCover::TGridCover(const std::vector<TGPPointF>& centres, double reach, doub
         for (std::int64_t j = j0; j <= j1; ++j)
             for (std::int64_t i = i0; i <= i1; ++i) {
                 const double dx = x0 + (double(i) + 0.5) * side - cx, dy = y0 + (double(j) + 0.5) * side - cy;
-                if (std::hypot(dx, dy) <= radius && visit(std::size_t(j * nx + i), dx, dy))
+                if (dx * dx + dy * dy <= radius * radius && visit(std::size_t(j * nx + i), dx, dy))
                     return;
             }
     };
@@ -119,18 +177,21 @@ TGridCover::TGridCover(const std::vector<TGPPointF>& centres, double reach, doub
             return false;
         });
     }
+    // For each tile the one element that alone shows there, -1 where the later ones do.
+    const std::vector<std::int64_t> alone =
+        oneColour ? SoleElements(centres, last, inner, other, forTiles) : std::vector<std::int64_t>();
     for (std::size_t k = 0; k < centres.size(); ++k) {
         if (!std::isfinite(centres[k].X) || !std::isfinite(centres[k].Y))
             continue;
-        // An element that meets no tile lies beyond what shows: the walk's own test keeps it
-        // (its area is not this one's to judge).
-        bool shows = false, meets = false;
+        // An element whose reach meets no tile lies beyond what shows (every point that shows
+        // lies within half a diagonal of a tile's centre): it paints nothing there.
+        bool shows = false;
         forTiles(centres[k], outer, [&](std::size_t t, double dx, double dy) {
-            meets = true;
-            shows = last[t] <= std::int64_t(k) && (!reaches || reaches->Holds(dx, dy));
+            const bool after = alone.empty() || alone[t] < 0 ? last[t] <= std::int64_t(k) : alone[t] == std::int64_t(k);
+            shows = after && (!reaches || reaches->Holds(dx, dy));
             return shows;
         });
-        if (meets && !shows) {
+        if (!shows) {
             FHidden[k] = true;
             ++FHiddenCount;
         }
@@ -143,6 +204,47 @@ bool PaintsOpaque(const TGPPen& pen)
     const TGPBrush* brush = pen.GetBrush();
     return width > 0 && std::isfinite(width) && brush && brush->GetType() == TBrushType::SolidColor
         && (static_cast<const TGPSolidBrush*>(brush)->GetColor() >> 24) == 0xFF;
+}
+
+namespace {
+
+// Whether each part's own stroke paints its fill over, smooth edges and all (each part is filled
+// and then stroked before the next): the element then leaves only its strokes' colour.
+bool FillsUnderOwnStrokes(const std::vector<std::pair<const TGPGraphicsPath*, const TGPPen*>>& parts, double flatness,
+                          double pixel)
+{
+    for (const auto& [path, pen] : parts) {
+        if (!path)
+            continue;
+        if (!pen)
+            return false;
+        // The control points of its curves hold the fill.
+        double farthest = 0;
+        for (const TGPPointF& p : path->Points())
+            farthest = std::max(farthest, std::hypot(double(p.X), double(p.Y)));
+        if (!(StrokeCover(*path, *pen, flatness) - 1.5 * pixel >= farthest + 1.5 * pixel))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool OneOpaqueColour(const std::vector<const TGPPen*>& pens, std::uint32_t& colour)
+{
+    bool any = false;
+    for (const TGPPen* pen : pens) {
+        if (!pen)
+            continue;
+        if (!PaintsOpaque(*pen))
+            return false;
+        const ARGB own = static_cast<const TGPSolidBrush*>(pen->GetBrush())->GetColor();
+        if (any && own != colour)
+            return false;
+        colour = own;
+        any = true;
+    }
+    return any;
 }
 
 double StrokeCover(const TGPGraphicsPath& path, const TGPPen& pen, double flatness)
@@ -261,7 +363,20 @@ std::unique_ptr<TGridCover> TPatternRepeat::HiddenElements(const TGPGraphics& gr
         [&](float x, float y) {
             centres.push_back(TGPPointF{x, y});
         });
-    auto hidden = std::make_unique<TGridCover>(centres, reach, cover, shown.Area(), pixel, shaped ? &shape : nullptr);
+    // Strokes of one opaque colour: the elements' other colours lie within their outlines (and
+    // their smooth edges).
+    std::vector<const TGPPen*> pens;
+    std::vector<std::pair<const TGPGraphicsPath*, const TGPPen*>> painted;
+    for (const TStrokedPart& part : parts) {
+        pens.push_back(part.Pen);
+        painted.emplace_back(part.Path.get(), part.Pen);
+    }
+    std::uint32_t colour = 0;
+    const double fillReach = !OneOpaqueColour(pens, colour) ? -1
+        : FillsUnderOwnStrokes(painted, flatness, pixel)    ? 0
+                                                            : OutlineReach().Width / 2 + shape.Edge + pixel;
+    auto hidden =
+        std::make_unique<TGridCover>(centres, reach, cover, shown.Area(), pixel, shaped ? &shape : nullptr, fillReach);
     if (hidden->HiddenCount() == 0)
         return nullptr;
     return hidden;

@@ -179,7 +179,8 @@ protected:
     using TPatternBasic::TPatternBasic;
     // The parts of an element that a pen strokes, each laid out about the origin at the angle 0
     // (a ring's copies are turned about the origin), with its pen (null: not stroked). Valid while
-    // the pens of a drawing are made.
+    // the pens of a drawing are made. An element fills each part within its path and then strokes
+    // it, before the next part.
     struct TStrokedPart {
         std::unique_ptr<TGPGraphicsPath> Path;
         const TGPPen* Pen = nullptr;

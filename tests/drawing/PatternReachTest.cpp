@@ -268,6 +268,124 @@ TEST_F(PatternReach, CoveredElementsAreLeftOutWithTheSamePixels)
         }
 }
 
+// The largest difference of a channel between two pictures of one size, in levels of 255.
+int LargestChannelDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int shift : {0, 8, 16, 24})
+                largest = std::max(largest, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
+        }
+    return largest;
+}
+
+// Outlines of one opaque colour that paint a solid mass over the window: where one element
+// covers a part after the last one whose fills reach it, later strokes of that colour change
+// nothing there; a few elements stand for all. Each element's pixels are those drawing every
+// element leaves, but for the rounding of a smooth edge over its own colour (a few levels), and
+// where fills show (an outline too narrow to cover them, an outline of another colour) the very
+// same.
+TEST_F(PatternReach, AMassOfOneColourOutlinesIsDrawnByAFewElements)
+{
+    const auto flower = [](float petalPen, ARGB centreColour) {
+        auto f = std::make_unique<TPatternFlower>();
+        f->Radius = 1;
+        f->Distance = 0;
+        f->PetalLength = 2;
+        f->PetalWidth = 1;
+        f->PetalCount = 16;
+        f->DeltaX = f->DeltaY = -1;
+        f->PetalFill = TPatternFill::CreateColor(0xFFC02020);
+        f->CenterFill = TPatternFill::CreateColor(0xFFE0E020);
+        f->PetalLine->Enabled = true;
+        f->PetalLine->Color = 0xFF2040C0;
+        f->PetalLine->Width = petalPen;
+        f->CenterLine->Enabled = true;
+        f->CenterLine->Color = centreColour;
+        f->CenterLine->Width = 50;
+        return TPatternPtr(f.release());
+    };
+    struct TMassCase {
+        const char* Name;
+        std::function<TPatternPtr()> Make;
+        int Fewer;     // at least so many times fewer elements painted (0: as many)
+        int MaxLevels; // the most a channel may move
+    };
+    const TMassCase cases[] = {
+        {"stars of six corners, outline 15 times their size",
+         [] {
+             auto star = SharpStar(2, 60, 6);
+             star->SetCorners(6);
+             star->SetConcav(40);
+             return TPatternPtr(star.release());
+         },
+         10, 16},
+        {"flowers of 16 petals, 5 mm outlines of one colour", [&] { return flower(50, 0xFF2040C0); }, 4, 16},
+        {"circles, outlines of one colour",
+         [] {
+             auto c = std::make_unique<TPatternCircles>();
+             c->InnerRadius = 1;
+             c->OuterRadius = 0.5f;
+             c->OuterDistance = 0;
+             c->OuterCount = 6;
+             c->DeltaX = c->DeltaY = -1;
+             c->InnerFill = TPatternFill::CreateColor(0xFFC02020);
+             c->OuterFill = TPatternFill::CreateColor(0xFF20C020);
+             for (TLineStyle* line : {c->InnerLine.get(), c->OuterLine.get()}) {
+                 line->Enabled = true;
+                 line->Color = 0xFF2040C0;
+                 line->Width = 40;
+             }
+             return TPatternPtr(c.release());
+         },
+         4, 16},
+        // The petals' fills show between the outlines: all of them drawn as before.
+        {"flowers whose fills show", [&] { return flower(3, 0xFF2040C0); }, 0, 0},
+        {"flowers, the centre's outline of another colour", [&] { return flower(50, 0xFF20A040); }, 0, 0},
+        // The centres' fills lie over the petals' outlines: each shows.
+        {"flowers whose centres are not outlined",
+         [&] {
+             TPatternPtr f = flower(50, 0xFF2040C0);
+             static_cast<TPatternFlower&>(*f).CenterLine->Enabled = false;
+             return f;
+         },
+         0, 16},
+    };
+    const TGPRectF field{0, 0, 400, 400};
+    for (const TMassCase& c : cases)
+        for (const double scale : {96 / 254.0, 1.3}) {
+            SCOPED_TRACE(std::string(c.Name) + ", scale " + std::to_string(scale));
+            const TPatternPtr pattern = c.Make();
+            TPatternRepeat::SetHiddenLeftOut(true);
+            const std::int64_t before = TPatternRepeat::ElementsPainted();
+            const QImage few = PaintGrid(*pattern, field, 48, 32, scale, -150, -150);
+            const std::int64_t painted = TPatternRepeat::ElementsPainted() - before;
+            TPatternRepeat::SetHiddenLeftOut(false);
+            const QImage all = PaintGrid(*pattern, field, 48, 32, scale, -150, -150);
+            const std::int64_t drawn = TPatternRepeat::ElementsPainted() - before - painted;
+            EXPECT_GT(painted, 0);
+            EXPECT_LE(LargestChannelDifference(few, all), c.MaxLevels);
+            // Only a smooth edge over the outlines' own colour moves: a pixel that differs is of
+            // that colour within the allowance in both pictures (no fill's colour is lost).
+            QImage outline(1, 1, QImage::Format_ARGB32);
+            outline.setPixel(0, 0, 0xFF2040C0);
+            for (int y = 0; y < all.height(); ++y)
+                for (int x = 0; x < all.width(); ++x)
+                    if (few.pixel(x, y) != all.pixel(x, y)) {
+                        ASSERT_LE(LargestChannelDifference(all.copy(x, y, 1, 1), outline), c.MaxLevels)
+                            << x << "," << y;
+                        ASSERT_LE(LargestChannelDifference(few.copy(x, y, 1, 1), outline), c.MaxLevels)
+                            << x << "," << y;
+                    }
+            if (c.Fewer > 0)
+                EXPECT_LT(painted * c.Fewer, drawn) << painted << " of " << drawn;
+            else if (c.MaxLevels == 0)
+                EXPECT_EQ(few, all);
+        }
+}
+
 // A 5 mm outline through the fuzz target's 48 x 32 window: no more elements are stroked than
 // reach what shows, their reach being the farthest pixel one of them paints (measured).
 TEST_F(PatternReach, AWideOutlineStrokesNoMoreElementsThanReachTheWindow)
