@@ -116,7 +116,7 @@ std::int64_t TRowStamps::RowsLaid()
     return Laid;
 }
 
-std::int64_t TRowStamps::StampsInRows()
+std::int64_t TRowStamps::ElementsInRows()
 {
     return InRows;
 }
@@ -193,6 +193,7 @@ bool TRowStamps::Lay(const TGPPointF* centres, std::size_t count)
         row = &found->second;
         for (const TPatternRepeat::TColourTake& take : FTakes)
             take.Fill->SkipIndices(take.Count * n);
+        TElementStamps::NoteLaid(n);
     } else {
         // The row drawn by the element stamps onto a picture of its own.
         const QPoint corner(int(std::floor(left - FMargin.x())), rowTop - int(FMargin.y()));
@@ -218,7 +219,6 @@ bool TRowStamps::Lay(const TGPPointF* centres, std::size_t count)
         }
         ++Made;
         ++FMadeHere;
-        InRows += n;
         const std::size_t bytes = std::size_t(made.Picture.sizeInBytes()) + FKey.size() * 4 + 64;
         if (FBytes + bytes > CacheBytes) {
             FCache.clear();
@@ -232,6 +232,7 @@ bool TRowStamps::Lay(const TGPPointF* centres, std::size_t count)
     const QPoint at = row->Offset + QPoint(0, rowTop);
     FGraphics.DrawPixelImages(&picture, &at, 1);
     ++Laid;
+    InRows += n;
     // Rows that rarely repeat cost their stamps twice.
     if (++FLaidHere >= MinRowsToJudge && FMadeHere * 4 > FLaidHere * 3)
         FEnabled = false;

@@ -55,11 +55,12 @@ public:
     static constexpr std::size_t CacheBytes = std::size_t(96) << 20;
     static constexpr std::int64_t MinRowsToJudge = 256;
 
-    // For tests: the row pictures made and laid, and the element stamps laid onto row pictures,
-    // since the program started; rows switched off (every element stamped or drawn) or on again.
+    // For tests: the row pictures made and laid, and the elements laid in them (each counted as
+    // a stamp laid too, TElementStamps::StampsLaid), since the program started; rows switched off
+    // (every element stamped or drawn) or on again.
     static std::int64_t RowsMade();
     static std::int64_t RowsLaid();
-    static std::int64_t StampsInRows();
+    static std::int64_t ElementsInRows();
     static void SetRowsEnabled(bool enabled);
 
 private:

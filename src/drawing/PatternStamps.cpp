@@ -264,6 +264,11 @@ std::int64_t TElementStamps::StampsLaid()
     return Laid;
 }
 
+void TElementStamps::NoteLaid(std::int64_t count)
+{
+    Laid += count;
+}
+
 void TElementStamps::SetStampsEnabled(bool enabled)
 {
     StampsOn = enabled;

@@ -104,6 +104,8 @@ public:
     // element drawn) or on again, for all threads.
     static std::int64_t StampsMade();
     static std::int64_t StampsLaid();
+    // Counts count elements laid by their stamps within a picture of several (a row's) as laid.
+    static void NoteLaid(std::int64_t count);
     static void SetStampsEnabled(bool enabled);
 
 private:

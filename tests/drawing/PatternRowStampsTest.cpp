@@ -171,14 +171,15 @@ TEST_F(PatternRowStamps, ADenseGridLaysAPictureARow)
 
     auto star = DenseStar(PatternWalkTest::ListOf({0xFF2040C0}));
     const std::int64_t painted = TPatternRepeat::ElementsPainted(), stampsLaid = TElementStamps::StampsLaid(),
-                       inRows = TRowStamps::StampsInRows(), rowsMade = TRowStamps::RowsMade(),
+                       inRows = TRowStamps::ElementsInRows(), rowsMade = TRowStamps::RowsMade(),
                        rowsLaid = TRowStamps::RowsLaid(), oneByOne = TPatternRepeat::ElementsDrawnOneByOne();
     const QImage laid = PaintField(*star, 600, 0, 200);
     const std::int64_t elements = TPatternRepeat::ElementsPainted() - painted;
     const std::int64_t rows = TRowStamps::RowsLaid() - rowsLaid, made = TRowStamps::RowsMade() - rowsMade;
-    // The pictures laid on the device: rows, and the stamps of elements not in a row.
+    // The pictures laid on the device: rows, the stamps of elements not in a row, and the
+    // elements drawn.
     const std::int64_t onDevice = rows + (TElementStamps::StampsLaid() - stampsLaid)
-        - (TRowStamps::StampsInRows() - inRows) + (TPatternRepeat::ElementsDrawnOneByOne() - oneByOne);
+        - (TRowStamps::ElementsInRows() - inRows) + (TPatternRepeat::ElementsDrawnOneByOne() - oneByOne);
     ASSERT_GT(elements, 35000);
     // Some 200 rows, a few across each edge drawn otherwise.
     EXPECT_GT(rows, 150);
