@@ -1,7 +1,8 @@
 // The drawing of an element grid (flowers, stars, circles) without a second fill: the elements
-// that reach what the device shows, stamped where they are small on a raster device, and on a
-// printer or PDF page painted as pixels where their vectors would outweigh them; where they are
-// finer than the device's pixels, the grid's colour as the eye sees it (PatternGridDense.cpp).
+// that reach what the device shows, stamped where they are small on a raster device (a row at a
+// time where the grid is upright on it, PatternRowStamps.h), and on a printer or PDF page painted as pixels where their
+// vectors would outweigh them; where they are finer than the device's pixels, the grid's colour as the eye sees it
+// (PatternGridDense.cpp).
 #include "drawing/PaintValues.h"
 #include "drawing/PatternColourMark.h"
 #include "drawing/PatternCover.h"

@@ -90,7 +90,8 @@ TRowStamps::TRowStamps(TGPGraphics& graphics, TPatternRepeat& grid, TElementStam
     // The element's half extent, as the element stamps take it, and the pixels their pictures
     // reach beyond it (smooth edges, the phase).
     FReach = reach;
-    const QRectF extent = QTransform(m.m11(), 0, 0, m.m22(), 0, 0).mapRect(QRectF(reach.X, reach.Y, reach.Width, reach.Height));
+    const QRectF extent =
+        QTransform(m.m11(), 0, 0, m.m22(), 0, 0).mapRect(QRectF(reach.X, reach.Y, reach.Width, reach.Height));
     const double half = std::max(
         {std::abs(extent.left()), std::abs(extent.right()), std::abs(extent.top()), std::abs(extent.bottom())});
     if (!std::isfinite(half))
@@ -174,8 +175,8 @@ bool TRowStamps::Lay(const TGPPointF* centres, std::size_t count)
     if (!(std::abs(left) < 1e8) || !(std::abs(right) < 1e8) || !(std::abs(y) < 1e8))
         return false;
     // Every element with its smooth edges inside the device and the clip.
-    if (!FInside.contains(QRectF(QPointF(left - FMargin.x(), y - FMargin.y()),
-                                 QPointF(right + FMargin.x(), y + FMargin.y()))))
+    if (!FInside.contains(
+            QRectF(QPointF(left - FMargin.x(), y - FMargin.y()), QPointF(right + FMargin.x(), y + FMargin.y()))))
         return false;
     const auto n = std::int64_t(count);
     FKey.clear();

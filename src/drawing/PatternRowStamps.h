@@ -6,18 +6,19 @@
 // stamps (TElementStamps), in their order, onto a transparent picture of the row, and that picture
 // is laid on the device for every row of the same kind: source over is associative, so that rows
 // laid in their order give what the elements laid in their order give (each channel rounded to
-// the device's levels once a row rather than once an element: a level or two where elements'
-// smooth edges meet). Rows of one kind have their elements at the same places across (the same
-// run of columns), at the same phase of a pixel down (the element stamps' own buckets), the same
-// pixel centres in their elements' gradient boxes (coarse buckets) or the same binary orders of
-// magnitude of their extent down (fine ones), and the same colours: every element of such a row takes the very stamp it would
-// take laid alone. A row picture is laid whole or not at all: only rows wholly inside the device
-// and the clip (infinite, or a rectangle on the device) are laid so, and a row whose elements
-// would not all be stamped is handed back to be drawn element by element, its colours untaken.
+// the device's levels once more a row: a level where elements' smooth edges meet). Rows of one
+// kind have their elements at the same places across (the same run of columns), at the same phase
+// of a pixel down (the element stamps' own buckets), the same pixel centres in their elements'
+// gradient boxes (coarse buckets) or the same binary orders of magnitude of their extent down
+// (fine ones), and the same colours: every element of such a row takes the very stamp it would
+// take laid alone.
 //
-// Row pictures are kept while the drawing lasts, at most CacheBytes of them (beyond, dropped and
-// made again); where rows rarely repeat (more than three in four made after MinRowsToJudge)
-// they end.
+// A row picture holds the run of a row's elements that lie with their smooth edges inside the
+// device and the clip (infinite, or a rectangle upright on the device); those before and after it
+// are drawn as before, in their order. A run whose elements would not all be stamped is handed
+// back to be drawn element by element, its colours untaken. Row pictures are kept while the
+// drawing lasts, at most CacheBytes of them (beyond, dropped and made again); where rows rarely
+// repeat (more than three in four made after MinRowsToJudge) they end.
 #include "drawing/Patterns.h"
 
 #include <QImage>
@@ -80,9 +81,9 @@ private:
     const std::vector<TPatternRepeat::TColourTake>& FTakes;
     bool FEnabled = false;
     QTransform FWorldToPixels;
-    QRectF FInside;   // the device's pixels within the clip
-    QPointF FMargin;  // the element's half extent in pixels, and its smooth edges
-    TGPRectF FReach;  // about the centre (world units)
+    QRectF FInside;  // the device's pixels within the clip
+    QPointF FMargin; // the element's half extent in pixels, and its smooth edges
+    TGPRectF FReach; // about the centre (world units)
     bool FHasBox = false;
     double FBoxTop = 0, FBoxBottom = 0; // the gradient box down from the centre, in pixels
     std::unordered_map<std::vector<std::int32_t>, TRow, TKeyHash> FCache;

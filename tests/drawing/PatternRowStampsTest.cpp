@@ -102,8 +102,8 @@ struct TDenseCase {
     const char* Name;
     std::function<std::unique_ptr<TPatternFill>()> Fill;
     int Dpi;
-    float Step; // of the grid, units
-    float Side; // of the field, units
+    float Step;  // of the grid, units
+    float Side;  // of the field, units
     bool Turned; // painted turned too (the grid turned on the device: no rows, each element stamped)
 };
 
@@ -112,10 +112,16 @@ const TDenseCase DenseCases[] = {
     {"gradient", [] { return std::unique_ptr<TPatternFill>(); }, 96, 4, 320, true},
     {"gradient", [] { return std::unique_ptr<TPatternFill>(); }, 600, 1, 90, true},
     // Colours make stamps of each colour: a field large enough to share them.
-    {"colours in order", [] { return PatternWalkTest::ListOf({0xFFC02020, 0xFF20A040, 0xFF2040C0}); }, 96, 4, 560,
-     false},
-    {"translucent colours in order", [] { return PatternWalkTest::ListOf({0x80C02020, 0xA02040C0}); }, 96, 4, 560,
-     false},
+    {"colours in order",
+     [] {
+         return PatternWalkTest::ListOf({0xFFC02020, 0xFF20A040, 0xFF2040C0});
+     },
+     96, 4, 560, false},
+    {"translucent colours in order",
+     [] {
+         return PatternWalkTest::ListOf({0x80C02020, 0xA02040C0});
+     },
+     96, 4, 560, false},
 };
 
 } // namespace
