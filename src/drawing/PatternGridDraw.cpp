@@ -1,11 +1,13 @@
 // The drawing of an element grid (flowers, stars, circles) without a second fill: the elements
-// that reach what the device shows, stamped where they are small on a raster device, and on a
-// printer or PDF page painted as pixels where their vectors would outweigh them; where they are
-// finer than the device's pixels, the grid's colour as the eye sees it (PatternGridDense.cpp).
+// that reach what the device shows, stamped where they are small on a raster device (a row at a
+// time where the grid is upright on it, PatternRowStamps.h), and on a printer or PDF page painted as pixels where their
+// vectors would outweigh them; where they are finer than the device's pixels, the grid's colour as the eye sees it
+// (PatternGridDense.cpp).
 #include "drawing/PaintValues.h"
 #include "drawing/PatternColourMark.h"
 #include "drawing/PatternCover.h"
 #include "drawing/PatternFills.h"
+#include "drawing/PatternRowStamps.h"
 #include "drawing/PatternShown.h"
 #include "drawing/PatternStamps.h"
 #include "drawing/Patterns.h"
@@ -124,9 +126,9 @@ void TPatternRepeat::DrawElements(TGPGraphics& graphics, const TGridWalk& walk)
     visit = 0;
     TGPGraphicsPath path;
     std::int64_t skipped = 0;
-    walk.Walk(area, skip, [&](float x, float y) {
-        const TGPPointF p{x, y};
-        if (!shows(p)) {
+    const auto one = [&](const TGPPointF& p, bool hidden) {
+        if (hidden
+            || graphics.ClipLeavesOut(TGPRectF{reach.X + p.X, reach.Y + p.Y, reach.Width, reach.Height}, ClipMargin)) {
             ++skipped;
             return;
         }
@@ -147,7 +149,57 @@ void TPatternRepeat::DrawElements(TGPGraphics& graphics, const TGridWalk& walk)
         stamps.Flush();
         ++OneByOne;
         DrawElement(graphics, path, p);
-    });
+    };
+    // Where elements are stamped on a device upright to the grid, whole rows are (the elements a
+    // later one hides drawn with them: it covers them there as it does on the device).
+    TRowStamps rows(graphics, *this, stamps, reach, takes);
+    std::vector<TGPPointF> row;
+    std::vector<char> hidden;
+    const auto endRow = [&] {
+        // The elements across the device's or the clip's edge one by one, those between them as a
+        // row picture where one serves.
+        std::size_t first = 0, end = 0;
+        rows.InnerRun(row, first, end);
+        if (first < end && (onlyOutlines(row[first]) || onlyOutlines(row[end - 1])))
+            end = first;
+        for (std::size_t i = 0; i < first; ++i)
+            one(row[i], hidden[i] != 0);
+        if (first < end) {
+            if (skipped > 0) {
+                skip(skipped);
+                skipped = 0;
+            }
+            if (rows.Lay(row.data() + first, end - first))
+                FPainted += std::int64_t(end - first);
+            else
+                for (std::size_t i = first; i < end; ++i)
+                    one(row[i], hidden[i] != 0);
+        }
+        for (std::size_t i = std::max(first, end); i < row.size(); ++i)
+            one(row[i], hidden[i] != 0);
+        row.clear();
+        hidden.clear();
+    };
+    walk.Walk(
+        area,
+        [&](std::int64_t count) {
+            endRow();
+            skip(count);
+        },
+        [&](float x, float y) {
+            const TGPPointF p{x, y};
+            const bool leftOut = cover && cover->Hidden(visit++);
+            if (!rows.Enabled()) {
+                endRow();
+                one(p, leftOut);
+                return;
+            }
+            if (!row.empty() && row.back().Y != y)
+                endRow();
+            row.push_back(p);
+            hidden.push_back(leftOut);
+        });
+    endRow();
     stamps.Flush();
     if (skipped > 0)
         skip(skipped);

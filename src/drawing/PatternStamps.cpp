@@ -264,6 +264,11 @@ std::int64_t TElementStamps::StampsLaid()
     return Laid;
 }
 
+void TElementStamps::NoteLaid(std::int64_t count)
+{
+    Laid += count;
+}
+
 void TElementStamps::SetStampsEnabled(bool enabled)
 {
     StampsOn = enabled;
@@ -546,7 +551,7 @@ const TElementStamps::TStamp* TElementStamps::Make(const TGPPointF& centre, cons
             Flush();
             ToDevicePrecision(FScratch, FScratch.rect(), FLaid);
             const QImage* scratch = &FLaid;
-            FGraphics.DrawPixelImages(&scratch, &corner, 1);
+            Put(&scratch, &corner, 1);
             return nullptr;
         }
         stamp.Picture.setDotsPerMeterX(FScratch.dotsPerMeterX());
@@ -573,7 +578,25 @@ void TElementStamps::Flush()
     pictures.reserve(FWaiting.size());
     for (const QImage& picture : FWaiting)
         pictures.push_back(&picture);
-    FGraphics.DrawPixelImages(pictures.data(), FWaitingAt.data(), pictures.size());
+    Put(pictures.data(), FWaitingAt.data(), pictures.size());
     FWaiting.clear();
     FWaitingAt.clear();
+}
+
+void TElementStamps::SetTarget(QImage* picture, const QPoint& origin)
+{
+    Flush();
+    FTarget = picture;
+    FTargetOrigin = origin;
+}
+
+void TElementStamps::Put(const QImage* const* pictures, const QPoint* at, std::size_t count)
+{
+    if (!FTarget) {
+        FGraphics.DrawPixelImages(pictures, at, count);
+        return;
+    }
+    QPainter painter(FTarget);
+    for (std::size_t i = 0; i < count; ++i)
+        painter.drawImage(at[i] - FTargetOrigin, *pictures[i]);
 }

@@ -77,6 +77,11 @@ public:
     bool Lay(const TGPPointF& centre);
     // Lays the stamps that wait onto the device.
     void Flush();
+    // The buckets a pixel is parted into (after Plan).
+    int Parting() const { return FPhases; }
+    // Where stamps go from now on: the device (null), or picture, whose pixel (0, 0) is the
+    // device pixel origin. Those waiting are laid first where they were meant to go.
+    void SetTarget(QImage* picture, const QPoint& origin);
 
     static constexpr int Phases = 4096;
     // The coarser partings of a pixel tried first, and the most levels (of 255) a move within a
@@ -99,6 +104,8 @@ public:
     // element drawn) or on again, for all threads.
     static std::int64_t StampsMade();
     static std::int64_t StampsLaid();
+    // Counts count elements laid by their stamps within a picture of several (a row's) as laid.
+    static void NoteLaid(std::int64_t count);
     static void SetStampsEnabled(bool enabled);
 
 private:
@@ -125,6 +132,8 @@ private:
     // phases, moved by half a bucket each way), else Phases.
     int ChoosePhases(const TGPPointF& centre);
     void TakeColours();
+    // Lays the pictures onto the target.
+    void Put(const QImage* const* pictures, const QPoint* at, std::size_t count);
     // The pixel centres the grid's gradient box holds about an element at p (device pixels), from
     // the pixel base on: its first and last row, then each row's first and last column.
     void AddBoxCentres(const QPointF& p, const QPointF& base, std::vector<std::int32_t>& key) const;
@@ -157,6 +166,8 @@ private:
     std::unique_ptr<TGPGraphicsPath> FPath;
     std::unordered_map<std::vector<std::int32_t>, TStamp, TKeyHash> FCache;
     std::size_t FBytes = 0;
+    QImage* FTarget = nullptr;
+    QPoint FTargetOrigin;
     std::vector<QImage> FWaiting;
     std::vector<QPoint> FWaitingAt;
     std::vector<std::int32_t> FKey;
