@@ -124,6 +124,11 @@ private:
     // within a bucket change no pixel by more than MaxLevels (the element at centre drawn at a few
     // phases, moved by half a bucket each way), else Phases.
     int ChoosePhases(const TGPPointF& centre);
+    // The same for an element whose gradients follow it (FEdgeTrial), by stricter trials: the
+    // element at centre and at the places of FTrialPlaces, each moved by half a bucket from a few
+    // phases, against the stamp drawn at centre, changes no pixel its edges cross by more than
+    // MaxLevels and no other pixel at all (PatternStampTrial.cpp).
+    int TrialPhases(const TGPPointF& centre);
     void TakeColours();
     // The pixel centres the grid's gradient box holds about an element at p (device pixels), from
     // the pixel base on: its first and last row, then each row's first and last column.
@@ -145,10 +150,12 @@ private:
     int FAnchor = 0;      // the stamp's corner to the element's centre, in whole pixels
     int FSide = 0;        // the scratch picture's side
     bool FClipped = false;
-    bool FFineGradient = false; // a gradient over less than MinGradientPixels
-    bool FHasBox = false;       // the element's gradient is laid over a box (TPatternRepeat::GradientBox)
-    bool FCoarse = false;       // coarse buckets may serve
-    QPointF FBoxCorners[4];     // its corners from the element's centre, in pixels
+    bool FFineGradient = false;          // a gradient over less than MinGradientPixels
+    bool FHasBox = false;                // the element's gradient is laid over a box (TPatternRepeat::GradientBox)
+    bool FCoarse = false;                // coarse buckets may serve
+    bool FEdgeTrial = false;             // where trials keep all pixels but those edges cross (TrialPhases)
+    std::vector<TGPPointF> FTrialPlaces; // elements far apart in the shown area (world units)
+    QPointF FBoxCorners[4];              // its corners from the element's centre, in pixels
     // The clip's convex outline in pixels, as its spans along the row boundaries.
     struct TRowSpans;
     std::unique_ptr<TRowSpans> FSpans;
