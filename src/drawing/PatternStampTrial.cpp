@@ -85,32 +85,22 @@ int TElementStamps::TrialPhases(const TGPPointF& centre)
     const auto outlineAt = [&](const QPointF& phase) { return outline.translated(phase + anchor - at); };
     std::vector<TGPPointF> places{centre};
     places.insert(places.end(), FTrialPlaces.begin(), FTrialPlaces.end());
-    static constexpr double Bases[][2] = {{0.5, 0.5}, {0.13, 0.71}, {0.77, 0.29}};
-    for (const int phases : CoarsePhases) {
-        const double half = 0.5 / phases;
-        bool within = true;
-        for (const auto& base : Bases) {
-            const QPointF phase(base[0], base[1]);
-            const QImage middle = drawn(centre, phase);
-            const QImage edgesHere = StampEdgePixels(outlineAt(phase), strokes, FScratch.size());
-            if (middle.isNull() || edgesHere.isNull())
-                return Phases;
-            for (std::size_t i = 0; i < places.size() && within; ++i)
-                for (const QPointF move : {QPointF(0, 0), QPointF(half, half), QPointF(half, -half),
-                                           QPointF(-half, half), QPointF(-half, -half)}) {
-                    if (i == 0 && move.isNull())
-                        continue;
-                    QImage edges = edgesHere;
-                    AddStampEdgePixels(outlineAt(phase + move), strokes, edges);
-                    const TStampTrialMove m = StampTrialMove(middle, drawn(places[i], phase + move), edges);
-                    if (!(within = m.Edges <= MaxLevels && m.Inside == 0))
-                        break;
-                }
-            if (!within)
-                break;
-        }
-        if (within)
-            return phases;
-    }
-    return Phases;
+    return FirstCoarsePhases([&](const QPointF& phase, double half) {
+        const QImage middle = drawn(centre, phase);
+        const QImage edgesHere = StampEdgePixels(outlineAt(phase), strokes, FScratch.size());
+        if (middle.isNull() || edgesHere.isNull())
+            return false;
+        for (std::size_t i = 0; i < places.size(); ++i)
+            for (const QPointF move : {QPointF(0, 0), QPointF(half, half), QPointF(half, -half), QPointF(-half, half),
+                                       QPointF(-half, -half)}) {
+                if (i == 0 && move.isNull())
+                    continue;
+                QImage edges = edgesHere;
+                AddStampEdgePixels(outlineAt(phase + move), strokes, edges);
+                const TStampTrialMove m = StampTrialMove(middle, drawn(places[i], phase + move), edges);
+                if (m.Edges > MaxLevels || m.Inside != 0)
+                    return false;
+            }
+        return true;
+    });
 }

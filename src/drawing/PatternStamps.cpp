@@ -504,31 +504,35 @@ int TElementStamps::ChoosePhases(const TGPPointF& centre)
         mark.Restore();
         return FScratch.copy();
     };
+    return FirstCoarsePhases([&](const QPointF& phase, double half) {
+        const QImage middle = drawn(phase);
+        for (const QPointF move :
+             {QPointF(half, half), QPointF(half, -half), QPointF(-half, half), QPointF(-half, -half)}) {
+            // Places whose gradient boxes hold other pixel centres share no stamp.
+            if (FHasBox) {
+                std::vector<std::int32_t> here, there;
+                AddBoxCentres(phase, QPointF(0, 0), here);
+                AddBoxCentres(phase + move, QPointF(0, 0), there);
+                if (here != there)
+                    continue;
+            }
+            if (LargestDifference(middle, drawn(phase + move)) > MaxLevels)
+                return false;
+        }
+        return true;
+    });
+}
+
+int TElementStamps::FirstCoarsePhases(const std::function<bool(const QPointF&, double)>& within)
+{
     static constexpr double Bases[][2] = {{0.5, 0.5}, {0.13, 0.71}, {0.77, 0.29}};
     for (const int phases : CoarsePhases) {
         const double half = 0.5 / phases;
-        bool within = true;
-        for (const auto& base : Bases) {
-            const QPointF phase(base[0], base[1]);
-            const QImage middle = drawn(phase);
-            for (const QPointF move :
-                 {QPointF(half, half), QPointF(half, -half), QPointF(-half, half), QPointF(-half, -half)}) {
-                // Places whose gradient boxes hold other pixel centres share no stamp.
-                if (FHasBox) {
-                    std::vector<std::int32_t> here, there;
-                    AddBoxCentres(phase, QPointF(0, 0), here);
-                    AddBoxCentres(phase + move, QPointF(0, 0), there);
-                    if (here != there)
-                        continue;
-                }
-                const int diff = LargestDifference(middle, drawn(phase + move));
-                if (!(within = diff <= MaxLevels))
-                    break;
-            }
-            if (!within)
+        bool all = true;
+        for (const auto& base : Bases)
+            if (!(all = within(QPointF(base[0], base[1]), half)))
                 break;
-        }
-        if (within)
+        if (all)
             return phases;
     }
     return Phases;

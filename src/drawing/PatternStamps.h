@@ -129,6 +129,9 @@ private:
     // phases, against the stamp drawn at centre, changes no pixel its edges cross by more than
     // MaxLevels and no other pixel at all (PatternStampTrial.cpp).
     int TrialPhases(const TGPPointF& centre);
+    // The first of CoarsePhases for which within(phase, half a bucket) holds at each of a few
+    // phases on the pixel, else Phases.
+    static int FirstCoarsePhases(const std::function<bool(const QPointF&, double)>& within);
     void TakeColours();
     // The pixel centres the grid's gradient box holds about an element at p (device pixels), from
     // the pixel base on: its first and last row, then each row's first and last column.

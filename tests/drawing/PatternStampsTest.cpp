@@ -518,8 +518,8 @@ TEST_F(PatternStamps, RingsOfOwnGradientsStampOnlyTheirEdgesApart)
     const TRingCase cases[] = {
         {"circles, screen", false, 96, 0, 5.953125f, 240, true},
         {"circles, 600 dpi", false, 600, 0, 4.974167f, 100, false},
-        {"circles, screen, turned", false, 96, 30, 5, 160, false},
-        {"flowers, screen", true, 96, 0, 5.953125f, 240, false},
+        {"circles, screen, turned", false, 96, 30, 5, 100, false},
+        {"flowers, screen", true, 96, 0, 5.953125f, 120, false},
         {"flowers, 600 dpi, turned", true, 600, 30, 5, 40, false},
     };
     for (const TRingCase& c : cases) {
