@@ -189,6 +189,10 @@ TElementStamps::TElementStamps(TGPGraphics& graphics, TPatternRepeat& grid, cons
     TGPRectF box;
     FHasBox = grid.GradientBox(box);
     FCoarse = !std::isfinite(grid.FinestGradient()) || (FHasBox && upright && !FFineGradient);
+    // Other gradients laid on the element (not over one box) may take coarse buckets where trials
+    // show that the moves within a bucket keep every pixel but those its edges cross.
+    FEdgeTrial = !FCoarse && !FHasBox;
+    FCoarse = FCoarse || FEdgeTrial;
     // Half the element's extent in pixels: the reach's corners through the pixel map's turn and
     // scale.
     const QTransform linear(FWorldToPixels.m11(), FWorldToPixels.m12(), FWorldToPixels.m21(), FWorldToPixels.m22(), 0,
@@ -344,6 +348,14 @@ void TElementStamps::Plan(const TGridWalk& walk, const TGridArea& area,
 {
     if (!FEnabled)
         return;
+    // Trial places for the element's own rounding: the corners of what shows, where its points'
+    // floats lie farthest from the first element's.
+    FTrialPlaces.clear();
+    if (std::isfinite(area.Left) && std::isfinite(area.Right) && std::isfinite(area.Top) && std::isfinite(area.Bottom)
+        && !area.Empty())
+        for (const auto& f : {std::pair{0.05, 0.05}, std::pair{0.95, 0.95}, std::pair{0.95, 0.3}})
+            FTrialPlaces.push_back(TGPPointF{float(area.Left + f.first * (area.Right - area.Left)),
+                                             float(area.Top + f.second * (area.Bottom - area.Top))});
     std::unordered_set<std::int64_t> across, down;
     double laid = 0;
     bool chosen = false;
@@ -486,6 +498,8 @@ void TElementStamps::DrawOnScratch(const TGPPointF& centre, const QPoint& corner
 
 int TElementStamps::ChoosePhases(const TGPPointF& centre)
 {
+    if (FEdgeTrial)
+        return TrialPhases(centre);
     // The element drawn at a few phases on the pixel, and moved by half a bucket from each; the
     // colours the drawings take are given back.
     const TColourMark mark(FGrid);
@@ -495,31 +509,35 @@ int TElementStamps::ChoosePhases(const TGPPointF& centre)
         mark.Restore();
         return FScratch.copy();
     };
+    return FirstCoarsePhases([&](const QPointF& phase, double half) {
+        const QImage middle = drawn(phase);
+        for (const QPointF move :
+             {QPointF(half, half), QPointF(half, -half), QPointF(-half, half), QPointF(-half, -half)}) {
+            // Places whose gradient boxes hold other pixel centres share no stamp.
+            if (FHasBox) {
+                std::vector<std::int32_t> here, there;
+                AddBoxCentres(phase, QPointF(0, 0), here);
+                AddBoxCentres(phase + move, QPointF(0, 0), there);
+                if (here != there)
+                    continue;
+            }
+            if (LargestDifference(middle, drawn(phase + move)) > MaxLevels)
+                return false;
+        }
+        return true;
+    });
+}
+
+int TElementStamps::FirstCoarsePhases(const std::function<bool(const QPointF&, double)>& within)
+{
     static constexpr double Bases[][2] = {{0.5, 0.5}, {0.13, 0.71}, {0.77, 0.29}};
     for (const int phases : CoarsePhases) {
         const double half = 0.5 / phases;
-        bool within = true;
-        for (const auto& base : Bases) {
-            const QPointF phase(base[0], base[1]);
-            const QImage middle = drawn(phase);
-            for (const QPointF move :
-                 {QPointF(half, half), QPointF(half, -half), QPointF(-half, half), QPointF(-half, -half)}) {
-                // Places whose gradient boxes hold other pixel centres share no stamp.
-                if (FHasBox) {
-                    std::vector<std::int32_t> here, there;
-                    AddBoxCentres(phase, QPointF(0, 0), here);
-                    AddBoxCentres(phase + move, QPointF(0, 0), there);
-                    if (here != there)
-                        continue;
-                }
-                const int diff = LargestDifference(middle, drawn(phase + move));
-                if (!(within = diff <= MaxLevels))
-                    break;
-            }
-            if (!within)
+        bool all = true;
+        for (const auto& base : Bases)
+            if (!(all = within(QPointF(base[0], base[1]), half)))
                 break;
-        }
-        if (within)
+        if (all)
             return phases;
     }
     return Phases;

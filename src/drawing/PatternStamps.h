@@ -131,6 +131,14 @@ private:
     // within a bucket change no pixel by more than MaxLevels (the element at centre drawn at a few
     // phases, moved by half a bucket each way), else Phases.
     int ChoosePhases(const TGPPointF& centre);
+    // The same for an element whose gradients follow it (FEdgeTrial), by stricter trials: the
+    // element at centre and at the places of FTrialPlaces, each moved by half a bucket from a few
+    // phases, against the stamp drawn at centre, changes no pixel its edges cross by more than
+    // MaxLevels and no other pixel at all (PatternStampTrial.cpp).
+    int TrialPhases(const TGPPointF& centre);
+    // The first of CoarsePhases for which within(phase, half a bucket) holds at each of a few
+    // phases on the pixel, else Phases.
+    static int FirstCoarsePhases(const std::function<bool(const QPointF&, double)>& within);
     void TakeColours();
     // Lays the pictures onto the target.
     void Put(const QImage* const* pictures, const QPoint* at, std::size_t count);
@@ -154,10 +162,12 @@ private:
     int FAnchor = 0;      // the stamp's corner to the element's centre, in whole pixels
     int FSide = 0;        // the scratch picture's side
     bool FClipped = false;
-    bool FFineGradient = false; // a gradient over less than MinGradientPixels
-    bool FHasBox = false;       // the element's gradient is laid over a box (TPatternRepeat::GradientBox)
-    bool FCoarse = false;       // coarse buckets may serve
-    QPointF FBoxCorners[4];     // its corners from the element's centre, in pixels
+    bool FFineGradient = false;          // a gradient over less than MinGradientPixels
+    bool FHasBox = false;                // the element's gradient is laid over a box (TPatternRepeat::GradientBox)
+    bool FCoarse = false;                // coarse buckets may serve
+    bool FEdgeTrial = false;             // where trials keep all pixels but those edges cross (TrialPhases)
+    std::vector<TGPPointF> FTrialPlaces; // elements far apart in the shown area (world units)
+    QPointF FBoxCorners[4];              // its corners from the element's centre, in pixels
     // The clip's convex outline in pixels, as its spans along the row boundaries.
     struct TRowSpans;
     std::unique_ptr<TRowSpans> FSpans;

@@ -1,6 +1,7 @@
 // Grids painted through stamps of their elements give the pixels of elements drawn one by one;
 // on a vector page a grid whose vectors would outweigh its pixels goes to the page as pictures.
 #include "drawing/PatternStamps.h"
+#include "drawing/PatternStampTrial.h"
 
 #include "PatternTestSupport.h"
 #include "PatternWalkTestSupport.h"
@@ -461,4 +462,126 @@ TEST_F(PatternStamps, GradientOfEachElementReachesAVectorPageOnce)
         EXPECT_GE(double(pdf.count("/ShadingType")), elements * 0.9);
         EXPECT_LT(double(pdf.size()), 2000 * elements);
     }
+}
+
+namespace {
+
+// The pattern page's finest rings: elements of 0.4 mm in a cell of cell units, forty circles of
+// their own vertical gradients about a forty-first, or forty petals of gradients with outlines
+// about a centre.
+TPatternPtr FinestRing(bool flower, float cell)
+{
+    constexpr float Element = 4;
+    if (flower) {
+        auto f = std::make_unique<TPatternFlower>();
+        f->PetalCount = 40;
+        f->Radius = Element / 6;
+        f->Distance = 0;
+        f->PetalLength = Element / 3;
+        f->PetalWidth = Element / 6;
+        f->PetalLine->Enabled = true;
+        f->PetalLine->Width = Element / 40;
+        f->DeltaX = f->DeltaY = cell - f->GetElementSize().Width;
+        return PatternWalkTest::Own(std::move(f));
+    }
+    auto c = std::make_unique<TPatternCircles>();
+    c->OuterCount = 40;
+    c->InnerRadius = Element / 6;
+    c->OuterDistance = 0;
+    c->OuterRadius = Element / 6;
+    c->DeltaX = c->DeltaY = cell - c->GetElementSize().Width;
+    return PatternWalkTest::Own(std::move(c));
+}
+
+} // namespace
+
+// Rings of many small elements, each of a gradient of its own over less than a pixel or a few,
+// are stamped where trials show that a stamp's move keeps all but the pixels their edges cross:
+// the grid lies within 16 levels of the one drawn element by element on those pixels and is the
+// same on every other, on a screen (upright and turned) and at 600 dpi, whether the trials admit
+// the stamps or not; the circles on the screen are nearly all stamped.
+TEST_F(PatternStamps, RingsOfOwnGradientsStampOnlyTheirEdgesApart)
+{
+    constexpr int EdgeLevels = 16;
+    struct TRingCase {
+        const char* Name;
+        bool Flower;
+        int Dpi;
+        float Angle, Cell, Side;
+        bool Stamped;
+    };
+    // Steps of 2.25 pixels at 96 dpi (5.953125 units) and of 11.75 at 600 dpi (4.974167 units):
+    // four phases each way, which stamps serve. The flowers' petals take gradients over a third of
+    // a pixel on the screen, whose repetition beyond each petal's box changes the colours of the
+    // pixels round it wholly as the petal moves; at 600 dpi the trials find the circles' pixels
+    // moved by more than that allows: those stay drawn.
+    const TRingCase cases[] = {
+        {"circles, screen", false, 96, 0, 5.953125f, 240, true},
+        {"circles, 600 dpi", false, 600, 0, 4.974167f, 100, false},
+        {"circles, screen, turned", false, 96, 30, 5, 100, false},
+        {"flowers, screen", true, 96, 0, 5.953125f, 120, false},
+        {"flowers, 600 dpi, turned", true, 600, 30, 5, 40, false},
+    };
+    for (const TRingCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TElementStamps::SetStampsEnabled(false);
+        const TPatternPtr drawn = FinestRing(c.Flower, c.Cell);
+        const QImage direct = Paint(*drawn, c.Dpi, c.Angle, 1000, c.Side, c.Side);
+        TElementStamps::SetStampsEnabled(true);
+        const std::int64_t painted = TPatternRepeat::ElementsPainted(),
+                           oneByOne = TPatternRepeat::ElementsDrawnOneByOne(), laid = TElementStamps::StampsLaid();
+        const TPatternPtr stamped = FinestRing(c.Flower, c.Cell);
+        const QImage viaStamps = Paint(*stamped, c.Dpi, c.Angle, 1000, c.Side, c.Side);
+        const std::int64_t elements = TPatternRepeat::ElementsPainted() - painted;
+        const std::int64_t drawnHere = TPatternRepeat::ElementsDrawnOneByOne() - oneByOne;
+        ASSERT_GT(elements, c.Stamped ? 300 : 40);
+        EXPECT_EQ(TElementStamps::StampsLaid() - laid + drawnHere, elements);
+        if (c.Stamped) {
+            // Those across the field's edge are drawn: a few rows round it.
+            EXPECT_LT(drawnHere * 5, elements) << drawnHere << " of " << elements << " drawn";
+        }
+        const TStampMove move = MoveOf(viaStamps, direct);
+        EXPECT_LE(move.Edges, EdgeLevels);
+        EXPECT_EQ(move.Flat, 0);
+        EXPECT_GT(move.Painted, int(elements));
+    }
+}
+
+// The trials tell the pixels an outline crosses (grown by its strokes' reach) from the others: a
+// change inside a disc or beside it counts as such, one on its rim as an edge's.
+TEST_F(PatternStamps, TrialsTellEdgePixelsFromTheOthers)
+{
+    QPainterPath disc;
+    disc.addEllipse(QPointF(10, 10), 6, 6);
+    const QImage thin = StampEdgePixels(disc, 0, QSize(21, 21));
+    const QImage wide = StampEdgePixels(disc, 2, QSize(21, 21));
+    struct TProbe {
+        int X, Y;
+        bool Thin, Wide; // crossed by the edge, without and with a reach of 2 pixels
+    };
+    const TProbe probes[] = {
+        {10, 10, false, false}, // the disc's middle
+        {16, 10, true, true},   // on its rim (x = 16)
+        {4, 10, true, true},    // the rim's left (x = 4: the pixel from 4 to 5)
+        {13, 10, false, true},  // two pixels inside the rim
+        {18, 10, false, true},  // two pixels outside it
+        {20, 10, false, false}, // four pixels outside it
+        {0, 0, false, false},   // the corner, far beside it
+    };
+    for (const TProbe& p : probes) {
+        SCOPED_TRACE(testing::Message() << "pixel " << p.X << ", " << p.Y);
+        EXPECT_EQ(qAlpha(thin.pixel(p.X, p.Y)) != 0, p.Thin);
+        EXPECT_EQ(qAlpha(wide.pixel(p.X, p.Y)) != 0, p.Wide);
+    }
+    QImage a(21, 21, QImage::Format_RGBA64_Premultiplied);
+    a.fill(QColor(20, 40, 200));
+    for (const TProbe& p : probes) {
+        SCOPED_TRACE(testing::Message() << "pixel " << p.X << ", " << p.Y);
+        QImage b = a.copy();
+        b.setPixelColor(p.X, p.Y, QColor(20, 49, 200));
+        const TStampTrialMove move = StampTrialMove(a, b, thin);
+        EXPECT_EQ(move.Edges, p.Thin ? 9 : 0);
+        EXPECT_EQ(move.Inside, p.Thin ? 0 : 9);
+    }
+    EXPECT_EQ(StampTrialMove(a, a.copy(), thin).Edges + StampTrialMove(a, a.copy(), thin).Inside, 0);
 }
