@@ -171,6 +171,7 @@ private:
     bool FByPixel = false;      // colours taken by pixel
     QRectF FAreaBounds;         // the element's area about its centre (device coordinates)
     std::unique_ptr<TGradientPixels> FColours;
+    std::int64_t FByPixelTried = 0, FByPixelRefused = 0;
     QPointF FBoxCorners[4]; // its corners from the element's centre, in pixels
     // The clip's convex outline in pixels, as its spans along the row boundaries.
     struct TRowSpans;

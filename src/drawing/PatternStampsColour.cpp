@@ -272,6 +272,14 @@ bool TElementStamps::LayByPixel(const TGPPointF& centre, const TStamp& stamp, co
 {
     if (stamp.Coverage.isNull())
         return true; // the element leaves no pixel
+    // Elements that must mostly be drawn after all (of more runs than a fill keeps whole, large on
+    // the device) are drawn without the stamps' work before.
+    constexpr std::int64_t Judged = 256;
+    if (++FByPixelTried >= Judged && FByPixelRefused * 4 > FByPixelTried)
+        FEnabled = false;
+    if (!FEnabled)
+        return false;
+    ++FByPixelRefused;
     const std::unique_ptr<TGPBrush> brush = FGrid.ElementAreaBrush(centre);
     const auto* linear = dynamic_cast<const TGPLinearGradientBrush*>(brush.get());
     if (!linear)
@@ -289,6 +297,7 @@ bool TElementStamps::LayByPixel(const TGPPointF& centre, const TStamp& stamp, co
                                                  QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull() || !ComposeElement(stamp.Coverage, stamp.Picture, place, *FColours, picture, false))
         return false;
+    --FByPixelRefused;
     FWaiting.push_back(std::move(picture));
     FWaitingAt.push_back(place);
     if (FWaiting.size() >= 4096)
