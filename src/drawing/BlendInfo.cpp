@@ -555,6 +555,13 @@ void PaintBlendInfoPath(TGPGraphics& graphics, const TGPGraphicsPath& path, cons
     }
 }
 
+std::unique_ptr<TGPBrush> BlendInfoStraightBrush(const TGPRectF& rect, const TBlendInfo& blendInfo)
+{
+    if (blendInfo.Kind >= BlendFillTypeCount)
+        return nullptr;
+    return StraightBrush(rect, blendInfo.Color1, blendInfo.Color2, blendInfo.Kind);
+}
+
 void PaintBlendRecPath(TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPRectF& rect,
                        const TBlendRec& blendRec)
 {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class TGPBitmap;
+class TGPBrush;
 class TGPGraphics;
 class TGPGraphicsPath;
 class TGPLinearGradientBrush;
@@ -70,6 +71,9 @@ void PaintBlendInfo(TGPGraphics& graphics, const TGPRectF& rect, const TBlendInf
 // path's own outline.
 void PaintBlendInfoPath(TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPRectF& rect,
                         const TBlendInfo& blendInfo);
+// The brush PaintBlendInfoPath fills a path with for the solid and linear kinds (rect giving the
+// blend's geometry); nullptr for the other kinds.
+std::unique_ptr<TGPBrush> BlendInfoStraightBrush(const TGPRectF& rect, const TBlendInfo& blendInfo);
 // A legacy record (its enabled flag not consulted) clipped to the path or to clipRect.
 void PaintBlendRecPath(TGPGraphics& graphics, const TGPGraphicsPath& path, const TGPRectF& rect,
                        const TBlendRec& blendRec);

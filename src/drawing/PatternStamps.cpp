@@ -3,6 +3,7 @@
 #include "drawing/PaintValues.h"
 #include "drawing/PatternColourMark.h"
 #include "drawing/PatternFills.h"
+#include "drawing/PatternStampsColour.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GpPictureMemory.h"
 
@@ -192,7 +193,10 @@ TElementStamps::TElementStamps(TGPGraphics& graphics, TPatternRepeat& grid, cons
     // Other gradients laid on the element (not over one box) may take coarse buckets where trials
     // show that the moves within a bucket keep every pixel but those its edges cross.
     FEdgeTrial = !FCoarse && !FHasBox;
-    FCoarse = FCoarse || FEdgeTrial;
+    // Turned, an element of one linear gradient takes its colours by pixel: its stamps carry its
+    // coverage alone, which coarse buckets move at the edges only.
+    FByPixel = !FCoarse && FHasBox && !FFineGradient && ColoursByPixel(takes);
+    FCoarse = FCoarse || FEdgeTrial || FByPixel;
     // Half the element's extent in pixels: the reach's corners through the pixel map's turn and
     // scale.
     const QTransform linear(FWorldToPixels.m11(), FWorldToPixels.m12(), FWorldToPixels.m21(), FWorldToPixels.m22(), 0,
@@ -385,7 +389,7 @@ void TElementStamps::Plan(const TGridWalk& walk, const TGridArea& area,
             down.insert(d);
             ++laid;
         });
-    if ((FFineGradient && FPhases == Phases)
+    if (((FFineGradient || FByPixel) && FPhases == Phases)
         || double(across.size()) * double(down.size()) * FColourStates * MinShare > laid)
         FEnabled = false;
 }
@@ -421,7 +425,7 @@ bool TElementStamps::Lay(const TGPPointF& centre)
     // Elements of one bucket whose gradient boxes hold other pixel centres show other colours
     // there (the gradient's repetition): they share no stamp.
     const std::size_t boxAt = FKey.size();
-    const bool boxed = FHasBox && FPhases < Phases;
+    const bool boxed = FHasBox && !FByPixel && FPhases < Phases;
     if (boxed)
         AddBoxCentres(p, QPointF(bx, by), FKey);
     if (FRandom) {
@@ -450,16 +454,20 @@ bool TElementStamps::Lay(const TGPPointF& centre)
                 || !std::equal(there.begin(), there.end(), FKey.begin() + std::ptrdiff_t(boxAt)))
                 shift = QPointF(0, 0);
         }
-        stamp = Make(centre, QPoint(int(bx) - FAnchor, int(by) - FAnchor), std::move(FKey), shift);
+        const QPoint corner(int(bx) - FAnchor, int(by) - FAnchor);
+        stamp =
+            FByPixel ? MakeCover(centre, corner, std::move(FKey), shift) : Make(centre, corner, std::move(FKey), shift);
         FKey = std::vector<std::int32_t>();
         ++FMadeHere;
     }
+    if (FByPixel && (!stamp || !LayByPixel(centre, *stamp, QPoint(int(bx) - FAnchor, int(by) - FAnchor))))
+        return false;
     ++Laid;
     // Positions that do not repeat (a grid turned on the device, a scale of no simple ratio) give
     // each element a phase of its own: stamps then cost more than they save.
     if (++FLaidHere >= MinLaidToJudge && FMadeHere * 2 > FLaidHere)
         FEnabled = false;
-    if (stamp && !stamp->Picture.isNull()) {
+    if (stamp && !FByPixel && !stamp->Picture.isNull()) {
         FWaiting.push_back(stamp->Picture);
         FWaitingAt.push_back(QPoint(int(bx) - FAnchor, int(by) - FAnchor) + stamp->Offset);
         if (FWaiting.size() >= 4096)
@@ -474,7 +482,7 @@ void TElementStamps::TakeColours()
         take.Fill->SkipIndices(take.Count);
 }
 
-void TElementStamps::DrawOnScratch(const TGPPointF& centre, const QPoint& corner, const QPointF& shift)
+void TElementStamps::DrawOnScratch(const TGPPointF& centre, const QPoint& corner, const QPointF& shift, TScratch what)
 {
     // The element drawn by its own drawing in the device's coordinates, onto the scratch picture
     // as the device's pixels from corner on: the same pixels, moved by whole pixels and shift.
@@ -493,7 +501,20 @@ void TElementStamps::DrawOnScratch(const TGPPointF& centre, const QPoint& corner
     stamp.SetInterpolationMode(FInterpolation);
     stamp.SetPixelOffsetMode(FPixelOffset);
     stamp.SetCompositingQuality(FQuality);
-    FGrid.DrawElement(stamp, *FPath, centre);
+    switch (what) {
+    case TScratch::Whole: FGrid.DrawElement(stamp, *FPath, centre); break;
+    case TScratch::Area:
+    case TScratch::Cover: {
+        FPath->Reset();
+        FGrid.AddElementPath(centre, *FPath);
+        const TGPSolidBrush white(0xFFFFFFFF);
+        stamp.FillPath(&white, FPath.get());
+        if (what == TScratch::Cover)
+            FGrid.DrawElementStrokes(stamp, *FPath, centre);
+        break;
+    }
+    case TScratch::Strokes: FGrid.DrawElementStrokes(stamp, *FPath, centre); break;
+    }
 }
 
 int TElementStamps::ChoosePhases(const TGPPointF& centre)
@@ -505,7 +526,8 @@ int TElementStamps::ChoosePhases(const TGPPointF& centre)
     const TColourMark mark(FGrid);
     const QPointF at = FWorldToPixels.map(QPointF(centre.X, centre.Y));
     const auto drawn = [&](const QPointF& phase) {
-        DrawOnScratch(centre, QPoint(0, 0), phase + QPointF(FAnchor, FAnchor) - at);
+        DrawOnScratch(centre, QPoint(0, 0), phase + QPointF(FAnchor, FAnchor) - at,
+                      FByPixel ? TScratch::Cover : TScratch::Whole);
         mark.Restore();
         return FScratch.copy();
     };
@@ -514,7 +536,7 @@ int TElementStamps::ChoosePhases(const TGPPointF& centre)
         for (const QPointF move :
              {QPointF(half, half), QPointF(half, -half), QPointF(-half, half), QPointF(-half, -half)}) {
             // Places whose gradient boxes hold other pixel centres share no stamp.
-            if (FHasBox) {
+            if (FHasBox && !FByPixel) {
                 std::vector<std::int32_t> here, there;
                 AddBoxCentres(phase, QPointF(0, 0), here);
                 AddBoxCentres(phase + move, QPointF(0, 0), there);
@@ -577,7 +599,13 @@ const TElementStamps::TStamp* TElementStamps::Make(const TGPPointF& centre, cons
         ToDevicePrecision(FScratch, QRect(left, top, right - left + 1, bottom - top + 1), stamp.Picture);
         stamp.Offset = QPoint(left, top);
     }
-    const std::size_t bytes = std::size_t(stamp.Picture.sizeInBytes()) + key.size() * 4 + 64;
+    return Keep(std::move(key), std::move(stamp));
+}
+
+const TElementStamps::TStamp* TElementStamps::Keep(std::vector<std::int32_t>&& key, TStamp&& stamp)
+{
+    const std::size_t bytes =
+        std::size_t(stamp.Picture.sizeInBytes()) + std::size_t(stamp.Coverage.sizeInBytes()) + key.size() * 4 + 64;
     if (FBytes + bytes > CacheBytes) {
         // The stamps waiting are laid before those they point to are dropped.
         Flush();

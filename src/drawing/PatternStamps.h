@@ -16,8 +16,12 @@
 // GradientBox) on a grid upright on the device. A gradient repeats beyond its box, so that a pixel
 // whose centre a move takes across the box's edge changes its colour wholly: the pixel centres
 // the box holds about the element are part of its stamp, and a stamp is drawn at the element's own
-// place where its bucket's middle holds others. Elsewhere (a finer parting needed, other
-// gradients, turned gradients) the buckets are of 1/4096 of a pixel, so that elements share a
+// place where its bucket's middle holds others. An element whose drawing is the fill of one linear
+// gradient and its outline, on a grid turned on the device, has stamps of coarse buckets that
+// carry its area's coverage and its outline's picture only: the area's colours are taken at each
+// pixel's own place as the painter's fill gives them (PatternStampsColour.h), so that it too moves
+// only its edges. Elsewhere (a finer parting needed, other
+// gradients) the buckets are of 1/4096 of a pixel, so that elements share a
 // stamp only where the grid truly repeats on the device's pixels (a step of a simple ratio to the
 // pixel); there elements, which work out their points in floats from their centres and round
 // alike only within one binary order of magnitude, have the orders of their extent in their stamp
@@ -52,6 +56,7 @@
 #include <vector>
 
 class TGPGraphics;
+class TGradientPixels;
 class QPainter;
 
 class TElementStamps {
@@ -110,9 +115,13 @@ public:
 
 private:
     struct TStamp {
-        QImage Picture; // null when the element leaves no pixel
-        QPoint Offset;  // of the picture from the stamp's corner
+        QImage Picture;  // null when the element leaves no pixel
+        QImage Coverage; // with colours taken by pixel: the area's coverage (Picture: the outline)
+        QPoint Offset;   // of the picture from the stamp's corner
     };
+    // What is drawn onto the scratch picture: the element, its area's coverage (in white), its
+    // outlines, or both of these.
+    enum class TScratch { Whole, Area, Strokes, Cover };
     struct TKeyHash {
         std::size_t operator()(const std::vector<std::int32_t>& key) const;
     };
@@ -126,7 +135,18 @@ private:
                        const QPointF& shift);
     // Draws the element at centre onto the scratch picture whose pixel (0, 0) is the device pixel
     // corner, moved by shift (pixels).
-    void DrawOnScratch(const TGPPointF& centre, const QPoint& corner, const QPointF& shift);
+    void DrawOnScratch(const TGPPointF& centre, const QPoint& corner, const QPointF& shift,
+                       TScratch what = TScratch::Whole);
+    // Keeps the stamp under key (dropping all kept before when they would pass CacheBytes).
+    const TStamp* Keep(std::vector<std::int32_t>&& key, TStamp&& stamp);
+    // The stamp of coverage and outline kept as the pixels they touch; nullptr without memory.
+    const TStamp* MakeCover(const TGPPointF& centre, const QPoint& corner, std::vector<std::int32_t>&& key,
+                            const QPointF& shift);
+    // Whether the grid's elements take their colours by pixel (see above).
+    bool ColoursByPixel(const std::vector<TPatternRepeat::TColourTake>& takes);
+    // Lays the element at centre from the stamp (whose corner is the device pixel corner) with
+    // its colours taken by pixel; false when it is to be drawn.
+    bool LayByPixel(const TGPPointF& centre, const TStamp& stamp, const QPoint& corner);
     // The buckets a pixel is parted into: the fewest of CoarsePhases whose moves of an element
     // within a bucket change no pixel by more than MaxLevels (the element at centre drawn at a few
     // phases, moved by half a bucket each way), else Phases.
@@ -166,8 +186,12 @@ private:
     bool FHasBox = false;                // the element's gradient is laid over a box (TPatternRepeat::GradientBox)
     bool FCoarse = false;                // coarse buckets may serve
     bool FEdgeTrial = false;             // where trials keep all pixels but those edges cross (TrialPhases)
+    bool FByPixel = false;               // colours taken by pixel
     std::vector<TGPPointF> FTrialPlaces; // elements far apart in the shown area (world units)
-    QPointF FBoxCorners[4];              // its corners from the element's centre, in pixels
+    QRectF FAreaBounds;                  // the element's area about its centre (device coordinates)
+    std::unique_ptr<TGradientPixels> FColours;
+    std::int64_t FByPixelTried = 0, FByPixelRefused = 0;
+    QPointF FBoxCorners[4]; // its corners from the element's centre, in pixels
     // The clip's convex outline in pixels, as its spans along the row boundaries.
     struct TRowSpans;
     std::unique_ptr<TRowSpans> FSpans;

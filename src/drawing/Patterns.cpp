@@ -769,6 +769,21 @@ bool TPatternStar::GradientBox(TGPRectF& box) const
     return true;
 }
 
+std::unique_ptr<TGPBrush> TPatternRepeat::ElementAreaBrush(const TGPPointF&) const
+{
+    return nullptr;
+}
+
+std::unique_ptr<TGPBrush> TPatternStar::ElementAreaBrush(const TGPPointF& c) const
+{
+    // As DrawElement lays a blend over the star's box.
+    if (Fill->Kind != pfkGradient)
+        return nullptr;
+    TGPRectF r{0, 0, FElementSize, FElementSize};
+    CenterRectF(r, c);
+    return BlendInfoStraightBrush(r, Fill->Blend);
+}
+
 double TPatternStar::ElementVectorBytes()
 {
     TGPGraphicsPath outline;

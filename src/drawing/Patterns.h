@@ -139,6 +139,10 @@ public:
     // over a box: a pixel whose centre lies beyond the box takes the colour its repetition gives.
     // False for none, or gradients laid otherwise.
     virtual bool GradientBox(TGPRectF&) const { return false; }
+    // The brush an element at centre fills its outline (AddElementPath) with, when its drawing is
+    // that fill of a straight blend and then its strokes (DrawElementStrokes), taking no colour of
+    // a walk; nullptr for any other drawing.
+    virtual std::unique_ptr<TGPBrush> ElementAreaBrush(const TGPPointF& centre) const;
     // The colour walk of count elements left out of a drawing (they cannot show): every fill of
     // the element moves on as drawing them would have moved it, in O(1) for colours in order.
     void SkipElements(std::int64_t count);
@@ -290,6 +294,7 @@ public:
     bool MovesUnchanged() const override;
     float FinestGradient() const override;
     bool GradientBox(TGPRectF& box) const override;
+    std::unique_ptr<TGPBrush> ElementAreaBrush(const TGPPointF& centre) const override;
     double ElementVectorBytes() override;
 
     // Each stores a changed value and updates the element size.

@@ -525,13 +525,26 @@ ARGB TGPLinearGradientBrush::ColorAt(double u) const
     return LerpARGB(FColor1, FColor2, BlendFactorAt(t));
 }
 
-void TGPLinearGradientBrush::FillDevicePath(const GpInternal::TFillContext& context,
-                                            const QPainterPath& devicePath) const
+namespace {
+
+// The span of the bounds' corners along the gradient (toDevice maps its space to the device).
+void CornersAlong(const QTransform& toGradient, const QRectF& bounds, double& low, double& high)
 {
-    if (FGradientToWorld.determinant() == 0 || !FGradientToWorld.isInvertible()) {
-        context.Painter->fillPath(devicePath, ToQColor(FColor1));
-        return;
+    const QPolygonF corners = toGradient.map(QPolygonF(bounds));
+    low = high = corners[0].x();
+    for (const QPointF& c : corners) {
+        low = std::min(low, c.x());
+        high = std::max(high, c.x());
     }
+}
+
+// Areas within one period of the gradient, to this tolerance (periods), take it padded.
+constexpr double PeriodTolerance = 1e-4;
+
+} // namespace
+
+QBrush TGPLinearGradientBrush::DeviceBrush(const QTransform& toDevice, bool onePeriod) const
+{
     QLinearGradient g(0, 0, 1, 0);
     QGradientStops stops;
     if (!FPresetColors.empty()) {
@@ -543,33 +556,6 @@ void TGPLinearGradientBrush::FillDevicePath(const GpInternal::TFillContext& cont
     } else
         stops = {{0.0, ToQColor(FColor1)}, {1.0, ToQColor(FColor2)}};
     g.setStops(stops);
-    const QTransform toDevice = FGradientToWorld * FTransform * context.WorldToDevice;
-    // Where the whole area lies within one period, the repetition is not needed: vector devices
-    // (PDF) draw repeated gradients as stitched copies whose seams their viewers smear over the
-    // last pixels of the period, and as many copies as periods fit the page (a small element's
-    // gradient turned with its page: thousands of copies, each element a shading of its own). On a
-    // PDF page the area is the path's own outline, which a turn does not widen as it widens its
-    // bounding box (on pixels the bounding box, whose corners cover what smoothing adds round it).
-    bool onePeriod = false;
-    if (toDevice.isInvertible()) {
-        const QTransform toGradient = toDevice.inverted();
-        const QPaintEngine* engine = context.Painter->paintEngine();
-        double low = 0, high = 0;
-        if (engine && engine->type() == QPaintEngine::Pdf && context.WholeBounds.isEmpty()) {
-            const QRectF span = toGradient.map(devicePath).boundingRect();
-            low = span.left();
-            high = span.right();
-        } else {
-            const QRectF bounds = context.WholeBounds.isEmpty() ? devicePath.boundingRect() : context.WholeBounds;
-            const QPolygonF corners = toGradient.map(QPolygonF(bounds));
-            low = high = corners[0].x();
-            for (const QPointF& c : corners) {
-                low = std::min(low, c.x());
-                high = std::max(high, c.x());
-            }
-        }
-        onePeriod = low >= -1e-4 && high <= 1 + 1e-4;
-    }
     if (onePeriod)
         g.setSpread(QGradient::PadSpread);
     else if (FWrapMode == TWrapMode::TileFlipX || FWrapMode == TWrapMode::TileFlipXY)
@@ -578,5 +564,48 @@ void TGPLinearGradientBrush::FillDevicePath(const GpInternal::TFillContext& cont
         g.setSpread(QGradient::RepeatSpread);
     QBrush brush(g);
     brush.setTransform(toDevice);
-    context.Painter->fillPath(devicePath, brush);
+    return brush;
+}
+
+QBrush TGPLinearGradientBrush::RasterBrush(const QTransform& worldToDevice, const QRectF& bounds, double* margin) const
+{
+    const QTransform toDevice = FGradientToWorld * FTransform * worldToDevice;
+    bool onePeriod = false;
+    double low = 0, high = 0;
+    const bool known = toDevice.isInvertible();
+    if (known) {
+        CornersAlong(toDevice.inverted(), bounds, low, high);
+        onePeriod = low >= -PeriodTolerance && high <= 1 + PeriodTolerance;
+    }
+    if (margin)
+        *margin = known ? std::min(std::abs(low + PeriodTolerance), std::abs(high - 1 - PeriodTolerance)) : 0;
+    return DeviceBrush(toDevice, onePeriod);
+}
+
+void TGPLinearGradientBrush::FillDevicePath(const GpInternal::TFillContext& context,
+                                            const QPainterPath& devicePath) const
+{
+    if (FGradientToWorld.determinant() == 0 || !FGradientToWorld.isInvertible()) {
+        context.Painter->fillPath(devicePath, ToQColor(FColor1));
+        return;
+    }
+    // Where the whole area lies within one period, the repetition is not needed: vector devices
+    // (PDF) draw repeated gradients as stitched copies whose seams their viewers smear over the
+    // last pixels of the period, and as many copies as periods fit the page (a small element's
+    // gradient turned with its page: thousands of copies, each element a shading of its own). On a
+    // PDF page the area is the path's own outline, which a turn does not widen as it widens its
+    // bounding box (on pixels the bounding box, whose corners cover what smoothing adds round it).
+    const QPaintEngine* engine = context.Painter->paintEngine();
+    if (!(engine && engine->type() == QPaintEngine::Pdf && context.WholeBounds.isEmpty())) {
+        const QRectF bounds = context.WholeBounds.isEmpty() ? devicePath.boundingRect() : context.WholeBounds;
+        context.Painter->fillPath(devicePath, RasterBrush(context.WorldToDevice, bounds));
+        return;
+    }
+    const QTransform toDevice = FGradientToWorld * FTransform * context.WorldToDevice;
+    bool onePeriod = false;
+    if (toDevice.isInvertible()) {
+        const QRectF span = toDevice.inverted().map(devicePath).boundingRect();
+        onePeriod = span.left() >= -PeriodTolerance && span.right() <= 1 + PeriodTolerance;
+    }
+    context.Painter->fillPath(devicePath, DeviceBrush(toDevice, onePeriod));
 }

@@ -11,6 +11,7 @@
 #include "platform/gdiplus/GpObject.h"
 #include "platform/gdiplus/GpTypes.h"
 
+#include <QBrush>
 #include <QImage>
 #include <QPainterPath>
 
@@ -168,9 +169,15 @@ public:
     QTransform GradientToWorld() const { return FGradientToWorld; }
     // Colour at gradient position u (wrap mode applied).
     ARGB ColorAt(double u) const;
+    // The brush a raster painter fills an area of the device bounds (device coordinates) with,
+    // as FillDevicePath gives it: the gradient laid on the device, repeated unless the bounds lie
+    // within one period. margin gets how far the bounds lie from the other choice (in periods).
+    QBrush RasterBrush(const QTransform& worldToDevice, const QRectF& bounds, double* margin = nullptr) const;
 
 private:
     void SetAngleGeometry(const TGPRectF& rect, double angle, bool scalable);
+    // The gradient laid by toDevice, within one period (padded) or repeated as the wrap mode says.
+    QBrush DeviceBrush(const QTransform& toDevice, bool onePeriod) const;
     ARGB FColor1, FColor2;
     TGPRectF FRect;
     QTransform FGradientToWorld;

@@ -100,6 +100,9 @@ public:
     // transform at the start (a window's zoom, a printer page's resolution) follows the device
     // coordinates. What sizes in pixels are measured with.
     QTransform WorldToPixels() const;
+    // Device coordinates to the pixels of the painter's device: the painter's own transform as it
+    // fills (what its brushes' transforms are combined with).
+    const QTransform& DeviceToPixels() const { return FDeviceToPixels; }
 
     // --- state -----------------------------------------------------------------------------------
     TGraphicsState Save();
