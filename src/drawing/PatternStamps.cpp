@@ -277,6 +277,11 @@ void TElementStamps::NoteLaid(std::int64_t count)
     Laid += count;
 }
 
+void TElementStamps::NoteMade()
+{
+    ++Made;
+}
+
 void TElementStamps::SetStampsEnabled(bool enabled)
 {
     StampsOn = enabled;

@@ -114,6 +114,8 @@ public:
     static void SetStampsEnabled(bool enabled);
 
 private:
+    // Counts a stamp made (by any of the kinds of stamp).
+    static void NoteMade();
     struct TStamp {
         QImage Picture;  // null when the element leaves no pixel
         QImage Coverage; // with colours taken by pixel: the area's coverage (Picture: the outline)

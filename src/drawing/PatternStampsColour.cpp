@@ -264,7 +264,7 @@ const TElementStamps::TStamp* TElementStamps::MakeCover(const TGPPointF& centre,
         }
         stamp.Offset = QPoint(left, top);
     }
-    ++Made;
+    NoteMade();
     return Keep(std::move(key), std::move(stamp));
 }
 
