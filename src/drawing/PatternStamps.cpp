@@ -190,13 +190,10 @@ TElementStamps::TElementStamps(TGPGraphics& graphics, TPatternRepeat& grid, cons
     TGPRectF box;
     FHasBox = grid.GradientBox(box);
     FCoarse = !std::isfinite(grid.FinestGradient()) || (FHasBox && upright && !FFineGradient);
-    // Other gradients laid on the element (not over one box) may take coarse buckets where trials
-    // show that the moves within a bucket keep every pixel but those its edges cross.
-    FEdgeTrial = !FCoarse && !FHasBox;
     // Turned, an element of one linear gradient takes its colours by pixel: its stamps carry its
     // coverage alone, which coarse buckets move at the edges only.
     FByPixel = !FCoarse && FHasBox && !FFineGradient && ColoursByPixel(takes);
-    FCoarse = FCoarse || FEdgeTrial || FByPixel;
+    FCoarse = FCoarse || FByPixel;
     // Half the element's extent in pixels: the reach's corners through the pixel map's turn and
     // scale.
     const QTransform linear(FWorldToPixels.m11(), FWorldToPixels.m12(), FWorldToPixels.m21(), FWorldToPixels.m22(), 0,
@@ -357,14 +354,6 @@ void TElementStamps::Plan(const TGridWalk& walk, const TGridArea& area,
 {
     if (!FEnabled)
         return;
-    // Trial places for the element's own rounding: the corners of what shows, where its points'
-    // floats lie farthest from the first element's.
-    FTrialPlaces.clear();
-    if (std::isfinite(area.Left) && std::isfinite(area.Right) && std::isfinite(area.Top) && std::isfinite(area.Bottom)
-        && !area.Empty())
-        for (const auto& f : {std::pair{0.05, 0.05}, std::pair{0.95, 0.95}, std::pair{0.95, 0.3}})
-            FTrialPlaces.push_back(TGPPointF{float(area.Left + f.first * (area.Right - area.Left)),
-                                             float(area.Top + f.second * (area.Bottom - area.Top))});
     std::unordered_set<std::int64_t> across, down;
     double laid = 0;
     bool chosen = false;
@@ -524,8 +513,6 @@ void TElementStamps::DrawOnScratch(const TGPPointF& centre, const QPoint& corner
 
 int TElementStamps::ChoosePhases(const TGPPointF& centre)
 {
-    if (FEdgeTrial)
-        return TrialPhases(centre);
     // The element drawn at a few phases on the pixel, and moved by half a bucket from each; the
     // colours the drawings take are given back.
     const TColourMark mark(FGrid);

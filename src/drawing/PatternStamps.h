@@ -153,11 +153,6 @@ private:
     // within a bucket change no pixel by more than MaxLevels (the element at centre drawn at a few
     // phases, moved by half a bucket each way), else Phases.
     int ChoosePhases(const TGPPointF& centre);
-    // The same for an element whose gradients follow it (FEdgeTrial), by stricter trials: the
-    // element at centre and at the places of FTrialPlaces, each moved by half a bucket from a few
-    // phases, against the stamp drawn at centre, changes no pixel its edges cross by more than
-    // MaxLevels and no other pixel at all (PatternStampTrial.cpp).
-    int TrialPhases(const TGPPointF& centre);
     // The first of CoarsePhases for which within(phase, half a bucket) holds at each of a few
     // phases on the pixel, else Phases.
     static int FirstCoarsePhases(const std::function<bool(const QPointF&, double)>& within);
@@ -187,9 +182,7 @@ private:
     bool FFineGradient = false;          // a gradient over less than MinGradientPixels
     bool FHasBox = false;                // the element's gradient is laid over a box (TPatternRepeat::GradientBox)
     bool FCoarse = false;                // coarse buckets may serve
-    bool FEdgeTrial = false;             // where trials keep all pixels but those edges cross (TrialPhases)
     bool FByPixel = false;               // colours taken by pixel
-    std::vector<TGPPointF> FTrialPlaces; // elements far apart in the shown area (world units)
     QRectF FAreaBounds;                  // the element's area about its centre (device coordinates)
     std::unique_ptr<TGradientPixels> FColours;
     std::int64_t FByPixelTried = 0, FByPixelRefused = 0;
