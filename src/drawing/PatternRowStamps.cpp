@@ -96,6 +96,7 @@ TRowStamps::TRowStamps(TGPGraphics& graphics, TPatternRepeat& grid, TElementStam
         {std::abs(extent.left()), std::abs(extent.right()), std::abs(extent.top()), std::abs(extent.bottom())});
     if (!std::isfinite(half))
         return;
+    FHalf = half;
     FMargin = QPointF(std::ceil(half) + 4, std::ceil(half) + 4);
     TGPRectF box;
     FHasBox = grid.GradientBox(box);
@@ -173,6 +174,10 @@ bool TRowStamps::Lay(const TGPPointF* centres, std::size_t count)
     const QPointF a = FWorldToPixels.map(QPointF(first.X, first.Y)), b = FWorldToPixels.map(QPointF(last.X, last.Y));
     const double left = std::min(a.x(), b.x()), right = std::max(a.x(), b.x()), y = a.y();
     if (!(std::abs(left) < 1e8) || !(std::abs(right) < 1e8) || !(std::abs(y) < 1e8))
+        return false;
+    // A row picture pays where elements overlap their neighbours across: where they lie apart it
+    // lays the gaps between them too, and costs more than their own stamps.
+    if ((right - left) / double(count - 1) >= 2 * FHalf)
         return false;
     // Every element with its smooth edges inside the device and the clip.
     if (!FInside.contains(

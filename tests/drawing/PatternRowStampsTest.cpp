@@ -195,3 +195,29 @@ TEST_F(PatternRowStamps, ADenseGridLaysAPictureARow)
     EXPECT_LE(move.Edges, 4);
     EXPECT_LE(move.Flat, 1);
 }
+
+// Elements that lie apart across the row (a spacing of their own width) are
+// laid by their own stamps, not as row pictures, which would lay the gaps between them too; their
+// pixels are those the element stamps give. At 254 dpi a unit is a pixel: every element of the
+// grid takes the same stamp.
+TEST_F(PatternRowStamps, ElementsApartAreNotLaidInRows)
+{
+    const auto make = [] {
+        auto star = DenseStar(PatternWalkTest::ListOf({0xFF2040C0}));
+        star->DeltaX = star->DeltaY = star->GetElementSize().Width;
+        return star;
+    };
+    auto rowsOff = make();
+    TRowStamps::SetRowsEnabled(false);
+    const QImage stamped = PaintField(*rowsOff, 254, 0, 1200);
+    TRowStamps::SetRowsEnabled(true);
+    auto star = make();
+    const std::int64_t painted = TPatternRepeat::ElementsPainted(), rowsLaid = TRowStamps::RowsLaid(),
+                       stampsLaid = TElementStamps::StampsLaid();
+    const QImage laid = PaintField(*star, 254, 0, 1200);
+    const std::int64_t elements = TPatternRepeat::ElementsPainted() - painted;
+    ASSERT_GT(elements, 2000);
+    EXPECT_EQ(TRowStamps::RowsLaid() - rowsLaid, 0);
+    EXPECT_GT((TElementStamps::StampsLaid() - stampsLaid) * 2, elements) << "elements laid by their own stamps";
+    EXPECT_EQ(laid, stamped);
+}
