@@ -96,7 +96,9 @@ TRowStamps::TRowStamps(TGPGraphics& graphics, TPatternRepeat& grid, TElementStam
         {std::abs(extent.left()), std::abs(extent.right()), std::abs(extent.top()), std::abs(extent.bottom())});
     if (!std::isfinite(half))
         return;
-    FHalf = half;
+    // Half the element's own width across (its outline's reach aside): elements nearer than that
+    // overlap.
+    FHalf = std::abs(m.m11()) * double(grid.GetElementSize().Width) / 2;
     FMargin = QPointF(std::ceil(half) + 4, std::ceil(half) + 4);
     TGPRectF box;
     FHasBox = grid.GradientBox(box);

@@ -19,8 +19,8 @@
 // back to be drawn element by element, its colours untaken. Row pictures are kept while the
 // drawing lasts, at most CacheBytes of them (beyond, dropped and made again); where rows rarely
 // repeat (more than three in four made after MinRowsToJudge) they end. Rows whose elements lie
-// apart across (as far as their extent) are laid by the elements' own stamps: a row picture would
-// lay the gaps between them too.
+// apart across (at least their own width) are laid by the elements' own stamps: a row picture
+// would lay the gaps between them too.
 #include "drawing/Patterns.h"
 
 #include <QImage>
@@ -85,7 +85,7 @@ private:
     QTransform FWorldToPixels;
     QRectF FInside;  // the device's pixels within the clip
     QPointF FMargin; // the element's half extent in pixels, and its smooth edges
-    double FHalf = 0; // the element's half extent in pixels
+    double FHalf = 0; // half the element's own width across, in pixels
     TGPRectF FReach; // about the centre (world units)
     bool FHasBox = false;
     double FBoxTop = 0, FBoxBottom = 0; // the gradient box down from the centre, in pixels

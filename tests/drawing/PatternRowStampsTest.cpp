@@ -196,7 +196,7 @@ TEST_F(PatternRowStamps, ADenseGridLaysAPictureARow)
     EXPECT_LE(move.Flat, 1);
 }
 
-// Elements that lie apart across the row (a spacing of their own width) are
+// Elements that lie apart across the row (a unit between their cells) are
 // laid by their own stamps, not as row pictures, which would lay the gaps between them too; their
 // pixels are those the element stamps give. At 254 dpi a unit is a pixel: every element of the
 // grid takes the same stamp.
@@ -204,7 +204,7 @@ TEST_F(PatternRowStamps, ElementsApartAreNotLaidInRows)
 {
     const auto make = [] {
         auto star = DenseStar(PatternWalkTest::ListOf({0xFF2040C0}));
-        star->DeltaX = star->DeltaY = star->GetElementSize().Width;
+        star->DeltaX = star->DeltaY = 1; // their outlines' mitred tips reach across the gap
         return star;
     };
     auto rowsOff = make();
