@@ -523,7 +523,8 @@ int TElementStamps::ChoosePhases(const TGPPointF& centre)
         mark.Restore();
         return FScratch.copy();
     };
-    return FirstCoarsePhases([&](const QPointF& phase, double half) {
+    static constexpr double Bases[][2] = {{0.5, 0.5}, {0.13, 0.71}, {0.77, 0.29}};
+    const auto within = [&](const QPointF& phase, double half) {
         const QImage middle = drawn(phase);
         for (const QPointF move :
              {QPointF(half, half), QPointF(half, -half), QPointF(-half, half), QPointF(-half, -half)}) {
@@ -539,12 +540,7 @@ int TElementStamps::ChoosePhases(const TGPPointF& centre)
                 return false;
         }
         return true;
-    });
-}
-
-int TElementStamps::FirstCoarsePhases(const std::function<bool(const QPointF&, double)>& within)
-{
-    static constexpr double Bases[][2] = {{0.5, 0.5}, {0.13, 0.71}, {0.77, 0.29}};
+    };
     for (const int phases : CoarsePhases) {
         const double half = 0.5 / phases;
         bool all = true;
@@ -556,6 +552,7 @@ int TElementStamps::FirstCoarsePhases(const std::function<bool(const QPointF&, d
     }
     return Phases;
 }
+
 
 const TElementStamps::TStamp* TElementStamps::Make(const TGPPointF& centre, const QPoint& corner,
                                                    std::vector<std::int32_t>&& key, const QPointF& shift)

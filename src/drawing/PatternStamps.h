@@ -153,9 +153,6 @@ private:
     // within a bucket change no pixel by more than MaxLevels (the element at centre drawn at a few
     // phases, moved by half a bucket each way), else Phases.
     int ChoosePhases(const TGPPointF& centre);
-    // The first of CoarsePhases for which within(phase, half a bucket) holds at each of a few
-    // phases on the pixel, else Phases.
-    static int FirstCoarsePhases(const std::function<bool(const QPointF&, double)>& within);
     void TakeColours();
     // Lays the pictures onto the target.
     void Put(const QImage* const* pictures, const QPoint* at, std::size_t count);
